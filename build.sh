@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# ./build.sh run   [--asan|--tsan]  install what is missing, build, start TessarinUI with a demo device
+# ./build.sh test  [--asan|--tsan]  install what is missing, build, run every test with CTest
+# ./build.sh build [--asan|--tsan]  install what is missing and build
+# ./build.sh bench                  build and run the benchmarks
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(
+    build-essential cmake ninja-build ccache pkg-config
+    qtbase5-dev qttools5-dev qttools5-dev-tools qttranslations5-l10n
+    libgtest-dev libgmock-dev googletest libbenchmark-dev
+    libboost-dev libboost-filesystem-dev libboost-locale-dev libboost-program-options-dev
+    libgumbo-dev zlib1g-dev libssl-dev libsystemd-dev
+    libavcodec-dev libavformat-dev libavutil-dev libswscale-dev ffmpeg youtube-dl
+    xvfb xauth fonts-dejavu-core
+)
+
+command=${1:-test}
+shift || true
+sanitize=""
+for arg in "$@"; do
+    case $arg in
+        --asan) sanitize=address ;;
+        --tsan) sanitize=thread ;;
+        *) echo "unknown option: $arg" >&2; exit 2 ;;
+    esac
+done
+[[ -n ${TESSARIN_SANITIZE:-} ]] && sanitize=$TESSARIN_SANITIZE
+
+as_root() {
+    if [[ $(id -u) -eq 0 ]]; then "$@"; else sudo "$@"; fi
+}
+
+install_packages() {
+    local missing=()
+    for p in "${PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    if ((${#missing[@]})); then
+        echo "== installing: ${missing[*]}"
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    fi
+}
+
+build_dir=build${sanitize:+-$sanitize}
+
+configure_and_build() {
+    local launcher=()
+    command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+    cmake -S . -B "$build_dir" -G Ninja -DTESSARIN_SANITIZE="$sanitize" "${launcher[@]}"
+    cmake --build "$build_dir" -j "$(nproc)"
+}
+
+run_tests() {
+    export QT_QPA_PLATFORM=offscreen
+    local jobs=$(( $(nproc) * 2 ))
+    ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" --timeout 600
+}
+
+run_program() {
+    local program=$build_dir/bin/TessarinUI
+    if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
+        echo "== no display: starting under xvfb-run"
+        exec xvfb-run -a "$program"
+    fi
+    exec "$program"
+}
+
+case $command in
+    run)   install_packages; configure_and_build; run_program ;;
+    test)  install_packages; configure_and_build; run_tests ;;
+    build) install_packages; configure_and_build ;;
+    bench) install_packages; configure_and_build; for b in "$build_dir"/bench/*; do [[ -x $b ]] && "$b"; done ;;
+    *) echo "usage: $0 run|test|build|bench [--asan|--tsan]" >&2; exit 2 ;;
+esac

@@ -1,0 +1,22 @@
+include(GoogleTest)
+
+# tessarin_add_test(<name> SOURCES ... [LIBS ...] [QT])
+# One GoogleTest program; every test case runs as its own CTest test in its
+# own process with a private temporary HOME/TMPDIR/XDG tree (tests/support).
+# QT gives the program a QApplication on the offscreen platform.
+function(tessarin_add_test name)
+    cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    if(ARG_QT)
+        target_link_libraries(${name} PRIVATE tessarin_test_support_qt)
+    else()
+        target_link_libraries(${name} PRIVATE tessarin_test_support)
+    endif()
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSARIN_BIN_DIR=${TESSARIN_BIN_DIR}"
+                   TIMEOUT 300)
+endfunction()

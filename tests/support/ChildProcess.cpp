@@ -1,0 +1,49 @@
+#include "support/ChildProcess.h"
+
+#include <cerrno>
+#include <spawn.h>
+#include <stdexcept>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace testsupport {
+
+std::filesystem::path testProgram(const std::string& name)
+{
+    return std::filesystem::path(TESSARIN_TEST_BIN_DIR) / name;
+}
+
+int startProgram(const std::filesystem::path& program, const std::vector<std::string>& args)
+{
+    std::vector<std::string> storage;
+    storage.push_back(program.string());
+    storage.insert(storage.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : storage)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+        throw std::runtime_error("cannot start " + program.string());
+    return pid;
+}
+
+int waitProgram(int pid)
+{
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return -1;
+    }
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    return 128 + WTERMSIG(status);
+}
+
+int runProgram(const std::filesystem::path& program, const std::vector<std::string>& args)
+{
+    return waitProgram(startProgram(program, args));
+}
+
+} // namespace testsupport

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// Path of a helper program built into the tests folder of the build tree.
+std::filesystem::path testProgram(const std::string& name);
+
+// Starts a program with an argument list (no shell) and returns its pid.
+int startProgram(const std::filesystem::path& program, const std::vector<std::string>& args);
+
+// Waits for a started program; its exit code, or 128 + signal.
+int waitProgram(int pid);
+
+// Starts and waits.
+int runProgram(const std::filesystem::path& program, const std::vector<std::string>& args);
+
+} // namespace testsupport

@@ -1,0 +1,78 @@
+#include "support/TestEnv.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace testsupport {
+
+namespace {
+TestEnv* g_current = nullptr;
+}
+
+TestEnv::TestEnv()
+{
+    const char* base = std::getenv("TESSARIN_TEST_TMP");
+    std::string pattern = std::string(base ? base : "/tmp") + "/tessarin-test-XXXXXX";
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot create the test folder");
+    m_root = pattern;
+    for (const fs::path& dir : {home(), tmp(), dataDir(), configHome(), runtimeDir(),
+                                m_root / "data-home", m_root / "cache"})
+        fs::create_directories(dir);
+    fs::permissions(runtimeDir(), fs::perms::owner_all, fs::perm_options::replace);
+
+    setenv("HOME", home().c_str(), 1);
+    setenv("TMPDIR", tmp().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", configHome().c_str(), 1);
+    setenv("XDG_DATA_HOME", (m_root / "data-home").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (m_root / "cache").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", runtimeDir().c_str(), 1);
+    setenv("TESSARIN_DATA_DIR", dataDir().c_str(), 1);
+    if (!g_current)
+        g_current = this;
+}
+
+TestEnv::~TestEnv()
+{
+    if (g_current == this)
+        g_current = nullptr;
+    std::error_code ec;
+    if (!std::getenv("TESSARIN_KEEP_TEST_TMP"))
+        fs::remove_all(m_root, ec);
+}
+
+TestEnv& TestEnv::current()
+{
+    if (!g_current)
+        throw std::logic_error("no test environment installed");
+    return *g_current;
+}
+
+fs::path makeTempDir(const std::string& stem)
+{
+    static std::atomic<int> counter{0};
+    fs::path dir = TestEnv::current().tmp() / (stem + "-" + std::to_string(++counter));
+    fs::create_directories(dir);
+    return dir;
+}
+
+std::string readFileBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeFileBytes(const fs::path& path, const std::string& bytes)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+} // namespace testsupport

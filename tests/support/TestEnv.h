@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace testsupport {
+
+// A private folder tree for one test process. HOME, TMPDIR, the XDG folders
+// and the program's data folder all point into it, so tests run in parallel
+// without touching the user's files. Removed again on destruction.
+class TestEnv
+{
+public:
+    TestEnv();
+    ~TestEnv();
+    TestEnv(const TestEnv&) = delete;
+    TestEnv& operator=(const TestEnv&) = delete;
+
+    // The process-wide instance installed by the test main.
+    static TestEnv& current();
+
+    const std::filesystem::path& root() const { return m_root; }
+    std::filesystem::path home() const { return m_root / "home"; }
+    std::filesystem::path tmp() const { return m_root / "tmp"; }
+    std::filesystem::path dataDir() const { return m_root / "data"; }
+    std::filesystem::path configHome() const { return m_root / "config"; }
+    std::filesystem::path runtimeDir() const { return m_root / "run"; }
+
+private:
+    std::filesystem::path m_root;
+};
+
+// A fresh empty folder under the test's temporary tree.
+std::filesystem::path makeTempDir(const std::string& stem = "dir");
+
+// Reads a whole file as bytes; empty when it cannot be read.
+std::string readFileBytes(const std::filesystem::path& path);
+void writeFileBytes(const std::filesystem::path& path, const std::string& bytes);
+
+} // namespace testsupport
