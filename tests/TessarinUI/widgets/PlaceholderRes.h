@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+// A private program folder whose parent holds a res tree of generated
+// single-colour images, made the folder the widget kit finds resources from.
+class PlaceholderRes
+{
+public:
+    PlaceholderRes();
+    ~PlaceholderRes();
+
+    // Writes "<res>/<relative>" as a w x h image of one colour.
+    void addImage(const QString& relative, const QColor& colour, int w = 16, int h = 16);
+    QString resFile(const QString& relative) const;
+
+    static const QColor normal, disabled, hover, press;
+    // Four state images under "res/<relative stem>": plain, _disable, _hover, _press.
+    void addStateImages(const QString& stem, int w = 16, int h = 16);
+
+private:
+    QString m_root;
+};
