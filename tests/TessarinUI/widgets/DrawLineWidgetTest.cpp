@@ -1,6 +1,7 @@
 #include "Box.h"
 #include "CoreLink.h"
 #include "DrawLineWidget.h"
+#include "MainWinDouble.h"
 
 #include <QImage>
 #include <QMouseEvent>
@@ -11,13 +12,6 @@
 #include <string>
 #include <vector>
 
-// Stand-in for the shell's main window: the kit follows it by class name.
-class CMainWin : public QWidget
-{
-    Q_OBJECT
-signals:
-    void sigAboutToQuit();
-};
 
 namespace {
 
@@ -224,5 +218,3 @@ TEST(Box, SpacerPushesLaterWidgetsToTheFarEnd)
 }
 
 } // namespace
-
-#include "DrawLineWidgetTest.moc"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QString>
 
 // A private program folder whose parent holds a res tree of generated
@@ -16,6 +17,12 @@ public:
     QString resFile(const QString& relative) const;
 
     static const QColor normal, disabled, hover, press;
+    // The 24 loading frames "loading/loadingNN.png": w x h, transparent corners
+    // around an opaque disc, the colour changing from frame to frame.
+    void addLoadingFrames(int w = 20, int h = 20);
+    // A looping animated GIF of w x h frames of one colour each, 20 ms apart.
+    void addAnimatedGif(const QString& relative, const QList<QColor>& frames, int w = 16, int h = 16);
+
     // Four state images under "res/<relative stem>": plain, _disable, _hover, _press.
     void addStateImages(const QString& stem, int w = 16, int h = 16);
 
