@@ -1,6 +1,6 @@
 #include "CheckBox.h"
 
-#include "CoreLink.h"
+#include "ResourceFiles.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "DrawLineWidget.h"
 
-#include "CoreLink.h"
+#include "StatProbeApi.h"
 #include "MainWindowLink.h"
 #include "RoundRect.h"
 
@@ -34,7 +34,7 @@ void CDrawLineWidget::setCornerRadius(int x, int y)
 void CDrawLineWidget::writeCloseAction()
 {
     if (isVisible() && !usageCategory.empty())
-        writeUsageAction(usageCategory, usageAction, static_cast<quint64>(usageValue), 1);
+        writeUsageAction(usageCategory.c_str(), usageAction.c_str(), static_cast<uint64_t>(usageValue), 1);
 }
 
 void CDrawLineWidget::onAboutToQuit()

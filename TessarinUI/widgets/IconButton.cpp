@@ -1,6 +1,6 @@
 #include "IconButton.h"
 
-#include "CoreLink.h"
+#include "ResourceFiles.h"
 
 #include <QPainter>
 #include <QStyleOptionButton>

@@ -2,7 +2,7 @@
 
 #include "Box.h"
 #include "ClickLabels.h"
-#include "CoreLink.h"
+#include "ResourceFiles.h"
 
 #include <QPainter>
 #include <QResizeEvent>

@@ -1,6 +1,6 @@
 #include "SyncButton.h"
 
-#include "CoreLink.h"
+#include "ResourceFiles.h"
 #include "SyncUI.h"
 
 #include <QEvent>

@@ -1,5 +1,4 @@
 #include "BaseExec.h"
-#include "CoreLink.h"
 #include "LoadingLabel.h"
 #include "LoopingDialog.h"
 #include "PlaceholderRes.h"
@@ -23,9 +22,7 @@ protected:
     {
         res.addLoadingFrames(20, 20);
         res.addAnimatedGif(QStringLiteral("main/loading_24x24.gif"), {Qt::red, Qt::green, Qt::blue}, 16, 16);
-        CSyncUI::setResourceResolver(&corelink::resPath);
     }
-    void TearDown() override { CSyncUI::setResourceResolver(nullptr); }
 
     PlaceholderRes res;
 };

@@ -1,7 +1,7 @@
 #include "Box.h"
-#include "CoreLink.h"
 #include "DrawLineWidget.h"
 #include "MainWinDouble.h"
+#include "PlaceholderRes.h"
 
 #include <QImage>
 #include <QMouseEvent>
@@ -14,21 +14,6 @@
 
 
 namespace {
-
-struct UsageRecord
-{
-    std::wstring category, action;
-    quint64 value;
-    int count;
-    bool operator==(const UsageRecord&) const = default;
-};
-
-std::vector<UsageRecord> recorded;
-
-void recordUsage(const std::wstring& category, const std::wstring& action, quint64 value, int count)
-{
-    recorded.push_back({category, action, value, count});
-}
 
 // A page that records a usage category of its own, as subclasses do.
 class Page : public CDrawLineWidget
@@ -139,13 +124,11 @@ class CloseAction : public testing::Test
 protected:
     void SetUp() override
     {
-        recorded.clear();
-        corelink::setUsageSink(recordUsage);
         mainWin.setLayout(new CVBox);
         mainWin.resize(200, 200);
     }
-    void TearDown() override { corelink::setUsageSink(nullptr); }
 
+    PlaceholderRes res;
     CMainWin mainWin;
 };
 
@@ -158,7 +141,7 @@ TEST_F(CloseAction, VisiblePageInMainWindowRecordsOnceAtQuit)
     page->grab();
 
     emit mainWin.sigAboutToQuit();
-    EXPECT_EQ(recorded, (std::vector<UsageRecord>{{L"icloud", L"close", 1, 1}}));
+    EXPECT_EQ(res.usageActions(), QStringList{QStringLiteral("icloud/close/1/1")});
 }
 
 TEST_F(CloseAction, NothingWithoutPaintCategoryOrVisibility)
@@ -173,7 +156,7 @@ TEST_F(CloseAction, NothingWithoutPaintCategoryOrVisibility)
     ASSERT_TRUE(neverPainted->isVisible());
 
     emit mainWin.sigAboutToQuit();
-    EXPECT_TRUE(recorded.empty());
+    EXPECT_TRUE(res.usageActions().isEmpty());
 }
 
 TEST_F(CloseAction, FirstPaintInAnotherWindowDecidesForGood)
@@ -188,7 +171,7 @@ TEST_F(CloseAction, FirstPaintInAnotherWindowDecidesForGood)
     page->show();
     page->grab();
     emit mainWin.sigAboutToQuit();
-    EXPECT_TRUE(recorded.empty());
+    EXPECT_TRUE(res.usageActions().isEmpty());
 }
 
 TEST(Box, SpacerPushesLaterWidgetsToTheFarEnd)

@@ -1,6 +1,9 @@
 #include "PlaceholderRes.h"
 
-#include "CoreLink.h"
+#include "ProgramPaths.h"
+#include "ResourceFiles.h"
+#include "SyncUI.h"
+#include "support/ChildProcess.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -19,12 +22,38 @@ PlaceholderRes::PlaceholderRes()
 {
     QDir(m_root).mkpath(QStringLiteral("bin"));
     QDir(m_root).mkpath(QStringLiteral("res"));
-    corelink::setProgramDir(m_root + QStringLiteral("/bin"));
+    QFile::link(QString::fromStdString(testsupport::suiteProgram("libstatprobe.so").string()),
+                m_root + QStringLiteral("/bin/libstatprobe.so"));
+    qputenv("TESSARIN_FAKE_STATPROBE_LOG", (m_root + QStringLiteral("/usage.log")).toLocal8Bit());
+    overrideProgramDir(m_root + QStringLiteral("/bin"));
+    CSyncUI::setResourceResolver(&resPath);
 }
 
 PlaceholderRes::~PlaceholderRes()
 {
-    corelink::setProgramDir(QString());
+    CSyncUI::setResourceResolver(nullptr);
+    overrideProgramDir(QString());
+    qunsetenv("TESSARIN_FAKE_STATPROBE_LOG");
+}
+
+QStringList PlaceholderRes::usageActions() const
+{
+    // ue_action_set_date(handle, "category", "action", value, count)
+    QStringList actions;
+    QFile log(m_root + QStringLiteral("/usage.log"));
+    if (!log.open(QIODevice::ReadOnly))
+        return actions;
+    const QString prefix = QStringLiteral("ue_action_set_date(");
+    for (const QString& line : QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'))) {
+        if (!line.startsWith(prefix))
+            continue;
+        QStringList parts = line.mid(prefix.size()).chopped(1).split(QStringLiteral(", "));
+        parts.removeFirst();
+        for (QString& part : parts)
+            part.remove(QLatin1Char('"'));
+        actions.append(parts.join(QLatin1Char('/')));
+    }
+    return actions;
 }
 
 QString PlaceholderRes::resFile(const QString& relative) const

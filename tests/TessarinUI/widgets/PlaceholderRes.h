@@ -2,10 +2,13 @@
 
 #include <QColor>
 #include <QList>
+#include <QStringList>
 #include <QString>
 
-// A private program folder whose parent holds a res tree of generated
-// single-colour images, made the folder the widget kit finds resources from.
+// A private program folder whose parent holds a res tree of generated images,
+// made the program's folder for the test: resources (and the busy animation's
+// frames) are found there, and the usage-statistics stand-in is loaded from it
+// and writes its calls to usageLines().
 class PlaceholderRes
 {
 public:
@@ -15,6 +18,8 @@ public:
     // Writes "<res>/<relative>" as a w x h image of one colour.
     void addImage(const QString& relative, const QColor& colour, int w = 16, int h = 16);
     QString resFile(const QString& relative) const;
+    // The usage actions recorded so far, as "category/action/value/count".
+    QStringList usageActions() const;
 
     static const QColor normal, disabled, hover, press;
     // The 24 loading frames "loading/loadingNN.png": w x h, transparent corners
