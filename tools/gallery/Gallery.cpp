@@ -5,6 +5,7 @@
 #include "ClickLabels.h"
 #include "DrawLineWidget.h"
 #include "Edits.h"
+#include "ExtraButtons.h"
 #include "IconButton.h"
 #include "Line.h"
 #include "LoadingLabel.h"
@@ -21,6 +22,7 @@
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QLabel>
+#include <QTimer>
 
 namespace {
 
@@ -172,6 +174,20 @@ QWidget* WidgetGallery::buttonSamples()
     for (CPushButton* b : std::initializer_list<CPushButton*>{spinning, clr, flat, clrDisabled})
         b->setFixedSize(130, 36);
     box->addWidget(row({spinning, clr, flat, clrDisabled}));
+
+    auto* device = new CDeviceViewBtn(holder);
+    device->setText(QStringLiteral("iPhone of Anna"));
+    device->setIcon(QIcon(resPath(QStringLiteral("../res/deviceInfo/iphone_s.png"))));
+    device->setFixedSize(device->sizeHint());
+    auto* iconText = new CIconTextBtn(QStringLiteral("Export to computer"), holder);
+    iconText->setIcon(makeTwoModeIcon(stateImagePaths(QStringLiteral("info"), QStringLiteral("deviceInfo"),
+                                                      QStringLiteral("png"))));
+    iconText->setFixedSize(170, 32);
+    auto* orange = new ColorfulIconButton(QStringLiteral("Orange"), true, holder);
+    auto* outlined = new ColorfulIconButton(QStringLiteral("Outlined"), false, holder);
+    for (ColorfulIconButton* b : {orange, outlined})
+        b->setFixedSize(b->minimumSizeHint() + QSize(10, 10));
+    box->addWidget(row({device, iconText, orange, outlined}));
     return holder;
 }
 
@@ -254,7 +270,10 @@ QWidget* WidgetGallery::progressSamples()
     panel->setTextVisible(false);
     panel->progressBar()->setValue(40);
     box->addWidget(panel);
-    panel->setTexts(QStringLiteral("Copying IMG_0001.JPG to the computer"), QStringLiteral("40%"), 3);
+    // The description is elided to the laid-out width, so it is set once shown.
+    QTimer::singleShot(0, panel, [panel] {
+        panel->setTexts(QStringLiteral("Copying IMG_0001.JPG to the computer"), QStringLiteral("40%"), 3);
+    });
     return holder;
 }
 
