@@ -116,6 +116,21 @@ TEST_F(BusyWidgets, ClrButtonShadowFollowsTheEnabledState)
     EXPECT_EQ(shadowOf(button)->offset(), QPointF(2, 2));
 }
 
+TEST_F(BusyWidgets, ClrButtonShadowIsDrawnBelowIt)
+{
+    QWidget parent;
+    parent.setAutoFillBackground(true);
+    parent.setPalette(QPalette(Qt::white));
+    parent.resize(160, 100);
+    auto* button = new CClrButton(QStringLiteral("Transfer"), &parent);
+    button->setGeometry(30, 20, 100, 30);
+    parent.show();
+    const QPoint belowButton(80, 52);
+    EXPECT_NE(parent.grab().toImage().pixelColor(belowButton), QColor(Qt::white));
+    button->setShadowEnabled(false);
+    EXPECT_EQ(parent.grab().toImage().pixelColor(belowButton), QColor(Qt::white));
+}
+
 TEST_F(BusyWidgets, LoadingLabelPaintsTheCentredFrameOnlyWhileRunning)
 {
     CLoadingLabel label;
