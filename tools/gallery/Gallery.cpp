@@ -162,7 +162,18 @@ QWidget* WidgetGallery::buttonSamples()
     for (CIconButton* b : {icon, selected, iconDisabled})
         b->setFixedSize(32, 32);
     withText->setFixedSize(110, 32);
-    box->addWidget(row({icon, selected, iconDisabled, withText}));
+    withText->setStyleSheet(QStringLiteral("color: white;"));
+    // Title-bar images are drawn for a dark bar.
+    auto* titleBar = new CDrawLineWidget(holder);
+    titleBar->setPenBrush(QPen(Qt::NoPen), QBrush(QColor(50, 54, 90)));
+    auto* barBox = new CHBox;
+    barBox->setContentsMargins(6, 4, 6, 4);
+    barBox->setSpacing(8);
+    titleBar->setLayout(barBox);
+    for (QWidget* w : std::initializer_list<QWidget*>{icon, selected, iconDisabled, withText})
+        barBox->addWidget(w);
+    titleBar->setFixedWidth(260);
+    box->addWidget(row({titleBar}));
 
     auto* spinning = new CSyncButton(QStringLiteral("Working"), holder);
     spinning->start();
