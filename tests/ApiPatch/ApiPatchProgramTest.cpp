@@ -3,7 +3,6 @@
 #include "support/ChildProcess.h"
 #include "support/TestEnv.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -22,11 +21,6 @@ int runLimited(const std::string& limits, const fs::path& file)
                                                apiPatchProgram().string(), file.string()});
 }
 
-std::size_t entriesIn(const fs::path& dir)
-{
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
-}
-
 } // namespace
 
 TEST(ApiPatchProgram, exitCodesAsTheShellSeesThem)
@@ -41,12 +35,11 @@ TEST(ApiPatchProgram, exitCodesAsTheShellSeesThem)
     EXPECT_EQ(testsupport::readFileBytes(file), std::string("x strtok\0\0", 10));
 }
 
-// The copy cannot be written in full (file size limit below the file's
-// size): nothing of it reaches the file and no temporary file is left.
+// The second replacement cannot be written (it lies past the file size
+// limit): the first one is undone, and the file is as it was.
 TEST(ApiPatchProgram, failedWriteLeavesFileUnchanged)
 {
-    const fs::path dir = testsupport::makeTempDir();
-    const fs::path file = dir / "big.dll";
+    const fs::path file = testsupport::makeTempDir() / "big.dll";
     std::string contents(64 * 1024, 'x');
     contents.replace(10, 8, "strtok_s");
     contents.replace(contents.size() - 9, 9, "swscanf_s");
@@ -54,21 +47,4 @@ TEST(ApiPatchProgram, failedWriteLeavesFileUnchanged)
 
     EXPECT_EQ(runLimited("trap '' XFSZ; ulimit -f 16", file), 251);
     EXPECT_EQ(testsupport::readFileBytes(file), contents);
-    EXPECT_EQ(entriesIn(dir), 1u);
-}
-
-TEST(ApiPatchProgram, noMemoryForContents)
-{
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "sanitizers need more address space than the limit allows";
-#endif
-    const fs::path file = testsupport::makeTempDir() / "huge.bin";
-    testsupport::writeFileBytes(file, "strtok_s");
-    fs::resize_file(file, 1ull << 30); // sparse: takes no disk space
-
-    EXPECT_EQ(runLimited("ulimit -v 262144", file), 252);
-    EXPECT_EQ(fs::file_size(file), 1ull << 30);
-    std::string head(8, '\0');
-    std::ifstream(file, std::ios::binary).read(head.data(), 8);
-    EXPECT_EQ(head, "strtok_s");
 }

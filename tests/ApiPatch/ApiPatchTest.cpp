@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sstream>
+#include <chrono>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,11 +97,12 @@ std::string caseName(const testing::TestParamInfo<PatchCase>& info)
     return name;
 }
 
-ino_t inodeOf(const fs::path& path)
+// Sets a file's modification time to one day before now and returns it.
+fs::file_time_type ageFile(const fs::path& path)
 {
-    struct stat st {};
-    EXPECT_EQ(::stat(path.c_str(), &st), 0);
-    return st.st_ino;
+    const auto past = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    fs::last_write_time(path, past);
+    return fs::last_write_time(path);
 }
 
 } // namespace
@@ -118,29 +120,26 @@ TEST_P(ApiPatchCases, patchesTheExactBytesAndReportsEachReplacement)
     EXPECT_EQ(readFileBytes(file), c.expected);
     EXPECT_EQ(run.out, c.lines);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(fs::directory_entry(file).file_size(), c.input.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ApiPatchCases, testing::ValuesIn(kCases), caseName);
 
-// Files without a complete name are not rewritten at all: same bytes, same
-// file (no copy renamed over it), nothing printed.
+// Files without a complete name are not written at all: same bytes, same
+// modification time, nothing printed.
 TEST(ApiPatch, leavesFilesWithoutNamesUntouched)
 {
     const std::string inputs[] = {""s, "str"s, "nothing to see\0here"s, "xx strtok_"s, "_wfopen_"s};
     for (const std::string& input : inputs) {
-        const fs::path dir = testsupport::makeTempDir();
-        const fs::path file = dir / "plain.bin";
+        const fs::path file = testsupport::makeTempDir() / "plain.bin";
         writeFileBytes(file, input);
-        const ino_t before = inodeOf(file);
+        const auto written = ageFile(file);
 
         const PatchRun run = runPatch({file.string()});
 
         EXPECT_EQ(run.exitCode, ApiPatchDone);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(readFileBytes(file), input);
-        EXPECT_EQ(inodeOf(file), before);
-        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+        EXPECT_EQ(fs::last_write_time(file), written);
     }
 }
 
@@ -158,26 +157,28 @@ TEST(ApiPatch, secondRunChangesNothing)
     EXPECT_EQ(readFileBytes(file), once);
 }
 
-// The patched copy takes the original's place: same mode, and a link given
-// on the command line stays a link to the patched file.
-TEST(ApiPatch, keepsModeAndLinks)
+// The file is patched where it is: through a symbolic link, seen by its
+// hard links, with its mode kept.
+TEST(ApiPatch, patchesTheFileItself)
 {
     const fs::path dir = testsupport::makeTempDir();
     const fs::path file = dir / "lib.so";
-    const fs::path link = dir / "lib.so.1";
+    const fs::path symlink = dir / "lib.so.1";
+    const fs::path hardLink = dir / "copy.so";
     writeFileBytes(file, "..strncpy_s..");
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                               fs::perms::owner_exec, fs::perm_options::replace);
     const auto mode = fs::status(file).permissions();
-    fs::create_symlink("lib.so", link);
+    fs::create_symlink("lib.so", symlink);
+    fs::create_hard_link(file, hardLink);
 
-    const PatchRun run = runPatch({link.string()});
+    const PatchRun run = runPatch({symlink.string()});
 
     EXPECT_EQ(run.exitCode, ApiPatchDone) << run.err;
-    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(fs::is_symlink(symlink));
     EXPECT_EQ(readFileBytes(file), "..strncpy\0\0.."s);
+    EXPECT_EQ(readFileBytes(hardLink), "..strncpy\0\0.."s);
     EXPECT_EQ(fs::status(file).permissions(), mode);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
 }
 
 TEST(ApiPatch, rejectsMissingArgumentAndUnopenableFiles)
