@@ -11,7 +11,7 @@ namespace {
 
 fs::path apiPatchProgram()
 {
-    return testsupport::builtProgram("ApiPatch");
+    return testsupport::suiteProgram("ApiPatch");
 }
 
 // Runs ApiPatch on file under the given shell limits ("ulimit ...").

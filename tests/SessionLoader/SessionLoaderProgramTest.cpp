@@ -17,13 +17,13 @@ TEST(SessionLoaderProgram, endsWithAFaultCodeWhenItCannotLaunch)
         }
     }
     const int expected = ::geteuid() == 0 ? 3 : 1; // no active graphical session : not root
-    EXPECT_EQ(testsupport::runProgram(testsupport::builtProgram("SessionLoader"), {}), expected);
+    EXPECT_EQ(testsupport::runProgram(testsupport::suiteProgram("SessionLoader"), {}), expected);
 }
 
 TEST(SessionLoaderProgram, unitFileStartsTheBuiltProgramOnce)
 {
-    const std::string unit = testsupport::readFileBytes(testsupport::builtProgram("SessionLoader.service"));
-    EXPECT_THAT(unit, HasSubstr("ExecStart=" + testsupport::builtProgram("SessionLoader").string() + "\n"));
+    const std::string unit = testsupport::readFileBytes(testsupport::suiteProgram("SessionLoader.service"));
+    EXPECT_THAT(unit, HasSubstr("ExecStart=" + testsupport::suiteProgram("SessionLoader").string() + "\n"));
     EXPECT_THAT(unit, HasSubstr("Type=oneshot\n"));
     EXPECT_THAT(unit, HasSubstr("KillMode=process\n"));
     EXPECT_THAT(unit, testing::Not(HasSubstr("[Install]")));

@@ -14,7 +14,7 @@ std::filesystem::path testProgram(const std::string& name)
     return std::filesystem::path(TESSARIN_TEST_BIN_DIR) / name;
 }
 
-std::filesystem::path builtProgram(const std::string& name)
+std::filesystem::path suiteProgram(const std::string& name)
 {
     return std::filesystem::path(TESSARIN_BIN_DIR) / name;
 }
