@@ -4,6 +4,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 

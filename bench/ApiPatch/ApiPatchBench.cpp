@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kFileSize = 200u << 20;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 int run(std::vector<std::string> args)
 {
