@@ -1,0 +1,94 @@
+#include "SyncBase.h"
+
+#include "SyncTaskMgr.h"
+#include "SyncUI.h"
+
+CSyncBase::CSyncBase(CSyncUI* busy, CThreadOwerObj* owner)
+    : m_thread(new WorkerThread(this, &CSyncBase::workProc)), m_owner(owner)
+{
+    connect(m_thread, &WorkerThread::resultReady, this, &CSyncBase::onWorkEnd);
+    if (busy) {
+        connect(this, &CSyncBase::sigStartSyncUI, busy, &CSyncUI::start);
+        connect(this, &CSyncBase::sigStopSyncUI, busy, &CSyncUI::stop);
+    }
+    CSyncTaskMgr::instance()->addTask(owner, this);
+}
+
+CSyncBase::~CSyncBase()
+{
+    CSyncTaskMgr::instance()->removeTask(m_owner, this);
+}
+
+quint64 CSyncBase::run()
+{
+    emit sigStartSyncUI();
+    m_waiting = true;
+    m_thread->start(QThread::InheritPriority);
+    m_loop.setState(CEvtLoop::Running);
+    m_loop.exec();
+    m_waiting = false;
+    // A nested wait can outlast the thread; then the task goes here.
+    if (m_threadDone)
+        delete this;
+    return ExecNoResult;
+}
+
+void CSyncBase::stop()
+{
+    m_loop.quit();
+    cancelExec();
+    emit sigStopSyncUI();
+}
+
+quint64 CSyncBase::workProc(CSyncBase* task)
+{
+    return task->invoke();
+}
+
+void CSyncBase::onWorkEnd(qulonglong result)
+{
+    emit sigRlt(result);
+    stop();
+    deleteExec();
+}
+
+void CSyncBase::threadFinished()
+{
+    m_threadDone = true;
+    if (!m_waiting)
+        delete this;
+}
+
+std::atomic<int> WorkerThread::s_live{0};
+
+WorkerThread::WorkerThread(CSyncBase* task, Work work) : m_task(task), m_work(work)
+{
+    ++s_live;
+    connect(this, &QThread::finished, this, &WorkerThread::onFinished);
+}
+
+WorkerThread::~WorkerThread()
+{
+    wait();
+}
+
+int WorkerThread::liveCount()
+{
+    return s_live.load();
+}
+
+void WorkerThread::run()
+{
+    const quint64 result = m_work(m_task);
+    emit resultReady(result);
+    CEvtLoop::wakeAll();
+}
+
+void WorkerThread::onFinished()
+{
+    deleteLater();
+    CSyncBase* task = m_task;
+    m_task = nullptr;
+    task->threadFinished();
+    --s_live;
+}

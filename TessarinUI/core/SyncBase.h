@@ -1,0 +1,118 @@
+#pragma once
+
+// The task framework: one task (CSyncBase) runs one member function of a
+// work object on its own WorkerThread while the calling GUI code waits in
+// run(), handling events. See SyncExec.h for DO_EXEC, which drives it.
+//
+// Life of a task, all on the GUI thread but for WorkerThread::run:
+//  - created by DO_EXEC and registered under its owner (CSyncTaskMgr);
+//  - run() starts the thread and spins until the result arrives (onWorkEnd)
+//    or the task is stopped (owner closed or destroyed);
+//  - onWorkEnd passes the result on (sigRlt), stops the task (the work
+//    object's cancel() runs on every end) and deletes the work object;
+//  - once the thread has finished and run() has returned, the task is deleted,
+//    then its thread object.
+
+#include "EvtLoop.h"
+
+#include <QObject>
+#include <QThread>
+
+#include <atomic>
+
+class CBaseExecClass;
+class CSyncUI;
+class CThreadOwerObj;
+class WorkerThread;
+
+// The result of a task that produced none (stopped, or refused).
+constexpr quint64 ExecNoResult = static_cast<quint64>(-11);
+
+class CSyncBase : public QObject
+{
+    Q_OBJECT
+
+public:
+    CSyncBase(CSyncUI* busy, CThreadOwerObj* owner);
+    ~CSyncBase() override;
+
+    // Starts the work and spins until it ends or is stopped. The result
+    // travels through sigRlt; run() itself returns ExecNoResult.
+    quint64 run();
+    // Ends the wait of run(), asks the work object to cancel, stops the busy animation.
+    void stop();
+
+    // The work function of every WorkerThread: the task's invoke().
+    static quint64 workProc(CSyncBase* task);
+
+signals:
+    void sigRlt(qulonglong result);
+    void sigStartSyncUI();
+    void sigStopSyncUI();
+
+protected:
+    // The four parts each work-object signature fills in (CSyncExecN).
+    virtual CBaseExecClass* exec() const = 0;
+    virtual quint64 invoke() = 0;        // on the worker thread
+    virtual void cancelExec() = 0;
+    virtual void deleteExec() = 0;
+
+private slots:
+    void onWorkEnd(qulonglong result);
+
+private:
+    friend class WorkerThread;
+    // The thread has finished: the task goes once run() no longer needs it.
+    void threadFinished();
+
+    CEvtLoop m_loop;
+    WorkerThread* m_thread;
+    CThreadOwerObj* m_owner;
+    bool m_waiting = false;
+    bool m_threadDone = false;
+};
+
+// The thread of one task. It deletes the task once it has finished, and
+// itself later. liveCount() tells how many have not finished yet.
+class WorkerThread : public QThread
+{
+    Q_OBJECT
+
+public:
+    using Work = quint64 (*)(CSyncBase*);
+    WorkerThread(CSyncBase* task, Work work);
+    ~WorkerThread() override;
+
+    // Threads created and not yet finished (their task not yet released).
+    static int liveCount();
+
+signals:
+    void resultReady(qulonglong result);
+
+protected:
+    void run() override;
+
+private slots:
+    void onFinished();
+
+private:
+    CSyncBase* m_task;
+    Work m_work;
+    static std::atomic<int> s_live;
+};
+
+// Keeps the result for the waiting DO_EXEC; ExecNoResult until one arrives.
+class CRltReceiver : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+    quint64 result() const { return m_result; }
+
+public slots:
+    void onReceiveRlt(qulonglong result) { m_result = result; }
+
+private:
+    quint64 m_result = ExecNoResult;
+};
