@@ -24,13 +24,13 @@ CDeviceBaseExec::CDeviceBaseExec(const CKvID& device) : CIDObj(device)
 
 CKvID CDeviceBaseExec::getID() const
 {
-    QMutexLocker lock(&m_idMutex);
+    std::lock_guard lock(m_idMutex);
     return CIDObj::getID();
 }
 
 void CDeviceBaseExec::setID(const CKvID& id)
 {
-    QMutexLocker lock(&m_idMutex);
+    std::lock_guard lock(m_idMutex);
     CIDObj::setID(id);
 }
 

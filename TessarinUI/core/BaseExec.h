@@ -8,10 +8,10 @@
 
 #include "IDObj.h"
 
-#include <QMutex>
 #include <QObject>
 
 #include <atomic>
+#include <mutex>
 
 class QWidget;
 
@@ -61,6 +61,6 @@ public slots:
     virtual void onCancel();
 
 private:
-    mutable QMutex m_idMutex;
+    mutable std::mutex m_idMutex;
     std::atomic<bool> m_showOffline{true};
 };

@@ -1,7 +1,9 @@
 #include "EvtLoop.h"
 
 #include <QCoreApplication>
-#include <QWaitCondition>
+
+#include <chrono>
+#include <condition_variable>
 
 namespace {
 
@@ -9,23 +11,22 @@ namespace {
 // a worker reports a result.
 struct Wake
 {
-    QMutex mutex;
-    QWaitCondition condition;
+    std::mutex mutex;
+    std::condition_variable condition;
     bool pending = false;
 
     void pause()
     {
-        QMutexLocker lock(&mutex);
-        if (!pending)
-            condition.wait(&mutex, 1);
+        std::unique_lock lock(mutex);
+        condition.wait_for(lock, std::chrono::milliseconds(1), [this] { return pending; });
         pending = false;
     }
 
     void signal()
     {
-        QMutexLocker lock(&mutex);
+        std::lock_guard lock(mutex);
         pending = true;
-        condition.wakeAll();
+        condition.notify_all();
     }
 };
 
@@ -60,13 +61,13 @@ void CEvtLoop::quit()
 
 int CEvtLoop::state() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_state;
 }
 
 void CEvtLoop::setState(int state)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_state = state;
 }
 

@@ -4,7 +4,7 @@
 // application handling events, pausing up to 1 ms between rounds, until
 // quit() (or setState) leaves the running state. No nested QEventLoop.
 
-#include <QMutex>
+#include <mutex>
 
 class CEvtLoop
 {
@@ -28,6 +28,6 @@ public:
     static void wakeAll();
 
 private:
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex;
     int m_state = Idle;
 };

@@ -2,6 +2,7 @@
 
 #include "SyncTaskMgr.h"
 #include "SyncUI.h"
+#include "ThreadHandOver.h"
 
 CSyncBase::CSyncBase(CSyncUI* busy, CThreadOwerObj* owner)
     : m_thread(new WorkerThread(this, &CSyncBase::workProc)), m_owner(owner)
@@ -47,6 +48,7 @@ quint64 CSyncBase::workProc(CSyncBase* task)
 
 void CSyncBase::onWorkEnd(qulonglong result)
 {
+    takeOver(this);
     emit sigRlt(result);
     stop();
     deleteExec();
@@ -80,12 +82,15 @@ int WorkerThread::liveCount()
 void WorkerThread::run()
 {
     const quint64 result = m_work(m_task);
+    handOver(m_task);
     emit resultReady(result);
     CEvtLoop::wakeAll();
+    handOver(this);
 }
 
 void WorkerThread::onFinished()
 {
+    takeOver(this);
     deleteLater();
     CSyncBase* task = m_task;
     m_task = nullptr;

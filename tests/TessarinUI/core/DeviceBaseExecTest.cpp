@@ -24,8 +24,8 @@ void recordNotice(int device, QWidget*)
     ++g_noticeCount;
 }
 
-// Works until it is cancelled or released; meanwhile it keeps rewriting its
-// own id, as the refresh work objects do on the worker.
+// Works until released and answers whether it was cancelled; meanwhile it
+// keeps rewriting its own id, as the refresh work objects do on the worker.
 class DeviceWork : public CDeviceBaseExec
 {
 public:
@@ -35,7 +35,7 @@ public:
     {
         const CKvID device = getID();
         started->release();
-        while (!isCanceled() && !release->tryAcquire(1, 1))
+        while (!release->tryAcquire(1, 1))
             setID(device);
         return isCanceled() ? 0xE5A0001 : 0;
     }
