@@ -1,42 +1,8 @@
 #include "EvtLoop.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
-
-#include <chrono>
-#include <condition_variable>
-
-namespace {
-
-// One wake-up for all spinning loops: a pause ends after 1 ms or as soon as
-// a worker reports a result.
-struct Wake
-{
-    std::mutex mutex;
-    std::condition_variable condition;
-    bool pending = false;
-
-    void pause()
-    {
-        std::unique_lock lock(mutex);
-        condition.wait_for(lock, std::chrono::milliseconds(1), [this] { return pending; });
-        pending = false;
-    }
-
-    void signal()
-    {
-        std::lock_guard lock(mutex);
-        pending = true;
-        condition.notify_all();
-    }
-};
-
-Wake& wake()
-{
-    static Wake instance;
-    return instance;
-}
-
-} // namespace
+#include <QThread>
 
 CEvtLoop::~CEvtLoop()
 {
@@ -47,10 +13,9 @@ void CEvtLoop::exec()
 {
     while (isRunning()) {
         if (QCoreApplication::instance())
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (!isRunning())
-            break;
-        wake().pause();
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        else
+            QThread::msleep(1);
     }
 }
 
@@ -67,16 +32,18 @@ int CEvtLoop::state() const
 
 void CEvtLoop::setState(int state)
 {
-    std::lock_guard lock(m_mutex);
-    m_state = state;
+    {
+        std::lock_guard lock(m_mutex);
+        m_state = state;
+    }
+    // A change made outside the event handling of the waiting thread ends its sleep.
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(app->thread()))
+            dispatcher->wakeUp();
+    }
 }
 
 bool CEvtLoop::isRunning() const
 {
     return state() == Running;
-}
-
-void CEvtLoop::wakeAll()
-{
-    wake().signal();
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 // CEvtLoop: the wait of GUI code that must not return yet. exec() keeps the
-// application handling events, pausing up to 1 ms between rounds, until
-// quit() (or setState) leaves the running state. No nested QEventLoop.
+// application handling every kind of event until quit() (or setState)
+// leaves the running state; between events the thread sleeps until the
+// next one arrives, so a wait costs no processor time. No nested QEventLoop.
 
 #include <mutex>
 
@@ -20,12 +21,9 @@ public:
     void exec();
     void quit();
     int state() const;
+    // Any thread may change the state; a spinning exec() notices at once.
     void setState(int state);
     bool isRunning() const;
-
-    // Ends the current pause of every spinning loop at once; called by a
-    // thread that has just posted a result to the GUI thread.
-    static void wakeAll();
 
 private:
     mutable std::mutex m_mutex;

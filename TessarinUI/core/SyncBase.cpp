@@ -4,6 +4,10 @@
 #include "SyncUI.h"
 #include "ThreadHandOver.h"
 
+#include <QThreadPool>
+
+#include <limits>
+
 CSyncBase::CSyncBase(CSyncUI* busy, CThreadOwerObj* owner)
     : m_thread(new WorkerThread(this, &CSyncBase::workProc)), m_owner(owner)
 {
@@ -24,7 +28,7 @@ quint64 CSyncBase::run()
 {
     emit sigStartSyncUI();
     m_waiting = true;
-    m_thread->start(QThread::InheritPriority);
+    m_thread->start();
     m_loop.setState(CEvtLoop::Running);
     m_loop.exec();
     m_waiting = false;
@@ -63,15 +67,28 @@ void CSyncBase::threadFinished()
 
 std::atomic<int> WorkerThread::s_live{0};
 
-WorkerThread::WorkerThread(CSyncBase* task, Work work) : m_task(task), m_work(work)
+namespace {
+
+QThreadPool& taskPool()
 {
-    ++s_live;
-    connect(this, &QThread::finished, this, &WorkerThread::onFinished);
+    static QThreadPool pool;
+    pool.setMaxThreadCount(std::numeric_limits<int>::max());
+    return pool;
 }
 
-WorkerThread::~WorkerThread()
+} // namespace
+
+WorkerThread::WorkerThread(CSyncBase* task, Work work) : m_task(task), m_work(work)
 {
-    wait();
+    setAutoDelete(false);
+    ++s_live;
+    connect(this, &WorkerThread::finished, this, &WorkerThread::onFinished);
+}
+
+void WorkerThread::start()
+{
+    handOver(this);
+    taskPool().start(this);
 }
 
 int WorkerThread::liveCount()
@@ -81,11 +98,12 @@ int WorkerThread::liveCount()
 
 void WorkerThread::run()
 {
+    takeOver(this);
     const quint64 result = m_work(m_task);
     handOver(m_task);
     emit resultReady(result);
-    CEvtLoop::wakeAll();
     handOver(this);
+    emit finished();
 }
 
 void WorkerThread::onFinished()

@@ -10,13 +10,13 @@
 //    or the task is stopped (owner closed or destroyed);
 //  - onWorkEnd passes the result on (sigRlt), stops the task (the work
 //    object's cancel() runs on every end) and deletes the work object;
-//  - once the thread has finished and run() has returned, the task is deleted,
-//    then its thread object.
+//  - once the worker has finished and run() has returned, the task is
+//    deleted, then its worker.
 
 #include "EvtLoop.h"
 
 #include <QObject>
-#include <QThread>
+#include <QRunnable>
 
 #include <atomic>
 
@@ -72,25 +72,28 @@ private:
     bool m_threadDone = false;
 };
 
-// The thread of one task. It deletes the task once it has finished, and
-// itself later. liveCount() tells how many have not finished yet.
-class WorkerThread : public QThread
+// The worker of one task: runs the task's work on a thread of the task pool
+// (a new thread whenever none is idle, so blocked work never holds up other
+// tasks; idle threads are reused) with the priority of the GUI thread. Once
+// the work has returned it releases the task, and deletes itself later.
+// liveCount() tells how many workers have not finished yet.
+class WorkerThread : public QObject, public QRunnable
 {
     Q_OBJECT
 
 public:
     using Work = quint64 (*)(CSyncBase*);
     WorkerThread(CSyncBase* task, Work work);
-    ~WorkerThread() override;
 
-    // Threads created and not yet finished (their task not yet released).
+    // Hands the worker to the pool.
+    void start();
     static int liveCount();
+
+    void run() override;
 
 signals:
     void resultReady(qulonglong result);
-
-protected:
-    void run() override;
+    void finished();
 
 private slots:
     void onFinished();
