@@ -20,7 +20,6 @@
 
 #include <atomic>
 
-class CBaseExecClass;
 class CSyncUI;
 class CThreadOwerObj;
 class WorkerThread;
@@ -51,8 +50,7 @@ signals:
     void sigStopSyncUI();
 
 protected:
-    // The four parts each work-object signature fills in (CSyncExecN).
-    virtual CBaseExecClass* exec() const = 0;
+    // What each work-object signature fills in (CSyncExecN).
     virtual quint64 invoke() = 0;        // on the worker thread
     virtual void cancelExec() = 0;
     virtual void deleteExec() = 0;

@@ -38,8 +38,6 @@ public:
     }
 
 protected:
-    CBaseExecClass* exec() const override { return m_exec.get(); }
-
     quint64 invoke() override
     {
         return std::apply([this](Stored&... args) { return call(m_fn, args...); }, m_args);

@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <list>
+#include <thread>
 #include <memory>
 #include <vector>
 
@@ -285,4 +287,19 @@ TEST_F(TaskFramework, TheBusyAnimationRunsOnlyDuringTheWait)
     EXPECT_EQ(DO_EXEC(&busy, &owner, std::make_unique<ProbeExec>(probe), &ProbeExec::waitFor, &release, quint64(0)), 0u);
     EXPECT_TRUE(syncingMeanwhile);
     EXPECT_FALSE(busy.isSyncing());
+}
+
+// The wait sleeps until the next event; a quit from another thread, which
+// posts no event, must still end it.
+TEST(EvtLoop, AQuitFromAnotherThreadEndsTheWait)
+{
+    CEvtLoop loop;
+    loop.setState(CEvtLoop::Running);
+    std::thread other([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        loop.quit();
+    });
+    loop.exec();
+    other.join();
+    EXPECT_EQ(loop.state(), CEvtLoop::Quit);
 }
