@@ -9,9 +9,9 @@
 #include <limits>
 
 CSyncBase::CSyncBase(CSyncUI* busy, CThreadOwerObj* owner)
-    : m_thread(new WorkerThread(this, &CSyncBase::workProc)), m_owner(owner)
+    : m_worker(new WorkerThread(this, &CSyncBase::workProc)), m_owner(owner)
 {
-    connect(m_thread, &WorkerThread::resultReady, this, &CSyncBase::onWorkEnd);
+    connect(m_worker, &WorkerThread::resultReady, this, &CSyncBase::onWorkEnd);
     if (busy) {
         connect(this, &CSyncBase::sigStartSyncUI, busy, &CSyncUI::start);
         connect(this, &CSyncBase::sigStopSyncUI, busy, &CSyncUI::stop);
@@ -28,12 +28,12 @@ quint64 CSyncBase::run()
 {
     emit sigStartSyncUI();
     m_waiting = true;
-    m_thread->start();
+    m_worker->start();
     m_loop.setState(CEvtLoop::Running);
     m_loop.exec();
     m_waiting = false;
-    // A nested wait can outlast the thread; then the task goes here.
-    if (m_threadDone)
+    // A nested wait can outlast the worker; then the task goes here.
+    if (m_workerDone)
         delete this;
     return ExecNoResult;
 }
@@ -58,9 +58,9 @@ void CSyncBase::onWorkEnd(qulonglong result)
     deleteExec();
 }
 
-void CSyncBase::threadFinished()
+void CSyncBase::workerFinished()
 {
-    m_threadDone = true;
+    m_workerDone = true;
     if (!m_waiting)
         delete this;
 }
@@ -112,6 +112,6 @@ void WorkerThread::onFinished()
     deleteLater();
     CSyncBase* task = m_task;
     m_task = nullptr;
-    task->threadFinished();
+    task->workerFinished();
     --s_live;
 }

@@ -1,12 +1,12 @@
 #pragma once
 
 // The task framework: one task (CSyncBase) runs one member function of a
-// work object on its own WorkerThread while the calling GUI code waits in
+// work object on a worker thread (WorkerThread) while the calling GUI code waits in
 // run(), handling events. See SyncExec.h for DO_EXEC, which drives it.
 //
 // Life of a task, all on the GUI thread but for WorkerThread::run:
 //  - created by DO_EXEC and registered under its owner (CSyncTaskMgr);
-//  - run() starts the thread and spins until the result arrives (onWorkEnd)
+//  - run() starts the worker and spins until the result arrives (onWorkEnd)
 //    or the task is stopped (owner closed or destroyed);
 //  - onWorkEnd passes the result on (sigRlt), stops the task (the work
 //    object's cancel() runs on every end) and deletes the work object;
@@ -60,14 +60,14 @@ private slots:
 
 private:
     friend class WorkerThread;
-    // The thread has finished: the task goes once run() no longer needs it.
-    void threadFinished();
+    // The worker has finished: the task goes once run() no longer needs it.
+    void workerFinished();
 
     CEvtLoop m_loop;
-    WorkerThread* m_thread;
+    WorkerThread* m_worker;
     CThreadOwerObj* m_owner;
     bool m_waiting = false;
-    bool m_threadDone = false;
+    bool m_workerDone = false;
 };
 
 // The worker of one task: runs the task's work on a thread of the task pool
