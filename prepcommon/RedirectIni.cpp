@@ -188,8 +188,9 @@ void CRedirectIni::expandFrom(std::string& text, const std::optional<std::string
         } else if (auto it = m_variables.find(name); it != m_variables.end()) {
             replacement = it->second;
         }
-        const bool stays = !replacement || trail.cameThrough(open, end, name) ||
-                           text.size() - (end - open) + replacement->size() > MaxExpandedLength;
+        const std::size_t newLength = text.size() - (end - open) + (replacement ? replacement->size() : 0);
+        const bool tooLong = newLength > MaxExpandedLength && newLength > text.size();
+        const bool stays = !replacement || tooLong || trail.cameThrough(open, end, name);
         if (stays) {
             scanStart = end;
             continue;

@@ -38,14 +38,13 @@ public:
 
     // Replaces every reference whose name is known; unknown references stay
     // as written, and an empty one ({%%}) ends the expansion of the text. A
-    // reference met again inside its own expansion, or one that would make
-    // the text longer than MaxExpandedLength, stays as written too.
+    // reference met again inside its own expansion, or one that would grow
+    // the text past MaxExpandedLength, stays as written too.
     void expand(std::string& text) const;
 
     void setValue(const std::string& name, const std::string& value);
     std::string value(const std::string& name) const;
     const Variables& variables() const { return m_variables; }
-    const std::string& iniPath() const { return m_iniPath; }
 
     static constexpr int DefaultRedirectCount = 3;
     static constexpr std::size_t MaxExpandedLength = 64 * 1024;

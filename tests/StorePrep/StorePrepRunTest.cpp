@@ -230,7 +230,6 @@ TEST_F(StorePrepRun, DesktopDetectionReadsUninstallEntriesOfBothViews)
         {"64-bit entry on 32-bit Windows", View::Key64, L"Apple Application Support (64-bit)", "32", 255},
         {"lower-case display name", View::Key32, L"apple application support", "64", 255},
     };
-    setWindowsMajor(6);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(registry.storeDir());
