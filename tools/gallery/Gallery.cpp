@@ -5,6 +5,7 @@
 #include "ClickLabels.h"
 #include "DrawLineWidget.h"
 #include "Edits.h"
+#include "FakeDlg.h"
 #include "ExtraButtons.h"
 #include "IconButton.h"
 #include "Line.h"
@@ -25,6 +26,36 @@
 #include <QTimer>
 
 namespace {
+
+// An item dialog as the content pages show it over their lists.
+class SampleDialog : public CFakeDlg
+{
+public:
+    explicit SampleDialog(QWidget* parent)
+        : CFakeDlg(CKvID(0), parent)
+    {
+        setBorderLines(CDrawLineWidget::AllLines);
+        contentLayout->setContentsMargins(12, 10, 12, 10);
+        contentLayout->setSpacing(8);
+        contentLayout->addWidget(new QLabel(QStringLiteral("Bookmark name")));
+        contentLayout->addWidget(new CLineEdit(QStringLiteral("Korvane"), this));
+        auto* buttons = new CHBox;
+        buttons->setSpacing(8);
+        buttons->addSpacer(0, 0);
+        auto* save = new CPushButton(QStringLiteral("Save"), this);
+        save->setStylePreset(false);
+        auto* cancelButton = new CPushButton(QStringLiteral("Cancel"), this);
+        for (CPushButton* b : {save, cancelButton}) {
+            b->setFixedSize(90, 28);
+            buttons->addWidget(b);
+        }
+        contentLayout->addLayout(buttons);
+        connect(save, SIGNAL(clicked()), this, SLOT(onSaveButtonClicked()));
+        connect(cancelButton, SIGNAL(clicked()), this, SLOT(cancel()));
+    }
+
+    void retranslate() override {}
+};
 
 QWidget* row(std::initializer_list<QWidget*> widgets)
 {
@@ -65,7 +96,8 @@ WidgetGallery::WidgetGallery(QWidget* parent)
     grid->addWidget(section(QStringLiteral("Labels and edits"), labelAndEditSamples()), 2, 1);
     grid->addWidget(section(QStringLiteral("Progress"), progressSamples()), 3, 0);
     grid->addWidget(section(QStringLiteral("Busy"), busySamples()), 3, 1);
-    grid->addWidget(section(QStringLiteral("Title"), titleSample()), 4, 0, 1, 2);
+    grid->addWidget(section(QStringLiteral("Title"), titleSample()), 4, 0);
+    grid->addWidget(section(QStringLiteral("In-window dialog"), dialogSample()), 4, 1);
 }
 
 QWidget* WidgetGallery::section(const QString& title, QWidget* content)
@@ -317,4 +349,11 @@ QWidget* WidgetGallery::titleSample()
                    QStringLiteral("Choose what to copy. Need help? <a href=\"https://example.invalid/help\">Read "
                                   "the guide</a>."));
     return title;
+}
+
+QWidget* WidgetGallery::dialogSample()
+{
+    auto* area = new CTab;
+    area->addTab(new SampleDialog(area));
+    return area;
 }

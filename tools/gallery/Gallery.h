@@ -21,6 +21,7 @@ private:
     QWidget* progressSamples();
     QWidget* busySamples();
     QWidget* titleSample();
+    QWidget* dialogSample();
 
     QList<QWidget*> m_sections;
 };

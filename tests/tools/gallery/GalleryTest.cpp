@@ -29,7 +29,7 @@ TEST(Gallery, RendersEverySectionOffscreen)
     EXPECT_GT(whole.height(), 400);
     EXPECT_GT(distinctColours(whole), 50);
 
-    ASSERT_EQ(gallery.sections().size(), 8);
+    ASSERT_EQ(gallery.sections().size(), 9);
     for (QWidget* section : gallery.sections()) {
         const QImage drawn = section->grab().toImage();
         EXPECT_GT(distinctColours(drawn), 8) << section->findChild<QLabel*>()->text().toStdString();
