@@ -1,15 +1,9 @@
 #include "PlaceholderRes.h"
 
-#include "ProgramPaths.h"
 #include "ResourceFiles.h"
 #include "SyncUI.h"
-#include "support/ChildProcess.h"
-#include "support/TestEnv.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QFile>
-#include <QImage>
+#include <QBuffer>
 #include <QPainter>
 
 const QColor PlaceholderRes::normal(20, 120, 20);
@@ -18,56 +12,38 @@ const QColor PlaceholderRes::hover(20, 20, 200);
 const QColor PlaceholderRes::press(200, 20, 20);
 
 PlaceholderRes::PlaceholderRes()
-    : m_root(QString::fromStdString(testsupport::makeTempDir("app").string()))
+    : usageLog(program.root() + QStringLiteral("/usage.log"))
 {
-    QDir(m_root).mkpath(QStringLiteral("bin"));
-    QDir(m_root).mkpath(QStringLiteral("res"));
-    QFile::link(QString::fromStdString(testsupport::suiteProgram("libstatprobe.so").string()),
-                m_root + QStringLiteral("/bin/libstatprobe.so"));
-    qputenv("TESSARIN_FAKE_STATPROBE_LOG", (m_root + QStringLiteral("/usage.log")).toLocal8Bit());
-    overrideProgramDir(m_root + QStringLiteral("/bin"));
+    program.addSuiteFile("libstatprobe.so");
+    qputenv("TESSARIN_FAKE_STATPROBE_LOG", usageLog.toLocal8Bit());
     CSyncUI::setResourceResolver(&resPath);
 }
 
 PlaceholderRes::~PlaceholderRes()
 {
     CSyncUI::setResourceResolver(nullptr);
-    overrideProgramDir(QString());
     qunsetenv("TESSARIN_FAKE_STATPROBE_LOG");
-}
-
-QStringList PlaceholderRes::usageActions() const
-{
-    // ue_action_set_date(handle, "category", "action", value, count)
-    QStringList actions;
-    QFile log(m_root + QStringLiteral("/usage.log"));
-    if (!log.open(QIODevice::ReadOnly))
-        return actions;
-    const QString prefix = QStringLiteral("ue_action_set_date(");
-    for (const QString& line : QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'))) {
-        if (!line.startsWith(prefix))
-            continue;
-        QStringList parts = line.mid(prefix.size()).chopped(1).split(QStringLiteral(", "));
-        parts.removeFirst();
-        for (QString& part : parts)
-            part.remove(QLatin1Char('"'));
-        actions.append(parts.join(QLatin1Char('/')));
-    }
-    return actions;
 }
 
 QString PlaceholderRes::resFile(const QString& relative) const
 {
-    return m_root + QStringLiteral("/res/") + relative;
+    return program.root() + QStringLiteral("/res/") + relative;
+}
+
+void PlaceholderRes::writeImage(const QString& relative, const QImage& image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    program.write(QStringLiteral("../res/") + relative, png);
 }
 
 void PlaceholderRes::addImage(const QString& relative, const QColor& colour, int w, int h)
 {
-    const QString file = resFile(relative);
-    QDir().mkpath(QFileInfo(file).absolutePath());
     QImage image(w, h, QImage::Format_ARGB32);
     image.fill(colour);
-    image.save(file);
+    writeImage(relative, image);
 }
 
 void PlaceholderRes::addStateImages(const QString& stem, int w, int h)
@@ -80,7 +56,6 @@ void PlaceholderRes::addStateImages(const QString& stem, int w, int h)
 
 void PlaceholderRes::addLoadingFrames(int w, int h)
 {
-    QDir().mkpath(resFile(QStringLiteral("loading")));
     for (int i = 0; i < 24; ++i) {
         QImage image(w, h, QImage::Format_ARGB32);
         image.fill(Qt::transparent);
@@ -89,8 +64,25 @@ void PlaceholderRes::addLoadingFrames(int w, int h)
         painter.setBrush(QColor(10 * i, 100, 200));
         painter.drawEllipse(QRect(0, 0, w, h));
         painter.end();
-        image.save(resFile(QStringLiteral("loading/loading%1.png").arg(i, 2, 10, QLatin1Char('0'))));
+        writeImage(QStringLiteral("loading/loading%1.png").arg(i, 2, 10, QLatin1Char('0')), image);
     }
+}
+
+QStringList PlaceholderRes::usageActions() const
+{
+    // ue_action_set_date(handle, "category", "action", value, count)
+    QStringList actions;
+    const QString prefix = QStringLiteral("ue_action_set_date(");
+    for (const QString& line : QString::fromUtf8(readAll(usageLog)).split(QLatin1Char('\n'))) {
+        if (!line.startsWith(prefix))
+            continue;
+        QStringList parts = line.mid(prefix.size()).chopped(1).split(QStringLiteral(", "));
+        parts.removeFirst();
+        for (QString& part : parts)
+            part.remove(QLatin1Char('"'));
+        actions.append(parts.join(QLatin1Char('/')));
+    }
+    return actions;
 }
 
 namespace {
@@ -164,9 +156,5 @@ void PlaceholderRes::addAnimatedGif(const QString& relative, const QList<QColor>
     }
     gif.append(char(0x3b));
 
-    const QString file = resFile(relative);
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    QFile out(file);
-    if (out.open(QIODevice::WriteOnly))
-        out.write(gif);
+    program.write(QStringLiteral("../res/") + relative, gif);
 }
