@@ -1,8 +1,5 @@
 #include "PlaceholderRes.h"
 
-#include "ResourceFiles.h"
-#include "SyncUI.h"
-
 #include <QBuffer>
 #include <QPainter>
 
@@ -16,12 +13,10 @@ PlaceholderRes::PlaceholderRes()
 {
     program.addSuiteFile("libstatprobe.so");
     qputenv("TESSARIN_FAKE_STATPROBE_LOG", usageLog.toLocal8Bit());
-    CSyncUI::setResourceResolver(&resPath);
 }
 
 PlaceholderRes::~PlaceholderRes()
 {
-    CSyncUI::setResourceResolver(nullptr);
     qunsetenv("TESSARIN_FAKE_STATPROBE_LOG");
 }
 
