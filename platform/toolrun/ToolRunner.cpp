@@ -78,7 +78,9 @@ void ToolRunner::work(ToolCommand command, ToolJob& job)
     ToolOutcome outcome = ToolOutcome::Failed;
     if (m_stop.load())
         outcome = ToolOutcome::Cancelled;
-    else if (launched && status.success())
+    else if (!launched)
+        outcome = ToolOutcome::NotStarted;
+    else if (status.success())
         outcome = ToolOutcome::Succeeded;
     job.ended(outcome);
     m_running = false;

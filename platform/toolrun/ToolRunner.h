@@ -16,7 +16,8 @@ namespace kvplatform {
 
 enum class ToolOutcome {
     Succeeded,   // the program exited with code 0
-    Failed,      // not started, ended by a signal or exited with another code
+    NotStarted,  // missing, or it could not be started
+    Failed,      // ended by a signal or exited with another code
     Cancelled,   // stopped through ToolRunner::cancel()
 };
 
