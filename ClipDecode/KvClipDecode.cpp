@@ -60,8 +60,11 @@ bool CKvClipDecode::GetMediaInfo(std::wstring path, MediaFileInfo* info, std::ws
     if (!info || !m_libav.loadLibav())
         return false;
     MediaInfoReader reader(m_libav, {m_maxKeyFrames.load(), m_quality.load()});
-    if (reader.read(fileSystemPath(path), *info))
-        return true;
+    try {
+        if (reader.read(fileSystemPath(path), *info))
+            return true;
+    } catch (...) {
+    }
     std::wstring text = mediaErrorText(reader.errorCode());
     writeDetailLog(L"%ls", text.c_str());
     if (errorText)
@@ -92,6 +95,15 @@ bool CKvClipDecode::IsVailedVideo(const std::wstring& path)
 }
 
 bool CKvClipDecode::TranscodeToMP4(CKvTranscodePara* para)
+{
+    try {
+        return startTranscode(para);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool CKvClipDecode::startTranscode(CKvTranscodePara* para)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     if (!para)
@@ -153,8 +165,12 @@ bool CKvClipDecode::PreviewVideo(std::wstring path)
     std::lock_guard<std::mutex> guard(m_lock);
     if (musicKind(path) != MusicKind::NotMusic)
         return true;
-    fs::path player = kvplatform::findTool("ffplay");
-    return !player.empty() && kvplatform::launchDetached(player, ffplayArguments(fileSystemPath(path))) == 0;
+    try {
+        fs::path player = kvplatform::findTool("ffplay");
+        return !player.empty() && kvplatform::launchDetached(player, ffplayArguments(fileSystemPath(path))) == 0;
+    } catch (...) {
+        return false;
+    }
 }
 
 void CKvClipDecode::started()

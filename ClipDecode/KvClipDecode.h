@@ -31,6 +31,7 @@ public:
     static std::wstring videoFolder();
 
 private:
+    bool startTranscode(CKvTranscodePara* para);
     bool IsVailedVideo(const std::wstring& path);
 
     void started() override;

@@ -5,7 +5,9 @@
 bool LibavModule::open(const std::string& soname)
 {
     close();
-    m_handle = dlopen(soname.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // The libraries stay mapped after close: FFmpeg and the libraries it
+    // pulls in keep global state that does not survive being unloaded.
+    m_handle = dlopen(soname.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     return m_handle != nullptr;
 }
 

@@ -68,7 +68,7 @@ bool MediaInfoReader::read(const std::filesystem::path& file, MediaFileInfo& inf
     fillFacts(info);
     readTags(info);
 
-    MusicKind music = musicKind(file.wstring());
+    MusicKind music = musicKind(widetext::fromUtf8(file.string()));
     if (!result || music != MusicKind::NotMusic)
         return music == MusicKind::Wma ? decodedCover(info) : attachedCover(info);
     return keyFrameThumbnail(info);

@@ -37,15 +37,17 @@ bool DownloadStaging::publish()
     std::error_code ec;
     bool moved = false;
     bool failed = false;
-    for (const fs::directory_entry& entry : fs::directory_iterator(m_folder, ec)) {
-        if (!entry.is_regular_file(ec) || isPartFile(entry.path()))
+    for (auto it = fs::directory_iterator(m_folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::error_code fileError;
+        if (!it->is_regular_file(fileError) || isPartFile(it->path()))
             continue;
-        fs::rename(entry.path(), m_target / entry.path().filename(), ec);
-        if (ec)
+        fs::rename(it->path(), m_target / it->path().filename(), fileError);
+        if (fileError)
             failed = true;
         else
             moved = true;
     }
+    failed = failed || ec;
     discard();
     return moved && !failed;
 }

@@ -55,6 +55,15 @@ std::vector<std::string> CKvClipFetch::downloaderArguments(const fs::path& folde
 
 int CKvClipFetch::StartDownload(CKvClipFetchPara* para)
 {
+    try {
+        return startDownload(para);
+    } catch (...) {
+        return 0;
+    }
+}
+
+int CKvClipFetch::startDownload(CKvClipFetchPara* para)
+{
     if (!para)
         return 0;
     std::lock_guard<std::mutex> guard(m_lock);

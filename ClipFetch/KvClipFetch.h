@@ -25,6 +25,8 @@ public:
                                                         const std::wstring& url);
 
 private:
+    int startDownload(CKvClipFetchPara* para);
+
     void started() override;
     void output(std::string_view text) override;
     void ended(kvplatform::ToolOutcome outcome) override;

@@ -4,6 +4,20 @@
 
 namespace kvplatform {
 
+namespace {
+
+// A job's failure must not end the process from one of the runner's threads.
+template <typename Call>
+void guarded(Call&& call)
+{
+    try {
+        call();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
 ToolRunner::ToolRunner(Options options)
     : m_options(options)
 {
@@ -48,7 +62,7 @@ void ToolRunner::cancel()
 
 void ToolRunner::work(ToolCommand command, ToolJob& job)
 {
-    job.started();
+    guarded([&] { job.started(); });
     bool launched = false;
     {
         std::lock_guard<std::mutex> guard(m_processMutex);
@@ -82,7 +96,7 @@ void ToolRunner::work(ToolCommand command, ToolJob& job)
         outcome = ToolOutcome::NotStarted;
     else if (status.success())
         outcome = ToolOutcome::Succeeded;
-    job.ended(outcome);
+    guarded([&] { job.ended(outcome); });
     m_running = false;
 }
 
@@ -101,7 +115,7 @@ void ToolRunner::read(ToolJob& job)
         text.clear();
         ReadResult result = m_process->read(text, m_options.readLimit, wait);
         if (result == ReadResult::Data)
-            job.output(text);
+            guarded([&] { job.output(text); });
         else if (result == ReadResult::EndOfOutput || ended)
             return;
     }

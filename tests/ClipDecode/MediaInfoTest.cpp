@@ -1,5 +1,6 @@
 #include "KvClipDecode.h"
 
+#include "WideText.h"
 #include "support/MediaFiles.h"
 #include "support/TestEnv.h"
 
@@ -17,7 +18,7 @@ class MediaInfoTest : public testing::Test
 protected:
     bool read(const fs::path& file, MediaFileInfo& info, std::wstring& error)
     {
-        return decode.GetMediaInfo(file.wstring(), &info, &error);
+        return decode.GetMediaInfo(widetext::fromUtf8(file.string()), &info, &error);
     }
 
     // The thumbnail is a JPEG that decodes to a picture of this size.

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 
 namespace fs = std::filesystem;
 
@@ -27,14 +26,14 @@ public:
                                         folder.string()}) != 0)
             return;
         std::string output;
-        std::smatch match;
-        const std::regex served("port ([0-9]+)");
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < deadline) {
             if (m_process.read(output, 4096, std::chrono::milliseconds(100)) == kvplatform::ReadResult::EndOfOutput)
                 return;
-            if (std::regex_search(output, match, served)) {
-                m_port = std::stoi(match[1]);
+            // "Serving HTTP on 127.0.0.1 port 41234 (http://...) ..."
+            std::size_t at = output.find("port ");
+            if (at != std::string::npos && output.find(' ', at + 5) != std::string::npos) {
+                m_port = std::atoi(output.c_str() + at + 5);
                 return;
             }
         }
