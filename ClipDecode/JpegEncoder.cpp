@@ -3,6 +3,35 @@
 #include "MediaErrors.h"
 
 #include <algorithm>
+#include <utility>
+
+namespace {
+
+// The full-range ("J") formats as their plain twins; the range is set apart.
+AVPixelFormat plainFormat(AVPixelFormat format, bool& fullRange)
+{
+    switch (format) {
+    case AV_PIX_FMT_YUVJ420P:
+        fullRange = true;
+        return AV_PIX_FMT_YUV420P;
+    case AV_PIX_FMT_YUVJ422P:
+        fullRange = true;
+        return AV_PIX_FMT_YUV422P;
+    case AV_PIX_FMT_YUVJ444P:
+        fullRange = true;
+        return AV_PIX_FMT_YUV444P;
+    case AV_PIX_FMT_YUVJ440P:
+        fullRange = true;
+        return AV_PIX_FMT_YUV440P;
+    case AV_PIX_FMT_YUVJ411P:
+        fullRange = true;
+        return AV_PIX_FMT_YUV411P;
+    default:
+        return format;
+    }
+}
+
+} // namespace
 
 JpegEncoder::JpegEncoder(CKvLibav& libav, int quality)
     : m_libav(libav)
@@ -12,17 +41,31 @@ JpegEncoder::JpegEncoder(CKvLibav& libav, int quality)
 
 bool JpegEncoder::convert(const AVFrame& picture, AVFrame& converted)
 {
-    converted.format = AV_PIX_FMT_YUVJ420P;
+    converted.format = AV_PIX_FMT_YUV420P;
+    converted.color_range = AVCOL_RANGE_JPEG;
     converted.width = picture.width;
     converted.height = picture.height;
     if (m_libav.avutil().ffav_frame_get_buffer(&converted, 0) < 0)
         return false;
+    bool fullRange = picture.color_range == AVCOL_RANGE_JPEG;
+    AVPixelFormat format = plainFormat(static_cast<AVPixelFormat>(picture.format), fullRange);
     CKvSwscaleApi& swscale = m_libav.swscale();
-    SwsContext* scaler = swscale.ffsws_getContext(picture.width, picture.height,
-                                                  static_cast<AVPixelFormat>(picture.format), picture.width,
-                                                  picture.height, AV_PIX_FMT_YUVJ420P, SWS_BICUBIC);
+    SwsContext* scaler = swscale.ffsws_alloc_context();
     if (!scaler)
         return false;
+    // JPEG keeps the full 0-255 range; the ranges must be known before the
+    // scaler is set up.
+    const std::pair<const char*, int64_t> settings[] = {
+        {"srcw", picture.width}, {"srch", picture.height}, {"src_format", format}, {"src_range", fullRange},
+        {"dstw", picture.width}, {"dsth", picture.height}, {"dst_format", AV_PIX_FMT_YUV420P}, {"dst_range", 1},
+        {"sws_flags", SWS_BICUBIC}};
+    bool ready = true;
+    for (const auto& [name, value] : settings)
+        ready = ready && m_libav.avutil().ffav_opt_set_int(scaler, name, value) >= 0;
+    if (!ready || swscale.ffsws_init_context(scaler) < 0) {
+        swscale.ffsws_freeContext(scaler);
+        return false;
+    }
     int rows = swscale.ffsws_scale(scaler, picture.data, picture.linesize, 0, picture.height, converted.data,
                                    converted.linesize);
     swscale.ffsws_freeContext(scaler);
@@ -46,7 +89,8 @@ bool JpegEncoder::encode(const AVFrame& picture, std::vector<unsigned char>& jpe
     // Quality 100 gives the finest quantiser (2), quality 1 the coarsest (31).
     int quantiser = 2 + (100 - m_quality) * 29 / 99;
     encoder->codec_type = AVMEDIA_TYPE_VIDEO;
-    encoder->pix_fmt = AV_PIX_FMT_YUVJ420P;
+    encoder->pix_fmt = AV_PIX_FMT_YUV420P;
+    encoder->color_range = AVCOL_RANGE_JPEG;
     encoder->width = picture.width;
     encoder->height = picture.height;
     encoder->time_base = AVRational{1, 25};

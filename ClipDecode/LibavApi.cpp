@@ -47,7 +47,8 @@ bool CKvSwscaleApi::load()
 {
     if (!m_module.open(m_soname))
         return false;
-    bool bound = m_module.bind(m_getContext, "sws_getContext");
+    bool bound = m_module.bind(m_allocContext, "sws_alloc_context");
+    bound &= m_module.bind(m_initContext, "sws_init_context");
     bound &= m_module.bind(m_scale, "sws_scale");
     bound &= m_module.bind(m_freeContext, "sws_freeContext");
     return bound;
@@ -67,6 +68,7 @@ bool CKvAvutilApi::load()
     bound &= m_module.bind(m_frameFree, "av_frame_free");
     bound &= m_module.bind(m_frameUnref, "av_frame_unref");
     bound &= m_module.bind(m_frameGetBuffer, "av_frame_get_buffer");
+    bound &= m_module.bind(m_optSetInt, "av_opt_set_int");
     bound &= m_module.bind(m_dictGet, "av_dict_get");
     return bound;
 }

@@ -12,6 +12,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
 #include <libavutil/frame.h>
+#include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
 
@@ -125,12 +126,8 @@ public:
     bool load();
     bool unload();
 
-    SwsContext* ffsws_getContext(int srcWidth, int srcHeight, AVPixelFormat srcFormat, int dstWidth, int dstHeight,
-                                 AVPixelFormat dstFormat, int flags)
-    {
-        return callBound(m_getContext, static_cast<SwsContext*>(nullptr), srcWidth, srcHeight, srcFormat, dstWidth,
-                         dstHeight, dstFormat, flags, nullptr, nullptr, nullptr);
-    }
+    SwsContext* ffsws_alloc_context() { return callBound(m_allocContext, static_cast<SwsContext*>(nullptr)); }
+    int ffsws_init_context(SwsContext* context) { return callBound(m_initContext, -1, context, nullptr, nullptr); }
     int ffsws_scale(SwsContext* context, const uint8_t* const source[], const int sourceStride[], int sliceY,
                     int sliceHeight, uint8_t* const destination[], const int destinationStride[])
     {
@@ -138,11 +135,11 @@ public:
                          destinationStride);
     }
     void ffsws_freeContext(SwsContext* context) { callBound(m_freeContext, context); }
-
 private:
     std::string m_soname;
     LibavModule m_module;
-    decltype(&::sws_getContext) m_getContext = nullptr;
+    decltype(&::sws_alloc_context) m_allocContext = nullptr;
+    decltype(&::sws_init_context) m_initContext = nullptr;
     decltype(&::sws_scale) m_scale = nullptr;
     decltype(&::sws_freeContext) m_freeContext = nullptr;
 };
@@ -160,6 +157,10 @@ public:
     void ffav_frame_free(AVFrame** frame) { callBound(m_frameFree, frame); }
     void ffav_frame_unref(AVFrame* frame) { callBound(m_frameUnref, frame); }
     int ffav_frame_get_buffer(AVFrame* frame, int align) { return callBound(m_frameGetBuffer, -1, frame, align); }
+    int ffav_opt_set_int(void* object, const char* name, int64_t value)
+    {
+        return callBound(m_optSetInt, -1, object, name, value, 0);
+    }
     const AVDictionaryEntry* ffav_dict_get(const AVDictionary* dictionary, const char* key,
                                            const AVDictionaryEntry* previous, int flags)
     {
@@ -173,6 +174,7 @@ private:
     decltype(&::av_frame_free) m_frameFree = nullptr;
     decltype(&::av_frame_unref) m_frameUnref = nullptr;
     decltype(&::av_frame_get_buffer) m_frameGetBuffer = nullptr;
+    decltype(&::av_opt_set_int) m_optSetInt = nullptr;
     decltype(&::av_dict_get) m_dictGet = nullptr;
 };
 

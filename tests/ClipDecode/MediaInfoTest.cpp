@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <tuple>
 
 namespace fs = std::filesystem;
 using testsupport::makeVideo;
@@ -166,6 +167,29 @@ TEST_F(MediaInfoTest, DamagedStreamableVideoStillGivesAThumbnail)
     std::wstring error;
     ASSERT_TRUE(read(cut, info, error));
     expectJpegOfSize(info.thumbnail, 64, 48);
+}
+
+TEST_F(MediaInfoTest, ThumbnailKeepsBlackBlackAndWhiteWhite)
+{
+    // Video stores black as 16 and white as 235; a JPEG as 0 and 255.
+    for (auto [colour, low, high] : {std::tuple{"black", 0, 3}, std::tuple{"white", 252, 255}}) {
+        fs::path clip = dir / (std::string(colour) + ".mkv");
+        ASSERT_TRUE(testsupport::runFfmpeg({"-f", "lavfi", "-i", std::string("color=c=") + colour + ":size=32x32:d=0.5",
+                                            "-c:v", "mpeg4", "-q:v", "1", clip.string()}));
+        MediaFileInfo info;
+        std::wstring error;
+        ASSERT_TRUE(read(clip, info, error));
+        fs::path jpeg = dir / "thumbnail.jpg";
+        fs::path gray = dir / "thumbnail.gray";
+        testsupport::writeFileBytes(jpeg, std::string(info.thumbnail.begin(), info.thumbnail.end()));
+        ASSERT_TRUE(testsupport::runFfmpeg({"-i", jpeg.string(), "-f", "rawvideo", "-pix_fmt", "gray", gray.string()}));
+        std::string pixels = testsupport::readFileBytes(gray);
+        ASSERT_EQ(pixels.size(), 32u * 32u);
+        for (char pixel : pixels) {
+            int level = static_cast<unsigned char>(pixel);
+            ASSERT_TRUE(level >= low && level <= high) << colour << " came out as " << level;
+        }
+    }
 }
 
 TEST_F(MediaInfoTest, NamesWithBlanksQuotesAndNonAsciiLetters)
