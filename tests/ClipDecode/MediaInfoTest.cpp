@@ -2,6 +2,7 @@
 
 #include "WideText.h"
 #include "support/MediaFiles.h"
+#include "support/ChildProcess.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -275,7 +276,7 @@ TEST(LibavBindings, UnboundEntryPointsGiveFailureValues)
 
 TEST(ClipDecodeLibrary, ExportsOneObject)
 {
-    void* handle = dlopen(CLIPDECODE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    void* handle = dlopen(testsupport::suiteProgram("libClipDecode.so").c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(handle, nullptr) << dlerror();
     using Factory = IKvDecodeInterface* (*)();
     auto factory = reinterpret_cast<Factory>(dlsym(handle, "FP_GetDecInstance"));

@@ -1,6 +1,7 @@
 #include "KvClipFetch.h"
 
 #include "support/FakeTools.h"
+#include "support/ChildProcess.h"
 #include "support/TestEnv.h"
 
 #include <gmock/gmock.h>
@@ -210,7 +211,7 @@ TEST_F(ClipFetchTest, UnusableTargetFolderFailsAtOnce)
 
 TEST(ClipFetchLibrary, ExportsOneObject)
 {
-    void* handle = dlopen(CLIPFETCH_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    void* handle = dlopen(testsupport::suiteProgram("libClipFetch.so").c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(handle, nullptr) << dlerror();
     using Factory = IKvClipFetchInterface* (*)();
     auto factory = reinterpret_cast<Factory>(dlsym(handle, "FP_GetDownloadInstance"));

@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 namespace testsupport {
 
 namespace {
-constexpr const char* SettingNames[] = {"FAKE_TOOL_SCRIPT", "FAKE_TOOL_ARGS_FILE", "FAKE_TOOL_PID_FILE"};
+constexpr const char* SettingNames[] = {"TESSARIN_FAKE_SCRIPT", "TESSARIN_FAKE_TRACE", "TESSARIN_FAKE_PID"};
 }
 
 FakeToolFolder::FakeToolFolder(bool keepSystemPath)
@@ -24,8 +24,8 @@ FakeToolFolder::FakeToolFolder(bool keepSystemPath)
     if (keepSystemPath && !m_oldPath.empty())
         newPath += ":" + m_oldPath;
     setenv("PATH", newPath.c_str(), 1);
-    setenv("FAKE_TOOL_ARGS_FILE", (m_folder / "args.txt").c_str(), 1);
-    setenv("FAKE_TOOL_PID_FILE", (m_folder / "pid.txt").c_str(), 1);
+    setenv("TESSARIN_FAKE_TRACE", (m_folder / "trace.txt").c_str(), 1);
+    setenv("TESSARIN_FAKE_PID", (m_folder / "pid.txt").c_str(), 1);
 }
 
 FakeToolFolder::~FakeToolFolder()
@@ -37,22 +37,29 @@ FakeToolFolder::~FakeToolFolder()
 
 void FakeToolFolder::add(const std::string& name)
 {
-    fs::create_symlink(testProgram("fake_tool"), m_folder / name);
+    copyProgram(testProgram("fake_program"), m_folder, name);
 }
 
 void FakeToolFolder::setScript(const std::string& script)
 {
     fs::path file = m_folder / "script.txt";
     writeFileBytes(file, script);
-    setenv("FAKE_TOOL_SCRIPT", file.c_str(), 1);
+    setenv("TESSARIN_FAKE_SCRIPT", file.c_str(), 1);
 }
 
 std::vector<std::string> FakeToolFolder::recordedArguments() const
 {
-    std::vector<std::string> args;
-    std::ifstream in(m_folder / "args.txt");
+    std::ifstream in(m_folder / "trace.txt");
+    std::string last;
     for (std::string line; std::getline(in, line);)
-        args.push_back(line);
+        last = line;
+    std::vector<std::string> args;
+    std::size_t start = last.find('\t');   // after argv[0]
+    while (start != std::string::npos) {
+        std::size_t end = last.find('\t', start + 1);
+        args.push_back(last.substr(start + 1, end == std::string::npos ? end : end - start - 1));
+        start = end;
+    }
     return args;
 }
 

@@ -8,11 +8,11 @@
 
 namespace testsupport {
 
-// A folder of fake outside programs (the fake_tool helper under the names
-// of the real ones) that becomes this process's PATH, optionally followed
-// by the original PATH. The fakes record their arguments and pid in files
-// of the folder and follow a script (see fake_tool.cpp). PATH and the
-// fakes' settings are restored on destruction.
+// A folder of fake outside programs (copies of the fake_program helper under
+// the names of the real ones) that becomes this process's PATH, optionally
+// followed by the original PATH. The fakes record their arguments and pid in
+// files of the folder and follow a script (see FakeProgram.cpp). PATH and
+// the fakes' settings are restored on destruction.
 class FakeToolFolder
 {
 public:

@@ -5,7 +5,7 @@
 
 namespace kvplatform {
 
-// Owns one file descriptor.
+// Owns one file descriptor and closes it when it goes out of scope.
 class UniqueFd
 {
 public:
@@ -24,6 +24,8 @@ public:
 
     int get() const { return m_fd; }
     bool valid() const { return m_fd >= 0; }
+    explicit operator bool() const { return valid(); }
+
     int release() { return std::exchange(m_fd, -1); }
     void reset(int fd = -1)
     {

@@ -1,29 +1,57 @@
-// Stands in for an outside program (ffmpeg, ffplay, youtube-dl) in tests.
-// It records its arguments and pid, then follows the script named by
-// FAKE_TOOL_SCRIPT, one command a line:
+// A stand-in program for tests. Appends one line with its arguments (argv[0]
+// first, separated by tabs) to the file named by TESSARIN_FAKE_TRACE, writes
+// its pid into TESSARIN_FAKE_PID, then follows the script named by
+// TESSARIN_FAKE_SCRIPT when there is one, one command a line:
 //   print TEXT / eprint TEXT   to standard output / error (\n \r \t \\ escapes)
 //   sleep MS                   pause
 //   write PATH BYTES           make a file of that size
-//   copy FROM TO               copy a file
 //   await PATH                 wait until that file exists
 //   hang                       wait until killed
 //   exit CODE                  end with that code
 // In paths, {arg:X} is the argument after X, {dir:X} its folder, {last}
-// the last argument.
+// the last argument. Without a script, or at its end, it exits with the
+// code N of an argument "--exit=N" (0 without one).
 #include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-std::vector<std::string> g_args;
+std::vector<std::string> g_args;   // without argv[0]
+
+void appendTrace(int argc, char** argv)
+{
+    const char* trace = std::getenv("TESSARIN_FAKE_TRACE");
+    if (!trace || !*trace)
+        return;
+    std::string line;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0)
+            line += '\t';
+        line += argv[i];
+    }
+    line += '\n';
+    const int fd = open(trace, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        [[maybe_unused]] auto written = write(fd, line.data(), line.size());
+        close(fd);
+    }
+}
+
+void writePid()
+{
+    if (const char* file = std::getenv("TESSARIN_FAKE_PID"); file && *file)
+        std::ofstream(file, std::ios::trunc) << getpid() << '\n';
+}
 
 std::string argumentAfter(const std::string& option)
 {
@@ -36,11 +64,11 @@ std::string argumentAfter(const std::string& option)
 std::string expand(std::string text)
 {
     for (;;) {
-        std::size_t open = text.find('{');
-        std::size_t close = text.find('}', open);
+        const std::size_t open = text.find('{');
+        const std::size_t close = text.find('}', open);
         if (open == std::string::npos || close == std::string::npos)
             return text;
-        std::string key = text.substr(open + 1, close - open - 1);
+        const std::string key = text.substr(open + 1, close - open - 1);
         std::string value;
         if (key == "last")
             value = g_args.empty() ? "" : g_args.back();
@@ -60,39 +88,20 @@ std::string unescape(const std::string& text)
             out.push_back(text[i]);
             continue;
         }
-        char c = text[++i];
+        const char c = text[++i];
         out.push_back(c == 'n' ? '\n' : c == 'r' ? '\r' : c == 't' ? '\t' : c);
     }
     return out;
 }
 
-void recordStart()
+// Follows the script; the exit code it chose, or -1 when it ran to its end.
+int followScript(const char* scriptFile)
 {
-    if (const char* file = std::getenv("FAKE_TOOL_ARGS_FILE")) {
-        std::ofstream out(file, std::ios::trunc);
-        for (const std::string& arg : g_args)
-            out << arg << '\n';
-    }
-    if (const char* file = std::getenv("FAKE_TOOL_PID_FILE")) {
-        std::ofstream out(file, std::ios::trunc);
-        out << getpid() << '\n';
-    }
-}
-
-} // namespace
-
-int main(int argc, char** argv)
-{
-    g_args.assign(argv + 1, argv + argc);
-    recordStart();
-    const char* scriptFile = std::getenv("FAKE_TOOL_SCRIPT");
-    if (!scriptFile)
-        return 0;
     std::ifstream script(scriptFile);
     std::string line;
     while (std::getline(script, line)) {
-        std::string command = line.substr(0, line.find(' '));
-        std::string rest = line.size() > command.size() ? line.substr(command.size() + 1) : "";
+        const std::string command = line.substr(0, line.find(' '));
+        const std::string rest = line.size() > command.size() ? line.substr(command.size() + 1) : "";
         std::istringstream words(rest);
         if (command == "print") {
             std::cout << unescape(rest) << std::flush;
@@ -105,10 +114,6 @@ int main(int argc, char** argv)
             std::size_t bytes = 0;
             words >> path >> bytes;
             std::ofstream(expand(path), std::ios::binary) << std::string(bytes, 'x');
-        } else if (command == "copy") {
-            std::string from, to;
-            words >> from >> to;
-            std::filesystem::copy_file(expand(from), expand(to), std::filesystem::copy_options::overwrite_existing);
         } else if (command == "await") {
             while (!std::filesystem::exists(expand(rest)))
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -119,5 +124,23 @@ int main(int argc, char** argv)
             return std::atoi(rest.c_str());
         }
     }
-    return 0;
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    g_args.assign(argv + 1, argv + argc);
+    appendTrace(argc, argv);
+    writePid();
+    if (const char* script = std::getenv("TESSARIN_FAKE_SCRIPT"); script && *script) {
+        if (const int code = followScript(script); code >= 0)
+            return code;
+    }
+    int code = 0;
+    for (const std::string& arg : g_args)
+        if (std::string_view(arg).substr(0, 7) == "--exit=")
+            code = std::atoi(arg.c_str() + 7);
+    return code;
 }
