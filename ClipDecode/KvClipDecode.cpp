@@ -21,6 +21,12 @@ fs::path fileSystemPath(const std::wstring& path)
     return fs::path(widetext::toUtf8(path));
 }
 
+bool sameFile(const std::wstring& a, const std::wstring& b)
+{
+    std::error_code ec;
+    return fs::weakly_canonical(fileSystemPath(a), ec) == fs::weakly_canonical(fileSystemPath(b), ec);
+}
+
 bool makeFolder(const fs::path& folder)
 {
     std::error_code ec;
@@ -120,7 +126,13 @@ bool CKvClipDecode::startTranscode(CKvTranscodePara* para)
         writeLog(L"CKvClipDecode::TranscodeToMP4 cannot write to %ls", folder.c_str());
         return false;
     }
-    para->dstPath = makeOutputPath(para->srcPath, folder);
+    std::wstring output = makeOutputPath(para->srcPath, folder);
+    if (sameFile(para->srcPath, output)) {
+        // The failed conversion would delete its own source.
+        writeLog(L"CKvClipDecode::TranscodeToMP4 the source is its own output: %ls", output.c_str());
+        return false;
+    }
+    para->dstPath = output;
     {
         std::lock_guard<std::mutex> paraGuard(m_paraMutex);
         m_para = *para;

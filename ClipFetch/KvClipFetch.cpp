@@ -7,6 +7,19 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The downloader's arguments for one download into folder. "--" ends the
+// options, so that no address is ever read as one.
+std::vector<std::string> downloaderArguments(const fs::path& folder, const std::wstring& url)
+{
+    return {"-f", "best", "-i", "--no-playlist", "--all-subs",
+            "-o", (folder / "%(title)s.%(ext)s").string(),
+            "--no-playlist", "--", widetext::toUtf8(url)};
+}
+
+} // namespace
+
 CKvClipFetchPara& CKvClipFetchPara::operator=(const CKvClipFetchPara& other)
 {
     callerText = other.callerText;
@@ -43,14 +56,6 @@ CKvClipFetch::CKvClipFetch()
 CKvClipFetch::~CKvClipFetch()
 {
     m_runner.cancel();
-}
-
-std::vector<std::string> CKvClipFetch::downloaderArguments(const fs::path& folder, const std::wstring& url)
-{
-    // "--" ends the options, so that no address is ever read as one.
-    return {"-f", "best", "-i", "--no-playlist", "--all-subs",
-            "-o", (folder / "%(title)s.%(ext)s").string(),
-            "--no-playlist", "--", widetext::toUtf8(url)};
 }
 
 int CKvClipFetch::StartDownload(CKvClipFetchPara* para)

@@ -20,10 +20,6 @@ public:
     CKvClipFetchPara* GetDownloadPara(CKvClipFetchPara* out) override;
     void CancelDownload() override;
 
-    // The downloader's arguments for one download.
-    static std::vector<std::string> downloaderArguments(const std::filesystem::path& folder,
-                                                        const std::wstring& url);
-
 private:
     int startDownload(CKvClipFetchPara* para);
 

@@ -166,6 +166,18 @@ TEST_F(TranscodeTest, MusicAndBrokenSourcesAreRejected)
     }
 }
 
+TEST_F(TranscodeTest, SourceThatWouldBeItsOwnOutputIsRefused)
+{
+    fs::path video(CKvClipDecode::videoFolder());
+    fs::create_directories(video);
+    fs::copy_file(source, video / "clip.mp4");
+    useFakeFfmpeg("exit 1\n");
+    para.srcPath = (video / "clip.mp4").wstring();
+    EXPECT_FALSE(decode.TranscodeToMP4(&para));
+    EXPECT_FALSE(decode.IsTranscoding());
+    EXPECT_EQ(testsupport::readFileBytes(video / "clip.mp4"), testsupport::readFileBytes(source));
+}
+
 TEST_F(TranscodeTest, MissingFfmpegFails)
 {
     testsupport::FakeToolFolder noPrograms;   // PATH without ffmpeg
