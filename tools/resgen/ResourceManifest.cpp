@@ -70,6 +70,28 @@ int ResourceEntry::intOption(const QString& key, int fallback) const
     return ok ? value : fallback;
 }
 
+QStringList expandPath(const QString& pattern)
+{
+    const Group group = findGroup(pattern);
+    const QStringList alternatives = group.start < 0 ? QStringList{QString()} : group.items;
+    QStringList paths;
+    for (const QString& alternative : alternatives) {
+        QString path = pattern;
+        if (group.start >= 0)
+            path.replace(group.start, group.length, alternative);
+        path.replace(QStringLiteral("%20"), QStringLiteral(" "));
+        const Range range = findRange(path);
+        if (range.start < 0) {
+            paths.append(path);
+            continue;
+        }
+        for (int f = range.first; f <= range.last; ++f)
+            paths.append(QString(path).replace(range.start, range.length,
+                                               QStringLiteral("%1").arg(f, range.width, 10, QLatin1Char('0'))));
+    }
+    return paths;
+}
+
 QString stateFromSuffix(const QString& text)
 {
     static const struct { const char* suffix; const char* state; } table[] = {

@@ -17,6 +17,7 @@
 #include <QMap>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 namespace resgen {
@@ -48,6 +49,9 @@ struct ManifestResult
 
 ManifestResult parseManifest(const QString& text);
 ManifestResult readManifest(const QString& filePath);
+
+// Every path a path pattern stands for, in order.
+QStringList expandPath(const QString& pattern);
 
 // The state an alternative's text names, or an empty string.
 QString stateFromSuffix(const QString& text);
