@@ -855,5 +855,89 @@
         <source>Download failed</source>
         <translation>Download fehlgeschlagen</translation>
     </message>
+    <message>
+        <source>Minimize</source>
+        <translation>Minimieren</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoomen</translation>
+    </message>
+    <message>
+        <source>Participate in Customer Experience Improvement Program</source>
+        <translation>Am Programm zur Verbesserung der Benutzerfreundlichkeit teilnehmen</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>Fenster</translation>
+    </message>
+    <message>
+        <source>No File</source>
+        <translation>Keine Datei</translation>
+    </message>
+    <message>
+        <source>I got it</source>
+        <translation>Verstanden</translation>
+    </message>
+    <message>
+        <source>Select a head portrait</source>
+        <translation>Kontaktfoto auswählen</translation>
+    </message>
+    <message>
+        <source>Images (*.png *.jpg)</source>
+        <translation>Bilder (*.png *.jpg)</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Start Date</source>
+        <translation>Beginn</translation>
+    </message>
+    <message>
+        <source>End Date</source>
+        <translation>Ende</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>Auflösung</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>Document Size</source>
+        <translation>Dokumentgröße</translation>
+    </message>
+    <message>
+        <source>Date Modified</source>
+        <translation>Änderungsdatum</translation>
+    </message>
+    <message>
+        <source>Date Created</source>
+        <translation>Erstellungsdatum</translation>
+    </message>
+    <message>
+        <source>Author</source>
+        <translation>Autor</translation>
+    </message>
+    <message>
+        <source>App Size</source>
+        <translation>App-Größe</translation>
+    </message>
 </context>
 </TS>

@@ -47,11 +47,3 @@ QString programDir()
     const QString overridden = qEnvironmentVariable("TESSARIN_APP_DIR");
     return overridden.isEmpty() ? QCoreApplication::applicationDirPath() : QDir::cleanPath(overridden);
 }
-
-QString programResPath(const QString& relative)
-{
-    QString path = relative;
-    if (path.startsWith(QLatin1String("../")))
-        path.remove(0, 3);
-    return QDir::cleanPath(appEnvironment().appDir() + QStringLiteral("/../") + path);
-}

@@ -21,7 +21,3 @@ void setAppEnvironment(AppEnvironment environment);
 // The program folder: $TESSARIN_APP_DIR when set (tests), else the folder of
 // the executable.
 QString programDir();
-
-// The absolute path of a resource named "../res/<area>/<name>": the res
-// folder in the parent of the program folder.
-QString programResPath(const QString& relative);
