@@ -109,11 +109,12 @@ std::wstring multiByteToWString(const char* text)
     QTextCodec* codec = QTextCodec::codecForName("GBK");
     if (!codec)
         return {};
-    // Invalid sequences become NUL, so the text ends where the first one
-    // began; an incomplete sequence at the end is held in the state and dropped.
-    QTextCodec::ConverterState state(QTextCodec::ConvertInvalidToNull);
+    // The codec replaces each invalid sequence by U+FFFD, which GBK itself
+    // cannot encode: the text ends where the first one stands. An incomplete
+    // sequence at the end stays in the state and is dropped.
+    QTextCodec::ConverterState state;
     const QString converted = codec->toUnicode(text, static_cast<int>(std::strlen(text)), &state);
-    const int end = converted.indexOf(QChar(0));
+    const int end = converted.indexOf(QChar::ReplacementCharacter);
     return (end < 0 ? converted : converted.left(end)).toStdWString();
 }
 
