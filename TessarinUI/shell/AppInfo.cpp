@@ -1,21 +1,17 @@
 #include "AppInfo.h"
 
-#include "AppEnvironment.h"
+#include "ConfigFile.h"
 #include "LanguageRegistry.h"
-#include "LanguageTable.h"
 #include "StyleSheet.h"
+#include "UiLanguage.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTranslator>
 
 #include <array>
-#include <atomic>
 
 namespace {
-
-// Read by the configuration layer from any thread.
-std::atomic<int> g_cachedLanguageId{CAppInfo::kUnread};
 
 struct CatalogueSlot
 {
@@ -41,6 +37,12 @@ void installCatalogue(CatalogueSlot& slot, const QString& path)
         slot.installed = QCoreApplication::installTranslator(&slot.translator);
 }
 
+class AppInfoLanguageSource final : public ILanguageIdSource
+{
+public:
+    int languageId() override { return CAppInfo::instance().languageId(); }
+};
+
 } // namespace
 
 CAppInfo& CAppInfo::instance()
@@ -50,6 +52,7 @@ CAppInfo& CAppInfo::instance()
 }
 
 CAppInfo::CAppInfo()
+    : m_languageId(kLanguageIdUnread)
 {
     const int id = languageId();
     setLanguage(id, false);
@@ -57,7 +60,7 @@ CAppInfo::CAppInfo()
 
 int CAppInfo::languageId()
 {
-    if (m_languageId == kUnread)
+    if (m_languageId == kLanguageIdUnread)
         setLanguage(readRegistryLanguage(), true);
     return m_languageId;
 }
@@ -67,7 +70,7 @@ void CAppInfo::setLanguage(int id, bool force)
     if (id == m_languageId && !force)
         return;
     m_languageId = id;
-    g_cachedLanguageId = id;
+    setAppLanguageId(id);
     writeRegistryLanguage(languageNameFromId(id));
 
     const QStringList files = translationFiles();
@@ -79,8 +82,8 @@ void CAppInfo::setLanguage(int id, bool force)
 
 QStringList CAppInfo::translationFiles() const
 {
-    const QString folder = appEnvironment().appDir() + QStringLiteral("/language/");
-    const QString code = uiLanguageCode(g_cachedLanguageId);
+    const QString folder = CConfigFile::appDir() + QStringLiteral("/language/");
+    const QString code = CConfigFile::currentLanguageCode();
     return {folder + QStringLiteral("qt_") + code + QStringLiteral(".qm"),
             folder + QStringLiteral("kv_") + code + QStringLiteral(".qm")};
 }
@@ -88,29 +91,27 @@ QStringList CAppInfo::translationFiles() const
 QString CAppInfo::aboutName()
 {
     if (m_aboutName.isEmpty())
-        m_aboutName = appEnvironment().setting(QStringLiteral("aboutName"));
+        m_aboutName = CConfigFile::value(QStringLiteral("aboutName"));
     return m_aboutName;
 }
 
 QString CAppInfo::versionNo() const
 {
-    return appEnvironment().setting(QStringLiteral("versionNo"));
+    return CConfigFile::value(QStringLiteral("versionNo"));
 }
 
 QString CAppInfo::buildNo() const
 {
-    return appEnvironment().setting(QStringLiteral("buildNo"));
+    return CConfigFile::value(QStringLiteral("buildNo"));
 }
 
 bool CAppInfo::isMultiLang() const
 {
-    return appEnvironment().setting(QStringLiteral("multiLang")).toInt() == 1;
+    return CConfigFile::value(QStringLiteral("multiLang")).toInt() == 1;
 }
 
-int appLanguageId()
+void useAppInfoAsLanguageSource()
 {
-    const int cached = g_cachedLanguageId;
-    if (cached != CAppInfo::kUnread)
-        return cached;
-    return CAppInfo::instance().languageId();
+    static AppInfoLanguageSource source;
+    setLanguageIdSource(&source);
 }

@@ -11,8 +11,6 @@
 class CAppInfo
 {
 public:
-    static constexpr int kUnread = 256;
-
     // The one instance, built on first use; building it reads and applies
     // the stored language.
     static CAppInfo& instance();
@@ -40,10 +38,11 @@ public:
 private:
     CAppInfo();
 
-    int m_languageId = kUnread;
+    int m_languageId;
     QString m_aboutName;
 };
 
-// The process-wide language id the configuration reader asks for; builds
-// CAppInfo on first use.
-int appLanguageId();
+// Makes CAppInfo the answer to the settings layer's question for the UI
+// language (appLanguageId), so that the first settings read builds it and
+// installs the translations. Start-up calls it before anything else.
+void useAppInfoAsLanguageSource();

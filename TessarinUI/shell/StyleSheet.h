@@ -6,9 +6,8 @@
 
 #include <QString>
 
-// The sheet for a font family and a program folder.
-QString buildStyleSheet(const QString& fontFamily, const QString& appDir);
+QString buildStyleSheet(const QString& fontFamily);
 
-// Builds the sheet from the "fontFamily" setting and sets it on the
+// Builds the sheet with the "fontFamily" setting and sets it on the
 // application. Run at start-up and after every language change.
 void applyStyleSheet();

@@ -2,10 +2,10 @@
 // swap both catalogues and persist through the registry when its key exists,
 // and the identity texts come from the configuration.
 
-#include "AppEnvironment.h"
 #include "AppInfo.h"
-#include "LanguageRegistry.h"
+#include "ConfigFile.h"
 #include "ShellTestFolder.h"
+#include "UiLanguage.h"
 
 #include <QApplication>
 #include <QObject>
@@ -147,21 +147,28 @@ TEST(AppInfo, IdentityComesFromTheShippedConfiguration)
 TEST(AppInfo, DisplayNameIsReadUntilItIsNotEmpty)
 {
     ProgramFolder folder;
+    const QString config = folder.binDir() + QStringLiteral("/config.ini");
+    QFile::remove(config);
     CAppInfo& info = CAppInfo::instance();
-    int reads = 0;
-    QString configured;
-    setAppEnvironment({[&](const QString& key) {
-                           if (key == QLatin1String("aboutName"))
-                               ++reads;
-                           return key == QLatin1String("aboutName") ? configured : QString();
-                       },
-                       {}});
     EXPECT_EQ(info.aboutName(), QString());
-    EXPECT_EQ(info.aboutName(), QString());
-    EXPECT_EQ(reads, 2);
-    configured = QStringLiteral("Tessarin Test");
+
+    CConfigFile::writeIni(QStringLiteral("main"), QStringLiteral("aboutName"), QStringLiteral("Tessarin Test"), config);
     EXPECT_EQ(info.aboutName(), QStringLiteral("Tessarin Test"));
-    configured = QStringLiteral("Changed");
-    EXPECT_EQ(info.aboutName(), QStringLiteral("Tessarin Test"));
-    EXPECT_EQ(reads, 3);
+    CConfigFile::writeIni(QStringLiteral("main"), QStringLiteral("aboutName"), QStringLiteral("Changed"), config);
+    EXPECT_EQ(info.aboutName(), QStringLiteral("Tessarin Test")) << "kept once read";
+    EXPECT_EQ(info.versionNo(), QString());
+}
+
+TEST(AppInfo, FirstSettingsReadBuildsTheApplicationInformation)
+{
+    ProgramFolder folder;
+    folder.addLanguage(QStringLiteral("de"));
+    storeLanguageName(L"German");
+    useAppInfoAsLanguageSource();
+
+    // A settings read asks for the language section and so builds CAppInfo.
+    EXPECT_EQ(CConfigFile::value(QStringLiteral("aboutName")), QStringLiteral("Tessarin"));
+    EXPECT_EQ(appLanguageId(), 2);
+    EXPECT_EQ(programText("Cancel"), QStringLiteral("Abbrechen"));
+    EXPECT_TRUE(qApp->styleSheet().startsWith(QLatin1String("*{font-size: 13px;font-family:\"DejaVu Sans\";}")));
 }

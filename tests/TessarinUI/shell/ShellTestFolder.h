@@ -1,18 +1,19 @@
 #pragma once
 
 // A program folder for one test: <tmp>/app/bin with config.ini and the
-// chosen translation files, <tmp>/app/res with the style sheet, announced
-// through TESSARIN_APP_DIR; and the user's registry key of the language.
+// chosen translation files, <tmp>/app/res with the style sheet; and the
+// user's registry key of the language.
 
 #include "support/TestEnv.h"
 
 #include "KvRegistry.h"
+#include "ProgramPaths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QString>
 
-#include <cstdlib>
+#include <optional>
 
 namespace shelltest {
 
@@ -29,8 +30,11 @@ public:
         QDir(m_root).mkpath(QStringLiteral("res"));
         QFile::copy(QStringLiteral(TESSARIN_BIN_DIR "/config.ini"), binDir() + QStringLiteral("/config.ini"));
         QFile::copy(QStringLiteral(TESSARIN_BIN_DIR "/../res/StyleSheet.css"), m_root + QStringLiteral("/res/StyleSheet.css"));
-        setenv("TESSARIN_APP_DIR", binDir().toUtf8().constData(), 1);
+        overrideProgramDir(binDir());
     }
+    ~ProgramFolder() { overrideProgramDir(QString()); }
+    ProgramFolder(const ProgramFolder&) = delete;
+    ProgramFolder& operator=(const ProgramFolder&) = delete;
 
     QString binDir() const { return m_root + QStringLiteral("/bin"); }
     QString root() const { return m_root; }

@@ -27,9 +27,9 @@ TEST(StyleSheet, FontLineAndResolvedResourcePaths)
     const QDir root(QString::fromStdString(testsupport::makeTempDir("tree").string()));
     root.mkpath(QStringLiteral("bin"));
     root.mkpath(QStringLiteral("res"));
-    const QString appDir = root.filePath(QStringLiteral("bin"));
+    overrideProgramDir(root.filePath(QStringLiteral("bin")));
 
-    EXPECT_EQ(buildStyleSheet(QString(), appDir), QStringLiteral("*{font-size: 13px;font-family:\"\";}\r\n"))
+    EXPECT_EQ(buildStyleSheet(QString()), QStringLiteral("*{font-size: 13px;font-family:\"\";}\r\n"))
         << "without StyleSheet.css only the font line";
 
     QFile css(root.filePath(QStringLiteral("res/StyleSheet.css")));
@@ -37,16 +37,17 @@ TEST(StyleSheet, FontLineAndResolvedResourcePaths)
     css.write("QLabel { image: url(../res/a/b.png); }\nQWidget#X { border-image: url(../res/c.png); } /* ../RES stays */\n");
     css.close();
 
-    const QString sheet = buildStyleSheet(QStringLiteral("DejaVu Sans"), appDir);
+    const QString sheet = buildStyleSheet(QStringLiteral("DejaVu Sans"));
     const QString res = root.absolutePath() + QStringLiteral("/res");
     EXPECT_EQ(sheet, QStringLiteral("*{font-size: 13px;font-family:\"DejaVu Sans\";}\r\n"
                                     "QLabel { image: url(%1/a/b.png); }\nQWidget#X { border-image: url(%1/c.png); } /* ../RES stays */\n")
                          .arg(res));
+    overrideProgramDir(QString());
 }
 
 TEST(StyleSheet, AppliedSheetPointsAtExistingImages)
 {
-    setenv("TESSARIN_APP_DIR", TESSARIN_BIN_DIR, 1);
+    overrideProgramDir(QStringLiteral(TESSARIN_BIN_DIR));
     CAppInfo::instance();
     const QString sheet = qApp->styleSheet();
     EXPECT_EQ(firstLine(sheet), QStringLiteral("*{font-size: 13px;font-family:\"DejaVu Sans\";}\r\n"));
