@@ -1,5 +1,8 @@
 #include "PlaceholderRes.h"
 
+#include "ResourceFiles.h"
+#include "SyncUI.h"
+
 #include <QBuffer>
 #include <QPainter>
 
@@ -13,10 +16,12 @@ PlaceholderRes::PlaceholderRes()
 {
     program.addSuiteFile("libstatprobe.so");
     qputenv("TESSARIN_FAKE_STATPROBE_LOG", usageLog.toLocal8Bit());
+    CSyncUI::setResourceResolver(&resPath);
 }
 
 PlaceholderRes::~PlaceholderRes()
 {
+    CSyncUI::setResourceResolver(nullptr);
     qunsetenv("TESSARIN_FAKE_STATPROBE_LOG");
 }
 
