@@ -14,6 +14,11 @@ std::filesystem::path testProgram(const std::string& name)
     return std::filesystem::path(TESSARIN_TEST_BIN_DIR) / name;
 }
 
+std::filesystem::path suiteProgram(const std::string& name)
+{
+    return std::filesystem::path(TESSARIN_BIN_DIR) / name;
+}
+
 int startProgram(const std::filesystem::path& program, const std::vector<std::string>& args)
 {
     std::vector<std::string> storage;

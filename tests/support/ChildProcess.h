@@ -9,6 +9,9 @@ namespace testsupport {
 // Path of a helper program built into the tests folder of the build tree.
 std::filesystem::path testProgram(const std::string& name);
 
+// Path of a program or library of the suite in the build's bin folder.
+std::filesystem::path suiteProgram(const std::string& name);
+
 // Starts a program with an argument list (no shell) and returns its pid.
 int startProgram(const std::filesystem::path& program, const std::vector<std::string>& args);
 
