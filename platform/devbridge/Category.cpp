@@ -15,6 +15,66 @@ namespace {
 std::atomic<int32_t> g_nextKey{1000};
 } // namespace
 
+Record* RecordStore::find(int32_t key)
+{
+    auto it = m_index.find(key);
+    return it == m_index.end() ? nullptr : &m_records[it->second];
+}
+
+const Record* RecordStore::find(int32_t key) const
+{
+    auto it = m_index.find(key);
+    return it == m_index.end() ? nullptr : &m_records[it->second];
+}
+
+bool RecordStore::add(Record record)
+{
+    if (!m_index.emplace(record.key, static_cast<uint32_t>(m_records.size())).second)
+        return false;
+    m_records.push_back(std::move(record));
+    return true;
+}
+
+void RecordStore::erase(int32_t key)
+{
+    auto it = m_index.find(key);
+    if (it == m_index.end())
+        return;
+    const uint32_t slot = it->second;
+    m_index.erase(it);
+    if (slot + 1 != m_records.size()) {
+        m_records[slot] = std::move(m_records.back());
+        m_index[m_records[slot].key] = slot;
+    }
+    m_records.pop_back();
+}
+
+void RecordStore::clear()
+{
+    m_records.clear();
+    m_index.clear();
+}
+
+std::vector<int32_t> RecordStore::assign(std::vector<Record> records)
+{
+    clear();
+    m_records = std::move(records);
+    m_index.reserve(m_records.size());
+    std::vector<int32_t> repeated;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_records.size(); ++i) {
+        if (!m_index.emplace(m_records[i].key, static_cast<uint32_t>(kept)).second) {
+            repeated.push_back(m_records[i].key);
+            continue;
+        }
+        if (kept != i)
+            m_records[kept] = std::move(m_records[i]);
+        ++kept;
+    }
+    m_records.resize(kept);
+    return repeated;
+}
+
 Category::Category(int type, DeviceStorage& storage) : m_type(type), m_storage(storage) {}
 
 Failure Category::ensureLoaded()
@@ -34,51 +94,51 @@ Failure Category::reload()
                  m_type, failure.code);
         return failure;
     }
-    m_records.clear();
     m_children.clear();
     m_committed.clear();
     m_pendingNew.clear();
     m_pendingDelete.clear();
     m_maxKey = 0;
-    m_records.reserve(table.records.size());
-    for (Record& record : table.records) {
-        if (m_records.count(record.key)) {
-            writeLog(L"DevBridge: %ls category %d: key %d repeated, later line skipped",
-                     fromUtf8(m_storage.key()).c_str(), m_type, record.key);
-            continue;
-        }
+    for (int32_t key : m_records.assign(std::move(table.records)))
+        writeLog(L"DevBridge: %ls category %d: key %d repeated, later line skipped", fromUtf8(m_storage.key()).c_str(),
+                 m_type, key);
+    for (Record& record : m_records) {
         if (!record.file.empty() && !isContainedRelativePath(record.file)) {
             writeLog(L"DevBridge: %ls category %d: item %d names a file outside its folder; the file is ignored",
                      fromUtf8(m_storage.key()).c_str(), m_type, record.key);
             record.file.clear();
         }
-        index(std::move(record));
     }
-    // Records whose parent is missing are moved to the top rather than lost.
-    for (auto& [key, record] : m_records) {
-        if (record.parent != 0 && !m_records.count(record.parent)) {
-            auto& list = m_children[record.parent];
-            list.erase(std::remove(list.begin(), list.end(), key), list.end());
-            record.parent = 0;
-            m_children[0].push_back(key);
+    // Records whose parent is missing, or whose parents form a ring, are moved
+    // to the top rather than lost.
+    for (Record& record : m_records) {
+        int32_t parent = record.parent;
+        for (int depth = 0; parent != 0; ++depth) {
+            const Record* up = m_records.find(parent);
+            if (!up || parent == record.key || depth > 64) {
+                writeLog(L"DevBridge: %ls category %d: item %d has no valid parent; it is moved to the top",
+                         fromUtf8(m_storage.key()).c_str(), m_type, record.key);
+                record.parent = 0;
+                break;
+            }
+            parent = up->parent;
         }
     }
+    for (const Record& record : m_records)
+        index(record);
     m_loaded = true;
     return {};
 }
 
-void Category::index(Record record)
+void Category::index(const Record& record)
 {
-    const int32_t key = record.key;
-    m_maxKey = std::max(m_maxKey, key);
-    m_children[record.parent].push_back(key);
-    m_records.emplace(key, std::move(record));
+    m_maxKey = std::max(m_maxKey, record.key);
+    m_children[record.parent].push_back(record.key);
 }
 
 const Record* Category::find(int32_t key) const
 {
-    auto it = m_records.find(key);
-    return it == m_records.end() ? nullptr : &it->second;
+    return m_records.find(key);
 }
 
 const Record* Category::resolve(const int32_t* keys, std::size_t count) const
@@ -109,7 +169,7 @@ void Category::children(int32_t parent, const std::string& kind, std::vector<int
 int64_t Category::payloadBytes() const
 {
     int64_t sum = 0;
-    for (const auto& [key, record] : m_records)
+    for (const Record& record : m_records)
         if (const Value* v = record.find(keys::aSize()); v && !record.file.empty())
             sum += v->number;
     return sum;
@@ -130,12 +190,12 @@ int32_t Category::newKey()
 
 Record* Category::editable(int32_t key)
 {
-    auto it = m_records.find(key);
-    if (it == m_records.end())
+    Record* record = m_records.find(key);
+    if (!record)
         return nullptr;
     if (!m_pendingNew.count(key) && !m_committed.count(key))
-        m_committed.emplace(key, it->second);
-    return &it->second;
+        m_committed.emplace(key, *record);
+    return record;
 }
 
 int32_t Category::addPending(Record record)
@@ -143,7 +203,8 @@ int32_t Category::addPending(Record record)
     record.key = newKey();
     const int32_t key = record.key;
     m_pendingNew.insert(key);
-    index(std::move(record));
+    index(record);
+    m_records.add(std::move(record));
     return key;
 }
 
@@ -152,7 +213,8 @@ int32_t Category::addNow(Record record)
     if (record.key <= 0 || m_records.count(record.key))
         record.key = newKey();
     const int32_t key = record.key;
-    index(std::move(record));
+    index(record);
+    m_records.add(std::move(record));
     return key;
 }
 
@@ -186,16 +248,16 @@ void Category::collectSubtree(int32_t key, std::vector<int32_t>& out) const
 
 void Category::dropRecord(int32_t key)
 {
-    auto it = m_records.find(key);
-    if (it == m_records.end())
+    const Record* record = m_records.find(key);
+    if (!record)
         return;
-    auto& siblings = m_children[it->second.parent];
+    auto& siblings = m_children[record->parent];
     siblings.erase(std::remove(siblings.begin(), siblings.end(), key), siblings.end());
     m_children.erase(key);
     m_committed.erase(key);
     m_pendingNew.erase(key);
     m_pendingDelete.erase(key);
-    m_records.erase(it);
+    m_records.erase(key);
 }
 
 Failure Category::saveBytes(Record& record)
@@ -229,17 +291,16 @@ Failure Category::writeCommitted(int32_t scope)
 {
     std::vector<const Record*> rows;
     rows.reserve(m_records.size());
-    std::vector<std::pair<int32_t, bool>> stack; // key, parent in scope
+    std::vector<int32_t> stack;
     auto pushChildren = [&](int32_t parent) {
         auto it = m_children.find(parent);
         if (it == m_children.end())
             return;
-        for (auto k = it->second.rbegin(); k != it->second.rend(); ++k)
-            stack.emplace_back(*k, false);
+        stack.insert(stack.end(), it->second.rbegin(), it->second.rend());
     };
     pushChildren(0);
     while (!stack.empty()) {
-        const int32_t key = stack.back().first;
+        const int32_t key = stack.back();
         stack.pop_back();
         const bool scoped = inScope(key, scope);
         if (m_pendingNew.count(key) && !scoped)
@@ -258,9 +319,9 @@ Failure Category::commit(int32_t scope)
     if (scope != 0 && !m_records.count(scope))
         return {CodeBadId};
     std::vector<int32_t> touched;
-    for (auto& [key, record] : m_records)
-        if (inScope(key, scope) && (m_pendingNew.count(key) || m_committed.count(key)))
-            touched.push_back(key);
+    for (const Record& record : m_records)
+        if (inScope(record.key, scope) && (m_pendingNew.count(record.key) || m_committed.count(record.key)))
+            touched.push_back(record.key);
     for (int32_t key : touched)
         if (Failure f = saveBytes(m_records.at(key)))
             return f;
@@ -338,9 +399,9 @@ void Category::removeNow(const std::vector<int32_t>& keys, std::vector<std::stri
 void Category::removeRefs(const std::unordered_set<std::string>& refs)
 {
     std::vector<int32_t> entries;
-    for (const auto& [key, record] : m_records)
+    for (const Record& record : m_records)
         if (!record.ref.empty() && refs.count(record.ref))
-            entries.push_back(key);
+            entries.push_back(record.key);
     std::vector<std::string> unused;
     removeNow(entries, unused);
 }

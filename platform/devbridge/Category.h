@@ -17,6 +17,33 @@
 
 namespace devbridge {
 
+// Records kept together in one vector, found by key through an index.
+class RecordStore
+{
+public:
+    std::size_t size() const { return m_records.size(); }
+    bool count(int32_t key) const { return m_index.count(key) != 0; }
+    Record* find(int32_t key);
+    const Record* find(int32_t key) const;
+    Record& at(int32_t key) { return *find(key); }
+    const Record& at(int32_t key) const { return *find(key); }
+    // False when the key is taken.
+    bool add(Record record);
+    void erase(int32_t key);
+    void clear();
+    // Takes records over in their order; records with a key seen before are
+    // dropped and their keys returned.
+    std::vector<int32_t> assign(std::vector<Record> records);
+    std::vector<Record>::iterator begin() { return m_records.begin(); }
+    std::vector<Record>::iterator end() { return m_records.end(); }
+    std::vector<Record>::const_iterator begin() const { return m_records.begin(); }
+    std::vector<Record>::const_iterator end() const { return m_records.end(); }
+
+private:
+    std::vector<Record> m_records;
+    std::unordered_map<int32_t, uint32_t> m_index;
+};
+
 class Category
 {
 public:
@@ -64,14 +91,14 @@ private:
     void dropRecord(int32_t key);
     Failure writeCommitted(int32_t scope);
     Failure saveBytes(Record& record);
-    void index(Record record);
+    void index(const Record& record);
 
     int m_type;
     DeviceStorage& m_storage;
     mutable std::shared_mutex m_mutex;
     bool m_loaded = false;
     int32_t m_maxKey = 0;
-    std::unordered_map<int32_t, Record> m_records;
+    RecordStore m_records;
     std::unordered_map<int32_t, std::vector<int32_t>> m_children; // parent -> keys in order
     std::unordered_map<int32_t, Record> m_committed;               // state before an uncommitted edit
     std::unordered_set<int32_t> m_pendingNew;

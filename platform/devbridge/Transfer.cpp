@@ -536,7 +536,7 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
         reservedTotal += item.size;
         UniqueFd from(::open(item.pcPath.c_str(), O_RDONLY | O_CLOEXEC));
         std::unique_ptr<PayloadWriter> writer;
-        uint32_t c = from.valid() ? 0 : CodeReadFailed;
+        uint32_t c = from.valid() ? 0u : uint32_t(CodeReadFailed);
         if (!c)
             c = device.storage().createPayload(item.type, toUtf8(item.name), writer).code;
         if (!c)

@@ -19,6 +19,7 @@ protected:
     void SetUp() override
     {
         phone = &fixture.addDevice("phone", 1);
+        phone->set("Device", "AmountDataAvailable", "100000");
         song1 = phone->addMedia(0, "One.mp3", std::string(1000, '1'));
         song2 = phone->addMedia(0, "Two.mp3", std::string(2000, '2'));
         playlist = phone->addContainer(3, "Old");
@@ -112,12 +113,11 @@ TEST_F(DevBridgeChanges, DeletingSongsRemovesTheirFilesAndPlaylistEntries)
 {
     const auto songFile = phone->categoryFolder(0) / "files" / "One.mp3";
     ASSERT_TRUE(std::filesystem::exists(songFile));
-    const int64_t freeBefore = number(CKvID(1), L"AmountDataAvailable");
     ASSERT_EQ(DevBridge_DeleteItems({id({1, 0, song1})}), 0u);
     EXPECT_FALSE(std::filesystem::exists(songFile));
     EXPECT_EQ(children(id({1, 0})), (std::vector<int32_t>{song2}));
     EXPECT_TRUE(children(id({1, 3, playlist})).empty());
-    EXPECT_GE(number(CKvID(1), L"AmountDataAvailable"), freeBefore);
+    EXPECT_EQ(number(CKvID(1), L"AmountDataAvailable"), 101000) << "the song's space is free again";
     replug();
     EXPECT_EQ(children(id({1, 0})), (std::vector<int32_t>{song2}));
     EXPECT_NE(DevBridge_DeleteItems({id({1, 0, 424242}), id({1, 0, song2})}), 0u) << "unknown ids are reported";

@@ -250,12 +250,16 @@ TEST(DevBridgeBadInput, DamagedFilesGiveAStatusAndLoseNothingElse)
                             "x\tbad key\n"
                             "2\t\t\t../../../etc/passwd\t\t\tnot a number\n"
                             "3\t\t\t/etc/passwd\t\t\t\n"
-                            "1\t\t\tfiles/dup.jpg\t\t\t\n");
+                            "1\t\t\tfiles/dup.jpg\t\t\t\n"
+                            "4\t4\t\t\t\t\t\n"
+                            "5\t6\t\t\t\t\t\n"
+                            "6\t5\t\t\t\t\t\n");
     std::list<CKvID> list;
     EXPECT_NE(DevBridge_LoadCategory(id({1, 26}), CKvID(0)), 0u);
     EXPECT_NE(DevBridge_GetChildren(id({1, 26}), L"", &list, CKvID(0)), 0u);
     EXPECT_EQ(children(id({1, 29})).size(), 1u) << "other categories still work";
-    EXPECT_EQ(children(id({1, 13})), (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(children(id({1, 13})), (std::vector<int32_t>{1, 2, 3, 4, 5})) << "rings of parents are broken";
+    EXPECT_EQ(children(id({1, 13, 5})), (std::vector<int32_t>{6}));
     std::list<CKvVarValue> values;
     ASSERT_EQ(DevBridge_GetAttributes(id({1, 13, 2}), {L"A_CONTENT"}, &values), 0u);
     ASSERT_EQ(DevBridge_GetAttributes(id({1, 13, 3}), {L"A_CONTENT"}, &values), 0u);
