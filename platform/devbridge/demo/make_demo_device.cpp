@@ -3,7 +3,7 @@
 
 #include "DemoDevice.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,9 +11,7 @@
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QGuiApplication app(argc, argv);
+    QCoreApplication app(argc, argv); // pictures are painted without text: no window system needed
     devbridge::DemoOptions options;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--name") && i + 1 < argc)
