@@ -51,6 +51,13 @@ CKvVarValue itemValue(Device& device, int type, const Record& record, const std:
         return varFromValue(*stored);
 
     const std::string ext = extensionOf(record.file);
+    if (key == "A_NAME" && type == TypeContacts && record.kind.empty()) {
+        std::string name = record.text(*keys::find("FIRST_NAME"));
+        const std::string last = record.text(*keys::find("LAST_NAME"));
+        if (!last.empty())
+            name += (name.empty() ? "" : " ") + last;
+        return CKvVarValue(fromUtf8(name));
+    }
     if (key == "A_DATATYPE")
         return CKvVarValue::fromInt32(record.container ? kContainerDataType : type);
     if (key == "A_NAME" && !record.file.empty()) {

@@ -233,3 +233,56 @@ TEST(DevBridgeLifecycle, EveryCallIsLoggedWithItsArguments)
     EXPECT_LT(calls[0].serial, calls[1].serial);
     DevBridge_Uninit();
 }
+
+TEST(DevBridgeLifecycle, ADamagedFactsFileStillGivesADeviceWithTheFactsThatCanBeRead)
+{
+    DeviceFixture fixture;
+    auto& phone = fixture.addDevice("phone", 1);
+    phone.addContact("Ann", "Example");
+    fixture.write();
+    testsupport::writeFileBytes(phone.folder() / "device.ini",
+                                "garbage line\n\x01\x02\n[Device\nDeviceName=lost\n[Device]\nDeviceName=Kept\n"
+                                "TotalDataCapacity=not a number\n[State]\nTrust=trusted\n");
+    RecordingSink sink;
+    devbridgetest::setDevicesRoot(fixture.root().string());
+    devbridgetest::setManualEvents(true);
+    ASSERT_EQ(DevBridge_Init(&sink), 0u);
+    devbridgetest::stepEvents();
+    ASSERT_EQ(sink.events().size(), 2u);
+    EXPECT_EQ(text(CKvID(1), L"DeviceName"), L"Kept");
+    EXPECT_EQ(number(CKvID(1), L"TotalDataCapacity"), 0);
+    EXPECT_EQ(children(id({1, 29})).size(), 1u);
+    DevBridge_Uninit();
+}
+
+TEST(DevBridgeLifecycle, CancelAndProgressAnswerWhileTheEventThreadWaitsInAnOfflineHandler)
+{
+    DeviceFixture fixture;
+    auto& phone = fixture.addDevice("phone", 1);
+    phone.set("Faults", "UnplugAfterBytes", std::to_string(3 << 20));
+    const auto pc = testsupport::makeTempDir("pc");
+    std::list<std::wstring> files;
+    for (const char* name : {"a.mp3", "b.mp3"}) {
+        testsupport::writeFileBytes(pc / name, std::string(2 << 20, 'x'));
+        files.push_back((pc / name).wstring());
+    }
+    RecordingSink sink;
+    std::vector<DevBridgeStatus> answers;
+    sink.during = [&](int, int event) {
+        if (event != DevOffLine)
+            return;
+        std::thread gui([&] {
+            TaskProgressRecord record;
+            record.reset();
+            answers.push_back(DevBridge_GetProgress(&record, CKvID(21)));
+            answers.push_back(DevBridge_Cancel(CKvID(21)));
+            answers.push_back(record.finished ? 0u : 1u);
+        });
+        gui.join();
+    };
+    startLibrary(sink, fixture);
+    EXPECT_NE(DevBridge_ImportFiles(files, id({1, 0}), CKvID(21)), 0u);
+    devbridgetest::stepEvents();
+    EXPECT_EQ(answers, (std::vector<DevBridgeStatus>{0, 0, 0}));
+    DevBridge_Uninit();
+}

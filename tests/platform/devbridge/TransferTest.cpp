@@ -331,3 +331,31 @@ TEST_F(DevBridgeTransfers, ImportedNamesCannotLeaveTheDeviceFolder)
     ASSERT_EQ(items.size(), 1u);
     EXPECT_TRUE(fs::exists(phone->categoryFolder(12) / "files" / "jpg")) << "leading dots are dropped";
 }
+
+TEST_F(DevBridgeTransfers, AThrottledTransferShowsItsProgressOnTheWay)
+{
+    phone->set("Faults", "ThrottleBytesPerSecond", std::to_string(8 * kMiB));
+    startLibrary(sink, fixture);
+    const std::list<std::wstring> files = {pcFile("a.jpg", kMiB), pcFile("b.jpg", kMiB), pcFile("c.jpg", kMiB)};
+    auto copy = std::async(std::launch::async, [&] { return DevBridge_ImportFiles(files, id({1, 12}), CKvID(12)); });
+    waitForBytes(12, kMiB);
+    const TaskProgressRecord during = progress(12);
+    EXPECT_EQ(during.finished, 0);
+    EXPECT_LT(during.done, during.total);
+    EXPECT_EQ(during.total, 3 * kMiB);
+    EXPECT_EQ(copy.get(), 0u);
+    EXPECT_EQ(progress(12).done, 3 * kMiB);
+}
+
+TEST_F(DevBridgeTransfers, ExportedRecordNamesStayInsideTheExportFolder)
+{
+    const int32_t hostile = phone->addContact("../../..", "/etc/passwd");
+    startLibrary(sink, fixture);
+    const fs::path target = testsupport::makeTempDir("export");
+    ASSERT_EQ(DevBridge_ExportItems({id({1, 29, hostile})}, target.wstring().c_str(), CKvID(13)), 0u);
+    const auto written = filesIn(target);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].parent_path().filename(), "Contacts");
+    EXPECT_EQ(written[0].extension(), ".vcf");
+    EXPECT_EQ(text(id({1, 29, hostile}), L"A_NAME"), L"../../.. /etc/passwd") << "names are kept as they are";
+}
