@@ -1,5 +1,5 @@
 // The folder-device library against cp -r, and on a big category.
-//   devbridge_bench [work folder] [MiB]
+//   devbridge_bench [work folder] [MiB] [rounds]
 // 1. A category of 100,000 items: LoadCategory and GetChildren, time and
 //    peak memory of the process.
 // 2. A folder of mixed files (about 1 GiB): "cp -r" of it, then ImportFiles
@@ -9,9 +9,11 @@
 #include "DevBridge.h"
 #include "DevBridgeTestControl.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <spawn.h>
@@ -46,6 +48,14 @@ long peakKiB()
         if (line.rfind("VmHWM:", 0) == 0)
             return std::atol(line.c_str() + 6);
     return 0;
+}
+
+// CPU time of the calling thread: what the work costs, whatever else the machine runs.
+double threadCpu()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec + ts.tv_nsec / 1e9;
 }
 
 double runCp(const fs::path& from, const fs::path& to)
@@ -128,18 +138,29 @@ void bigCategory(const fs::path& root)
     devbridgetest::stepEvents();
     const long before = peakKiB();
     auto start = Clock::now();
+    double cpu = threadCpu();
     const DevBridgeStatus loaded = DevBridge_LoadCategory(CKvID(7) + CKvID(13), CKvID(0));
     const double loadTime = seconds(start);
+    const double loadCpu = threadCpu() - cpu;
     std::list<CKvID> children;
     start = Clock::now();
+    cpu = threadCpu();
     const DevBridgeStatus listed = DevBridge_GetChildren(CKvID(7) + CKvID(13), L"", &children, CKvID(0));
     const double listTime = seconds(start);
+    const double listCpu = threadCpu() - cpu;
     const long after = peakKiB();
-    std::printf("LoadCategory, 100000 items:  %.3f s (status 0x%x)\n", loadTime, loaded);
-    std::printf("GetChildren, %zu items:   %.3f s (status 0x%x)\n", children.size(), listTime, listed);
+    std::printf("LoadCategory, 100000 items:  %.3f s (%.3f s CPU, status 0x%x)\n", loadTime, loadCpu, loaded);
+    std::printf("GetChildren, %zu items:   %.3f s (%.3f s CPU, status 0x%x)\n", children.size(), listTime, listCpu,
+                listed);
     std::printf("peak memory: %.1f MiB for the process, %.1f MiB more than before loading\n", after / 1024.0,
                 (after - before) / 1024.0);
     DevBridge_Uninit();
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 } // namespace
@@ -148,51 +169,73 @@ int main(int argc, char** argv)
 {
     const fs::path work = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "devbridge-bench";
     const int64_t mib = argc > 2 ? std::atoll(argv[2]) : 1024;
+    const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
     fs::remove_all(work);
     bigCategory(work / "big-devices"); // first, so that its peak memory is its own
+
     const fs::path source = work / "source";
     const fs::path devices = work / "devices";
-    fs::create_directories(devices / "phone");
-    {
-        std::ofstream out(devices / "phone" / "device.ini");
-        out << "[Device]\nIndex=1\nDeviceName=Bench\n[State]\nConnected=1\nTrust=trusted\n";
-    }
     const int64_t bytes = makeMixedFolder(source, mib);
     std::list<std::wstring> files;
     for (const auto& e : fs::directory_iterator(source))
         files.push_back(e.path().wstring());
     const double mb = bytes / 1048576.0;
-    std::printf("source: %zu files, %.0f MiB\n", files.size(), mb);
+    std::printf("source: %zu files, %.0f MiB; %d rounds, the order of cp and the library alternating\n", files.size(), mb,
+                rounds);
 
     QuietSink sink;
+    fs::create_directories(devices);
     devbridgetest::setDevicesRoot(devices.string());
     devbridgetest::setManualEvents(true);
     DevBridge_Init(&sink);
-    devbridgetest::stepEvents();
-
-    const double cpIn = runCp(source, work / "cp-in");
-    auto start = Clock::now();
-    const DevBridgeStatus imported = DevBridge_ImportFiles(files, CKvID(1), CKvID(1));
-    ::sync();
-    const double importTime = seconds(start);
-
-    const double cpOut = runCp(devices / "phone", work / "cp-out");
-    start = Clock::now();
-    const fs::path exportFolder = work / "export";
-    fs::create_directories(exportFolder);
-    const DevBridgeStatus exported = DevBridge_ExportItems({CKvID(1) + CKvID(0), CKvID(1) + CKvID(6), CKvID(1) + CKvID(12)},
-                                                           exportFolder.wstring().c_str(), CKvID(2));
-    ::sync();
-    const double exportTime = seconds(start);
+    std::vector<double> cpIn, importTimes, cpOut, exportTimes;
+    DevBridgeStatus worst = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const int index = round + 1;
+        const fs::path device = devices / ("phone" + std::to_string(index));
+        fs::create_directories(device);
+        std::ofstream(device / "device.ini") << "[Device]\nIndex=" << index << "\nDeviceName=Bench\n[State]\nConnected=1\n";
+        devbridgetest::stepEvents();
+        auto timedImport = [&] {
+            const auto start = Clock::now();
+            worst |= DevBridge_ImportFiles(files, CKvID(index), CKvID(100 + index));
+            ::sync();
+            importTimes.push_back(seconds(start));
+        };
+        auto timedExport = [&] {
+            const fs::path folder = work / ("export" + std::to_string(index));
+            fs::create_directories(folder);
+            const auto start = Clock::now();
+            worst |= DevBridge_ExportItems({CKvID(index) + CKvID(0), CKvID(index) + CKvID(6), CKvID(index) + CKvID(12)},
+                                           folder.wstring().c_str(), CKvID(200 + index));
+            ::sync();
+            exportTimes.push_back(seconds(start));
+        };
+        const fs::path cpInTarget = work / ("cp-in" + std::to_string(index));
+        const fs::path cpOutTarget = work / ("cp-out" + std::to_string(index));
+        if (round % 2 == 0) {
+            cpIn.push_back(runCp(source, cpInTarget));
+            timedImport();
+            cpOut.push_back(runCp(device, cpOutTarget));
+            timedExport();
+        } else {
+            timedImport();
+            cpIn.push_back(runCp(source, cpInTarget));
+            timedExport();
+            cpOut.push_back(runCp(device, cpOutTarget));
+        }
+        for (const fs::path& p : {cpInTarget, cpOutTarget, work / ("export" + std::to_string(index)), device})
+            fs::remove_all(p);
+        devbridgetest::stepEvents();
+    }
     DevBridge_Uninit();
 
-    std::printf("cp -r in:     %6.2f s  %7.1f MiB/s\n", cpIn, mb / cpIn);
-    std::printf("ImportFiles:  %6.2f s  %7.1f MiB/s  (%.2f of cp, status 0x%x)\n", importTime, mb / importTime,
-                cpIn / importTime, imported);
-    std::printf("cp -r out:    %6.2f s  %7.1f MiB/s\n", cpOut, mb / cpOut);
-    std::printf("ExportItems:  %6.2f s  %7.1f MiB/s  (%.2f of cp, status 0x%x)\n", exportTime, mb / exportTime,
-                cpOut / exportTime, exported);
-
+    const double in = median(cpIn), imp = median(importTimes), out = median(cpOut), exp = median(exportTimes);
+    std::printf("cp -r PC to device folder:   %6.2f s  %7.1f MiB/s (median)\n", in, mb / in);
+    std::printf("ImportFiles:                 %6.2f s  %7.1f MiB/s  %.2f of cp\n", imp, mb / imp, in / imp);
+    std::printf("cp -r device folder to PC:   %6.2f s  %7.1f MiB/s\n", out, mb / out);
+    std::printf("ExportItems:                 %6.2f s  %7.1f MiB/s  %.2f of cp\n", exp, mb / exp, out / exp);
+    std::printf("statuses: 0x%x\n", worst);
     fs::remove_all(work);
     return 0;
 }

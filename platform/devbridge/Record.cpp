@@ -1,5 +1,6 @@
 #include "Record.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -52,6 +53,8 @@ void splitTabs(std::string_view line, std::vector<std::string_view>& cells)
 
 std::string unescape(std::string_view cell)
 {
+    if (cell.find('\\') == std::string_view::npos)
+        return std::string(cell);
     std::string out;
     out.reserve(cell.size());
     for (std::size_t i = 0; i < cell.size(); ++i) {
@@ -107,6 +110,7 @@ struct Column
 TableReadResult parseTable(const std::string& text)
 {
     TableReadResult result;
+    result.records.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
     std::vector<std::string_view> cells;
     std::vector<Column> columns;
     std::size_t pos = 0;
