@@ -4,27 +4,41 @@
 
 #include <QString>
 
-#include <map>
+#include <algorithm>
 #include <set>
+#include <vector>
 
 namespace {
 
-// Outer key: the upper-case name key; inner: the upper-case full name,
-// equal names kept in the order they came.
-using Group = std::map<QString, std::multimap<QString, CKvID>>;
-
-void appendGroup(const Group& group, QVector<CKvID>& out)
+// One line of the grouped list: the letter groups (0) before the others (1),
+// then the upper-case name key, the upper-case full name, and the order in
+// which lines came, so that equal names keep it.
+struct Line
 {
-    for (const auto& [key, names] : group) {
-        for (const auto& [name, id] : names)
-            out.append(id);
+    int group;
+    QString key;
+    QString name;
+    int order;
+    CKvID id;
+
+    bool operator<(const Line& other) const
+    {
+        if (group != other.group)
+            return group < other.group;
+        if (const int c = QString::compare(key, other.key, Qt::CaseSensitive))
+            return c < 0;
+        if (const int c = QString::compare(name, other.name, Qt::CaseSensitive))
+            return c < 0;
+        return order < other.order;
     }
-}
+};
 
 QString contactName(const CKvID& id)
 {
+    static const std::list<std::wstring> keys{L"FIRST_NAME", L"LAST_NAME"};
+    static const std::wstring separator(L" ");
     std::wstring name;
-    getJoinedStrAttr(id, {L"FIRST_NAME", L"LAST_NAME"}, &name, L" ");
+    getJoinedStrAttr(id, keys, &name, separator);
     return QString::fromStdWString(name);
 }
 
@@ -40,31 +54,36 @@ CKvID contactGroupHeader(int device, int code)
 
 int groupContactsByLetter(QVector<CKvID>& ids)
 {
-    Group letters;
-    Group others;
-    std::set<int> seen;
+    constexpr int Letters = 0;
+    constexpr int Others = 1;
     const QString otherKey(QChar(0));
+    std::vector<Line> lines;
+    lines.reserve(static_cast<size_t>(ids.size()) + 27);
+    std::set<int> seen;
     for (const CKvID& id : ids) {
-        QString key = contactName(id);
-        if (key.isEmpty())
-            key = QStringLiteral(" ");
-        const QString name = key.toUpper();
-        const QChar first = key[0].toUpper();
+        QString full = contactName(id);
+        if (full.isEmpty())
+            full = QStringLiteral(" ");
+        const QString name = full.toUpper();
+        const QChar first = full[0].toUpper();
+        const int order = static_cast<int>(lines.size());
         if (first >= QLatin1Char('A') && first <= QLatin1Char('Z')) {
             const QString letter(first);
             if (seen.insert(first.unicode()).second)
-                letters[letter].emplace(letter, contactGroupHeader(id.toInt(), first.unicode()));
-            if (key.size() == 1)
-                key += QLatin1Char(' '); // after the header of its letter
-            letters[key.toUpper()].emplace(name, id);
+                lines.push_back({Letters, letter, letter, order, contactGroupHeader(id.toInt(), first.unicode())});
+            // A one-letter name sorts after the header of its letter.
+            lines.push_back({Letters, full.size() == 1 ? name + QLatin1Char(' ') : name, name,
+                             static_cast<int>(lines.size()), id});
         } else {
             if (seen.insert(ContactOtherGroup).second)
-                others[otherKey].emplace(otherKey, contactGroupHeader(id.toInt(), ContactOtherGroup));
-            others[otherKey].emplace(name, id);
+                lines.push_back({Others, otherKey, otherKey, order, contactGroupHeader(id.toInt(), ContactOtherGroup)});
+            lines.push_back({Others, otherKey, name, static_cast<int>(lines.size()), id});
         }
     }
+    std::sort(lines.begin(), lines.end());
     ids.clear();
-    appendGroup(letters, ids);
-    appendGroup(others, ids);
+    ids.reserve(static_cast<int>(lines.size()));
+    for (const Line& line : lines)
+        ids.append(line.id);
     return static_cast<int>(seen.size());
 }

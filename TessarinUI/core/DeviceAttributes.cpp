@@ -56,15 +56,31 @@ DevBridgeStatus getBoolAttr(const CKvID& id, const wchar_t* key, bool* out)
 DevBridgeStatus getJoinedStrAttr(const CKvID& id, const std::list<std::wstring>& keys, std::wstring* out,
                                  const std::wstring& separator)
 {
+    const auto join = [&](const wchar_t* text) {
+        if (!out)
+            return;
+        if (!out->empty())
+            *out += separator;
+        if (text)
+            *out += text;
+    };
+    // All keys in one read; a failure is repeated key by key, which tells
+    // where the texts end.
+    std::list<CKvVarValue> values;
+    if (DevBridge_GetAttributes(id, keys, &values) == 0) {
+        auto value = values.cbegin();
+        for (size_t i = 0; i < keys.size(); ++i) {
+            join(value != values.cend() ? value->wstr() : nullptr);
+            if (value != values.cend())
+                ++value;
+        }
+        return 0;
+    }
     for (const std::wstring& key : keys) {
         std::wstring text;
         if (const DevBridgeStatus status = getStrAttr(id, key.c_str(), &text))
             return status;
-        if (!out)
-            continue;
-        if (!out->empty())
-            *out += separator;
-        *out += text;
+        join(text.c_str());
     }
     return 0;
 }

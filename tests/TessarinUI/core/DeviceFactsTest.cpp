@@ -5,6 +5,11 @@
 #include "DeviceFacts.h"
 #include "ObjectIds.h"
 
+#include "ProgramFolder.h"
+
+#include <QBuffer>
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 using namespace controllertest;
@@ -124,8 +129,26 @@ TEST(DeviceFacts, SystemVersionsFromIOS8On)
     }
 }
 
-TEST(DeviceFacts, KindsAndSupportOfFourDevices)
+namespace {
+
+QByteArray png(int width, int height)
 {
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(Qt::gray);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+TEST(DeviceFacts, KindsIconsAndSupportOfFourDevices)
+{
+    ProgramFolder program;
+    program.write("../res/deviceInfo/ipad_s.png", png(30, 40));
+    program.write("../res/deviceInfo/iphone_s.png", png(20, 40));
     ControllerHarness h;
     h.addDevice(1).set("Device", "ProductType", "iPad4,1");
     h.addDevice(2).set("Device", "ProductType", "ipod7,1");
@@ -137,6 +160,11 @@ TEST(DeviceFacts, KindsAndSupportOfFourDevices)
     EXPECT_EQ(deviceType(2), 2);
     EXPECT_EQ(deviceType(3), 0);
     EXPECT_EQ(deviceType(4), 3);
+    EXPECT_EQ(deviceIcon(1).width(), 30);
+    for (int device : {2, 3, 4, 9})
+        EXPECT_EQ(deviceIcon(device).width(), 20) << device;
+    EXPECT_EQ(deviceTypeIcon(1).width(), 30);
+    EXPECT_EQ(deviceTypeIcon(-1).width(), 20);
     EXPECT_TRUE(isSupportedDev(1));
     EXPECT_FALSE(isSupportedDev(3));
     EXPECT_FALSE(isSupportedDev(-1));
