@@ -22,21 +22,6 @@ constexpr const char* kFactsFile = "device.ini";
 constexpr const char* kTableFile = "items.tsv";
 constexpr const char* kPayloadFolder = "files";
 
-bool makeFolders(const std::string& path)
-{
-    std::string partial;
-    std::size_t pos = 0;
-    while (pos != std::string::npos) {
-        pos = path.find('/', pos + 1);
-        partial = path.substr(0, pos);
-        if (partial.empty())
-            continue;
-        if (::mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST)
-            return false;
-    }
-    return true;
-}
-
 bool exists(const std::string& path)
 {
     struct stat st {};
@@ -60,21 +45,12 @@ public:
 
     Failure commit(std::string& name) override
     {
-        const std::string base = safeFileName(m_suggested);
-        const std::string ext = extensionOf(base);
-        const std::string stem = ext.empty() ? base : base.substr(0, base.size() - ext.size() - 1);
-        for (int n = 1; n < 10000; ++n) {
-            const std::string candidate = n == 1 ? base : stem + " (" + std::to_string(n) + ")" + (ext.empty() ? "" : "." + ext);
-            const std::string target = m_folder + "/" + candidate;
-            if (::renameat2(AT_FDCWD, m_temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
-                m_committed = true;
-                name = std::string(kPayloadFolder) + "/" + candidate;
-                return {};
-            }
-            if (errno != EEXIST)
-                return {CodeWriteFailed};
-        }
-        return {CodeWriteFailed};
+        std::string used;
+        if (!renameUnique(m_temp, m_folder, m_suggested, used))
+            return {CodeWriteFailed};
+        m_committed = true;
+        name = std::string(kPayloadFolder) + "/" + used;
+        return {};
     }
 
 private:
