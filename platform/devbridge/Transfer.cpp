@@ -353,7 +353,7 @@ public:
     void changed(const std::shared_ptr<Category>& category) { m_dirty.insert(category); }
     uint32_t saveIfDue()
     {
-        if (Clock::now() - m_last < std::chrono::seconds(1))
+        if (Clock::now() - m_last < std::chrono::seconds(3))
             return 0;
         return save();
     }
