@@ -361,7 +361,6 @@ bool Bridge::waitWhilePaused(Operation& op, int64_t doneBytes)
     while (m_pauseAfter >= 0 && doneBytes >= m_pauseAfter) {
         if (op.cancelled())
             return false;
-        op.update([](TaskProgressRecord&) {});
         m_pauseWake.wait_for(lock, std::chrono::milliseconds(5));
     }
     return !op.cancelled();
