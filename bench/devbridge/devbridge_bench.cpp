@@ -169,7 +169,7 @@ int main(int argc, char** argv)
 {
     const fs::path work = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "devbridge-bench";
     const int64_t mib = argc > 2 ? std::atoll(argv[2]) : 1024;
-    const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
+    const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
     fs::remove_all(work);
     bigCategory(work / "big-devices"); // first, so that its peak memory is its own
 
@@ -230,11 +230,18 @@ int main(int argc, char** argv)
     }
     DevBridge_Uninit();
 
+    // The machine may be busy: each round compares runs made next to each other.
+    std::vector<double> importRatios, exportRatios;
+    for (int r = 0; r < rounds; ++r) {
+        importRatios.push_back(cpIn[r] / importTimes[r]);
+        exportRatios.push_back(cpOut[r] / exportTimes[r]);
+    }
     const double in = median(cpIn), imp = median(importTimes), out = median(cpOut), exp = median(exportTimes);
-    std::printf("cp -r PC to device folder:   %6.2f s  %7.1f MiB/s (median)\n", in, mb / in);
-    std::printf("ImportFiles:                 %6.2f s  %7.1f MiB/s  %.2f of cp\n", imp, mb / imp, in / imp);
+    std::printf("medians over %d rounds; throughput relative to cp -r is the median of the rounds' ratios\n", rounds);
+    std::printf("cp -r PC to device folder:   %6.2f s  %7.1f MiB/s\n", in, mb / in);
+    std::printf("ImportFiles:                 %6.2f s  %7.1f MiB/s  %.2f of cp\n", imp, mb / imp, median(importRatios));
     std::printf("cp -r device folder to PC:   %6.2f s  %7.1f MiB/s\n", out, mb / out);
-    std::printf("ExportItems:                 %6.2f s  %7.1f MiB/s  %.2f of cp\n", exp, mb / exp, out / exp);
+    std::printf("ExportItems:                 %6.2f s  %7.1f MiB/s  %.2f of cp\n", exp, mb / exp, median(exportRatios));
     std::printf("statuses: 0x%x\n", worst);
     fs::remove_all(work);
     return 0;

@@ -86,36 +86,53 @@ DevBridgeStatus Bridge::init(IKvSink* sink)
     if (const char* ms = std::getenv("TESSARIN_DEVBRIDGE_POLL_MS"); ms && std::atoi(ms) > 0)
         pollMs = std::atoi(ms);
     m_initialised = true;
-    m_pump = std::make_unique<EventPump>(sink, [this](std::vector<DeviceEvent>& events) { scan(events); }, pollMs,
+    m_pump = std::make_shared<EventPump>(sink, [this](std::vector<DeviceEvent>& events) { scan(events); }, pollMs,
                                          m_manualEvents);
     return 0;
 }
 
 void Bridge::uninit()
 {
-    std::unique_ptr<EventPump> pump;
+    std::shared_ptr<EventPump> pump;
     {
         std::lock_guard lock(m_lifecycle);
         pump = std::move(m_pump);
         m_initialised = false;
     }
-    pump.reset();
+    if (pump)
+        pump->stop();
     std::lock_guard lock(m_devicesMutex);
     m_online.clear();
 }
 
-void Bridge::stepEvents()
+std::shared_ptr<EventPump> Bridge::pump() const
 {
     std::lock_guard lock(m_lifecycle);
-    if (m_pump)
-        m_pump->step();
+    return m_pump;
+}
+
+void Bridge::stepEvents()
+{
+    if (auto p = pump())
+        p->step();
+}
+
+uint64_t Bridge::requestEventStep()
+{
+    auto p = pump();
+    return p ? p->requestStep() : 0;
+}
+
+bool Bridge::eventStepDone(uint64_t ticket) const
+{
+    auto p = pump();
+    return !p || p->stepDone(ticket);
 }
 
 void Bridge::injectEvent(int32_t device, int event)
 {
-    std::lock_guard lock(m_lifecycle);
-    if (m_pump)
-        m_pump->inject({device, event});
+    if (auto p = pump())
+        p->inject({device, event});
 }
 
 // Runs on the event thread.
@@ -344,7 +361,6 @@ bool Bridge::waitWhilePaused(Operation& op, int64_t doneBytes)
     while (m_pauseAfter >= 0 && doneBytes >= m_pauseAfter) {
         if (op.cancelled())
             return false;
-        op.update([](TaskProgressRecord&) {});
         m_pauseWake.wait_for(lock, std::chrono::milliseconds(5));
     }
     return !op.cancelled();

@@ -54,6 +54,8 @@ public:
     void setInitStatus(DevBridgeStatus first, DevBridgeStatus later);
     void setManualEvents(bool manual) { m_manualEvents = manual; }
     void stepEvents();
+    uint64_t requestEventStep();
+    bool eventStepDone(uint64_t ticket) const;
     void injectEvent(int32_t device, int event);
     void setDevicesRoot(const std::string& root);
 
@@ -109,11 +111,12 @@ private:
     Bridge();
     ~Bridge();
     void scan(std::vector<DeviceEvent>& events);
+    std::shared_ptr<EventPump> pump() const;
     std::shared_ptr<Operation> startOperation(const CKvID& op);
 
     std::atomic<bool> m_initialised{false};
-    std::mutex m_lifecycle; // init, uninit, the pump
-    std::unique_ptr<EventPump> m_pump;
+    mutable std::mutex m_lifecycle; // init, uninit, the pump
+    std::shared_ptr<EventPump> m_pump; // shared with test steps, which must not hold the lock
     DevBridgeStatus m_firstInitStatus = 0;
     DevBridgeStatus m_laterInitStatus = 0;
     int m_initCount = 0;

@@ -1,10 +1,14 @@
 #include "Category.h"
 
+#include "AtomicFile.h"
+
+#include "DataTypes.h"
 #include "LogClient.h"
 #include "Text.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <unistd.h>
 
 namespace devbridge {
@@ -272,13 +276,8 @@ Failure Category::saveBytes(Record& record)
         std::unique_ptr<PayloadWriter> writer;
         if (Failure f = m_storage.createPayload(m_type, keys::name(key) + "-" + std::to_string(record.key) + ".dat", writer))
             return f;
-        std::size_t done = 0;
-        while (done < value.text.size()) {
-            const ssize_t n = ::write(writer->fd(), value.text.data() + done, value.text.size() - done);
-            if (n <= 0)
-                return {CodeWriteFailed};
-            done += static_cast<std::size_t>(n);
-        }
+        if (!writeAll(writer->fd(), value.text))
+            return {errno == ENOSPC ? CodeStorageFull : CodeWriteFailed};
         std::string name;
         if (Failure f = writer->commit(name))
             return f;
@@ -409,6 +408,19 @@ void Category::removeRefs(const std::unordered_set<std::string>& refs)
 Failure Category::persist()
 {
     return writeCommitted(-1);
+}
+
+uint32_t prepareForReading(Category& category)
+{
+    {
+        std::shared_lock lock(category.mutex());
+        if (category.loaded())
+            return 0;
+    }
+    if (isBackupType(category.type()))
+        return CodeBackupNeeded;
+    std::unique_lock lock(category.mutex());
+    return category.ensureLoaded().code;
 }
 
 } // namespace devbridge

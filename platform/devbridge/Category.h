@@ -105,4 +105,9 @@ private:
     std::unordered_set<int32_t> m_pendingDelete;
 };
 
+// Makes a category's records available to a call: loaded on first use;
+// backup categories (voicemail, messages) only through LoadCategory.
+// 0, or the code of the failure.
+uint32_t prepareForReading(Category& category);
+
 } // namespace devbridge

@@ -298,6 +298,16 @@ void stepEvents()
     Bridge::instance().stepEvents();
 }
 
+uint64_t requestEventStep()
+{
+    return Bridge::instance().requestEventStep();
+}
+
+bool eventStepDone(uint64_t ticket)
+{
+    return Bridge::instance().eventStepDone(ticket);
+}
+
 void injectEvent(int32_t device, int event)
 {
     Bridge::instance().injectEvent(device, event);

@@ -29,6 +29,11 @@ void setManualEvents(bool manual);
 // One look for plugged and unplugged devices; returns after the resulting
 // events (and injected ones) have been delivered to the sink.
 void stepEvents();
+// The same without waiting, for a thread whose event loop must keep running
+// while the sink's receivers wait for it (a GUI thread): ask for a step, then
+// handle events until eventStepDone(ticket).
+uint64_t requestEventStep();
+bool eventStepDone(uint64_t ticket);
 // Delivers one event on the event thread (in manual mode at the next step).
 void injectEvent(int32_t device, int event);
 // The answer of the first Init and of every later one.

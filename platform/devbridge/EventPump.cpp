@@ -13,6 +13,13 @@ EventPump::EventPump(IKvSink* sink, Scan scan, int pollMs, bool manual) : m_shar
 
 EventPump::~EventPump()
 {
+    stop();
+}
+
+void EventPump::stop()
+{
+    if (std::exchange(m_stopped, true))
+        return;
     bool finished = false;
     {
         std::unique_lock lock(m_shared->mutex);
@@ -27,11 +34,23 @@ EventPump::~EventPump()
         m_thread.detach();
 }
 
+uint64_t EventPump::requestStep()
+{
+    std::lock_guard lock(m_shared->mutex);
+    m_shared->wake.notify_all();
+    return ++m_shared->stepsAsked;
+}
+
+bool EventPump::stepDone(uint64_t ticket) const
+{
+    std::lock_guard lock(m_shared->mutex);
+    return m_shared->stepsDone >= ticket || m_shared->stop;
+}
+
 void EventPump::step()
 {
+    const uint64_t ticket = requestStep();
     std::unique_lock lock(m_shared->mutex);
-    const uint64_t ticket = ++m_shared->stepsAsked;
-    m_shared->wake.notify_all();
     m_shared->idle.wait(lock, [&] { return m_shared->stepsDone >= ticket || m_shared->stop; });
 }
 

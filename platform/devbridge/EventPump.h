@@ -30,15 +30,21 @@ public:
     using Scan = std::function<void(std::vector<DeviceEvent>&)>;
 
     EventPump(IKvSink* sink, Scan scan, int pollMs, bool manual);
-    // Stops the thread. A sink call in progress is waited for briefly; if it
-    // does not return (its receiver waits for the caller's thread), the
-    // thread is left to end by itself and never calls the sink again.
     ~EventPump();
     EventPump(const EventPump&) = delete;
     EventPump& operator=(const EventPump&) = delete;
 
+    // Stops the thread; no sink call starts after it. A sink call in progress
+    // is waited for briefly; if it does not return (its receiver waits for
+    // the caller's thread), the thread is left to end by itself.
+    void stop();
+
     // Manual mode: one scan and the delivery of its events (and of queued
-    // ones) on the event thread; returns when they have been delivered.
+    // ones) on the event thread. requestStep returns at once with a ticket;
+    // stepDone tells when that step has been delivered (or the pump stopped).
+    uint64_t requestStep();
+    bool stepDone(uint64_t ticket) const;
+    // Both in one: returns when the step has been delivered.
     void step();
     // Queues one event for delivery on the event thread.
     void inject(DeviceEvent event);
@@ -60,6 +66,7 @@ private:
 
     std::shared_ptr<Shared> m_shared;
     std::thread m_thread;
+    bool m_stopped = false;
 };
 
 } // namespace devbridge

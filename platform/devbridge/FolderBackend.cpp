@@ -5,6 +5,9 @@
 #include "Text.h"
 
 #include <algorithm>
+#include <functional>
+#include <map>
+#include <mutex>
 #include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
@@ -22,21 +25,6 @@ constexpr const char* kFactsFile = "device.ini";
 constexpr const char* kTableFile = "items.tsv";
 constexpr const char* kPayloadFolder = "files";
 
-bool makeFolders(const std::string& path)
-{
-    std::string partial;
-    std::size_t pos = 0;
-    while (pos != std::string::npos) {
-        pos = path.find('/', pos + 1);
-        partial = path.substr(0, pos);
-        if (partial.empty())
-            continue;
-        if (::mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST)
-            return false;
-    }
-    return true;
-}
-
 bool exists(const std::string& path)
 {
     struct stat st {};
@@ -46,8 +34,11 @@ bool exists(const std::string& path)
 class FolderPayloadWriter final : public PayloadWriter
 {
 public:
-    FolderPayloadWriter(std::string folder, std::string suggested, std::string temp, UniqueFd fd)
-        : m_folder(std::move(folder)), m_suggested(std::move(suggested)), m_temp(std::move(temp)), m_fd(std::move(fd))
+    using Committed = std::function<void(const std::string& path)>;
+
+    FolderPayloadWriter(std::string folder, std::string suggested, std::string temp, UniqueFd fd, Committed committed)
+        : m_folder(std::move(folder)), m_suggested(std::move(suggested)), m_temp(std::move(temp)), m_fd(std::move(fd)),
+          m_onCommitted(std::move(committed))
     {
     }
     ~FolderPayloadWriter() override
@@ -60,21 +51,15 @@ public:
 
     Failure commit(std::string& name) override
     {
-        const std::string base = safeFileName(m_suggested);
-        const std::string ext = extensionOf(base);
-        const std::string stem = ext.empty() ? base : base.substr(0, base.size() - ext.size() - 1);
-        for (int n = 1; n < 10000; ++n) {
-            const std::string candidate = n == 1 ? base : stem + " (" + std::to_string(n) + ")" + (ext.empty() ? "" : "." + ext);
-            const std::string target = m_folder + "/" + candidate;
-            if (::renameat2(AT_FDCWD, m_temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
-                m_committed = true;
-                name = std::string(kPayloadFolder) + "/" + candidate;
-                return {};
-            }
-            if (errno != EEXIST)
-                return {CodeWriteFailed};
-        }
-        return {CodeWriteFailed};
+        // Start writing the bytes back now; the table write waits for them.
+        ::sync_file_range(m_fd.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+        std::string used;
+        if (!renameUnique(m_temp, m_folder, m_suggested, used))
+            return {CodeWriteFailed};
+        m_committed = true;
+        m_onCommitted(m_folder + "/" + used);
+        name = std::string(kPayloadFolder) + "/" + used;
+        return {};
     }
 
 private:
@@ -82,6 +67,7 @@ private:
     std::string m_suggested;
     std::string m_temp;
     UniqueFd m_fd;
+    Committed m_onCommitted;
     bool m_committed = false;
 };
 
@@ -131,6 +117,9 @@ public:
         return table.readable ? Failure{} : Failure{CodeReadFailed};
     }
 
+    // Files reach the disk before the table that names them, so that no item
+    // that looks whole can miss its contents after a crash. Synced in batches
+    // here rather than one by one, which would stall every transfer.
     Failure writeTable(int type, const std::vector<const Record*>& records) override
     {
         if (!exists(m_folder))
@@ -138,6 +127,16 @@ public:
         const std::string folder = categoryFolder(type);
         if (!makeFolders(folder))
             return {CodeWriteFailed};
+        std::vector<std::string> unsynced;
+        {
+            std::lock_guard lock(m_unsyncedMutex);
+            unsynced.swap(m_unsynced[type]);
+        }
+        for (const std::string& path : unsynced) {
+            UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+            if (fd.valid() && ::fdatasync(fd.get()) != 0)
+                return {errno == ENOSPC ? CodeStorageFull : CodeWriteFailed};
+        }
         return writeFileAtomically(folder + "/" + kTableFile, formatTable(records)) ? Failure{}
                                                                                     : Failure{errno == ENOSPC ? CodeStorageFull : CodeWriteFailed};
     }
@@ -162,7 +161,11 @@ public:
         if (!fd.valid())
             return {errno == ENOSPC ? CodeStorageFull : CodeWriteFailed};
         ::fchmod(fd.get(), 0644);
-        writer = std::make_unique<FolderPayloadWriter>(folder, suggestedName, std::move(temp), std::move(fd));
+        writer = std::make_unique<FolderPayloadWriter>(folder, suggestedName, std::move(temp), std::move(fd),
+                                                       [this, type](const std::string& path) {
+                                                           std::lock_guard lock(m_unsyncedMutex);
+                                                           m_unsynced[type].push_back(path);
+                                                       });
         return {};
     }
 
@@ -188,6 +191,8 @@ private:
 
     std::string m_key;
     std::string m_folder;
+    std::mutex m_unsyncedMutex;
+    std::map<int, std::vector<std::string>> m_unsynced; // category -> files written since its last table
 };
 
 } // namespace

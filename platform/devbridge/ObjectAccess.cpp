@@ -8,27 +8,12 @@
 #include "Text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <unordered_map>
 #include <unordered_set>
 
 namespace devbridge {
 
 namespace {
-
-// Makes the category's records available; backup categories only after a load.
-uint32_t prepare(Category& category)
-{
-    {
-        std::shared_lock lock(category.mutex());
-        if (category.loaded())
-            return 0;
-    }
-    if (isBackupType(category.type()))
-        return CodeBackupNeeded;
-    std::unique_lock lock(category.mutex());
-    return category.ensureLoaded().code;
-}
 
 // The record a path names, copied out under the category's lock.
 uint32_t recordAt(const Target& target, Record& out)
@@ -41,26 +26,15 @@ uint32_t recordAt(const Target& target, Record& out)
     return 0;
 }
 
-// "type/key" of a container entry.
-bool parseRef(const std::string& ref, int& type, int32_t& key)
-{
-    const std::size_t slash = ref.find('/');
-    if (slash == std::string::npos)
-        return false;
-    auto a = std::from_chars(ref.data(), ref.data() + slash, type);
-    auto b = std::from_chars(ref.data() + slash + 1, ref.data() + ref.size(), key);
-    return a.ec == std::errc() && b.ec == std::errc() && isValidType(type) && key > 0;
-}
-
 // The media item a container entry stands for, or the record itself.
 void followRef(Device& device, int& type, Record& record)
 {
     int refType = -1;
     int32_t refKey = 0;
-    if (record.ref.empty() || !parseRef(record.ref, refType, refKey))
+    if (record.ref.empty() || !parseRef(record.ref, refType, refKey) || !isValidType(refType))
         return;
     auto category = device.category(refType);
-    if (!category || prepare(*category))
+    if (!category || prepareForReading(*category))
         return;
     std::shared_lock lock(category->mutex());
     if (const Record* target = category->find(refKey)) {
@@ -123,7 +97,7 @@ DevBridgeStatus Bridge::getChildren(const CKvID& parent, const std::wstring& kin
             children->push_back(CKvID(type));
         return 0;
     }
-    if (uint32_t code = prepare(*target.category))
+    if (uint32_t code = prepareForReading(*target.category))
         return placed(PlaceGetChildren, code);
     if (target.path.keys.empty() && target.device->dataSync(target.category->type()))
         return 0;
@@ -208,7 +182,7 @@ DevBridgeStatus Bridge::getAttributes(const CKvID& id, const std::list<std::wstr
                 out.push_back(CKvVarValue());
         }
     } else {
-        if (uint32_t code = prepare(*target.category))
+        if (uint32_t code = prepareForReading(*target.category))
             return placed(PlaceGetAttributes, code);
         Record record;
         if (uint32_t code = recordAt(target, record))
@@ -252,7 +226,7 @@ DevBridgeStatus Bridge::setAttributes(const CKvID& id, const std::list<std::wstr
     std::vector<std::pair<KeyId, Value>> converted;
     if (uint32_t code = convertValues(keyList, valueList, converted))
         return placed(place, code);
-    if (uint32_t code = prepare(*target.category))
+    if (uint32_t code = prepareForReading(*target.category))
         return placed(place, code);
     std::unique_lock lock(target.category->mutex());
     const Record* r = target.category->resolve(target.path.keys.data(), target.path.keys.size());
@@ -286,7 +260,7 @@ DevBridgeStatus Bridge::createChild(const CKvID& parent, const std::wstring& kin
     std::vector<std::pair<KeyId, Value>> converted;
     if (uint32_t code = convertValues(keyList, valueList, converted))
         return placed(PlaceCreateChild, code);
-    if (uint32_t code = prepare(*target.category))
+    if (uint32_t code = prepareForReading(*target.category))
         return placed(PlaceCreateChild, code);
     if (target.device->dataSync(type))
         return placed(PlaceCreateChild, CodeDataSyncOn);
@@ -342,7 +316,7 @@ DevBridgeStatus Bridge::deleteObject(const CKvID& id)
         return placed(PlaceDeleteObject, code);
     if (!target.category || target.path.keys.empty())
         return placed(PlaceDeleteObject, CodeBadId);
-    if (uint32_t code = prepare(*target.category))
+    if (uint32_t code = prepareForReading(*target.category))
         return placed(PlaceDeleteObject, code);
     std::unique_lock lock(target.category->mutex());
     const Record* r = target.category->resolve(target.path.keys.data(), target.path.keys.size());
@@ -360,7 +334,7 @@ DevBridgeStatus Bridge::commit(const CKvID& id)
         return placed(PlaceCommit, code);
     if (!target.category)
         return placed(PlaceCommit, CodeBadId);
-    if (uint32_t code = prepare(*target.category))
+    if (uint32_t code = prepareForReading(*target.category))
         return placed(PlaceCommit, code);
     std::unique_lock lock(target.category->mutex());
     int32_t scope = 0;
@@ -391,7 +365,7 @@ DevBridgeStatus Bridge::deleteItems(const std::list<CKvID>& items)
         if (!code && (!target.category || target.path.keys.empty()))
             code = CodeBadId;
         if (!code)
-            code = prepare(*target.category);
+            code = prepareForReading(*target.category);
         if (code) {
             firstFailure = firstFailure ? firstFailure : code;
             continue;
@@ -439,7 +413,7 @@ DevBridgeStatus Bridge::deleteItems(const std::list<CKvID>& items)
             continue;
         for (int type : {int(TypePlaylists), int(TypeAlbums)}) {
             auto category = dev->category(type);
-            if (prepare(*category))
+            if (prepareForReading(*category))
                 continue;
             std::unique_lock lock(category->mutex());
             const std::size_t before = category->size();
@@ -459,7 +433,7 @@ DevBridgeStatus Bridge::addToContainer(const std::list<CKvID>& items, const CKvI
     if (!container.category || container.path.keys.size() != 1
         || itemKind(container.category->type()) != ItemKind::Containers)
         return placed(PlaceAddToContainer, CodeBadId);
-    if (uint32_t code = prepare(*container.category))
+    if (uint32_t code = prepareForReading(*container.category))
         return placed(PlaceAddToContainer, code);
     const int wanted = memberType(container.category->type());
     std::vector<std::string> refs;
@@ -470,7 +444,7 @@ DevBridgeStatus Bridge::addToContainer(const std::list<CKvID>& items, const CKvI
         if (!code && (!item.category || item.path.keys.empty() || item.path.device != container.path.device))
             code = CodeBadId;
         if (!code)
-            code = prepare(*item.category);
+            code = prepareForReading(*item.category);
         Record record;
         if (!code)
             code = recordAt(item, record);

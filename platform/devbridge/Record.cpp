@@ -107,6 +107,17 @@ struct Column
 
 } // namespace
 
+bool parseRef(const std::string& ref, int& type, int32_t& key)
+{
+    const std::size_t slash = ref.find('/');
+    if (slash == std::string::npos)
+        return false;
+    auto a = std::from_chars(ref.data(), ref.data() + slash, type);
+    auto b = std::from_chars(ref.data() + slash + 1, ref.data() + ref.size(), key);
+    return a.ec == std::errc() && a.ptr == ref.data() + slash && b.ec == std::errc()
+           && b.ptr == ref.data() + ref.size() && type >= 0 && key > 0;
+}
+
 TableReadResult parseTable(const std::string& text)
 {
     TableReadResult result;

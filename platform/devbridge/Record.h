@@ -38,6 +38,9 @@ struct TableReadResult
 };
 
 TableReadResult parseTable(const std::string& text);
+
+// "type/key" of a container entry; false when it is not one.
+bool parseRef(const std::string& ref, int& type, int32_t& key);
 std::string formatTable(const std::vector<const Record*>& records);
 
 } // namespace devbridge

@@ -19,7 +19,6 @@ enum Code : uint32_t {
     CodeWriteFailed = 0x46,
     CodeStorageFull = 0x47,
     CodeDeviceGone = 0x48,      // unplugged during the operation
-    CodeItemsFailed = 0x49,     // some items failed; the result lists them
     CodeUnsupported = 0x4A,
     CodeBadName = 0x4B,
     CodeBackupNeeded = 0x4C,    // a backup category was not loaded yet

@@ -63,7 +63,7 @@ public:
     void fail(const SourceItem& item, uint32_t code)
     {
         m_op->addFailed(item.type < 0 ? 0 : item.type, item.name);
-        if (!m_status || m_status == CodeItemsFailed)
+        if (!m_status)
             m_status = code;
     }
     void failRest(const std::vector<SourceItem>& items, std::size_t from, uint32_t code)
@@ -192,29 +192,15 @@ RecordTree treeOf(const Category& category, const Record& record)
     return tree;
 }
 
-uint32_t prepareCategory(Category& category)
-{
-    {
-        std::shared_lock lock(category.mutex());
-        if (category.loaded())
-            return 0;
-    }
-    if (isBackupType(category.type()))
-        return CodeBackupNeeded;
-    std::unique_lock lock(category.mutex());
-    return category.ensureLoaded().code;
-}
-
 // A media item of a container entry ("type/key"), copied out.
 bool memberOf(Device& device, const std::string& ref, SourceItem& item)
 {
-    const std::size_t slash = ref.find('/');
-    if (slash == std::string::npos)
+    int type = -1;
+    int32_t key = 0;
+    if (!parseRef(ref, type, key))
         return false;
-    const int type = std::atoi(ref.substr(0, slash).c_str());
-    const int32_t key = std::atoi(ref.substr(slash + 1).c_str());
     auto category = device.category(type);
-    if (!category || prepareCategory(*category))
+    if (!category || prepareForReading(*category))
         return false;
     std::shared_lock lock(category->mutex());
     const Record* r = category->find(key);
@@ -235,7 +221,7 @@ void expandSources(Bridge& bridge, const std::list<CKvID>& ids, std::vector<Sour
         if (!code && !target.category)
             code = CodeBadId; // a whole device is not a source
         if (!code)
-            code = prepareCategory(*target.category);
+            code = prepareForReading(*target.category);
         if (code) {
             SourceItem bad;
             bad.name = L"(unknown item)";
@@ -305,8 +291,7 @@ void expandSources(Bridge& bridge, const std::list<CKvID>& ids, std::vector<Sour
 }
 
 // Writes bytes into folder under a unique name, complete or not at all.
-uint32_t writePcFile(const std::string& folder, const std::string& wanted, const std::function<uint32_t(int)>& fill,
-                     std::string* finalPath = nullptr)
+uint32_t writePcFile(const std::string& folder, const std::string& wanted, const std::function<uint32_t(int)>& fill)
 {
     std::string temp = folder + "/.tessarin-part-XXXXXX";
     UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));
@@ -317,49 +302,12 @@ uint32_t writePcFile(const std::string& folder, const std::string& wanted, const
         ::unlink(temp.c_str());
         return code;
     }
-    const std::string base = safeFileName(wanted);
-    const std::string ext = extensionOf(base);
-    const std::string stem = ext.empty() ? base : base.substr(0, base.size() - ext.size() - 1);
-    for (int n = 1; n < 100000; ++n) {
-        const std::string name = n == 1 ? base : stem + " (" + std::to_string(n) + ")" + (ext.empty() ? "" : "." + ext);
-        const std::string target = folder + "/" + name;
-        if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
-            if (finalPath)
-                *finalPath = target;
-            return 0;
-        }
-        if (errno != EEXIST)
-            break;
-    }
-    ::unlink(temp.c_str());
-    return CodeWriteFailed;
-}
-
-uint32_t writeAll(int fd, const std::string& bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return errno == ENOSPC ? CodeStorageFull : CodeWriteFailed;
-        done += static_cast<std::size_t>(n);
+    std::string name;
+    if (!renameUnique(temp, folder, wanted, name)) {
+        ::unlink(temp.c_str());
+        return CodeWriteFailed;
     }
     return 0;
-}
-
-bool makeFolders(const std::string& path)
-{
-    std::size_t pos = 0;
-    while (pos != std::string::npos) {
-        pos = path.find('/', pos + 1);
-        const std::string partial = path.substr(0, pos);
-        if (!partial.empty() && ::mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST)
-            return false;
-    }
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // "Exported by Tessarin YYYYMMDD", numbered "(n)" when such an entry exists already.
@@ -405,7 +353,7 @@ public:
     void changed(const std::shared_ptr<Category>& category) { m_dirty.insert(category); }
     uint32_t saveIfDue()
     {
-        if (Clock::now() - m_last < std::chrono::seconds(1))
+        if (Clock::now() - m_last < std::chrono::seconds(3))
             return 0;
         return save();
     }
@@ -443,7 +391,7 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
     }
     int32_t containerKey = 0;
     if (dest.category && !dest.path.keys.empty()) {
-        if (itemKind(dest.category->type()) != ItemKind::Containers || prepareCategory(*dest.category)) {
+        if (itemKind(dest.category->type()) != ItemKind::Containers || prepareForReading(*dest.category)) {
             run.setStatus(CodeBadId);
             return run.finish(PlaceImport);
         }
@@ -490,7 +438,7 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
         }
         op->setItem(item.type, static_cast<int32_t>(i), static_cast<int32_t>(items.size()), item.name);
         auto category = device.category(item.type);
-        if (uint32_t c = prepareCategory(*category)) {
+        if (uint32_t c = prepareForReading(*category)) {
             run.fail(item, c);
             continue;
         }
@@ -623,7 +571,9 @@ DevBridgeStatus Bridge::exportItems(const std::list<CKvID>& ids, const wchar_t* 
         uint32_t c = 0;
         if (r.file.empty()) {
             const RecordFile file = exportRecord(item.type, item.tree);
-            c = writePcFile(target, file.name, [&](int fd) { return writeAll(fd, file.bytes); });
+            c = writePcFile(target, file.name, [&](int fd) {
+                return writeAll(fd, file.bytes) ? 0u : uint32_t(errno == ENOSPC ? CodeStorageFull : CodeWriteFailed);
+            });
             if (!c)
                 op->addDone(static_cast<int64_t>(file.bytes.size()));
         } else if (device.unreadable(item.type, r.key)) {
@@ -679,7 +629,7 @@ DevBridgeStatus Bridge::copyItems(const std::list<CKvID>& ids, const CKvID& dest
         const int type = dest.category && memberType(dest.category->type()) == item.type ? dest.category->type()
                                                                                          : item.type;
         auto category = to.category(memberType(type));
-        if (uint32_t c = prepareCategory(*category); c || to.dataSync(category->type())) {
+        if (uint32_t c = prepareForReading(*category); c || to.dataSync(category->type())) {
             run.fail(item, c ? c : CodeDataSyncOn);
             continue;
         }
@@ -727,7 +677,7 @@ DevBridgeStatus Bridge::copyItems(const std::list<CKvID>& ids, const CKvID& dest
         saver.changed(category);
         if (item.containerType >= 0) {
             auto containerCategory = to.category(item.containerType);
-            if (!prepareCategory(*containerCategory)) {
+            if (!prepareForReading(*containerCategory)) {
                 std::unique_lock lock(containerCategory->mutex());
                 auto [it, fresh] = containers.try_emplace({item.containerType, item.sourceContainer}, 0);
                 if (fresh) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -285,4 +287,31 @@ TEST(DevBridgeLifecycle, CancelAndProgressAnswerWhileTheEventThreadWaitsInAnOffl
     devbridgetest::stepEvents();
     EXPECT_EQ(answers, (std::vector<DevBridgeStatus>{0, 0, 0}));
     DevBridge_Uninit();
+}
+
+TEST(DevBridgeLifecycle, UninitReturnsWhileTheSinkWaitsForTheCallingThread)
+{
+    DeviceFixture fixture;
+    fixture.addDevice("phone", 1);
+    fixture.write();
+    devbridgetest::setDevicesRoot(fixture.root().string());
+    devbridgetest::setManualEvents(true);
+    // Outlive the test: the event thread may still be on its way out of the handler.
+    static RecordingSink sink;
+    static std::atomic<bool> entered{false}, released{false}, left{false};
+    sink.during = [](int, int) {
+        entered = true;
+        while (!released) // as a blocking queued receiver waits for the GUI thread
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        left = true;
+    };
+    ASSERT_EQ(DevBridge_Init(&sink), 0u);
+    devbridgetest::requestEventStep();
+    while (!entered)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    DevBridge_Uninit(); // returns although the handler waits for this thread
+    released = true;
+    while (!left)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(sink.events().size(), 1u) << "the ready event is not delivered after Uninit";
 }
