@@ -72,6 +72,6 @@ case $command in
     run)   install_packages; configure_and_build; run_program ;;
     test)  install_packages; configure_and_build; run_tests ;;
     build) install_packages; configure_and_build ;;
-    bench) install_packages; configure_and_build; for b in "$build_dir"/bench/*; do [[ -x $b ]] && "$b"; done ;;
+    bench) install_packages; configure_and_build; for b in "$build_dir"/bench/*; do if [[ -f $b && -x $b ]]; then "$b"; fi; done ;;
     *) echo "usage: $0 run|test|build|bench [--asan|--tsan]" >&2; exit 2 ;;
 esac

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -21,17 +22,52 @@ std::string makeLogFolder(const std::string& tempFolder)
     return folder;
 }
 
+namespace {
+
+// Process and thread ids are asked once per process and thread.
+int g_pid = 0;
+thread_local int t_tid = 0;
+
+void forgetIds()
+{
+    g_pid = 0;
+    t_tid = 0;
+}
+
+[[maybe_unused]] const int g_atfork = pthread_atfork(nullptr, nullptr, forgetIds);
+
+int processId()
+{
+    if (g_pid == 0)
+        g_pid = static_cast<int>(getpid());
+    return g_pid;
+}
+
+int threadId()
+{
+    if (t_tid == 0)
+        t_tid = static_cast<int>(gettid());
+    return t_tid;
+}
+
+} // namespace
+
 std::u16string lineHead()
 {
+    // The date part changes once a second; each thread keeps its last one.
+    thread_local time_t lastSecond = -1;
+    thread_local char date[64];
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    tm local{};
-    localtime_r(&now.tv_sec, &local);
+    if (now.tv_sec != lastSecond) {
+        tm local{};
+        localtime_r(&now.tv_sec, &local);
+        std::snprintf(date, sizeof date, "%04d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900,
+                      local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+        lastSecond = now.tv_sec;
+    }
     char buffer[96];
-    int n = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d (%d/%d) ",
-                          local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                          local.tm_min, local.tm_sec, static_cast<int>(gettid()),
-                          static_cast<int>(getpid()));
+    int n = std::snprintf(buffer, sizeof buffer, "%s (%d/%d) ", date, threadId(), processId());
     return std::u16string(buffer, buffer + (n > 0 ? n : 0));
 }
 
@@ -93,16 +129,15 @@ bool LogTarget::writeLine(const char16_t* text)
     if (position < 0)
         return false;
     if (position > MaxSize) {
-        if (::ftruncate(m_fd, 0) < 0)
+        if (::ftruncate(m_fd, 0) < 0 || ::lseek(m_fd, 0, SEEK_SET) < 0)
             return false;
         position = 0;
     }
-    if (::lseek(m_fd, position, SEEK_SET) < 0)
-        return false;
 
     // The whole line goes out in one write; when the disk fills part-way the
     // file is cut back so the next line starts on a line boundary.
-    std::vector<char> line;
+    thread_local std::vector<char> line;
+    line.clear();
     if (position == 0) {
         line.push_back(static_cast<char>(0xFF));
         line.push_back(static_cast<char>(0xFE));
@@ -117,12 +152,12 @@ bool LogTarget::writeLine(const char16_t* text)
     static constexpr char16_t CrLf[] = u"\r\n";
     appendUtf16LE(line, CrLf, 2);
 
-    if (!writeAll(m_fd, line.data(), line.size())) {
-        if (::ftruncate(m_fd, position) == 0)
-            ::lseek(m_fd, position, SEEK_SET);
-        return false;
-    }
-    return true;
+    const bool written = writeAll(m_fd, line.data(), line.size());
+    if (!written && ::ftruncate(m_fd, position) == 0)
+        ::lseek(m_fd, position, SEEK_SET);
+    if (line.capacity() > (1u << 16))
+        std::vector<char>().swap(line);
+    return written;
 }
 
 } // namespace kvlog

@@ -10,6 +10,7 @@
 #include <future>
 #include <map>
 #include <set>
+#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 
@@ -107,6 +108,28 @@ TEST(KvLog, BlockedFolderFailsAndNextCallRetries)
     auto lines = logfile::parse(readFileBytes(logfile::mainLog()));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].text, u"back");
+}
+
+TEST(KvLog, FullDiskLeavesNoHalfLine)
+{
+    ASSERT_EQ(TSLog(u"before"), 1);
+    const auto size = fs::file_size(logfile::mainLog());
+
+    // A file-size limit stands in for a full disk: the write stops part-way.
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit tight = old;
+    tight.rlim_cur = size + 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    EXPECT_EQ(TSLog(std::u16string(500, u'y').c_str()), 0);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
+
+    EXPECT_EQ(fs::file_size(logfile::mainLog()), size) << "the partial line is taken back";
+    ASSERT_EQ(TSLog(u"after"), 1);
+    auto lines = logfile::parse(readFileBytes(logfile::mainLog()));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].text, u"after");
 }
 
 TEST(KvLog, VeryLongLineArrivesWhole)

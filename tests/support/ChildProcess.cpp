@@ -19,6 +19,15 @@ std::filesystem::path suiteProgram(const std::string& name)
     return std::filesystem::path(TESSARIN_BIN_DIR) / name;
 }
 
+std::filesystem::path copyProgram(const std::filesystem::path& program, const std::filesystem::path& folder,
+                                  const std::string& name)
+{
+    std::filesystem::create_directories(folder);
+    const auto copy = folder / (name.empty() ? program.filename().string() : name);
+    std::filesystem::copy_file(program, copy, std::filesystem::copy_options::overwrite_existing);
+    return copy;
+}
+
 int startProgram(const std::filesystem::path& program, const std::vector<std::string>& args)
 {
     std::vector<std::string> storage;

@@ -4,6 +4,34 @@
 #include <cstdlib>
 #include <gmock/gmock.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// Qt's offscreen platform plugin never frees its screen and cursor objects.
+// Full stacks let the suppression name the plugin set-up, and nothing else.
+extern "C" const char* __asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
+}
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:QGuiApplicationPrivate::createPlatformIntegration\n";
+}
+#endif
+
+#if defined(__SANITIZE_THREAD__)
+// Qt is not built with ThreadSanitizer: its locks and its event queue are
+// invisible to it. Accesses made inside Qt are ignored, and so is the
+// argument copy of queued signals in moc's dispatcher; our own code stays
+// checked.
+extern "C" const char* __tsan_default_options()
+{
+    return "ignore_noninstrumented_modules=1";
+}
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "race_top:qt_static_metacall\n";
+}
+#endif
+
 int main(int argc, char** argv)
 {
     testsupport::TestEnv env;

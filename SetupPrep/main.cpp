@@ -1,0 +1,6 @@
+#include "SetupPrep.h"
+
+int main()
+{
+    return setupPrepMain();
+}

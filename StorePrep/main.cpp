@@ -1,0 +1,6 @@
+#include "StorePrep.h"
+
+int main()
+{
+    return storePrepMain();
+}

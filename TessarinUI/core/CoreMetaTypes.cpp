@@ -1,0 +1,8 @@
+#include "CoreMetaTypes.h"
+
+void registerCoreMetaTypes()
+{
+    qRegisterMetaType<CKvID>("CKvID");
+    qRegisterMetaType<QVector<CKvID>>("QVector<CKvID>");
+    qRegisterMetaType<DevInfo>("DevInfo");
+}

@@ -1,0 +1,305 @@
+#include "SyncExec.h"
+#include "SyncUI.h"
+
+#include "support/QtWait.h"
+
+#include <QCoreApplication>
+#include <QSemaphore>
+#include <QString>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <list>
+#include <thread>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// What happened to one work object, kept outside it because it is deleted.
+struct Probe
+{
+    std::atomic<bool> returned{false};
+    std::atomic<bool> deleted{false};
+    std::atomic<bool> deletedAfterReturn{false};
+    std::atomic<int> cancelCalls{0};
+    QString seen;                  // written by describe() on the worker
+    QSemaphore* gate = nullptr;    // describe() waits on it first
+};
+
+class ProbeExec : public CBaseExecClass
+{
+public:
+    explicit ProbeExec(Probe& probe) : m_probe(probe) {}
+    ~ProbeExec() override
+    {
+        m_probe.deletedAfterReturn = m_probe.returned.load();
+        m_probe.deleted = true;
+    }
+    void cancel() override
+    {
+        ++m_probe.cancelCalls;
+        CBaseExecClass::cancel();
+    }
+
+    quint64 immediate(quint64 value) { return finish(value); }
+    // Blocks the worker until the test releases it.
+    quint64 waitFor(QSemaphore* release, quint64 value)
+    {
+        release->acquire();
+        return finish(value);
+    }
+    quint64 describe(CKvID id, const QString& text, std::list<int> numbers)
+    {
+        if (m_probe.gate)
+            m_probe.gate->acquire();
+        m_probe.seen = QStringLiteral("%1 %2 %3").arg(id.toInt()).arg(text).arg(numbers.size());
+        return finish(id.size());
+    }
+
+private:
+    quint64 finish(quint64 value)
+    {
+        m_probe.returned = true;
+        return value;
+    }
+    Probe& m_probe;
+};
+
+class Owner : public QObject, public CThreadOwerObj
+{
+};
+
+// Runs call once the GUI thread handles events again (inside a DO_EXEC wait).
+template <typename Call>
+void later(Call call)
+{
+    QTimer::singleShot(0, QCoreApplication::instance(), call);
+}
+
+class TaskFramework : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        // Every thread ends and every task and work object is deleted.
+        EXPECT_TRUE(CSyncTaskMgr::instance()->stopAndWaitAll(10000));
+        EXPECT_EQ(WorkerThread::liveCount(), 0);
+    }
+};
+
+} // namespace
+
+TEST_F(TaskFramework, ReturnsTheResultAndDeletesTheWorkObjectFirst)
+{
+    Owner owner;
+    for (quint64 value : {quint64(0), quint64(0xE5A0001), quint64(1) << 40, ExecNoResult}) {
+        Probe probe;
+        const quint64 result = DO_EXEC(nullptr, &owner, std::make_unique<ProbeExec>(probe), &ProbeExec::immediate, value);
+        EXPECT_EQ(result, value);
+        EXPECT_TRUE(probe.deleted) << "deleted before DO_EXEC returns";
+        EXPECT_EQ(probe.cancelCalls, 1) << "cancel runs on every end";
+    }
+}
+
+TEST_F(TaskFramework, TheGuiHandlesEventsWhileTheWorkerBlocks)
+{
+    Owner owner;
+    Probe probe;
+    QSemaphore release;
+    bool handled = false;
+    later([&] {
+        handled = true;
+        EXPECT_FALSE(probe.returned) << "the worker is still blocked";
+        release.release();
+    });
+    const quint64 result = DO_EXEC(nullptr, &owner, std::make_unique<ProbeExec>(probe), &ProbeExec::waitFor, &release, quint64(5));
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(result, 5u);
+}
+
+TEST_F(TaskFramework, ArgumentsAreCopiedWhenTheCallIsMade)
+{
+    Owner owner;
+    Probe probe;
+    QSemaphore gate;
+    probe.gate = &gate;
+    int device = 3; // an int stored for a CKvID parameter
+    QString text = QStringLiteral("before");
+    std::list<int> numbers = {1, 2};
+    later([&] {
+        device = 9;
+        text = QStringLiteral("after");
+        numbers.clear();
+        gate.release(); // describe() runs only now
+    });
+    const quint64 size = DO_EXEC(nullptr, &owner, std::make_unique<ProbeExec>(probe), &ProbeExec::describe, device, text, numbers);
+    EXPECT_EQ(size, 4u) << "a one-segment id made from the stored int";
+    EXPECT_EQ(probe.seen, QStringLiteral("3 before 2"));
+}
+
+TEST_F(TaskFramework, ANullOwnerRunsNothingAndDeletesTheWorkObject)
+{
+    Probe probe;
+    const int live = WorkerThread::liveCount();
+    const quint64 result = DO_EXEC(nullptr, nullptr, std::make_unique<ProbeExec>(probe), &ProbeExec::immediate, quint64(0));
+    EXPECT_EQ(result, ExecNoResult);
+    EXPECT_EQ(WorkerThread::liveCount(), live);
+    EXPECT_FALSE(probe.returned);
+    EXPECT_TRUE(probe.deleted) << "the refused work object is not leaked";
+}
+
+TEST_F(TaskFramework, StoppingTheOwnerGivesNoResultAndTheWorkEndsLater)
+{
+    Owner owner;
+    Probe probe;
+    QSemaphore release;
+    later([&] { owner.stopTasks(); });
+    const quint64 result = DO_EXEC(nullptr, &owner, std::make_unique<ProbeExec>(probe), &ProbeExec::waitFor, &release, quint64(0));
+    EXPECT_EQ(result, ExecNoResult);
+    EXPECT_GE(probe.cancelCalls, 1);
+    EXPECT_FALSE(probe.deleted) << "the worker still runs the member function";
+    EXPECT_TRUE(CSyncTaskMgr::instance()->tasksOf(&owner).isEmpty());
+
+    // A bounded shut-down wait gives up while the worker is still blocked.
+    EXPECT_FALSE(CSyncTaskMgr::instance()->stopAndWaitAll(30));
+    release.release();
+    EXPECT_TRUE(CSyncTaskMgr::instance()->stopAndWaitAll(10000));
+    EXPECT_TRUE(probe.deleted);
+    EXPECT_TRUE(probe.deletedAfterReturn);
+}
+
+TEST_F(TaskFramework, OwnerDestroyedDuringTheWait)
+{
+    auto* owner = new Owner;
+    const CThreadOwerObj::LifeGuard alive = owner->lifeGuard();
+    Probe probe;
+    QSemaphore release;
+    later([&] { delete owner; });
+    const quint64 result = DO_EXEC(nullptr, owner, std::make_unique<ProbeExec>(probe), &ProbeExec::waitFor, &release, quint64(0));
+    EXPECT_EQ(result, ExecNoResult);
+    EXPECT_FALSE(alive) << "the caller learns that its owner is gone";
+    EXPECT_FALSE(probe.deleted);
+    release.release();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return probe.deleted.load(); }));
+    EXPECT_TRUE(probe.deletedAfterReturn) << "deleted only after the member function returned";
+}
+
+// The inner call returns first; the outer task outlives its own thread while
+// the inner wait goes on and must not be deleted under the outer wait.
+TEST_F(TaskFramework, NestedCallsReturnInnerFirst)
+{
+    Owner owner;
+    Probe outerProbe, innerProbe;
+    QSemaphore outerRelease, innerRelease;
+    std::vector<int> order;
+    quint64 innerResult = 0;
+    later([&] {
+        later([&] { outerRelease.release(); });
+        // Release the inner work only after the outer thread has finished.
+        auto* poll = new QTimer(QCoreApplication::instance());
+        QObject::connect(poll, &QTimer::timeout, [&, poll] {
+            if (WorkerThread::liveCount() == 1 && outerProbe.deleted) {
+                innerRelease.release();
+                poll->deleteLater();
+            }
+        });
+        poll->start(1);
+        innerResult = DO_EXEC(nullptr, &owner, std::make_unique<ProbeExec>(innerProbe), &ProbeExec::waitFor, &innerRelease, quint64(2));
+        order.push_back(2);
+    });
+    const quint64 outerResult = DO_EXEC(nullptr, &owner, std::make_unique<ProbeExec>(outerProbe), &ProbeExec::waitFor, &outerRelease, quint64(1));
+    order.push_back(1);
+    EXPECT_EQ(outerResult, 1u);
+    EXPECT_EQ(innerResult, 2u);
+    EXPECT_EQ(order, (std::vector<int>{2, 1}));
+    EXPECT_TRUE(outerProbe.deleted);
+    EXPECT_TRUE(innerProbe.deleted);
+}
+
+TEST_F(TaskFramework, StoppingAnOwnerStopsAllItsTasks)
+{
+    Owner owner, other;
+    Probe first, second, unrelated;
+    QSemaphore releaseFirst, releaseSecond, releaseOther;
+    quint64 secondResult = 0, otherResult = 0;
+    later([&] {
+        later([&] {
+            later([&] {
+                EXPECT_EQ(CSyncTaskMgr::instance()->tasksOf(&owner).size(), 2);
+                owner.stopTasks();
+                EXPECT_TRUE(CSyncTaskMgr::instance()->tasksOf(&owner).isEmpty());
+                EXPECT_EQ(CSyncTaskMgr::instance()->tasksOf(&other).size(), 1);
+                releaseOther.release();
+            });
+            otherResult = DO_EXEC(nullptr, &other, std::make_unique<ProbeExec>(unrelated), &ProbeExec::waitFor, &releaseOther, quint64(3));
+        });
+        secondResult = DO_EXEC(nullptr, &owner, std::make_unique<ProbeExec>(second), &ProbeExec::waitFor, &releaseSecond, quint64(2));
+    });
+    const quint64 firstResult = DO_EXEC(nullptr, &owner, std::make_unique<ProbeExec>(first), &ProbeExec::waitFor, &releaseFirst, quint64(1));
+    EXPECT_EQ(firstResult, ExecNoResult);
+    EXPECT_EQ(secondResult, ExecNoResult);
+    EXPECT_EQ(otherResult, 3u) << "another owner's task runs on";
+    EXPECT_EQ(first.cancelCalls, 1);
+    EXPECT_EQ(second.cancelCalls, 1);
+
+    releaseFirst.release();
+    releaseSecond.release();
+    EXPECT_TRUE(CSyncTaskMgr::instance()->stopAndWaitAll(10000));
+    EXPECT_TRUE(first.deleted);
+    EXPECT_TRUE(second.deleted);
+}
+
+TEST_F(TaskFramework, StopAllTasksEndsEveryOwnersWait)
+{
+    Owner a, b;
+    Probe pa, pb;
+    QSemaphore ra, rb;
+    quint64 inner = 0;
+    later([&] {
+        later([&] { CThreadOwerObj::stopAllTasks(); });
+        inner = DO_EXEC(nullptr, &b, std::make_unique<ProbeExec>(pb), &ProbeExec::waitFor, &rb, quint64(2));
+    });
+    const quint64 outer = DO_EXEC(nullptr, &a, std::make_unique<ProbeExec>(pa), &ProbeExec::waitFor, &ra, quint64(1));
+    EXPECT_EQ(outer, ExecNoResult);
+    EXPECT_EQ(inner, ExecNoResult);
+    ra.release();
+    rb.release();
+    EXPECT_TRUE(CSyncTaskMgr::instance()->stopAndWaitAll(10000));
+    EXPECT_TRUE(pa.deleted && pb.deleted);
+}
+
+TEST_F(TaskFramework, TheBusyAnimationRunsOnlyDuringTheWait)
+{
+    Owner owner;
+    Probe probe;
+    QSemaphore release;
+    CSyncUI busy(false);
+    bool syncingMeanwhile = false;
+    later([&] {
+        syncingMeanwhile = busy.isSyncing();
+        release.release();
+    });
+    EXPECT_FALSE(busy.isSyncing());
+    EXPECT_EQ(DO_EXEC(&busy, &owner, std::make_unique<ProbeExec>(probe), &ProbeExec::waitFor, &release, quint64(0)), 0u);
+    EXPECT_TRUE(syncingMeanwhile);
+    EXPECT_FALSE(busy.isSyncing());
+}
+
+// The wait sleeps until the next event; a quit from another thread, which
+// posts no event, must still end it.
+TEST(EvtLoop, AQuitFromAnotherThreadEndsTheWait)
+{
+    CEvtLoop loop;
+    loop.setState(CEvtLoop::Running);
+    std::thread other([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        loop.quit();
+    });
+    loop.exec();
+    other.join();
+    EXPECT_EQ(loop.state(), CEvtLoop::Quit);
+}
