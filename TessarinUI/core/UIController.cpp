@@ -6,7 +6,7 @@
 #include "DeviceAttributes.h"
 #include "DeviceFacts.h"
 #include "LogClient.h"
-#include "ObjectIds.h"
+#include "DataCategory.h"
 #include "StatProbeApi.h"
 #include "TreeNode.h"
 #include "UIDelegate.h"

@@ -3,7 +3,6 @@
 
 #include "ControllerHarness.h"
 #include "DeviceFacts.h"
-#include "ObjectIds.h"
 
 #include "ProgramFolder.h"
 
@@ -219,12 +218,4 @@ TEST(DeviceFacts, TrailingNumbers)
         EXPECT_EQ(trailingNumber(QString(text)), expected);
     }
     EXPECT_TRUE(isTrailingNumberLess("93", "101"));
-}
-
-TEST(DeviceFacts, TypeOfIds)
-{
-    EXPECT_EQ(typeOfId(makeId({2, 13})), 13);
-    EXPECT_EQ(typeOfId(makeId({2, 13, 400})), 13);
-    EXPECT_EQ(typeOfId(CKvID(2)), 2);
-    EXPECT_EQ(typeOfId(CKvID()), -1);
 }
