@@ -48,11 +48,6 @@ CBackupMgr::CBackupMgr()
     connect(&m_timer, SIGNAL(timeout()), this, SLOT(onTimeout()));
 }
 
-CBackupMgr::~CBackupMgr()
-{
-    stopTasks();
-}
-
 void CBackupMgr::addBackup(int devID, int type)
 {
     // A second job of one device would lose the first one's number: refused.

@@ -29,8 +29,6 @@ public:
     // Schedules the manager's deletion (at the end of the program).
     static void shutdown();
 
-    ~CBackupMgr() override;
-
     // Starts a backup of [devID][type] unless a job of the device is
     // registered or its thread still runs.
     void addBackup(int devID, int type);
