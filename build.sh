@@ -56,7 +56,10 @@ configure_and_build() {
 run_tests() {
     export QT_QPA_PLATFORM=offscreen
     local jobs=$(( $(nproc) * 2 ))
-    ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" --timeout 600
+    local runner=()
+    # ThreadSanitizer needs a fixed address layout on kernels with high mmap randomisation.
+    [[ $sanitize == thread ]] && command -v setarch >/dev/null && runner=(setarch "$(uname -m)" -R)
+    "${runner[@]}" ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" --timeout 600
 }
 
 run_program() {
