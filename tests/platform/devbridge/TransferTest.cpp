@@ -2,6 +2,7 @@
 // middle, full storage, and that nothing half-written is left behind.
 
 #include "BridgeTestSupport.h"
+#include "Status.h"
 
 #include <gtest/gtest.h>
 
@@ -358,4 +359,23 @@ TEST_F(DevBridgeTransfers, ExportedRecordNamesStayInsideTheExportFolder)
     EXPECT_EQ(written[0].parent_path().filename(), "Contacts");
     EXPECT_EQ(written[0].extension(), ".vcf");
     EXPECT_EQ(text(id({1, 29, hostile}), L"A_NAME"), L"../../.. /etc/passwd") << "names are kept as they are";
+}
+
+TEST_F(DevBridgeTransfers, UnpluggingTheFolderDuringAnImportRaisesOfflineAndFailsTheRest)
+{
+    startLibrary(sink, fixture);
+    const std::list<std::wstring> files = {pcFile("a.mp3", kMiB), pcFile("b.mp3", kMiB), pcFile("c.mp3", kMiB)};
+    devbridgetest::pauseTransfersAfter(kMiB);
+    auto copy = std::async(std::launch::async, [&] { return DevBridge_ImportFiles(files, id({1, 0}), CKvID(14)); });
+    waitForBytes(14, kMiB);
+    phone->setConnected(false);
+    devbridgetest::stepEvents(); // the offline event comes while the import is held
+    ASSERT_EQ(sink.events().size(), 5u);
+    EXPECT_EQ(sink.events().back().event, DevOffLine);
+    devbridgetest::resumeTransfers();
+    EXPECT_EQ(statusCode(copy.get()), devbridge::CodeDeviceGone);
+    OperationResult result;
+    ASSERT_EQ(DevBridge_GetResult(&result, CKvID(14)), 0u);
+    EXPECT_EQ(failedNames(result), (std::list<std::wstring>{L"b.mp3", L"c.mp3"}));
+    EXPECT_TRUE(partialFiles(phone->folder()).empty());
 }
