@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 
 PACKAGES=(
     build-essential cmake ninja-build ccache pkg-config
-    qtbase5-dev qttools5-dev qttools5-dev-tools qttranslations5-l10n
+    qtbase5-dev qttools5-dev qttools5-dev-tools qttranslations5-l10n libqt5svg5-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     libboost-dev libboost-filesystem-dev libboost-locale-dev libboost-program-options-dev
     libgumbo-dev zlib1g-dev libssl-dev libsystemd-dev
@@ -56,7 +56,10 @@ configure_and_build() {
 run_tests() {
     export QT_QPA_PLATFORM=offscreen
     local jobs=$(( $(nproc) * 2 ))
-    ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" --timeout 600
+    local runner=()
+    # ThreadSanitizer needs a fixed address layout on kernels with high mmap randomisation.
+    [[ $sanitize == thread ]] && command -v setarch >/dev/null && runner=(setarch "$(uname -m)" -R)
+    "${runner[@]}" ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" --timeout 600
 }
 
 run_program() {

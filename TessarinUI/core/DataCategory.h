@@ -1,0 +1,112 @@
+#pragma once
+
+// Data types (EDataType, the second segment of category and item ids), the
+// categories that group them (ECategory), their names, the table of data
+// types that can be imported from the PC with their file-dialog filters, the
+// membership tests and the usage-statistics code of a data type.
+// Every lookup builds its table anew; nothing is cached.
+
+#include <QList>
+#include <QString>
+#include <QVector>
+
+enum EDataType : int {
+    DT_None = -1,  // no data type, in the file-type lookups
+    DT_MusicAllSong = 0,
+    DT_Ringtone = 1,
+    DT_AudioBook = 2,
+    DT_Music = 3,
+    DT_VoiceMemo = 4,
+    DT_Movies = 5,
+    DT_HomeVideo = 6,
+    DT_TVShows = 7,
+    DT_MusicVideo = 8,
+    DT_Timelapse = 9,
+    DT_Slomo = 10,
+    DT_Album = 11,
+    DT_PhotoLibrary = 12,
+    DT_Cameraroll = 13,
+    DT_PhotoVideo = 14,
+    DT_PhotoStream = 15,
+    DT_PhotoShare = 16,
+    DT_Photo = 17,
+    DT_Bursts = 18,
+    DT_Panoramas = 19,
+    DT_SafariBookmark = 20,
+    DT_SafariHistory = 21,
+    DT_Book = 22,
+    DT_App = 23,
+    DT_PodCast = 24,
+    DT_ItunesU = 25,
+    DT_Note = 26,
+    DT_VoiceMail = 27,
+    DT_Message = 28,
+    DT_Contact = 29,
+    DT_Calendar = 30,
+    DT_NoDefault = 33,  // defaultTypeOfCategory of a category without one
+};
+
+enum ECategory : int {
+    CT_More = 34,  // the default category
+    CT_Audio = 35,
+    CT_Video = 36,
+    CT_Picture = 37,
+    CT_Bookmark = 38,
+    CT_Book = 39,
+    CT_App = 40,
+    CT_Podcast = 41,
+    CT_Note = 42,
+    CT_VoiceMail = 43,
+    CT_Message = 44,
+    CT_Contact = 45,
+    CT_Calendar = 46,
+    CT_AllFiles = 47,     // all importable files, for the file filter only
+    CT_MoreDisplay = 48,  // "More" as a translated name only
+};
+
+// One row of the table of importable data types.
+struct FileTypeInfo
+{
+    int dataType = DT_None;
+    int category = CT_More;
+    QString displayName;  // translated
+    QString name;         // untranslated; also part of icon file names
+    QString fileFilter;   // "*.ext" patterns joined by ";"
+
+    bool operator==(const FileTypeInfo&) const = default;
+};
+
+// Data types 0-30 map to their category; every other value comes back unchanged.
+int categoryOfType(int type);
+// Untranslated name ("More" for 34, "Calendar" for 46; empty for 47, 48 and unknown values).
+QString categoryName(int category);
+// Translated name (empty for 34, 46, 47 and unknown values; "More" for 48).
+QString categoryDisplayName(int category);
+// Exact, case-sensitive; CT_More for any other text.
+int categoryFromName(const QString& name);
+int defaultTypeOfCategory(int category);
+QString categoryFileFilter(int category);
+
+// The 17 importable data types in their fixed order.
+QList<FileTypeInfo> fileTypeTable();
+// First matching row, else the default FileTypeInfo.
+FileTypeInfo fileTypeInfoByType(int type);
+FileTypeInfo fileTypeInfoByName(const QString& name);
+int typeFromName(const QString& name);
+QString typeDisplayName(int type);
+
+// Name, translated name and filter of a category; dataType and category keep their defaults.
+FileTypeInfo categoryTypeInfo(int category);
+FileTypeInfo categoryTypeInfoByName(const QString& name);
+FileTypeInfo categoryTypeInfoOfType(int type);
+
+bool isMessageOrVoiceMailType(int type);  // 28, 27
+bool isNoteOrContactType(int type);       // 29, 26
+bool isBookType(int type);                // 22
+bool isMusicType(int type);               // 0, 3
+QVector<int> messageVoiceMailTypes();     // {28, 27}
+QVector<int> noteContactTypes();          // {29, 26}
+
+// The usage-statistics code of a data type; 0 for types without one
+// (the ECategory values included).
+int statsCodeOfCategory(int type);

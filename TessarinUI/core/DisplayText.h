@@ -1,0 +1,35 @@
+#pragma once
+
+// Texts shown in lists and dialogs (sizes, device dates and times, elided
+// texts) and conversions between QString, wide strings and GBK text.
+
+#include <QFont>
+#include <QString>
+#include <QtGlobal>
+#include <string>
+
+// "%1 TB", "%1 GB", "%1 MB" or "%1 KB" with two decimals for the first unit
+// (steps of 1024) whose quotient exceeds 1, else "%1 Byte(s)".
+QString sizeText(quint64 bytes);
+
+// The offset of a device's clock from UTC in seconds; the device controller
+// answers it. Until a source is set every device has offset 0.
+using DeviceTimeZoneSource = qint64 (*)(int device);
+void setDeviceTimeZoneSource(DeviceTimeZoneSource source);
+
+// Local date and time of time (seconds) plus the device's offset.
+QString dateText(int device, qint64 time);                       // "2016/03/07"
+QString timeText(int device, qint64 time, bool withSeconds);     // "09:05" or "09:05:07"
+QString dateTimeText(int device, qint64 time);                   // "2016/03/07 09:05"
+
+QString elidedText(const QString& text, Qt::TextElideMode mode, int width, const QFont& font);
+QString elidedTextWithMnemonic(const QString& text, Qt::TextElideMode mode, int width, const QFont& font);
+
+// The "fontFamily" setting; empty when not configured.
+QString readFontFamily();
+
+std::wstring toStdWString(const QString& text);
+// GBK (code page 936) text up to its first NUL. Conversion stops at the
+// first invalid or incomplete sequence: the result is the prefix before it.
+std::wstring multiByteToWString(const char* text);
+std::wstring multiByteToWString(const std::string& text);

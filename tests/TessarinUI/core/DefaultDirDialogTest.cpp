@@ -1,0 +1,165 @@
+#include "ConfigFile.h"
+#include "DefaultDirDialog.h"
+#include "ProgramFolder.h"
+
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+namespace {
+
+// Answers each dialog with the next scripted text and records where it started.
+class ScriptedDialogs : public IFileDialogRunner
+{
+public:
+    QStringList answers;
+    QStringList startDirs;
+    std::function<void()> whileOpen;
+
+    QString openFileName(QWidget*, const QString&, const QString& startDir, const QString&, QString*,
+                         QFileDialog::Options) override
+    {
+        return next(startDir);
+    }
+    QStringList openFileNames(QWidget*, const QString&, const QString& startDir, const QString&, QString*,
+                              QFileDialog::Options) override
+    {
+        const QString answer = next(startDir);
+        return answer.isEmpty() ? QStringList() : answer.split(QLatin1Char('|'));
+    }
+    QString existingDirectory(QWidget*, const QString&, const QString& startDir, QFileDialog::Options) override
+    {
+        return next(startDir);
+    }
+
+private:
+    QString next(const QString& startDir)
+    {
+        startDirs << startDir;
+        if (whileOpen)
+            whileOpen();
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
+};
+
+class DefaultDirDialogTest : public testing::Test
+{
+protected:
+    DefaultDirDialogTest()
+    {
+        dialogs.setRunner(&scripted);
+        base = QString::fromStdString(testsupport::makeTempDir("pc").string());
+        QDir().mkpath(base + "/Music");
+        QDir().mkpath(base + "/Export");
+        QDir().mkpath(desktop);
+    }
+    ~DefaultDirDialogTest() override { dialogs.setRunner(nullptr); }
+
+    static QString stored(const char* key)
+    {
+        return CConfigFile::readIni(QStringLiteral("en"), QLatin1String(key), dataFilePath(QStringLiteral("tsdata")));
+    }
+
+    ProgramFolder program;
+    CDefaultDirDialog& dialogs = CDefaultDirDialog::instance();
+    ScriptedDialogs scripted;
+    QString base;
+    const QString desktop = QStandardPaths::standardLocations(QStandardPaths::DesktopLocation).value(0);
+};
+
+TEST_F(DefaultDirDialogTest, SourceFolderIsRememberedApartFromDestination)
+{
+    ASSERT_FALSE(desktop.isEmpty());
+    dialogs.setDirKind(0);
+    scripted.answers << base + "/Music/a.mp3";
+    EXPECT_EQ(dialogs.getOpenFileName(nullptr, "Import", QString(), "*.mp3"), base + "/Music/a.mp3");
+    EXPECT_EQ(stored("srcDefaultDir"), base + "/Music");
+
+    dialogs.setDirKind(1);
+    dialogs.getExistingDirectory(nullptr, "To", QString());
+    dialogs.setDirKind(0);
+    dialogs.getOpenFileNames(nullptr, "Import", QString(), "*");
+
+    EXPECT_EQ(scripted.startDirs, (QStringList{desktop, desktop, base + "/Music"}));
+    EXPECT_EQ(stored("dstDefaultDir"), QString()) << "a cancelled dialog stores nothing";
+}
+
+TEST_F(DefaultDirDialogTest, PickedFolderAndFirstOfSeveralFiles)
+{
+    dialogs.setDirKind(1);
+    scripted.answers << base + "/Export";
+    dialogs.getExistingDirectory(nullptr, "To", QString());
+    EXPECT_EQ(stored("dstDefaultDir"), base + "/Export");
+
+    dialogs.setDirKind(0);
+    scripted.answers << base + "/Music/a.mp3|" + base + "/Export/b.mp3";
+    EXPECT_EQ(dialogs.getOpenFileNames(nullptr, "Import", QString(), "*").size(), 2);
+    EXPECT_EQ(stored("srcDefaultDir"), base + "/Music");
+
+    dialogs.setDirKind(1);
+    EXPECT_EQ(dialogs.startDir(QString()), base + "/Export");
+}
+
+TEST_F(DefaultDirDialogTest, KindTwoIsRememberedOnlyForTheRun)
+{
+    dialogs.setDirKind(2);
+    scripted.answers << base + "/Music/photo.jpg";
+    dialogs.getOpenFileName(nullptr, "Photo", QString(), "*.jpg");
+    EXPECT_EQ(dialogs.lastDir(), base + "/Music");
+    dialogs.getOpenFileName(nullptr, "Photo", QString(), "*.jpg");
+    EXPECT_EQ(scripted.startDirs.last(), base + "/Music");
+    EXPECT_EQ(stored("srcDefaultDir"), QString());
+    EXPECT_EQ(stored("dstDefaultDir"), QString());
+
+    dialogs.setDirKind(2);
+    EXPECT_EQ(dialogs.lastDir(), desktop);
+}
+
+TEST_F(DefaultDirDialogTest, HintsAndVanishedFolders)
+{
+    CConfigFile::setValue(QStringLiteral("srcDefaultDir"), base + "/Gone");
+    dialogs.setDirKind(0);
+    EXPECT_EQ(dialogs.lastDir(), base + "/Gone");
+    EXPECT_EQ(dialogs.startDir(base + "/Export"), base + "/Export") << "an existing hint wins";
+    EXPECT_EQ(dialogs.lastDir(), base + "/Gone") << "for that dialog only";
+    EXPECT_EQ(dialogs.startDir(QString()), desktop) << "a vanished folder falls back to the desktop";
+    EXPECT_EQ(dialogs.lastDir(), desktop);
+    EXPECT_EQ(dialogs.startDir(base + "/Nowhere"), desktop);
+}
+
+TEST_F(DefaultDirDialogTest, OpenDialogIsSeenFromAnotherThreadOnlyWhileOpen)
+{
+    EXPECT_FALSE(dialogs.hasOpenDialog());
+    std::atomic<bool> seenOpen{false};
+    scripted.whileOpen = [&] {
+        std::thread observer([&] { seenOpen = dialogs.hasOpenDialog(); });
+        observer.join();
+    };
+    dialogs.setDirKind(0);
+    dialogs.getOpenFileName(nullptr, "Import", QString(), "*");
+    EXPECT_TRUE(seenOpen);
+    EXPECT_FALSE(dialogs.hasOpenDialog());
+
+    // A dialog opened from inside another leaves the outer one counted.
+    bool nested = false;
+    bool openAfterInner = false;
+    scripted.whileOpen = [&] {
+        if (nested)
+            return;
+        nested = true;
+        dialogs.getExistingDirectory(nullptr, "Inner", QString());
+        openAfterInner = dialogs.hasOpenDialog();
+    };
+    dialogs.getOpenFileName(nullptr, "Outer", QString(), "*");
+    EXPECT_TRUE(openAfterInner);
+    EXPECT_FALSE(dialogs.hasOpenDialog());
+}
+
+} // namespace

@@ -1,0 +1,152 @@
+#include "ConfigFile.h"
+#include "DisplayText.h"
+#include "ProgramFolder.h"
+#include "UiLanguage.h"
+
+#include <QFont>
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+
+namespace {
+
+TEST(DisplayText, SizeTexts)
+{
+    struct Case
+    {
+        quint64 bytes;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, "0 Byte(s)"},
+        {1, "1 Byte(s)"},
+        {1024, "1024 Byte(s)"},
+        {1025, "1.00 KB"},
+        {1536, "1.50 KB"},
+        {1048576, "1024.00 KB"},
+        {1048577, "1.00 MB"},
+        {1073741824ull, "1024.00 MB"},
+        {5ull * 1073741824ull + 536870912ull, "5.50 GB"},
+        {1099511627776ull * 3, "3.00 TB"},
+        {std::numeric_limits<quint64>::max(), "16777216.00 TB"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sizeText(c.bytes), QLatin1String(c.text)) << c.bytes;
+}
+
+TEST(DisplayText, SizeTextIgnoresTheUsersLocale)
+{
+    QLocale::setDefault(QLocale(QLocale::German));
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    EXPECT_EQ(sizeText(1536), QStringLiteral("1.50 KB"));
+    EXPECT_EQ(sizeText(1024ull * 1024 * 1024 * 1024 * 1024), QStringLiteral("1024.00 TB"));
+    QLocale::setDefault(QLocale::c());
+}
+
+class DeviceTime : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setenv("TZ", "UTC", 1);
+        tzset();
+    }
+    void TearDown() override { setDeviceTimeZoneSource(nullptr); }
+
+    static constexpr qint64 kMarch7 = 1457341507;  // 2016-03-07 09:05:07 UTC
+};
+
+TEST_F(DeviceTime, DateAndTimeTexts)
+{
+    EXPECT_EQ(dateText(0, kMarch7), QStringLiteral("2016/03/07"));
+    EXPECT_EQ(timeText(0, kMarch7, false), QStringLiteral("09:05"));
+    EXPECT_EQ(timeText(0, kMarch7, true), QStringLiteral("09:05:07"));
+    EXPECT_EQ(dateTimeText(0, kMarch7), QStringLiteral("2016/03/07 09:05"));
+    EXPECT_EQ(dateText(0, 0), QStringLiteral("1970/01/01"));
+}
+
+TEST_F(DeviceTime, DeviceOffsetIsAddedBeforeTheLocalConversion)
+{
+    setDeviceTimeZoneSource([](int device) -> qint64 { return device == 3 ? 15 * 3600 : 0; });
+    EXPECT_EQ(dateTimeText(3, kMarch7), QStringLiteral("2016/03/08 00:05"));
+    EXPECT_EQ(dateTimeText(1, kMarch7), QStringLiteral("2016/03/07 09:05"));
+
+    setenv("TZ", "Asia/Tokyo", 1);
+    tzset();
+    EXPECT_EQ(dateTimeText(1, kMarch7), QStringLiteral("2016/03/07 18:05"));
+}
+
+TEST_F(DeviceTime, YearsBefore1901ShowAs1900)
+{
+    EXPECT_EQ(dateText(0, -2208988800LL), QStringLiteral("1900/01/01"));  // 1900-01-01
+    EXPECT_EQ(dateText(0, -2240524800LL), QStringLiteral("1900/01/01"));  // 1899-01-01
+}
+
+TEST(DisplayText, GbkConversion)
+{
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        {"ASCII", "Tessarin 1.0", L"Tessarin 1.0"},
+        {"Chinese", "\xd6\xd0\xce\xc4", L"中文"},
+        {"mixed", "a\xba\xba\xd7\xd6-\xb2\xe2\xca\xd4", L"a汉字-测试"},
+        {"incomplete last character", "AB\xd6\xd0\xce", L"AB中"},
+        {"invalid second byte", "AB\x81\x7f" "CD", L"AB"},
+        {"code page extras", "\x80", L"\x20ac"},
+        {"invalid trail byte", "\xd6\xd0\xd6\x0a" "x", L"中"},
+        {"empty", "", L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(multiByteToWString(c.bytes), c.expected);
+        EXPECT_EQ(multiByteToWString(c.bytes.c_str()), c.expected);
+    }
+    EXPECT_EQ(multiByteToWString(std::string("ab\0cd", 5)), L"ab");
+}
+
+TEST(DisplayText, GbkConversionLeavesTheLocaleAlone)
+{
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    EXPECT_EQ(multiByteToWString(static_cast<const char*>(nullptr)), L"");
+    EXPECT_EQ(multiByteToWString("\xd6\xd0"), L"中");
+    EXPECT_EQ(std::setlocale(LC_ALL, nullptr), before);
+}
+
+TEST(DisplayText, WideStringsKeepEveryCharacter)
+{
+    const QString text = QStringLiteral("ä中😀");
+    EXPECT_EQ(toStdWString(text), L"ä中😀");
+    EXPECT_EQ(QString::fromStdWString(toStdWString(text)), text);
+}
+
+TEST(DisplayText, ElidedTexts)
+{
+    const QFont font;
+    const QString text = QStringLiteral("A rather long file name that cannot fit.mp3");
+    const QString elided = elidedText(text, Qt::ElideRight, 60, font);
+    EXPECT_NE(elided, text);
+    EXPECT_TRUE(elided.endsWith(QChar(0x2026)));
+    EXPECT_EQ(elidedText(QStringLiteral("ok"), Qt::ElideRight, 500, font), QStringLiteral("ok"));
+    // With mnemonics "&&" counts as one shown character.
+    EXPECT_EQ(elidedTextWithMnemonic(QStringLiteral("a&&b"), Qt::ElideRight, 500, font), QStringLiteral("a&&b"));
+}
+
+TEST(DisplayText, FontFamilyFromTheSettings)
+{
+    ProgramFolder program;
+    setAppLanguageId(1);
+    EXPECT_EQ(readFontFamily(), QString());
+    program.write(QStringLiteral("config.ini"), "[ja]\nfontFamily=Meiryo\n[main]\nfontFamily=Arial\n");
+    EXPECT_EQ(readFontFamily(), QStringLiteral("Meiryo"));
+}
+
+} // namespace
