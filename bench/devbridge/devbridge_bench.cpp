@@ -123,11 +123,13 @@ void bigCategory(const fs::path& root)
         std::ofstream out(device / "device.ini");
         out << "[Device]\nIndex=7\nDeviceName=Big\n[State]\nConnected=1\nTrust=trusted\n";
         std::ofstream table(device / "Camera Roll" / "items.tsv");
-        table << "KEY\tPARENT\tKIND\tFILE\tREF\tCONTAINER\tA_NAME:text\tA_SZIE:int64\tA_CTIME:int64\tA_WIDTH:int32\tA_HEIGTH:int32\n";
+        table << "KEY\tPARENT\tKIND\tFILE\tREF\tCONTAINER\t"
+                 "A_NAME:text\tA_SZIE:int64\tA_CTIME:int64\tA_WIDTH:int32\tA_HEIGTH:int32\n";
         char line[256];
         for (int i = 1; i <= 100000; ++i) {
-            const int len = std::snprintf(line, sizeof line, "%d\t\t\tfiles/IMG_%06d.JPG\t\t\tIMG_%06d.JPG\t%d\t%d\t4032\t3024\n",
-                                          i, i, i, 2000000 + i, 1500000000 + i * 60);
+            const int len
+                = std::snprintf(line, sizeof line, "%d\t\t\tfiles/IMG_%06d.JPG\t\t\tIMG_%06d.JPG\t%d\t%d\t4032\t3024\n",
+                                i, i, i, 2000000 + i, 1500000000 + i * 60);
             table.write(line, len);
         }
     }
@@ -180,8 +182,8 @@ int main(int argc, char** argv)
     for (const auto& e : fs::directory_iterator(source))
         files.push_back(e.path().wstring());
     const double mb = bytes / 1048576.0;
-    std::printf("source: %zu files, %.0f MiB; %d rounds, the order of cp and the library alternating\n", files.size(), mb,
-                rounds);
+    std::printf("source: %zu files, %.0f MiB; %d rounds, the order of cp and the library alternating\n", files.size(),
+                mb, rounds);
 
     QuietSink sink;
     fs::create_directories(devices);
@@ -194,7 +196,8 @@ int main(int argc, char** argv)
         const int index = round + 1;
         const fs::path device = devices / ("phone" + std::to_string(index));
         fs::create_directories(device);
-        std::ofstream(device / "device.ini") << "[Device]\nIndex=" << index << "\nDeviceName=Bench\n[State]\nConnected=1\n";
+        std::ofstream(device / "device.ini")
+            << "[Device]\nIndex=" << index << "\nDeviceName=Bench\n[State]\nConnected=1\n";
         devbridgetest::stepEvents();
         auto timedImport = [&] {
             const auto start = Clock::now();

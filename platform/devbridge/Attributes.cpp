@@ -28,8 +28,9 @@ public:
                               "IDENTIFIER", "SUMMARY", "DESCRIPTION", "TITLE", "URL", "TYPE", "VALUE", "LABEL", "TEXT",
                               "SUBJECT", "CONTENT", "LOCATION"})
             add(k, ValueKind::Text);
-        for (const char* k : {"A_CTIME", "A_SZIE", "ATT_TRACKLENGTH", "ATT_APP_DOC_SIZE", "ATT_APP_SOFTWARE_SIZE",
-                              "DATE_CREATED", "DATE_MODIFIED", "DATE", "VISIT_TIME", "STARTDATE", "ENDDATE", "DURATION"})
+        for (const char* k :
+             {"A_CTIME", "A_SZIE", "ATT_TRACKLENGTH", "ATT_APP_DOC_SIZE", "ATT_APP_SOFTWARE_SIZE", "DATE_CREATED",
+              "DATE_MODIFIED", "DATE", "VISIT_TIME", "STARTDATE", "ENDDATE", "DURATION"})
             add(k, ValueKind::Int64);
         for (const char* k : {"A_WIDTH", "A_HEIGTH", "A_MEDIATYPE", "A_DATATYPE"})
             add(k, ValueKind::Int32);

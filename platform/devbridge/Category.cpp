@@ -274,7 +274,8 @@ Failure Category::saveBytes(Record& record)
             continue;
         }
         std::unique_ptr<PayloadWriter> writer;
-        if (Failure f = m_storage.createPayload(m_type, keys::name(key) + "-" + std::to_string(record.key) + ".dat", writer))
+        if (Failure f
+            = m_storage.createPayload(m_type, keys::name(key) + "-" + std::to_string(record.key) + ".dat", writer))
             return f;
         if (!writeAll(writer->fd(), value.text))
             return {errno == ENOSPC ? CodeStorageFull : CodeWriteFailed};

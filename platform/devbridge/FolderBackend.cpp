@@ -137,8 +137,9 @@ public:
             if (fd.valid() && ::fdatasync(fd.get()) != 0)
                 return {errno == ENOSPC ? CodeStorageFull : CodeWriteFailed};
         }
-        return writeFileAtomically(folder + "/" + kTableFile, formatTable(records)) ? Failure{}
-                                                                                    : Failure{errno == ENOSPC ? CodeStorageFull : CodeWriteFailed};
+        return writeFileAtomically(folder + "/" + kTableFile, formatTable(records))
+            ? Failure{}
+            : Failure{errno == ENOSPC ? CodeStorageFull : CodeWriteFailed};
     }
 
     Failure openPayload(int type, const std::string& file, UniqueFd& fd) const override

@@ -457,7 +457,8 @@ DevBridgeStatus Bridge::addToContainer(const std::list<CKvID>& items, const CKvI
             refs.push_back(record.ref); // an entry of another container: the item it stands for
             continue;
         }
-        if (itemKind(type) != ItemKind::Media || (type != wanted && !(wanted == TypePhotoLibrary && isPictureType(type)))) {
+        if (itemKind(type) != ItemKind::Media
+            || (type != wanted && !(wanted == TypePhotoLibrary && isPictureType(type)))) {
             firstFailure = firstFailure ? firstFailure : CodeBadId;
             continue;
         }

@@ -151,8 +151,9 @@ TableReadResult parseTable(const std::string& text)
             for (std::size_t i = kFixedCount; i < cells.size(); ++i) {
                 const std::string_view cell = cells[i];
                 const std::size_t colon = cell.rfind(':');
-                std::optional<ValueKind> kind =
-                    colon == std::string_view::npos ? std::optional(ValueKind::Text) : keys::kindFromName(cell.substr(colon + 1));
+                std::optional<ValueKind> kind = colon == std::string_view::npos
+                    ? std::optional(ValueKind::Text)
+                    : keys::kindFromName(cell.substr(colon + 1));
                 const std::string_view name = colon == std::string_view::npos ? cell : cell.substr(0, colon);
                 if (!kind || name.empty()) {
                     result.problems.push_back("header: bad column " + std::string(cell));

@@ -126,11 +126,14 @@ RecordFile exportRecord(int type, const RecordTree& tree)
         if (const std::string notes = r.text(key("NOTES")); !notes.empty())
             card += "NOTE:" + vcardEscape(notes) + "\r\n";
         for (const RecordTree& row : tree.children) {
-            const std::string field = row.record.kind == "EMAIL_ADDRESS" ? "EMAIL" : row.record.kind == "PHONE_NUMBER" ? "TEL" : "";
+            const std::string field = row.record.kind == "EMAIL_ADDRESS" ? "EMAIL"
+                : row.record.kind == "PHONE_NUMBER"                      ? "TEL"
+                                                                         : "";
             if (field.empty())
                 continue;
             std::string label = row.record.text(key("TYPE"));
-            card += field + (label.empty() ? "" : ";TYPE=" + label) + ":" + vcardEscape(row.record.text(key("VALUE"))) + "\r\n";
+            card += field + (label.empty() ? "" : ";TYPE=" + label) + ":" + vcardEscape(row.record.text(key("VALUE")))
+                + "\r\n";
         }
         card += "END:VCARD\r\n";
         file.name = safeFileName(contactName(r)) + ".vcf";

@@ -153,11 +153,12 @@ std::string makeDemoDevice(const DemoOptions& o)
     std::vector<Song> songs;
     for (int i = 0; i < o.songs; ++i) {
         Song s{"track" + std::to_string(i + 1) + ".mp3", "Tone " + std::to_string(i + 1),
-               artists[static_cast<std::size_t>(i) % artists.size()], albums[static_cast<std::size_t>(i) % albums.size()]};
+               artists[static_cast<std::size_t>(i) % artists.size()],
+               albums[static_cast<std::size_t>(i) % albums.size()]};
         jobs.add({"-f", "lavfi", "-i", QString("sine=frequency=%1:duration=3").arg(220 + 55 * i), "-ac", "1", "-b:a",
                   "48k", "-metadata", QString::fromStdString("title=" + s.title), "-metadata",
-                  QString::fromStdString("artist=" + s.artist), "-metadata",
-                  QString::fromStdString("album=" + s.album), QString::fromStdString(folder(TypeSongs) + "/files/" + s.file)});
+                  QString::fromStdString("artist=" + s.artist), "-metadata", QString::fromStdString("album=" + s.album),
+                  QString::fromStdString(folder(TypeSongs) + "/files/" + s.file)});
         songs.push_back(s);
     }
     jobs.add({"-f", "lavfi", "-i", "sine=frequency=880:duration=2", "-c:a", "aac", "-b:a", "48k", "-f", "ipod",
@@ -200,14 +201,16 @@ std::string makeDemoDevice(const DemoOptions& o)
     addFile(TypeVoiceMemos, "Memo 1.m4a", "Memo 1", now - 86400 * 3);
     addFile(TypePodcasts, "Episode 1.mp3", "Episode 1", now - 86400 * 9);
     {
-        Record vm = media("voicemail1.m4a", "Voicemail", fileSize(folder(TypeVoicemail) + "/files/voicemail1.m4a"), now - 7200);
+        Record vm = media("voicemail1.m4a", "Voicemail", fileSize(folder(TypeVoicemail) + "/files/voicemail1.m4a"),
+                          now - 7200);
         vm.set(key("SENDER"), Value::utf8("+34 600 100 200"));
         vm.set(key("DATE"), Value::int64(now - 7200));
         vm.set(key("DURATION"), Value::int64(2000));
         tables[TypeVoicemail].add(std::move(vm));
     }
     for (const auto& [type, file] : videos) {
-        Record r = media(file, file.substr(0, file.size() - 4), fileSize(folder(type) + "/files/" + file), now - 86400 * 12);
+        Record r
+            = media(file, file.substr(0, file.size() - 4), fileSize(folder(type) + "/files/" + file), now - 86400 * 12);
         r.set(key("ATT_TRACKLENGTH"), Value::int64(2000));
         tables[type].add(std::move(r));
     }
@@ -258,12 +261,18 @@ std::string makeDemoDevice(const DemoOptions& o)
         const char *first, *last, *company, *phone;
     };
     static const Person people[] = {
-        {"José", "Álvarez", "Café Sol", "+34 600 100 200"}, {"Zoë", "Müller", "", "+49 151 2345678"},
-        {"美咲", "山田", "山田商事", "+81 3 1234 5678"},     {"Ólafur", "Þórsson", "", "+354 555 1234"},
-        {"Дмитрий", "Иванов", "", "+7 495 123 4567"},       {"Søren", "Kierkegård", "", "+45 20 12 34 56"},
-        {"Ana", "Łukasiewicz", "Politechnika", "+48 22 123 45 67"}, {"François", "Dupré", "", "+33 6 12 34 56 78"},
-        {"Chloé", "Nguyễn", "", "+84 90 123 4567"},          {"Bob", "Example", "ACME", "+1 555 0100"},
-        {"alice", "", "", "+1 555 0101"},                    {"3M", "", "3M", "+1 555 0102"},
+        {"José", "Álvarez", "Café Sol", "+34 600 100 200"},
+        {"Zoë", "Müller", "", "+49 151 2345678"},
+        {"美咲", "山田", "山田商事", "+81 3 1234 5678"},
+        {"Ólafur", "Þórsson", "", "+354 555 1234"},
+        {"Дмитрий", "Иванов", "", "+7 495 123 4567"},
+        {"Søren", "Kierkegård", "", "+45 20 12 34 56"},
+        {"Ana", "Łukasiewicz", "Politechnika", "+48 22 123 45 67"},
+        {"François", "Dupré", "", "+33 6 12 34 56 78"},
+        {"Chloé", "Nguyễn", "", "+84 90 123 4567"},
+        {"Bob", "Example", "ACME", "+1 555 0100"},
+        {"alice", "", "", "+1 555 0101"},
+        {"3M", "", "3M", "+1 555 0102"},
         {"", "", "", "+1 555 0199"},
     };
     TableBuilder& contacts = tables[TypeContacts];
@@ -280,10 +289,12 @@ std::string makeDemoDevice(const DemoOptions& o)
     }
 
     // Notes.
-    static const std::pair<const char*, const char*> notes[] = {
-        {"Shopping", "Milk\nBread\nÄpfel\nCafé"}, {"Ideas", "A song about trains\nA film about rain"},
-        {"Books to read", "Der Zauberberg\nCien años de soledad\n百年の孤独"}, {"Packing list", "Passport\nCharger"},
-        {"Recipe", "<div>Pancakes</div><div>2 eggs, 200 g flour</div>"}};
+    static const std::pair<const char*, const char*> notes[]
+        = {{"Shopping", "Milk\nBread\nÄpfel\nCafé"},
+           {"Ideas", "A song about trains\nA film about rain"},
+           {"Books to read", "Der Zauberberg\nCien años de soledad\n百年の孤独"},
+           {"Packing list", "Passport\nCharger"},
+           {"Recipe", "<div>Pancakes</div><div>2 eggs, 200 g flour</div>"}};
     int n = 0;
     for (const auto& [subject, content] : notes) {
         Record r = texts({{"SUBJECT", subject}, {"CONTENT", content}});
@@ -301,7 +312,8 @@ std::string makeDemoDevice(const DemoOptions& o)
     }};
     int t = 0;
     for (const auto& thread : threads) {
-        const int32_t threadKey = tables[TypeMessages].add(texts({{"IDENTIFIER", thread[0]}, {"FIRST_NAME", thread[1]}}));
+        const int32_t threadKey
+            = tables[TypeMessages].add(texts({{"IDENTIFIER", thread[0]}, {"FIRST_NAME", thread[1]}}));
         for (int m = 0; m < 4; ++m) {
             Record msg = texts({{"TEXT", thread[2 + m % 2]}}, threadKey, "MESSAGE");
             msg.set(key("DATE"), Value::int64(now - 86400 * (t + 1) + 600 * m));
@@ -328,7 +340,8 @@ std::string makeDemoDevice(const DemoOptions& o)
 
     // Calendar events.
     for (int e = 0; e < 4; ++e) {
-        Record r = texts({{"SUMMARY", e % 2 ? "Zahnarzt" : "Team meeting"}, {"LOCATION", e % 2 ? "Praxis Dr. Öz" : "Room 4"}});
+        Record r = texts({{"SUMMARY", e % 2 ? "Zahnarzt" : "Team meeting"},
+                          {"LOCATION", e % 2 ? "Praxis Dr. Öz" : "Room 4"}});
         r.set(key("STARTDATE"), Value::int64(now + 86400 * (e + 1)));
         r.set(key("ENDDATE"), Value::int64(now + 86400 * (e + 1) + 3600));
         tables[TypeCalendars].add(std::move(r));

@@ -28,7 +28,8 @@ int main(int argc, char** argv)
             options.folder.clear(), i = argc;
     }
     if (options.folder.empty() || options.photos < 0 || options.songs < 0 || options.videos < 0) {
-        std::fprintf(stderr, "usage: make-demo-device <device folder> [--name NAME] [--photos N] [--songs N] [--videos N]\n");
+        std::fprintf(stderr,
+                     "usage: make-demo-device <device folder> [--name NAME] [--photos N] [--songs N] [--videos N]\n");
         return 2;
     }
     const std::string error = devbridge::makeDemoDevice(options);

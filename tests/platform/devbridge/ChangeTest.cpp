@@ -71,10 +71,13 @@ TEST_F(DevBridgeChanges, AContactEditIsPendingUntilItsCommit)
     const auto rows = children(id({1, 29, contact}), L"PHONE_NUMBER");
     ASSERT_EQ(rows.size(), 3u);
     const CKvID c = id({1, 29, contact});
-    ASSERT_EQ(DevBridge_SetAttributes(c, {L"FIRST_NAME", L"COMPANY_NAME"}, {CKvVarValue(L"Anna"), CKvVarValue(L"ACME")}), 0u);
+    ASSERT_EQ(
+        DevBridge_SetAttributes(c, {L"FIRST_NAME", L"COMPANY_NAME"}, {CKvVarValue(L"Anna"), CKvVarValue(L"ACME")}), 0u);
     ASSERT_EQ(DevBridge_DeleteObject(c + CKvID(rows[1])), 0u);
     CKvID row;
-    ASSERT_EQ(DevBridge_CreateChild(c, L"PHONE_NUMBER", &row, {L"TYPE", L"VALUE"}, {CKvVarValue(L"work"), CKvVarValue(L"444")}), 0u);
+    ASSERT_EQ(DevBridge_CreateChild(c, L"PHONE_NUMBER", &row, {L"TYPE", L"VALUE"},
+                                    {CKvVarValue(L"work"), CKvVarValue(L"444")}),
+              0u);
 
     int count = 0;
     ASSERT_EQ(DevBridge_CountChildren(c, L"PHONE_NUMBER", &count), 0u);

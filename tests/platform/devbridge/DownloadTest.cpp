@@ -15,7 +15,9 @@ TEST(DevBridgeDownloads, TasksAreKeptInTheHistoryAndFailClearlyWithoutTheDownloa
     EXPECT_NE(DevBridge_AddDownloadTask(L"https://example.org/v", nullptr, CKvID(-1), CKvID(1)), 0u);
 
     std::list<CKvVarValue> values;
-    ASSERT_EQ(DevBridge_GetDownloadInfo(CKvID(123456), {L"VIDEO_FILESIZE", L"VIDEO_FILENAME", L"VIDEO_THUMBNAIL"}, &values), 0u);
+    ASSERT_EQ(
+        DevBridge_GetDownloadInfo(CKvID(123456), {L"VIDEO_FILESIZE", L"VIDEO_FILENAME", L"VIDEO_THUMBNAIL"}, &values),
+        0u);
     ASSERT_EQ(values.size(), 3u);
     EXPECT_EQ(values.front().type(), CKvVarValue::TagInt64);
 

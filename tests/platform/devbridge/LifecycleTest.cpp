@@ -154,8 +154,10 @@ TEST(DevBridgeLifecycle, OpenDeviceAnswersTheTrustAndSoftwareStates)
         const char* tooOld;
         uint32_t code;
     };
-    const Case cases[] = {
-        {"trusted", "0", 0}, {"pending", "0", DevCodeMustTrust}, {"denied", "0", 0x26}, {"trusted", "1", DevCodeSoftwareTooOld}};
+    const Case cases[] = {{"trusted", "0", 0},
+                          {"pending", "0", DevCodeMustTrust},
+                          {"denied", "0", 0x26},
+                          {"trusted", "1", DevCodeSoftwareTooOld}};
     DeviceFixture fixture;
     for (int i = 0; i < 4; ++i)
         fixture.addDevice("dev" + std::to_string(i + 1), i + 1, "Device")

@@ -2,6 +2,7 @@
 // middle, full storage, and that nothing half-written is left behind.
 
 #include "BridgeTestSupport.h"
+#include "Status.h"
 
 #include <gtest/gtest.h>
 
@@ -150,7 +151,8 @@ TEST_F(DevBridgeTransfers, ImportOfVideosThatNeedTranscodingIsSkippedWhenTransco
 {
     startLibrary(sink, fixture);
     DevBridge_SetTranscodeMode(TranscodeSkip);
-    const DevBridgeStatus status = DevBridge_ImportFiles({pcFile("clip.avi", 100), pcFile("ok.mp4", 100)}, id({1, 6}), CKvID(2));
+    const DevBridgeStatus status
+        = DevBridge_ImportFiles({pcFile("clip.avi", 100), pcFile("ok.mp4", 100)}, id({1, 6}), CKvID(2));
     EXPECT_EQ(statusCode(status), 17u);
     EXPECT_EQ(children(id({1, 6})).size(), 1u);
 }
@@ -198,7 +200,8 @@ TEST_F(DevBridgeTransfers, ExportRefusesBadFoldersAndReportsUnreadableItems)
 TEST_F(DevBridgeTransfers, CancelInTheMiddleOfAnImportLeavesNoPartialItem)
 {
     startLibrary(sink, fixture);
-    const std::list<std::wstring> files = {pcFile("a.mp3", 3 * kMiB), pcFile("b.mp3", 3 * kMiB), pcFile("c.mp3", 3 * kMiB)};
+    const std::list<std::wstring> files
+        = {pcFile("a.mp3", 3 * kMiB), pcFile("b.mp3", 3 * kMiB), pcFile("c.mp3", 3 * kMiB)};
     devbridgetest::pauseTransfersAfter(5 * kMiB);
     auto copy = std::async(std::launch::async, [&] { return DevBridge_ImportFiles(files, id({1, 0}), CKvID(6001)); });
     waitForBytes(6001, 5 * kMiB);
@@ -286,8 +289,8 @@ TEST_F(DevBridgeTransfers, AFullDeviceRefusesWhatDoesNotFit)
 {
     phone->set("Device", "AmountDataAvailable", "1500");
     startLibrary(sink, fixture);
-    const DevBridgeStatus status =
-        DevBridge_ImportFiles({pcFile("a.jpg", 1000), pcFile("b.jpg", 1000), pcFile("c.jpg", 100)}, id({1, 12}), CKvID(9));
+    const DevBridgeStatus status = DevBridge_ImportFiles(
+        {pcFile("a.jpg", 1000), pcFile("b.jpg", 1000), pcFile("c.jpg", 100)}, id({1, 12}), CKvID(9));
     EXPECT_NE(status, 0u);
     OperationResult result;
     ASSERT_EQ(DevBridge_GetResult(&result, CKvID(9)), 0u);
@@ -358,4 +361,23 @@ TEST_F(DevBridgeTransfers, ExportedRecordNamesStayInsideTheExportFolder)
     EXPECT_EQ(written[0].parent_path().filename(), "Contacts");
     EXPECT_EQ(written[0].extension(), ".vcf");
     EXPECT_EQ(text(id({1, 29, hostile}), L"A_NAME"), L"../../.. /etc/passwd") << "names are kept as they are";
+}
+
+TEST_F(DevBridgeTransfers, UnpluggingTheFolderDuringAnImportRaisesOfflineAndFailsTheRest)
+{
+    startLibrary(sink, fixture);
+    const std::list<std::wstring> files = {pcFile("a.mp3", kMiB), pcFile("b.mp3", kMiB), pcFile("c.mp3", kMiB)};
+    devbridgetest::pauseTransfersAfter(kMiB);
+    auto copy = std::async(std::launch::async, [&] { return DevBridge_ImportFiles(files, id({1, 0}), CKvID(14)); });
+    waitForBytes(14, kMiB);
+    phone->setConnected(false);
+    devbridgetest::stepEvents(); // the offline event comes while the import is held
+    ASSERT_EQ(sink.events().size(), 5u);
+    EXPECT_EQ(sink.events().back().event, DevOffLine);
+    devbridgetest::resumeTransfers();
+    EXPECT_EQ(statusCode(copy.get()), devbridge::CodeDeviceGone);
+    OperationResult result;
+    ASSERT_EQ(DevBridge_GetResult(&result, CKvID(14)), 0u);
+    EXPECT_EQ(failedNames(result), (std::list<std::wstring>{L"b.mp3", L"c.mp3"}));
+    EXPECT_TRUE(partialFiles(phone->folder()).empty());
 }
