@@ -3,6 +3,7 @@
 
 #include "CallLog.h"
 #include "FakeSource.h"
+#include "HttpGet.h"
 
 #include <atomic>
 #include <fstream>
@@ -13,8 +14,8 @@
 #include <unistd.h>
 #include <vector>
 
-// A download library that never touches the network (see FakeSource.h for
-// where URLs are read from). Each call is also appended to the call log named
+// A download library: file:// URLs are copied, http:// URLs are fetched over
+// the network unless a download root maps them to local files (FakeSource.h). Each call is also appended to the call log named
 // by TESSARIN_FAKE_DOWNLOAD_LOG.
 
 namespace {
@@ -146,10 +147,13 @@ int kvd_download(int handle, const wchar_t* url, const wchar_t* target, int opti
     auto source = kvdownload::sourceForUrl(widetext::toUtf8(url));
     if (!source.valid)
         return KvdBadArgument;
-    if (source.file.empty())
+    const std::string address = widetext::toUtf8(url);
+    const bool overNetwork = source.file.empty() && address.compare(0, 7, "http://") == 0;
+    if (source.file.empty() && !overNetwork)
         return KvdNotFound;
     session->percent.store(0);
-    int status = copyFile(source.file, widePath(target), *session);
+    int status = overNetwork ? kvdownload::httpGet(address, widePath(target), session->cancelled, session->percent)
+                             : copyFile(source.file, widePath(target), *session);
     session->cancelled.store(false);
     return status;
 }

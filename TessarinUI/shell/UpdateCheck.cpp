@@ -1,0 +1,177 @@
+#include "UpdateCheck.h"
+
+#include "AppInfo.h"
+#include "ConfigFile.h"
+#include "DisplayText.h"
+#include "KvDownloadApi.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+QAtomicInt checkSerial;
+
+void removePath(const QString& path)
+{
+    std::remove(path.toUtf8().constData());
+}
+
+} // namespace
+
+QString updateIniPath()
+{
+    return dataFilePath(QStringLiteral("update-%1-%2.ini")
+                            .arg(QCoreApplication::applicationPid())
+                            .arg(checkSerial.fetchAndAddRelaxed(1)));
+}
+
+CUpdateIni::CUpdateIni(const QString& path)
+    : path(path)
+{
+}
+
+CUpdateIni::~CUpdateIni()
+{
+    removeFiles();
+}
+
+void CUpdateIni::removeFiles() const
+{
+    removePath(path);
+    removePath(path + QStringLiteral(".kvd"));
+}
+
+bool CUpdateIni::fetch(const char* url)
+{
+    return url && fetchFile(url);
+}
+
+bool CUpdateIni::fetchFile(const char* url)
+{
+    removeFiles();
+    return download(url) && readVersion();
+}
+
+bool CUpdateIni::download(const char* url)
+{
+    const std::wstring address = multiByteToWString(url);
+    const std::wstring target = path.toStdWString();
+    int session = 0;
+    const int initStatus = kvdownload::kvd_init(&session);
+    {
+        std::lock_guard lock(handleMutex);
+        handle = session;
+        if (cancelled && session != 0)
+            kvdownload::kvd_cancel(session);
+    }
+    int downloadStatus = 1;
+    if (initStatus == 0)
+        downloadStatus = kvdownload::kvd_download(session, address.c_str(), target.c_str(), 0, 0, 1);
+    if (session != 0) {
+        std::lock_guard lock(handleMutex);
+        handle = 0;
+        kvdownload::kvd_uninit(session);
+    }
+    return initStatus == 0 && downloadStatus == 0;
+}
+
+void CUpdateIni::cancel()
+{
+    std::lock_guard lock(handleMutex);
+    cancelled = true;
+    if (handle != 0)
+        kvdownload::kvd_cancel(handle);
+}
+
+bool CUpdateIni::readVersion()
+{
+    newVersion.clear();
+    if (!QFileInfo::exists(path))
+        return false;
+    newVersion = readKey(QStringLiteral("Product Version"));
+    return true;
+}
+
+QString CUpdateIni::readKey(const QString& key) const
+{
+    const QString value = CConfigFile::readIni(CConfigFile::currentLanguageCode(), key, path);
+    return value.isEmpty() ? CConfigFile::readIni(QStringLiteral("VERSION"), key, path) : value;
+}
+
+QString CUpdateIni::url() const
+{
+    return readKey(QStringLiteral("URL"));
+}
+
+bool CUpdateIni::isNewerThan(const char* runningVersion) const
+{
+    return versionNumber(runningVersion) < versionNumber(newVersion.toLatin1().constData());
+}
+
+int64_t CUpdateIni::versionNumber(const char* text)
+{
+    static constexpr int64_t weights[] = {1000000, 10000, 100, 1};
+    int64_t number = 0;
+    const char* part = text;
+    for (int64_t weight : weights) {
+        if (!part)
+            break;
+        number += std::atoi(part) * weight;
+        part = std::strchr(part, '.');
+        if (part)
+            ++part;
+    }
+    return number;
+}
+
+NewVersionProductChecker::NewVersionProductChecker(QObject* parent)
+    : QThread(parent)
+{
+    qRegisterMetaType<NewVersionInfo>("NewVersionInfo");
+    CAppInfo::instance(); // built here, on the creating thread, not by run()
+}
+
+void NewVersionProductChecker::cancel()
+{
+    cancelled.store(true);
+    std::lock_guard lock(iniMutex);
+    if (ini)
+        ini->cancel();
+}
+
+void NewVersionProductChecker::run()
+{
+    NewVersionInfo result;
+    const QByteArray address = CConfigFile::value(QStringLiteral("checkNewVersionUrl")).toLatin1();
+    const QByteArray running = CAppInfo::instance().versionNo().toLatin1();
+    {
+        CUpdateIni description;
+        {
+            std::lock_guard lock(iniMutex);
+            ini = &description;
+            if (cancelled.load())
+                description.cancel();
+        }
+        if (description.fetch(address.constData())) {
+            if (description.isNewerThan(running.constData())) {
+                result.url = description.url();
+                if (!result.url.isEmpty()) {
+                    result.version = description.version();
+                    result.state = CHECK_NEWER;
+                }
+            } else {
+                result.state = CHECK_LATEST;
+            }
+        }
+        std::lock_guard lock(iniMutex);
+        ini = nullptr;
+    }
+    if (!cancelled.load())
+        emit sigCheckEnd(result);
+}

@@ -1,0 +1,184 @@
+// The update check: version arithmetic, and whole checks through the
+// download library against a local HTTP server.
+
+#include "TitleBarProgram.h"
+#include "UpdateCheck.h"
+
+#include "support/HttpServer.h"
+#include "support/QtWait.h"
+
+#include <QCoreApplication>
+
+
+#include <gtest/gtest.h>
+
+#include <vector>
+#include <optional>
+
+namespace {
+
+struct VersionCase
+{
+    const char* text;
+    int64_t number;
+};
+
+class VersionNumber : public testing::TestWithParam<VersionCase>
+{
+};
+
+TEST_P(VersionNumber, PartsWeighAndMissingPartsCountZero)
+{
+    EXPECT_EQ(CUpdateIni::versionNumber(GetParam().text), GetParam().number);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, VersionNumber,
+                         testing::Values(VersionCase{"1.2.3.4", 1020304}, VersionCase{"1.2", 1020000},
+                                         VersionCase{"1.2.0.0", 1020000}, VersionCase{"1.10.0.0", 1100000},
+                                         VersionCase{"1.9.9.99", 1090999}, VersionCase{"1.2.150", 1035000},
+                                         VersionCase{"", 0}, VersionCase{"x.y", 0},
+                                         VersionCase{"3000.1.2.3", int64_t(3000010203)}),
+                         [](const testing::TestParamInfo<VersionCase>& info) {
+                             return "Case" + std::to_string(info.index);
+                         });
+
+TEST(VersionNumber, LaterReleasesCompareGreater)
+{
+    EXPECT_LT(CUpdateIni::versionNumber("1.9.9.99"), CUpdateIni::versionNumber("1.10.0.0"));
+    EXPECT_LT(CUpdateIni::versionNumber("1.2.3.4"), CUpdateIni::versionNumber("1.2.3.5"));
+    EXPECT_EQ(CUpdateIni::versionNumber("1.2"), CUpdateIni::versionNumber("1.2.0.0"));
+}
+
+// The results a checker sends, received on the GUI thread.
+class Results : public QObject
+{
+public:
+    explicit Results(NewVersionProductChecker& checker)
+    {
+        connect(&checker, &NewVersionProductChecker::sigCheckEnd, this,
+                [this](const NewVersionInfo& info) { list.push_back(info); }, Qt::QueuedConnection);
+    }
+    std::vector<NewVersionInfo> list;
+};
+
+// One check run to its end on its thread; the result, if one was sent.
+std::optional<NewVersionInfo> runCheck()
+{
+    NewVersionProductChecker checker;
+    Results results(checker);
+    checker.start();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return checker.isFinished() && !results.list.empty(); }));
+    checker.wait();
+    QCoreApplication::processEvents();
+    if (results.list.size() != 1)
+        return std::nullopt;
+    return results.list.front();
+}
+
+struct CheckCase
+{
+    const char* name;
+    const char* description; // null: the path is not served
+    int state;
+    const char* url;
+    const char* version;
+};
+
+class UpdateCheck : public testing::TestWithParam<CheckCase>
+{
+};
+
+TEST_P(UpdateCheck, ServedDescriptionGivesStateAndLeavesNoFile)
+{
+    testsupport::HttpServer server;
+    if (GetParam().description)
+        server.serve("/tessarin/update.ini", GetParam().description);
+    TitleBarProgram program(
+        {{QStringLiteral("checkNewVersionUrl"), QString::fromStdString(server.url("/tessarin/update.ini"))}});
+
+    const auto result = runCheck();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->state, GetParam().state);
+    EXPECT_EQ(result->url, QString::fromUtf8(GetParam().url));
+    EXPECT_EQ(result->version, QString::fromUtf8(GetParam().version));
+    EXPECT_EQ(server.requestCount(), 1);
+    EXPECT_EQ(program.dataFiles(QStringLiteral("update*")), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, UpdateCheck,
+    testing::Values(
+        CheckCase{"Newer", "[VERSION]\nProduct Version=1.2.3.5\nURL=https://rel.example/new\n", CHECK_NEWER,
+                  "https://rel.example/new", "1.2.3.5"},
+        CheckCase{"NewerWithoutAddress", "[VERSION]\nProduct Version=1.3.0.0\n", CHECK_FAILED, "", ""},
+        CheckCase{"Same", "[VERSION]\nProduct Version=1.2.3.4\nURL=https://rel.example/new\n", CHECK_LATEST, "", ""},
+        CheckCase{"Older", "[VERSION]\nProduct Version=1.2\nURL=https://rel.example/new\n", CHECK_LATEST, "", ""},
+        CheckCase{"MissingVersion", "[VERSION]\nURL=https://rel.example/new\n", CHECK_LATEST, "", ""},
+        CheckCase{"LanguageSectionFirst",
+                  "[en]\nURL=https://rel.example/en\n[VERSION]\nProduct Version=1.10.0.0\nURL=https://rel.example/all\n",
+                  CHECK_NEWER, "https://rel.example/en", "1.10.0.0"},
+        CheckCase{"NotServed", nullptr, CHECK_FAILED, "", ""}),
+    [](const testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
+
+TEST(UpdateCheckFailure, ServerDownFails)
+{
+    std::string address;
+    {
+        testsupport::HttpServer server;
+        address = server.url("/tessarin/update.ini");
+    }
+    TitleBarProgram program({{QStringLiteral("checkNewVersionUrl"), QString::fromStdString(address)}});
+    const auto result = runCheck();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->state, CHECK_FAILED);
+    EXPECT_EQ(program.dataFiles(QStringLiteral("update*")), QStringList());
+}
+
+TEST(UpdateCheckFailure, EmptyAddressFails)
+{
+    TitleBarProgram program({{QStringLiteral("checkNewVersionUrl"), QString()}});
+    const auto result = runCheck();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->state, CHECK_FAILED);
+}
+
+TEST(UpdateCheckCancel, CancelDuringSlowReplyEndsWithoutResultOrFile)
+{
+    testsupport::HttpServer server;
+    server.serve("/update.ini", "[VERSION]\nProduct Version=9.0.0.0\nURL=https://rel.example/new\n");
+    server.hold("/update.ini");
+    TitleBarProgram program({{QStringLiteral("checkNewVersionUrl"), QString::fromStdString(server.url("/update.ini"))}});
+
+    NewVersionProductChecker checker;
+    Results results(checker);
+    checker.start();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return server.waitingRequests() == 1; }));
+    checker.cancel();
+    ASSERT_TRUE(checker.wait(10000)) << "the cancelled download did not end";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(results.list.empty());
+    EXPECT_EQ(program.dataFiles(QStringLiteral("update*")), QStringList());
+}
+
+// Two checks at the same time keep their description files apart.
+TEST(UpdateCheckCancel, OverlappingChecksBothSucceed)
+{
+    testsupport::HttpServer server;
+    server.serve("/update.ini", "[VERSION]\nProduct Version=1.2.4.0\nURL=https://rel.example/new\n");
+    TitleBarProgram program({{QStringLiteral("checkNewVersionUrl"), QString::fromStdString(server.url("/update.ini"))}});
+    NewVersionProductChecker first;
+    NewVersionProductChecker second;
+    Results firstResults(first);
+    Results secondResults(second);
+    first.start();
+    second.start();
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return firstResults.list.size() == 1 && secondResults.list.size() == 1; }));
+    first.wait();
+    second.wait();
+    EXPECT_EQ(firstResults.list.front().state, CHECK_NEWER);
+    EXPECT_EQ(secondResults.list.front().state, CHECK_NEWER);
+    EXPECT_NE(updateIniPath(), updateIniPath());
+}
+
+} // namespace
