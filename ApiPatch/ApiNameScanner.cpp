@@ -24,7 +24,13 @@ struct NamePattern
 // name's last byte both agree go to candidates; with two vector compares per
 // name this sorts out nearly every position. data must be readable up to
 // end - 1 + kLanes + the longest name.
-__attribute__((target_clones("avx2", "default")))
+// ThreadSanitizer cannot run the ifunc resolver that target_clones needs.
+#if defined(__SANITIZE_THREAD__)
+#define KV_SCAN_CLONES
+#else
+#define KV_SCAN_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+KV_SCAN_CLONES
 std::size_t scanLanes(const unsigned char* data, std::size_t end, const NamePattern* names, std::size_t count,
                       std::vector<std::size_t>& candidates)
 {

@@ -1,31 +1,146 @@
 // A stand-in program for tests. Appends one line with its arguments (argv[0]
-// first, separated by tabs) to the file named by TESSARIN_FAKE_TRACE, then
-// exits with the code N of an argument "--exit=N" (0 without one).
+// first, separated by tabs) to the file named by TESSARIN_FAKE_TRACE, writes
+// its pid into TESSARIN_FAKE_PID, then follows the script named by
+// TESSARIN_FAKE_SCRIPT when there is one, one command a line:
+//   print TEXT / eprint TEXT   to standard output / error (\n \r \t \\ escapes)
+//   sleep MS                   pause
+//   write PATH BYTES           make a file of that size
+//   await PATH                 wait until that file exists
+//   hang                       wait until killed
+//   exit CODE                  end with that code
+// In paths, {arg:X} is the argument after X, {dir:X} its folder, {last}
+// the last argument. Without a script, or at its end, it exits with the
+// code N of an argument "--exit=N" (0 without one).
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> g_args;   // without argv[0]
+
+void appendTrace(int argc, char** argv)
+{
+    const char* trace = std::getenv("TESSARIN_FAKE_TRACE");
+    if (!trace || !*trace)
+        return;
+    std::string line;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0)
+            line += '\t';
+        line += argv[i];
+    }
+    line += '\n';
+    const int fd = open(trace, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        [[maybe_unused]] auto written = write(fd, line.data(), line.size());
+        close(fd);
+    }
+}
+
+void writePid()
+{
+    if (const char* file = std::getenv("TESSARIN_FAKE_PID"); file && *file)
+        std::ofstream(file, std::ios::trunc) << getpid() << '\n';
+}
+
+std::string argumentAfter(const std::string& option)
+{
+    for (std::size_t i = 0; i + 1 < g_args.size(); ++i)
+        if (g_args[i] == option)
+            return g_args[i + 1];
+    return {};
+}
+
+std::string expand(std::string text)
+{
+    for (;;) {
+        const std::size_t open = text.find('{');
+        const std::size_t close = text.find('}', open);
+        if (open == std::string::npos || close == std::string::npos)
+            return text;
+        const std::string key = text.substr(open + 1, close - open - 1);
+        std::string value;
+        if (key == "last")
+            value = g_args.empty() ? "" : g_args.back();
+        else if (key.rfind("arg:", 0) == 0)
+            value = argumentAfter(key.substr(4));
+        else if (key.rfind("dir:", 0) == 0)
+            value = std::filesystem::path(argumentAfter(key.substr(4))).parent_path().string();
+        text.replace(open, close - open + 1, value);
+    }
+}
+
+std::string unescape(const std::string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            out.push_back(text[i]);
+            continue;
+        }
+        const char c = text[++i];
+        out.push_back(c == 'n' ? '\n' : c == 'r' ? '\r' : c == 't' ? '\t' : c);
+    }
+    return out;
+}
+
+// Follows the script; the exit code it chose, or -1 when it ran to its end.
+int followScript(const char* scriptFile)
+{
+    std::ifstream script(scriptFile);
+    std::string line;
+    while (std::getline(script, line)) {
+        const std::string command = line.substr(0, line.find(' '));
+        const std::string rest = line.size() > command.size() ? line.substr(command.size() + 1) : "";
+        std::istringstream words(rest);
+        if (command == "print") {
+            std::cout << unescape(rest) << std::flush;
+        } else if (command == "eprint") {
+            std::cerr << unescape(rest) << std::flush;
+        } else if (command == "sleep") {
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(rest.c_str())));
+        } else if (command == "write") {
+            std::string path;
+            std::size_t bytes = 0;
+            words >> path >> bytes;
+            std::ofstream(expand(path), std::ios::binary) << std::string(bytes, 'x');
+        } else if (command == "await") {
+            while (!std::filesystem::exists(expand(rest)))
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        } else if (command == "hang") {
+            for (;;)
+                pause();
+        } else if (command == "exit") {
+            return std::atoi(rest.c_str());
+        }
+    }
+    return -1;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    std::string line;
+    g_args.assign(argv + 1, argv + argc);
+    appendTrace(argc, argv);
+    writePid();
+    if (const char* script = std::getenv("TESSARIN_FAKE_SCRIPT"); script && *script) {
+        if (const int code = followScript(script); code >= 0)
+            return code;
+    }
     int code = 0;
-    for (int i = 0; i < argc; ++i) {
-        const std::string_view arg(argv[i]);
-        if (i > 0)
-            line += '\t';
-        line += arg;
-        if (i > 0 && arg.substr(0, 7) == "--exit=")
-            code = std::atoi(argv[i] + 7);
-    }
-    line += '\n';
-    if (const char* trace = std::getenv("TESSARIN_FAKE_TRACE"); trace && *trace) {
-        const int fd = open(trace, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-        if (fd >= 0) {
-            [[maybe_unused]] auto written = write(fd, line.data(), line.size());
-            close(fd);
-        }
-    }
+    for (const std::string& arg : g_args)
+        if (std::string_view(arg).substr(0, 7) == "--exit=")
+            code = std::atoi(arg.c_str() + 7);
     return code;
 }

@@ -1,0 +1,87 @@
+#include "ClipCommands.h"
+
+#include <algorithm>
+#include <array>
+#include <cwctype>
+#include <sstream>
+#include <string_view>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// ffmpeg's argument sets, as configured.
+constexpr std::string_view Profile1Arguments =
+    " -threads 4  -vcodec mpeg4 -r 30000/1001 -b:v 2500k -q 2  -ab 128k -ar 44100 -ac 2  -strict -2   ";
+constexpr std::string_view Profile2Arguments =
+    " -threads 4  -b:v 256k -r 29.970 -c:v libxvid -ar 44100 -b:a 128k -c:a aac   ";
+
+std::vector<std::string> splitOnBlanks(std::string_view text)
+{
+    std::vector<std::string> words;
+    std::istringstream in{std::string(text)};
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+std::wstring fileNameOf(const std::wstring& path)
+{
+    std::size_t slash = path.rfind(L'/');
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+// An absolute path never starts with "-", so no program reads it as an option.
+std::string argumentPath(const fs::path& path)
+{
+    return fs::absolute(path).string();
+}
+
+} // namespace
+
+MusicKind musicKind(const std::wstring& path)
+{
+    static constexpr std::array<std::wstring_view, 15> extensions = {
+        L"m4a", L"aac", L"amr", L"ape", L"m4r", L"mp2", L"m4p", L"mp3",
+        L"ogg", L"flac", L"mmf", L"wav", L"wma", L"wv", L"m4b"};
+    std::wstring name = fileNameOf(path);
+    std::size_t dot = name.rfind(L'.');
+    if (dot == std::wstring::npos)
+        return MusicKind::NotMusic;
+    std::wstring extension = name.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+    if (extension == L"wma")
+        return MusicKind::Wma;
+    return std::find(extensions.begin(), extensions.end(), extension) != extensions.end() ? MusicKind::Music
+                                                                                          : MusicKind::NotMusic;
+}
+
+std::wstring makeOutputPath(const std::wstring& source, const std::wstring& videoFolder)
+{
+    std::wstring name = fileNameOf(source);
+    std::size_t dot = name.rfind(L'.');
+    if (dot != std::wstring::npos && dot > 0)
+        name.erase(dot);
+    name += L".mp4";
+    std::wstring output = videoFolder + L"/" + name;
+    if (output.size() > 150 && name.size() > 50)
+        output = videoFolder + L"/" + name.substr(0, 7) + L"~.mp4";
+    return output;
+}
+
+std::vector<std::string> ffmpegArguments(const fs::path& source, const fs::path& destination, int profile)
+{
+    if (profile != 1 && profile != 2)
+        return {};
+    std::vector<std::string> args = {"-y", "-i", argumentPath(source)};
+    std::vector<std::string> set = splitOnBlanks(profile == 1 ? Profile1Arguments : Profile2Arguments);
+    args.insert(args.end(), set.begin(), set.end());
+    args.push_back(argumentPath(destination));
+    return args;
+}
+
+std::vector<std::string> ffplayArguments(const fs::path& file)
+{
+    return {"-x", "853", "-y", "480", "-window_title", file.filename().string(), argumentPath(file)};
+}

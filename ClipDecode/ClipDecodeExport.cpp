@@ -1,0 +1,7 @@
+#include "KvClipDecode.h"
+
+extern "C" __attribute__((visibility("default"))) IKvDecodeInterface* FP_GetDecInstance()
+{
+    static CKvClipDecode instance;
+    return &instance;
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+// libClipDecode.so: media facts and thumbnails through the FFmpeg
+// libraries, conversion to MP4 and preview through the ffmpeg and ffplay
+// programs. The caller gets the library's single object from
+// FP_GetDecInstance and owns every record it passes.
+
+#include "ToolRunState.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+struct TaskProgressBlock;
+
+// Facts of one media file. Fields of a stream the file lacks keep the
+// caller's values.
+struct MediaFileInfo
+{
+    std::wstring callerText;          // the caller's own; not touched
+    std::wstring containerName;       // long name of the input format
+    int64_t bitRate = 0;              // bits per second
+    int64_t duration = 0;             // microseconds; 0 when unknown
+    bool hasVideo = false;            // a video decoder could be opened
+    bool hasAudio = false;            // an audio decoder could be opened
+    int32_t width = 0;
+    int32_t height = 0;
+    float frameRate = 0;              // the video stream's base frame rate
+    std::wstring videoCodecName;
+    std::wstring pixelFormatName;
+    std::wstring audioCodecName;
+    int32_t sampleRate = 0;
+    int32_t frameSize = 0;            // samples per channel in one frame
+    int32_t channels = 0;
+    int32_t blockAlign = 0;
+    std::vector<unsigned char> thumbnail;            // JPEG, or the cover picture's own bytes
+    std::map<std::wstring, std::wstring> metadata;   // the container's tags
+};
+
+// Request and status of one conversion.
+class CKvTranscodePara
+{
+public:
+    CKvTranscodePara() = default;
+    CKvTranscodePara(const CKvTranscodePara&) = default;
+    CKvTranscodePara& operator=(const CKvTranscodePara&) = default;
+    virtual ~CKvTranscodePara() = default;
+
+    void reset() { *this = CKvTranscodePara(); }
+
+    std::wstring srcPath;            // the video to convert
+    std::wstring dstPath;            // the MP4 the conversion writes, filled by TranscodeToMP4
+    int32_t progress = 0;            // percent, the last value written
+    int32_t state = ToolRunNone;     // a ToolRunState value
+    int32_t profile = 1;             // ffmpeg's argument set: 1 MPEG-4, 2 Xvid
+    TaskProgressBlock* progressBlock = nullptr;   // caller-owned, may be null
+};
+
+class IKvDecodeInterface
+{
+public:
+    virtual ~IKvDecodeInterface() = default;
+    // maxKeyFrames above 0: key frames tried for a thumbnail; quality 1-100: JPEG quality.
+    virtual void SetThumbnailOptions(int maxKeyFrames, int quality) = 0;
+    // Fills *info; on false *errorText tells why.
+    virtual bool GetMediaInfo(std::wstring path, MediaFileInfo* info, std::wstring* errorText) = 0;
+    // Starts converting para->srcPath in the background and fills
+    // para->dstPath. False for a music file, a file that is not a playable
+    // video, while another conversion runs, or when none can start.
+    virtual bool TranscodeToMP4(CKvTranscodePara* para) = 0;
+    virtual bool IsTranscoding() = 0;
+    // Copies the current conversion's record into *out; returns out.
+    virtual CKvTranscodePara* GetTranscodePara(CKvTranscodePara* out) = 0;
+    // Stops the running conversion, waits for it and deletes its output.
+    virtual void CancelTranscode() = 0;
+    // Opens a preview window of the video with ffplay.
+    virtual bool PreviewVideo(std::wstring path) = 0;
+};
+
+extern "C" IKvDecodeInterface* FP_GetDecInstance();

@@ -1,0 +1,239 @@
+#include "KvClipDecode.h"
+
+#include "ClipCommands.h"
+#include "DetachedLaunch.h"
+#include "LogClient.h"
+#include "MediaErrors.h"
+#include "MediaInfoReader.h"
+#include "NamedLock.h"
+#include "ToolLocator.h"
+#include "WideText.h"
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path fileSystemPath(const std::wstring& path)
+{
+    return fs::path(widetext::toUtf8(path));
+}
+
+bool sameFile(const std::wstring& a, const std::wstring& b)
+{
+    std::error_code ec;
+    return fs::weakly_canonical(fileSystemPath(a), ec) == fs::weakly_canonical(fileSystemPath(b), ec);
+}
+
+bool makeFolder(const fs::path& folder)
+{
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    return fs::is_directory(folder, ec) && ::access(folder.c_str(), W_OK) == 0;
+}
+
+} // namespace
+
+CKvClipDecode::CKvClipDecode(LibavNames libavNames)
+    : m_libav(std::move(libavNames))
+    , m_runner({std::chrono::milliseconds(50), 4096})
+{
+}
+
+CKvClipDecode::~CKvClipDecode()
+{
+    m_runner.cancel();
+}
+
+std::wstring CKvClipDecode::videoFolder()
+{
+    return widetext::fromUtf8(kvplatform::tempFolder() + "/Tessarin/Video");
+}
+
+void CKvClipDecode::SetThumbnailOptions(int maxKeyFrames, int quality)
+{
+    if (maxKeyFrames > 0)
+        m_maxKeyFrames = maxKeyFrames;
+    if (quality >= 1 && quality <= 100)
+        m_quality = quality;
+}
+
+bool CKvClipDecode::GetMediaInfo(std::wstring path, MediaFileInfo* info, std::wstring* errorText)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (!info || !m_libav.loadLibav())
+        return false;
+    MediaInfoReader reader(m_libav, {m_maxKeyFrames.load(), m_quality.load()});
+    try {
+        if (reader.read(fileSystemPath(path), *info))
+            return true;
+    } catch (...) {
+    }
+    std::wstring text = mediaErrorText(reader.errorCode());
+    writeDetailLog(L"%ls", text.c_str());
+    if (errorText)
+        *errorText = text;
+    return false;
+}
+
+bool CKvClipDecode::IsVailedVideo(const std::wstring& path)
+{
+    if (!m_libav.isLibavLoaded()) {
+        writeDetailLog(L"CKvClipDecode::IsVailedVideo Para: the Api Is UnValid!");
+        return true;
+    }
+    MediaInfoReader reader(m_libav, {});
+    if (reader.hasDuration(fileSystemPath(path)))
+        return true;
+    switch (reader.errorCode()) {
+    case MediaOpenFailed:
+        writeDetailLog(L"CKvClipDecode::IsVailedVideo Para: m_pAvformatApi->ffavformat_open_input failed!");
+        break;
+    case MediaStreamInfoFailed:
+        writeDetailLog(L"CKvClipDecode::IsVailedVideo Para: m_pAvformatApi->ffavformat_find_stream_info failed!");
+        break;
+    default:
+        writeDetailLog(L"CKvClipDecode::IsVailedVideo Para: NULL == pFormatCtx || pFormatCtx->duration <= 0!");
+    }
+    return false;
+}
+
+bool CKvClipDecode::TranscodeToMP4(CKvTranscodePara* para)
+{
+    try {
+        return startTranscode(para);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool CKvClipDecode::startTranscode(CKvTranscodePara* para)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (!para)
+        return false;
+    m_libav.loadLibav();
+    if (musicKind(para->srcPath) != MusicKind::NotMusic || !IsVailedVideo(para->srcPath)) {
+        writeLog(L"CKvClipDecode::TranscodeToMP4 Para: the Srouce File can be IsMusicFile or IsUnVailedVideo!");
+        return false;
+    }
+    if (m_runner.isRunning())
+        return false;
+    std::wstring folder = videoFolder();
+    if (!makeFolder(fileSystemPath(folder))) {
+        writeLog(L"CKvClipDecode::TranscodeToMP4 cannot write to %ls", folder.c_str());
+        return false;
+    }
+    std::wstring output = makeOutputPath(para->srcPath, folder);
+    if (sameFile(para->srcPath, output)) {
+        // The failed conversion would delete its own source.
+        writeLog(L"CKvClipDecode::TranscodeToMP4 the source is its own output: %ls", output.c_str());
+        return false;
+    }
+    para->dstPath = output;
+    {
+        std::lock_guard<std::mutex> paraGuard(m_paraMutex);
+        m_para = *para;
+    }
+    m_parser = TranscodeProgressParser();
+    kvplatform::ToolCommand command;
+    command.args = ffmpegArguments(fileSystemPath(para->srcPath), fileSystemPath(para->dstPath), para->profile);
+    if (!command.args.empty())
+        command.program = kvplatform::findTool("ffmpeg");
+    m_commandLine = widetext::fromUtf8(kvplatform::commandLineText(
+        command.program.empty() ? fs::path("ffmpeg") : command.program, command.args));
+    if (!m_runner.start(std::move(command), *this)) {
+        setProgress(0, ToolRunFailed, true);
+        discardCurrent();
+        return false;
+    }
+    return true;
+}
+
+bool CKvClipDecode::IsTranscoding()
+{
+    return m_runner.isRunning();
+}
+
+CKvTranscodePara* CKvClipDecode::GetTranscodePara(CKvTranscodePara* out)
+{
+    if (out) {
+        std::lock_guard<std::mutex> guard(m_paraMutex);
+        *out = m_para;
+    }
+    return out;
+}
+
+void CKvClipDecode::CancelTranscode()
+{
+    m_runner.cancel();
+    discardCurrent();
+}
+
+bool CKvClipDecode::PreviewVideo(std::wstring path)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (musicKind(path) != MusicKind::NotMusic)
+        return true;
+    try {
+        fs::path player = kvplatform::findTool("ffplay");
+        return !player.empty() && kvplatform::launchDetached(player, ffplayArguments(fileSystemPath(path))) == 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+void CKvClipDecode::started()
+{
+    setProgress(0, ToolRunStarted, false);
+}
+
+void CKvClipDecode::output(std::string_view text)
+{
+    if (std::optional<int> percent = m_parser.feed(text))
+        setProgress(*percent, ToolRunProgress, false);
+}
+
+void CKvClipDecode::ended(kvplatform::ToolOutcome outcome)
+{
+    switch (outcome) {
+    case kvplatform::ToolOutcome::Succeeded:
+        setProgress(100, ToolRunDone, true);
+        return;
+    case kvplatform::ToolOutcome::NotStarted:
+        writeLog(L"TranscodeThread CreateProcess Failed:  %ls", m_commandLine.c_str());
+        break;
+    case kvplatform::ToolOutcome::Failed:
+        writeLog(L"Transcode Process Throwing an Exception :  %ls", m_commandLine.c_str());
+        break;
+    case kvplatform::ToolOutcome::Cancelled:
+        writeLog(L"Transcode Process Cancled by User, Exit the ReadProgress Thread!");
+        break;
+    }
+    setProgress(0, ToolRunFailed, true);
+    discardCurrent();
+}
+
+void CKvClipDecode::setProgress(int progress, ToolRunState state, bool finished)
+{
+    TaskProgressBlock* block = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(m_paraMutex);
+        m_para.progress = progress;
+        m_para.state = state;
+        block = m_para.progressBlock;
+    }
+    kvplatform::reportToolProgress(block, progress, finished);
+}
+
+void CKvClipDecode::discardCurrent()
+{
+    std::lock_guard<std::mutex> guard(m_paraMutex);
+    if (!m_para.dstPath.empty()) {
+        std::error_code ec;
+        fs::remove(fileSystemPath(m_para.dstPath), ec);
+    }
+    m_para.reset();
+}

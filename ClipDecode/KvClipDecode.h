@@ -1,0 +1,54 @@
+#pragma once
+
+#include "ClipDecodeInterface.h"
+#include "LibavApi.h"
+#include "TranscodeProgressParser.h"
+#include "ToolRunner.h"
+
+#include <atomic>
+#include <mutex>
+
+// The library's object: media facts and thumbnails through the FFmpeg
+// libraries, one conversion at a time through the ffmpeg program, and
+// previews through ffplay. The programs are looked for beside the library
+// first, then on PATH.
+class CKvClipDecode final : public IKvDecodeInterface, private kvplatform::ToolJob
+{
+public:
+    explicit CKvClipDecode(LibavNames libavNames = {});
+    // Stops a running conversion (and deletes its output).
+    ~CKvClipDecode() override;
+
+    void SetThumbnailOptions(int maxKeyFrames, int quality) override;
+    bool GetMediaInfo(std::wstring path, MediaFileInfo* info, std::wstring* errorText) override;
+    bool TranscodeToMP4(CKvTranscodePara* para) override;
+    bool IsTranscoding() override;
+    CKvTranscodePara* GetTranscodePara(CKvTranscodePara* out) override;
+    void CancelTranscode() override;
+    bool PreviewVideo(std::wstring path) override;
+
+    // "<temp>/Tessarin/Video", where conversions write.
+    static std::wstring videoFolder();
+
+private:
+    bool startTranscode(CKvTranscodePara* para);
+    bool IsVailedVideo(const std::wstring& path);
+
+    void started() override;
+    void output(std::string_view text) override;
+    void ended(kvplatform::ToolOutcome outcome) override;
+
+    void setProgress(int progress, ToolRunState state, bool finished);
+    // Deletes the current conversion's output and resets its record.
+    void discardCurrent();
+
+    std::mutex m_lock;   // serialises GetMediaInfo, TranscodeToMP4 and PreviewVideo
+    std::atomic<int> m_maxKeyFrames{20};
+    std::atomic<int> m_quality{85};
+    CKvLibav m_libav;
+    mutable std::mutex m_paraMutex;   // m_para, written by the conversion's threads
+    CKvTranscodePara m_para;
+    TranscodeProgressParser m_parser;     // reader thread only while a conversion runs
+    std::wstring m_commandLine;           // of the running conversion, for the log
+    kvplatform::ToolRunner m_runner;      // last: stops the run before the rest goes
+};

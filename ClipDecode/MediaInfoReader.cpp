@@ -1,0 +1,258 @@
+#include "MediaInfoReader.h"
+
+#include "MediaErrors.h"
+#include "TagText.h"
+#include "ClipCommands.h"
+#include "WideText.h"
+
+namespace {
+
+std::wstring wideName(const char* name)
+{
+    return name ? widetext::fromUtf8(name) : std::wstring();
+}
+
+bool isAttachedPicture(const AVStream* stream)
+{
+    return (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) != 0;
+}
+
+} // namespace
+
+std::wstring pixelFormatName(int format)
+{
+    switch (format) {
+    case AV_PIX_FMT_YUV420P:
+        return L"YUV420P";
+    case AV_PIX_FMT_YUYV422:
+        return L"YUYV422";
+    case AV_PIX_FMT_RGB24:
+        return L"RGB24";
+    case AV_PIX_FMT_BGR24:
+        return L"BGR24";
+    case AV_PIX_FMT_YUVJ420P:
+        return L"PIX_FMT_YUVJ420P";
+    default:
+        return L"UNKNOWN";
+    }
+}
+
+MediaInfoReader::MediaInfoReader(CKvLibav& libav, ThumbnailOptions options)
+    : m_libav(libav)
+    , m_options(options)
+{
+}
+
+MediaInfoReader::~MediaInfoReader()
+{
+    m_libav.avcodec().ffavcodec_free_context(&m_video);
+    m_libav.avcodec().ffavcodec_free_context(&m_audio);
+    if (m_format)
+        m_libav.avformat().ffavformat_close_input(&m_format);
+}
+
+bool MediaInfoReader::read(const std::filesystem::path& file, MediaFileInfo& info)
+{
+    if (!open(file))
+        return false;
+    pickStreams();
+    if (m_audioStream >= 0)
+        m_audio = openDecoder(m_audioStream);
+    bool result = false;
+    if (m_videoStream < 0) {
+        m_errorCode = MediaNoVideoStream;
+    } else {
+        m_video = openDecoder(m_videoStream);
+        result = m_video != nullptr;
+    }
+    fillFacts(info);
+    readTags(info);
+
+    MusicKind music = musicKind(widetext::fromUtf8(file.string()));
+    if (!result || music != MusicKind::NotMusic)
+        return music == MusicKind::Wma ? decodedCover(info) : attachedCover(info);
+    return keyFrameThumbnail(info);
+}
+
+bool MediaInfoReader::hasDuration(const std::filesystem::path& file)
+{
+    return open(file) && m_format->duration != AV_NOPTS_VALUE && m_format->duration > 0;
+}
+
+bool MediaInfoReader::open(const std::filesystem::path& file)
+{
+    std::string name = std::filesystem::absolute(file).string();
+    if (m_libav.avformat().ffavformat_open_input(&m_format, name.c_str()) != 0) {
+        m_format = nullptr;
+        m_errorCode = MediaOpenFailed;
+        return false;
+    }
+    if (m_libav.avformat().ffavformat_find_stream_info(m_format) < 0) {
+        m_errorCode = MediaStreamInfoFailed;
+        return false;
+    }
+    return true;
+}
+
+void MediaInfoReader::pickStreams()
+{
+    // The last stream of each kind; a moving picture wins over a cover.
+    bool videoIsCover = true;
+    for (unsigned i = 0; i < m_format->nb_streams; ++i) {
+        const AVStream* stream = m_format->streams[i];
+        AVMediaType type = stream->codecpar->codec_type;
+        if (type == AVMEDIA_TYPE_AUDIO) {
+            m_audioStream = static_cast<int>(i);
+        } else if (type == AVMEDIA_TYPE_VIDEO && (videoIsCover || !isAttachedPicture(stream))) {
+            m_videoStream = static_cast<int>(i);
+            videoIsCover = isAttachedPicture(stream);
+        }
+    }
+}
+
+AVCodecContext* MediaInfoReader::openDecoder(int stream)
+{
+    CKvAvcodecApi& avcodec = m_libav.avcodec();
+    const AVCodecParameters* parameters = m_format->streams[stream]->codecpar;
+    const AVCodec* codec = avcodec.ffavcodec_find_decoder(parameters->codec_id);
+    if (!codec) {
+        m_errorCode = MediaNoDecoder;
+        return nullptr;
+    }
+    AVCodecContext* context = avcodec.ffavcodec_alloc_context3(codec);
+    if (!context || avcodec.ffavcodec_parameters_to_context(context, parameters) < 0
+        || avcodec.ffavcodec_open2(context, codec, nullptr) < 0) {
+        m_errorCode = MediaCodecOpenFailed;
+        avcodec.ffavcodec_free_context(&context);
+        return nullptr;
+    }
+    return context;
+}
+
+void MediaInfoReader::fillFacts(MediaFileInfo& info) const
+{
+    info.containerName = wideName(m_format->iformat ? m_format->iformat->long_name : nullptr);
+    info.bitRate = m_format->bit_rate;
+    info.duration = m_format->duration == AV_NOPTS_VALUE ? 0 : m_format->duration;
+    if (m_video) {
+        AVRational rate = m_format->streams[m_videoStream]->r_frame_rate;
+        info.hasVideo = true;
+        info.width = m_video->width;
+        info.height = m_video->height;
+        info.frameRate = rate.den ? static_cast<float>(rate.num) / static_cast<float>(rate.den) : 0.0f;
+        info.videoCodecName = wideName(m_video->codec->long_name);
+        info.pixelFormatName = pixelFormatName(m_video->pix_fmt);
+    }
+    if (m_audio) {
+        info.hasAudio = true;
+        info.audioCodecName = wideName(m_audio->codec->long_name);
+        info.sampleRate = m_audio->sample_rate;
+        info.frameSize = m_audio->frame_size;
+        info.channels = m_audio->ch_layout.nb_channels;
+        info.blockAlign = m_audio->block_align;
+    }
+}
+
+void MediaInfoReader::readTags(MediaFileInfo& info) const
+{
+    CKvAvutilApi& avutil = m_libav.avutil();
+    const AVDictionaryEntry* entry = nullptr;
+    while ((entry = avutil.ffav_dict_get(m_format->metadata, "", entry, AV_DICT_IGNORE_SUFFIX))) {
+        auto [key, value] = tagToWide(entry->key, entry->value);
+        info.metadata[key] = value;
+    }
+}
+
+bool MediaInfoReader::decodePictures(const std::function<bool(const AVFrame&)>& onPicture)
+{
+    CKvAvcodecApi& avcodec = m_libav.avcodec();
+    CKvAvutilApi& avutil = m_libav.avutil();
+    AVPacket* packet = avcodec.ffav_packet_alloc();
+    AVFrame* frame = avutil.ffav_frame_alloc();
+    bool done = false;
+    bool decoded = packet && frame;
+
+    // Hands over every picture the decoder has ready; false on an error.
+    auto drain = [&] {
+        while (!done) {
+            int result = avcodec.ffavcodec_receive_frame(m_video, frame);
+            if (result < 0)
+                return result == AVERROR(EAGAIN) || result == AVERROR_EOF;
+            done = onPicture(*frame);
+            avutil.ffav_frame_unref(frame);
+        }
+        return true;
+    };
+    while (decoded && !done && m_libav.avformat().ffav_read_frame(m_format, packet) >= 0) {
+        if (packet->stream_index == m_videoStream) {
+            int sent = avcodec.ffavcodec_send_packet(m_video, packet);
+            decoded = (sent >= 0 || sent == AVERROR(EAGAIN)) && drain();
+        }
+        avcodec.ffav_packet_unref(packet);
+    }
+    if (decoded && !done) {
+        avcodec.ffavcodec_send_packet(m_video, nullptr);   // the pictures still held back
+        decoded = drain();
+    }
+    avutil.ffav_frame_free(&frame);
+    avcodec.ffav_packet_free(&packet);
+    if (!decoded)
+        m_errorCode = MediaDecodeFailed;
+    return decoded;
+}
+
+bool MediaInfoReader::encodeJpeg(const AVFrame& picture, std::vector<unsigned char>& jpeg)
+{
+    JpegEncoder encoder(m_libav, m_options.quality);
+    return encoder.encode(picture, jpeg, m_errorCode);
+}
+
+bool MediaInfoReader::keyFrameThumbnail(MediaFileInfo& info)
+{
+    int attempt = 1;
+    bool decoded = decodePictures([&](const AVFrame& picture) {
+        if (!picture.key_frame)
+            return false;
+        std::vector<unsigned char> jpeg;
+        if (encodeJpeg(picture, jpeg)) {
+            info.thumbnail = std::move(jpeg);
+            return true;
+        }
+        if (attempt >= m_options.maxKeyFrames)
+            return true;
+        ++attempt;
+        return false;
+    });
+    // Only a decode error after the last allowed attempt fails the file;
+    // a video without a usable key frame keeps an empty thumbnail.
+    return decoded || attempt < m_options.maxKeyFrames;
+}
+
+bool MediaInfoReader::decodedCover(MediaFileInfo& info)
+{
+    if (!m_video)
+        return false;
+    bool lastEncoded = true;
+    bool decoded = decodePictures([&](const AVFrame& picture) {
+        std::vector<unsigned char> jpeg;
+        lastEncoded = encodeJpeg(picture, jpeg);
+        if (lastEncoded)
+            info.thumbnail = std::move(jpeg);
+        return lastEncoded;
+    });
+    return decoded && lastEncoded;
+}
+
+bool MediaInfoReader::attachedCover(MediaFileInfo& info) const
+{
+    for (unsigned i = 0; i < m_format->nb_streams; ++i) {
+        const AVStream* stream = m_format->streams[i];
+        if (!isAttachedPicture(stream))
+            continue;
+        const AVPacket& picture = stream->attached_pic;
+        if (picture.data && picture.size > 0)
+            info.thumbnail.assign(picture.data, picture.data + picture.size);
+        return true;
+    }
+    return false;
+}

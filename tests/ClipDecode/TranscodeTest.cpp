@@ -1,0 +1,258 @@
+#include "KvClipDecode.h"
+
+#include "support/FakeTools.h"
+#include "support/MediaFiles.h"
+#include "support/TestEnv.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using testsupport::waitFor;
+
+namespace {
+
+class TranscodeTest : public testing::Test
+{
+protected:
+    TranscodeTest()
+    {
+        EXPECT_TRUE(testsupport::makeVideo(source, 64, 48, 1.0, {"-c:v", "mpeg4"}));
+        para.srcPath = source.wstring();
+        para.progressBlock = &block;
+    }
+
+    CKvTranscodePara current()
+    {
+        CKvTranscodePara out;
+        EXPECT_EQ(decode.GetTranscodePara(&out), &out);
+        return out;
+    }
+    bool waitUntilIdle()
+    {
+        return waitFor([&] { return !decode.IsTranscoding(); });
+    }
+    // The fake ffmpeg prints ffmpeg's lines and writes a partial output.
+    void useFakeFfmpeg(const std::string& script)
+    {
+        tools.add("ffmpeg");
+        tools.setScript(script);
+    }
+    std::string releaseCommand() const { return "await " + (tools.folder() / "go").string() + "\n"; }
+    void release() { testsupport::writeFileBytes(tools.folder() / "go", ""); }
+
+    testsupport::FakeToolFolder tools{true};   // fakes first, then the system's programs
+    fs::path dir = testsupport::makeTempDir("media");
+    fs::path source = dir / "my clip.mkv";
+    TaskProgressBlock block;
+    CKvTranscodePara para;
+    CKvClipDecode decode;
+};
+
+const char* const FfmpegHead = "eprint Input #0, matroska,webm, from 'x':\\n  Duration: 00:00:10.00, start: 0.000000, bitrate: 50 kb/s\\n\n";
+
+TEST_F(TranscodeTest, RealConversionEndsDoneWithAPlayableMp4)
+{
+    for (int profile : {1, 2}) {
+        para.profile = profile;
+        ASSERT_TRUE(decode.TranscodeToMP4(&para)) << profile;
+        EXPECT_EQ(para.dstPath, CKvClipDecode::videoFolder() + L"/my clip.mp4");
+        ASSERT_TRUE(waitUntilIdle());
+        CKvTranscodePara done = current();
+        EXPECT_EQ(done.state, ToolRunDone);
+        EXPECT_EQ(done.progress, 100);
+        EXPECT_EQ(done.dstPath, para.dstPath);
+        TaskProgressRecord record = block.snapshot();
+        EXPECT_EQ(record.total, 100);
+        EXPECT_EQ(record.done, 100);
+        EXPECT_EQ(record.finished, 1);
+
+        MediaFileInfo info;
+        std::wstring error;
+        ASSERT_TRUE(decode.GetMediaInfo(para.dstPath, &info, &error)) << profile;
+        EXPECT_EQ(info.videoCodecName, L"MPEG-4 part 2");
+        EXPECT_EQ(info.width, 64);
+        EXPECT_TRUE(info.hasAudio);
+    }
+}
+
+TEST_F(TranscodeTest, ProgressRisesIntoTheCallersBlock)
+{
+    useFakeFfmpeg(std::string(FfmpegHead) + "eprint frame=1 time=00:00:02.50 bitrate=1\\r\n" + releaseCommand()
+                  + "eprint frame=2 time=00:00:07.00 bitrate=1\\r\n" + "write {last} 100\n");
+    ASSERT_TRUE(decode.TranscodeToMP4(&para));
+    EXPECT_TRUE(decode.IsTranscoding());
+    ASSERT_TRUE(waitFor([&] { return current().progress == 25; }));
+    EXPECT_EQ(current().state, ToolRunProgress);
+    TaskProgressRecord running = block.snapshot();
+    EXPECT_EQ(running.done, 25);
+    EXPECT_EQ(running.total, 100);
+    EXPECT_EQ(running.finished, 0);
+    EXPECT_EQ(running.phase, PhaseInitial);
+
+    release();
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(current().state, ToolRunDone);
+    EXPECT_EQ(block.snapshot().done, 100);
+    EXPECT_EQ(block.snapshot().finished, 1);
+    EXPECT_TRUE(fs::exists(fs::path(para.dstPath)));
+
+    std::vector<std::string> args = tools.recordedArguments();
+    ASSERT_GE(args.size(), 4u);
+    EXPECT_THAT(std::vector<std::string>(args.begin(), args.begin() + 3),
+                testing::ElementsAre("-y", "-i", source.string()));
+    EXPECT_EQ(fs::path(args.back()), fs::path(para.dstPath));
+}
+
+TEST_F(TranscodeTest, FailurePartWayLeavesNoOutput)
+{
+    useFakeFfmpeg(std::string(FfmpegHead) + "write {last} 4000\n"
+                  + "eprint frame=1 time=00:00:05.00 bitrate=1\\r\n" + "eprint Error while encoding\\n\n" + "exit 1\n");
+    ASSERT_TRUE(decode.TranscodeToMP4(&para));
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_FALSE(fs::exists(fs::path(para.dstPath)));
+    CKvTranscodePara after = current();   // reset after a failure
+    EXPECT_EQ(after.state, ToolRunNone);
+    EXPECT_TRUE(after.dstPath.empty());
+    TaskProgressRecord record = block.snapshot();
+    EXPECT_EQ(record.done, 0);
+    EXPECT_EQ(record.finished, 1);
+}
+
+TEST_F(TranscodeTest, CancelKillsFfmpegAndRemovesItsOutput)
+{
+    useFakeFfmpeg(std::string(FfmpegHead) + "write {last} 4000\n" + "eprint frame=1 time=00:00:03.00 bitrate=1\\r\n"
+                  + "hang\n");
+    ASSERT_TRUE(decode.TranscodeToMP4(&para));
+    ASSERT_TRUE(waitFor([&] { return current().progress == 30; }));
+    int pid = tools.recordedPid();
+    ASSERT_TRUE(testsupport::processExists(pid));
+    ASSERT_TRUE(fs::exists(fs::path(para.dstPath)));
+
+    decode.CancelTranscode();
+    EXPECT_FALSE(decode.IsTranscoding());
+    EXPECT_FALSE(testsupport::processExists(pid));
+    EXPECT_FALSE(fs::exists(fs::path(para.dstPath)));
+    EXPECT_EQ(current().state, ToolRunNone);
+    EXPECT_EQ(block.snapshot().finished, 1);
+    EXPECT_EQ(block.snapshot().done, 0);
+}
+
+TEST_F(TranscodeTest, SecondConversionWhileBusyIsRefused)
+{
+    useFakeFfmpeg("hang\n");
+    ASSERT_TRUE(decode.TranscodeToMP4(&para));
+    CKvTranscodePara other;
+    other.srcPath = source.wstring();
+    other.dstPath = L"caller's own";
+    EXPECT_FALSE(decode.TranscodeToMP4(&other));
+    EXPECT_EQ(other.dstPath, L"caller's own");
+    EXPECT_TRUE(decode.IsTranscoding());
+    EXPECT_EQ(current().srcPath, para.srcPath);
+    decode.CancelTranscode();
+}
+
+TEST_F(TranscodeTest, MusicAndBrokenSourcesAreRejected)
+{
+    ASSERT_TRUE(testsupport::makeAudio(dir / "song.MP3", 0.5));
+    testsupport::writeFileBytes(dir / "text.mov", "no video here");
+    for (const fs::path& file : {dir / "song.MP3", dir / "text.mov", dir / "missing.mov"}) {
+        CKvTranscodePara request;
+        request.srcPath = file.wstring();
+        request.dstPath = L"untouched";
+        EXPECT_FALSE(decode.TranscodeToMP4(&request)) << file;
+        EXPECT_EQ(request.dstPath, L"untouched");
+        EXPECT_FALSE(decode.IsTranscoding());
+    }
+}
+
+TEST_F(TranscodeTest, SourceThatWouldBeItsOwnOutputIsRefused)
+{
+    fs::path video(CKvClipDecode::videoFolder());
+    fs::create_directories(video);
+    fs::copy_file(source, video / "clip.mp4");
+    useFakeFfmpeg("exit 1\n");
+    para.srcPath = (video / "clip.mp4").wstring();
+    EXPECT_FALSE(decode.TranscodeToMP4(&para));
+    EXPECT_FALSE(decode.IsTranscoding());
+    EXPECT_EQ(testsupport::readFileBytes(video / "clip.mp4"), testsupport::readFileBytes(source));
+}
+
+TEST_F(TranscodeTest, MissingFfmpegFails)
+{
+    testsupport::FakeToolFolder noPrograms;   // PATH without ffmpeg
+    EXPECT_TRUE(decode.TranscodeToMP4(&para));
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(current().state, ToolRunNone);
+    EXPECT_EQ(block.snapshot().finished, 1);
+    EXPECT_EQ(block.snapshot().done, 0);
+}
+
+TEST_F(TranscodeTest, UnknownProfileStartsNothing)
+{
+    useFakeFfmpeg("write {last} 10\n");
+    para.profile = 7;
+    EXPECT_TRUE(decode.TranscodeToMP4(&para));
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(block.snapshot().finished, 1);
+    EXPECT_EQ(block.snapshot().done, 0);
+    EXPECT_TRUE(tools.recordedArguments().empty());
+}
+
+TEST_F(TranscodeTest, WithoutTheLibrariesTheSourceIsNotChecked)
+{
+    LibavNames names;
+    names.avcodec = "libavcodec.so.0-not-installed";
+    CKvClipDecode hidden(names);
+    useFakeFfmpeg("exit 1\n");
+    testsupport::writeFileBytes(dir / "text.mov", "no video here");
+    para.srcPath = (dir / "text.mov").wstring();
+    EXPECT_TRUE(hidden.TranscodeToMP4(&para));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !hidden.IsTranscoding(); }));
+    EXPECT_EQ(block.snapshot().finished, 1);
+    EXPECT_EQ(block.snapshot().done, 0);
+    EXPECT_FALSE(tools.recordedArguments().empty());
+}
+
+TEST_F(TranscodeTest, UnwritableVideoFolderIsRefused)
+{
+    fs::path video(CKvClipDecode::videoFolder());
+    fs::create_directories(video.parent_path());
+    testsupport::writeFileBytes(video, "a file where the folder belongs");
+    useFakeFfmpeg("");
+    EXPECT_FALSE(decode.TranscodeToMP4(&para));
+    EXPECT_FALSE(decode.IsTranscoding());
+    EXPECT_TRUE(tools.recordedArguments().empty());
+}
+
+TEST_F(TranscodeTest, CancelAfterAFinishedConversionDeletesItsOutput)
+{
+    useFakeFfmpeg("write {last} 10\n");
+    ASSERT_TRUE(decode.TranscodeToMP4(&para));
+    ASSERT_TRUE(waitUntilIdle());
+    ASSERT_TRUE(fs::exists(fs::path(para.dstPath)));
+    decode.CancelTranscode();
+    EXPECT_FALSE(fs::exists(fs::path(para.dstPath)));
+    EXPECT_TRUE(current().srcPath.empty());
+}
+
+TEST_F(TranscodeTest, PreviewStartsFfplayWithTheWholePath)
+{
+    tools.add("ffplay");
+    tools.setScript("");
+    EXPECT_TRUE(decode.PreviewVideo(source.wstring()));
+    ASSERT_TRUE(waitFor([&] { return !tools.recordedArguments().empty(); }));
+    EXPECT_THAT(tools.recordedArguments(),
+                testing::ElementsAre("-x", "853", "-y", "480", "-window_title", "my clip.mkv", source.string()));
+}
+
+TEST_F(TranscodeTest, PreviewOfMusicStartsNothingAndMissingFfplayFails)
+{
+    tools.add("ffplay");
+    EXPECT_TRUE(decode.PreviewVideo((dir / "song.mp3").wstring()));
+    testsupport::FakeToolFolder noPrograms;
+    EXPECT_FALSE(decode.PreviewVideo(source.wstring()));
+    EXPECT_TRUE(tools.recordedArguments().empty());
+}
+
+} // namespace

@@ -1,0 +1,51 @@
+#include "DownloadProgressParser.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+struct ParserCase
+{
+    const char* name;
+    std::vector<const char*> chunks;
+    std::vector<std::optional<int>> reports;   // one per chunk
+
+    friend void PrintTo(const ParserCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class DownloadProgressParserTable : public testing::TestWithParam<ParserCase>
+{
+};
+
+TEST_P(DownloadProgressParserTable, ReportsPerChunk)
+{
+    const ParserCase& c = GetParam();
+    DownloadProgressParser parser;
+    ASSERT_EQ(c.chunks.size(), c.reports.size());
+    for (std::size_t i = 0; i < c.chunks.size(); ++i)
+        EXPECT_EQ(parser.feed(c.chunks[i]), c.reports[i]) << "chunk " << i << ": " << c.chunks[i];
+}
+
+const ParserCase parserCases[] = {
+    {"Percentage", {"[download]  45.3% of 10.00MiB at 1.00MiB/s ETA 00:05\r"}, {45}},
+    {"Hundred", {"[download] 100% of 10.00MiB in 00:01\n"}, {100}},
+    {"EstimatedSize", {"[download]  12.0% of ~ 3.00MiB at 200KiB/s\r"}, {12}},
+    {"NoMarkerYet", {"[generic] clip: Requesting header\n"}, {std::nullopt}},
+    {"DestinationBeforeAnyPercent", {"[download] Destination: /x/clip.mp4\n"}, {std::nullopt}},
+    {"DestinationAfterPercentGivesZero",
+     {"[download]  45.3% of 10.00MiB\r", "[download] Destination: clip.en.vtt\n"}, {45, 0}},
+    {"SecondFileFallsBack",
+     {"[download] 100% of 1.00MiB\n", "[download] Destination: b.vtt\n[download]   5.0% of 2KiB\r"}, {100, 5}},
+    {"LineSplitAcrossReads", {"[downl", "oad]  33.", "9% of 3MiB\r"}, {std::nullopt, std::nullopt, 33}},
+    {"LastOfManyLinesInOneRead",
+     {"[download]   1.0% of 5MiB\r[download]   2.5% of 5MiB\r[download]  60.0% of 5MiB\r"}, {60}},
+    {"RepeatsWithoutNewMarker", {"[download]  10.0% of 5MiB\r", " at 1MiB/s"}, {10, 10}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, DownloadProgressParserTable, testing::ValuesIn(parserCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,91 @@
+#include "support/FakeTools.h"
+
+#include "support/ChildProcess.h"
+#include "support/TestEnv.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace testsupport {
+
+namespace {
+constexpr const char* SettingNames[] = {"TESSARIN_FAKE_SCRIPT", "TESSARIN_FAKE_TRACE", "TESSARIN_FAKE_PID"};
+}
+
+FakeToolFolder::FakeToolFolder(bool keepSystemPath)
+    : m_folder(makeTempDir("tools"))
+{
+    const char* path = std::getenv("PATH");
+    m_oldPath = path ? path : "";
+    std::string newPath = m_folder.string();
+    if (keepSystemPath && !m_oldPath.empty())
+        newPath += ":" + m_oldPath;
+    setenv("PATH", newPath.c_str(), 1);
+    setenv("TESSARIN_FAKE_TRACE", (m_folder / "trace.txt").c_str(), 1);
+    setenv("TESSARIN_FAKE_PID", (m_folder / "pid.txt").c_str(), 1);
+}
+
+FakeToolFolder::~FakeToolFolder()
+{
+    setenv("PATH", m_oldPath.c_str(), 1);
+    for (const char* name : SettingNames)
+        unsetenv(name);
+}
+
+void FakeToolFolder::add(const std::string& name)
+{
+    copyProgram(testProgram("fake_program"), m_folder, name);
+}
+
+void FakeToolFolder::setScript(const std::string& script)
+{
+    fs::path file = m_folder / "script.txt";
+    writeFileBytes(file, script);
+    setenv("TESSARIN_FAKE_SCRIPT", file.c_str(), 1);
+}
+
+std::vector<std::string> FakeToolFolder::recordedArguments() const
+{
+    std::ifstream in(m_folder / "trace.txt");
+    std::string last;
+    for (std::string line; std::getline(in, line);)
+        last = line;
+    std::vector<std::string> args;
+    std::size_t start = last.find('\t');   // after argv[0]
+    while (start != std::string::npos) {
+        std::size_t end = last.find('\t', start + 1);
+        args.push_back(last.substr(start + 1, end == std::string::npos ? end : end - start - 1));
+        start = end;
+    }
+    return args;
+}
+
+int FakeToolFolder::recordedPid() const
+{
+    std::ifstream in(m_folder / "pid.txt");
+    int pid = 0;
+    in >> pid;
+    return pid;
+}
+
+bool processExists(int pid)
+{
+    std::error_code ec;
+    return pid > 0 && fs::exists(fs::path("/proc") / std::to_string(pid), ec);
+}
+
+bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit)
+{
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+} // namespace testsupport

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// A folder of fake outside programs (copies of the fake_program helper under
+// the names of the real ones) that becomes this process's PATH, optionally
+// followed by the original PATH. The fakes record their arguments and pid in
+// files of the folder and follow a script (see FakeProgram.cpp). PATH and
+// the fakes' settings are restored on destruction.
+class FakeToolFolder
+{
+public:
+    explicit FakeToolFolder(bool keepSystemPath = false);
+    ~FakeToolFolder();
+    FakeToolFolder(const FakeToolFolder&) = delete;
+    FakeToolFolder& operator=(const FakeToolFolder&) = delete;
+
+    const std::filesystem::path& folder() const { return m_folder; }
+
+    // Installs a fake under this name.
+    void add(const std::string& name);
+    // The script every fake follows from now on.
+    void setScript(const std::string& script);
+
+    // Arguments of the last fake started; empty before one has run.
+    std::vector<std::string> recordedArguments() const;
+    // Pid of the last fake started, 0 before one has run.
+    int recordedPid() const;
+
+private:
+    std::filesystem::path m_folder;
+    std::string m_oldPath;
+};
+
+// True while a process with this pid exists (a zombie included).
+bool processExists(int pid);
+
+// Polls until the condition holds; false when it did not within the limit.
+bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(30));
+
+} // namespace testsupport
