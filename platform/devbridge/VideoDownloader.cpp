@@ -1,10 +1,9 @@
 #include "VideoDownloader.h"
 
 #include "ClipFetchInterface.h"
-#include "LogClient.h"
+#include "SiblingLibrary.h"
 #include "Text.h"
 
-#include <dlfcn.h>
 #include <filesystem>
 #include <set>
 
@@ -13,14 +12,6 @@ namespace fs = std::filesystem;
 namespace devbridge {
 
 namespace {
-
-std::string ownFolder()
-{
-    Dl_info info {};
-    if (!dladdr(reinterpret_cast<void*>(&ownFolder), &info) || !info.dli_fname)
-        return {};
-    return fs::path(info.dli_fname).parent_path().string();
-}
 
 std::set<fs::path> filesIn(const fs::path& folder)
 {
@@ -46,18 +37,9 @@ IKvClipFetchInterface* VideoDownloader::load()
     if (m_loaded)
         return m_fetch;
     m_loaded = true;
-    const std::string path = ownFolder() + "/libClipFetch.so";
-    // Kept loaded for the life of the process: its object belongs to it.
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        writeLog(L"DevBridge: the video download library cannot be loaded: %ls", fromUtf8(dlerror()).c_str());
-        return nullptr;
-    }
     using Factory = IKvClipFetchInterface* (*)();
-    auto factory = reinterpret_cast<Factory>(dlsym(handle, "FP_GetDownloadInstance"));
+    auto factory = reinterpret_cast<Factory>(loadSiblingSymbol("libClipFetch.so", "FP_GetDownloadInstance"));
     m_fetch = factory ? factory() : nullptr;
-    if (!m_fetch)
-        writeLog(L"DevBridge: the video download library has no FP_GetDownloadInstance");
     return m_fetch;
 }
 
