@@ -1,0 +1,70 @@
+#include "FakeDlg.h"
+
+#include "Box.h"
+#include "DevStateNotify.h"
+#include "MainWindowLink.h"
+
+CFakeDlgObj::~CFakeDlgObj()
+{
+    done(0);
+}
+
+int CFakeDlgObj::exec()
+{
+    loop.setState(CEvtLoop::Running);
+    loop.exec();
+    return result;
+}
+
+void CFakeDlgObj::done(int r)
+{
+    result = r;
+    loop.quit();
+}
+
+CFakeDlg::CFakeDlg(const CKvID& id, QWidget* parent)
+    : CDrawLineWidget(parent)
+    , CUIObject(id)
+    , contentLayout(new CVBox)
+{
+    setLayout(contentLayout);
+    connectDevSignal(this, DevOffLine, SLOT(onDeviceOffline(int)), true);
+    QWidget* top = window();
+    if (isMainWindow(top))
+        connect(top, SIGNAL(sigAboutToQuit()), this, SLOT(cancel()));
+}
+
+CFakeDlg::~CFakeDlg() = default;
+
+void CFakeDlg::onSaveButtonClicked()
+{
+    save();
+}
+
+void CFakeDlg::onDeviceOffline(int deviceId)
+{
+    if (deviceId == getID().toInt())
+        cancel();
+}
+
+void CFakeDlg::save()
+{
+}
+
+void CFakeDlg::cancel()
+{
+    done(0);
+}
+
+void CFakeDlg::hide()
+{
+    done(0);
+    QWidget::hide();
+}
+
+bool CFakeDlg::askAboutToQuit()
+{
+    bool canQuit = true;
+    emit sigAboutToQuit(canQuit);
+    return canQuit;
+}

@@ -1,0 +1,8 @@
+#include "MainWindowLink.h"
+
+#include <QWidget>
+
+bool isMainWindow(const QWidget* window)
+{
+    return window && window->inherits("CMainWin");
+}
