@@ -80,7 +80,9 @@ CMainWin::CMainWin(QWidget* parent)
     m_tab->addTab(m_devMgrPage);
     m_devMgrPage->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
-    connectDevSignals(this, SLOT(onDevStateChg(int, int)), false);
+    // The controller (and with it the device signals) exists before anyone subscribes.
+    CUIController::instance();
+    connectDevSignals(this, SLOT(onDevStateChg(int,int)), false);
 
     connect(this, &CMainWin::sigRefreshCategoryCnt, this, &CMainWin::onRefreshCategoryCnt);
     connect(this, &CMainWin::sigShowTitleIcon, this, &CMainWin::onShowTitleIcon);
@@ -257,7 +259,9 @@ void CMainWin::onDevStateChg(int id, int state)
         const qint64 seconds = m_insertTime.isValid() ? m_insertTime.elapsed() / 1000 : 0;
         setUsageValue(5506, std::to_wstring(seconds));
         m_insertTime.start();
-        if (!CUIController::instance()->isDevReady(id))
+        // Dropped meanwhile: no longer in the ready list.
+        const std::vector<int> ready = CUIController::instance()->getDevList(-1);
+        if (std::find(ready.begin(), ready.end(), id) == ready.end())
             m_devMgrPage->removeDevice(id);
         break;
     }

@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -90,7 +91,7 @@ TEST_P(EventScriptTest, PageAndUsage)
     for (int device : script.listed)
         expected.push_back(device == 1 ? "Anna" : "Ben");
     EXPECT_TRUE(testsupport::waitUntil([&] { return names(*shell.window().devicePage()) == expected; }))
-        << script.name;
+        << script.name << " got " << ::testing::PrintToString(names(*shell.window().devicePage()));
     EXPECT_EQ(countLines(shell.usageLog(), QStringLiteral("ue_set_value(5506, \"0\")")), script.readyValues);
     if (expected.empty()) {
         EXPECT_EQ(shell.window().devicePage()->stateText(), QObject::tr("Please connect your iOS device with USB cable."));
@@ -224,9 +225,8 @@ TEST(MainWinTrust, CloseDuringOpenDialogAnswersNotTrusted)
     dialogs.trustAnswer = -1;
     ShellHarness shell;
     shell.start();
+    dialogs.whileOpen = [&](QDialog*, int) { shell.window().onCloseWindow(); };
     auto answer = askFromThread(shell.window(), 1);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !dialogs.openDialogs.empty(); }));
-    shell.window().onCloseWindow();
     ASSERT_TRUE(settled(answer));
     EXPECT_FALSE(answer.get());
     // Later questions are not shown at all.
@@ -240,14 +240,16 @@ TEST(MainWinTrust, OnlyTheAskingDevicesOfflineEndsItsDialog)
     dialogs.trustAnswer = -1;
     ShellHarness shell;
     shell.start();
+    bool openAfterOtherLeft = false;
+    dialogs.whileOpen = [&](QDialog* dialog, int) {
+        shell.window().onDevStateChg(2, 2);
+        openAfterOtherLeft = dialog->isVisible() && dialog->result() == 0;
+        shell.window().onDevStateChg(1, 2);
+    };
     auto answer = askFromThread(shell.window(), 1);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !dialogs.openDialogs.empty(); }));
-    shell.window().onDevStateChg(2, 2);
-    EXPECT_EQ(dialogs.openDialogs.size(), 1u);
-    EXPECT_EQ(answer.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
-    shell.window().onDevStateChg(1, 2);
     ASSERT_TRUE(settled(answer));
     EXPECT_FALSE(answer.get());
+    EXPECT_TRUE(openAfterOtherLeft);
 }
 
 TEST(MainWinTrust, SecondQuestionReplacesFirstAndEachGetsItsOwnAnswer)
@@ -256,19 +258,28 @@ TEST(MainWinTrust, SecondQuestionReplacesFirstAndEachGetsItsOwnAnswer)
     dialogs.trustAnswer = -1;
     ShellHarness shell;
     shell.start();
+    std::future<bool> second;
+    bool firstRejectedBeforeSecondEnded = false;
+    QPointer<QDialog> firstDialog;
+    dialogs.whileOpen = [&](QDialog* dialog, int number) {
+        if (number == 0) {
+            firstDialog = dialog;
+            second = askFromThread(shell.window(), 2);
+            return;
+        }
+        // The second question rejected the first dialog, whose loop waits
+        // below this one; this one is trusted.
+        firstRejectedBeforeSecondEnded = firstDialog && firstDialog->result() == QDialog::Rejected;
+        dialog->accept();
+    };
     auto first = askFromThread(shell.window(), 1);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return dialogs.openDialogs.size() == 1; }));
-    QDialog* firstDialog = dialogs.openDialogs.front();
-    auto second = askFromThread(shell.window(), 2);
-    // The second request rejects the first dialog; the first request ends with
-    // its own dialog's result while the second stays open.
     ASSERT_TRUE(settled(first));
     EXPECT_FALSE(first.get());
-    ASSERT_TRUE(testsupport::waitUntil([&] { return dialogs.openDialogs.size() == 1; }));
-    EXPECT_NE(dialogs.openDialogs.front(), firstDialog);
-    dialogs.openDialogs.front()->accept();
+    ASSERT_TRUE(second.valid());
     ASSERT_TRUE(settled(second));
     EXPECT_TRUE(second.get());
+    EXPECT_TRUE(firstRejectedBeforeSecondEnded);
+    EXPECT_EQ(dialogs.trustAsked, (std::vector<int>{1, 2}));
 }
 
 TEST(MainWin, RatingPromptShownOnceWhenDue)

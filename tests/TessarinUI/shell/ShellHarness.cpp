@@ -27,6 +27,10 @@ QDialog* ScriptedDialogs::createTrustDialog(int device, QWidget* parent)
     openDialogs.push_back(dialog);
     QObject::connect(dialog, &QObject::destroyed, [this, dialog] { std::erase(openDialogs, dialog); });
     QObject::connect(dialog, &QDialog::finished, [this, dialog] { std::erase(openDialogs, dialog); });
+    if (whileOpen) {
+        const int number = static_cast<int>(trustAsked.size()) - 1;
+        QTimer::singleShot(0, dialog, [this, dialog, number] { whileOpen(dialog, number); });
+    }
     if (trustAnswer >= 0) {
         const int answer = trustAnswer;
         QTimer::singleShot(0, dialog, [dialog, answer] { dialog->done(answer); });

@@ -30,6 +30,8 @@ public:
 
     // The trust dialog's answer; -1 leaves it open for the test to end.
     int trustAnswer = QDialog::Accepted;
+    // Runs inside each open trust dialog's loop (the dialog's number from 0).
+    std::function<void(QDialog*, int)> whileOpen;
     bool tooOld = false;
     std::vector<int> trustAsked;
     std::vector<QDialog*> openDialogs;
