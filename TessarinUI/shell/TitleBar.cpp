@@ -20,7 +20,7 @@ CTitleBar::CTitleBar(QWidget* parent)
     box->addWidget(m_back);
     box->addWidget(m_title);
     box->addSpacer(0, 0);
-    auto* close = new QPushButton(QStringLiteral("\u00d7"), this);
+    auto* close = new QPushButton(QString(QChar(0x00D7)), this);
     close->setObjectName(QStringLiteral("TitleClose"));
     close->setFixedSize(32, 28);
     box->addWidget(close);
