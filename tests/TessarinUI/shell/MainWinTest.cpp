@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <ostream>
 #include <future>
 #include <thread>
 
@@ -43,6 +44,11 @@ struct EventScript
     std::vector<int> listed;
     int readyValues; // lines setting usage value 5506
 };
+
+void PrintTo(const EventScript& script, std::ostream* out)
+{
+    *out << script.name;
+}
 
 std::vector<std::string> names(const CDeviceListPage& page)
 {

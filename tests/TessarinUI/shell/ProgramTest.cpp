@@ -20,6 +20,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <ostream>
 
 namespace fs = std::filesystem;
 
@@ -36,6 +37,11 @@ struct CrashCase
     const char* how;
     int signal;
 };
+
+void PrintTo(const CrashCase& c, std::ostream* out)
+{
+    *out << c.how;
+}
 
 class CrashTest : public ::testing::TestWithParam<CrashCase> {};
 
