@@ -10,7 +10,6 @@
 #include <QStandardPaths>
 
 #include <cerrno>
-#include <cstring>
 #include <cwchar>
 #include <mutex>
 #include <sys/stat.h>

@@ -34,12 +34,13 @@ public:
     // The library's user id; empty without the library.
     std::wstring userId();
 
-    CStatProbeApi() = default;
     ~CStatProbeApi();
     CStatProbeApi(const CStatProbeApi&) = delete;
     CStatProbeApi& operator=(const CStatProbeApi&) = delete;
 
 private:
+    CStatProbeApi() = default;
+
     struct EntryPoints
     {
         ue_install_fn install = nullptr;

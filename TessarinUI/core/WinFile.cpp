@@ -2,6 +2,7 @@
 
 #include "WideText.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>

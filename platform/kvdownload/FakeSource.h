@@ -7,7 +7,6 @@
 // with "." or ".." segments (which could leave the root) yields nothing.
 
 #include <filesystem>
-#include <optional>
 #include <string_view>
 
 namespace kvdownload {

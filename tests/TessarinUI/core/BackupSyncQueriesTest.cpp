@@ -1,14 +1,18 @@
 #include "BackupSyncQueries.h"
 
 #include "DevBridge.h"
+#include "DevBridgeTestControl.h"
+#include "support/DeviceFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <utility>
+#include <string>
 #include <vector>
 
 namespace {
+
+using testsupport::DeviceFixture;
+using testsupport::FixtureDevice;
 
 CKvID idOf(std::initializer_list<int> segments)
 {
@@ -18,59 +22,76 @@ CKvID idOf(std::initializer_list<int> segments)
     return id;
 }
 
-// The device library's side of the calls: scripted answers per (id, key).
-struct FakeAttributes
+class NoSink : public IKvSink
 {
-    std::map<std::pair<CKvID, std::wstring>, CKvVarValue> values;
-    DevBridgeStatus status = 0;
-    std::vector<std::pair<CKvID, std::list<std::wstring>>> calls;
-} g_device;
+public:
+    int onEvent(const CKvID&, int) override { return 0; }
+};
 
-TEST(BackupSyncQueries, DataSyncAsksTheCategoryOfNotesAndContactsOnly)
+// Device 1 keeps its notes in iCloud and encrypts its backup; device 2 does neither.
+class BackupSyncQueriesTest : public testing::Test
 {
-    g_device.values[{idOf({2, 29}), L"A_DATASYNC"}] = CKvVarValue::fromBool(true);
-    g_device.values[{idOf({2, 26}), L"A_DATASYNC"}] = CKvVarValue::fromBool(false);
+protected:
+    void SetUp() override
+    {
+        FixtureDevice& cloudy = fixture.addDevice("cloudy", 1);
+        cloudy.set("iCloud", "Notes", "1").set("Backup", "Encrypted", "1").set("Backup", "Password", "pw");
+        fixture.addDevice("plain", 2);
+        fixture.write();
+        devbridgetest::setDevicesRoot(fixture.root().string());
+        devbridgetest::setManualEvents(true);
+        ASSERT_EQ(DevBridge_Init(&sink), 0u);
+        devbridgetest::stepEvents();
+        devbridgetest::clearCalls();
+    }
+    void TearDown() override { DevBridge_Uninit(); }
 
-    EXPECT_TRUE(isDataSyncOn(idOf({2, 29, 7, 1})));
+    // The ids that GetAttributes was asked about, as the library logs them.
+    static std::vector<std::wstring> attributeCalls()
+    {
+        std::vector<std::wstring> asked;
+        for (const auto& call : devbridgetest::calls())
+            if (call.function == "DevBridge_GetAttributes")
+                asked.push_back(call.arguments);
+        return asked;
+    }
+
+    DeviceFixture fixture;
+    NoSink sink;
+};
+
+TEST_F(BackupSyncQueriesTest, DataSyncOfNotesAndContacts)
+{
+    EXPECT_TRUE(isDataSyncOn(idOf({1, 26})));
+    EXPECT_TRUE(isDataSyncOn(idOf({1, 26, 7})));
+    EXPECT_FALSE(isDataSyncOn(idOf({1, 29})));
     EXPECT_FALSE(isDataSyncOn(idOf({2, 26})));
-    ASSERT_EQ(g_device.calls.size(), 2u);
-    EXPECT_EQ(g_device.calls[0].first, idOf({2, 29}));
-    EXPECT_EQ(g_device.calls[0].second, std::list<std::wstring>{L"A_DATASYNC"});
+    const auto asked = attributeCalls();
+    ASSERT_EQ(asked.size(), 4u);
+    EXPECT_NE(asked[1].find(L"[1][26] "), std::wstring::npos) << "an item asks its category";
+    EXPECT_EQ(asked[1].find(L"[7]"), std::wstring::npos);
+}
 
-    EXPECT_FALSE(isDataSyncOn(idOf({2, 17})));
+TEST_F(BackupSyncQueriesTest, OtherTypesAreNotAskedAbout)
+{
+    EXPECT_FALSE(isDataSyncOn(idOf({1, 17})));
+    EXPECT_FALSE(isDataSyncOn(idOf({1, 28, 3})));
     EXPECT_FALSE(isDataSyncOn(CKvID()));
-    EXPECT_EQ(g_device.calls.size(), 2u) << "photos and empty ids are not asked about";
+    EXPECT_TRUE(attributeCalls().empty());
 }
 
-TEST(BackupSyncQueries, BackupEncryptionOfTheCategory)
+TEST_F(BackupSyncQueriesTest, BackupEncryption)
 {
-    g_device.values[{idOf({1, 28}), L"A_BACKUP_WILL_ENCRYPT"}] = CKvVarValue::fromBool(true);
-    EXPECT_TRUE(isBackupEncrypted(idOf({1, 28, 4})));
-    EXPECT_FALSE(isBackupEncrypted(idOf({1, 27})));
-    EXPECT_EQ(g_device.calls.back().first, idOf({1, 27}));
+    EXPECT_TRUE(isBackupEncrypted(idOf({1, 28})));
+    EXPECT_TRUE(isBackupEncrypted(idOf({1, 27, 4})));
+    EXPECT_FALSE(isBackupEncrypted(idOf({2, 28})));
 }
 
-TEST(BackupSyncQueries, UnreadableOrWrongKindsCountAsFalse)
+TEST_F(BackupSyncQueriesTest, UnknownDevicesAnswerFalse)
 {
-    g_device.values[{idOf({0, 29}), L"A_DATASYNC"}] = CKvVarValue::fromInt32(1);
-    EXPECT_FALSE(isDataSyncOn(idOf({0, 29})));
-
-    g_device.values[{idOf({0, 27}), L"A_BACKUP_WILL_ENCRYPT"}] = CKvVarValue::fromBool(true);
-    g_device.status = 0xE1F0001;
-    EXPECT_FALSE(isBackupEncrypted(idOf({0, 27})));
+    EXPECT_FALSE(isDataSyncOn(idOf({9, 26})));
+    EXPECT_FALSE(isBackupEncrypted(idOf({9, 28})));
+    EXPECT_EQ(attributeCalls().size(), 2u);
 }
 
 } // namespace
-
-DevBridgeStatus DevBridge_GetAttributes(const CKvID& id, const std::list<std::wstring>& keys,
-                                        std::list<CKvVarValue>* values)
-{
-    g_device.calls.emplace_back(id, keys);
-    if (g_device.status != 0)
-        return g_device.status;
-    for (const std::wstring& key : keys) {
-        auto it = g_device.values.find({id, key});
-        values->push_back(it == g_device.values.end() ? CKvVarValue() : it->second);
-    }
-    return 0;
-}
