@@ -48,7 +48,11 @@ build_dir=build${sanitize:+-$sanitize}
 
 configure_and_build() {
     local launcher=()
-    command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+    if command -v ccache >/dev/null; then
+        launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+        # Paths relative to the checkout, so that another clone reuses the cache.
+        export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
+    fi
     cmake -S . -B "$build_dir" -G Ninja -DTESSARIN_SANITIZE="$sanitize" "${launcher[@]}"
     cmake --build "$build_dir" -j "$(nproc)"
 }

@@ -14,6 +14,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <utility>
 
 QString titleLogoPath()
 {
@@ -168,26 +169,6 @@ void PopupWindow::enableCloseButton(bool enable)
 void PopupWindow::setTitleBarVisible(bool visible)
 {
     titleBar->setVisible(visible);
-}
-
-int PopupWindow::exec()
-{
-    return QDialog::exec();
-}
-
-void PopupWindow::done(int code)
-{
-    QDialog::done(code);
-}
-
-void PopupWindow::accept()
-{
-    done(Accepted);
-}
-
-void PopupWindow::reject()
-{
-    done(Rejected);
 }
 
 void PopupWindow::onMaxWin(bool)

@@ -82,10 +82,6 @@ signals:
     void sigEnableCloseBtn(bool enable);
 
 public slots:
-    int exec() override;
-    void done(int code) override;
-    void accept() override;
-    void reject() override;
     virtual void onMaxWin(bool bMax);
     // The title bar's close button: done(-1).
     virtual void onClose();

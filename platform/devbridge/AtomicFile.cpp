@@ -12,6 +12,9 @@
 
 namespace devbridge {
 
+using kvplatform::UniqueFd;
+
+
 bool makeFolders(const std::string& path)
 {
     std::size_t pos = 0;

@@ -16,6 +16,9 @@
 
 namespace devbridge {
 
+using kvplatform::UniqueFd;
+
+
 // A device the backend can see.
 struct DevicePresence
 {

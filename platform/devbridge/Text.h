@@ -5,10 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "WideText.h"
+
 namespace devbridge {
 
-std::string toUtf8(std::wstring_view text);
-std::wstring fromUtf8(std::string_view text);
+using widetext::toUtf8;
+using widetext::fromUtf8;
 
 // A file name made safe to create inside one folder: no separators, no
 // control characters, not "." or "..", at most 200 bytes; "item" when
