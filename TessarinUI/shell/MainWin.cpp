@@ -9,7 +9,7 @@
 #include "DevStateNotify.h"
 #include "DeviceListPage.h"
 #include "DisplayText.h"
-#include "DriverPage.h"
+#include "InstallItunesPage.h"
 #include "LogClient.h"
 #include "RatingPrompt.h"
 #include "ResourceFiles.h"
@@ -17,7 +17,8 @@
 #include "StatProbeApi.h"
 #include "SyncExec.h"
 #include "Tab.h"
-#include "TitleBar.h"
+#include "SettingWnd.h"
+#include "WinTitle.h"
 #include "UIController.h"
 
 #include <QApplication>
@@ -42,13 +43,6 @@ void declareCategoryNames()
         (void)QObject::tr(name);
 }
 
-int storedTranscodeType()
-{
-    bool ok = false;
-    const int type = CConfigFile::value(QStringLiteral("type"), QStringLiteral("TRANSCODING")).toInt(&ok);
-    return ok ? type : 1;
-}
-
 } // namespace
 
 CMainWin::CMainWin(QWidget* parent)
@@ -61,21 +55,23 @@ CMainWin::CMainWin(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 1);
     setLayout(layout);
 
-    m_title = new CTitleBar(this);
-    connect(m_title, &CTitleBar::closeWindow, this, &CMainWin::onCloseWindow);
+    m_title = new CWinTitle(this);
+    connect(m_title, &CWinTitle::closeWindow, this, &CMainWin::onCloseWindow);
     connect(this, &CMainWin::sigLowiTunesVersion, this, &CMainWin::onLowiTunesVersion, Qt::BlockingQueuedConnection);
     layout->addWidget(m_title, 0, Qt::AlignTop);
 
     const QString name = CAppInfo::instance().aboutName();
     setWindowTitle(name);
-    m_title->setTitle(name);
     setWindowFlags(Qt::FramelessWindowHint);
 
     m_tab = new CTab;
     layout->addWidget(m_tab, 1);
-    auto* driverPage = new CDriverPage;
-    m_tab->addTab(driverPage);
-    connect(driverPage, &CDriverPage::sigInstallFinished, this, &CMainWin::onInstallItunesFinished);
+    m_driverPage = new CInstallItunesPage;
+    m_tab->addTab(m_driverPage);
+    connect(m_driverPage, &CInstallItunesPage::sigInstallFinished, this, &CMainWin::onInstallItunesFinished);
+    setMainWindowCommand([](QWidget* window, int command) {
+        runMainWindowCommand(qobject_cast<CMainWin*>(window), command);
+    });
     m_devMgrPage = new CDeviceListPage(this);
     m_tab->addTab(m_devMgrPage);
     m_devMgrPage->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -86,7 +82,7 @@ CMainWin::CMainWin(QWidget* parent)
 
     connect(this, &CMainWin::sigRefreshCategoryCnt, this, &CMainWin::onRefreshCategoryCnt);
     connect(this, &CMainWin::sigShowTitleIcon, this, &CMainWin::onShowTitleIcon);
-    connect(m_title, &CTitleBar::sigBack, this, &CMainWin::onBack);
+    connect(m_title, &CWinTitle::sigBack, this, &CMainWin::onBack);
     connect(this, &CMainWin::sigTrustDev, this, &CMainWin::onTrustDev, Qt::BlockingQueuedConnection);
     connect(&m_pollTimer, &QTimer::timeout, this, &CMainWin::onTimeout);
     declareCategoryNames();
@@ -283,6 +279,9 @@ void CMainWin::onInstallItunesFinished(bool)
     const DevBridgeStatus status = DevBridge_Init(CUIController::instance());
     writeLog(L"device library started again after the driver installation: 0x%x", static_cast<unsigned>(status));
     showPage(status == DevStatusStillMissing);
+    // The installer said it succeeded, yet the driver is still missing.
+    if (status == DevStatusStillMissing)
+        m_driverPage->reportDriverStillMissing();
 }
 
 void CMainWin::recordCloseUsage()
@@ -359,7 +358,7 @@ void CMainWin::showEvent(QShowEvent* event)
 {
     CDrawLineWidget::showEvent(event);
     setNeedRate(false);
-    DevBridge_SetTranscodeMode(storedTranscodeType());
+    transcodeType(true);
     if (!m_shown) {
         m_shown = true;
         writeLog(L"main window shown");

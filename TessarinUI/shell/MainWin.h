@@ -22,7 +22,8 @@
 class CDeviceListPage;
 class CRatingLibrary;
 class CTab;
-class CTitleBar;
+class CInstallItunesPage;
+class CWinTitle;
 class QDialog;
 
 class CMainWin : public CDrawLineWidget, public CUIDelegate, public CThreadOwerObj
@@ -83,7 +84,8 @@ private:
     void recordCloseUsage();
 
     QTimer m_pollTimer;
-    CTitleBar* m_title = nullptr;
+    CWinTitle* m_title = nullptr;
+    CInstallItunesPage* m_driverPage = nullptr;
     CDeviceListPage* m_devMgrPage = nullptr;
     QPointer<QDialog> m_trustDlg;
     int m_trustDevice = -1;

@@ -1,6 +1,7 @@
 #include "ShellDialogs.h"
 
 #include "Box.h"
+#include "LowItunesVersion.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -58,9 +59,8 @@ bool CShellDialogs::isAppleSoftwareTooOld(const QDialog*) const
 
 void CShellDialogs::runLowiTunesVersion(QWidget* parent)
 {
-    runMessage(QObject::tr("Your iTunes is not up to date. %1Click here%2 to download the latest iTunes.")
-                   .arg(QString(), QString()),
-               parent);
+    CLowItunesVersion notice(parent);
+    notice.exec();
 }
 
 void CShellDialogs::runMessage(const QString& text, QWidget* parent)
