@@ -50,4 +50,21 @@ private:
     std::thread m_thread;
 };
 
+// A port on 127.0.0.1 that is held but never listens: connections to it are
+// refused, and no other test can take it meanwhile.
+class ClosedPort
+{
+public:
+    ClosedPort();
+    ~ClosedPort();
+    ClosedPort(const ClosedPort&) = delete;
+    ClosedPort& operator=(const ClosedPort&) = delete;
+
+    std::string url(const std::string& path) const;
+
+private:
+    int m_socket = -1;
+    int m_port = 0;
+};
+
 } // namespace testsupport

@@ -401,13 +401,11 @@ class UpdateWindowFlow : public testing::TestWithParam<UpdateCase>
 
 TEST_P(UpdateWindowFlow, FollowUpMatchesTheOutcome)
 {
-    std::string address;
-    auto server = std::make_unique<testsupport::HttpServer>();
-    address = server->url("/update.ini");
+    testsupport::HttpServer server;
+    testsupport::ClosedPort down;
+    const std::string address = GetParam().description ? server.url("/update.ini") : down.url("/update.ini");
     if (GetParam().description)
-        server->serve("/update.ini", GetParam().description);
-    else
-        server.reset();
+        server.serve("/update.ini", GetParam().description);
     TitleBarProgram program({{QStringLiteral("checkNewVersionUrl"), QString::fromStdString(address)}});
     UrlCatcher browser;
 

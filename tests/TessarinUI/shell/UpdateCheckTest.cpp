@@ -122,11 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(UpdateCheckFailure, ServerDownFails)
 {
-    std::string address;
-    {
-        testsupport::HttpServer server;
-        address = server.url("/tessarin/update.ini");
-    }
+    testsupport::ClosedPort down;
+    const std::string address = down.url("/tessarin/update.ini");
     TitleBarProgram program({{QStringLiteral("checkNewVersionUrl"), QString::fromStdString(address)}});
     const auto result = runCheck();
     ASSERT_TRUE(result);
