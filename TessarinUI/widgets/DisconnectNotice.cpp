@@ -1,0 +1,51 @@
+#include "DisconnectNotice.h"
+
+#include "BaseExec.h"
+#include "DeviceFacts.h"
+#include "ResourceFiles.h"
+#include "TipWindow.h"
+
+#include <map>
+
+namespace {
+
+// Devices from their readiness until their removal has been reported once,
+// with the name each had when it became ready: by the time its removal is
+// reported the device library no longer knows it.
+std::map<int, QString>& disconnectNoticeSet()
+{
+    static std::map<int, QString> armed;
+    return armed;
+}
+
+void showDisconnectNotice(std::map<int, QString>& armed, int device, QWidget* parent)
+{
+    const auto entry = armed.find(device);
+    if (entry == armed.end())
+        return;
+    const QString armedName = entry->second;
+    armed.erase(entry);
+    if (!parent)
+        return;
+    QString name = deviceName(device);
+    if (name.isEmpty())
+        name = armedName;
+    if (!name.isEmpty())
+        name = QStringLiteral(" \"%1\"").arg(name);
+    TipWindow notice(QObject::tr("Device%1 disconnected. Please reconnect and try again.").arg(name), parent);
+    notice.setIcon(QPixmap(resPath(QStringLiteral("../res/widgets/info.png"))));
+    notice.exec();
+}
+
+} // namespace
+
+void armDisconnectNotice(int device)
+{
+    CDeviceBaseExec::setDisconnectNotice(announceDeviceDisconnect);
+    disconnectNoticeSet()[device] = deviceName(device);
+}
+
+void announceDeviceDisconnect(int device, QWidget* parent)
+{
+    showDisconnectNotice(disconnectNoticeSet(), device, parent);
+}

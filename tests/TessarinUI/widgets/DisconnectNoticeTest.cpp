@@ -1,0 +1,113 @@
+#include "BaseExec.h"
+#include "TessarinUI/core/ControllerHarness.h"
+#include "DisconnectNotice.h"
+#include "PopupFixture.h"
+#include "TipWindow.h"
+#include "support/PopupAnswerer.h"
+#include "support/QtWait.h"
+
+#include <QApplication>
+#include <QLabel>
+
+using testsupport::PopupAnswer;
+using testsupport::PopupAnswerer;
+
+namespace {
+
+const QString namedNotice = QStringLiteral("Device \"Test iPhone\" disconnected. Please reconnect and try again.");
+
+// Device 1 ("Test iPhone") is plugged in; device 7 is unknown to the library.
+class DisconnectNotice : public PopupFixture
+{
+protected:
+    DisconnectNotice()
+    {
+        device = &harness.addDevice(1);
+        harness.start();
+        harness.step();
+    }
+
+    controllertest::ControllerHarness harness;
+    testsupport::FixtureDevice* device = nullptr;
+};
+
+TEST_F(DisconnectNotice, ShownOnceForAnArmedDevice)
+{
+    PopupAnswerer answerer(PopupAnswer::press(QStringLiteral("OK")));
+    armDisconnectNotice(1);
+    announceDeviceDisconnect(1, &window);
+    announceDeviceDisconnect(1, &window);
+    ASSERT_EQ(answerer.count(), 1);
+    const testsupport::SeenPopup seen = answerer.seen()[0];
+    EXPECT_EQ(seen.className, "TipWindow");
+    EXPECT_EQ(seen.title, "Tessarin");
+    EXPECT_EQ(seen.text, namedNotice);
+    EXPECT_EQ(seen.buttons, QStringList({"PopupWindow_CloseButton", "OK"}));
+
+    // Ready again: armed again.
+    armDisconnectNotice(1);
+    armDisconnectNotice(1);
+    announceDeviceDisconnect(1, &window);
+    EXPECT_EQ(answerer.count(), 2);
+}
+
+TEST_F(DisconnectNotice, ShowsTheInformationPicture)
+{
+    QColor shown;
+    PopupAnswerer answerer(PopupAnswer::run([&](QWidget* popup) {
+        for (QLabel* label : popup->findChildren<QLabel*>()) {
+            if (!label->pixmap(Qt::ReturnByValue).isNull())
+                shown = pictureColour(label);
+        }
+        static_cast<TipWindow*>(popup)->OnOK();
+    }));
+    armDisconnectNotice(1);
+    announceDeviceDisconnect(1, &window);
+    EXPECT_EQ(shown, infoColour);
+}
+
+TEST_F(DisconnectNotice, NothingForDevicesThatAreNotArmed)
+{
+    PopupAnswerer answerer;
+    announceDeviceDisconnect(1, &window);
+    // A report without a window disarms silently.
+    armDisconnectNotice(1);
+    announceDeviceDisconnect(1, nullptr);
+    announceDeviceDisconnect(1, &window);
+    EXPECT_EQ(answerer.count(), 0);
+}
+
+TEST_F(DisconnectNotice, ADeviceWithoutANameIsNotNamed)
+{
+    PopupAnswerer answerer(PopupAnswer::press(QStringLiteral("OK")));
+    armDisconnectNotice(7);
+    announceDeviceDisconnect(7, &window);
+    ASSERT_EQ(answerer.count(), 1);
+    EXPECT_EQ(answerer.seen()[0].text, "Device disconnected. Please reconnect and try again.");
+}
+
+// Work objects bound to the device report its removal; the user hears of it once.
+class DeviceWork : public CDeviceBaseExec
+{
+public:
+    using CDeviceBaseExec::CDeviceBaseExec;
+};
+
+TEST_F(DisconnectNotice, UnpluggingADeviceInUseShowsTheNoticeOnce)
+{
+    window.activateWindow();
+    ASSERT_TRUE(testsupport::waitUntil([this] { return QApplication::activeWindow() == &window; }));
+    PopupAnswerer answerer(PopupAnswer::press(QStringLiteral("OK")));
+    armDisconnectNotice(1);
+    DeviceWork first(CKvID(1));
+    DeviceWork second(CKvID(1));
+    device->setConnected(false);
+    device->writeFacts();
+    harness.step();
+    EXPECT_TRUE(first.isCanceled());
+    EXPECT_TRUE(second.isCanceled());
+    ASSERT_EQ(answerer.count(), 1);
+    EXPECT_EQ(answerer.seen()[0].text, namedNotice);
+}
+
+} // namespace
