@@ -56,11 +56,20 @@ configure_and_build() {
 run_tests() {
     export QT_QPA_PLATFORM=offscreen
     local jobs=$(( $(nproc) * 2 ))
-    ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" --timeout 600
+    local runner=()
+    # ThreadSanitizer needs a fixed address layout on kernels with high mmap randomisation.
+    [[ $sanitize == thread ]] && command -v setarch >/dev/null && runner=(setarch "$(uname -m)" -R)
+    "${runner[@]}" ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" --timeout 600
 }
 
 run_program() {
     local program=$build_dir/bin/TessarinUI
+    # Without any device, a demo device is made for the folder-device library.
+    local devices=${TESSARIN_DEVICES_DIR:-${TESSARIN_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/KVT}/devices}
+    if ! compgen -G "$devices/*/device.ini" >/dev/null; then
+        echo "== making a demo device in $devices"
+        "$build_dir/bin/make-demo-device" "$devices/Demo iPhone"
+    fi
     if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
         echo "== no display: starting under xvfb-run"
         exec xvfb-run -a "$program"

@@ -159,13 +159,13 @@ QString dataFilePath(const QString& name)
     return dataDir() + QLatin1Char('/') + name;
 }
 
-uint32_t makePath(const wchar_t* path)
+DevBridgeStatus makePath(const wchar_t* path)
 {
     if (!path)
-        return kBadFolderPathStatus;
+        return StatusBadFolderPath;
     const std::size_t length = std::wcslen(path);
     if (length == 0 || length >= kMaxPathChars)
-        return kBadFolderPathStatus;
+        return StatusBadFolderPath;
 
     QByteArray bytes = QFile::encodeName(QString::fromWCharArray(path, static_cast<int>(length)));
     bytes.append('/');

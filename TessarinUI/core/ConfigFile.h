@@ -5,8 +5,9 @@
 // every setting the program writes. Nothing is cached: each call opens its
 // file afresh (QSettings INI format, no codec: non-ASCII text is escaped).
 
+#include "DevBridge.h"
+
 #include <QString>
-#include <cstdint>
 
 class CConfigFile
 {
@@ -32,9 +33,6 @@ public:
     static QString currentLanguageCode();
 };
 
-// Status of makePath for a null, empty or too long path.
-constexpr uint32_t kBadFolderPathStatus = 0x580001;
-
 // The program's data folder: $TESSARIN_DATA_DIR, else the user's XDG data
 // folder followed by "/KVT". Created when missing, on every call; a folder
 // that others could write to loses that right.
@@ -43,8 +41,8 @@ QString dataFilePath(const QString& name);
 
 // Creates a folder with all its missing parents: 0 after the creation pass
 // (folders that could not be made show up in later file operations), or
-// kBadFolderPathStatus for a null or empty path or one of 259 or more characters.
-uint32_t makePath(const wchar_t* path);
+// StatusBadFolderPath for a null or empty path or one of 259 or more characters.
+DevBridgeStatus makePath(const wchar_t* path);
 
 // Access grants are a Windows matter: the data folder belongs to the user
 // who runs the program, so there is nothing to grant. Succeeds (1).

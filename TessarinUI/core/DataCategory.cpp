@@ -100,6 +100,21 @@ int categoryOfType(int type)
     }
 }
 
+int typeOfId(const CKvID& id)
+{
+    return id.size() > 4 ? id.tail().toInt() : id.toInt();
+}
+
+int categoryOfId(const CKvID& id)
+{
+    return categoryOfType(typeOfId(id));
+}
+
+CKvID rootId(const CKvID& id)
+{
+    return id.size() < 4 ? CKvID() : CKvID(id.toInt());
+}
+
 QString categoryName(int category)
 {
     return QLatin1String(nameOfCategory(category));

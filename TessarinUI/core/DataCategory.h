@@ -6,6 +6,8 @@
 // membership tests and the usage-statistics code of a data type.
 // Every lookup builds its table anew; nothing is cached.
 
+#include "KvID.h"
+
 #include <QList>
 #include <QString>
 #include <QVector>
@@ -86,6 +88,13 @@ QString categoryDisplayName(int category);
 int categoryFromName(const QString& name);
 int defaultTypeOfCategory(int category);
 QString categoryFileFilter(int category);
+
+// The data type of an id: its second segment, or the first for a one-segment
+// id; -1 for an empty id.
+int typeOfId(const CKvID& id);
+int categoryOfId(const CKvID& id);
+// The device id at the root of an id; empty for an empty id.
+CKvID rootId(const CKvID& id);
 
 // The 17 importable data types in their fixed order.
 QList<FileTypeInfo> fileTypeTable();

@@ -1,9 +1,11 @@
 #pragma once
 
 // DevInfo: the facts of one device as the device library reports them
-// (attribute key of each field in the comment).
+// (attribute key of each field in the comment), and the order in which
+// device lists show devices.
 
 #include <QMetaType>
+#include <QString>
 
 #include <cstdint>
 #include <string>
@@ -25,6 +27,16 @@ struct DevInfo
     int64_t mobileApplicationUsage = 0; // "MobileApplicationUsage", bytes
     int64_t timeZoneOffsetFromUTC = 0;  // "TimeZoneOffsetFromUTC", seconds
     bool isIOS8OrLater = false;
+
+    // List order: the same model (model id without ",", "iPhone", "iPad",
+    // "iPod") by system version part by part; otherwise by the model number.
+    bool isBefore(const DevInfo& other) const;
 };
+
+// The decimal number formed by the digits at the end of s; 0 when none.
+int trailingNumber(const QString& s);
+bool isTrailingNumberLess(const QString& a, const QString& b);
+// The first part of a system version ("10.3.1") above 7.
+bool isIOS8OrLaterVersion(const std::wstring& productVersion);
 
 Q_DECLARE_METATYPE(DevInfo)

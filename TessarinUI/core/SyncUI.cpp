@@ -1,7 +1,6 @@
 #include "SyncUI.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include "ResourceFiles.h"
 
 #include <atomic>
 
@@ -11,7 +10,7 @@ constexpr int FrameInterval = 80; // ms per picture at speed 100
 
 QString besideProgram(const QString& relative)
 {
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/') + relative);
+    return resPath(relative);
 }
 
 std::atomic<CSyncUI::ResourceResolver> s_resolver{&besideProgram};

@@ -183,11 +183,11 @@ TEST(MakePath, CreatesEveryLevelUpToTheLengthLimit)
 
     QDir(QString::fromStdString(base + "/a")).removeRecursively();
     const std::wstring tooLong = pathOfLength(259);
-    EXPECT_EQ(makePath(tooLong.c_str()), kBadFolderPathStatus);
+    EXPECT_EQ(makePath(tooLong.c_str()), StatusBadFolderPath);
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(base + "/a")));
 
-    EXPECT_EQ(makePath(nullptr), kBadFolderPathStatus);
-    EXPECT_EQ(makePath(L""), kBadFolderPathStatus);
+    EXPECT_EQ(makePath(nullptr), StatusBadFolderPath);
+    EXPECT_EQ(makePath(L""), StatusBadFolderPath);
 }
 
 TEST(MakePath, HandlesRelativeAndRepeatedSeparators)

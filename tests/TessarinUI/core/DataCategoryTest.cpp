@@ -178,6 +178,37 @@ TEST(DataCategory, MembershipTests)
     EXPECT_EQ(messageVoiceMailTypes(), (QVector<int>{28, 27}));
 }
 
+TEST(DataCategory, IdsAndTheirTypes)
+{
+    auto idOf = [](std::initializer_list<int> segments) {
+        CKvID id;
+        for (int segment : segments)
+            id.append(CKvID(segment));
+        return id;
+    };
+    struct Case
+    {
+        CKvID id;
+        int type;
+        int category;
+        CKvID root;
+    };
+    const Case cases[] = {
+        {idOf({2, 13}), 13, CT_Picture, idOf({2})},
+        {idOf({2}), 2, CT_Audio, idOf({2})},
+        {CKvID(), -1, -1, CKvID()},
+        {idOf({1, 29, 5, 9}), 29, CT_Contact, idOf({1})},
+        {idOf({0, 20, 3}), 20, 20, idOf({0})},
+        {idOf({-1, 26}), 26, CT_Note, idOf({-1})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(typeOfId(c.id), c.type);
+        EXPECT_EQ(categoryOfId(c.id), c.category);
+        EXPECT_EQ(rootId(c.id), c.root);
+    }
+}
+
 TEST(DataCategory, StatsCodeOfEveryType)
 {
     const std::map<int, int> codes{{0, 11},  {3, 11},  {1, 12},  {2, 13},  {4, 14},  {5, 31},

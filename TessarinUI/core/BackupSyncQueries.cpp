@@ -1,0 +1,36 @@
+#include "BackupSyncQueries.h"
+
+#include "DataCategory.h"
+#include "DevBridge.h"
+
+namespace {
+
+// The category id of an id: its device followed by its data type.
+CKvID categoryIdOf(const CKvID& id)
+{
+    return CKvID(id.toInt()) + CKvID(typeOfId(id));
+}
+
+// One boolean attribute; false when it cannot be read or is not a boolean.
+bool boolAttribute(const CKvID& id, const wchar_t* key)
+{
+    std::list<CKvVarValue> values;
+    if (DevBridge_GetAttributes(id, {key}, &values) != 0 || values.empty())
+        return false;
+    const bool* value = values.front().boolPtr();
+    return value && *value;
+}
+
+} // namespace
+
+bool isDataSyncOn(const CKvID& id)
+{
+    if (!isNoteOrContactType(typeOfId(id)))
+        return false;
+    return boolAttribute(categoryIdOf(id), L"A_DATASYNC");
+}
+
+bool isBackupEncrypted(const CKvID& id)
+{
+    return boolAttribute(categoryIdOf(id), L"A_BACKUP_WILL_ENCRYPT");
+}

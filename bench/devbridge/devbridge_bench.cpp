@@ -1,0 +1,251 @@
+// The folder-device library against cp -r, and on a big category.
+//   devbridge_bench [work folder] [MiB] [rounds]
+// 1. A category of 100,000 items: LoadCategory and GetChildren, time and
+//    peak memory of the process.
+// 2. A folder of mixed files (about 1 GiB): "cp -r" of it, then ImportFiles
+//    of the same files onto a device; "cp -r" of the device's files, then
+//    ExportItems of the same items. Throughput of each and the ratios.
+
+#include "DevBridge.h"
+#include "DevBridgeTestControl.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+class QuietSink : public IKvSink
+{
+public:
+    int onEvent(const CKvID&, int) override { return 0; }
+};
+
+double seconds(Clock::time_point since)
+{
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+long peakKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return 0;
+}
+
+// CPU time of the calling thread: what the work costs, whatever else the machine runs.
+double threadCpu()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+double runCp(const fs::path& from, const fs::path& to)
+{
+    const auto start = Clock::now();
+    std::string a = from.string(), b = to.string();
+    char* argv[] = {const_cast<char*>("cp"), const_cast<char*>("-r"), a.data(), b.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "cp", nullptr, nullptr, argv, environ) != 0)
+        return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ::sync();
+    return seconds(start);
+}
+
+void writeFile(const fs::path& path, std::size_t bytes, unsigned seed)
+{
+    std::vector<char> block(1 << 20);
+    for (std::size_t i = 0; i < block.size(); ++i)
+        block[i] = static_cast<char>((i * 131 + seed * 7) & 0xFF);
+    std::ofstream out(path, std::ios::binary);
+    while (bytes > 0) {
+        const std::size_t n = std::min(bytes, block.size());
+        out.write(block.data(), static_cast<std::streamsize>(n));
+        bytes -= n;
+    }
+}
+
+// Mixed sizes: a few large videos, many songs and photos, small notes-sized files.
+int64_t makeMixedFolder(const fs::path& folder, int64_t totalMiB)
+{
+    fs::create_directories(folder);
+    int64_t made = 0;
+    const int64_t target = totalMiB << 20;
+    unsigned n = 0;
+    while (made < target) {
+        std::size_t size;
+        std::string name;
+        switch (n % 10) {
+        case 0:
+            size = 48u << 20, name = "video" + std::to_string(n) + ".mp4";
+            break;
+        case 1:
+        case 2:
+        case 3:
+            size = 4u << 20, name = "song" + std::to_string(n) + ".mp3";
+            break;
+        default:
+            size = (256u << 10) + (n % 7) * 100000, name = "photo" + std::to_string(n) + ".jpg";
+        }
+        writeFile(folder / name, size, n);
+        made += static_cast<int64_t>(size);
+        ++n;
+    }
+    ::sync();
+    return made;
+}
+
+void bigCategory(const fs::path& root)
+{
+    const fs::path device = root / "big";
+    fs::create_directories(device / "Camera Roll");
+    {
+        std::ofstream out(device / "device.ini");
+        out << "[Device]\nIndex=7\nDeviceName=Big\n[State]\nConnected=1\nTrust=trusted\n";
+        std::ofstream table(device / "Camera Roll" / "items.tsv");
+        table << "KEY\tPARENT\tKIND\tFILE\tREF\tCONTAINER\t"
+                 "A_NAME:text\tA_SZIE:int64\tA_CTIME:int64\tA_WIDTH:int32\tA_HEIGTH:int32\n";
+        char line[256];
+        for (int i = 1; i <= 100000; ++i) {
+            const int len
+                = std::snprintf(line, sizeof line, "%d\t\t\tfiles/IMG_%06d.JPG\t\t\tIMG_%06d.JPG\t%d\t%d\t4032\t3024\n",
+                                i, i, i, 2000000 + i, 1500000000 + i * 60);
+            table.write(line, len);
+        }
+    }
+    QuietSink sink;
+    devbridgetest::setDevicesRoot(root.string());
+    devbridgetest::setManualEvents(true);
+    DevBridge_Init(&sink);
+    devbridgetest::stepEvents();
+    const long before = peakKiB();
+    auto start = Clock::now();
+    double cpu = threadCpu();
+    const DevBridgeStatus loaded = DevBridge_LoadCategory(CKvID(7) + CKvID(13), CKvID(0));
+    const double loadTime = seconds(start);
+    const double loadCpu = threadCpu() - cpu;
+    std::list<CKvID> children;
+    start = Clock::now();
+    cpu = threadCpu();
+    const DevBridgeStatus listed = DevBridge_GetChildren(CKvID(7) + CKvID(13), L"", &children, CKvID(0));
+    const double listTime = seconds(start);
+    const double listCpu = threadCpu() - cpu;
+    const long after = peakKiB();
+    std::printf("LoadCategory, 100000 items:  %.3f s (%.3f s CPU, status 0x%x)\n", loadTime, loadCpu, loaded);
+    std::printf("GetChildren, %zu items:   %.3f s (%.3f s CPU, status 0x%x)\n", children.size(), listTime, listCpu,
+                listed);
+    std::printf("peak memory: %.1f MiB for the process, %.1f MiB more than before loading\n", after / 1024.0,
+                (after - before) / 1024.0);
+    DevBridge_Uninit();
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const fs::path work = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "devbridge-bench";
+    const int64_t mib = argc > 2 ? std::atoll(argv[2]) : 1024;
+    const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
+    fs::remove_all(work);
+    bigCategory(work / "big-devices"); // first, so that its peak memory is its own
+
+    const fs::path source = work / "source";
+    const fs::path devices = work / "devices";
+    const int64_t bytes = makeMixedFolder(source, mib);
+    std::list<std::wstring> files;
+    for (const auto& e : fs::directory_iterator(source))
+        files.push_back(e.path().wstring());
+    const double mb = bytes / 1048576.0;
+    std::printf("source: %zu files, %.0f MiB; %d rounds, the order of cp and the library alternating\n", files.size(),
+                mb, rounds);
+
+    QuietSink sink;
+    fs::create_directories(devices);
+    devbridgetest::setDevicesRoot(devices.string());
+    devbridgetest::setManualEvents(true);
+    DevBridge_Init(&sink);
+    std::vector<double> cpIn, importTimes, cpOut, exportTimes;
+    DevBridgeStatus worst = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const int index = round + 1;
+        const fs::path device = devices / ("phone" + std::to_string(index));
+        fs::create_directories(device);
+        std::ofstream(device / "device.ini")
+            << "[Device]\nIndex=" << index << "\nDeviceName=Bench\n[State]\nConnected=1\n";
+        devbridgetest::stepEvents();
+        auto timedImport = [&] {
+            const auto start = Clock::now();
+            worst |= DevBridge_ImportFiles(files, CKvID(index), CKvID(100 + index));
+            ::sync();
+            importTimes.push_back(seconds(start));
+        };
+        auto timedExport = [&] {
+            const fs::path folder = work / ("export" + std::to_string(index));
+            fs::create_directories(folder);
+            const auto start = Clock::now();
+            worst |= DevBridge_ExportItems({CKvID(index) + CKvID(0), CKvID(index) + CKvID(6), CKvID(index) + CKvID(12)},
+                                           folder.wstring().c_str(), CKvID(200 + index));
+            ::sync();
+            exportTimes.push_back(seconds(start));
+        };
+        const fs::path cpInTarget = work / ("cp-in" + std::to_string(index));
+        const fs::path cpOutTarget = work / ("cp-out" + std::to_string(index));
+        if (round % 2 == 0) {
+            cpIn.push_back(runCp(source, cpInTarget));
+            timedImport();
+            cpOut.push_back(runCp(device, cpOutTarget));
+            timedExport();
+        } else {
+            timedImport();
+            cpIn.push_back(runCp(source, cpInTarget));
+            timedExport();
+            cpOut.push_back(runCp(device, cpOutTarget));
+        }
+        for (const fs::path& p : {cpInTarget, cpOutTarget, work / ("export" + std::to_string(index)), device})
+            fs::remove_all(p);
+        devbridgetest::stepEvents();
+    }
+    DevBridge_Uninit();
+
+    // The machine may be busy: each round compares runs made next to each other.
+    std::vector<double> importRatios, exportRatios;
+    for (int r = 0; r < rounds; ++r) {
+        importRatios.push_back(cpIn[r] / importTimes[r]);
+        exportRatios.push_back(cpOut[r] / exportTimes[r]);
+    }
+    const double in = median(cpIn), imp = median(importTimes), out = median(cpOut), exp = median(exportTimes);
+    std::printf("medians over %d rounds; throughput relative to cp -r is the median of the rounds' ratios\n", rounds);
+    std::printf("cp -r PC to device folder:   %6.2f s  %7.1f MiB/s\n", in, mb / in);
+    std::printf("ImportFiles:                 %6.2f s  %7.1f MiB/s  %.2f of cp\n", imp, mb / imp, median(importRatios));
+    std::printf("cp -r device folder to PC:   %6.2f s  %7.1f MiB/s\n", out, mb / out);
+    std::printf("ExportItems:                 %6.2f s  %7.1f MiB/s  %.2f of cp\n", exp, mb / exp, median(exportRatios));
+    std::printf("statuses: 0x%x\n", worst);
+    fs::remove_all(work);
+    return 0;
+}

@@ -1,0 +1,369 @@
+#include "Bridge.h"
+
+#include "DataTypes.h"
+#include "FolderBackend.h"
+#include "LogClient.h"
+#include "Text.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace devbridge {
+
+std::optional<ObjectPath> ObjectPath::parse(const CKvID& id)
+{
+    if (id.size() < 4 || id.size() % 4 != 0)
+        return std::nullopt;
+    ObjectPath path;
+    const std::size_t count = id.size() / 4;
+    auto segment = [&](std::size_t i) {
+        int32_t v = 0;
+        std::memcpy(&v, id.data() + 4 * i, 4);
+        return v;
+    };
+    path.device = segment(0);
+    if (count > 1)
+        path.type = segment(1);
+    for (std::size_t i = 2; i < count; ++i)
+        path.keys.push_back(segment(i));
+    return path;
+}
+
+CKvID ObjectPath::id() const
+{
+    CKvID id(device);
+    if (type >= 0)
+        id.append(CKvID(type));
+    for (int32_t k : keys)
+        id.append(CKvID(k));
+    return id;
+}
+
+Bridge& Bridge::instance()
+{
+    static Bridge bridge;
+    return bridge;
+}
+
+Bridge::Bridge() : m_backend(std::make_unique<FolderBackend>(FolderBackend::defaultRoot())), m_downloads(m_operations)
+{
+    if (const char* status = std::getenv("TESSARIN_DEVBRIDGE_INIT_STATUS"); status && *status)
+        m_firstInitStatus = m_laterInitStatus = static_cast<DevBridgeStatus>(std::strtoul(status, nullptr, 0));
+}
+
+Bridge::~Bridge()
+{
+    uninit();
+}
+
+void Bridge::setInitStatus(DevBridgeStatus first, DevBridgeStatus later)
+{
+    std::lock_guard lock(m_lifecycle);
+    m_firstInitStatus = first;
+    m_laterInitStatus = later;
+}
+
+void Bridge::setDevicesRoot(const std::string& root)
+{
+    std::lock_guard lock(m_devicesMutex);
+    m_backend = std::make_unique<FolderBackend>(root);
+}
+
+DevBridgeStatus Bridge::init(IKvSink* sink)
+{
+    if (!sink)
+        return placed(PlaceInit, CodeBadArgument);
+    std::lock_guard lock(m_lifecycle);
+    const DevBridgeStatus status = m_initCount++ == 0 ? m_firstInitStatus : m_laterInitStatus;
+    if (status != 0) {
+        writeLog(L"DevBridge: Init answers 0x%x", status);
+        return status;
+    }
+    if (m_pump)
+        return 0;
+    int pollMs = 250;
+    if (const char* ms = std::getenv("TESSARIN_DEVBRIDGE_POLL_MS"); ms && std::atoi(ms) > 0)
+        pollMs = std::atoi(ms);
+    m_initialised = true;
+    m_pump = std::make_shared<EventPump>(sink, [this](std::vector<DeviceEvent>& events) { scan(events); }, pollMs,
+                                         m_manualEvents);
+    return 0;
+}
+
+void Bridge::uninit()
+{
+    std::shared_ptr<EventPump> pump;
+    {
+        std::lock_guard lock(m_lifecycle);
+        pump = std::move(m_pump);
+        m_initialised = false;
+    }
+    if (pump)
+        pump->stop();
+    std::lock_guard lock(m_devicesMutex);
+    m_online.clear();
+}
+
+std::shared_ptr<EventPump> Bridge::pump() const
+{
+    std::lock_guard lock(m_lifecycle);
+    return m_pump;
+}
+
+void Bridge::stepEvents()
+{
+    if (auto p = pump())
+        p->step();
+}
+
+uint64_t Bridge::requestEventStep()
+{
+    auto p = pump();
+    return p ? p->requestStep() : 0;
+}
+
+bool Bridge::eventStepDone(uint64_t ticket) const
+{
+    auto p = pump();
+    return !p || p->stepDone(ticket);
+}
+
+void Bridge::injectEvent(int32_t device, int event)
+{
+    if (auto p = pump())
+        p->inject({device, event});
+}
+
+// Runs on the event thread.
+void Bridge::scan(std::vector<DeviceEvent>& events)
+{
+    std::lock_guard lock(m_devicesMutex);
+    const std::vector<DevicePresence> seen = m_backend->scan();
+    for (auto it = m_online.begin(); it != m_online.end();) {
+        const auto& dev = it->second;
+        const bool still = dev->online() && std::any_of(seen.begin(), seen.end(), [&](const DevicePresence& p) {
+                               return p.key == dev->key() && p.connected;
+                           });
+        if (still) {
+            ++it;
+            continue;
+        }
+        dev->setOffline();
+        writeLog(L"DevBridge: device %d (%ls) went offline", it->first, fromUtf8(dev->key()).c_str());
+        events.push_back({it->first, DevOffLine});
+        it = m_online.erase(it);
+    }
+    for (const DevicePresence& p : seen) {
+        if (!p.connected)
+            continue;
+        const bool known = std::any_of(m_online.begin(), m_online.end(),
+                                       [&](const auto& entry) { return entry.second->key() == p.key; });
+        if (known)
+            continue;
+        auto storage = m_backend->open(p.key);
+        if (!storage)
+            continue;
+        IniDocument facts;
+        std::vector<std::string> problems;
+        if (Failure f = storage->readFacts(facts, problems)) {
+            writeLog(L"DevBridge: %ls: the facts file cannot be read", fromUtf8(p.key).c_str());
+            continue;
+        }
+        for (const std::string& problem : problems)
+            writeLog(L"DevBridge: %ls/device.ini: %ls", fromUtf8(p.key).c_str(), fromUtf8(problem).c_str());
+        auto taken = [&](int32_t index) {
+            if (m_online.count(index))
+                return true;
+            return std::any_of(m_indexOfKey.begin(), m_indexOfKey.end(),
+                               [&](const auto& e) { return e.second == index && e.first != p.key; });
+        };
+        int32_t index = 0;
+        if (p.wantedIndex > 0 && !m_online.count(p.wantedIndex))
+            index = p.wantedIndex;
+        else if (auto known = m_indexOfKey.find(p.key); known != m_indexOfKey.end() && !m_online.count(known->second))
+            index = known->second;
+        else
+            for (index = 1; taken(index); ++index) {
+            }
+        m_indexOfKey[p.key] = index;
+        m_online[index] = std::make_shared<Device>(index, std::move(storage), std::move(facts));
+        writeLog(L"DevBridge: device %d (%ls) plugged in", index, fromUtf8(p.key).c_str());
+        events.push_back({index, DevInsert});
+        events.push_back({index, DevReady});
+    }
+}
+
+std::shared_ptr<Device> Bridge::device(int32_t index) const
+{
+    std::lock_guard lock(m_devicesMutex);
+    auto it = m_online.find(index);
+    return it == m_online.end() || !it->second->online() ? nullptr : it->second;
+}
+
+std::vector<int32_t> Bridge::deviceIndexes() const
+{
+    std::lock_guard lock(m_devicesMutex);
+    std::vector<int32_t> out;
+    for (const auto& [index, dev] : m_online)
+        out.push_back(index);
+    return out;
+}
+
+void Bridge::rememberCreated(const ObjectPath& path)
+{
+    std::lock_guard lock(m_recentMutex);
+    m_created.push_front(path);
+    if (m_created.size() > 256)
+        m_created.pop_back();
+}
+
+void Bridge::rememberDeleted(const ObjectPath& path)
+{
+    std::lock_guard lock(m_recentMutex);
+    m_deleted.push_front(path);
+    if (m_deleted.size() > 256)
+        m_deleted.pop_back();
+}
+
+std::optional<ObjectPath> Bridge::recentlyDeleted(int32_t key) const
+{
+    std::lock_guard lock(m_recentMutex);
+    for (const ObjectPath& p : m_deleted)
+        if (!p.keys.empty() && p.keys.back() == key)
+            return p;
+    return std::nullopt;
+}
+
+uint32_t Bridge::lookup(const CKvID& id, Target& target, bool completeRelative)
+{
+    if (!m_initialised)
+        return CodeNotInitialised;
+    auto path = ObjectPath::parse(id);
+    if (!path)
+        return CodeBadId;
+    if (completeRelative && path->type < 0) {
+        std::lock_guard lock(m_recentMutex);
+        for (const ObjectPath& p : m_created) {
+            if (!p.keys.empty() && p.keys.back() == path->device) {
+                path = p;
+                break;
+            }
+        }
+    }
+    if (path->device <= 0)
+        return CodeBadId;
+    target.device = device(path->device);
+    if (!target.device)
+        return CodeNoDevice;
+    target.path = *path;
+    target.category.reset();
+    if (path->type < 0)
+        return 0;
+    target.category = target.device->category(path->type);
+    if (!target.category)
+        return CodeBadId;
+    if (!target.device->trusted())
+        return CodeNotTrusted;
+    return 0;
+}
+
+DevBridgeStatus Bridge::openDevice(const CKvID& id)
+{
+    Target target;
+    if (uint32_t code = lookup(id, target); code && code != CodeNotTrusted)
+        return placed(PlaceOpenDevice, code);
+    if (target.category)
+        return placed(PlaceOpenDevice, CodeBadId);
+    return placed(PlaceOpenDevice, target.device->open());
+}
+
+DevBridgeStatus Bridge::closeDevice(const CKvID& id)
+{
+    Target target;
+    if (uint32_t code = lookup(id, target); code && code != CodeNotTrusted)
+        return placed(PlaceCloseDevice, code);
+    return target.category ? placed(PlaceCloseDevice, CodeBadId) : 0;
+}
+
+std::shared_ptr<Operation> Bridge::startOperation(const CKvID& op)
+{
+    return m_operations.start(op.size() >= 4 ? op.toInt() : 0);
+}
+
+static int32_t operationKey(const CKvID& op)
+{
+    // A result page may ask with (device, type, op): the op is the last segment.
+    if (op.size() < 4 || op.size() % 4 != 0)
+        return 0;
+    return op.size() == 4 ? op.toInt() : op.last().toInt();
+}
+
+DevBridgeStatus Bridge::getProgress(TaskProgressRecord* record, const CKvID& op)
+{
+    const int32_t key = operationKey(op);
+    if (!record || key == 0)
+        return placed(PlaceGetProgress, CodeBadArgument);
+    auto operation = m_operations.find(key);
+    if (!operation)
+        return placed(PlaceGetProgress, CodeBadId);
+    *record = operation->snapshot();
+    return 0;
+}
+
+DevBridgeStatus Bridge::cancel(const CKvID& op)
+{
+    if (auto operation = m_operations.find(operationKey(op)); operation && !operation->finished())
+        operation->cancel();
+    return 0;
+}
+
+DevBridgeStatus Bridge::getResult(OperationResult* result, const CKvID& op)
+{
+    if (!result)
+        return placed(PlaceGetResult, CodeBadArgument);
+    auto operation = m_operations.find(operationKey(op));
+    if (!operation)
+        return placed(PlaceGetResult, CodeBadId);
+    *result = operation->result();
+    return 0;
+}
+
+void Bridge::setTranscodeMode(int mode)
+{
+    if (mode < TranscodeSkip || mode > TranscodeSmallest) {
+        writeLog(L"DevBridge: transcode mode %d is not known; best quality is used", mode);
+        mode = TranscodeBestQuality;
+    }
+    m_transcodeMode = mode;
+}
+
+void Bridge::pauseTransfersAfter(int64_t bytes)
+{
+    std::lock_guard lock(m_pauseMutex);
+    m_pauseAfter = bytes;
+}
+
+void Bridge::resumeTransfers()
+{
+    {
+        std::lock_guard lock(m_pauseMutex);
+        m_pauseAfter = -1;
+        ++m_resumeSerial;
+    }
+    m_pauseWake.notify_all();
+}
+
+// Blocks the calling transfer while a test holds it; false when it was cancelled meanwhile.
+bool Bridge::waitWhilePaused(Operation& op, int64_t doneBytes)
+{
+    std::unique_lock lock(m_pauseMutex);
+    while (m_pauseAfter >= 0 && doneBytes >= m_pauseAfter) {
+        if (op.cancelled())
+            return false;
+        m_pauseWake.wait_for(lock, std::chrono::milliseconds(5));
+    }
+    return !op.cancelled();
+}
+
+} // namespace devbridge

@@ -1,0 +1,124 @@
+// CopyItems: device items, categories, playlists and records onto another device.
+
+#include "AtomicFile.h"
+#include "DataTypes.h"
+#include "LogClient.h"
+#include "Text.h"
+#include "TransferRun.h"
+
+#include <cerrno>
+#include <map>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace devbridge {
+
+DevBridgeStatus Bridge::copyItems(const std::list<CKvID>& ids, const CKvID& destination, const CKvID& opId)
+{
+    auto op = startOperation(opId);
+    TransferRun run(*this, op);
+    Target dest;
+    uint32_t code = lookup(destination, dest);
+    if (!code && dest.category && !dest.path.keys.empty())
+        code = CodeBadId;
+    if (code) {
+        run.setStatus(code);
+        return run.finish(PlaceCopy);
+    }
+    std::vector<SourceItem> items;
+    expandSources(*this, ids, items, run);
+    run.begin(items);
+    Device& to = *dest.device;
+    TableSaver saver;
+    // Containers made on the destination: (type, source key) -> new key.
+    std::map<std::pair<int, int32_t>, int32_t> containers;
+    bool reserved = false;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        SourceItem& item = items[i];
+        Device& from = *item.device;
+        const std::vector<Device*> devices{&from, &to};
+        if (uint32_t stop = run.stopReason(devices)) {
+            run.failRest(items, i, stop);
+            break;
+        }
+        op->setItem(item.type, static_cast<int32_t>(i), static_cast<int32_t>(items.size()), item.name);
+        const int type = dest.category && memberType(dest.category->type()) == item.type ? dest.category->type()
+                                                                                         : item.type;
+        auto category = to.category(memberType(type));
+        if (uint32_t c = prepareForReading(*category); c || to.dataSync(category->type())) {
+            run.fail(item, c ? c : CodeDataSyncOn);
+            continue;
+        }
+        Record record = item.tree.record;
+        uint32_t c = 0;
+        if (!record.file.empty()) {
+            if (from.unreadable(item.type, record.key)) {
+                run.fail(item, CodeReadFailed);
+                continue;
+            }
+            if (!to.reserve(item.size)) {
+                run.failRest(items, i, CodeStorageFull);
+                break;
+            }
+            reserved = true;
+            UniqueFd source;
+            std::unique_ptr<PayloadWriter> writer;
+            c = from.storage().openPayload(item.type, record.file, source).code;
+            if (!c)
+                c = to.storage().createPayload(category->type(), toUtf8(item.name), writer).code;
+            if (!c)
+                c = run.copy(source.get(), writer->fd(), devices);
+            std::string stored;
+            if (!c)
+                c = writer->commit(stored).code;
+            writer.reset();
+            if (c) {
+                to.release(item.size);
+                if (c == CodeCancelled || c == CodeDeviceGone || c == CodeStorageFull) {
+                    run.failRest(items, i, c);
+                    break;
+                }
+                run.fail(item, c);
+                continue;
+            }
+            record.file = stored;
+        }
+        int32_t key = 0;
+        {
+            std::unique_lock lock(category->mutex());
+            RecordTree tree = item.tree;
+            tree.record = record;
+            key = addTree(*category, std::move(tree), 0);
+        }
+        saver.changed(category);
+        if (item.containerType >= 0) {
+            auto containerCategory = to.category(item.containerType);
+            if (!prepareForReading(*containerCategory)) {
+                std::unique_lock lock(containerCategory->mutex());
+                auto [it, fresh] = containers.try_emplace({item.containerType, item.sourceContainer}, 0);
+                if (fresh) {
+                    Record c;
+                    c.container = true;
+                    c.set(keys::aName(), Value::utf8(item.containerName));
+                    it->second = containerCategory->addNow(std::move(c));
+                }
+                Record entry;
+                entry.parent = it->second;
+                entry.ref = std::to_string(category->type()) + "/" + std::to_string(key);
+                containerCategory->addNow(std::move(entry));
+                saver.changed(containerCategory);
+            }
+        }
+        run.succeed(item);
+        if (uint32_t s = saver.saveIfDue(); s && !run.status())
+            run.setStatus(s);
+    }
+    if (uint32_t s = saver.save(); s && !run.status())
+        run.setStatus(s);
+    if (reserved)
+        to.saveFreeSpace();
+    return run.finish(PlaceCopy);
+}
+
+} // namespace devbridge

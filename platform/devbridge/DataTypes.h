@@ -1,0 +1,74 @@
+#pragma once
+
+// The data categories of a device (EDataType numbers 0-30) as the library
+// stores them: folder name, what their items are, which files they take.
+
+#include <string>
+#include <string_view>
+
+namespace devbridge {
+
+constexpr int kFirstType = 0;
+constexpr int kLastType = 30;
+constexpr int kContainerDataType = 5120; // "A_DATATYPE" of folders, playlists and albums
+
+enum class ItemKind {
+    Media,      // each item is a file with tags
+    Containers, // items hold references to media items (playlists, albums)
+    Records,    // items are records without files (contacts, notes, ...)
+};
+
+enum DataType : int {
+    TypeSongs = 0,
+    TypeRingtones = 1,
+    TypeAudiobooks = 2,
+    TypePlaylists = 3,
+    TypeVoiceMemos = 4,
+    TypeMovies = 5,
+    TypeHomeVideos = 6,
+    TypeTVShows = 7,
+    TypeMusicVideos = 8,
+    TypeAlbums = 11,
+    TypePhotoLibrary = 12,
+    TypeCameraRoll = 13,
+    TypePhotos = 17,
+    TypeBookmarks = 20,
+    TypeHistory = 21,
+    TypeBooks = 22,
+    TypeApps = 23,
+    TypePodcasts = 24,
+    TypeNotes = 26,
+    TypeVoicemail = 27,
+    TypeMessages = 28,
+    TypeContacts = 29,
+    TypeCalendars = 30,
+};
+
+bool isValidType(int type);
+// Folder of the category inside the device folder, and of exported items.
+std::string typeFolder(int type);
+ItemKind itemKind(int type);
+bool isVideoType(int type);
+bool isPictureType(int type);
+// Categories read from the device backup: they must be loaded first.
+bool isBackupType(int type);
+// The iCloud switch ("A_DATASYNC") of the category, "" when it has none.
+std::string iCloudSwitch(int type);
+
+// The category a PC file goes to when it is imported onto a whole device;
+// -1 when the library does not take the file.
+int typeForExtension(std::string_view extension);
+// Whether a file of that extension is accepted by the category.
+bool typeAcceptsExtension(int type, std::string_view extension);
+// Videos in containers the device cannot play are transcoded on import.
+bool needsTranscoding(std::string_view extension);
+// Lower-case extension without the dot; "" when there is none.
+std::string extensionOf(std::string_view fileName);
+
+} // namespace devbridge
+
+namespace devbridge {
+// Where the members of a container category live (playlists: songs;
+// albums: the photo library); the type itself for other categories.
+int memberType(int type);
+} // namespace devbridge

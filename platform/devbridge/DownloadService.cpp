@@ -1,0 +1,191 @@
+#include "DownloadService.h"
+
+#include "AtomicFile.h"
+#include "FolderBackend.h"
+#include "IniFile.h"
+#include "LogClient.h"
+#include "Status.h"
+#include "Text.h"
+
+#include <sys/stat.h>
+
+namespace devbridge {
+
+namespace {
+constexpr const char* kHistoryFile = "download_history.ini";
+}
+
+DownloadService::DownloadService(OperationTable& operations) : m_operations(operations) {}
+
+uint32_t DownloadService::setDataDir(const std::wstring& folder)
+{
+    if (folder.empty())
+        return CodeBadArgument;
+    std::lock_guard lock(m_mutex);
+    std::string dir = toUtf8(folder);
+    while (dir.size() > 1 && dir.back() == '/')
+        dir.pop_back();
+    if (dir != m_dataDir) {
+        m_dataDir = dir;
+        m_loaded = false;
+        m_tasks.clear();
+    }
+    return 0;
+}
+
+void DownloadService::loadLocked()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    if (m_dataDir.empty())
+        m_dataDir = programDataDir();
+    std::string text;
+    if (!readWholeFile(m_dataDir + "/" + kHistoryFile, text, 16 << 20))
+        return;
+    std::vector<std::string> problems;
+    const IniDocument doc = IniDocument::parse(text, &problems);
+    for (const std::string& p : problems)
+        writeLog(L"DevBridge: download history: %ls", fromUtf8(p).c_str());
+    const int64_t count = doc.number("History", "Count", 0);
+    for (int64_t i = 0; i < count && i < 100000; ++i) {
+        const std::string s = "Task" + std::to_string(i);
+        DownloadRecord r;
+        r.taskId = static_cast<int32_t>(doc.number(s, "TaskId", -1));
+        if (r.taskId < 0)
+            continue;
+        r.deviceId = static_cast<int32_t>(doc.number(s, "DeviceId", -1));
+        r.url = fromUtf8(doc.text(s, "Url"));
+        r.folder = fromUtf8(doc.text(s, "Folder"));
+        r.fileName = fromUtf8(doc.text(s, "FileName"));
+        r.thumbnailPath = fromUtf8(doc.text(s, "Thumbnail"));
+        r.fileSize = doc.number(s, "FileSize", 0);
+        r.state = static_cast<int32_t>(doc.number(s, "State", 0));
+        m_tasks[r.taskId] = r;
+    }
+}
+
+void DownloadService::saveLocked()
+{
+    IniDocument doc;
+    doc.set("History", "Count", std::to_string(m_tasks.size()));
+    int i = 0;
+    for (const auto& [id, r] : m_tasks) {
+        const std::string s = "Task" + std::to_string(i++);
+        doc.set(s, "TaskId", std::to_string(r.taskId));
+        doc.set(s, "DeviceId", std::to_string(r.deviceId));
+        doc.set(s, "Url", toUtf8(r.url));
+        doc.set(s, "Folder", toUtf8(r.folder));
+        doc.set(s, "FileName", toUtf8(r.fileName));
+        doc.set(s, "Thumbnail", toUtf8(r.thumbnailPath));
+        doc.set(s, "FileSize", std::to_string(r.fileSize));
+        doc.set(s, "State", std::to_string(r.state));
+    }
+    ::mkdir(m_dataDir.c_str(), 0755);
+    if (!writeFileAtomically(m_dataDir + "/" + kHistoryFile, doc.format()))
+        writeLog(L"DevBridge: the download history cannot be written to %ls", fromUtf8(m_dataDir).c_str());
+}
+
+uint32_t DownloadService::add(int32_t taskId, const std::wstring& url, const std::wstring& folder, int32_t device)
+{
+    if (url.empty() || folder.empty() || url.find_first_of(L"\r\n") != std::wstring::npos)
+        return CodeBadArgument;
+    std::lock_guard lock(m_mutex);
+    loadLocked();
+    DownloadRecord r;
+    r.taskId = taskId;
+    r.deviceId = device;
+    r.url = url;
+    r.folder = folder;
+    m_tasks[taskId] = r;
+    m_operations.put(std::make_shared<Operation>(taskId));
+    saveLocked();
+    return 0;
+}
+
+uint32_t DownloadService::run(int32_t taskId)
+{
+    std::shared_ptr<Operation> op;
+    {
+        std::lock_guard lock(m_mutex);
+        loadLocked();
+        auto it = m_tasks.find(taskId);
+        if (it == m_tasks.end())
+            return CodeBadId;
+        op = m_operations.find(taskId);
+        if (!op || op->finished()) {
+            op = std::make_shared<Operation>(taskId);
+            m_operations.put(op);
+        }
+        // Downloading needs the video download library, which is not part of this build yet.
+        it->second.state = 2;
+        saveLocked();
+    }
+    writeLog(L"DevBridge: download task %d cannot run: the video download library is missing", taskId);
+    op->update([](TaskProgressRecord& r) {
+        r.phase = PhaseDownloading;
+        r.failed = 1;
+        r.finished = 1;
+    });
+    return CodeNoDownloader;
+}
+
+uint32_t DownloadService::info(int32_t taskId, const std::list<std::wstring>& keys, std::list<CKvVarValue>* values)
+{
+    if (!values)
+        return CodeBadArgument;
+    std::lock_guard lock(m_mutex);
+    loadLocked();
+    auto it = m_tasks.find(taskId);
+    if (it == m_tasks.end())
+        return CodeBadId;
+    for (const std::wstring& key : keys) {
+        if (key == L"VIDEO_FILESIZE")
+            values->push_back(CKvVarValue::fromInt64(it->second.fileSize));
+        else if (key == L"VIDEO_FILENAME")
+            values->push_back(CKvVarValue(it->second.fileName));
+        else if (key == L"VIDEO_THUMBNAIL")
+            values->push_back(CKvVarValue(it->second.thumbnailPath));
+        else
+            values->push_back(CKvVarValue());
+    }
+    return 0;
+}
+
+uint32_t DownloadService::history(std::list<DownloadRecord>* records)
+{
+    if (!records)
+        return CodeBadArgument;
+    std::lock_guard lock(m_mutex);
+    loadLocked();
+    for (const auto& [id, r] : m_tasks)
+        records->push_back(r);
+    return 0;
+}
+
+uint32_t DownloadService::remove(int32_t taskId)
+{
+    std::lock_guard lock(m_mutex);
+    loadLocked();
+    if (!m_tasks.erase(taskId))
+        return CodeBadId;
+    if (auto op = m_operations.find(taskId); op && op->finished())
+        m_operations.remove(taskId);
+    saveLocked();
+    return 0;
+}
+
+uint32_t DownloadService::reset(int32_t taskId)
+{
+    std::lock_guard lock(m_mutex);
+    loadLocked();
+    auto it = m_tasks.find(taskId);
+    if (it == m_tasks.end())
+        return CodeBadId;
+    it->second.state = 0;
+    m_operations.put(std::make_shared<Operation>(taskId));
+    saveLocked();
+    return 0;
+}
+
+} // namespace devbridge

@@ -1,0 +1,44 @@
+#pragma once
+
+// Video download tasks and their history. Downloading needs the video
+// download library (libClipFetch.so next to this library); without it a
+// task runs to a clear failure. The history is kept in the download data
+// folder as "download_history.ini".
+
+#include "DevBridge.h"
+#include "Operation.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace devbridge {
+
+class OperationTable;
+
+class DownloadService
+{
+public:
+    explicit DownloadService(OperationTable& operations);
+
+    uint32_t setDataDir(const std::wstring& folder);
+    uint32_t add(int32_t taskId, const std::wstring& url, const std::wstring& folder, int32_t device);
+    uint32_t run(int32_t taskId);
+    uint32_t info(int32_t taskId, const std::list<std::wstring>& keys, std::list<CKvVarValue>* values);
+    uint32_t history(std::list<DownloadRecord>* records);
+    uint32_t remove(int32_t taskId);
+    uint32_t reset(int32_t taskId);
+
+private:
+    void loadLocked();
+    void saveLocked();
+
+    OperationTable& m_operations;
+    std::mutex m_mutex;
+    std::string m_dataDir;
+    bool m_loaded = false;
+    std::map<int32_t, DownloadRecord> m_tasks;
+};
+
+} // namespace devbridge

@@ -1,0 +1,129 @@
+// ExportItems: device items into a dated folder on the PC, media files as
+// they are and records as files.
+
+#include "AtomicFile.h"
+#include "DataTypes.h"
+#include "LogClient.h"
+#include "Text.h"
+#include "TransferRun.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <dirent.h>
+#include <functional>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace devbridge {
+
+namespace {
+
+// Writes bytes into folder under a unique name, complete or not at all.
+uint32_t writePcFile(const std::string& folder, const std::string& wanted, const std::function<uint32_t(int)>& fill)
+{
+    std::string temp = folder + "/.tessarin-part-XXXXXX";
+    UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));
+    if (!fd.valid())
+        return errno == ENOSPC ? CodeStorageFull : CodeWriteFailed;
+    ::fchmod(fd.get(), 0644);
+    if (uint32_t code = fill(fd.get())) {
+        ::unlink(temp.c_str());
+        return code;
+    }
+    std::string name;
+    if (!renameUnique(temp, folder, wanted, name)) {
+        ::unlink(temp.c_str());
+        return CodeWriteFailed;
+    }
+    return 0;
+}
+
+// "Exported by Tessarin YYYYMMDD", numbered "(n)" when such an entry exists already.
+std::string exportFolderName(const std::string& folder)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local {};
+    localtime_r(&now, &local);
+    char base[64];
+    std::snprintf(base, sizeof base, "Exported by Tessarin %04d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday);
+    int next = 0;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        const std::string pattern = std::string(base) + "(%d)";
+        while (dirent* e = ::readdir(dir)) {
+            int v = 0;
+            if (std::string(e->d_name) == base || std::sscanf(e->d_name, pattern.c_str(), &v) == 1)
+                next = std::max(next, v + 1);
+        }
+        ::closedir(dir);
+    }
+    return next > 0 ? std::string(base) + "(" + std::to_string(next) + ")" : std::string(base);
+}
+
+} // namespace
+
+DevBridgeStatus Bridge::exportItems(const std::list<CKvID>& ids, const wchar_t* folder, const CKvID& opId)
+{
+    auto op = startOperation(opId);
+    TransferRun run(*this, op);
+    const std::string base = folder ? toUtf8(folder) : std::string();
+    if (!m_initialised) {
+        run.setStatus(CodeNotInitialised);
+        return run.finish(PlaceExport);
+    }
+    if (base.empty() || base.front() != '/' || base.size() >= 4096 || !makeFolders(base)) {
+        writeLog(L"DevBridge: export folder \"%ls\" cannot be used", folder ? folder : L"");
+        run.setStatus(CodeBadArgument);
+        return run.finish(PlaceExport);
+    }
+    std::vector<SourceItem> items;
+    expandSources(*this, ids, items, run);
+    run.begin(items);
+    const std::string root = base + "/" + exportFolderName(base);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        SourceItem& item = items[i];
+        Device& device = *item.device;
+        const std::vector<Device*> devices{&device};
+        if (uint32_t stop = run.stopReason(devices)) {
+            run.failRest(items, i, stop);
+            break;
+        }
+        op->setItem(item.type, static_cast<int32_t>(i), static_cast<int32_t>(items.size()), item.name);
+        const std::string target = root + "/" + typeFolder(item.type);
+        if (!makeFolders(target)) {
+            run.failRest(items, i, CodeWriteFailed);
+            break;
+        }
+        const Record& r = item.tree.record;
+        uint32_t c = 0;
+        if (r.file.empty()) {
+            const RecordFile file = exportRecord(item.type, item.tree);
+            c = writePcFile(target, file.name, [&](int fd) {
+                return writeAll(fd, file.bytes) ? 0u : uint32_t(errno == ENOSPC ? CodeStorageFull : CodeWriteFailed);
+            });
+            if (!c)
+                op->addDone(static_cast<int64_t>(file.bytes.size()));
+        } else if (device.unreadable(item.type, r.key)) {
+            writeLog(L"DevBridge: %ls cannot be read from the device", item.name.c_str());
+            c = CodeReadFailed;
+        } else {
+            UniqueFd from;
+            c = device.storage().openPayload(item.type, r.file, from).code;
+            if (!c)
+                c = writePcFile(target, toUtf8(item.name), [&](int fd) { return run.copy(from.get(), fd, devices); });
+        }
+        if (c == CodeCancelled || c == CodeDeviceGone || c == CodeStorageFull) {
+            run.failRest(items, i, c);
+            break;
+        }
+        if (c)
+            run.fail(item, c);
+        else
+            run.succeed(item);
+    }
+    return run.finish(PlaceExport);
+}
+
+} // namespace devbridge

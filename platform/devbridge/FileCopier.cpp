@@ -1,0 +1,59 @@
+#include "FileCopier.h"
+
+#include <cerrno>
+#include <unistd.h>
+#include <vector>
+
+namespace devbridge {
+
+namespace {
+constexpr std::size_t kStep = std::size_t(4) << 20;
+
+CopyOutcome writeFailure()
+{
+    return errno == ENOSPC || errno == EDQUOT ? CopyOutcome::NoSpace : CopyOutcome::WriteFailed;
+}
+} // namespace
+
+CopyOutcome copyFile(int from, int to, const std::function<bool(int64_t)>& step)
+{
+    bool kernelCopy = true;
+    std::vector<char> buffer;
+    while (true) {
+        ssize_t n = -1;
+        if (kernelCopy) {
+            n = ::copy_file_range(from, nullptr, to, nullptr, kStep, 0);
+            if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP
+                          || errno == EBADF)) {
+                kernelCopy = false;
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return errno == EIO ? CopyOutcome::ReadFailed : writeFailure();
+        } else {
+            buffer.resize(kStep);
+            n = ::read(from, buffer.data(), buffer.size());
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return CopyOutcome::ReadFailed;
+            std::size_t written = 0;
+            while (written < static_cast<std::size_t>(n)) {
+                const ssize_t w = ::write(to, buffer.data() + written, static_cast<std::size_t>(n) - written);
+                if (w < 0 && errno == EINTR)
+                    continue;
+                if (w <= 0)
+                    return writeFailure();
+                written += static_cast<std::size_t>(w);
+            }
+        }
+        if (n == 0)
+            return CopyOutcome::Done;
+        if (!step(n))
+            return CopyOutcome::Stopped;
+    }
+}
+
+} // namespace devbridge

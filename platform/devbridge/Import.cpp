@@ -1,0 +1,175 @@
+// ImportFiles: PC files into a device, sorted into categories, playlists or
+// albums; vCard and text files become records.
+
+#include "AtomicFile.h"
+#include "DataTypes.h"
+#include "LogClient.h"
+#include "Text.h"
+#include "TransferRun.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace devbridge {
+
+DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const CKvID& destination, const CKvID& opId)
+{
+    auto op = startOperation(opId);
+    TransferRun run(*this, op);
+    Target dest;
+    uint32_t code = lookup(destination, dest);
+    if (!code && dest.category && dest.path.keys.size() > 1)
+        code = CodeBadId;
+    if (code) {
+        run.setStatus(code);
+        return run.finish(PlaceImport);
+    }
+    int32_t containerKey = 0;
+    if (dest.category && !dest.path.keys.empty()) {
+        if (itemKind(dest.category->type()) != ItemKind::Containers || prepareForReading(*dest.category)) {
+            run.setStatus(CodeBadId);
+            return run.finish(PlaceImport);
+        }
+        std::shared_lock lock(dest.category->mutex());
+        const Record* c = dest.category->resolve(dest.path.keys.data(), 1);
+        if (!c || !c->container) {
+            run.setStatus(CodeBadId);
+            return run.finish(PlaceImport);
+        }
+        containerKey = c->key;
+    }
+    std::vector<SourceItem> items;
+    for (const std::wstring& wpath : paths) {
+        SourceItem item;
+        item.pcPath = toUtf8(wpath);
+        item.name = baseName(item.pcPath);
+        item.container = containerKey;
+        const std::string ext = extensionOf(item.pcPath);
+        item.type = dest.category ? memberType(dest.category->type()) : typeForExtension(ext);
+        struct stat st {};
+        if (item.name.empty() || item.name == L"." || item.name == L"..") {
+            run.fail(item, CodeBadName);
+        } else if (::stat(item.pcPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            writeLog(L"DevBridge: import source %ls cannot be read", wpath.c_str());
+            run.fail(item, CodeReadFailed);
+        } else if (item.type < 0 || !typeAcceptsExtension(item.type, ext)) {
+            writeLog(L"DevBridge: %ls is not taken by the category", wpath.c_str());
+            run.fail(item, CodeUnsupported);
+        } else {
+            item.size = st.st_size;
+            items.push_back(std::move(item));
+        }
+    }
+    run.begin(items);
+    Device& device = *dest.device;
+    const std::vector<Device*> devices{&device};
+    TableSaver saver;
+    int64_t reservedTotal = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        SourceItem& item = items[i];
+        if (uint32_t stop = run.stopReason(devices)) {
+            run.failRest(items, i, stop);
+            break;
+        }
+        op->setItem(item.type, static_cast<int32_t>(i), static_cast<int32_t>(items.size()), item.name);
+        auto category = device.category(item.type);
+        if (uint32_t c = prepareForReading(*category)) {
+            run.fail(item, c);
+            continue;
+        }
+        if (device.dataSync(item.type)) {
+            run.fail(item, CodeDataSyncOn);
+            continue;
+        }
+        const std::string ext = extensionOf(item.pcPath);
+        if (itemKind(item.type) == ItemKind::Records) {
+            std::string bytes;
+            std::vector<RecordTree> trees;
+            if (readWholeFile(item.pcPath, bytes, 64 << 20))
+                trees = importRecords(item.type, toUtf8(item.name), bytes);
+            if (trees.empty()) {
+                writeLog(L"DevBridge: %ls holds no records the category takes", item.name.c_str());
+                run.fail(item, CodeUnsupported);
+                continue;
+            }
+            std::unique_lock lock(category->mutex());
+            for (RecordTree& tree : trees)
+                addTree(*category, std::move(tree), 0);
+            saver.changed(category);
+            op->addDone(item.size);
+            run.succeed(item);
+            continue;
+        }
+        if (isVideoType(item.type) && needsTranscoding(ext)) {
+            if (transcodeMode() == TranscodeSkip) {
+                run.noteSkippedTranscode();
+                op->addFailed(item.type, item.name);
+            } else {
+                writeLog(L"DevBridge: %ls needs transcoding, but the video conversion library is missing",
+                         item.name.c_str());
+                run.fail(item, CodeUnsupported);
+            }
+            continue;
+        }
+        if (!device.reserve(item.size)) {
+            writeLog(L"DevBridge: device %d is full", device.index());
+            run.failRest(items, i, CodeStorageFull);
+            break;
+        }
+        reservedTotal += item.size;
+        UniqueFd from(::open(item.pcPath.c_str(), O_RDONLY | O_CLOEXEC));
+        std::unique_ptr<PayloadWriter> writer;
+        uint32_t c = from.valid() ? 0u : uint32_t(CodeReadFailed);
+        if (!c)
+            c = device.storage().createPayload(item.type, toUtf8(item.name), writer).code;
+        if (!c)
+            c = run.copy(from.get(), writer->fd(), devices);
+        std::string stored;
+        if (!c)
+            c = writer->commit(stored).code;
+        writer.reset();
+        if (c) {
+            device.release(item.size);
+            reservedTotal -= item.size;
+            if (c == CodeCancelled || c == CodeDeviceGone || c == CodeStorageFull) {
+                run.failRest(items, i, c);
+                break;
+            }
+            run.fail(item, c);
+            continue;
+        }
+        struct stat st {};
+        ::stat(item.pcPath.c_str(), &st);
+        Record record;
+        record.file = stored;
+        record.set(keys::aName(), Value::utf8(toUtf8(item.name)));
+        record.set(keys::aSize(), Value::int64(item.size));
+        record.set(keys::aCTime(), Value::int64(st.st_mtime));
+        int32_t key = 0;
+        {
+            std::unique_lock lock(category->mutex());
+            key = category->addNow(std::move(record));
+        }
+        saver.changed(category);
+        if (item.container) {
+            std::unique_lock lock(dest.category->mutex());
+            Record entry;
+            entry.parent = item.container;
+            entry.ref = std::to_string(item.type) + "/" + std::to_string(key);
+            dest.category->addNow(std::move(entry));
+            saver.changed(dest.category);
+        }
+        run.succeed(item);
+        if (uint32_t s = saver.saveIfDue(); s && !run.status())
+            run.setStatus(s);
+    }
+    if (uint32_t s = saver.save(); s && !run.status())
+        run.setStatus(s);
+    if (reservedTotal)
+        device.saveFreeSpace();
+    return run.finish(PlaceImport);
+}
+
+} // namespace devbridge

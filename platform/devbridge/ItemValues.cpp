@@ -1,0 +1,98 @@
+#include "ItemValues.h"
+
+#include "DataTypes.h"
+#include "Text.h"
+#include "Thumbnails.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace devbridge {
+
+namespace {
+constexpr int32_t kVideoMediaType = 0x100003;
+constexpr int32_t kPodcastVideoMediaType = 6;
+constexpr std::size_t kMaxValueBytes = std::size_t(256) << 20;
+} // namespace
+
+bool readPayload(Device& device, int type, const std::string& file, std::string& bytes)
+{
+    UniqueFd fd;
+    if (file.empty() || device.storage().openPayload(type, file, fd))
+        return false;
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0 || static_cast<std::size_t>(st.st_size) > kMaxValueBytes)
+        return false;
+    bytes.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd.get(), bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    bytes.resize(done);
+    return true;
+}
+
+CKvVarValue itemValue(Device& device, int type, const Record& record, const std::string& key)
+{
+    const std::optional<KeyId> id = keys::find(key);
+    const Value* stored = id ? record.find(*id) : nullptr;
+    if (stored && stored->kind == ValueKind::File) {
+        std::string bytes;
+        readPayload(device, type, stored->text, bytes);
+        return bytesVar(bytes);
+    }
+    if (stored && stored->kind != ValueKind::None)
+        return varFromValue(*stored);
+
+    const std::string ext = extensionOf(record.file);
+    if (key == "A_NAME" && type == TypeContacts && record.kind.empty()) {
+        std::string name = record.text(*keys::find("FIRST_NAME"));
+        const std::string last = record.text(*keys::find("LAST_NAME"));
+        if (!last.empty())
+            name += (name.empty() ? "" : " ") + last;
+        return CKvVarValue(fromUtf8(name));
+    }
+    if (key == "A_DATATYPE")
+        return CKvVarValue::fromInt32(record.container ? kContainerDataType : type);
+    if (key == "A_NAME" && !record.file.empty()) {
+        const std::size_t slash = record.file.rfind('/');
+        return CKvVarValue(fromUtf8(slash == std::string::npos ? record.file : record.file.substr(slash + 1)));
+    }
+    if (key == "EXTENSION" && !ext.empty())
+        return CKvVarValue(fromUtf8(ext));
+    if (key == "A_SZIE" && !record.file.empty()) {
+        UniqueFd fd;
+        struct stat st {};
+        if (!device.storage().openPayload(type, record.file, fd) && ::fstat(fd.get(), &st) == 0)
+            return CKvVarValue::fromInt64(st.st_size);
+        return CKvVarValue::fromInt64(0);
+    }
+    if (key == "A_MEDIATYPE" && !record.file.empty()) {
+        const bool video = typeAcceptsExtension(TypeHomeVideos, ext);
+        if (type == TypePodcasts)
+            return CKvVarValue::fromInt32(video ? kPodcastVideoMediaType : 0);
+        return CKvVarValue::fromInt32(video ? kVideoMediaType : 1);
+    }
+    if (key == "A_CONTENT" && !record.file.empty()) {
+        std::string bytes;
+        readPayload(device, type, record.file, bytes);
+        return bytesVar(bytes);
+    }
+    if (key == "A_ICON" && !record.file.empty()) {
+        std::string bytes;
+        if (readPayload(device, type, record.file, bytes))
+            bytes = makeThumbnail(bytes, ext);
+        else
+            bytes.clear();
+        return bytesVar(bytes);
+    }
+    return CKvVarValue();
+}
+
+} // namespace devbridge

@@ -1,0 +1,539 @@
+// The object model reached through ids: listing, attributes, creating,
+// changing, deleting and loading.
+
+#include "Bridge.h"
+#include "DataTypes.h"
+#include "ItemValues.h"
+#include "LogClient.h"
+#include "Text.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace devbridge {
+
+namespace {
+
+// The record a path names, copied out under the category's lock.
+uint32_t recordAt(const Target& target, Record& out)
+{
+    std::shared_lock lock(target.category->mutex());
+    const Record* r = target.category->resolve(target.path.keys.data(), target.path.keys.size());
+    if (!r)
+        return CodeBadId;
+    out = *r;
+    return 0;
+}
+
+// The media item a container entry stands for, or the record itself.
+void followRef(Device& device, int& type, Record& record)
+{
+    int refType = -1;
+    int32_t refKey = 0;
+    if (record.ref.empty() || !parseRef(record.ref, refType, refKey) || !isValidType(refType))
+        return;
+    auto category = device.category(refType);
+    if (!category || prepareForReading(*category))
+        return;
+    std::shared_lock lock(category->mutex());
+    if (const Record* target = category->find(refKey)) {
+        record = *target;
+        type = refType;
+    }
+}
+
+std::wstring trimmed(const std::wstring& s)
+{
+    const std::size_t b = s.find_first_not_of(L" \t\r\n");
+    if (b == std::wstring::npos)
+        return {};
+    return s.substr(b, s.find_last_not_of(L" \t\r\n") - b + 1);
+}
+
+bool isSafeContainerName(const std::wstring& name)
+{
+    const std::wstring t = trimmed(name);
+    return !t.empty() && t != L"." && t != L".." && t.find(L'/') == std::wstring::npos
+           && t.find(L'\0') == std::wstring::npos;
+}
+
+// Checks keys and values of a caller and turns them into stored values.
+uint32_t convertValues(const std::list<std::wstring>& keyList, const std::list<CKvVarValue>& valueList,
+                       std::vector<std::pair<KeyId, Value>>& out)
+{
+    if (keyList.size() != valueList.size())
+        return CodeBadArgument;
+    auto v = valueList.begin();
+    for (const std::wstring& key : keyList) {
+        const auto id = keys::find(toUtf8(key));
+        if (!id || !keys::isVocabulary(*id)) {
+            writeLog(L"DevBridge: key %ls is not known", key.c_str());
+            return CodeBadKey;
+        }
+        auto value = valueFromVar(*id, *v++);
+        if (!value) {
+            writeLog(L"DevBridge: the value given for %ls is of the wrong kind", key.c_str());
+            return CodeBadValue;
+        }
+        out.emplace_back(*id, std::move(*value));
+    }
+    return 0;
+}
+
+} // namespace
+
+DevBridgeStatus Bridge::getChildren(const CKvID& parent, const std::wstring& kind, std::list<CKvID>* children)
+{
+    if (!children)
+        return placed(PlaceGetChildren, CodeBadArgument);
+    Target target;
+    if (uint32_t code = lookup(parent, target))
+        return placed(PlaceGetChildren, code);
+    if (!target.category) {
+        if (!kind.empty())
+            return 0;
+        for (int type = kFirstType; type <= kLastType; ++type)
+            children->push_back(CKvID(type));
+        return 0;
+    }
+    if (uint32_t code = prepareForReading(*target.category))
+        return placed(PlaceGetChildren, code);
+    if (target.path.keys.empty() && target.device->dataSync(target.category->type()))
+        return 0;
+    std::vector<int32_t> keys;
+    {
+        std::shared_lock lock(target.category->mutex());
+        int32_t parentKey = 0;
+        if (!target.path.keys.empty()) {
+            const Record* r = target.category->resolve(target.path.keys.data(), target.path.keys.size());
+            if (!r)
+                return placed(PlaceGetChildren, CodeBadId);
+            parentKey = r->key;
+        }
+        target.category->children(parentKey, toUtf8(kind), keys);
+    }
+    for (int32_t key : keys)
+        children->push_back(CKvID(key));
+    return 0;
+}
+
+DevBridgeStatus Bridge::countChildren(const CKvID& parent, const std::wstring& kind, int* count)
+{
+    if (!count)
+        return placed(PlaceCountChildren, CodeBadArgument);
+    std::list<CKvID> children;
+    const DevBridgeStatus status = getChildren(parent, kind, &children);
+    if (status)
+        return makeStatus(PlaceCountChildren, statusCode(status));
+    *count = static_cast<int>(children.size());
+    return 0;
+}
+
+bool Bridge::isDeleted(const CKvID& id)
+{
+    auto path = ObjectPath::parse(id);
+    if (!path)
+        return false;
+    if (path->type < 0) {
+        // A child id as listed (one segment): the latest object deleted under that key.
+        auto deleted = recentlyDeleted(path->device);
+        if (!deleted)
+            return false;
+        path = deleted;
+    }
+    Target target;
+    if (lookup(path->id(), target) || !target.category || target.path.keys.empty())
+        return false;
+    std::shared_lock lock(target.category->mutex());
+    const Record* r = target.category->resolve(target.path.keys.data(), target.path.keys.size());
+    return r && target.category->isDeleted(r->key);
+}
+
+DevBridgeStatus Bridge::getAttributes(const CKvID& id, const std::list<std::wstring>& keyList,
+                                      std::list<CKvVarValue>* values)
+{
+    if (!values)
+        return placed(PlaceGetAttributes, CodeBadArgument);
+    Target target;
+    if (uint32_t code = lookup(id, target); code && !(code == CodeNotTrusted && !target.category))
+        return placed(PlaceGetAttributes, code);
+    std::vector<CKvVarValue> out;
+    out.reserve(keyList.size());
+    if (!target.category) {
+        for (const std::wstring& key : keyList) {
+            CKvVarValue v;
+            if (target.device->fact(toUtf8(key), v))
+                writeDetailLog(L"DevBridge: device key %ls is not known", key.c_str());
+            out.push_back(v);
+        }
+    } else if (target.path.keys.empty()) {
+        const int type = target.category->type();
+        for (const std::wstring& key : keyList) {
+            if (key == L"A_DATASYNC")
+                out.push_back(CKvVarValue::fromBool(target.device->dataSync(type)));
+            else if (key == L"A_BACKUP_WILL_ENCRYPT")
+                out.push_back(CKvVarValue::fromBool(isBackupType(type) && target.device->backupEncrypted()));
+            else if (key == L"A_NAME")
+                out.push_back(CKvVarValue(fromUtf8(typeFolder(type))));
+            else if (key == L"A_DATATYPE")
+                out.push_back(CKvVarValue::fromInt32(type));
+            else
+                out.push_back(CKvVarValue());
+        }
+    } else {
+        if (uint32_t code = prepareForReading(*target.category))
+            return placed(PlaceGetAttributes, code);
+        Record record;
+        if (uint32_t code = recordAt(target, record))
+            return placed(PlaceGetAttributes, code);
+        int type = target.category->type();
+        const bool container = record.container;
+        followRef(*target.device, type, record);
+        for (const std::wstring& key : keyList) {
+            if (key == L"A_DATATYPE" && container)
+                out.push_back(CKvVarValue::fromInt32(kContainerDataType));
+            else
+                out.push_back(itemValue(*target.device, type, record, toUtf8(key)));
+        }
+    }
+    values->insert(values->end(), out.begin(), out.end());
+    return 0;
+}
+
+DevBridgeStatus Bridge::setAttributes(const CKvID& id, const std::list<std::wstring>& keyList,
+                                      const std::list<CKvVarValue>& valueList, Place place)
+{
+    if (keyList.size() != valueList.size())
+        return placed(place, CodeBadArgument);
+    Target target;
+    if (uint32_t code = lookup(id, target); code && !(code == CodeNotTrusted && !target.category))
+        return placed(place, code);
+    // The backup password is checked, not stored.
+    if (keyList.size() == 1 && keyList.front() == L"A_BACKUP_PASSWORD") {
+        const wchar_t* text = valueList.front().wstr();
+        return placed(place, target.device->checkBackupPassword(text ? text : L""));
+    }
+    if (!target.category) {
+        auto v = valueList.begin();
+        for (const std::wstring& key : keyList)
+            if (uint32_t code = target.device->setFact(toUtf8(key), *v++))
+                return placed(place, code);
+        return 0;
+    }
+    if (target.path.keys.empty())
+        return placed(place, CodeBadKey);
+    std::vector<std::pair<KeyId, Value>> converted;
+    if (uint32_t code = convertValues(keyList, valueList, converted))
+        return placed(place, code);
+    if (uint32_t code = prepareForReading(*target.category))
+        return placed(place, code);
+    std::unique_lock lock(target.category->mutex());
+    const Record* r = target.category->resolve(target.path.keys.data(), target.path.keys.size());
+    if (!r)
+        return placed(place, CodeBadId);
+    if (r->container && itemKind(target.category->type()) == ItemKind::Containers) {
+        for (const auto& [key, value] : converted)
+            if (key == keys::aName() && !isSafeContainerName(fromUtf8(value.text)))
+                return placed(place, CodeBadName);
+    }
+    Record* record = target.category->editable(r->key);
+    for (auto& [key, value] : converted)
+        record->set(key, std::move(value));
+    return 0;
+}
+
+DevBridgeStatus Bridge::createChild(const CKvID& parent, const std::wstring& kind, CKvID* newId,
+                                    const std::list<std::wstring>& keyList, const std::list<CKvVarValue>& valueList)
+{
+    if (!newId)
+        return placed(PlaceCreateChild, CodeBadArgument);
+    Target target;
+    if (uint32_t code = lookup(parent, target))
+        return placed(PlaceCreateChild, code);
+    if (!target.category)
+        return placed(PlaceCreateChild, CodeBadId);
+    const int type = target.category->type();
+    const ItemKind itemsAre = itemKind(type);
+    if (itemsAre == ItemKind::Media)
+        return placed(PlaceCreateChild, CodeUnsupported); // media items come with files: import them
+    std::vector<std::pair<KeyId, Value>> converted;
+    if (uint32_t code = convertValues(keyList, valueList, converted))
+        return placed(PlaceCreateChild, code);
+    if (uint32_t code = prepareForReading(*target.category))
+        return placed(PlaceCreateChild, code);
+    if (target.device->dataSync(type))
+        return placed(PlaceCreateChild, CodeDataSyncOn);
+    Record record;
+    record.kind = toUtf8(kind);
+    for (auto& [key, value] : converted) {
+        if (key == *keys::find("A_DATATYPE")) {
+            record.container = value.number == kContainerDataType;
+            continue;
+        }
+        record.set(key, std::move(value));
+    }
+    if (itemsAre == ItemKind::Containers) {
+        if (!target.path.keys.empty())
+            return placed(PlaceCreateChild, CodeBadId);
+        if (!isSafeContainerName(fromUtf8(record.text(keys::aName())))) {
+            writeLog(L"DevBridge: a container cannot be named \"%ls\"", fromUtf8(record.text(keys::aName())).c_str());
+            return placed(PlaceCreateChild, CodeBadName);
+        }
+        record.container = true;
+    }
+    std::unique_lock lock(target.category->mutex());
+    if (!target.path.keys.empty()) {
+        const Record* p = target.category->resolve(target.path.keys.data(), target.path.keys.size());
+        if (!p)
+            return placed(PlaceCreateChild, CodeBadId);
+        record.parent = p->key;
+        if (type == TypeBookmarks && !p->container)
+            return placed(PlaceCreateChild, CodeBadId);
+    }
+    int32_t key = 0;
+    if (itemsAre == ItemKind::Containers) {
+        key = target.category->addNow(std::move(record));
+        if (Failure f = target.category->persist()) {
+            std::vector<std::string> unused;
+            target.category->removeNow({key}, unused);
+            return placed(PlaceCreateChild, f.code);
+        }
+    } else {
+        key = target.category->addPending(std::move(record));
+    }
+    ObjectPath created = target.path;
+    created.keys.push_back(key);
+    rememberCreated(created);
+    *newId = CKvID(key);
+    return 0;
+}
+
+DevBridgeStatus Bridge::deleteObject(const CKvID& id)
+{
+    Target target;
+    if (uint32_t code = lookup(id, target))
+        return placed(PlaceDeleteObject, code);
+    if (!target.category || target.path.keys.empty())
+        return placed(PlaceDeleteObject, CodeBadId);
+    if (uint32_t code = prepareForReading(*target.category))
+        return placed(PlaceDeleteObject, code);
+    std::unique_lock lock(target.category->mutex());
+    const Record* r = target.category->resolve(target.path.keys.data(), target.path.keys.size());
+    if (!r)
+        return placed(PlaceDeleteObject, CodeBadId);
+    target.category->markDeleted(r->key);
+    rememberDeleted(target.path);
+    return 0;
+}
+
+DevBridgeStatus Bridge::commit(const CKvID& id)
+{
+    Target target;
+    if (uint32_t code = lookup(id, target, true))
+        return placed(PlaceCommit, code);
+    if (!target.category)
+        return placed(PlaceCommit, CodeBadId);
+    if (uint32_t code = prepareForReading(*target.category))
+        return placed(PlaceCommit, code);
+    std::unique_lock lock(target.category->mutex());
+    int32_t scope = 0;
+    if (!target.path.keys.empty()) {
+        const Record* r = target.category->resolve(target.path.keys.data(), target.path.keys.size());
+        if (!r)
+            return placed(PlaceCommit, CodeBadId);
+        scope = r->key;
+    }
+    if (Failure f = target.category->commit(scope)) {
+        writeLog(L"DevBridge: commit on device %d category %d failed (0x%x)", target.path.device,
+                 target.category->type(), f.code);
+        return placed(PlaceCommit, f.code);
+    }
+    return 0;
+}
+
+DevBridgeStatus Bridge::deleteItems(const std::list<CKvID>& items)
+{
+    if (!m_initialised)
+        return placed(PlaceDeleteItems, CodeNotInitialised);
+    uint32_t firstFailure = 0;
+    // Group by device and category; one table write per category.
+    std::map<std::pair<int32_t, int>, std::pair<Target, std::vector<int32_t>>> groups;
+    for (const CKvID& id : items) {
+        Target target;
+        uint32_t code = lookup(id, target);
+        if (!code && (!target.category || target.path.keys.empty()))
+            code = CodeBadId;
+        if (!code)
+            code = prepareForReading(*target.category);
+        if (code) {
+            firstFailure = firstFailure ? firstFailure : code;
+            continue;
+        }
+        auto& group = groups[{target.path.device, target.category->type()}];
+        group.first = target;
+        std::shared_lock lock(target.category->mutex());
+        const Record* r = target.category->resolve(target.path.keys.data(), target.path.keys.size());
+        if (!r) {
+            firstFailure = firstFailure ? firstFailure : CodeBadId;
+            continue;
+        }
+        group.second.push_back(r->key);
+    }
+    std::map<int32_t, std::unordered_set<std::string>> goneRefs; // device -> "type/key" of removed media
+    for (auto& [where, group] : groups) {
+        Target& target = group.first;
+        std::vector<std::string> unusedFiles;
+        int64_t freed = 0;
+        {
+            std::unique_lock lock(target.category->mutex());
+            for (int32_t key : group.second) {
+                if (const Record* r = target.category->find(key)) {
+                    if (const Value* size = r->find(keys::aSize()); size && !r->file.empty())
+                        freed += size->number;
+                    goneRefs[where.first].insert(std::to_string(where.second) + "/" + std::to_string(key));
+                }
+            }
+            target.category->removeNow(group.second, unusedFiles);
+            if (Failure f = target.category->persist()) {
+                firstFailure = firstFailure ? firstFailure : f.code;
+                target.category->reload();
+                continue;
+            }
+        }
+        for (const std::string& file : unusedFiles)
+            target.device->storage().removePayload(where.second, file);
+        target.device->release(freed);
+        target.device->saveFreeSpace();
+    }
+    // Container entries that pointed at removed items go too.
+    for (const auto& [deviceIndex, refs] : goneRefs) {
+        auto dev = device(deviceIndex);
+        if (!dev)
+            continue;
+        for (int type : {int(TypePlaylists), int(TypeAlbums)}) {
+            auto category = dev->category(type);
+            if (prepareForReading(*category))
+                continue;
+            std::unique_lock lock(category->mutex());
+            const std::size_t before = category->size();
+            category->removeRefs(refs);
+            if (category->size() != before)
+                category->persist();
+        }
+    }
+    return placed(PlaceDeleteItems, firstFailure);
+}
+
+DevBridgeStatus Bridge::addToContainer(const std::list<CKvID>& items, const CKvID& containerId)
+{
+    Target container;
+    if (uint32_t code = lookup(containerId, container, true))
+        return placed(PlaceAddToContainer, code);
+    if (!container.category || container.path.keys.size() != 1
+        || itemKind(container.category->type()) != ItemKind::Containers)
+        return placed(PlaceAddToContainer, CodeBadId);
+    if (uint32_t code = prepareForReading(*container.category))
+        return placed(PlaceAddToContainer, code);
+    const int wanted = memberType(container.category->type());
+    std::vector<std::string> refs;
+    uint32_t firstFailure = 0;
+    for (const CKvID& id : items) {
+        Target item;
+        uint32_t code = lookup(id, item);
+        if (!code && (!item.category || item.path.keys.empty() || item.path.device != container.path.device))
+            code = CodeBadId;
+        if (!code)
+            code = prepareForReading(*item.category);
+        Record record;
+        if (!code)
+            code = recordAt(item, record);
+        if (code) {
+            firstFailure = firstFailure ? firstFailure : code;
+            continue;
+        }
+        int type = item.category->type();
+        if (!record.ref.empty()) {
+            refs.push_back(record.ref); // an entry of another container: the item it stands for
+            continue;
+        }
+        if (itemKind(type) != ItemKind::Media
+            || (type != wanted && !(wanted == TypePhotoLibrary && isPictureType(type)))) {
+            firstFailure = firstFailure ? firstFailure : CodeBadId;
+            continue;
+        }
+        refs.push_back(std::to_string(type) + "/" + std::to_string(record.key));
+    }
+    std::unique_lock lock(container.category->mutex());
+    const Record* c = container.category->resolve(container.path.keys.data(), 1);
+    if (!c || !c->container)
+        return placed(PlaceAddToContainer, CodeBadId);
+    const int32_t parent = c->key;
+    for (const std::string& ref : refs) {
+        Record entry;
+        entry.parent = parent;
+        entry.ref = ref;
+        container.category->addNow(std::move(entry));
+    }
+    if (Failure f = container.category->persist()) {
+        container.category->reload();
+        return placed(PlaceAddToContainer, f.code);
+    }
+    return placed(PlaceAddToContainer, firstFailure);
+}
+
+DevBridgeStatus Bridge::loadCategory(const CKvID& categoryId, const CKvID& opId)
+{
+    auto op = startOperation(opId);
+    auto finish = [&](uint32_t code) {
+        op->update([&](TaskProgressRecord& r) {
+            r.finished = 1;
+            r.failed = code ? 1 : 0;
+        });
+        return placed(PlaceLoadCategory, code);
+    };
+    Target target;
+    if (uint32_t code = lookup(categoryId, target))
+        return finish(code);
+    if (!target.category || !target.path.keys.empty())
+        return finish(CodeBadId);
+    const int type = target.category->type();
+    op->update([](TaskProgressRecord& r) {
+        r.phase = PhasePreparing;
+        r.total = 100;
+    });
+    if (isBackupType(type) && target.device->backupEncrypted() && !target.device->backupUnlocked())
+        return finish(CodeWrongPassword);
+    if (op->cancelled())
+        return placed(PlaceLoadCategory, CodeCancelled);
+    {
+        std::unique_lock lock(target.category->mutex());
+        if (Failure f = target.category->reload())
+            return finish(f.code);
+    }
+    op->update([&](TaskProgressRecord& r) {
+        r.phase = type;
+        r.done = 100;
+    });
+    return finish(0);
+}
+
+DevBridgeStatus Bridge::getDeviceValues(const CKvID& deviceId, const std::list<std::wstring>& keyList,
+                                        std::list<CKvVarValue>* values)
+{
+    if (!values)
+        return placed(PlaceDeviceValues, CodeBadArgument);
+    Target target;
+    if (uint32_t code = lookup(deviceId, target); code && code != CodeNotTrusted)
+        return placed(PlaceDeviceValues, code);
+    if (target.category)
+        return placed(PlaceDeviceValues, CodeBadId);
+    for (const std::wstring& key : keyList) {
+        CKvVarValue v;
+        target.device->fact(toUtf8(key), v);
+        values->push_back(v);
+    }
+    return 0;
+}
+
+} // namespace devbridge

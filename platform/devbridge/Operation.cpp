@@ -1,0 +1,119 @@
+#include "Operation.h"
+
+#include "WideText.h"
+
+#include <chrono>
+
+namespace devbridge {
+
+TaskProgressRecord Operation::snapshot() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_record;
+}
+
+void Operation::setItem(int32_t phase, int32_t index, int32_t count, const std::wstring& name)
+{
+    const std::u16string name16 = widetext::toU16(name);
+    std::lock_guard lock(m_mutex);
+    m_record.phase = phase;
+    m_record.itemIndex = index;
+    m_record.itemCount = count;
+    widetext::copyToField(m_record.name, name16);
+}
+
+void Operation::addDone(int64_t bytes)
+{
+    std::lock_guard lock(m_mutex);
+    m_record.done += bytes;
+}
+
+void Operation::cancel()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_cancelled = true;
+    }
+    m_wake.notify_all();
+}
+
+bool Operation::sleepUnlessCancelled(int64_t ms)
+{
+    std::unique_lock lock(m_mutex);
+    return m_wake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_cancelled.load(); });
+}
+
+void Operation::addTransferred(int type)
+{
+    std::lock_guard lock(m_mutex);
+    ++m_result.countPerType[type];
+}
+
+void Operation::addFailed(int type, const std::wstring& name)
+{
+    std::lock_guard lock(m_mutex);
+    m_result.failedPerType[type].push_back(name);
+    ++m_record.failed;
+}
+
+void Operation::finish()
+{
+    std::lock_guard lock(m_mutex);
+    m_record.finished = 1;
+}
+
+bool Operation::finished() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_record.finished != 0;
+}
+
+OperationResult Operation::result() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_result;
+}
+
+std::shared_ptr<Operation> OperationTable::start(int32_t id)
+{
+    auto op = std::make_shared<Operation>(id);
+    if (id != 0)
+        put(op);
+    return op;
+}
+
+void OperationTable::put(const std::shared_ptr<Operation>& op)
+{
+    std::lock_guard lock(m_mutex);
+    m_ops[op->id()] = op;
+    m_finishOrder[++m_serial] = op->id();
+    trim();
+}
+
+std::shared_ptr<Operation> OperationTable::find(int32_t id) const
+{
+    std::lock_guard lock(m_mutex);
+    auto it = m_ops.find(id);
+    return it == m_ops.end() ? nullptr : it->second;
+}
+
+void OperationTable::remove(int32_t id)
+{
+    std::lock_guard lock(m_mutex);
+    m_ops.erase(id);
+}
+
+// Keeps the results of the latest operations; older finished ones go.
+void OperationTable::trim()
+{
+    constexpr std::size_t kKeep = 512;
+    auto it = m_finishOrder.begin();
+    while (m_ops.size() > kKeep && it != m_finishOrder.end()) {
+        auto op = m_ops.find(it->second);
+        if (op != m_ops.end() && op->second->finished())
+            m_ops.erase(op);
+        it = m_finishOrder.erase(it);
+    }
+}
+
+} // namespace devbridge

@@ -1,0 +1,32 @@
+#pragma once
+
+// Records as PC files: contacts as vCard, notes as plain text, bookmarks as
+// a bookmark page, the other records as "KEY: value" text.
+
+#include "Record.h"
+
+#include <string>
+#include <vector>
+
+namespace devbridge {
+
+struct RecordFile
+{
+    std::string name;  // file name without folder
+    std::string bytes;
+};
+
+// A record with its children (contact rows, messages, bookmark folders' items).
+struct RecordTree
+{
+    Record record;
+    std::vector<RecordTree> children;
+};
+
+RecordFile exportRecord(int type, const RecordTree& tree);
+
+// Records read from a PC file for a records category; empty when the file
+// holds none that the category takes.
+std::vector<RecordTree> importRecords(int type, const std::string& fileName, const std::string& bytes);
+
+} // namespace devbridge

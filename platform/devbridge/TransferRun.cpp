@@ -1,0 +1,281 @@
+#include "TransferRun.h"
+
+#include "DataTypes.h"
+#include "FileCopier.h"
+#include "LogClient.h"
+#include "Text.h"
+
+#include <algorithm>
+#include <sys/stat.h>
+
+namespace devbridge {
+
+namespace {
+
+int64_t payloadSize(Device& device, int type, const Record& r)
+{
+    if (const Value* v = r.find(keys::aSize()))
+        return v->number;
+    UniqueFd fd;
+    struct stat st {};
+    if (!r.file.empty() && !device.storage().openPayload(type, r.file, fd) && ::fstat(fd.get(), &st) == 0)
+        return st.st_size;
+    return 0;
+}
+
+std::wstring itemName(const Record& r)
+{
+    std::string name = r.text(keys::aName());
+    if (name.empty() && !r.file.empty())
+        name = r.file.substr(r.file.rfind('/') + 1);
+    if (name.empty())
+        name = r.text(*keys::find("SUBJECT"));
+    if (name.empty())
+        name = r.text(*keys::find("FIRST_NAME")) + " " + r.text(*keys::find("LAST_NAME"));
+    return fromUtf8(name);
+}
+
+RecordTree treeOf(const Category& category, const Record& record)
+{
+    RecordTree tree{record, {}};
+    std::vector<int32_t> children;
+    category.children(record.key, {}, children);
+    for (int32_t key : children)
+        if (const Record* child = category.find(key))
+            tree.children.push_back(treeOf(category, *child));
+    return tree;
+}
+
+// A media item of a container entry ("type/key"), copied out.
+bool memberOf(Device& device, const std::string& ref, SourceItem& item)
+{
+    int type = -1;
+    int32_t key = 0;
+    if (!parseRef(ref, type, key))
+        return false;
+    auto category = device.category(type);
+    if (!category || prepareForReading(*category))
+        return false;
+    std::shared_lock lock(category->mutex());
+    const Record* r = category->find(key);
+    if (!r)
+        return false;
+    item.type = type;
+    item.tree = RecordTree{*r, {}};
+    return true;
+}
+
+} // namespace
+
+TransferRun::TransferRun(Bridge& bridge, std::shared_ptr<Operation> op) : m_bridge(bridge), m_op(std::move(op)) {}
+
+void TransferRun::begin(const std::vector<SourceItem>& items)
+{
+    int64_t total = 0;
+    for (const SourceItem& item : items)
+        total += item.size;
+    m_op->update([&](TaskProgressRecord& r) {
+        r.phase = PhasePreparing;
+        r.itemCount = static_cast<int32_t>(items.size());
+        r.total = total;
+    });
+}
+
+void TransferRun::fail(const SourceItem& item, uint32_t code)
+{
+    m_op->addFailed(item.type < 0 ? 0 : item.type, item.name);
+    if (!m_status)
+        m_status = code;
+}
+
+void TransferRun::failRest(const std::vector<SourceItem>& items, std::size_t from, uint32_t code)
+{
+    for (std::size_t i = from; i < items.size(); ++i)
+        fail(items[i], code);
+}
+
+void TransferRun::succeed(const SourceItem& item)
+{
+    m_op->addTransferred(item.type);
+}
+
+bool TransferRun::step(int64_t bytes, const std::vector<Device*>& devices)
+{
+    m_op->addDone(bytes);
+    m_done += bytes;
+    for (Device* d : devices)
+        if (!d->transferred(bytes))
+            return false;
+    int64_t throttle = 0;
+    for (Device* d : devices)
+        if (int64_t t = d->throttleBytesPerSecond(); t > 0)
+            throttle = throttle ? std::min(throttle, t) : t;
+    if (throttle > 0) {
+        const auto due = m_started + std::chrono::milliseconds(m_done * 1000 / throttle);
+        const auto now = Clock::now();
+        if (due > now
+            && m_op->sleepUnlessCancelled(std::chrono::duration_cast<std::chrono::milliseconds>(due - now).count()))
+            return false;
+    }
+    return m_bridge.waitWhilePaused(*m_op, m_done);
+}
+
+uint32_t TransferRun::copy(int from, int to, const std::vector<Device*>& devices)
+{
+    switch (copyFile(from, to, [&](int64_t n) { return step(n, devices); })) {
+    case CopyOutcome::Done:
+        return 0;
+    case CopyOutcome::Stopped:
+        if (m_op->cancelled())
+            return CodeCancelled;
+        for (Device* d : devices)
+            if (!d->online())
+                return CodeDeviceGone;
+        return CodeCancelled;
+    case CopyOutcome::ReadFailed:
+        return CodeReadFailed;
+    case CopyOutcome::NoSpace:
+        return CodeStorageFull;
+    case CopyOutcome::WriteFailed:
+        break;
+    }
+    return CodeWriteFailed;
+}
+
+uint32_t TransferRun::stopReason(const std::vector<Device*>& devices) const
+{
+    if (m_op->cancelled())
+        return CodeCancelled;
+    for (Device* d : devices)
+        if (!d->online())
+            return CodeDeviceGone;
+    return 0;
+}
+
+DevBridgeStatus TransferRun::finish(Place place)
+{
+    m_op->finish();
+    if (m_op->cancelled() && (m_status == CodeCancelled || m_status == 0))
+        return CodeCancelled; // the whole status of a cancelled copy is 2
+    if (m_status == 0 && m_transcodeSkipped)
+        return placed(place, CodeTranscodeSkipped);
+    return placed(place, m_status);
+}
+
+uint32_t TableSaver::saveIfDue()
+{
+    if (std::chrono::steady_clock::now() - m_last < std::chrono::seconds(3))
+        return 0;
+    return save();
+}
+
+uint32_t TableSaver::save()
+{
+    m_last = std::chrono::steady_clock::now();
+    uint32_t first = 0;
+    for (const auto& category : m_dirty) {
+        std::unique_lock lock(category->mutex());
+        if (Failure f = category->persist(); f && !first)
+            first = f.code;
+    }
+    m_dirty.clear();
+    return first;
+}
+
+std::wstring baseName(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return fromUtf8(slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+void expandSources(Bridge& bridge, const std::list<CKvID>& ids, std::vector<SourceItem>& items, TransferRun& run)
+{
+    for (const CKvID& id : ids) {
+        Target target;
+        uint32_t code = bridge.lookup(id, target);
+        if (!code && !target.category)
+            code = CodeBadId; // a whole device is not a source
+        if (!code)
+            code = prepareForReading(*target.category);
+        if (code) {
+            SourceItem bad;
+            bad.name = L"(unknown item)";
+            run.fail(bad, code);
+            writeLog(L"DevBridge: transfer source cannot be used (0x%x)", code);
+            continue;
+        }
+        const int type = target.category->type();
+        std::vector<Record> records;
+        {
+            std::shared_lock lock(target.category->mutex());
+            if (target.path.keys.empty()) {
+                std::vector<int32_t> keys;
+                if (!target.device->dataSync(type))
+                    target.category->children(0, {}, keys);
+                for (int32_t k : keys)
+                    records.push_back(*target.category->find(k));
+            } else if (const Record* r = target.category->resolve(target.path.keys.data(), target.path.keys.size())) {
+                records.push_back(*r);
+            } else {
+                SourceItem bad;
+                bad.type = type;
+                bad.name = L"(unknown item)";
+                run.fail(bad, CodeBadId);
+                continue;
+            }
+        }
+        for (const Record& r : records) {
+            std::vector<SourceItem> expanded;
+            if (itemKind(type) == ItemKind::Containers && (r.container || !r.ref.empty())) {
+                std::vector<std::string> refs;
+                if (!r.ref.empty()) {
+                    refs.push_back(r.ref);
+                } else {
+                    std::shared_lock lock(target.category->mutex());
+                    std::vector<int32_t> entries;
+                    target.category->children(r.key, {}, entries);
+                    for (int32_t e : entries)
+                        refs.push_back(target.category->find(e)->ref);
+                }
+                for (const std::string& ref : refs) {
+                    SourceItem member;
+                    if (!memberOf(*target.device, ref, member))
+                        continue;
+                    if (r.container) {
+                        member.containerName = r.text(keys::aName());
+                        member.containerType = type;
+                        member.sourceContainer = r.key;
+                    }
+                    expanded.push_back(std::move(member));
+                }
+            } else {
+                SourceItem item;
+                item.type = type;
+                std::shared_lock lock(target.category->mutex());
+                item.tree = treeOf(*target.category, r);
+                expanded.push_back(std::move(item));
+            }
+            for (SourceItem& item : expanded) {
+                item.device = target.device;
+                item.name = itemName(item.tree.record);
+                item.size = item.tree.record.file.empty() ? 0 : payloadSize(*item.device, item.type, item.tree.record);
+                items.push_back(std::move(item));
+            }
+        }
+    }
+}
+
+int32_t addTree(Category& category, RecordTree tree, int32_t parent)
+{
+    tree.record.parent = parent;
+    tree.record.key = 0;
+    for (auto& [k, v] : tree.record.attrs)
+        if (v.kind == ValueKind::File)
+            v = Value{};
+    const int32_t key = category.addNow(tree.record);
+    for (RecordTree& child : tree.children)
+        addTree(category, std::move(child), key);
+    return key;
+}
+
+} // namespace devbridge

@@ -1,0 +1,92 @@
+#pragma once
+
+// What the three transfers (import, export, device-to-device copy) share:
+// the items to move, the running state with its progress, cancel, pause,
+// throttle and unplug checks, and the periodic saving of category tables.
+
+#include "Bridge.h"
+#include "RecordFiles.h"
+
+#include <chrono>
+#include <list>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace devbridge {
+
+// One thing to move: a PC file or a device item.
+struct SourceItem
+{
+    int type = -1;
+    std::wstring name; // shown in progress and in the failed list
+    int64_t size = 0;
+    std::string pcPath;                  // import
+    std::shared_ptr<Device> device;      // export and copy
+    RecordTree tree;                     // the device item
+    int32_t container = 0;               // import into a playlist or album: its key
+    std::string containerName;           // copy of a playlist or album
+    int containerType = -1;
+    int32_t sourceContainer = 0;
+};
+
+// The state of one running transfer.
+class TransferRun
+{
+public:
+    TransferRun(Bridge& bridge, std::shared_ptr<Operation> op);
+
+    Operation& op() { return *m_op; }
+    // Preparing phase: the item count and the total bytes.
+    void begin(const std::vector<SourceItem>& items);
+    void fail(const SourceItem& item, uint32_t code);
+    void failRest(const std::vector<SourceItem>& items, std::size_t from, uint32_t code);
+    void succeed(const SourceItem& item);
+    void noteSkippedTranscode() { m_transcodeSkipped = true; }
+    // Copies from an open file into a new payload or PC file: 0 or the code.
+    uint32_t copy(int from, int to, const std::vector<Device*>& devices);
+    // Whether the run must stop before the next item, and why.
+    uint32_t stopReason(const std::vector<Device*>& devices) const;
+    DevBridgeStatus finish(Place place);
+    uint32_t status() const { return m_status; }
+    void setStatus(uint32_t code) { m_status = code; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    // After every copied step: progress, pause, throttle, cancel, unplug.
+    bool step(int64_t bytes, const std::vector<Device*>& devices);
+
+    Bridge& m_bridge;
+    std::shared_ptr<Operation> m_op;
+    uint32_t m_status = 0;
+    bool m_transcodeSkipped = false;
+    int64_t m_done = 0;
+    Clock::time_point m_started = Clock::now();
+};
+
+// Turns the ids of a source side into items: a category gives all its
+// items, a container its members, a record itself with its children.
+// Ids that cannot be used are failed on run.
+void expandSources(Bridge& bridge, const std::list<CKvID>& ids, std::vector<SourceItem>& items, TransferRun& run);
+
+// Adds one record tree to a records category at once; returns its key.
+int32_t addTree(Category& category, RecordTree tree, int32_t parent);
+
+// Collects new items per category and writes each table once in a while.
+class TableSaver
+{
+public:
+    void changed(const std::shared_ptr<Category>& category) { m_dirty.insert(category); }
+    // Every few seconds: 0 or the code of the first failed write.
+    uint32_t saveIfDue();
+    uint32_t save();
+
+private:
+    std::set<std::shared_ptr<Category>> m_dirty;
+    std::chrono::steady_clock::time_point m_last = std::chrono::steady_clock::now();
+};
+
+std::wstring baseName(const std::string& path);
+
+} // namespace devbridge

@@ -1,0 +1,178 @@
+#include "ControllerHarness.h"
+
+#include "support/QtWait.h"
+#include "support/TestEnv.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace controllertest {
+
+namespace {
+
+bool isGuiThread()
+{
+    return QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+} // namespace
+
+CKvID makeId(std::initializer_list<int32_t> segments)
+{
+    CKvID out;
+    for (int32_t s : segments)
+        out.append(CKvID(s));
+    return out;
+}
+
+bool FakeDelegate::askTrust(int device, bool direct)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_trust.push_back(device);
+    }
+    if (isGuiThread())
+        m_trustOnGui = true;
+    return trustAnswer(device, direct);
+}
+
+void FakeDelegate::notifyLowiTunesVersion(int device)
+{
+    std::lock_guard lock(m_mutex);
+    m_oldSoftware.push_back(device);
+}
+
+void FakeDelegate::refreshCategoryCount(int devID, int id, int iCheckedItems, int iItems)
+{
+    std::lock_guard lock(m_mutex);
+    m_refreshes.push_back({devID, id, iCheckedItems, iItems});
+}
+
+std::vector<int> FakeDelegate::trustAsked() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_trust;
+}
+
+std::vector<int> FakeDelegate::oldSoftwareNotices() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_oldSoftware;
+}
+
+std::vector<CountRefresh> FakeDelegate::refreshes() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_refreshes;
+}
+
+void Subscriber::subscribeAll(bool blocking)
+{
+    CUIController* controller = CUIController::instance();
+    EXPECT_TRUE(controller->connectDevSignal(this, SLOT(onInsert(int)), DevInsert, blocking));
+    EXPECT_TRUE(controller->connectDevSignal(this, SLOT(onReady(int)), DevReady, blocking));
+    EXPECT_TRUE(controller->connectDevSignal(this, SLOT(onOffline(int)), DevOffLine, blocking));
+    connectDevSignals(this, "1onState(int,int)", blocking);
+}
+
+std::vector<Delivery> Subscriber::deliveries() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_deliveries;
+}
+
+size_t Subscriber::count() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_deliveries.size();
+}
+
+void Subscriber::onInsert(int device)
+{
+    record("insert", device, -1);
+}
+
+void Subscriber::onReady(int device)
+{
+    record("ready", device, -1);
+}
+
+void Subscriber::onOffline(int device)
+{
+    record("offline", device, -1);
+}
+
+void Subscriber::onState(int device, int event)
+{
+    static const char* const names[] = {"insert", "ready", "offline"};
+    record(event >= 0 && event <= 2 ? names[event] : "?", device, event);
+}
+
+void Subscriber::record(const char* signal, int device, int event)
+{
+    const Delivery d{signal, device, event, isGuiThread()};
+    {
+        std::lock_guard lock(m_mutex);
+        m_deliveries.push_back(d);
+    }
+    if (during)
+        during(d);
+}
+
+ControllerHarness::ControllerHarness() : fixture(testsupport::makeTempDir("devices"))
+{
+}
+
+ControllerHarness::~ControllerHarness()
+{
+    controller().uninit();
+}
+
+testsupport::FixtureDevice& ControllerHarness::addDevice(int index, const std::string& name)
+{
+    return fixture.addDevice("device" + std::to_string(index), index, name);
+}
+
+void ControllerHarness::start(bool withDelegate)
+{
+    fixture.write();
+    devbridgetest::setDevicesRoot(fixture.root().string());
+    devbridgetest::setManualEvents(true);
+    ASSERT_EQ(controller().init(withDelegate ? &delegate : nullptr), 0u);
+}
+
+void ControllerHarness::step()
+{
+    runOffGuiThread([] { devbridgetest::stepEvents(); });
+}
+
+void ControllerHarness::inject(int device, int event)
+{
+    devbridgetest::injectEvent(device, event);
+    step();
+}
+
+std::vector<devbridgetest::Call> ControllerHarness::calls(const std::string& function) const
+{
+    std::vector<devbridgetest::Call> out;
+    for (const devbridgetest::Call& call : devbridgetest::calls()) {
+        if (call.function == function)
+            out.push_back(call);
+    }
+    return out;
+}
+
+void ControllerHarness::runOffGuiThread(const std::function<void()>& work)
+{
+    std::atomic<bool> done{false};
+    std::thread thread([&] {
+        work();
+        done = true;
+    });
+    EXPECT_TRUE(testsupport::waitUntil([&] { return done.load(); }, 30000));
+    thread.join();
+}
+
+} // namespace controllertest

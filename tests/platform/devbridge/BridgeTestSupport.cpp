@@ -1,0 +1,73 @@
+#include "BridgeTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace devbridgetests {
+
+int RecordingSink::onEvent(const CKvID& device, int event)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_events.push_back({device.toInt(), event});
+    }
+    if (during)
+        during(device.toInt(), event);
+    return 0;
+}
+
+std::vector<Event> RecordingSink::events() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_events;
+}
+
+CKvID id(std::initializer_list<int32_t> segments)
+{
+    CKvID out;
+    for (int32_t s : segments)
+        out.append(CKvID(s));
+    return out;
+}
+
+std::wstring text(const CKvID& id, const std::wstring& key)
+{
+    std::list<CKvVarValue> values;
+    EXPECT_EQ(DevBridge_GetAttributes(id, {key}, &values), 0u);
+    if (values.size() != 1 || !values.front().wstr())
+        return L"<none>";
+    return values.front().wstr();
+}
+
+int64_t number(const CKvID& id, const std::wstring& key)
+{
+    std::list<CKvVarValue> values;
+    EXPECT_EQ(DevBridge_GetAttributes(id, {key}, &values), 0u);
+    if (values.size() != 1)
+        return -1;
+    if (const int64_t* v = values.front().int64Ptr())
+        return *v;
+    if (const int32_t* v = values.front().int32Ptr())
+        return *v;
+    return -1;
+}
+
+std::vector<int32_t> children(const CKvID& parent, const std::wstring& kind)
+{
+    std::list<CKvID> list;
+    EXPECT_EQ(DevBridge_GetChildren(parent, kind, &list, CKvID(0)), 0u);
+    std::vector<int32_t> out;
+    for (const CKvID& c : list)
+        out.push_back(c.toInt());
+    return out;
+}
+
+void startLibrary(RecordingSink& sink, const testsupport::DeviceFixture& fixture)
+{
+    fixture.write();
+    devbridgetest::setDevicesRoot(fixture.root().string());
+    devbridgetest::setManualEvents(true);
+    ASSERT_EQ(DevBridge_Init(&sink), 0u);
+    devbridgetest::stepEvents();
+}
+
+} // namespace devbridgetests

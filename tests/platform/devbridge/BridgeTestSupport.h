@@ -1,0 +1,47 @@
+#pragma once
+
+// Helpers of the device-library tests: a sink that records events, ids by
+// segments, and one-key attribute reads.
+
+#include "DevBridge.h"
+#include "DevBridgeTestControl.h"
+#include "support/DeviceFixture.h"
+#include "support/TestEnv.h"
+
+#include <condition_variable>
+#include <functional>
+#include <initializer_list>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace devbridgetests {
+
+struct Event
+{
+    int device;
+    int event;
+};
+
+class RecordingSink : public IKvSink
+{
+public:
+    int onEvent(const CKvID& device, int event) override;
+    std::vector<Event> events() const;
+    // Runs inside onEvent, on the library's thread.
+    std::function<void(int device, int event)> during;
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<Event> m_events;
+};
+
+CKvID id(std::initializer_list<int32_t> segments);
+std::wstring text(const CKvID& id, const std::wstring& key);
+int64_t number(const CKvID& id, const std::wstring& key);
+std::vector<int32_t> children(const CKvID& parent, const std::wstring& kind = L"");
+
+// Devices root of the fixture, manual events, Init, one step.
+void startLibrary(RecordingSink& sink, const testsupport::DeviceFixture& fixture);
+
+} // namespace devbridgetests

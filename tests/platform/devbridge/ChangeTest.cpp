@@ -1,0 +1,198 @@
+// Creating, changing, deleting and committing objects, and that committed
+// changes survive unplugging while uncommitted ones do not.
+
+#include "BridgeTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace devbridgetests;
+using testsupport::DeviceFixture;
+using testsupport::FixtureDevice;
+
+namespace {
+
+class DevBridgeChanges : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        phone = &fixture.addDevice("phone", 1);
+        phone->set("Device", "AmountDataAvailable", "100000");
+        song1 = phone->addMedia(0, "One.mp3", std::string(1000, '1'));
+        song2 = phone->addMedia(0, "Two.mp3", std::string(2000, '2'));
+        playlist = phone->addContainer(3, "Old");
+        phone->addEntry(3, playlist, 0, song1);
+        contact = phone->addContact("Ann", "Example", {"111", "222", "333"});
+        startLibrary(sink, fixture);
+    }
+    void TearDown() override { DevBridge_Uninit(); }
+
+    // Unplugs and plugs the device in again: everything is read from its folder anew.
+    void replug()
+    {
+        phone->setConnected(false);
+        devbridgetest::stepEvents();
+        phone->setConnected(true);
+        devbridgetest::stepEvents();
+    }
+
+    DeviceFixture fixture;
+    FixtureDevice* phone = nullptr;
+    RecordingSink sink;
+    int32_t song1 = 0, song2 = 0, playlist = 0, contact = 0;
+};
+
+} // namespace
+
+TEST_F(DevBridgeChanges, ANoteCreatedOnTheCategoryIsSavedByCommittingTheCategory)
+{
+    CKvID newId;
+    ASSERT_EQ(DevBridge_CreateChild(id({1, 26}), L"", &newId, {L"SUBJECT", L"CONTENT"},
+                                    {CKvVarValue(L"Shopping"), CKvVarValue(L"Milk\nBread")}),
+              0u);
+    ASSERT_EQ(newId.size(), 4u) << "the new id is relative: one segment";
+    EXPECT_EQ(children(id({1, 26})), (std::vector<int32_t>{newId.toInt()}));
+    replug();
+    EXPECT_TRUE(children(id({1, 26})).empty()) << "not committed, not kept";
+
+    ASSERT_EQ(DevBridge_CreateChild(id({1, 26}), L"", &newId, {L"SUBJECT", L"CONTENT"},
+                                    {CKvVarValue(L"Shopping"), CKvVarValue(L"Milk\tBread\\")}),
+              0u);
+    ASSERT_EQ(DevBridge_Commit(id({1, 26})), 0u);
+    replug();
+    ASSERT_EQ(children(id({1, 26})).size(), 1u);
+    EXPECT_EQ(text(id({1, 26}) + newId, L"CONTENT"), L"Milk\tBread\\");
+}
+
+TEST_F(DevBridgeChanges, AContactEditIsPendingUntilItsCommit)
+{
+    const auto rows = children(id({1, 29, contact}), L"PHONE_NUMBER");
+    ASSERT_EQ(rows.size(), 3u);
+    const CKvID c = id({1, 29, contact});
+    ASSERT_EQ(
+        DevBridge_SetAttributes(c, {L"FIRST_NAME", L"COMPANY_NAME"}, {CKvVarValue(L"Anna"), CKvVarValue(L"ACME")}), 0u);
+    ASSERT_EQ(DevBridge_DeleteObject(c + CKvID(rows[1])), 0u);
+    CKvID row;
+    ASSERT_EQ(DevBridge_CreateChild(c, L"PHONE_NUMBER", &row, {L"TYPE", L"VALUE"},
+                                    {CKvVarValue(L"work"), CKvVarValue(L"444")}),
+              0u);
+
+    int count = 0;
+    ASSERT_EQ(DevBridge_CountChildren(c, L"PHONE_NUMBER", &count), 0u);
+    EXPECT_EQ(count, 4) << "a deleted row stays listed until the commit";
+    EXPECT_TRUE(DevBridge_IsDeleted(CKvID(rows[1]))) << "asked with the child id as listed";
+    EXPECT_FALSE(DevBridge_IsDeleted(CKvID(rows[0])));
+    EXPECT_EQ(text(c, L"FIRST_NAME"), L"Anna");
+
+    ASSERT_EQ(DevBridge_Commit(c), 0u);
+    replug();
+    EXPECT_EQ(text(c, L"FIRST_NAME"), L"Anna");
+    EXPECT_EQ(text(c, L"COMPANY_NAME"), L"ACME");
+    const auto after = children(c, L"PHONE_NUMBER");
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(text(c + CKvID(after[2]), L"VALUE"), L"444");
+    EXPECT_EQ(text(c + CKvID(after[1]), L"VALUE"), L"333");
+}
+
+TEST_F(DevBridgeChanges, APlaylistTakesSongsThroughTheIdItsCreationReturned)
+{
+    CKvID newId;
+    ASSERT_EQ(DevBridge_CreateChild(id({1, 3}), L"", &newId, {L"A_NAME"}, {CKvVarValue(L"Road trip")}), 0u);
+    ASSERT_EQ(newId.size(), 4u);
+    // Passed on unchanged, as the playlist dialog does.
+    ASSERT_EQ(DevBridge_AddToContainer({id({1, 0, song1}), id({1, 0, song2})}, L"", newId), 0u);
+    replug();
+    const CKvID created = id({1, 3}) + newId;
+    EXPECT_EQ(text(created, L"A_NAME"), L"Road trip");
+    const auto entries = children(created);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(text(created + CKvID(entries[1]), L"A_NAME"), L"Two.mp3");
+    EXPECT_EQ(children(id({1, 3})).size(), 2u);
+}
+
+TEST_F(DevBridgeChanges, DeletingSongsRemovesTheirFilesAndPlaylistEntries)
+{
+    const auto songFile = phone->categoryFolder(0) / "files" / "One.mp3";
+    ASSERT_TRUE(std::filesystem::exists(songFile));
+    ASSERT_EQ(DevBridge_DeleteItems({id({1, 0, song1})}), 0u);
+    EXPECT_FALSE(std::filesystem::exists(songFile));
+    EXPECT_EQ(children(id({1, 0})), (std::vector<int32_t>{song2}));
+    EXPECT_TRUE(children(id({1, 3, playlist})).empty());
+    EXPECT_EQ(number(CKvID(1), L"AmountDataAvailable"), 101000) << "the song's space is free again";
+    replug();
+    EXPECT_EQ(children(id({1, 0})), (std::vector<int32_t>{song2}));
+    EXPECT_NE(DevBridge_DeleteItems({id({1, 0, 424242}), id({1, 0, song2})}), 0u) << "unknown ids are reported";
+    EXPECT_TRUE(children(id({1, 0})).empty()) << "the known ones are deleted still";
+}
+
+TEST_F(DevBridgeChanges, RenamingAnItemIsSavedOnlyByItsCommit)
+{
+    const CKvID s = id({1, 0, song2});
+    ASSERT_EQ(DevBridge_SetAttributes(s, {L"A_NAME"}, {CKvVarValue(L"Second")}), 0u);
+    EXPECT_EQ(text(s, L"A_NAME"), L"Second");
+    replug();
+    EXPECT_EQ(text(s, L"A_NAME"), L"Two.mp3");
+    ASSERT_EQ(DevBridge_SetAttributes(s, {L"A_NAME"}, {CKvVarValue(L"Second")}), 0u);
+    ASSERT_EQ(DevBridge_Commit(s), 0u);
+    replug();
+    EXPECT_EQ(text(s, L"A_NAME"), L"Second");
+}
+
+TEST_F(DevBridgeChanges, BadKeysValuesAndNamesAreRefusedAndChangeNothing)
+{
+    struct Case
+    {
+        CKvID target;
+        std::list<std::wstring> keys;
+        std::list<CKvVarValue> values;
+    };
+    const Case setCases[] = {
+        {id({1, 29, contact}), {L"NO_SUCH_KEY"}, {CKvVarValue(L"x")}},
+        {id({1, 29, contact}), {L"FIRST_NAME"}, {CKvVarValue::fromInt32(5)}},
+        {id({1, 29, contact}), {L"FIRST_NAME", L"LAST_NAME"}, {CKvVarValue(L"one value")}},
+        {id({1, 29, 99999}), {L"FIRST_NAME"}, {CKvVarValue(L"x")}},
+        {id({1, 3, playlist}), {L"A_NAME"}, {CKvVarValue(L"../../escape")}},
+        {id({1, 29}), {L"A_NAME"}, {CKvVarValue(L"x")}},
+        {CKvID(1), {L"SerialNumber"}, {CKvVarValue(L"x")}},
+    };
+    for (const Case& c : setCases)
+        EXPECT_NE(DevBridge_SetAttributes(c.target, c.keys, c.values), 0u);
+    EXPECT_EQ(text(id({1, 29, contact}), L"FIRST_NAME"), L"Ann");
+    EXPECT_EQ(text(id({1, 3, playlist}), L"A_NAME"), L"Old");
+
+    for (const wchar_t* name : {L"a/b", L"..", L".", L"", L"   "}) {
+        CKvID newId;
+        EXPECT_NE(DevBridge_CreateChild(id({1, 3}), L"", &newId, {L"A_NAME"}, {CKvVarValue(name)}), 0u) << name;
+        EXPECT_TRUE(newId.isNull());
+    }
+    CKvID newId;
+    EXPECT_NE(DevBridge_CreateChild(id({1, 0}), L"", &newId, {L"A_NAME"}, {CKvVarValue(L"song")}), 0u)
+        << "songs are imported, not created";
+    EXPECT_NE(DevBridge_CreateChild(id({1, 29}), L"", nullptr, {}, {}), 0u);
+    EXPECT_NE(DevBridge_Commit(CKvID()), 0u);
+    EXPECT_NE(DevBridge_AddToContainer({id({1, 29, contact})}, L"", id({1, 3, playlist})), 0u);
+    EXPECT_EQ(children(id({1, 3})).size(), 1u);
+    EXPECT_EQ(DevBridge_SetAttributes(CKvID(1), {L"DeviceName"}, {CKvVarValue(L"Renamed")}), 0u);
+    EXPECT_EQ(text(CKvID(1), L"DeviceName"), L"Renamed");
+    EXPECT_NE(testsupport::readFileBytes(phone->folder() / "device.ini").find("DeviceName=Renamed"), std::string::npos);
+}
+
+TEST_F(DevBridgeChanges, BookmarksAreCreatedInFoldersAndCommittedByTheirFullId)
+{
+    CKvID folder;
+    ASSERT_EQ(DevBridge_CreateChild(id({1, 20}), L"", &folder, {L"A_NAME", L"A_DATATYPE"},
+                                    {CKvVarValue(L"Reading"), CKvVarValue::fromInt32(5120)}),
+              0u);
+    ASSERT_EQ(DevBridge_Commit(id({1, 20}) + folder), 0u);
+    CKvID bookmark;
+    const CKvID folderId = id({1, 20}) + folder;
+    ASSERT_EQ(DevBridge_CreateChild(folderId, L"", &bookmark, {L"A_NAME", L"URL"},
+                                    {CKvVarValue(L"Tessarin"), CKvVarValue(L"https://example.org/ü")}),
+              0u);
+    ASSERT_EQ(DevBridge_Commit(folderId + bookmark), 0u);
+    replug();
+    EXPECT_EQ(number(folderId, L"A_DATATYPE"), 5120);
+    EXPECT_EQ(text(folderId + bookmark, L"URL"), L"https://example.org/ü");
+}

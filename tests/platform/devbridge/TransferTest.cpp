@@ -1,0 +1,383 @@
+// Import, export and copy: progress, results, cancel and unplug in the
+// middle, full storage, and that nothing half-written is left behind.
+
+#include "BridgeTestSupport.h"
+#include "Status.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <thread>
+
+using namespace devbridgetests;
+using testsupport::DeviceFixture;
+using testsupport::FixtureDevice;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int64_t kMiB = 1 << 20;
+
+// Every file below folder whose name marks an unfinished write.
+std::vector<fs::path> partialFiles(const fs::path& folder)
+{
+    std::vector<fs::path> out;
+    if (!fs::exists(folder))
+        return out;
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind(".part-", 0) == 0 || name.rfind(".tessarin-part-", 0) == 0 || name.rfind(".tmp-", 0) == 0)
+            out.push_back(e.path());
+    }
+    return out;
+}
+
+std::vector<fs::path> filesIn(const fs::path& folder)
+{
+    std::vector<fs::path> out;
+    if (fs::exists(folder))
+        for (const auto& e : fs::recursive_directory_iterator(folder))
+            if (e.is_regular_file())
+                out.push_back(e.path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TaskProgressRecord progress(int op)
+{
+    TaskProgressRecord record;
+    record.reset();
+    EXPECT_EQ(DevBridge_GetProgress(&record, CKvID(op)), 0u);
+    return record;
+}
+
+// Waits until the operation has moved at least bytes (it then waits in the pause).
+void waitForBytes(int op, int64_t bytes)
+{
+    for (;;) {
+        TaskProgressRecord record;
+        record.reset();
+        if (DevBridge_GetProgress(&record, CKvID(op)) == 0 && record.done >= bytes)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+std::list<std::wstring> failedNames(const OperationResult& result)
+{
+    std::list<std::wstring> out;
+    for (const auto& [type, names] : result.failedPerType)
+        out.insert(out.end(), names.begin(), names.end());
+    return out;
+}
+
+class DevBridgeTransfers : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        phone = &fixture.addDevice("phone", 1);
+        pad = &fixture.addDevice("pad", 2, "Test iPad");
+        photo = phone->addMedia(13, "IMG_0001.jpg", std::string(5000, 'p'));
+        photo2 = phone->addMedia(13, "IMG_0002.jpg", std::string(6000, 'q'));
+        song = phone->addMedia(0, "Song.mp3", std::string(4000, 's'));
+        playlist = phone->addContainer(3, "Mix");
+        phone->addEntry(3, playlist, 0, song);
+        contact = phone->addContact("Ann", "Example", {"+49 30 1"});
+        note = phone->addRecord(26, {{"SUBJECT", "text", "Shopping"}, {"CONTENT", "text", "Milk"}});
+        pc = testsupport::makeTempDir("pc");
+    }
+    void TearDown() override { DevBridge_Uninit(); }
+
+    std::wstring pcFile(const std::string& name, std::size_t bytes)
+    {
+        testsupport::writeFileBytes(pc / name, std::string(bytes, 'x'));
+        return (pc / name).wstring();
+    }
+
+    DeviceFixture fixture;
+    FixtureDevice* phone = nullptr;
+    FixtureDevice* pad = nullptr;
+    RecordingSink sink;
+    fs::path pc;
+    int32_t photo = 0, photo2 = 0, song = 0, playlist = 0, contact = 0, note = 0;
+};
+
+} // namespace
+
+TEST_F(DevBridgeTransfers, ImportSortsFilesIntoCategoriesAndReportsFailures)
+{
+    startLibrary(sink, fixture);
+    const std::list<std::wstring> files = {pcFile("holiday.jpg", 3000), pcFile("tune.mp3", 2000),
+                                           pcFile("notes.xyz", 10), (pc / "missing.mp3").wstring()};
+    const DevBridgeStatus status = DevBridge_ImportFiles(files, CKvID(1), CKvID(5683));
+    EXPECT_NE(status, 0u) << "failed items make the status non-zero";
+    OperationResult result;
+    ASSERT_EQ(DevBridge_GetResult(&result, CKvID(5683)), 0u);
+    EXPECT_EQ(result.countPerType, (std::map<int, int>{{0, 1}, {12, 1}}));
+    EXPECT_EQ(failedNames(result), (std::list<std::wstring>{L"notes.xyz", L"missing.mp3"}));
+    const TaskProgressRecord record = progress(5683);
+    EXPECT_EQ(record.finished, 1);
+    EXPECT_EQ(record.failed, 2);
+    EXPECT_EQ(record.itemCount, 2);
+    EXPECT_EQ(record.done, 5000);
+    EXPECT_EQ(record.total, 5000);
+
+    const auto library = children(id({1, 12}));
+    ASSERT_EQ(library.size(), 1u);
+    EXPECT_EQ(text(id({1, 12, library[0]}), L"A_NAME"), L"holiday.jpg");
+    EXPECT_EQ(number(id({1, 12, library[0]}), L"A_SZIE"), 3000);
+    EXPECT_EQ(children(id({1, 0})).size(), 2u);
+    EXPECT_TRUE(partialFiles(phone->folder()).empty());
+    // The composite id of a result page finds the same operation.
+    OperationResult again;
+    ASSERT_EQ(DevBridge_GetResult(&again, id({1, 12, 5683})), 0u);
+    EXPECT_EQ(again.countPerType, result.countPerType);
+}
+
+TEST_F(DevBridgeTransfers, ImportIntoAPlaylistAddsTheSongAndTheEntry)
+{
+    startLibrary(sink, fixture);
+    ASSERT_EQ(DevBridge_ImportFiles({pcFile("new.mp3", 100)}, id({1, 3, playlist}), CKvID(1)), 0u);
+    EXPECT_EQ(children(id({1, 0})).size(), 2u);
+    const auto entries = children(id({1, 3, playlist}));
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(text(id({1, 3, playlist, entries[1]}), L"A_NAME"), L"new.mp3");
+}
+
+TEST_F(DevBridgeTransfers, ImportOfVideosThatNeedTranscodingIsSkippedWhenTranscodingIsOff)
+{
+    startLibrary(sink, fixture);
+    DevBridge_SetTranscodeMode(TranscodeSkip);
+    const DevBridgeStatus status
+        = DevBridge_ImportFiles({pcFile("clip.avi", 100), pcFile("ok.mp4", 100)}, id({1, 6}), CKvID(2));
+    EXPECT_EQ(statusCode(status), 17u);
+    EXPECT_EQ(children(id({1, 6})).size(), 1u);
+}
+
+TEST_F(DevBridgeTransfers, ExportWritesItemsAndRecordsIntoTheDatedExportFolder)
+{
+    startLibrary(sink, fixture);
+    const fs::path target = testsupport::makeTempDir("export");
+    ASSERT_EQ(DevBridge_ExportItems({id({1, 13}), id({1, 29, contact}), id({1, 26, note}), id({1, 3, playlist})},
+                                    target.wstring().c_str(), CKvID(9778)),
+              0u);
+    const auto entries = filesIn(target);
+    ASSERT_EQ(entries.size(), 5u);
+    const fs::path folder = entries[0].parent_path().parent_path();
+    EXPECT_EQ(folder.filename().string().rfind("Exported by Tessarin 20", 0), 0u);
+    EXPECT_EQ(testsupport::readFileBytes(folder / "Camera Roll" / "IMG_0002.jpg"), std::string(6000, 'q'));
+    EXPECT_EQ(testsupport::readFileBytes(folder / "Music" / "Song.mp3"), std::string(4000, 's'));
+    EXPECT_NE(testsupport::readFileBytes(folder / "Contacts" / "Ann Example.vcf").find("TEL;TYPE=home:+49 30 1"),
+              std::string::npos);
+    EXPECT_EQ(testsupport::readFileBytes(folder / "Notes" / "Shopping.txt"), "Milk");
+    OperationResult result;
+    ASSERT_EQ(DevBridge_GetResult(&result, CKvID(9778)), 0u);
+    EXPECT_EQ(result.countPerType, (std::map<int, int>{{0, 1}, {13, 2}, {26, 1}, {29, 1}}));
+
+    ASSERT_EQ(DevBridge_ExportItems({id({1, 13, photo})}, target.wstring().c_str(), CKvID(9779)), 0u);
+    EXPECT_TRUE(fs::exists(fs::path(folder.string() + "(1)") / "Camera Roll" / "IMG_0001.jpg"))
+        << "a second export gets the next numbered folder";
+}
+
+TEST_F(DevBridgeTransfers, ExportRefusesBadFoldersAndReportsUnreadableItems)
+{
+    phone->set("Faults", "UnreadableItems", "13/" + std::to_string(photo));
+    startLibrary(sink, fixture);
+    for (const wchar_t* bad : {static_cast<const wchar_t*>(nullptr), L"", L"relative/folder"})
+        EXPECT_NE(DevBridge_ExportItems({id({1, 13})}, bad, CKvID(3)), 0u);
+    const fs::path target = testsupport::makeTempDir("export");
+    EXPECT_NE(DevBridge_ExportItems({id({1, 13}), id({1, 13, 4711})}, target.wstring().c_str(), CKvID(4)), 0u);
+    OperationResult result;
+    ASSERT_EQ(DevBridge_GetResult(&result, CKvID(4)), 0u);
+    EXPECT_EQ(result.countPerType, (std::map<int, int>{{13, 1}}));
+    EXPECT_EQ(failedNames(result), (std::list<std::wstring>{L"(unknown item)", L"IMG_0001.jpg"}));
+    EXPECT_EQ(filesIn(target).size(), 1u);
+}
+
+TEST_F(DevBridgeTransfers, CancelInTheMiddleOfAnImportLeavesNoPartialItem)
+{
+    startLibrary(sink, fixture);
+    const std::list<std::wstring> files
+        = {pcFile("a.mp3", 3 * kMiB), pcFile("b.mp3", 3 * kMiB), pcFile("c.mp3", 3 * kMiB)};
+    devbridgetest::pauseTransfersAfter(5 * kMiB);
+    auto copy = std::async(std::launch::async, [&] { return DevBridge_ImportFiles(files, id({1, 0}), CKvID(6001)); });
+    waitForBytes(6001, 5 * kMiB);
+    // The copy blocks; progress still answers at once.
+    const TaskProgressRecord during = progress(6001);
+    EXPECT_EQ(during.finished, 0);
+    EXPECT_EQ(during.phase, 0);
+    EXPECT_EQ(during.itemIndex, 1);
+    EXPECT_EQ(std::u16string(during.name), u"b.mp3");
+    EXPECT_EQ(DevBridge_Cancel(CKvID(6001)), 0u);
+    EXPECT_EQ(copy.get(), 2u) << "a cancelled copy answers 2";
+    devbridgetest::resumeTransfers();
+
+    EXPECT_TRUE(partialFiles(phone->folder()).empty());
+    OperationResult result;
+    ASSERT_EQ(DevBridge_GetResult(&result, CKvID(6001)), 0u);
+    EXPECT_EQ(result.countPerType, (std::map<int, int>{{0, 1}}));
+    EXPECT_EQ(failedNames(result), (std::list<std::wstring>{L"b.mp3", L"c.mp3"}));
+    EXPECT_EQ(filesIn(phone->categoryFolder(0) / "files").size(), 2u) << "the song of the fixture and a.mp3";
+    EXPECT_EQ(children(id({1, 0})).size(), 2u);
+    EXPECT_EQ(progress(6001).finished, 1);
+}
+
+TEST_F(DevBridgeTransfers, CancelInTheMiddleOfAnExportLeavesNoPartialFile)
+{
+    phone->addMedia(13, "big.jpg", std::string(4 * kMiB, 'b'));
+    startLibrary(sink, fixture);
+    const fs::path target = testsupport::makeTempDir("export");
+    devbridgetest::pauseTransfersAfter(kMiB);
+    auto copy = std::async(std::launch::async,
+                           [&] { return DevBridge_ExportItems({id({1, 13})}, target.wstring().c_str(), CKvID(6002)); });
+    waitForBytes(6002, kMiB);
+    EXPECT_EQ(DevBridge_Cancel(CKvID(6002)), 0u);
+    EXPECT_EQ(copy.get(), 2u);
+    devbridgetest::resumeTransfers();
+    EXPECT_TRUE(partialFiles(target).empty());
+    const auto written = filesIn(target);
+    ASSERT_EQ(written.size(), 2u);
+    for (const fs::path& f : written)
+        EXPECT_NE(f.filename(), "big.jpg");
+    OperationResult result;
+    ASSERT_EQ(DevBridge_GetResult(&result, CKvID(6002)), 0u);
+    EXPECT_EQ(failedNames(result), (std::list<std::wstring>{L"big.jpg"}));
+}
+
+TEST_F(DevBridgeTransfers, UnplugInTheMiddleOfAnImportKeepsTheFinishedItemsOnly)
+{
+    phone->set("Faults", "UnplugAfterBytes", std::to_string(kMiB + kMiB / 2));
+    startLibrary(sink, fixture);
+    const std::list<std::wstring> files = {pcFile("a.jpg", kMiB), pcFile("b.jpg", kMiB), pcFile("c.jpg", kMiB)};
+    const DevBridgeStatus status = DevBridge_ImportFiles(files, id({1, 12}), CKvID(7));
+    EXPECT_NE(status, 0u);
+    EXPECT_NE(status, 2u);
+    OperationResult result;
+    ASSERT_EQ(DevBridge_GetResult(&result, CKvID(7)), 0u);
+    EXPECT_EQ(result.countPerType, (std::map<int, int>{{12, 1}}));
+    EXPECT_EQ(failedNames(result), (std::list<std::wstring>{L"b.jpg", L"c.jpg"}));
+    devbridgetest::stepEvents();
+    ASSERT_EQ(sink.events().size(), 5u);
+    EXPECT_EQ(sink.events().back().event, DevOffLine);
+    EXPECT_TRUE(partialFiles(phone->folder()).empty());
+    EXPECT_EQ(filesIn(phone->categoryFolder(12) / "files").size(), 1u);
+    // Plugged in again, the device holds what was finished.
+    phone->set("Faults", "UnplugAfterBytes", "0");
+    phone->setConnected(true);
+    devbridgetest::stepEvents();
+    EXPECT_EQ(children(id({1, 12})).size(), 1u);
+}
+
+TEST_F(DevBridgeTransfers, UnplugInTheMiddleOfAnExportFailsTheRest)
+{
+    phone->set("Faults", "UnplugAfterBytes", "7000");
+    startLibrary(sink, fixture);
+    const fs::path target = testsupport::makeTempDir("export");
+    EXPECT_NE(DevBridge_ExportItems({id({1, 13})}, target.wstring().c_str(), CKvID(8)), 0u);
+    OperationResult result;
+    ASSERT_EQ(DevBridge_GetResult(&result, CKvID(8)), 0u);
+    EXPECT_EQ(result.countPerType, (std::map<int, int>{{13, 1}}));
+    EXPECT_EQ(failedNames(result), (std::list<std::wstring>{L"IMG_0002.jpg"}));
+    EXPECT_TRUE(partialFiles(target).empty());
+    EXPECT_EQ(filesIn(target).size(), 1u);
+}
+
+TEST_F(DevBridgeTransfers, AFullDeviceRefusesWhatDoesNotFit)
+{
+    phone->set("Device", "AmountDataAvailable", "1500");
+    startLibrary(sink, fixture);
+    const DevBridgeStatus status = DevBridge_ImportFiles(
+        {pcFile("a.jpg", 1000), pcFile("b.jpg", 1000), pcFile("c.jpg", 100)}, id({1, 12}), CKvID(9));
+    EXPECT_NE(status, 0u);
+    OperationResult result;
+    ASSERT_EQ(DevBridge_GetResult(&result, CKvID(9)), 0u);
+    EXPECT_EQ(result.countPerType, (std::map<int, int>{{12, 1}}));
+    EXPECT_EQ(failedNames(result), (std::list<std::wstring>{L"b.jpg", L"c.jpg"}));
+    EXPECT_EQ(number(CKvID(1), L"AmountDataAvailable"), 500);
+    EXPECT_TRUE(partialFiles(phone->folder()).empty());
+}
+
+TEST_F(DevBridgeTransfers, CopyBetweenDevicesCarriesFilesRecordsAndPlaylists)
+{
+    startLibrary(sink, fixture);
+    ASSERT_EQ(DevBridge_CopyItems({id({1, 3, playlist}), id({1, 29}), id({1, 13, photo2})}, CKvID(2), CKvID(10)), 0u);
+    const auto songs = children(id({2, 0}));
+    ASSERT_EQ(songs.size(), 1u);
+    EXPECT_EQ(number(id({2, 0, songs[0]}), L"A_SZIE"), 4000);
+    const auto playlists = children(id({2, 3}));
+    ASSERT_EQ(playlists.size(), 1u);
+    EXPECT_EQ(text(id({2, 3, playlists[0]}), L"A_NAME"), L"Mix");
+    EXPECT_EQ(children(id({2, 3, playlists[0]})).size(), 1u);
+    const auto contacts = children(id({2, 29}));
+    ASSERT_EQ(contacts.size(), 1u);
+    EXPECT_EQ(children(id({2, 29, contacts[0]}), L"PHONE_NUMBER").size(), 1u);
+    ASSERT_EQ(children(id({2, 13})).size(), 1u);
+    EXPECT_EQ(testsupport::readFileBytes(pad->categoryFolder(13) / "files" / "IMG_0002.jpg"), std::string(6000, 'q'));
+    EXPECT_EQ(children(id({1, 13})).size(), 2u) << "the source keeps its items";
+}
+
+TEST_F(DevBridgeTransfers, ImportedNamesCannotLeaveTheDeviceFolder)
+{
+    startLibrary(sink, fixture);
+    const fs::path odd = pc / "sub";
+    fs::create_directories(odd);
+    testsupport::writeFileBytes(odd / "..jpg", "x");
+    const DevBridgeStatus status = DevBridge_ImportFiles(
+        {(pc / "sub/../sub/..jpg").wstring(), (pc / "..").wstring(), pc.wstring()}, id({1, 12}), CKvID(11));
+    EXPECT_NE(status, 0u);
+    for (const fs::path& f : filesIn(phone->folder()))
+        EXPECT_EQ(f.string().rfind(phone->folder().string(), 0), 0u);
+    const auto items = children(id({1, 12}));
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_TRUE(fs::exists(phone->categoryFolder(12) / "files" / "jpg")) << "leading dots are dropped";
+}
+
+TEST_F(DevBridgeTransfers, AThrottledTransferShowsItsProgressOnTheWay)
+{
+    phone->set("Faults", "ThrottleBytesPerSecond", std::to_string(8 * kMiB));
+    startLibrary(sink, fixture);
+    const std::list<std::wstring> files = {pcFile("a.jpg", kMiB), pcFile("b.jpg", kMiB), pcFile("c.jpg", kMiB)};
+    auto copy = std::async(std::launch::async, [&] { return DevBridge_ImportFiles(files, id({1, 12}), CKvID(12)); });
+    waitForBytes(12, kMiB);
+    const TaskProgressRecord during = progress(12);
+    EXPECT_EQ(during.finished, 0);
+    EXPECT_LT(during.done, during.total);
+    EXPECT_EQ(during.total, 3 * kMiB);
+    EXPECT_EQ(copy.get(), 0u);
+    EXPECT_EQ(progress(12).done, 3 * kMiB);
+}
+
+TEST_F(DevBridgeTransfers, ExportedRecordNamesStayInsideTheExportFolder)
+{
+    const int32_t hostile = phone->addContact("../../..", "/etc/passwd");
+    startLibrary(sink, fixture);
+    const fs::path target = testsupport::makeTempDir("export");
+    ASSERT_EQ(DevBridge_ExportItems({id({1, 29, hostile})}, target.wstring().c_str(), CKvID(13)), 0u);
+    const auto written = filesIn(target);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].parent_path().filename(), "Contacts");
+    EXPECT_EQ(written[0].extension(), ".vcf");
+    EXPECT_EQ(text(id({1, 29, hostile}), L"A_NAME"), L"../../.. /etc/passwd") << "names are kept as they are";
+}
+
+TEST_F(DevBridgeTransfers, UnpluggingTheFolderDuringAnImportRaisesOfflineAndFailsTheRest)
+{
+    startLibrary(sink, fixture);
+    const std::list<std::wstring> files = {pcFile("a.mp3", kMiB), pcFile("b.mp3", kMiB), pcFile("c.mp3", kMiB)};
+    devbridgetest::pauseTransfersAfter(kMiB);
+    auto copy = std::async(std::launch::async, [&] { return DevBridge_ImportFiles(files, id({1, 0}), CKvID(14)); });
+    waitForBytes(14, kMiB);
+    phone->setConnected(false);
+    devbridgetest::stepEvents(); // the offline event comes while the import is held
+    ASSERT_EQ(sink.events().size(), 5u);
+    EXPECT_EQ(sink.events().back().event, DevOffLine);
+    devbridgetest::resumeTransfers();
+    EXPECT_EQ(statusCode(copy.get()), devbridge::CodeDeviceGone);
+    OperationResult result;
+    ASSERT_EQ(DevBridge_GetResult(&result, CKvID(14)), 0u);
+    EXPECT_EQ(failedNames(result), (std::list<std::wstring>{L"b.mp3", L"c.mp3"}));
+    EXPECT_TRUE(partialFiles(phone->folder()).empty());
+}
