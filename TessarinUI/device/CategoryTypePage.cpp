@@ -2,17 +2,26 @@
 
 #include "Box.h"
 #include "CategoryTypeBtn.h"
+#include "CoreMetaTypes.h"
 #include "DataCategory.h"
 #include "RefreshExec.h"
 #include "StatProbeApi.h"
+#include "SyncBase.h"
 #include "SyncTaskMgr.h"
 #include "TipBar.h"
 #include "UIController.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QSpacerItem>
 
 int CCategoryTypePage::initDelayMs = 1000;
+
+namespace {
+
+constexpr int MaxLoadRestarts = 3;
+
+} // namespace
 
 namespace {
 
@@ -49,6 +58,8 @@ CKvID typeId(int dev, int type)
 CCategoryTypePage::CCategoryTypePage(int dev, QWidget* parent)
     : CDrawLineWidget(parent), CUIObject(CKvID(dev)), m_tipBar(new CLowVersionTipBar(this))
 {
+    // Category lists arrive through queued signals.
+    registerCoreMetaTypes();
     auto* main = new CVBox;
     setLayout(main);
     m_tipBar->hide();
@@ -127,7 +138,16 @@ void CCategoryTypePage::onInitTimeout()
     if (!controller)
         return;
     controller->startConnectThread(device());
-    init({});
+    // The owner stops all its tasks when any device leaves; a load stopped
+    // that way starts again while this device stays ready and shown.
+    QPointer<CCategoryTypePage> self(this);
+    for (int attempt = 0; attempt <= MaxLoadRestarts; ++attempt) {
+        if (init({}) != static_cast<qint64>(ExecNoResult))
+            return;
+        if (!self || !self->isVisible() || !dynamic_cast<CThreadOwerObj*>(self->window()) ||
+            controller->isDevOffline(self->device()) || QCoreApplication::closingDown())
+            return;
+    }
 }
 
 qint64 CCategoryTypePage::init(QVector<int> types)

@@ -87,13 +87,13 @@ void CGetInfoThread::run()
 DeviceInfoDialog::DeviceInfoDialog(int devID, QWidget* parent) : QDialog(parent), devID(devID)
 {
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-    factCaptions = {QObject::tr("Device Name"), QObject::tr("Phone Number"), QObject::tr("Device Model"),
+    factCaptions = QStringList{QObject::tr("Device Name"), QObject::tr("Phone Number"), QObject::tr("Device Model"),
                     QObject::tr("Product Type"), QObject::tr("Serial Number"), QObject::tr("UDID"),
                     QObject::tr("Model"), QObject::tr("Product Version"), QObject::tr("Hardware Model"),
                     QObject::tr("Region")};
-    categoryNames = {QObject::tr("Picture"), QObject::tr("Audio"), QObject::tr("Video"),
+    categoryNames = QStringList{QObject::tr("Picture"), QObject::tr("Audio"), QObject::tr("Video"),
                      QObject::tr("App"), QObject::tr("Other"), QObject::tr("Free Space")};
-    colours = {QStringLiteral("104,192,99"), QStringLiteral("245,166,35"), QStringLiteral("255,122,68"),
+    colours = QStringList{QStringLiteral("104,192,99"), QStringLiteral("245,166,35"), QStringLiteral("255,122,68"),
                QStringLiteral("101,182,247"), QStringLiteral("139,160,177"), QStringLiteral("232,238,245")};
     buildLayout();
     connectDevSignal(this, DevOffLine, SLOT(onDeviceChanged(int)), true);

@@ -7,6 +7,10 @@
 
 #include "BaseExec.h"
 
+#include <memory>
+
+class CThreadOwerObj;
+
 #include <QVector>
 
 class CRefreshExec : public CDeviceBaseExec

@@ -13,6 +13,7 @@ class CDeviceBtn;
 class CPushButton;
 class ClickableQLabel;
 class QLabel;
+class QPushButton;
 
 class CSwitchBar : public CDrawLineWidget, public CUIObject
 {

@@ -13,6 +13,8 @@
 #include "support/QtWait.h"
 
 #include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -47,10 +49,14 @@ struct GridFixture
     {
         registerCoreMetaTypes();
         page = new CCategoryPage(1, &window);
+        (new QVBoxLayout(&window))->addWidget(page);
         window.resize(1100, 800);
         grid = page->grid();
+        // Laid out and shown, without the load starting.
+        CCategoryTypePage::initDelayMs = 24 * 3600 * 1000;
+        window.show();
     }
-    PlaceholderRes res;
+    DevicePageEnv env;
     CMainWin window;
     CCategoryPage* page;
     CCategoryTypePage* grid;
@@ -101,6 +107,41 @@ TEST(CategoryGrid, FirstShowLoadsEveryCategoryOfTheDevice)
     EXPECT_EQ(audio->veilAlpha(), 0);
 }
 
+// The main window stops all its tasks when any device leaves; the grid of a
+// device that stays ready loads again.
+TEST(CategoryGrid, LoadStoppedByItsOwnerStartsAgain)
+{
+    DevicePageEnv env;
+    testsupport::FixtureDevice& device = env.addDevice(1, "Anna");
+    device.addMedia(DT_Photo, "photo.jpg", "jpeg");
+    // The device opens only after a number of tries, so the load is still waiting when stopped.
+    device.set("State", "Trust", "pending").set("State", "TrustAfterPolls", "8");
+    env.start();
+    env.setReady(1, true);
+    devbridgetest::clearCalls();
+    CCategoryTypePage::initDelayMs = 0;
+    CMainWin window;
+    auto* page = new CCategoryPage(1, &window);
+    bool stopped = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!stopped && env.harness.calls("DevBridge_OpenDevice").size() >= 3) {
+            stopped = true;
+            window.stopTasks();
+        }
+    });
+    poll.start(5);
+    window.show();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page->grid()->pendingTypes(CT_Picture).isEmpty(); }))
+        << stopped << " offline " << env.harness.controller().isDevOffline(1) << " opens "
+        << env.harness.calls("DevBridge_OpenDevice").size() << " cancels " << env.harness.calls("DevBridge_Cancel").size()
+        << " trust " << env.harness.delegate.trustAsked().size();
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(page->detailPage()->itemsOf(typeId(1, DT_Photo)).size(), 1);
+    // Both loads ended with a cancel: the stopped one and the one that finished.
+    EXPECT_GE(env.harness.calls("DevBridge_Cancel").size(), 2u);
+}
+
 TEST(CategoryGrid, LoadOfDeviceThatLeftEndsWithSpinnersRunning)
 {
     DevicePageEnv env;
@@ -146,7 +187,7 @@ TEST(CategoryGrid, HitAreasComeFromPaintingAndOnlyLoadedTypesOpen)
     const QMap<int, QRect> areas = audio->hitAreas();
     ASSERT_EQ(areas.keys(), (QList<int>{DT_Ringtone, DT_AudioBook, DT_Music, DT_VoiceMemo}));
     for (const QRect& area : areas)
-        EXPECT_TRUE(audio->rect().contains(area));
+        EXPECT_TRUE(!area.isEmpty() && audio->rect().contains(area));
     EXPECT_FALSE(areas[DT_Music].intersects(areas[DT_VoiceMemo]));
 
     // Not loaded yet: nothing opens, nothing is recorded.
@@ -157,13 +198,13 @@ TEST(CategoryGrid, HitAreasComeFromPaintingAndOnlyLoadedTypesOpen)
     ASSERT_TRUE(std::none_of(areas.begin(), areas.end(), [&](const QRect& r) { return r.contains(between); }));
     QTest::mouseClick(audio, Qt::LeftButton, {}, between);
     EXPECT_EQ(f.page->currentIndex(), 0);
-    EXPECT_TRUE(f.res.usageActions().isEmpty());
+    EXPECT_TRUE(f.env.usageActions().isEmpty());
 
     QTest::mouseClick(audio, Qt::LeftButton, {}, areas[DT_Music].center());
     EXPECT_EQ(f.page->currentIndex(), 1);
     EXPECT_EQ(f.page->detailPage()->getID(), typeId(1, DT_Music));
     EXPECT_EQ(f.page->detailPage()->shownType(), DT_Music);
-    EXPECT_EQ(f.res.usageActions(), QStringList{QStringLiteral("my_device_primary/select_file_type/11/1")});
+    EXPECT_EQ(f.env.usageActions(), QStringList{QStringLiteral("my_device_primary/select_file_type/11/1")});
     std::wstring category;
     qint64 value = 0;
     f.page->usageContext(category, value);
@@ -184,10 +225,14 @@ TEST(CategoryGrid, MoreButtonOpensBooksFromAnywhereOnceLoaded)
     deliver(f.grid, 1, DT_VoiceMail);
     hoverAndPaint(more);
     ASSERT_EQ(more->hitAreas().value(DT_Book), more->rect());
+    // Every click opens books, which have not loaded yet.
+    QTest::mouseClick(more, Qt::LeftButton, {}, QPoint(5, more->height() - 5));
+    EXPECT_EQ(f.page->currentIndex(), 0);
+    deliver(f.grid, 1, DT_Book);
     QTest::mouseClick(more, Qt::LeftButton, {}, QPoint(5, more->height() - 5));
     EXPECT_EQ(f.page->currentIndex(), 1);
     EXPECT_EQ(f.page->detailPage()->shownType(), DT_Book);
-    EXPECT_EQ(f.res.usageActions(), QStringList{QStringLiteral("my_device_primary/select_file_type/8/1")});
+    EXPECT_EQ(f.env.usageActions(), QStringList{QStringLiteral("my_device_primary/select_file_type/8/1")});
 }
 
 TEST(CategoryGrid, SingleTypeButtonIsOneHitArea)
@@ -201,7 +246,7 @@ TEST(CategoryGrid, SingleTypeButtonIsOneHitArea)
     hoverAndPaint(contacts);
     EXPECT_EQ(contacts->hitAreas().value(DT_Contact), contacts->rect());
     QTest::mouseClick(contacts, Qt::LeftButton, {}, QPoint(50, 50));
-    EXPECT_EQ(f.res.usageActions(), QStringList{QStringLiteral("my_device_primary/select_file_type/4/1")});
+    EXPECT_EQ(f.env.usageActions(), QStringList{QStringLiteral("my_device_primary/select_file_type/4/1")});
 }
 
 TEST(CategoryGrid, DeviceBelowIosEightGetsInertGridAndTip)

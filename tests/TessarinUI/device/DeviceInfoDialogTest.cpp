@@ -7,7 +7,8 @@
 
 #include "support/QtWait.h"
 
-#include <QRegularExpression>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -45,8 +46,9 @@ TEST_P(StorageStops, BandsPerNonZeroShare)
         EXPECT_EQ(stops[i].colour, colours[c.stops[i].second]) << i;
         EXPECT_GE(stops[i].position, 0.0);
         EXPECT_LE(stops[i].position, 1.0);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GE(stops[i].position, stops[i - 1].position) << i;
+        }
     }
 }
 

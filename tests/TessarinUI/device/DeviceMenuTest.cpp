@@ -26,6 +26,11 @@ struct ShareCase
     int percent;
 };
 
+void PrintTo(const ShareCase& c, std::ostream* out)
+{
+    *out << c.available << " of " << c.capacity;
+}
+
 class UsedShare : public ::testing::TestWithParam<ShareCase>
 {
 };
@@ -162,6 +167,11 @@ struct EjectCase
     const char* answer;
     bool ejected;
 };
+
+void PrintTo(const EjectCase& c, std::ostream* out)
+{
+    *out << c.answer;
+}
 
 class Eject : public ::testing::TestWithParam<EjectCase>
 {

@@ -1,14 +1,18 @@
 // The device page over event scripts: which page shows, whether the switch
 // bar is visible, which category pages exist and what usage was recorded.
 
+#include "CategoryTypePage.h"
 #include "DevCategory.h"
 #include "DevMgrPage.h"
 #include "DevicePageEnv.h"
 #include "Placeholders.h"
 #include "SwitchBar.h"
+#include "PushButton.h"
 #include "Tab.h"
+#include "TipBar.h"
 
-#include <QPushButton>
+#include <QCoreApplication>
+#include <QEvent>
 
 #include <gtest/gtest.h>
 
@@ -216,7 +220,7 @@ TEST(DevicePage, ShowingCategoriesDropsPageOfDeviceThatLeftAndMarksSupport)
     EXPECT_FALSE(page->switchBar()->isHidden());
     // Device 1 runs iOS 7: its grid is inert and shows the tip.
     auto* category = qobject_cast<CCategoryPage*>(page->categories()->currentWidget());
-    EXPECT_FALSE(category->grid()->findChild<CLowVersionTipBar*>()->isHidden());
+    EXPECT_FALSE(category->grid()->tipBar()->isHidden());
 }
 
 } // namespace

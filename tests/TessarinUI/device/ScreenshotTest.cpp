@@ -3,6 +3,7 @@
 // dialog, saved as pictures in the build's test output folder.
 
 #include "CategoryTypePage.h"
+#include "DataCategory.h"
 #include "DevCategory.h"
 #include "DevMgrPage.h"
 #include "DeviceInfoDialog.h"
