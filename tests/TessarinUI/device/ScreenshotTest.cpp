@@ -6,6 +6,7 @@
 #include "DataCategory.h"
 #include "DevCategory.h"
 #include "DevMgrPage.h"
+#include "DeviceMenu.h"
 #include "DeviceInfoDialog.h"
 #include "DevicePageEnv.h"
 #include "SwitchBar.h"
@@ -13,7 +14,10 @@
 
 #include "support/QtWait.h"
 
+#include <QApplication>
+#include <QTimer>
 #include <QImage>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -51,7 +55,7 @@ TEST(Screenshots, GridOfAReadyDeviceAndItsInformation)
         env.setReady(dev, true);
         page->addDevice(dev);
     }
-    emit page->switchBar()->sigDevChange(1);
+    page->switchBar()->swithTo(2);
     ASSERT_EQ(page->pageStack()->currentIndex(), 2);
     auto* category = qobject_cast<CCategoryPage*>(page->categories()->currentWidget());
     ASSERT_NE(category, nullptr);
@@ -60,9 +64,22 @@ TEST(Screenshots, GridOfAReadyDeviceAndItsInformation)
     }));
     save(&window, QStringLiteral("device-page-grid.png"));
 
+    bool menuShown = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* menu = QApplication::activePopupWidget()) {
+            menuShown = true;
+            save(menu, QStringLiteral("device-menu.png"));
+            menu->close();
+        }
+    });
+    page->switchBar()->deviceButton()->showDeviceMenu();
+    EXPECT_TRUE(menuShown);
+
     DeviceInfoDialog dialog(1, &window);
     dialog.show();
     ASSERT_TRUE(testsupport::waitUntil([&] { return dialog.deviceNameText() == QStringLiteral("Anna's iPhone"); }));
+    // The legend re-lays itself out once its texts are in.
+    QCoreApplication::processEvents();
     save(&dialog, QStringLiteral("device-info-dialog.png"));
 }
 
