@@ -2,8 +2,13 @@
 
 #include "Box.h"
 #include "DataCategory.h"
+#include "DevBridge.h"
 
 #include <QLabel>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <list>
 
 namespace {
 
@@ -63,6 +68,16 @@ void CCategoryDetailPage::refreshCaption()
 
 CDownLoadPage::CDownLoadPage(QWidget* parent) : QWidget(parent)
 {
+    // The library's download data folder, then the history read on a thread of its own.
+    const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1Char('/');
+    DevBridge_SetDownloadDataDir(dataDir.toStdWString());
+    QThread* history = QThread::create([] {
+        std::list<DownloadRecord> records;
+        DevBridge_GetDownloadHistory(&records);
+    });
+    connect(history, &QThread::finished, history, &QObject::deleteLater);
+    history->start(QThread::InheritPriority);
+
     auto* layout = new CVBox;
     layout->addWidget(centredLabel(QObject::tr("Video Downloader")));
     setLayout(layout);

@@ -5,7 +5,8 @@
 //  - CIDTab: a page stack with a device or category id.
 //  - CCategoryDetailPage: the detail page of one device's data categories;
 //    it keeps the item ids handed to it per category.
-//  - CDownLoadPage: the video download page.
+//  - CDownLoadPage: the video download page; it hands the library its
+//    download folder and reads the download history.
 //  - CTransTypeSelect: the 1-Click Transfer mode page.
 
 #include "IDObj.h"

@@ -68,6 +68,7 @@ bool allLoaded(CCategoryTypePage* grid)
 
 int main(int argc, char** argv)
 {
+    testsupport::TestEnv env;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     registerCoreMetaTypes();
@@ -109,6 +110,13 @@ int main(int argc, char** argv)
         auto* category = qobject_cast<CCategoryPage*>(page->categories()->currentWidget());
         spin([&] { return allLoaded(category->grid()); });
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        const CKvID device(1);
+        const int listedPhotos = category->detailPage()->itemsOf(device + CKvID(DT_Photo)).size();
+        const int listedSongs = category->detailPage()->itemsOf(device + CKvID(DT_MusicAllSong)).size();
+        if (listedPhotos != photos || listedSongs != songs) {
+            std::printf("listed %d photos and %d songs, expected %d and %d\n", listedPhotos, listedSongs, photos, songs);
+            return 1;
+        }
         window.stopTasks();
     }
     std::sort(times.begin(), times.end());
