@@ -46,7 +46,11 @@ Bridge& Bridge::instance()
     return bridge;
 }
 
-Bridge::Bridge() : m_backend(std::make_unique<FolderBackend>(FolderBackend::defaultRoot())), m_downloads(m_operations)
+Bridge::Bridge()
+    : m_backend(std::make_unique<FolderBackend>(FolderBackend::defaultRoot())),
+      m_downloads(m_operations, [this](const std::wstring& file, int32_t device, int32_t taskId) {
+          return importFiles({file}, CKvID(device), CKvID(taskId));
+      })
 {
     if (const char* status = std::getenv("TESSARIN_DEVBRIDGE_INIT_STATUS"); status && *status)
         m_firstInitStatus = m_laterInitStatus = static_cast<DevBridgeStatus>(std::strtoul(status, nullptr, 0));

@@ -6,6 +6,9 @@
 #include "LogClient.h"
 #include "Status.h"
 #include "Text.h"
+#include "VideoDownloader.h"
+
+#include <filesystem>
 
 #include <sys/stat.h>
 
@@ -15,7 +18,10 @@ namespace {
 constexpr const char* kHistoryFile = "download_history.ini";
 }
 
-DownloadService::DownloadService(OperationTable& operations) : m_operations(operations) {}
+DownloadService::DownloadService(OperationTable& operations, DeviceImport importToDevice)
+    : m_operations(operations), m_importToDevice(std::move(importToDevice))
+{
+}
 
 uint32_t DownloadService::setDataDir(const std::wstring& folder)
 {
@@ -105,6 +111,7 @@ uint32_t DownloadService::add(int32_t taskId, const std::wstring& url, const std
 
 uint32_t DownloadService::run(int32_t taskId)
 {
+    DownloadRecord task;
     std::shared_ptr<Operation> op;
     {
         std::lock_guard lock(m_mutex);
@@ -112,22 +119,57 @@ uint32_t DownloadService::run(int32_t taskId)
         auto it = m_tasks.find(taskId);
         if (it == m_tasks.end())
             return CodeBadId;
+        task = it->second;
         op = m_operations.find(taskId);
         if (!op || op->finished()) {
             op = std::make_shared<Operation>(taskId);
             m_operations.put(op);
         }
-        // Downloading needs the video download library, which is not part of this build yet.
-        it->second.state = 2;
-        saveLocked();
     }
-    writeLog(L"DevBridge: download task %d cannot run: the video download library is missing", taskId);
-    op->update([](TaskProgressRecord& r) {
-        r.phase = PhaseDownloading;
-        r.failed = 1;
-        r.finished = 1;
-    });
-    return CodeNoDownloader;
+    std::string file;
+    const VideoDownloader::Outcome outcome = VideoDownloader::instance().run(task.url, task.folder, *op, file);
+    if (outcome != VideoDownloader::Outcome::Done) {
+        if (outcome == VideoDownloader::Outcome::Missing)
+            writeLog(L"DevBridge: download task %d cannot run: the video download library is missing", taskId);
+        else
+            writeLog(L"DevBridge: download task %d failed or was cancelled", taskId);
+        finishTask(taskId, 2, {});
+        op->update([](TaskProgressRecord& r) {
+            r.phase = PhaseDownloading;
+            r.failed = 1;
+            r.finished = 1;
+        });
+        return outcome == VideoDownloader::Outcome::Missing     ? CodeNoDownloader
+               : outcome == VideoDownloader::Outcome::Cancelled ? CodeCancelled
+                                                                : CodeReadFailed;
+    }
+    if (task.deviceId > 0) {
+        // Onto the device: the import runs under the task's id, then the download goes.
+        const DevBridgeStatus status = m_importToDevice(fromUtf8(file), task.deviceId, taskId);
+        std::error_code ec;
+        std::filesystem::remove(file, ec);
+        finishTask(taskId, status == 0 ? 3 : 2, file);
+        return statusCode(status);
+    }
+    finishTask(taskId, 3, file);
+    op->finish();
+    return 0;
+}
+
+void DownloadService::finishTask(int32_t taskId, int32_t state, const std::string& file)
+{
+    std::lock_guard lock(m_mutex);
+    auto it = m_tasks.find(taskId);
+    if (it == m_tasks.end())
+        return; // removed meanwhile
+    it->second.state = state;
+    if (!file.empty()) {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(file, ec);
+        it->second.fileName = fromUtf8(std::filesystem::path(file).filename().string());
+        it->second.fileSize = ec ? 0 : static_cast<int64_t>(size);
+    }
+    saveLocked();
 }
 
 uint32_t DownloadService::info(int32_t taskId, const std::list<std::wstring>& keys, std::list<CKvVarValue>* values)

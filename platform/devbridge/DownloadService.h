@@ -2,12 +2,14 @@
 
 // Video download tasks and their history. Downloading needs the video
 // download library (libClipFetch.so next to this library); without it a
-// task runs to a clear failure. The history is kept in the download data
-// folder as "download_history.ini".
+// task runs to a clear failure. A task for a device downloads into its
+// folder and then imports the file onto the device. The history is kept in
+// the download data folder as "download_history.ini".
 
 #include "DevBridge.h"
 #include "Operation.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -20,7 +22,10 @@ class OperationTable;
 class DownloadService
 {
 public:
-    explicit DownloadService(OperationTable& operations);
+    // Imports a downloaded file onto a device under the task's id.
+    using DeviceImport = std::function<DevBridgeStatus(const std::wstring& file, int32_t device, int32_t taskId)>;
+
+    DownloadService(OperationTable& operations, DeviceImport importToDevice);
 
     uint32_t setDataDir(const std::wstring& folder);
     uint32_t add(int32_t taskId, const std::wstring& url, const std::wstring& folder, int32_t device);
@@ -34,7 +39,10 @@ private:
     void loadLocked();
     void saveLocked();
 
+    void finishTask(int32_t taskId, int32_t state, const std::string& file);
+
     OperationTable& m_operations;
+    DeviceImport m_importToDevice;
     std::mutex m_mutex;
     std::string m_dataDir;
     bool m_loaded = false;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <utility>
 #include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
@@ -34,7 +35,7 @@ bool exists(const std::string& path)
 class FolderPayloadWriter final : public PayloadWriter
 {
 public:
-    using Committed = std::function<void(const std::string& path)>;
+    using Committed = std::function<void()>;
 
     FolderPayloadWriter(std::string folder, std::string suggested, std::string temp, UniqueFd fd, Committed committed)
         : m_folder(std::move(folder)), m_suggested(std::move(suggested)), m_temp(std::move(temp)), m_fd(std::move(fd)),
@@ -51,13 +52,11 @@ public:
 
     Failure commit(std::string& name) override
     {
-        // Start writing the bytes back now; the table write waits for them.
-        ::sync_file_range(m_fd.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
         std::string used;
         if (!renameUnique(m_temp, m_folder, m_suggested, used))
             return {CodeWriteFailed};
         m_committed = true;
-        m_onCommitted(m_folder + "/" + used);
+        m_onCommitted();
         name = std::string(kPayloadFolder) + "/" + used;
         return {};
     }
@@ -118,8 +117,9 @@ public:
     }
 
     // Files reach the disk before the table that names them, so that no item
-    // that looks whole can miss its contents after a crash. Synced in batches
-    // here rather than one by one, which would stall every transfer.
+    // that looks whole can miss its contents after a crash. One flush of the
+    // file system per table rather than one per file, which would stall
+    // every transfer on journal commits.
     Failure writeTable(int type, const std::vector<const Record*>& records) override
     {
         if (!exists(m_folder))
@@ -127,15 +127,15 @@ public:
         const std::string folder = categoryFolder(type);
         if (!makeFolders(folder))
             return {CodeWriteFailed};
-        std::vector<std::string> unsynced;
+        bool unsynced = false;
         {
             std::lock_guard lock(m_unsyncedMutex);
-            unsynced.swap(m_unsynced[type]);
+            unsynced = std::exchange(m_unsynced[type], false);
         }
-        for (const std::string& path : unsynced) {
-            UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-            if (fd.valid() && ::fdatasync(fd.get()) != 0)
-                return {errno == ENOSPC ? CodeStorageFull : CodeWriteFailed};
+        if (unsynced) {
+            UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            if (!dir.valid() || ::syncfs(dir.get()) != 0)
+                return {CodeWriteFailed};
         }
         return writeFileAtomically(folder + "/" + kTableFile, formatTable(records))
             ? Failure{}
@@ -163,9 +163,9 @@ public:
             return {errno == ENOSPC ? CodeStorageFull : CodeWriteFailed};
         ::fchmod(fd.get(), 0644);
         writer = std::make_unique<FolderPayloadWriter>(folder, suggestedName, std::move(temp), std::move(fd),
-                                                       [this, type](const std::string& path) {
+                                                       [this, type] {
                                                            std::lock_guard lock(m_unsyncedMutex);
-                                                           m_unsynced[type].push_back(path);
+                                                           m_unsynced[type] = true;
                                                        });
         return {};
     }
@@ -193,7 +193,7 @@ private:
     std::string m_key;
     std::string m_folder;
     std::mutex m_unsyncedMutex;
-    std::map<int, std::vector<std::string>> m_unsynced; // category -> files written since its last table
+    std::map<int, bool> m_unsynced; // category -> files written since its last table
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "LogClient.h"
 #include "Text.h"
 #include "TransferRun.h"
+#include "VideoDecoder.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -13,6 +14,24 @@
 #include <unistd.h>
 
 namespace devbridge {
+
+namespace {
+
+// A conversion made for one import, removed with the item.
+struct ConvertedFile
+{
+    std::string path;
+    ConvertedFile() = default;
+    ConvertedFile(const ConvertedFile&) = delete;
+    ConvertedFile& operator=(const ConvertedFile&) = delete;
+    ~ConvertedFile()
+    {
+        if (!path.empty())
+            ::unlink(path.c_str());
+    }
+};
+
+} // namespace
 
 DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const CKvID& destination, const CKvID& opId)
 {
@@ -102,16 +121,32 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
             run.succeed(item);
             continue;
         }
+        // What goes onto the device: the file, or its conversion to MP4.
+        std::string source = item.pcPath;
+        std::wstring storedName = item.name;
+        ConvertedFile converted;
         if (isVideoType(item.type) && needsTranscoding(ext)) {
             if (transcodeMode() == TranscodeSkip) {
                 run.noteSkippedTranscode();
                 op->addFailed(item.type, item.name);
-            } else {
-                writeLog(L"DevBridge: %ls needs transcoding, but the video conversion library is missing",
-                         item.name.c_str());
-                run.fail(item, CodeUnsupported);
+                continue;
             }
-            continue;
+            const auto outcome = VideoDecoder::instance().transcode(item.pcPath, transcodeMode(), *op, converted.path);
+            if (outcome == VideoDecoder::Outcome::Cancelled) {
+                run.failRest(items, i, CodeCancelled);
+                break;
+            }
+            struct stat st {};
+            if (outcome != VideoDecoder::Outcome::Done || ::stat(converted.path.c_str(), &st) != 0) {
+                writeLog(L"DevBridge: %ls cannot be converted for the device", item.name.c_str());
+                run.fail(item, CodeUnsupported);
+                continue;
+            }
+            op->setItem(item.type, static_cast<int32_t>(i), static_cast<int32_t>(items.size()), item.name);
+            op->update([&](TaskProgressRecord& r) { r.total += st.st_size - item.size; });
+            item.size = st.st_size;
+            source = converted.path;
+            storedName = storedName.substr(0, storedName.rfind(L'.')) + L".mp4";
         }
         if (!device.reserve(item.size)) {
             writeLog(L"DevBridge: device %d is full", device.index());
@@ -119,11 +154,11 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
             break;
         }
         reservedTotal += item.size;
-        UniqueFd from(::open(item.pcPath.c_str(), O_RDONLY | O_CLOEXEC));
+        UniqueFd from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
         std::unique_ptr<PayloadWriter> writer;
         uint32_t c = from.valid() ? 0u : uint32_t(CodeReadFailed);
         if (!c)
-            c = device.storage().createPayload(item.type, toUtf8(item.name), writer).code;
+            c = device.storage().createPayload(item.type, toUtf8(storedName), writer).code;
         if (!c)
             c = run.copy(from.get(), writer->fd(), devices);
         std::string stored;
@@ -144,7 +179,7 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
         ::stat(item.pcPath.c_str(), &st);
         Record record;
         record.file = stored;
-        record.set(keys::aName(), Value::utf8(toUtf8(item.name)));
+        record.set(keys::aName(), Value::utf8(toUtf8(storedName)));
         record.set(keys::aSize(), Value::int64(item.size));
         record.set(keys::aCTime(), Value::int64(st.st_mtime));
         int32_t key = 0;

@@ -3,6 +3,7 @@
 #include "DataTypes.h"
 #include "Text.h"
 #include "Thumbnails.h"
+#include "VideoDecoder.h"
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -85,12 +86,19 @@ CKvVarValue itemValue(Device& device, int type, const Record& record, const std:
         return bytesVar(bytes);
     }
     if (key == "A_ICON" && !record.file.empty()) {
-        std::string bytes;
-        if (readPayload(device, type, record.file, bytes))
-            bytes = makeThumbnail(bytes, ext);
-        else
-            bytes.clear();
-        return bytesVar(bytes);
+        if (typeAcceptsExtension(TypePhotoLibrary, ext) && !typeAcceptsExtension(TypeHomeVideos, ext)) {
+            std::string bytes;
+            if (readPayload(device, type, record.file, bytes))
+                bytes = makeThumbnail(bytes, ext);
+            else
+                bytes.clear();
+            return bytesVar(bytes);
+        }
+        // Videos and songs: a key frame or the cover, read through the open file.
+        UniqueFd fd;
+        if (device.storage().openPayload(type, record.file, fd))
+            return bytesVar({});
+        return bytesVar(VideoDecoder::instance().thumbnail("/proc/self/fd/" + std::to_string(fd.get())));
     }
     return CKvVarValue();
 }

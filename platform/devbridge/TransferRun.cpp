@@ -164,7 +164,7 @@ DevBridgeStatus TransferRun::finish(Place place)
 
 uint32_t TableSaver::saveIfDue()
 {
-    if (std::chrono::steady_clock::now() - m_last < std::chrono::seconds(3))
+    if (std::chrono::steady_clock::now() - m_last < std::chrono::seconds(10))
         return 0;
     return save();
 }

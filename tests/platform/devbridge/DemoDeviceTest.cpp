@@ -35,7 +35,12 @@ TEST(DevBridgeDemoDevice, TheGeneratorBuildsADeviceTheLibraryReads)
     ASSERT_EQ(songs.size(), 2u);
     EXPECT_GT(number(id({d, 0, songs[0]}), L"A_SZIE"), 1000);
     EXPECT_EQ(text(id({d, 0, songs[0]}), L"ATT_SINGER"), L"Zoë Quartet");
-    EXPECT_EQ(children(id({d, 6})).size() + children(id({d, 5})).size(), 1u);
+    const auto movies = children(id({d, 5}));
+    ASSERT_EQ(movies.size(), 1u);
+    values.clear();
+    ASSERT_EQ(DevBridge_GetAttributes(id({d, 5, movies[0]}), {L"A_ICON"}, &values), 0u);
+    ASSERT_GT(values.front().bytes().size(), 100u) << "videos have a key frame as thumbnail";
+    EXPECT_EQ(values.front().bytes().data()[0], 0xFF);
     const auto contacts = children(id({d, 29}));
     ASSERT_FALSE(contacts.empty());
     EXPECT_EQ(text(id({d, 29, contacts[0]}), L"FIRST_NAME"), L"José");

@@ -1,45 +1,127 @@
-// Download tasks without the video download library: registered and kept
-// in the history, and a run that ends in a clear failure.
+// Download tasks through the video download library, with a stand-in
+// downloader: history, a finished download to the PC and onto a device,
+// failure and cancel.
 
 #include "BridgeTestSupport.h"
+#include "Status.h"
+#include "support/FakeTools.h"
 
 #include <gtest/gtest.h>
 
-using namespace devbridgetests;
+#include <filesystem>
+#include <future>
 
-TEST(DevBridgeDownloads, TasksAreKeptInTheHistoryAndFailClearlyWithoutTheDownloader)
+using namespace devbridgetests;
+namespace fs = std::filesystem;
+
+namespace {
+
+class DevBridgeDownloads : public ::testing::Test
 {
-    const auto dir = testsupport::makeTempDir("appdata");
-    ASSERT_EQ(DevBridge_SetDownloadDataDir(dir.wstring() + L"/"), 0u);
-    ASSERT_EQ(DevBridge_AddDownloadTask(L"https://example.org/v", L"/tmp/videos", CKvID(-1), CKvID(123456)), 0u);
+protected:
+    void SetUp() override
+    {
+        tools.add("youtube-dl");
+        ASSERT_EQ(DevBridge_SetDownloadDataDir(testsupport::makeTempDir("appdata").wstring() + L"/"), 0u);
+    }
+
+    DownloadRecord task(int32_t id)
+    {
+        std::list<DownloadRecord> history;
+        EXPECT_EQ(DevBridge_GetDownloadHistory(&history), 0u);
+        for (const DownloadRecord& r : history)
+            if (r.taskId == id)
+                return r;
+        return {};
+    }
+
+    testsupport::FakeToolFolder tools;
+    fs::path target = testsupport::makeTempDir("videos");
+};
+
+} // namespace
+
+TEST_F(DevBridgeDownloads, AFinishedDownloadToThePcIsKeptWithItsFile)
+{
+    tools.setScript("write {dir:-o}/clip.mp4 2000\n");
+    ASSERT_EQ(DevBridge_AddDownloadTask(L"https://example.org/v", target.wstring().c_str(), CKvID(-1), CKvID(123456)), 0u);
     EXPECT_NE(DevBridge_AddDownloadTask(L"https://example.org/v", nullptr, CKvID(-1), CKvID(1)), 0u);
+    EXPECT_EQ(task(123456).state, 0);
+
+    ASSERT_EQ(DevBridge_RunDownloadTask(CKvID(123456)), 0u);
+    EXPECT_EQ(testsupport::readFileBytes(target / "clip.mp4").size(), 2000u);
+    const DownloadRecord done = task(123456);
+    EXPECT_EQ(done.state, 3);
+    EXPECT_EQ(done.fileName, L"clip.mp4");
+    EXPECT_EQ(done.fileSize, 2000);
+    EXPECT_EQ(done.deviceId, -1);
+    EXPECT_EQ(done.url, L"https://example.org/v");
 
     std::list<CKvVarValue> values;
-    ASSERT_EQ(
-        DevBridge_GetDownloadInfo(CKvID(123456), {L"VIDEO_FILESIZE", L"VIDEO_FILENAME", L"VIDEO_THUMBNAIL"}, &values),
-        0u);
+    ASSERT_EQ(DevBridge_GetDownloadInfo(CKvID(123456), {L"VIDEO_FILESIZE", L"VIDEO_FILENAME", L"VIDEO_THUMBNAIL"}, &values),
+              0u);
     ASSERT_EQ(values.size(), 3u);
-    EXPECT_EQ(values.front().type(), CKvVarValue::TagInt64);
-
-    EXPECT_NE(DevBridge_RunDownloadTask(CKvID(123456)), 0u);
+    EXPECT_EQ(*values.front().int64Ptr(), 2000);
+    EXPECT_STREQ(std::next(values.begin())->wstr(), L"clip.mp4");
     TaskProgressRecord record;
     record.reset();
     ASSERT_EQ(DevBridge_GetProgress(&record, CKvID(123456)), 0u);
-    EXPECT_NE(record.failed, 0);
-    EXPECT_NE(record.finished, 0);
+    EXPECT_EQ(record.finished, 1);
+    EXPECT_EQ(record.failed, 0);
+    EXPECT_EQ(record.done, 100);
 
-    std::list<DownloadRecord> history;
-    ASSERT_EQ(DevBridge_GetDownloadHistory(&history), 0u);
-    ASSERT_EQ(history.size(), 1u);
-    EXPECT_EQ(history.front().taskId, 123456);
-    EXPECT_EQ(history.front().deviceId, -1);
-    EXPECT_EQ(history.front().state, 2);
-    EXPECT_EQ(history.front().url, L"https://example.org/v");
-
-    ASSERT_EQ(DevBridge_ResetDownloadTask(CKvID(123456)), 0u);
     ASSERT_EQ(DevBridge_RemoveDownloadTask(CKvID(123456)), 0u);
     EXPECT_NE(DevBridge_RemoveDownloadTask(CKvID(123456)), 0u);
-    history.clear();
-    ASSERT_EQ(DevBridge_GetDownloadHistory(&history), 0u);
-    EXPECT_TRUE(history.empty());
+    EXPECT_EQ(task(123456).taskId, -1);
+}
+
+TEST_F(DevBridgeDownloads, AFailedDownloadIsMarkedAndCanBeResetAndRunAgain)
+{
+    tools.setScript("exit 1\n");
+    ASSERT_EQ(DevBridge_AddDownloadTask(L"https://example.org/x", target.wstring().c_str(), CKvID(-1), CKvID(5)), 0u);
+    EXPECT_NE(DevBridge_RunDownloadTask(CKvID(5)), 0u);
+    EXPECT_EQ(task(5).state, 2);
+    TaskProgressRecord record;
+    record.reset();
+    ASSERT_EQ(DevBridge_GetProgress(&record, CKvID(5)), 0u);
+    EXPECT_NE(record.failed, 0);
+
+    tools.setScript("write {dir:-o}/x.mp4 10\n");
+    ASSERT_EQ(DevBridge_ResetDownloadTask(CKvID(5)), 0u);
+    EXPECT_EQ(task(5).state, 0);
+    EXPECT_EQ(DevBridge_RunDownloadTask(CKvID(5)), 0u);
+    EXPECT_EQ(task(5).state, 3);
+}
+
+TEST_F(DevBridgeDownloads, CancelEndsARunningDownload)
+{
+    tools.setScript("write {dir:-o}/slow.mp4.part 10\nhang\n");
+    ASSERT_EQ(DevBridge_AddDownloadTask(L"https://example.org/s", target.wstring().c_str(), CKvID(-1), CKvID(9)), 0u);
+    auto run = std::async(std::launch::async, [] { return DevBridge_RunDownloadTask(CKvID(9)); });
+    ASSERT_TRUE(testsupport::waitFor([&] { return tools.recordedPid() > 0; }));
+    EXPECT_EQ(DevBridge_Cancel(CKvID(9)), 0u);
+    EXPECT_EQ(statusCode(run.get()), devbridge::CodeCancelled);
+    EXPECT_EQ(task(9).state, 2);
+    EXPECT_TRUE(fs::is_empty(target)) << "nothing of a stopped download stays";
+}
+
+TEST_F(DevBridgeDownloads, ADownloadForADeviceIsImportedOntoIt)
+{
+    testsupport::DeviceFixture fixture;
+    fixture.addDevice("phone", 1);
+    RecordingSink sink;
+    startLibrary(sink, fixture);
+    tools.setScript("write {dir:-o}/Trailer.mp4 3000\n");
+    const fs::path staging = target / "TS_ClipFetch";
+    fs::create_directories(staging);
+    ASSERT_EQ(DevBridge_AddDownloadTask(L"https://example.org/t", staging.wstring().c_str(), CKvID(1), CKvID(42)), 0u);
+    ASSERT_EQ(DevBridge_RunDownloadTask(CKvID(42)), 0u);
+    const auto videos = children(id({1, 6}));
+    ASSERT_EQ(videos.size(), 1u);
+    EXPECT_EQ(text(id({1, 6, videos[0]}), L"A_NAME"), L"Trailer.mp4");
+    EXPECT_EQ(number(id({1, 6, videos[0]}), L"A_SZIE"), 3000);
+    EXPECT_TRUE(fs::is_empty(staging)) << "the downloaded file goes once it is on the device";
+    EXPECT_EQ(task(42).state, 3);
+    EXPECT_EQ(task(42).deviceId, 1);
+    DevBridge_Uninit();
 }

@@ -3,6 +3,7 @@
 
 #include "BridgeTestSupport.h"
 #include "Status.h"
+#include "support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -380,4 +381,23 @@ TEST_F(DevBridgeTransfers, UnpluggingTheFolderDuringAnImportRaisesOfflineAndFail
     ASSERT_EQ(DevBridge_GetResult(&result, CKvID(14)), 0u);
     EXPECT_EQ(failedNames(result), (std::list<std::wstring>{L"b.mp3", L"c.mp3"}));
     EXPECT_TRUE(partialFiles(phone->folder()).empty());
+}
+
+TEST_F(DevBridgeTransfers, VideosTheDeviceCannotPlayAreConvertedOnImport)
+{
+    startLibrary(sink, fixture);
+    const fs::path avi = pc / "old clip.avi";
+    ASSERT_EQ(testsupport::runProgram("/usr/bin/ffmpeg", {"-loglevel", "error", "-f", "lavfi", "-i",
+                                                           "testsrc=size=160x120:rate=10:duration=1", "-c:v", "mjpeg",
+                                                           avi.string()}),
+              0);
+    DevBridge_SetTranscodeMode(TranscodeBestQuality);
+    ASSERT_EQ(DevBridge_ImportFiles({avi.wstring()}, id({1, 6}), CKvID(15)), 0u);
+    const auto videos = children(id({1, 6}));
+    ASSERT_EQ(videos.size(), 1u);
+    EXPECT_EQ(text(id({1, 6, videos[0]}), L"A_NAME"), L"old clip.mp4");
+    EXPECT_GT(number(id({1, 6, videos[0]}), L"A_SZIE"), 0);
+    const std::string bytes = testsupport::readFileBytes(phone->categoryFolder(6) / "files" / "old clip.mp4");
+    EXPECT_NE(bytes.find("ftyp"), std::string::npos) << "an MP4 file";
+    EXPECT_EQ(progress(15).done, progress(15).total);
 }

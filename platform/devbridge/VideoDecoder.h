@@ -1,0 +1,40 @@
+#pragma once
+
+// The video conversion library (libClipDecode.so next to this library),
+// loaded by name on first use: thumbnails of videos and songs, and
+// conversion of videos the device cannot play into MP4.
+
+#include "Operation.h"
+
+#include <mutex>
+#include <string>
+
+class IKvDecodeInterface;
+
+namespace devbridge {
+
+class VideoDecoder
+{
+public:
+    enum class Outcome { Done, Failed, Cancelled, Missing };
+
+    static VideoDecoder& instance();
+
+    // A JPEG of a key frame or the cover picture; empty when there is none.
+    std::string thumbnail(const std::string& path);
+    // Converts source into an MP4 (mode: TranscodeBestQuality or
+    // TranscodeSmallest) while op shows the transcoding phase and may
+    // cancel; output receives the new file, which the caller removes.
+    Outcome transcode(const std::string& source, int mode, Operation& op, std::string& output);
+
+private:
+    VideoDecoder() = default;
+    IKvDecodeInterface* load();
+
+    std::mutex m_loadMutex;
+    bool m_loaded = false;
+    IKvDecodeInterface* m_decode = nullptr;
+    std::mutex m_turn; // one conversion at a time
+};
+
+} // namespace devbridge

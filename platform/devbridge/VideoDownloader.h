@@ -1,0 +1,40 @@
+#pragma once
+
+// The video download library (libClipFetch.so next to this library),
+// loaded by name on first use. It runs one download at a time; callers take
+// turns through run().
+
+#include "Operation.h"
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+class IKvClipFetchInterface;
+
+namespace devbridge {
+
+class VideoDownloader
+{
+public:
+    enum class Outcome { Done, Failed, Cancelled, Missing };
+
+    static VideoDownloader& instance();
+    bool available();
+
+    // Downloads url into folder, waiting for its turn; op receives the
+    // progress (phase downloading, percent) and may cancel. file receives
+    // the path of the downloaded file.
+    Outcome run(const std::wstring& url, const std::wstring& folder, Operation& op, std::string& file);
+
+private:
+    VideoDownloader() = default;
+    IKvClipFetchInterface* load();
+
+    std::mutex m_loadMutex;
+    bool m_loaded = false;
+    IKvClipFetchInterface* m_fetch = nullptr;
+    std::mutex m_turn;
+};
+
+} // namespace devbridge
