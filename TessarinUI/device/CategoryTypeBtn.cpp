@@ -177,7 +177,8 @@ QPixmap CCategoryTypeBtn::typePixmap(int type, bool hovered) const
     const char* stem = typeImageStem(type);
     if (!stem)
         return {};
-    return QPixmap(resPath(QStringLiteral("../res/categoryIcon/%1%2.png").arg(QLatin1String(stem), hovered ? "_hover" : "")));
+    const QString suffix = hovered ? QStringLiteral("_hover") : QString();
+    return QPixmap(resPath(QStringLiteral("../res/categoryIcon/%1%2.png").arg(QLatin1String(stem), suffix)));
 }
 
 QString CCategoryTypeBtn::smallName() const
@@ -212,7 +213,9 @@ void CCategoryTypeBtn::paintFrame(QPainter& painter, const QRect& rect, bool fil
 void CCategoryTypeBtn::paintHeader(QPainter& painter, QRect rect) const
 {
     const char* icon = id() == CT_Audio ? "ic_audio" : id() == CT_Video ? "ic_video" : "ic_graphic";
-    const QString name = id() == CT_Audio ? QObject::tr("Audio") : id() == CT_Video ? QObject::tr("Video") : QObject::tr("Graphic");
+    const QString name = id() == CT_Audio   ? QObject::tr("Audio")
+                         : id() == CT_Video ? QObject::tr("Video")
+                                            : QObject::tr("Graphic");
     painter.save();
     rect.setTop(rect.top() + 98);
     const QPixmap image(resPath(QStringLiteral("../res/categoryIcon/%1.png").arg(QLatin1String(icon))));
@@ -236,7 +239,8 @@ void CCategoryTypeBtn::paintTypeCells(QPainter& painter, int columns, const QPix
     const int cellHeight = area.height() / rows;
     for (int i = 0; i < n; ++i) {
         const int t = m_types[i];
-        QRect cell(area.left() + (i % columns) * cellWidth, area.top() + (i / columns) * cellHeight, cellWidth, cellHeight);
+        QRect cell(area.left() + (i % columns) * cellWidth, area.top() + (i / columns) * cellHeight, cellWidth,
+                   cellHeight);
         if (n == 3 && i == 2)
             cell.setWidth(area.width());
         const QString caption = fileTypeInfoByType(t).displayName;
@@ -309,7 +313,8 @@ void CCategoryTypeBtn::paintEvent(QPaintEvent*)
                 painter.restore();
                 if (m_frame == -1) {
                     const QPixmap frame = m_animation->curPixmap();
-                    painter.drawPixmap(overlay.width() / 2 - frame.width() / 2, overlay.height() / 2 - frame.height() / 2, frame);
+                    painter.drawPixmap(overlay.width() / 2 - frame.width() / 2,
+                                       overlay.height() / 2 - frame.height() / 2, frame);
                 }
             } else {
                 m_hitAreas.insert(t, rect());

@@ -19,10 +19,11 @@ namespace {
 QString rowButtonStyle(const QString& name, const QString& extra)
 {
     const QString gap = QStringLiteral("\t\t\t\t\t\t\t  ");
-    return resolveStyleSheet(QStringLiteral("QPushButton{background-color:transparent;%1border-image:url(../res/deviceInfo/%2.png);} ")
-                                 .arg(extra, name) +
-                             gap + QStringLiteral("QPushButton:pressed {border-image:url(../res/deviceInfo/%1_hover.png);}").arg(name) +
-                             gap + QStringLiteral("QPushButton:hover {border-image:url(../res/deviceInfo/%1_press.png);}").arg(name));
+    const QString normal =
+        QStringLiteral("QPushButton{background-color:transparent;%1border-image:url(../res/deviceInfo/%2.png);} ");
+    const QString pressed = QStringLiteral("QPushButton:pressed {border-image:url(../res/deviceInfo/%1_hover.png);}");
+    const QString hover = QStringLiteral("QPushButton:hover {border-image:url(../res/deviceInfo/%1_press.png);}");
+    return resolveStyleSheet(normal.arg(extra, name) + gap + pressed.arg(name) + gap + hover.arg(name));
 }
 
 // Asks before ejecting; true for Yes.
@@ -85,8 +86,9 @@ CDevAction::CDevAction(QWidget* parent) : QWidgetAction(parent)
     column->addSpacer(2, 1);
     m_usedBar = new QProgressBar;
     m_usedBar->setFixedSize(160, 4);
-    m_usedBar->setStyleSheet(QStringLiteral("QProgressBar{background:rgb(232,238,245);border: none;border-radius:2px;}\t\t"
-                                            "QProgressBar::chunk {background: rgb(13, 153, 252);}"));
+    m_usedBar->setStyleSheet(
+        QStringLiteral("QProgressBar{background:rgb(232,238,245);border: none;border-radius:2px;}\t\t"
+                       "QProgressBar::chunk {background: rgb(13, 153, 252);}"));
     column->addWidget(m_usedBar);
     column->addSpacer(2, 1);
     m_freeLabel = new QLabel;
@@ -117,7 +119,8 @@ void CDevAction::setDevice(bool selected, const DevInfo& info)
     m_radioLabel->setPixmap(QPixmap(resPath(selected ? QStringLiteral("../res/widgets/radiobtn_sel.png")
                                                      : QStringLiteral("../res/widgets/radiobtn_unsel.png"))));
     m_iconLabel->setPixmap(deviceIcon(info.devID));
-    m_nameLabel->setText(elidedText(QString::fromStdWString(info.deviceName), Qt::ElideRight, 114, m_nameLabel->font()));
+    const QString name = QString::fromStdWString(info.deviceName);
+    m_nameLabel->setText(elidedText(name, Qt::ElideRight, 114, m_nameLabel->font()));
     m_usedBar->setRange(0, 100);
     m_usedBar->setTextVisible(false);
     const int used = usedPercent(info.totalDataCapacity, info.amountDataAvailable);
@@ -125,8 +128,8 @@ void CDevAction::setDevice(bool selected, const DevInfo& info)
         return;
     m_usedBar->setValue(used);
     const int64_t available = std::clamp<int64_t>(info.amountDataAvailable, 0, info.totalDataCapacity);
-    m_freeLabel->setText(elidedText(sizeText(static_cast<quint64>(available)) + QLatin1Char(' ') + QObject::tr("Available"),
-                                    Qt::ElideRight, 160, m_freeLabel->font()));
+    const QString free = sizeText(static_cast<quint64>(available)) + QLatin1Char(' ') + QObject::tr("Available");
+    m_freeLabel->setText(elidedText(free, Qt::ElideRight, 160, m_freeLabel->font()));
 }
 
 void CDevAction::firstClicked()

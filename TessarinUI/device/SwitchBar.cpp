@@ -104,7 +104,8 @@ void CSwitchBar::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QPixmap background(mainImage("titlebar_bg"));
-    const QPixmap scaled = background.scaled(width(), background.height(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QPixmap scaled =
+        background.scaled(width(), background.height(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
     painter.drawPixmap(0, height() - scaled.height(), scaled);
 }
 
@@ -112,7 +113,8 @@ void CSwitchBar::setModeButtonStyle(QPushButton* button, int paddingRight, bool 
 {
     button->setStyleSheet(
         QStringLiteral("QPushButton{text-align:left;padding-left:8px;padding-right:%1px;font-size: 16px;color: rgb(%2);"
-                       "border:none;background: rgb(70,82,157);}\t\t\t\t\t\t  QPushButton:hover{color: rgb(255, 255, 255);}")
+                       "border:none;background: rgb(70,82,157);}\t\t\t\t\t\t  "
+                       "QPushButton:hover{color: rgb(255, 255, 255);}")
             .arg(paddingRight)
             .arg(active ? QStringLiteral("255, 255, 255") : QStringLiteral("194,194,255")));
 }

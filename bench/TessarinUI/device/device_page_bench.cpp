@@ -114,7 +114,8 @@ int main(int argc, char** argv)
         const int listedPhotos = category->detailPage()->itemsOf(device + CKvID(DT_Photo)).size();
         const int listedSongs = category->detailPage()->itemsOf(device + CKvID(DT_MusicAllSong)).size();
         if (listedPhotos != photos || listedSongs != songs) {
-            std::printf("listed %d photos and %d songs, expected %d and %d\n", listedPhotos, listedSongs, photos, songs);
+            std::printf("listed %d photos and %d songs, expected %d and %d\n", listedPhotos, listedSongs, photos,
+                        songs);
             return 1;
         }
         window.stopTasks();

@@ -132,10 +132,7 @@ TEST(CategoryGrid, LoadStoppedByItsOwnerStartsAgain)
     });
     poll.start(5);
     window.show();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return page->grid()->pendingTypes(CT_Picture).isEmpty(); }))
-        << stopped << " offline " << env.harness.controller().isDevOffline(1) << " opens "
-        << env.harness.calls("DevBridge_OpenDevice").size() << " cancels " << env.harness.calls("DevBridge_Cancel").size()
-        << " trust " << env.harness.delegate.trustAsked().size();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page->grid()->pendingTypes(CT_Picture).isEmpty(); }));
     EXPECT_TRUE(stopped);
     EXPECT_EQ(page->detailPage()->itemsOf(typeId(1, DT_Photo)).size(), 1);
     // Both loads ended with a cancel: the stopped one and the one that finished.

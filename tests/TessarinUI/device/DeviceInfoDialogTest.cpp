@@ -70,10 +70,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StorageStops, StyleSheetListsTheStopsInOrder)
 {
     const QString style = storageBarStyle({0.25f, 0, 0, 0, 0, 0.75f}, colours);
-    EXPECT_TRUE(style.startsWith(QStringLiteral("QProgressBar {border: none; }QProgressBar::chunk {background-color: ")));
+    EXPECT_TRUE(
+        style.startsWith(QStringLiteral("QProgressBar {border: none; }QProgressBar::chunk {background-color: ")));
     EXPECT_TRUE(style.endsWith(QStringLiteral(")}")));
     EXPECT_TRUE(style.contains(QStringLiteral(
-        "y2:0, stop:0 rgb(104,192,99), stop:0.25 rgb(104,192,99), stop:0.250001 rgb(232,238,245), stop:1 rgb(232,238,245))}")))
+        "y2:0, stop:0 rgb(104,192,99), stop:0.25 rgb(104,192,99), "
+        "stop:0.250001 rgb(232,238,245), stop:1 rgb(232,238,245))}")))
         << style.toStdString();
 }
 

@@ -60,7 +60,8 @@ TEST(Screenshots, GridOfAReadyDeviceAndItsInformation)
     auto* category = qobject_cast<CCategoryPage*>(page->categories()->currentWidget());
     ASSERT_NE(category, nullptr);
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        return category->grid()->pendingTypes(CT_Picture).isEmpty() && category->grid()->pendingTypes(CT_Audio).isEmpty();
+        CCategoryTypePage* grid = category->grid();
+        return grid->pendingTypes(CT_Picture).isEmpty() && grid->pendingTypes(CT_Audio).isEmpty();
     }));
     save(&window, QStringLiteral("device-page-grid.png"));
 
