@@ -7,6 +7,7 @@
 #include "DevBridge.h"
 #include "DevFactsExec.h"
 #include "DevStateNotify.h"
+#include "DisconnectNotice.h"
 #include "DeviceListPage.h"
 #include "DisplayText.h"
 #include "DriverPage.h"
@@ -255,6 +256,7 @@ void CMainWin::onDevStateChg(int id, int state)
         getDevInfo(id);
         if (!alive)
             return;
+        armDisconnectNotice(id);
         m_devMgrPage->addDevice(id);
         const qint64 seconds = m_insertTime.isValid() ? m_insertTime.elapsed() / 1000 : 0;
         setUsageValue(5506, std::to_wstring(seconds));

@@ -11,6 +11,7 @@
 #include "ConfigFile.h"
 #include "RatingPrompt.h"
 
+#include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
 
 #include <QCoreApplication>
@@ -286,6 +287,28 @@ TEST(MainWinTrust, SecondQuestionReplacesFirstAndEachGetsItsOwnAnswer)
     EXPECT_TRUE(second.get());
     EXPECT_TRUE(firstRejectedBeforeSecondEnded);
     EXPECT_EQ(dialogs.trustAsked, (std::vector<int>{1, 2}));
+}
+
+TEST(MainWinTrust, ConnectAsksWithTheTrustDialog)
+{
+    testsupport::PopupAnswerer answerer;
+    answerer.answerNext(testsupport::PopupAnswer::run([](QWidget* popup) {
+        devbridgetest::acceptTrust(1);
+        testsupport::PopupAnswer::press(QStringLiteral("BtnOK")).apply(popup);
+    }));
+    ShellHarness shell;
+    shell.addDevice(1, "Anna").set("State", "Trust", "pending");
+    shell.start();
+    shell.step();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return shell.window().devicePage()->devices().size() == 1; }));
+
+    ASSERT_TRUE(CUIController::instance()->startConnectThread(1));
+    ASSERT_TRUE(testsupport::waitUntil([] { return CUIController::instance()->waitForConnectThreads(0); }));
+    ASSERT_EQ(answerer.count(), 1);
+    EXPECT_EQ(answerer.seen()[0].className, QStringLiteral("CTrustDlg"));
+    EXPECT_TRUE(shell.usageLog().join('\n').contains(QStringLiteral("\"trust_device\", \"ok\"")));
+    EXPECT_EQ(countLines(shell.usageLog(), QStringLiteral("ue_increment(5507")), 0);
+    EXPECT_EQ(CUIController::instance()->getDevList(-1), std::vector<int>{1});
 }
 
 TEST(MainWin, RatingPromptShownOnceWhenDue)
