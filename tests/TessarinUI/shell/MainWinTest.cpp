@@ -291,16 +291,18 @@ TEST(MainWinTrust, SecondQuestionReplacesFirstAndEachGetsItsOwnAnswer)
 
 TEST(MainWinTrust, ConnectAsksWithTheTrustDialog)
 {
-    testsupport::PopupAnswerer answerer;
-    answerer.answerNext(testsupport::PopupAnswer::run([](QWidget* popup) {
-        devbridgetest::acceptTrust(1);
-        testsupport::PopupAnswer::press(QStringLiteral("BtnOK")).apply(popup);
-    }));
     ShellHarness shell;
     shell.addDevice(1, "Anna").set("State", "Trust", "pending");
     shell.start();
     shell.step();
     ASSERT_TRUE(testsupport::waitUntil([&] { return shell.window().devicePage()->devices().size() == 1; }));
+
+    // Made after the splash has gone, which is modal too.
+    testsupport::PopupAnswerer answerer;
+    answerer.answerNext(testsupport::PopupAnswer::run([](QWidget* popup) {
+        devbridgetest::acceptTrust(1);
+        testsupport::PopupAnswer::press(QStringLiteral("BtnOK")).apply(popup);
+    }));
 
     ASSERT_TRUE(CUIController::instance()->startConnectThread(1));
     ASSERT_TRUE(testsupport::waitUntil([] { return CUIController::instance()->waitForConnectThreads(0); }));
