@@ -346,7 +346,8 @@ void CMainWin::paintEvent(QPaintEvent*)
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
     const QPixmap background(resPath(QStringLiteral("../res/main/DeviceBg.png")));
     if (!background.isNull()) {
-        const QPixmap scaled = background.scaled(width(), background.height(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        const QPixmap scaled =
+            background.scaled(width(), background.height(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
         painter.drawPixmap(0, height() - scaled.height(), scaled);
     }
 }

@@ -101,7 +101,8 @@ TEST_P(EventScriptTest, PageAndUsage)
         << script.name << " got " << ::testing::PrintToString(names(*shell.window().devicePage()));
     EXPECT_EQ(countLines(shell.usageLog(), QStringLiteral("ue_set_value(5506, \"0\")")), script.readyValues);
     if (expected.empty()) {
-        EXPECT_EQ(shell.window().devicePage()->stateText(), QObject::tr("Please connect your iOS device with USB cable."));
+        EXPECT_EQ(shell.window().devicePage()->stateText(),
+                  QObject::tr("Please connect your iOS device with USB cable."));
     }
 }
 
@@ -179,7 +180,8 @@ std::future<bool> askFromThread(CMainWin& window, int device)
 
 bool settled(std::future<bool>& answer)
 {
-    return testsupport::waitUntil([&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    return testsupport::waitUntil(
+        [&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
 }
 
 TEST(MainWinTrust, HiddenWindowWaitsThenCloseAnswersNotTrusted)

@@ -33,7 +33,8 @@ void prepareSanitizedChildren()
 {
 #if defined(__SANITIZE_ADDRESS__)
     const QString suppressions = QDir::tempPath() + QStringLiteral("/lsan.supp");
-    testsupport::writeFileBytes(suppressions.toStdString(), "leak:QGuiApplicationPrivate::createPlatformIntegration\nleak:libdbus-1.so\n");
+    testsupport::writeFileBytes(suppressions.toStdString(),
+                                "leak:QGuiApplicationPrivate::createPlatformIntegration\nleak:libdbus-1.so\n");
     qputenv("ASAN_OPTIONS", "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0:"
                             "allow_user_segv_handler=1");
     qputenv("LSAN_OPTIONS", "fast_unwind_on_malloc=0:suppressions=" + suppressions.toUtf8());
