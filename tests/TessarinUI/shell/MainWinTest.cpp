@@ -156,20 +156,24 @@ TEST(MainWin, CloseSequenceOrder)
     EXPECT_EQ(calls.back().function, "DevBridge_Uninit");
 }
 
-TEST(MainWin, DownloadCallsPrecedeInit)
+TEST(MainWin, DownloadFolderIsSetBeforeHistoryAndInit)
 {
     ShellHarness shell;
     devbridgetest::clearCalls();
     shell.start(false);
-    std::vector<std::string> order;
+    std::vector<devbridgetest::Call> calls;
     for (const auto& call : devbridgetest::calls()) {
         if (call.function == "DevBridge_SetDownloadDataDir" || call.function == "DevBridge_GetDownloadHistory"
             || call.function == "DevBridge_Init")
-            order.push_back(call.function);
+            calls.push_back(call);
     }
-    ASSERT_EQ(order.size(), 3u);
-    EXPECT_EQ(order[0], "DevBridge_SetDownloadDataDir");
-    EXPECT_EQ(order[2], "DevBridge_Init");
+    // The history is read on a thread of its own, so it may come before or after Init.
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].function, "DevBridge_SetDownloadDataDir");
+    const auto history = std::find_if(calls.begin(), calls.end(),
+                                      [](const auto& c) { return c.function == "DevBridge_GetDownloadHistory"; });
+    ASSERT_NE(history, calls.end());
+    EXPECT_NE(history->thread, calls[0].thread);
 }
 
 // A question from another thread; the answer once it returns.
