@@ -1,16 +1,9 @@
-#include "LogClient.h"
-
-#include <QApplication>
-#include <QLabel>
+#include "App.h"
+#include "StartUp.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    writeLog(L"TessarinUI started (pid %d)", static_cast<int>(QCoreApplication::applicationPid()));
-    QLabel label(QStringLiteral("Tessarin: the build works."));
-    label.setWindowTitle(QStringLiteral("Tessarin"));
-    label.setMinimumSize(360, 120);
-    label.setAlignment(Qt::AlignCenter);
-    label.show();
-    return app.exec();
+    prepareProcessEnvironment();
+    CApp app(argc, argv);
+    return runTessarinUI(app);
 }

@@ -1,0 +1,384 @@
+#include "MainWin.h"
+
+#include "AppInfo.h"
+#include "BackupMgr.h"
+#include "Box.h"
+#include "ConfigFile.h"
+#include "DevBridge.h"
+#include "DevFactsExec.h"
+#include "DevStateNotify.h"
+#include "DisconnectNotice.h"
+#include "DeviceListPage.h"
+#include "DisplayText.h"
+#include "DriverPage.h"
+#include "LogClient.h"
+#include "RatingPrompt.h"
+#include "ResourceFiles.h"
+#include "ShellDialogs.h"
+#include "StatProbeApi.h"
+#include "SyncExec.h"
+#include "Tab.h"
+#include "TitleBar.h"
+#include "UIController.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPainter>
+#include <QThread>
+
+namespace {
+
+enum DeviceEvent { Inserted = 0, Ready = 1, Offline = 2 };
+constexpr int kTrustWaitStepMs = 1000;
+constexpr int kPollIntervalMs = 80;
+
+std::atomic<int> g_mainWindowWidth{0};
+
+void declareCategoryNames()
+{
+    for (const char* name : {"Contact", "Message", "Note", "Voice Mail", "Podcast", "Book", "Camera Roll",
+                             "Photo Stream", "Photo Library", "Movie", "Home Video", "TV Show", "Music Video",
+                             "Photo Video", "Music", "Ringtone", "Audiobook", "Voice Memo", "Photo", "Picture",
+                             "Video", "Audio", "App"})
+        (void)QObject::tr(name);
+}
+
+int storedTranscodeType()
+{
+    bool ok = false;
+    const int type = CConfigFile::value(QStringLiteral("type"), QStringLiteral("TRANSCODING")).toInt(&ok);
+    return ok ? type : 1;
+}
+
+} // namespace
+
+CMainWin::CMainWin(QWidget* parent)
+    : CDrawLineWidget(parent)
+{
+    setWindowIcon(appIcon());
+    setMinimumSize(1000, 700);
+    auto* layout = new CVBox;
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 1);
+    setLayout(layout);
+
+    m_title = new CTitleBar(this);
+    connect(m_title, &CTitleBar::closeWindow, this, &CMainWin::onCloseWindow);
+    connect(this, &CMainWin::sigLowiTunesVersion, this, &CMainWin::onLowiTunesVersion, Qt::BlockingQueuedConnection);
+    layout->addWidget(m_title, 0, Qt::AlignTop);
+
+    const QString name = CAppInfo::instance().aboutName();
+    setWindowTitle(name);
+    m_title->setTitle(name);
+    setWindowFlags(Qt::FramelessWindowHint);
+
+    m_tab = new CTab;
+    layout->addWidget(m_tab, 1);
+    auto* driverPage = new CDriverPage;
+    m_tab->addTab(driverPage);
+    connect(driverPage, &CDriverPage::sigInstallFinished, this, &CMainWin::onInstallItunesFinished);
+    m_devMgrPage = new CDeviceListPage(this);
+    m_tab->addTab(m_devMgrPage);
+    m_devMgrPage->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+
+    // The controller (and with it the device signals) exists before anyone subscribes.
+    CUIController::instance();
+    connectDevSignals(this, SLOT(onDevStateChg(int,int)), false);
+
+    connect(this, &CMainWin::sigRefreshCategoryCnt, this, &CMainWin::onRefreshCategoryCnt);
+    connect(this, &CMainWin::sigShowTitleIcon, this, &CMainWin::onShowTitleIcon);
+    connect(m_title, &CTitleBar::sigBack, this, &CMainWin::onBack);
+    connect(this, &CMainWin::sigTrustDev, this, &CMainWin::onTrustDev, Qt::BlockingQueuedConnection);
+    connect(&m_pollTimer, &QTimer::timeout, this, &CMainWin::onTimeout);
+    declareCategoryNames();
+
+    m_rating = std::make_unique<CRatingLibrary>();
+}
+
+CMainWin::~CMainWin()
+{
+    m_closing.store(true);
+    setTrustable(false);
+    m_pollTimer.stop();
+}
+
+void CMainWin::showPage(bool driverMissing)
+{
+    if (m_tab)
+        m_tab->setCurrentIndex(driverMissing ? 0 : 1, true);
+}
+
+void CMainWin::runCommand(int command)
+{
+    if (m_title)
+        m_title->execCommand(command);
+}
+
+void runMainWindowCommand(CMainWin* window, int command)
+{
+    if (window)
+        window->runCommand(command);
+}
+
+bool CMainWin::askTrust(int device, bool direct)
+{
+    bool answer = true;
+    {
+        std::unique_lock lock(m_trustMutex);
+        // A GUI-thread caller cannot wait for the window it would have to show.
+        while (!m_trustable && !m_closing.load() && !direct)
+            m_trustWake.wait_for(lock, std::chrono::milliseconds(kTrustWaitStepMs));
+        if (!m_trustable || m_closing.load())
+            answer = false;
+    }
+    if (answer) {
+        if (direct)
+            onTrustDev(device, answer);
+        else
+            emit sigTrustDev(device, answer);
+    }
+    if (!answer)
+        incrementUsageValue(5507, 1);
+    return answer;
+}
+
+void CMainWin::notifyLowiTunesVersion(int device)
+{
+    if (QThread::currentThread() == thread())
+        onLowiTunesVersion(device);
+    else
+        emit sigLowiTunesVersion(device);
+}
+
+void CMainWin::refreshCategoryCount(int devID, int id, int iCheckedItems, int iItems)
+{
+    emit sigRefreshCategoryCnt(devID, id, iCheckedItems, iItems);
+}
+
+int64_t CMainWin::refreshBackupItems(int device)
+{
+    return static_cast<qint64>(
+        DO_EXEC(nullptr, this, std::make_unique<CRefreshBackupItemsExec>(), &CRefreshBackupItemsExec::work, device));
+}
+
+void CMainWin::startPollTimer()
+{
+    QMetaObject::invokeMethod(this, [this] { m_pollTimer.start(kPollIntervalMs); });
+}
+
+void CMainWin::stopPollTimer()
+{
+    if (QThread::currentThread() == thread())
+        m_pollTimer.stop();
+    else
+        QMetaObject::invokeMethod(this, [this] { m_pollTimer.stop(); });
+}
+
+void CMainWin::onTimeout()
+{
+    CUIController::instance()->onTimer();
+}
+
+void CMainWin::onEanbleBack(bool enable)
+{
+    if (m_title)
+        m_title->setBackEnabled(enable);
+}
+
+void CMainWin::onShowTitleIcon(bool show)
+{
+    if (m_title)
+        m_title->showBackButton(!show);
+}
+
+void CMainWin::onBack()
+{
+    emit sigBack();
+}
+
+void CMainWin::onRefreshCategoryCnt(int devID, int id, int iCheckedItems, int iItems)
+{
+    m_devMgrPage->refreshCategoryCount(devID, id, iCheckedItems, iItems);
+}
+
+void CMainWin::onTrustDev(int id, bool& bTrust)
+{
+    if (!isVisible() || m_closing.load()) {
+        bTrust = false;
+        return;
+    }
+    // A newer question replaces the older one; the older dialog is deleted by
+    // its own request once its loop has returned.
+    if (m_trustDlg)
+        m_trustDlg->reject();
+    CShellDialogs& dialogs = CShellDialogs::current();
+    std::unique_ptr<QDialog> dialog(dialogs.createTrustDialog(id, this));
+    QPointer<QDialog> guard(dialog.get());
+    m_trustDlg = dialog.get();
+    m_trustDevice = id;
+    const int result = dialog->exec();
+    if (!guard) {
+        (void)dialog.release(); // destroyed with the window meanwhile
+        bTrust = false;
+        return;
+    }
+    bTrust = result == QDialog::Accepted;
+    const bool tooOld = dialogs.isAppleSoftwareTooOld(dialog.get());
+    if (m_trustDlg == dialog.get()) {
+        m_trustDlg = nullptr;
+        m_trustDevice = -1;
+    }
+    dialog.reset();
+    if (!bTrust && tooOld && !m_closing.load())
+        dialogs.runLowiTunesVersion(this);
+}
+
+void CMainWin::onLowiTunesVersion(int)
+{
+    CShellDialogs::current().runLowiTunesVersion(this);
+}
+
+bool CMainWin::getDevInfo(int id)
+{
+    auto* owner = dynamic_cast<CThreadOwerObj*>(window());
+    return refreshDevInfoSync(owner, id).isIOS8OrLater;
+}
+
+void CMainWin::onDevStateChg(int id, int state)
+{
+    switch (state) {
+    case Inserted:
+        m_insertTime.start();
+        m_devMgrPage->showConnecting();
+        break;
+    case Ready: {
+        const auto alive = lifeGuard();
+        getDevInfo(id);
+        if (!alive)
+            return;
+        armDisconnectNotice(id);
+        m_devMgrPage->addDevice(id);
+        const qint64 seconds = m_insertTime.isValid() ? m_insertTime.elapsed() / 1000 : 0;
+        setUsageValue(5506, std::to_wstring(seconds));
+        m_insertTime.start();
+        // Dropped meanwhile: no longer in the ready list.
+        const std::vector<int> ready = CUIController::instance()->getDevList(-1);
+        if (std::find(ready.begin(), ready.end(), id) == ready.end())
+            m_devMgrPage->removeDevice(id);
+        break;
+    }
+    case Offline:
+        // Work of this device cancels itself (device-bound work objects);
+        // other devices' work goes on.
+        if (m_trustDlg && m_trustDevice == id)
+            m_trustDlg->reject();
+        m_devMgrPage->removeDevice(id);
+        break;
+    default:
+        break;
+    }
+}
+
+void CMainWin::onInstallItunesFinished(bool)
+{
+    DevBridge_Uninit();
+    const DevBridgeStatus status = DevBridge_Init(CUIController::instance());
+    writeLog(L"device library started again after the driver installation: 0x%x", static_cast<unsigned>(status));
+    showPage(status == DevStatusStillMissing);
+}
+
+void CMainWin::recordCloseUsage()
+{
+    const int device = m_devMgrPage->currentCategoryDevice();
+    if (device < 0)
+        return;
+    DevInfo info;
+    if (!CUIController::instance()->devInfo(device, &info, false))
+        return;
+    const QString summary = QString::fromStdWString(info.deviceName) + QLatin1Char(' ')
+                            + QString::fromStdWString(info.generalType) + QLatin1Char(' ')
+                            + sizeText(static_cast<quint64>(info.totalDataCapacity));
+    setUsageValue(5502, summary.toStdWString());
+    setUsageValue(5504, info.productVersion);
+}
+
+void CMainWin::onCloseWindow()
+{
+    if (m_closing.exchange(true))
+        return;
+    setTrustable(false);
+    recordCloseUsage();
+    if (CBackupMgr* backups = CBackupMgr::instance()) {
+        for (int device : CUIController::instance()->getDevList(-1))
+            backups->stopBackup(device);
+    }
+    if (m_trustDlg)
+        m_trustDlg->reject();
+    emit sigAboutToQuit();
+    hide();
+    m_rating->showRatingPrompt(static_cast<uintptr_t>(winId()));
+    CThreadOwerObj::stopAllTasks();
+    close();
+    if (QApplication::quitOnLastWindowClosed()) {
+        bool othersVisible = false;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            othersVisible = othersVisible || (w != this && w->isVisible());
+        if (!othersVisible)
+            QCoreApplication::quit();
+    }
+}
+
+void CMainWin::setTrustable(bool visible)
+{
+    {
+        std::lock_guard lock(m_trustMutex);
+        m_trustable = visible && !m_closing.load();
+    }
+    m_trustWake.notify_all();
+}
+
+void CMainWin::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::HighQualityAntialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    const QPixmap background(resPath(QStringLiteral("../res/main/DeviceBg.png")));
+    if (!background.isNull()) {
+        const QPixmap scaled =
+            background.scaled(width(), background.height(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        painter.drawPixmap(0, height() - scaled.height(), scaled);
+    }
+}
+
+void CMainWin::resizeEvent(QResizeEvent* event)
+{
+    CDrawLineWidget::resizeEvent(event);
+    g_mainWindowWidth.store(width());
+}
+
+void CMainWin::showEvent(QShowEvent* event)
+{
+    CDrawLineWidget::showEvent(event);
+    setNeedRate(false);
+    DevBridge_SetTranscodeMode(storedTranscodeType());
+    if (!m_shown) {
+        m_shown = true;
+        writeLog(L"main window shown");
+    }
+    setTrustable(true);
+}
+
+void CMainWin::hideEvent(QHideEvent* event)
+{
+    setTrustable(false);
+    CDrawLineWidget::hideEvent(event);
+}
+
+DevInfo refreshDevInfoSync(CThreadOwerObj* owner, int device)
+{
+    auto facts = std::make_shared<CDevInfoBox>();
+    DO_EXEC(nullptr, owner, std::make_unique<CDevInfoExec>(facts), &CDevInfoExec::work, device);
+    return facts->get();
+}

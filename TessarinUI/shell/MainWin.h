@@ -1,0 +1,106 @@
+#pragma once
+
+// CMainWin: the program's one top-level window (title bar over a page stack:
+// 0 the Apple-driver page, 1 the device page) and the device controller's
+// delegate. It turns device events into page changes and usage values, asks
+// the trust questions, and runs the close sequence.
+
+#include "DevInfo.h"
+#include "DrawLineWidget.h"
+#include "SyncTaskMgr.h"
+#include "UIDelegate.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+class CDeviceListPage;
+class CRatingLibrary;
+class CTab;
+class CTitleBar;
+class QDialog;
+
+class CMainWin : public CDrawLineWidget, public CUIDelegate, public CThreadOwerObj
+{
+    Q_OBJECT
+
+public:
+    explicit CMainWin(QWidget* parent = nullptr);
+    ~CMainWin() override;
+
+    // Page 0 when the driver software is missing, else page 1.
+    void showPage(bool driverMissing);
+    void runCommand(int command);
+    CTab* pageStack() const { return m_tab; }
+    CDeviceListPage* devicePage() const { return m_devMgrPage; }
+    // True from the start of the close sequence on.
+    bool isClosing() const { return m_closing.load(); }
+
+    // CUIDelegate
+    bool askTrust(int device, bool direct) override;
+    void notifyLowiTunesVersion(int device) override;
+    void refreshCategoryCount(int devID, int id, int iCheckedItems, int iItems) override;
+    int64_t refreshBackupItems(int device) override;
+    void startPollTimer() override;
+    void stopPollTimer() override;
+
+signals:
+    void sigRefreshCategoryCnt(int devID, int id, int iCheckedItems, int iItems);
+    void sigTrustDev(int id, bool& bTrust);
+    void sigAboutToQuit();
+    void sigShowTitleIcon(bool show);
+    void sigBack();
+    void sigLowiTunesVersion(int id);
+
+public slots:
+    void onEanbleBack(bool enable);
+    void onCloseWindow();
+    void onDevStateChg(int id, int state);
+    bool getDevInfo(int id);
+    void onInstallItunesFinished(bool ok);
+
+private slots:
+    void onTimeout();
+    void onRefreshCategoryCnt(int devID, int id, int iCheckedItems, int iItems);
+    void onTrustDev(int id, bool& bTrust);
+    void onShowTitleIcon(bool show);
+    void onBack();
+    void onLowiTunesVersion(int id);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void setTrustable(bool visible);
+    void recordCloseUsage();
+
+    QTimer m_pollTimer;
+    CTitleBar* m_title = nullptr;
+    CDeviceListPage* m_devMgrPage = nullptr;
+    QPointer<QDialog> m_trustDlg;
+    int m_trustDevice = -1;
+    QElapsedTimer m_insertTime;
+    bool m_shown = false;
+    CTab* m_tab = nullptr;
+    std::unique_ptr<CRatingLibrary> m_rating;
+
+    // What threads waiting in askTrust look at.
+    std::mutex m_trustMutex;
+    std::condition_variable m_trustWake;
+    bool m_trustable = false;
+    std::atomic<bool> m_closing{false};
+};
+
+// Reloads a device's facts through a blocking task under the owner.
+DevInfo refreshDevInfoSync(CThreadOwerObj* owner, int device);
+
+// runCommand on a main window; nothing for null.
+void runMainWindowCommand(CMainWin* window, int command);

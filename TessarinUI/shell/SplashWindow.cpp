@@ -1,0 +1,40 @@
+#include "SplashWindow.h"
+
+#include "Box.h"
+#include "ResourceFiles.h"
+
+#include <QLabel>
+#include <QMovie>
+#include <QPainter>
+#include <QPixmap>
+
+SplashWindow::SplashWindow(QWidget* parent)
+    : QDialog(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setFixedSize(700, 490);
+    auto* outer = new CVBox;
+    setLayout(outer);
+    outer->setContentsMargins(0, 211, 0, 0);
+    auto* textBox = new CVBox;
+    textBox->setContentsMargins(16, 0, 0, 0);
+    textBox->addWidget(new QLabel(QObject::tr("Launching, please wait..."), this));
+    outer->addLayout(textBox);
+    outer->addSpacer(0, 0);
+    auto* movieLabel = new QLabel(this);
+    m_movie = new QMovie(resPath(QStringLiteral("../res/main/startup.gif")), QByteArray(), movieLabel);
+    movieLabel->setMovie(m_movie);
+    outer->addWidget(movieLabel);
+    m_movie->start();
+}
+
+void SplashWindow::initEnd(qulonglong result)
+{
+    m_result = result;
+    done(static_cast<int>(static_cast<quint32>(result)));
+}
+
+void SplashWindow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, QPixmap(resPath(QStringLiteral("../res/main/startup.png"))));
+}

@@ -1,0 +1,99 @@
+#include "StartUp.h"
+
+#include "App.h"
+#include "AppInfo.h"
+#include "BaseExec.h"
+#include "CloseRequest.h"
+#include "CrashHandler.h"
+#include "InitThread.h"
+#include "LogClient.h"
+#include "MainWin.h"
+#include "SingleInstance.h"
+#include "SplashWindow.h"
+#include "StatProbeApi.h"
+#include "StyleSheet.h"
+#include "SyncExec.h"
+#include "UIController.h"
+
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// Sends the collected usage data.
+class CSendUEExec : public QObject, public CBaseExecClass
+{
+public:
+    quint64 send() { return static_cast<quint64>(CStatProbeApi::instance()->send(0)); }
+};
+
+} // namespace
+
+void prepareProcessEnvironment()
+{
+    char path[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length > 0) {
+        std::string folder(path, static_cast<size_t>(length));
+        const auto slash = folder.rfind('/');
+        if (slash != std::string::npos && ::chdir(folder.substr(0, slash ? slash : 1).c_str()) != 0)
+            writeLog(L"working folder unchanged");
+    }
+    ::setenv("QT_AUTO_SCREEN_SCALE_FACTOR", "1", 1);
+}
+
+bool isDriverReady(quint32 status)
+{
+    const quint32 low = status & 0xFFFF;
+    return low != 0x150 && low != 0x151;
+}
+
+quint32 startDeviceLayer(CMainWin& window)
+{
+    auto splash = std::make_unique<SplashWindow>();
+    auto thread = std::make_unique<InitThread>(&window);
+    QObject::connect(thread.get(), &InitThread::resultReady, splash.get(), &SplashWindow::initEnd);
+    thread->start(QThread::InheritPriority);
+    splash->exec();
+    const auto status = static_cast<quint32>(splash->result64());
+    thread.reset(); // waits for the thread
+    splash.reset();
+    writeLog(L"device library started: 0x%x", static_cast<unsigned>(status));
+    return status;
+}
+
+void shutDown(CMainWin& window)
+{
+    closeInstanceMutex();
+    CUIController* controller = CUIController::instance();
+    incrementUsageValue(5501, static_cast<int>(controller->getDevList(-1).size()));
+    DO_EXEC(nullptr, &window, std::make_unique<CSendUEExec>(), &CSendUEExec::send);
+    CStatProbeApi::instance()->process();
+    // The controller lets go of the window (its delegate) before the window goes.
+    controller->uninit();
+}
+
+int runTessarinUI(CApp& app)
+{
+    useAppInfoAsLanguageSource();
+    if (ensureSingleInstance())
+        return 0;
+    installCrashHandler();
+    CStatProbeApi::instance()->load();
+    writeUsageAction(L"start_user", nullptr, 1, 1);
+    applyStyleSheet();
+
+    auto window = std::make_unique<CMainWin>();
+    const quint32 status = startDeviceLayer(*window);
+    window->showPage(!isDriverReady(status));
+    listenForActivation(window.get());
+    closeOnTerminationRequest(window.get());
+    window->show();
+    const int exitCode = app.exec();
+
+    shutDown(*window);
+    window.reset();
+    return exitCode;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+// The life of TessarinUI from its entry point to its exit, in steps that
+// tests run one by one.
+
+#include <QtGlobal>
+
+class CApp;
+class CMainWin;
+
+// Before any Qt object: the executable's folder as working folder, and Qt's
+// automatic screen scaling.
+void prepareProcessEnvironment();
+
+// False when the low 16 bits of the device library's start-up status say
+// the Apple driver software is missing (0x150, 0x151).
+bool isDriverReady(quint32 status);
+
+// Starts the device layer behind the modal splash window; the status.
+quint32 startDeviceLayer(CMainWin& window);
+
+// What follows the event loop: instance lock, usage values and sending,
+// device layer shut-down. The window is destroyed by its owner afterwards.
+void shutDown(CMainWin& window);
+
+// Everything after the application object exists; the exit code.
+int runTessarinUI(CApp& app);

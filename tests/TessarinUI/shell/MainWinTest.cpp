@@ -1,0 +1,368 @@
+// The main window over the folder-device library: device event scripts,
+// the close sequence, trust questions from other threads, the rating prompt.
+
+#include "ShellHarness.h"
+
+#include "DevBridgeTestControl.h"
+#include "DeviceListPage.h"
+#include "StartUp.h"
+#include "Tab.h"
+#include "UIController.h"
+#include "ConfigFile.h"
+#include "RatingPrompt.h"
+
+#include "support/PopupAnswerer.h"
+#include "support/QtWait.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <ostream>
+#include <future>
+#include <thread>
+
+using namespace shelltest;
+
+namespace {
+
+struct Action
+{
+    int device;
+    bool plug;
+};
+
+struct EventScript
+{
+    const char* name;
+    DevBridgeStatus initStatus;
+    std::vector<Action> actions;
+    int page;
+    std::vector<int> listed;
+    int readyValues; // lines setting usage value 5506
+};
+
+void PrintTo(const EventScript& script, std::ostream* out)
+{
+    *out << script.name;
+}
+
+std::vector<std::string> names(const CDeviceListPage& page)
+{
+    std::vector<std::string> out;
+    for (QLabel* label : page.findChildren<QLabel*>(QStringLiteral("DeviceName")))
+        out.push_back(label->text().toStdString());
+    return out;
+}
+
+int countLines(const QStringList& lines, const QString& start)
+{
+    int n = 0;
+    for (const QString& line : lines)
+        n += line.startsWith(start) ? 1 : 0;
+    return n;
+}
+
+int indexOfLine(const QStringList& lines, const QString& start)
+{
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines[i].startsWith(start))
+            return i;
+    }
+    return -1;
+}
+
+class EventScriptTest : public ::testing::TestWithParam<EventScript> {};
+
+TEST_P(EventScriptTest, PageAndUsage)
+{
+    const EventScript& script = GetParam();
+    ShellHarness shell;
+    auto& a = shell.addDevice(1, "Anna");
+    auto& b = shell.addDevice(2, "Ben");
+    a.setConnected(false);
+    b.setConnected(false);
+    devbridgetest::setInitStatus(script.initStatus, 0);
+    shell.start();
+    EXPECT_EQ(shell.window().pageStack()->currentIndex(), script.page);
+
+    for (const Action& action : script.actions) {
+        (action.device == 1 ? a : b).setConnected(action.plug);
+        shell.step();
+    }
+    std::vector<std::string> expected;
+    for (int device : script.listed)
+        expected.push_back(device == 1 ? "Anna" : "Ben");
+    EXPECT_TRUE(testsupport::waitUntil([&] { return names(*shell.window().devicePage()) == expected; }))
+        << script.name << " got " << ::testing::PrintToString(names(*shell.window().devicePage()));
+    EXPECT_EQ(countLines(shell.usageLog(), QStringLiteral("ue_set_value(5506, \"0\")")), script.readyValues);
+    if (expected.empty()) {
+        EXPECT_EQ(shell.window().devicePage()->stateText(),
+                  QObject::tr("Please connect your iOS device with USB cable."));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, EventScriptTest,
+    ::testing::Values(EventScript{"insert and ready", 0, {{1, true}}, 1, {1}, 1},
+                      EventScript{"two devices", 0, {{1, true}, {2, true}}, 1, {1, 2}, 2},
+                      EventScript{"offline", 0, {{1, true}, {1, false}}, 1, {}, 1},
+                      EventScript{"other device leaves", 0, {{1, true}, {2, true}, {2, false}}, 1, {1}, 2},
+                      EventScript{"driver missing", 0x150, {}, 0, {}, 0},
+                      EventScript{"driver missing with other high bits", 0x2000151, {}, 0, {}, 0},
+                      EventScript{"other failure opens the device page", 0x2100016, {}, 1, {}, 0}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
+TEST(MainWin, CloseSequenceOrder)
+{
+    ShellHarness shell;
+    shell.addDevice(1, "Anna");
+    shell.start();
+    shell.step();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return shell.window().devicePage()->devices().size() == 1; }));
+
+    QObject::connect(&shell.window(), &CMainWin::sigAboutToQuit,
+                     [&] { shell.appendUsageMarker(QStringLiteral("aboutToQuit")); });
+    devbridgetest::clearCalls();
+    shell.window().onCloseWindow();
+    EXPECT_FALSE(shell.window().isVisible());
+    shutDown(shell.window());
+    shell.windowPtr().reset();
+
+    const QStringList log = shell.usageLog();
+    const int name = indexOfLine(log, QStringLiteral("ue_set_value(5502, \"Anna "));
+    const int version = indexOfLine(log, QStringLiteral("ue_set_value(5504,"));
+    const int quit = indexOfLine(log, QStringLiteral("aboutToQuit"));
+    const int devices = indexOfLine(log, QStringLiteral("ue_increment(5501, 1)"));
+    const int send = indexOfLine(log, QStringLiteral("ue_send(0)"));
+    const int process = indexOfLine(log, QStringLiteral("ue_process()"));
+    ASSERT_GE(name, 0) << log.join('\n').toStdString();
+    EXPECT_LT(name, version);
+    EXPECT_LT(version, quit);
+    EXPECT_LT(quit, devices);
+    EXPECT_LT(devices, send);
+    EXPECT_LT(send, process);
+
+    const auto calls = devbridgetest::calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().function, "DevBridge_Uninit");
+}
+
+TEST(MainWin, DownloadFolderIsSetBeforeHistoryAndInit)
+{
+    ShellHarness shell;
+    devbridgetest::clearCalls();
+    shell.start(false);
+    std::vector<devbridgetest::Call> calls;
+    for (const auto& call : devbridgetest::calls()) {
+        if (call.function == "DevBridge_SetDownloadDataDir" || call.function == "DevBridge_GetDownloadHistory"
+            || call.function == "DevBridge_Init")
+            calls.push_back(call);
+    }
+    // The history is read on a thread of its own, so it may come before or after Init.
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].function, "DevBridge_SetDownloadDataDir");
+    const auto history = std::find_if(calls.begin(), calls.end(),
+                                      [](const auto& c) { return c.function == "DevBridge_GetDownloadHistory"; });
+    ASSERT_NE(history, calls.end());
+    EXPECT_NE(history->thread, calls[0].thread);
+}
+
+// A question from another thread; the answer once it returns.
+std::future<bool> askFromThread(CMainWin& window, int device)
+{
+    return std::async(std::launch::async, [&window, device] { return window.askTrust(device, false); });
+}
+
+bool settled(std::future<bool>& answer)
+{
+    return testsupport::waitUntil(
+        [&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+}
+
+TEST(MainWinTrust, HiddenWindowWaitsThenCloseAnswersNotTrusted)
+{
+    ScriptedDialogs dialogs;
+    ShellHarness shell;
+    shell.start(false);
+    auto answer = askFromThread(shell.window(), 1);
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(answer.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+
+    shell.window().onCloseWindow();
+    ASSERT_TRUE(settled(answer));
+    EXPECT_FALSE(answer.get());
+    EXPECT_TRUE(dialogs.trustAsked.empty());
+    EXPECT_EQ(countLines(shell.usageLog(), QStringLiteral("ue_increment(5507, 1)")), 1);
+}
+
+TEST(MainWinTrust, ShownWindowAsksOnGuiThread)
+{
+    ScriptedDialogs dialogs;
+    ShellHarness shell;
+    shell.start(false);
+    auto answer = askFromThread(shell.window(), 3);
+    shell.window().show();
+    ASSERT_TRUE(settled(answer));
+    EXPECT_TRUE(answer.get());
+    EXPECT_EQ(dialogs.trustAsked, std::vector<int>{3});
+    EXPECT_EQ(countLines(shell.usageLog(), QStringLiteral("ue_increment(5507")), 0);
+}
+
+TEST(MainWinTrust, RefusedBecauseSoftwareTooOldShowsNotice)
+{
+    ScriptedDialogs dialogs;
+    dialogs.trustAnswer = QDialog::Rejected;
+    dialogs.tooOld = true;
+    ShellHarness shell;
+    shell.start();
+    auto answer = askFromThread(shell.window(), 1);
+    ASSERT_TRUE(settled(answer));
+    EXPECT_FALSE(answer.get());
+    EXPECT_EQ(dialogs.lowVersionNotices, 1);
+    EXPECT_EQ(countLines(shell.usageLog(), QStringLiteral("ue_increment(5507, 1)")), 1);
+}
+
+TEST(MainWinTrust, CloseDuringOpenDialogAnswersNotTrusted)
+{
+    ScriptedDialogs dialogs;
+    dialogs.trustAnswer = -1;
+    ShellHarness shell;
+    shell.start();
+    dialogs.whileOpen = [&](QDialog*, int) { shell.window().onCloseWindow(); };
+    auto answer = askFromThread(shell.window(), 1);
+    ASSERT_TRUE(settled(answer));
+    EXPECT_FALSE(answer.get());
+    // Later questions are not shown at all.
+    EXPECT_FALSE(shell.window().askTrust(2, false));
+    EXPECT_EQ(dialogs.trustAsked, std::vector<int>{1});
+}
+
+TEST(MainWinTrust, OnlyTheAskingDevicesOfflineEndsItsDialog)
+{
+    ScriptedDialogs dialogs;
+    dialogs.trustAnswer = -1;
+    ShellHarness shell;
+    shell.start();
+    bool openAfterOtherLeft = false;
+    dialogs.whileOpen = [&](QDialog* dialog, int) {
+        shell.window().onDevStateChg(2, 2);
+        openAfterOtherLeft = dialog->isVisible() && dialog->result() == 0;
+        shell.window().onDevStateChg(1, 2);
+    };
+    auto answer = askFromThread(shell.window(), 1);
+    ASSERT_TRUE(settled(answer));
+    EXPECT_FALSE(answer.get());
+    EXPECT_TRUE(openAfterOtherLeft);
+}
+
+TEST(MainWinTrust, SecondQuestionReplacesFirstAndEachGetsItsOwnAnswer)
+{
+    ScriptedDialogs dialogs;
+    dialogs.trustAnswer = -1;
+    ShellHarness shell;
+    shell.start();
+    std::future<bool> second;
+    bool firstRejectedBeforeSecondEnded = false;
+    QPointer<QDialog> firstDialog;
+    dialogs.whileOpen = [&](QDialog* dialog, int number) {
+        if (number == 0) {
+            firstDialog = dialog;
+            second = askFromThread(shell.window(), 2);
+            return;
+        }
+        // The second question rejected the first dialog, whose loop waits
+        // below this one; this one is trusted.
+        firstRejectedBeforeSecondEnded = firstDialog && firstDialog->result() == QDialog::Rejected;
+        dialog->accept();
+    };
+    auto first = askFromThread(shell.window(), 1);
+    ASSERT_TRUE(settled(first));
+    EXPECT_FALSE(first.get());
+    ASSERT_TRUE(second.valid());
+    ASSERT_TRUE(settled(second));
+    EXPECT_TRUE(second.get());
+    EXPECT_TRUE(firstRejectedBeforeSecondEnded);
+    EXPECT_EQ(dialogs.trustAsked, (std::vector<int>{1, 2}));
+}
+
+TEST(MainWinTrust, ConnectAsksWithTheTrustDialog)
+{
+    ShellHarness shell;
+    shell.addDevice(1, "Anna").set("State", "Trust", "pending");
+    shell.start();
+    shell.step();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return shell.window().devicePage()->devices().size() == 1; }));
+
+    // Made after the splash has gone, which is modal too.
+    testsupport::PopupAnswerer answerer;
+    answerer.answerNext(testsupport::PopupAnswer::run([](QWidget* popup) {
+        devbridgetest::acceptTrust(1);
+        testsupport::PopupAnswer::press(QStringLiteral("BtnOK")).apply(popup);
+    }));
+
+    ASSERT_TRUE(CUIController::instance()->startConnectThread(1));
+    ASSERT_TRUE(testsupport::waitUntil([] { return CUIController::instance()->waitForConnectThreads(0); }));
+    ASSERT_EQ(answerer.count(), 1);
+    EXPECT_EQ(answerer.seen()[0].className, QStringLiteral("CTrustDlg"));
+    EXPECT_TRUE(shell.usageLog().join('\n').contains(QStringLiteral("\"trust_device\", \"ok\"")));
+    EXPECT_EQ(countLines(shell.usageLog(), QStringLiteral("ue_increment(5507")), 0);
+    EXPECT_EQ(CUIController::instance()->getDevList(-1), std::vector<int>{1});
+}
+
+TEST(MainWin, RatingPromptShownOnceWhenDue)
+{
+    ShellHarness shell;
+    shell.start();
+    setNeedRate(true);
+    shell.window().onCloseWindow();
+    const QStringList log = shell.ratingLog();
+    ASSERT_GE(log.size(), 3) << log.join('\n').toStdString();
+    EXPECT_TRUE(log[0].startsWith(QStringLiteral("KvInitialize(")));
+    EXPECT_TRUE(log[0].contains(QStringLiteral("/UserRate/\"")));
+    EXPECT_EQ(countLines(log, QStringLiteral("KvShowWindow(window, \"")), 1);
+    EXPECT_TRUE(log.join('\n').contains(QStringLiteral("\"English\", 1)")));
+    EXPECT_EQ(CConfigFile::value(QStringLiteral("needRate")), QStringLiteral("NO"));
+}
+
+TEST(MainWin, RatingPromptNotDueAfterShow)
+{
+    ShellHarness shell;
+    setNeedRate(true);
+    shell.start(); // every show clears the flag
+    shell.window().onCloseWindow();
+    EXPECT_EQ(countLines(shell.ratingLog(), QStringLiteral("KvShowWindow")), 0);
+}
+
+TEST(MainWin, DriverReinstallKeepsOrLeavesDriverPage)
+{
+    ShellHarness shell;
+    devbridgetest::setInitStatus(0x150, DevStatusStillMissing);
+    shell.start();
+    ASSERT_EQ(shell.window().pageStack()->currentIndex(), 0);
+    shell.window().onInstallItunesFinished(true);
+    EXPECT_EQ(shell.window().pageStack()->currentIndex(), 0);
+    devbridgetest::setInitStatus(0x150, 0);
+    shell.window().onInstallItunesFinished(true);
+    EXPECT_EQ(shell.window().pageStack()->currentIndex(), 1);
+}
+
+TEST(RatingLanguage, Table)
+{
+    const std::pair<int, const char*> cases[] = {{0, "English"}, {1, "Japanese"}, {2, "Deutsch"}, {3, "French"},
+                                                 {4, "PortuguesaBr"}, {5, "Spanish"}, {6, "Italian"},
+                                                 {7, "ChineseTrad"}, {8, "Dutch"}, {9, "English"}, {-1, "English"}};
+    for (const auto& [id, name] : cases)
+        EXPECT_EQ(ratingLanguageName(id), QString::fromLatin1(name)) << id;
+}
+
+} // namespace

@@ -1,0 +1,166 @@
+// The built program as a process: crash reports, the second start, and a
+// screenshot of the main window under Xvfb.
+
+#include "AppInfo.h"
+#include "ActivationChannel.h"
+#include "CrashWriter.h"
+#include "ProgramPaths.h"
+
+#include "support/ChildProcess.h"
+#include "support/DeviceFixture.h"
+#include "support/QtWait.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QImage>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <ostream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Under AddressSanitizer the children leave the crash signals to the program
+// and ignore what Qt's platform plugins (screens, the X11 plugin's D-Bus
+// link) never free.
+void prepareSanitizedChildren()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    const QString suppressions = QDir::tempPath() + QStringLiteral("/lsan.supp");
+    testsupport::writeFileBytes(suppressions.toStdString(),
+                                "leak:QGuiApplicationPrivate::createPlatformIntegration\nleak:libdbus-1.so\n");
+    qputenv("ASAN_OPTIONS", "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0:"
+                            "allow_user_segv_handler=1");
+    qputenv("LSAN_OPTIONS", "fast_unwind_on_malloc=0:suppressions=" + suppressions.toUtf8());
+#endif
+}
+
+TEST(CrashReport, NameHasDateTimeProcessAndThread)
+{
+    EXPECT_EQ(kvplatform::crashReportName(2019, 3, 7, 14, 5, 9, 4711, 5120), "2019-03-07 14-05-09-4711-5120.dmp");
+    EXPECT_EQ(kvplatform::crashReportName(2026, 12, 31, 0, 0, 0, 1, 1), "2026-12-31 00-00-00-1-1.dmp");
+}
+
+struct CrashCase
+{
+    const char* how;
+    int signal;
+};
+
+void PrintTo(const CrashCase& c, std::ostream* out)
+{
+    *out << c.how;
+}
+
+class CrashTest : public ::testing::TestWithParam<CrashCase> {};
+
+TEST_P(CrashTest, LeavesExactlyOneReport)
+{
+    const CrashCase& c = GetParam();
+    prepareSanitizedChildren();
+    const int pid = testsupport::startProgram(testsupport::testProgram("crash_child"), {c.how});
+    const int code = testsupport::waitProgram(pid);
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer reports the re-raised fault itself and exits with 1.
+    ASSERT_NE(code, 0);
+#else
+    ASSERT_EQ(code, 128 + c.signal);
+#endif
+
+    const QDir folder(QDir::tempPath() + QStringLiteral("/Tessarin"));
+    const QStringList reports = folder.entryList(QDir::Files);
+    ASSERT_EQ(reports.size(), 1) << reports.join(' ').toStdString();
+    const QRegularExpression name(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d-\\d\\d-\\d\\d-%1-\\d+\\.dmp$").arg(pid));
+    EXPECT_TRUE(name.match(reports.front()).hasMatch()) << reports.front().toStdString();
+    const std::string text = testsupport::readFileBytes(folder.filePath(reports.front()).toStdString());
+    EXPECT_EQ(text.rfind("signal " + std::to_string(c.signal) + " ", 0), 0u) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Crashes, CrashTest,
+                         ::testing::Values(CrashCase{"segv", SIGSEGV}, CrashCase{"abort", SIGABRT},
+                                           CrashCase{"thread", SIGSEGV}),
+                         [](const auto& info) { return std::string(info.param.how); });
+
+// The installed program with one plugged fixture device and a usage log.
+class ProgramRun
+{
+public:
+    ProgramRun() : m_devices(testsupport::makeTempDir("devices"))
+    {
+        prepareSanitizedChildren();
+        m_devices.addDevice("Demo iPhone", 1, "Demo iPhone");
+        m_devices.write();
+        qputenv("TESSARIN_DEVICES_DIR", QByteArray::fromStdString(m_devices.root().string()));
+        m_usageLog = QDir::tempPath() + QStringLiteral("/statprobe.log");
+        qputenv("TESSARIN_FAKE_STATPROBE_LOG", m_usageLog.toUtf8());
+        const fs::path program = testsupport::suiteProgram("TessarinUI");
+        overrideProgramDir(QString::fromStdString(program.parent_path().string()));
+        m_title = CAppInfo::instance().aboutName();
+    }
+
+    QString title() const { return m_title; }
+    QString usageLog() const { return m_usageLog; }
+    int count(const char* line) const
+    {
+        const std::string log = testsupport::readFileBytes(m_usageLog.toStdString());
+        int n = 0;
+        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
+            ++n;
+        return n;
+    }
+
+private:
+    testsupport::DeviceFixture m_devices;
+    QString m_usageLog;
+    QString m_title;
+};
+
+TEST(Program, SecondStartRaisesFirstAndExitsZero)
+{
+    ProgramRun run;
+    const fs::path program = testsupport::suiteProgram("TessarinUI");
+    const int first = testsupport::startProgram(program, {});
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return kvplatform::requestActivation(QStringLiteral("Korvane_Tessarin"), run.title(), 500); }, 60000));
+
+    EXPECT_EQ(testsupport::runProgram(program, {}), 0);
+    // The first still runs and answers; the second recorded no start.
+    EXPECT_TRUE(kvplatform::requestActivation(QStringLiteral("Korvane_Tessarin"), run.title(), 2000));
+    EXPECT_EQ(run.count("start_user"), 1);
+
+    ::kill(first, SIGTERM);
+    EXPECT_EQ(testsupport::waitProgram(first), 0);
+    EXPECT_EQ(run.count("ue_process()"), 1);
+    // The lock went with the first instance: a later start is the only one.
+    EXPECT_FALSE(kvplatform::requestActivation(QStringLiteral("Korvane_Tessarin"), run.title(), 200));
+}
+
+TEST(Program, ScreenshotUnderXvfb)
+{
+    if (!fs::exists("/usr/bin/xvfb-run"))
+        GTEST_SKIP() << "xvfb-run is not installed";
+    ProgramRun run;
+    const QString png = QDir::tempPath() + QStringLiteral("/main-window.png");
+    const int code = testsupport::runProgram(
+        "/usr/bin/env", {"QT_QPA_PLATFORM=xcb", "xvfb-run", "-a", "-s", "-screen 0 1280x800x24",
+                         testsupport::testProgram("screen_probe").string(),
+                         testsupport::suiteProgram("TessarinUI").string(), run.title().toStdString(),
+                         run.usageLog().toStdString(), png.toStdString()});
+    ASSERT_EQ(code, 0);
+    const QImage shot(png);
+    ASSERT_FALSE(shot.isNull());
+    QSet<QRgb> colours;
+    for (int y = 0; y < shot.height(); y += 8) {
+        for (int x = 0; x < shot.width(); x += 8)
+            colours.insert(shot.pixel(x, y));
+    }
+    EXPECT_GE(colours.size(), 3);
+}
+
+} // namespace
