@@ -1,7 +1,7 @@
 #include "BackupSyncQueries.h"
 
 #include "DataCategory.h"
-#include "DevBridge.h"
+#include "DeviceAttributes.h"
 
 namespace {
 
@@ -14,11 +14,9 @@ CKvID categoryIdOf(const CKvID& id)
 // One boolean attribute; false when it cannot be read or is not a boolean.
 bool boolAttribute(const CKvID& id, const wchar_t* key)
 {
-    std::list<CKvVarValue> values;
-    if (DevBridge_GetAttributes(id, {key}, &values) != 0 || values.empty())
-        return false;
-    const bool* value = values.front().boolPtr();
-    return value && *value;
+    bool value = false;
+    getBoolAttr(id, key, &value);
+    return value;
 }
 
 } // namespace

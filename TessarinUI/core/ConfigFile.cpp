@@ -185,6 +185,11 @@ int grantFullControl(const QString&, const QString&)
     return 1;
 }
 
+int grantFullControlByCacls(const QString&)
+{
+    return 0;
+}
+
 bool dirExists(const QString& path)
 {
     return QDir(path).exists();

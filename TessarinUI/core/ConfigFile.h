@@ -47,6 +47,9 @@ DevBridgeStatus makePath(const wchar_t* path);
 // Access grants are a Windows matter: the data folder belongs to the user
 // who runs the program, so there is nothing to grant. Succeeds (1).
 int grantFullControl(const QString& path, const QString& trustee);
+// The command-line form of the same grant (0 for success, as
+// runHiddenAndWait): for the same reason nothing to do. Succeeds (0).
+int grantFullControlByCacls(const QString& path);
 
 bool dirExists(const QString& path);
 

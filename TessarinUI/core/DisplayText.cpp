@@ -2,7 +2,9 @@
 
 #include "ConfigFile.h"
 
+#include <QDate>
 #include <QFontMetrics>
+#include <QStringList>
 #include <QTextCodec>
 
 #include <array>
@@ -80,6 +82,37 @@ QString timeText(int device, qint64 time, bool withSeconds)
 QString dateTimeText(int device, qint64 time)
 {
     return QStringLiteral("%1 %2").arg(dateText(device, time), timeText(device, time, false));
+}
+
+qint64 dateTextToSortKey(const QString& text)
+{
+    const QStringList parts = text.section(QLatin1Char(' '), 0, 0).split(QLatin1Char('/'));
+    if (parts.size() < 3)
+        return 0;
+    const QDate date(parts[0].toInt(), parts[1].toInt(), parts[2].toInt());
+    if (!date.isValid())
+        return 0;
+    return (qint64(date.year()) * 365 + date.month() * 30 + date.day()) * 86400;
+}
+
+int timeToSystemTime(qint64 seconds, SystemTime* out)
+{
+    if (!out || seconds < 4096)
+        return -1;
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm parts{};
+    if (!localtime_r(&t, &parts))
+        return -1;
+    const int year = parts.tm_year + 1900;
+    out->year = static_cast<quint16>(year < 2001 ? year + 31 : year);
+    out->month = static_cast<quint16>(parts.tm_mon + 1);
+    out->dayOfWeek = static_cast<quint16>(parts.tm_wday);
+    out->day = static_cast<quint16>(parts.tm_mday);
+    out->hour = static_cast<quint16>(parts.tm_hour);
+    out->minute = static_cast<quint16>(parts.tm_min);
+    out->second = static_cast<quint16>(parts.tm_sec);
+    out->milliseconds = 0;
+    return 0;
 }
 
 QString elidedText(const QString& text, Qt::TextElideMode mode, int width, const QFont& font)

@@ -22,6 +22,27 @@ QString dateText(int device, qint64 time);                       // "2016/03/07"
 QString timeText(int device, qint64 time, bool withSeconds);     // "09:05" or "09:05:07"
 QString dateTimeText(int device, qint64 time);                   // "2016/03/07 09:05"
 
+// Sort key of a text beginning with a date "year/month/day" (up to the first
+// blank): (year * 365 + month * 30 + day) * 86400; 0 without three parts or
+// for an invalid date.
+qint64 dateTextToSortKey(const QString& text);
+
+// Broken-down local time in the layout of the Windows SYSTEMTIME record.
+struct SystemTime
+{
+    quint16 year = 0;
+    quint16 month = 0;      // 1-12
+    quint16 dayOfWeek = 0;  // 0 Sunday
+    quint16 day = 0;
+    quint16 hour = 0;
+    quint16 minute = 0;
+    quint16 second = 0;
+    quint16 milliseconds = 0;
+};
+// The local time of seconds since 1970 into *out, with 31 added to a year
+// below 2001; 0, or -1 for a null out or seconds below 4096.
+int timeToSystemTime(qint64 seconds, SystemTime* out);
+
 QString elidedText(const QString& text, Qt::TextElideMode mode, int width, const QFont& font);
 QString elidedTextWithMnemonic(const QString& text, Qt::TextElideMode mode, int width, const QFont& font);
 

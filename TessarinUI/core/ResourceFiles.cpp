@@ -79,6 +79,12 @@ QIcon appIcon()
     return QIcon(resPath(QStringLiteral("../res/tessarin.ico")));
 }
 
+QPixmap trashPixmap()
+{
+    static const QPixmap kImage(resPath(QStringLiteral("../res/tableList/trash.png")));
+    return kImage;
+}
+
 void setDropShadow(QWidget* widget, int xOffset, int yOffset, int blurRadius, const QColor& color)
 {
     if (!widget)

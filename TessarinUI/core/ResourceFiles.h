@@ -28,6 +28,8 @@ QIcon makeStateIcon(const QStringList& paths);
 // values unselected); greyed when disabled. Loaded once.
 QPixmap checkStatePixmap(int checkState, bool disabled);
 QIcon appIcon();
+// "../res/tableList/trash.png"; loaded once.
+QPixmap trashPixmap();
 
 // Gives widget a new drop shadow (replacing any previous effect); nothing for null.
 void setDropShadow(QWidget* widget, int xOffset, int yOffset, int blurRadius, const QColor& color);

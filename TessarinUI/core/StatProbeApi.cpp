@@ -78,6 +78,30 @@ CStatProbeApi::EntryPoints CStatProbeApi::entryPoints()
     return m_entries;
 }
 
+int CStatProbeApi::install(bool silent, int reserved)
+{
+    auto e = entryPoints();
+    return e.install ? e.install(silent, reserved) : 0;
+}
+
+int CStatProbeApi::uninstall(int reserved)
+{
+    auto e = entryPoints();
+    return e.uninstall ? e.uninstall(reserved) : 0;
+}
+
+int CStatProbeApi::setValueToUrl(int id, int reserved)
+{
+    auto e = entryPoints();
+    return e.setValueToUrl ? e.setValueToUrl(id, reserved) : 0;
+}
+
+int CStatProbeApi::actionServer(int a, int b, int c)
+{
+    auto e = entryPoints();
+    return e.actionServer ? e.actionServer(a, b, c) : 0;
+}
+
 int CStatProbeApi::setValue(int id, const std::wstring& text)
 {
     auto e = entryPoints();

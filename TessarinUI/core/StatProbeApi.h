@@ -23,6 +23,10 @@ public:
     // Frees the library; the next call loads it again.
     void unload();
 
+    int install(bool silent, int reserved);
+    int uninstall(int reserved);
+    int setValueToUrl(int id, int reserved);
+    int actionServer(int a, int b, int c);
     int setValue(int id, const std::wstring& text);
     int increment(int id, int amount);
     int send(int mode);

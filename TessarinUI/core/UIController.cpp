@@ -5,6 +5,7 @@
 #include "DefaultDirDialog.h"
 #include "DeviceAttributes.h"
 #include "DeviceFacts.h"
+#include "DisplayText.h"
 #include "LogClient.h"
 #include "DataCategory.h"
 #include "StatProbeApi.h"
@@ -44,10 +45,13 @@ CUIController* CUIController::instance()
 CUIController::CUIController()
 {
     setDevStateNotifier(&m_notify);
+    // Device dates and times in lists are shown in the device's own time zone.
+    setDeviceTimeZoneSource([](int device) -> qint64 { return CUIController::instance()->timeZoneOffset(device); });
 }
 
 CUIController::~CUIController()
 {
+    setDeviceTimeZoneSource(nullptr);
     setDevStateNotifier(nullptr);
     if (!waitForConnectThreads(ShutdownWaitMs))
         writeLog(L"CUIController: connect threads still running at exit");

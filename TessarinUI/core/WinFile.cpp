@@ -27,8 +27,21 @@ CWinFile::~CWinFile()
     close();
 }
 
+bool CWinFile::attachStream(std::unique_ptr<CWinFileStream> stream)
+{
+    if (!stream || isOpen())
+        return false;
+    m_stream = std::move(stream);
+    m_position = 0;
+    return true;
+}
+
 void CWinFile::close()
 {
+    if (m_stream) {
+        m_stream->close();
+        m_stream.reset();
+    }
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
@@ -70,6 +83,10 @@ bool CWinFile::create(const wchar_t* path, bool temporary)
 
 bool CWinFile::seek(int64_t offset, Origin origin)
 {
+    if (m_stream) {
+        m_stream->seek(static_cast<int32_t>(offset), static_cast<CWinFileStream::Origin>(origin));
+        return true;
+    }
     if (!isOpen())
         return false;
     const int whence = origin == Begin ? SEEK_SET : origin == Current ? SEEK_CUR : SEEK_END;
@@ -80,8 +97,15 @@ bool CWinFile::seek(int64_t offset, Origin origin)
     return true;
 }
 
+bool CWinFile::skip(uint32_t distance)
+{
+    return !m_stream && seek(distance, Current);
+}
+
 int64_t CWinFile::tell()
 {
+    if (m_stream)
+        return 0;
     if (isOpen()) {
         const off_t here = ::lseek(m_fd, 0, SEEK_CUR);
         if (here >= 0)
@@ -92,6 +116,8 @@ int64_t CWinFile::tell()
 
 int CWinFile::size() const
 {
+    if (m_stream)
+        return m_stream->size();
     struct stat info{};
     if (!isOpen() || ::fstat(m_fd, &info) != 0)
         return 0;
@@ -102,6 +128,11 @@ uint32_t CWinFile::read(void* buffer, uint32_t count)
 {
     if (!buffer || count == 0 || !isOpen())
         return 0;
+    if (m_stream) {
+        const uint32_t got = std::min(m_stream->read(buffer, count), count);
+        m_position += got;
+        return got;
+    }
     auto* bytes = static_cast<char*>(buffer);
     uint32_t done = 0;
     while (done < count) {
@@ -143,6 +174,12 @@ bool CWinFile::write(const void* buffer, uint32_t count)
 {
     if (!isOpen() || (!buffer && count > 0))
         return false;
+    if (m_stream) {
+        if (m_stream->write(buffer, count) != 0)
+            return false;
+        m_position += count;
+        return true;
+    }
     const auto* bytes = static_cast<const char*>(buffer);
     uint32_t done = 0;
     while (done < count) {
@@ -164,7 +201,7 @@ bool CWinFile::writeInt32(int32_t value)
 
 bool CWinFile::truncate()
 {
-    if (!isOpen())
+    if (m_fd < 0)
         return false;
     const int64_t here = tell();
     return ::fsync(m_fd) == 0 && ::ftruncate(m_fd, here) == 0;
@@ -184,6 +221,7 @@ bool CWinFile::writeInflated(const void* data, uint32_t count)
 
     bool ended = false;
     bool writeFailed = false;
+    uint64_t written = 0;
     while (!ended && !writeFailed) {
         stream.next_out = output.get();
         stream.avail_out = kChunk;
@@ -191,6 +229,7 @@ bool CWinFile::writeInflated(const void* data, uint32_t count)
         const uint32_t produced = kChunk - stream.avail_out;
         if (produced > 0 && !write(output.get(), produced))
             writeFailed = true;
+        written += produced;
         if (status == Z_STREAM_END)
             ended = true;
         else if (status != Z_OK)
@@ -200,13 +239,23 @@ bool CWinFile::writeInflated(const void* data, uint32_t count)
     bool success = endedCleanly;
     if (!ended && !writeFailed && static_cast<const unsigned char*>(data)[0] != kZlibFirstByte) {
         // Not compressed after all: the data replaces whatever the attempt wrote.
-        const int64_t attemptEnd = tell();
-        success = seekTo(start) && write(data, count);
-        if (success && attemptEnd > tell())
-            success = ::ftruncate(m_fd, tell()) == 0;
+        if (written == 0) {
+            success = write(data, count);
+        } else if (!m_stream) {
+            const int64_t attemptEnd = tell();
+            success = seekTo(start) && write(data, count);
+            if (success && attemptEnd > tell())
+                success = ::ftruncate(m_fd, tell()) == 0;
+        } // a stream cannot take back what the attempt wrote
     }
-    ::fsync(m_fd);
+    flushToDisk();
     return success;
+}
+
+void CWinFile::flushToDisk()
+{
+    if (m_fd >= 0)
+        ::fsync(m_fd);
 }
 
 bool CWinFile::readDeflated(void* out, uint32_t* length)

@@ -25,7 +25,8 @@ void onTerminationSignal(int)
 
 void closeOnTerminationRequest(CMainWin* window)
 {
-    if (g_requestPipe[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_requestPipe) != 0)
+    if (g_requestPipe[0] >= 0
+        || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_requestPipe) != 0)
         return;
     auto* notifier = new QSocketNotifier(g_requestPipe[0], QSocketNotifier::Read, window);
     QPointer<CMainWin> target(window);

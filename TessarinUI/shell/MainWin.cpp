@@ -7,6 +7,7 @@
 #include "DevBridge.h"
 #include "DevFactsExec.h"
 #include "DevStateNotify.h"
+#include "DisconnectNotice.h"
 #include "DeviceListPage.h"
 #include "DisplayText.h"
 #include "InstallItunesPage.h"
@@ -251,6 +252,7 @@ void CMainWin::onDevStateChg(int id, int state)
         getDevInfo(id);
         if (!alive)
             return;
+        armDisconnectNotice(id);
         m_devMgrPage->addDevice(id);
         const qint64 seconds = m_insertTime.isValid() ? m_insertTime.elapsed() / 1000 : 0;
         setUsageValue(5506, std::to_wstring(seconds));
@@ -343,7 +345,8 @@ void CMainWin::paintEvent(QPaintEvent*)
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
     const QPixmap background(resPath(QStringLiteral("../res/main/DeviceBg.png")));
     if (!background.isNull()) {
-        const QPixmap scaled = background.scaled(width(), background.height(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        const QPixmap scaled =
+            background.scaled(width(), background.height(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
         painter.drawPixmap(0, height() - scaled.height(), scaled);
     }
 }

@@ -1,39 +1,11 @@
 #include "ShellDialogs.h"
 
-#include "Box.h"
 #include "LowItunesVersion.h"
-
-#include <QDialog>
-#include <QLabel>
-#include <QMessageBox>
-#include <QPushButton>
+#include "TipWindow.h"
+#include "TrustDlg.h"
 
 namespace {
-
 CShellDialogs* g_override = nullptr;
-
-// The built-in trust question until the trust dialog of the popup kit is in place.
-class PlainTrustDialog : public QDialog
-{
-public:
-    PlainTrustDialog(int device, QWidget* parent) : QDialog(parent)
-    {
-        setWindowTitle(QObject::tr("Trust"));
-        auto* box = new CVBox;
-        setLayout(box);
-        box->setContentsMargins(20, 20, 20, 20);
-        box->addWidget(new QLabel(QObject::tr("Please tap \"Trust\" on device %1.").arg(device), this));
-        auto* buttons = new CHBox;
-        auto* ok = new QPushButton(QObject::tr("OK"), this);
-        auto* cancel = new QPushButton(QObject::tr("Cancel"), this);
-        buttons->addWidget(ok);
-        buttons->addWidget(cancel);
-        box->addLayout(buttons);
-        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    }
-};
-
 } // namespace
 
 CShellDialogs& CShellDialogs::current()
@@ -49,12 +21,13 @@ void CShellDialogs::setCurrent(CShellDialogs* dialogs)
 
 QDialog* CShellDialogs::createTrustDialog(int device, QWidget* parent)
 {
-    return new PlainTrustDialog(device, parent);
+    return new CTrustDlg(CKvID(device), parent);
 }
 
-bool CShellDialogs::isAppleSoftwareTooOld(const QDialog*) const
+bool CShellDialogs::isAppleSoftwareTooOld(const QDialog* trustDialog) const
 {
-    return false;
+    const auto* dialog = qobject_cast<const CTrustDlg*>(trustDialog);
+    return dialog && dialog->isAppleSoftwareTooOld();
 }
 
 void CShellDialogs::runLowiTunesVersion(QWidget* parent)
@@ -65,7 +38,5 @@ void CShellDialogs::runLowiTunesVersion(QWidget* parent)
 
 void CShellDialogs::runMessage(const QString& text, QWidget* parent)
 {
-    QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, parent);
-    box.setButtonText(QMessageBox::Ok, QObject::tr("OK"));
-    box.exec();
+    TipWindow(text, parent).exec();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-// The popups the shell runs: the trust question, the outdated-Apple-software
-// notice and the "already running" message. One object serves the process;
-// tests put their own in its place.
+// The popups the shell runs: the trust question (CTrustDlg), the outdated-
+// Apple-software notice and messages (TipWindow). One object serves the
+// process; tests put their own in its place.
 
 #include <QString>
 

@@ -41,8 +41,9 @@ bool ensureSingleInstance()
     if (!createInstanceMutex())
         return false;
     const QString name = CAppInfo::instance().aboutName();
-    const bool raised = kvplatform::requestActivation(QString::fromLatin1(kInstanceName), name, kActivationTimeoutMs)
-                        || kvplatform::requestActivation(QString::fromLatin1(kInstanceName), name, kActivationTimeoutMs);
+    const QString channel = QString::fromLatin1(kInstanceName);
+    const bool raised = kvplatform::requestActivation(channel, name, kActivationTimeoutMs)
+                        || kvplatform::requestActivation(channel, name, kActivationTimeoutMs);
     writeLog(L"another instance runs; its window %ls", raised ? L"was raised" : L"is not visible");
     if (!raised)
         CShellDialogs::current().runMessage(QObject::tr("%1 is running.").arg(name), nullptr);

@@ -115,8 +115,10 @@ void onFatalSignal(int signal, siginfo_t* info, void*)
         char* end = putText(path, g_folder);
         ::mkdir(g_folder, 0700);
         *end++ = '/';
+        const auto pid = static_cast<long>(::getpid());
+        const auto tid = static_cast<long>(::syscall(SYS_gettid));
         end = putName(end, year, month, day, static_cast<int>(secs / 3600), static_cast<int>(secs / 60 % 60),
-                      static_cast<int>(secs % 60), static_cast<long>(::getpid()), static_cast<long>(::syscall(SYS_gettid)));
+                      static_cast<int>(secs % 60), pid, tid);
         *end = '\0';
 
         const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);

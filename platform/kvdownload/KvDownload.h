@@ -13,17 +13,24 @@
 enum KvdStatus : int {
     KvdOk = 0,
     KvdBadArgument = 1,   // unknown handle, null or malformed URL or target
-    KvdNotFound = 2,      // the source does not exist or cannot be reached
+    KvdNotFound = 2,      // the source does not exist (missing file, HTTP 404 or 410)
     KvdWriteFailed = 3,   // the target could not be written
     KvdCancelled = 4,     // kvd_cancel ended the transfer
+    KvdTimedOut = 5,      // connecting or a pause in the transfer took longer than the limit
+    KvdUnreachable = 6,   // the server could not be reached (name, connection, TLS)
+    KvdServerError = 7,   // another HTTP error status, or the transfer broke off
 };
+
+// Stall limit of kvd_download when option1 is 0 or less.
+constexpr int KvdDefaultStallLimitMs = 30000;
 
 extern "C" {
 
 // Opens a download session; *handle receives its number.
 KVDOWNLOAD_EXPORT int kvd_init(int* handle);
-// Fetches url into the file target and returns when the transfer has ended.
-// The three options are accepted and ignored. A partial file never remains.
+// Fetches url (http, https or file) into the file target and returns when the
+// transfer has ended. option1: the stall limit in milliseconds (see KvdTimedOut);
+// option2 and option3 are accepted and ignored. A partial file never remains.
 KVDOWNLOAD_EXPORT int kvd_download(int handle, const wchar_t* url, const wchar_t* target, int option1,
                                    int option2, int option3);
 KVDOWNLOAD_EXPORT int kvd_uninit(int handle);

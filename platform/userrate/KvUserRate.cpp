@@ -8,7 +8,8 @@ constexpr const char* kLog = "TESSARIN_FAKE_USERRATE_LOG";
 
 extern "C" {
 
-__attribute__((visibility("default"))) int KvInitialize(const wchar_t* folder, const wchar_t* userId, const wchar_t* tag)
+__attribute__((visibility("default"))) int KvInitialize(const wchar_t* folder, const wchar_t* userId,
+                                                        const wchar_t* tag)
 {
     calllog::append(kLog, "KvInitialize", calllog::quoted(folder), calllog::quoted(userId), calllog::quoted(tag));
     return 0;

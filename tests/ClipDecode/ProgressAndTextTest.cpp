@@ -2,6 +2,8 @@
 #include "TagText.h"
 #include "TranscodeProgressParser.h"
 
+#include "support/ProgressParserCase.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -9,14 +11,7 @@
 
 namespace {
 
-struct ParserCase
-{
-    const char* name;
-    std::vector<const char*> chunks;
-    std::vector<std::optional<int>> reports;   // one per chunk
-
-    friend void PrintTo(const ParserCase& c, std::ostream* os) { *os << c.name; }
-};
+using testsupport::ParserCase;
 
 class TranscodeProgressParserTable : public testing::TestWithParam<ParserCase>
 {
@@ -24,11 +19,7 @@ class TranscodeProgressParserTable : public testing::TestWithParam<ParserCase>
 
 TEST_P(TranscodeProgressParserTable, ReportsPerChunk)
 {
-    const ParserCase& c = GetParam();
-    TranscodeProgressParser parser;
-    ASSERT_EQ(c.chunks.size(), c.reports.size());
-    for (std::size_t i = 0; i < c.chunks.size(); ++i)
-        EXPECT_EQ(parser.feed(c.chunks[i]), c.reports[i]) << "chunk " << i << ": " << c.chunks[i];
+    testsupport::expectReportsPerChunk<TranscodeProgressParser>(GetParam());
 }
 
 const ParserCase parserCases[] = {

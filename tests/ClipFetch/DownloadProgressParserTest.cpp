@@ -1,5 +1,7 @@
 #include "DownloadProgressParser.h"
 
+#include "support/ProgressParserCase.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -7,14 +9,7 @@
 
 namespace {
 
-struct ParserCase
-{
-    const char* name;
-    std::vector<const char*> chunks;
-    std::vector<std::optional<int>> reports;   // one per chunk
-
-    friend void PrintTo(const ParserCase& c, std::ostream* os) { *os << c.name; }
-};
+using testsupport::ParserCase;
 
 class DownloadProgressParserTable : public testing::TestWithParam<ParserCase>
 {
@@ -22,11 +17,7 @@ class DownloadProgressParserTable : public testing::TestWithParam<ParserCase>
 
 TEST_P(DownloadProgressParserTable, ReportsPerChunk)
 {
-    const ParserCase& c = GetParam();
-    DownloadProgressParser parser;
-    ASSERT_EQ(c.chunks.size(), c.reports.size());
-    for (std::size_t i = 0; i < c.chunks.size(); ++i)
-        EXPECT_EQ(parser.feed(c.chunks[i]), c.reports[i]) << "chunk " << i << ": " << c.chunks[i];
+    testsupport::expectReportsPerChunk<DownloadProgressParser>(GetParam());
 }
 
 const ParserCase parserCases[] = {

@@ -111,7 +111,8 @@ int main(int argc, char** argv)
         ready.push_back(r.readyMs);
         peak.push_back(r.peakMiB);
     }
-    std::printf("TessarinUI start-up on the demo device (%s)\n", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "display" : "offscreen");
+    std::printf("TessarinUI start-up on the demo device (%s)\n",
+                qgetenv("QT_QPA_PLATFORM").isEmpty() ? "display" : "offscreen");
     summary("main window shown", shown, "ms");
     summary("demo device ready", ready, "ms");
     summary("peak resident memory", peak, "MiB");

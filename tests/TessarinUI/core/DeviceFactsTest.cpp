@@ -3,6 +3,7 @@
 
 #include "ControllerHarness.h"
 #include "DeviceFacts.h"
+#include "DisplayText.h"
 
 #include "ProgramFolder.h"
 
@@ -51,6 +52,12 @@ TEST(DeviceFacts, ReadyDevicesAreCachedUntilAReload)
     EXPECT_EQ(info.timeZoneOffsetFromUTC, -18000);
     EXPECT_TRUE(info.isIOS8OrLater);
     EXPECT_EQ(h.controller().timeZoneOffset(1), -18000);
+    // Device times in lists follow the device's offset.
+    setenv("TZ", "UTC", 1);
+    tzset();
+    const qint64 march7 = 1457341507; // 2016-03-07 09:05:07 UTC
+    EXPECT_EQ(dateTimeText(1, march7), QStringLiteral("2016/03/07 04:05"));
+    EXPECT_EQ(dateTimeText(2, march7), QStringLiteral("2016/03/07 09:05"));
 
     DevInfo cached;
     ASSERT_TRUE(h.controller().devInfo(1, &cached, false));
@@ -61,6 +68,7 @@ TEST(DeviceFacts, ReadyDevicesAreCachedUntilAReload)
     phone.setConnected(false);
     h.step();
     EXPECT_EQ(h.controller().timeZoneOffset(1), 0);
+    EXPECT_EQ(dateTimeText(1, march7), QStringLiteral("2016/03/07 09:05"));
     EXPECT_EQ(deviceName(1), QString("Anna"));
 
     // Back with a new name: the cache answers until a reload.

@@ -149,4 +149,42 @@ TEST(DisplayText, FontFamilyFromTheSettings)
     EXPECT_EQ(readFontFamily(), QStringLiteral("Meiryo"));
 }
 
+TEST_F(DeviceTime, DateTextSortKeys)
+{
+    const struct
+    {
+        const char* text;
+        qint64 key;
+    } cases[] = {
+        {"2016/03/07 09:05", (2016LL * 365 + 3 * 30 + 7) * 86400},
+        {"2016/3/7", (2016LL * 365 + 3 * 30 + 7) * 86400},
+        {"2016/03", 0},
+        {"", 0},
+        {"2016/02/30", 0},
+        {"year/month/day", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dateTextToSortKey(QString::fromLatin1(c.text)), c.key) << c.text;
+}
+
+TEST_F(DeviceTime, SystemTimeRecords)
+{
+    SystemTime record;
+    ASSERT_EQ(timeToSystemTime(kMarch7, &record), 0);
+    EXPECT_EQ(record.year, 2016);
+    EXPECT_EQ(record.month, 3);
+    EXPECT_EQ(record.dayOfWeek, 1);
+    EXPECT_EQ(record.day, 7);
+    EXPECT_EQ(record.hour, 9);
+    EXPECT_EQ(record.minute, 5);
+    EXPECT_EQ(record.second, 7);
+    EXPECT_EQ(record.milliseconds, 0);
+
+    ASSERT_EQ(timeToSystemTime(365 * 86400, &record), 0); // 1971-01-01
+    EXPECT_EQ(record.year, 2002);
+    EXPECT_EQ(timeToSystemTime(4095, &record), -1);
+    EXPECT_EQ(timeToSystemTime(-5, &record), -1);
+    EXPECT_EQ(timeToSystemTime(kMarch7, nullptr), -1);
+}
+
 } // namespace

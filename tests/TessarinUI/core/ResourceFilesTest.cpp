@@ -86,6 +86,14 @@ TEST_F(ResourceFilesTest, CheckStateImages)
     EXPECT_NE(greyed.pixel(0, 0), normal.pixel(0, 0));
 }
 
+TEST_F(ResourceFilesTest, TrashImageIsLoadedOnceFromTheTableListFolder)
+{
+    program.write(QStringLiteral("../res/tableList/trash.png"), pngOfSize(4));
+    EXPECT_EQ(trashPixmap().width(), 4);
+    program.write(QStringLiteral("../res/tableList/trash.png"), pngOfSize(6));
+    EXPECT_EQ(trashPixmap().width(), 4);
+}
+
 TEST_F(ResourceFilesTest, DropShadowReplacesThePreviousEffect)
 {
     setDropShadow(nullptr, 1, 2, 3, Qt::black);

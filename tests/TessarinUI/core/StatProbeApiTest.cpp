@@ -1,9 +1,12 @@
 #include "ProgramFolder.h"
 #include "StatProbeApi.h"
+#include "UEActionWriter.h"
 
 #include "support/TestEnv.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +72,29 @@ TEST_F(StatProbeApiTest, CallsReachTheLibraryInOrder)
                            "ue_process()",
                        }));
     EXPECT_EQ(CStatProbeApi::instance()->userId(), L"tessarin-local-user");
+}
+
+TEST_F(StatProbeApiTest, UncalledEntryPointsAreWrappedWithTheirArguments)
+{
+    program.addSuiteFile("libstatprobe.so");
+    CStatProbeApi* api = CStatProbeApi::instance();
+    api->install(true, 7);
+    api->uninstall(8);
+    api->setValueToUrl(5502, 9);
+    api->actionServer(1, 2, 3);
+    EXPECT_EQ(calls(), (QStringList{"ue_install(1, 7)", "ue_uninstall(8)", "ue_set_value_to_url(5502, 9)",
+                                    "ue_action_server(1, 2, 3)"}));
+}
+
+TEST_F(StatProbeApiTest, ActionWriterWritesItsActionOnceAndGoes)
+{
+    program.addSuiteFile("libstatprobe.so");
+    QPointer<CUEActionWriter> writer = new CUEActionWriter(L"icloud", nullptr, 4, 2);
+    EXPECT_TRUE(calls().isEmpty()) << "nothing is written before sigWrite";
+    emit writer->sigWrite();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(writer.isNull());
+    EXPECT_EQ(calls(), (QStringList{"ue_action_begin(1)", "ue_action_set_date(1, \"icloud\", \"\", 4, 2)"}));
 }
 
 TEST_F(StatProbeApiTest, MissingLibraryIsToleratedAndRetriedOnEveryCall)

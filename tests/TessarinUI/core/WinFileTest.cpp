@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -176,6 +178,77 @@ TEST_F(WinFileTest, DeflateIntoAFullBufferFailsInsteadOfLooping)
         EXPECT_EQ(length, size);
         EXPECT_EQ(out[size], 0xEE) << "nothing written past the buffer";
     }
+}
+
+// A stream over a string that records whether it was closed and released.
+class MemoryStream : public CWinFileStream
+{
+public:
+    struct Trace
+    {
+        bool closed = false;
+        bool released = false;
+        std::string bytes;
+    };
+    explicit MemoryStream(Trace& trace) : m_trace(trace) {}
+    ~MemoryStream() override { m_trace.released = true; }
+
+    void close() override { m_trace.closed = true; }
+    uint32_t read(void* buffer, uint32_t count) override
+    {
+        const auto n = static_cast<uint32_t>(std::min<std::size_t>(count, m_trace.bytes.size() - m_at));
+        std::copy_n(m_trace.bytes.data() + m_at, n, static_cast<char*>(buffer));
+        m_at += n;
+        return n;
+    }
+    int write(const void* buffer, uint32_t count) override
+    {
+        m_trace.bytes.replace(m_at, count, static_cast<const char*>(buffer), count);
+        m_at += count;
+        return 0;
+    }
+    void seek(int32_t offset, Origin origin) override
+    {
+        const std::size_t base = origin == Begin ? 0 : origin == Current ? m_at : m_trace.bytes.size();
+        m_at = std::min(base + static_cast<std::size_t>(offset), m_trace.bytes.size());
+    }
+    int size() override { return static_cast<int>(m_trace.bytes.size()); }
+
+private:
+    Trace& m_trace;
+    std::size_t m_at = 0;
+};
+
+TEST_F(WinFileTest, StreamModeGoesThroughTheStream)
+{
+    MemoryStream::Trace trace;
+    CWinFile file;
+    ASSERT_TRUE(file.attachStream(std::make_unique<MemoryStream>(trace)));
+    EXPECT_FALSE(file.attachStream(std::make_unique<MemoryStream>(trace)));
+    EXPECT_FALSE(file.openRead(widePath(dir / "any").c_str()));
+    EXPECT_TRUE(file.isStreamMode());
+
+    const std::string plain = sampleText(200000);
+    const std::string packed = compress(plain);
+    EXPECT_TRUE(file.writeInflated(packed.data(), static_cast<uint32_t>(packed.size())));
+    EXPECT_EQ(trace.bytes, plain);
+    EXPECT_EQ(file.size(), static_cast<int>(plain.size()));
+    EXPECT_EQ(file.tell(), 0);
+    EXPECT_FALSE(file.skip(1));
+    EXPECT_FALSE(file.truncate());
+
+    std::vector<unsigned char> out(plain.size());
+    uint32_t length = static_cast<uint32_t>(out.size());
+    ASSERT_TRUE(file.readDeflated(out.data(), &length));
+    out.resize(length);
+    EXPECT_EQ(uncompress(out, plain.size()), plain);
+
+    EXPECT_TRUE(file.seekTo(5));
+    EXPECT_EQ(file.readByte(), static_cast<uint8_t>(plain[5]));
+    file.close();
+    EXPECT_TRUE(trace.closed);
+    EXPECT_TRUE(trace.released);
+    EXPECT_FALSE(file.isOpen());
 }
 
 } // namespace

@@ -6,13 +6,15 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <sys/mman.h>
 #include <thread>
 
 namespace {
+// A write to a page without access: a real fault that no sanitizer checks first.
 void badWrite()
 {
-    volatile int* volatile target = nullptr;
-    *target = 1;
+    void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    *static_cast<volatile int*>(page) = 1;
 }
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "ConfigFile.h"
 #include "RatingPrompt.h"
 
+#include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
 
 #include <QCoreApplication>
@@ -100,7 +101,8 @@ TEST_P(EventScriptTest, PageAndUsage)
         << script.name << " got " << ::testing::PrintToString(names(*shell.window().devicePage()));
     EXPECT_EQ(countLines(shell.usageLog(), QStringLiteral("ue_set_value(5506, \"0\")")), script.readyValues);
     if (expected.empty()) {
-        EXPECT_EQ(shell.window().devicePage()->stateText(), QObject::tr("Please connect your iOS device with USB cable."));
+        EXPECT_EQ(shell.window().devicePage()->stateText(),
+                  QObject::tr("Please connect your iOS device with USB cable."));
     }
 }
 
@@ -154,20 +156,24 @@ TEST(MainWin, CloseSequenceOrder)
     EXPECT_EQ(calls.back().function, "DevBridge_Uninit");
 }
 
-TEST(MainWin, DownloadCallsPrecedeInit)
+TEST(MainWin, DownloadFolderIsSetBeforeHistoryAndInit)
 {
     ShellHarness shell;
     devbridgetest::clearCalls();
     shell.start(false);
-    std::vector<std::string> order;
+    std::vector<devbridgetest::Call> calls;
     for (const auto& call : devbridgetest::calls()) {
         if (call.function == "DevBridge_SetDownloadDataDir" || call.function == "DevBridge_GetDownloadHistory"
             || call.function == "DevBridge_Init")
-            order.push_back(call.function);
+            calls.push_back(call);
     }
-    ASSERT_EQ(order.size(), 3u);
-    EXPECT_EQ(order[0], "DevBridge_SetDownloadDataDir");
-    EXPECT_EQ(order[2], "DevBridge_Init");
+    // The history is read on a thread of its own, so it may come before or after Init.
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].function, "DevBridge_SetDownloadDataDir");
+    const auto history = std::find_if(calls.begin(), calls.end(),
+                                      [](const auto& c) { return c.function == "DevBridge_GetDownloadHistory"; });
+    ASSERT_NE(history, calls.end());
+    EXPECT_NE(history->thread, calls[0].thread);
 }
 
 // A question from another thread; the answer once it returns.
@@ -178,7 +184,8 @@ std::future<bool> askFromThread(CMainWin& window, int device)
 
 bool settled(std::future<bool>& answer)
 {
-    return testsupport::waitUntil([&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    return testsupport::waitUntil(
+        [&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
 }
 
 TEST(MainWinTrust, HiddenWindowWaitsThenCloseAnswersNotTrusted)
@@ -286,6 +293,30 @@ TEST(MainWinTrust, SecondQuestionReplacesFirstAndEachGetsItsOwnAnswer)
     EXPECT_TRUE(second.get());
     EXPECT_TRUE(firstRejectedBeforeSecondEnded);
     EXPECT_EQ(dialogs.trustAsked, (std::vector<int>{1, 2}));
+}
+
+TEST(MainWinTrust, ConnectAsksWithTheTrustDialog)
+{
+    ShellHarness shell;
+    shell.addDevice(1, "Anna").set("State", "Trust", "pending");
+    shell.start();
+    shell.step();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return shell.window().devicePage()->devices().size() == 1; }));
+
+    // Made after the splash has gone, which is modal too.
+    testsupport::PopupAnswerer answerer;
+    answerer.answerNext(testsupport::PopupAnswer::run([](QWidget* popup) {
+        devbridgetest::acceptTrust(1);
+        testsupport::PopupAnswer::press(QStringLiteral("BtnOK")).apply(popup);
+    }));
+
+    ASSERT_TRUE(CUIController::instance()->startConnectThread(1));
+    ASSERT_TRUE(testsupport::waitUntil([] { return CUIController::instance()->waitForConnectThreads(0); }));
+    ASSERT_EQ(answerer.count(), 1);
+    EXPECT_EQ(answerer.seen()[0].className, QStringLiteral("CTrustDlg"));
+    EXPECT_TRUE(shell.usageLog().join('\n').contains(QStringLiteral("\"trust_device\", \"ok\"")));
+    EXPECT_EQ(countLines(shell.usageLog(), QStringLiteral("ue_increment(5507")), 0);
+    EXPECT_EQ(CUIController::instance()->getDevList(-1), std::vector<int>{1});
 }
 
 TEST(MainWin, RatingPromptShownOnceWhenDue)

@@ -15,7 +15,7 @@
 #include "IconButton.h"
 #include "KvRegistry.h"
 #include "PushButton.h"
-#include "support/HttpServer.h"
+#include "support/LocalHttpServer.h"
 #include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
 
@@ -401,11 +401,11 @@ class UpdateWindowFlow : public testing::TestWithParam<UpdateCase>
 
 TEST_P(UpdateWindowFlow, FollowUpMatchesTheOutcome)
 {
-    testsupport::HttpServer server;
+    testsupport::LocalHttpServer server;
     testsupport::ClosedPort down;
     const std::string address = GetParam().description ? server.url("/update.ini") : down.url("/update.ini");
     if (GetParam().description)
-        server.serve("/update.ini", GetParam().description);
+        server.serve("/update.ini", {200, GetParam().description});
     TitleBarProgram program({{QStringLiteral("checkNewVersionUrl"), QString::fromStdString(address)}});
     UrlCatcher browser;
 
@@ -440,14 +440,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(UpdateWindowCancel, CancelDuringSlowReplyClosesAndShowsNothing)
 {
-    testsupport::HttpServer server;
-    server.serve("/update.ini", "[VERSION]\nProduct Version=9.0.0.0\nURL=https://rel.example/new\n");
-    server.hold("/update.ini");
+    testsupport::LocalHttpServer server;
+    server.serve("/update.ini", {200, "[VERSION]\nProduct Version=9.0.0.0\nURL=https://rel.example/new\n",
+                                  testsupport::LocalHttpServer::Pace::Hang});
     TitleBarProgram program({{QStringLiteral("checkNewVersionUrl"), QString::fromStdString(server.url("/update.ini"))}});
 
     PopupAnswerer answerer;
     answerer.answerNext(PopupAnswer::run([&](QWidget* popup) {
-        EXPECT_TRUE(testsupport::waitUntil([&] { return server.waitingRequests() == 1; }));
+        EXPECT_TRUE(testsupport::waitUntil([&] { return server.requestCount() == 1; }));
         PopupAnswer::press(QStringLiteral("CancelButton")).apply(popup);
     }));
     QPointer<NewVersionProductChecker> checker;

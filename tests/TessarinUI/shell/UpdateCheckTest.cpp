@@ -4,7 +4,7 @@
 #include "TitleBarProgram.h"
 #include "UpdateCheck.h"
 
-#include "support/HttpServer.h"
+#include "support/LocalHttpServer.h"
 #include "support/QtWait.h"
 
 #include <QCoreApplication>
@@ -90,9 +90,9 @@ class UpdateCheck : public testing::TestWithParam<CheckCase>
 
 TEST_P(UpdateCheck, ServedDescriptionGivesStateAndLeavesNoFile)
 {
-    testsupport::HttpServer server;
+    testsupport::LocalHttpServer server;
     if (GetParam().description)
-        server.serve("/tessarin/update.ini", GetParam().description);
+        server.serve("/tessarin/update.ini", {200, GetParam().description});
     TitleBarProgram program(
         {{QStringLiteral("checkNewVersionUrl"), QString::fromStdString(server.url("/tessarin/update.ini"))}});
 
@@ -141,15 +141,15 @@ TEST(UpdateCheckFailure, EmptyAddressFails)
 
 TEST(UpdateCheckCancel, CancelDuringSlowReplyEndsWithoutResultOrFile)
 {
-    testsupport::HttpServer server;
-    server.serve("/update.ini", "[VERSION]\nProduct Version=9.0.0.0\nURL=https://rel.example/new\n");
-    server.hold("/update.ini");
+    testsupport::LocalHttpServer server;
+    server.serve("/update.ini", {200, "[VERSION]\nProduct Version=9.0.0.0\nURL=https://rel.example/new\n",
+                                  testsupport::LocalHttpServer::Pace::Hang});
     TitleBarProgram program({{QStringLiteral("checkNewVersionUrl"), QString::fromStdString(server.url("/update.ini"))}});
 
     NewVersionProductChecker checker;
     Results results(checker);
     checker.start();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return server.waitingRequests() == 1; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return server.requestCount() == 1; }));
     checker.cancel();
     ASSERT_TRUE(checker.wait(10000)) << "the cancelled download did not end";
     QCoreApplication::processEvents();
@@ -160,8 +160,8 @@ TEST(UpdateCheckCancel, CancelDuringSlowReplyEndsWithoutResultOrFile)
 // Two checks at the same time keep their description files apart.
 TEST(UpdateCheckCancel, OverlappingChecksBothSucceed)
 {
-    testsupport::HttpServer server;
-    server.serve("/update.ini", "[VERSION]\nProduct Version=1.2.4.0\nURL=https://rel.example/new\n");
+    testsupport::LocalHttpServer server;
+    server.serve("/update.ini", {200, "[VERSION]\nProduct Version=1.2.4.0\nURL=https://rel.example/new\n"});
     TitleBarProgram program({{QStringLiteral("checkNewVersionUrl"), QString::fromStdString(server.url("/update.ini"))}});
     NewVersionProductChecker first;
     NewVersionProductChecker second;

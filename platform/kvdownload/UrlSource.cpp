@@ -1,4 +1,4 @@
-#include "FakeSource.h"
+#include "UrlSource.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -1,0 +1,334 @@
+#include "CategoryTypeBtn.h"
+
+#include "DataCategory.h"
+#include "ResourceFiles.h"
+#include "SyncUI.h"
+
+#include <QGraphicsEffect>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyleOptionButton>
+
+#include <algorithm>
+
+const QSize CCategoryTypeBtn::SmallSize(110, 150);
+
+namespace {
+
+// The More button's types all open the first one.
+int clickTypeOf(int type)
+{
+    return (type == DT_Book || type == DT_Note || type == DT_VoiceMail) ? int(DT_Book) : type;
+}
+
+const char* typeImageStem(int type)
+{
+    switch (type) {
+    case DT_Ringtone: return "ringtone";
+    case DT_AudioBook: return "audiobook";
+    case DT_Music: return "music";
+    case DT_VoiceMemo: return "vociememo";
+    case DT_Movies: return "movie";
+    case DT_TVShows: return "tvshow";
+    case DT_MusicVideo: return "music_video";
+    case DT_Album: return "album";
+    case DT_Photo: return "photo";
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+CCategoryTypeBtn::CCategoryTypeBtn(QWidget* parent) : CIdBtn(parent), m_animation(new CSyncUI(false, this))
+{
+    setAttribute(Qt::WA_Hover);
+    m_animation->setImgFrameCountAndPath(24, QStringLiteral("loading/loading"));
+    connect(m_animation, &CSyncUI::sigFrameChanged, this, &CCategoryTypeBtn::onFrameChanged);
+}
+
+int CCategoryTypeBtn::currentType() const
+{
+    return isLoaded(m_clickType) ? m_clickType : -1;
+}
+
+bool CCategoryTypeBtn::isLoaded(int type) const
+{
+    auto it = m_loaded.find(type);
+    return it != m_loaded.end() && it->second;
+}
+
+void CCategoryTypeBtn::setBusy(bool busy)
+{
+    m_idle = !busy;
+}
+
+void CCategoryTypeBtn::setTypes(const QVector<int>& types)
+{
+    for (int type : types)
+        m_loaded.emplace(type, false);
+    m_types = types;
+}
+
+void CCategoryTypeBtn::setSupported(bool supported)
+{
+    m_supported = supported;
+}
+
+void CCategoryTypeBtn::setLoaded(int type, bool loaded)
+{
+    m_loaded[type] = loaded;
+    update();
+}
+
+void CCategoryTypeBtn::startLoading()
+{
+    m_frame = -1;
+    m_animation->start();
+}
+
+void CCategoryTypeBtn::finishLoading()
+{
+    m_frame = 0;
+}
+
+int CCategoryTypeBtn::veilAlpha() const
+{
+    return 128 - std::min(6, std::max(0, m_frame)) * 128 / 6;
+}
+
+void CCategoryTypeBtn::onFrameChanged(int)
+{
+    if (m_frame >= 0 && m_frame <= 6) {
+        ++m_frame;
+        if (m_frame == 7)
+            m_animation->stop();
+    }
+    update();
+}
+
+bool CCategoryTypeBtn::event(QEvent* event)
+{
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    const bool move = event->type() == QEvent::HoverMove;
+    if (m_supported && m_idle && isHovered() && (press || move)) {
+        const QPoint pos = press ? static_cast<QMouseEvent*>(event)->pos() : static_cast<QHoverEvent*>(event)->pos();
+        int hit = -1;
+        for (auto it = m_hitAreas.cbegin(); it != m_hitAreas.cend(); ++it) {
+            if (it->contains(pos)) {
+                hit = it.key();
+                break;
+            }
+        }
+        if (press)
+            m_clickType = hit < 0 ? -1 : clickTypeOf(hit);
+        else
+            m_hoverType = hit;
+        if (hit < 0) {
+            m_clickType = -1;
+            m_hoverType = -1;
+        }
+    }
+    return CIdBtn::event(event);
+}
+
+void CCategoryTypeBtn::enterEvent(QEvent* event)
+{
+    CIdBtn::enterEvent(event);
+    if (isHovered() && isLarge())
+        setDropShadow(this, 0, 4, 8, QColor(129, 144, 255, 128));
+    else
+        setGraphicsEffect(nullptr);
+}
+
+void CCategoryTypeBtn::leaveEvent(QEvent* event)
+{
+    CIdBtn::leaveEvent(event);
+    setGraphicsEffect(nullptr);
+}
+
+bool CCategoryTypeBtn::isLarge() const
+{
+    return id() == CT_Audio || id() == CT_Video || id() == CT_Picture;
+}
+
+QString CCategoryTypeBtn::headerIconPath(bool hovered, bool pressed) const
+{
+    switch (id()) {
+    case CT_Audio:
+    case CT_Video:
+    case CT_Picture: {
+        if (hovered || pressed)
+            return {};
+        const char* name = id() == CT_Audio ? "audio_h" : id() == CT_Video ? "video_h" : "graphic_h";
+        return resPath(QStringLiteral("../res/categoryIcon/%1.png").arg(QLatin1String(name)));
+    }
+    case CT_App: return resPath(QStringLiteral("../res/categoryIcon/app_stores%1.png").arg(hovered ? "_hover" : ""));
+    case CT_Podcast: return resPath(QStringLiteral("../res/categoryIcon/podcasts%1.png").arg(hovered ? "_hover" : ""));
+    case CT_Message: return resPath(QStringLiteral("../res/categoryIcon/messages%1.png").arg(hovered ? "_hover" : ""));
+    case CT_Contact: return resPath(QStringLiteral("../res/categoryIcon/contacts%1.png").arg(hovered ? "_hover" : ""));
+    case CT_MoreDisplay: return resPath(QStringLiteral("../res/categoryIcon/mores%1.png").arg(hovered ? "_hover" : ""));
+    default: return {};
+    }
+}
+
+QPixmap CCategoryTypeBtn::typePixmap(int type, bool hovered) const
+{
+    const char* stem = typeImageStem(type);
+    if (!stem)
+        return {};
+    const QString suffix = hovered ? QStringLiteral("_hover") : QString();
+    return QPixmap(resPath(QStringLiteral("../res/categoryIcon/%1%2.png").arg(QLatin1String(stem), suffix)));
+}
+
+QString CCategoryTypeBtn::smallName() const
+{
+    switch (id()) {
+    case CT_App: return QObject::tr("App");
+    case CT_Podcast: return QObject::tr("Podcast");
+    case CT_Message: return QObject::tr("Message");
+    case CT_Contact: return QObject::tr("Contact");
+    case CT_MoreDisplay: return QObject::tr("More");
+    default: return {};
+    }
+}
+
+void CCategoryTypeBtn::paintFrame(QPainter& painter, const QRect& rect, bool filled) const
+{
+    if (!isLarge())
+        return;
+    painter.save();
+    painter.setBrush(filled ? QColor(Qt::white) : QColor(99, 123, 157, 130));
+    QLinearGradient gradient(this->rect().topLeft(), this->rect().topRight());
+    gradient.setColorAt(0, QColor(90, 199, 249, 255));
+    gradient.setColorAt(1, QColor(124, 128, 255, 255));
+    QPen pen(QBrush(gradient), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    painter.setPen(pen);
+    QPainterPath path;
+    path.addRoundedRect(rect, pen.width() + 4, pen.width() + 4, Qt::AbsoluteSize);
+    painter.drawPath(path);
+    painter.restore();
+}
+
+void CCategoryTypeBtn::paintHeader(QPainter& painter, QRect rect) const
+{
+    const char* icon = id() == CT_Audio ? "ic_audio" : id() == CT_Video ? "ic_video" : "ic_graphic";
+    const QString name = id() == CT_Audio   ? QObject::tr("Audio")
+                         : id() == CT_Video ? QObject::tr("Video")
+                                            : QObject::tr("Graphic");
+    painter.save();
+    rect.setTop(rect.top() + 98);
+    const QPixmap image(resPath(QStringLiteral("../res/categoryIcon/%1.png").arg(QLatin1String(icon))));
+    painter.drawPixmap(rect.left() + (rect.width() - image.width()) / 2, rect.top(), image);
+    rect.setTop(rect.top() + image.height() + 16);
+    QFont font = painter.font();
+    font.setPixelSize(22);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(rect, Qt::AlignHCenter | Qt::AlignTop, name);
+    painter.restore();
+}
+
+void CCategoryTypeBtn::paintTypeCells(QPainter& painter, int columns, const QPixmap& overlay)
+{
+    paintFrame(painter, rect(), true);
+    const QRect area = rect().adjusted(24, 24, -24, -24);
+    const int n = m_types.size();
+    const int rows = std::max(1, (n + (columns > 1 ? 1 : 0)) / columns);
+    const int cellWidth = area.width() / columns;
+    const int cellHeight = area.height() / rows;
+    for (int i = 0; i < n; ++i) {
+        const int t = m_types[i];
+        QRect cell(area.left() + (i % columns) * cellWidth, area.top() + (i / columns) * cellHeight, cellWidth,
+                   cellHeight);
+        if (n == 3 && i == 2)
+            cell.setWidth(area.width());
+        const QString caption = fileTypeInfoByType(t).displayName;
+        const QPixmap image = typePixmap(t, m_hoverType == t);
+        QRect imageRect(0, 0, image.width(), image.height());
+        imageRect.moveCenter(QPoint(cell.center().x(), cell.center().y() - 10));
+        m_hitAreas.insert(t, imageRect);
+        painter.drawPixmap(imageRect, image);
+        painter.save();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, veilAlpha()));
+        painter.drawRoundedRect(imageRect, 4, 4);
+        painter.restore();
+        if (m_supported && !isLoaded(t)) {
+            const QPixmap spinner = overlay.isNull() ? m_animation->curPixmap() : overlay;
+            painter.drawPixmap(cell.center().x() - spinner.width() / 2, cell.center().y() - spinner.height(), spinner);
+        }
+        QRect textRect(cell.left(), cell.center().y() + image.height() / 2, cell.width(), 30);
+        textRect.setHeight(painter.boundingRect(textRect, Qt::TextWordWrap, caption).height() + 5);
+        painter.drawText(textRect, Qt::AlignHCenter, caption);
+    }
+}
+
+void CCategoryTypeBtn::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const bool pressed = option.state & QStyle::State_Sunken;
+    const bool hovered = isHovered();
+    const bool mouseOver = option.state & QStyle::State_MouseOver;
+    const int columns = (hovered && m_types.size() > 1) ? 2 : 1;
+    const int w = width();
+    const int h = height();
+
+    const QString headerPath = headerIconPath(mouseOver || hovered, pressed);
+    const QPixmap header = headerPath.isEmpty() ? QPixmap() : QPixmap(headerPath);
+    QPixmap overlay;
+    if (m_supported) {
+        if (m_frame == 0)
+            overlay = m_animation->curPixmap();
+        else if (!header.isNull() && m_frame <= 6)
+            overlay = header;
+    }
+    QFont font = painter.font();
+    font.setPixelSize(14);
+    painter.setFont(font);
+    painter.setPen(QColor(125, 125, 159, 255));
+
+    if (!header.isNull())
+        painter.drawPixmap(0, 0, header);
+
+    if (hovered) {
+        if (id() == CT_MoreDisplay) {
+            if (m_supported && !m_idle) {
+                const QPixmap frame = m_animation->curPixmap();
+                painter.drawPixmap(w / 2 - frame.width() / 2, (h - 40) / 2 - frame.height() / 2, frame);
+            } else {
+                m_hitAreas.insert(DT_Book, rect());
+            }
+        } else if (m_types.size() == 1) {
+            const int t = m_types.first();
+            if (m_supported && !overlay.isNull()) {
+                painter.drawPixmap(w / 2 - overlay.width() / 2, (h - 40) / 2 - overlay.height() / 2, overlay);
+                painter.save();
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(QColor(255, 255, 255, veilAlpha()));
+                painter.drawRoundedRect(rect().adjusted(0, 0, 0, -40), 22, 22);
+                painter.restore();
+                if (m_frame == -1) {
+                    const QPixmap frame = m_animation->curPixmap();
+                    painter.drawPixmap(overlay.width() / 2 - frame.width() / 2,
+                                       overlay.height() / 2 - frame.height() / 2, frame);
+                }
+            } else {
+                m_hitAreas.insert(t, rect());
+            }
+        } else if (m_types.size() > 1) {
+            paintTypeCells(painter, columns, overlay);
+        }
+        if (!m_supported)
+            paintFrame(painter, rect(), false);
+    }
+    if (isLarge() && m_types.size() > 1 && !hovered)
+        paintHeader(painter, rect());
+    if (!isLarge() && (hovered || pressed)) {
+        painter.setPen(QColor(92, 99, 110, 255));
+        painter.drawText(rect().adjusted(0, 110, 0, 0), Qt::AlignHCenter | Qt::AlignBottom, smallName());
+    }
+}

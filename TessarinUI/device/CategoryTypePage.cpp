@@ -1,0 +1,224 @@
+#include "CategoryTypePage.h"
+
+#include "Box.h"
+#include "CategoryTypeBtn.h"
+#include "CoreMetaTypes.h"
+#include "DataCategory.h"
+#include "RefreshExec.h"
+#include "StatProbeApi.h"
+#include "SyncBase.h"
+#include "SyncTaskMgr.h"
+#include "TipBar.h"
+#include "UIController.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QSpacerItem>
+
+int CCategoryTypePage::initDelayMs = 1000;
+
+namespace {
+
+constexpr int MaxLoadRestarts = 3;
+
+} // namespace
+
+namespace {
+
+// Grid buttons and the data types each covers.
+const QVector<QPair<int, QVector<int>>>& categoryTable()
+{
+    static const QVector<QPair<int, QVector<int>>> table{
+        {CT_Audio, {DT_Music, DT_VoiceMemo, DT_Ringtone, DT_AudioBook}},
+        {CT_Picture, {DT_Photo, DT_Album}},
+        {CT_Video, {DT_Movies, DT_TVShows, DT_MusicVideo}},
+        {CT_Contact, {DT_Contact}},
+        {CT_Message, {DT_Message}},
+        {CT_App, {DT_App}},
+        {CT_Podcast, {DT_PodCast}},
+        {CT_MoreDisplay, {DT_Book, DT_Note, DT_VoiceMail}},
+    };
+    return table;
+}
+
+int gridCategoryOfType(int type)
+{
+    if (type == DT_Book || type == DT_Note || type == DT_VoiceMail)
+        return CT_MoreDisplay;
+    return categoryOfType(type);
+}
+
+CKvID typeId(int dev, int type)
+{
+    return CKvID(dev) + CKvID(type);
+}
+
+} // namespace
+
+CCategoryTypePage::CCategoryTypePage(int dev, QWidget* parent)
+    : CDrawLineWidget(parent), CUIObject(CKvID(dev)), m_tipBar(new CLowVersionTipBar(this))
+{
+    // Category lists arrive through queued signals.
+    registerCoreMetaTypes();
+    auto* main = new CVBox;
+    setLayout(main);
+    m_tipBar->hide();
+    auto* tipRow = new CHBox;
+    tipRow->addWidget(m_tipBar);
+    tipRow->addSpacerItem(new QSpacerItem(0, 32, QSizePolicy::Fixed, QSizePolicy::Fixed));
+    main->addLayout(tipRow, 0);
+    main->addSpacer(0, 0);
+    auto* grid = new CVBox;
+    grid->setSpacing(55);
+    main->addLayout(grid, 1);
+    auto* firstRow = new CHBox;
+    auto* secondRow = new CHBox;
+    grid->addLayout(firstRow, 0);
+    grid->addLayout(secondRow, 0);
+    main->addSpacer(0, 0);
+
+    buildCategoryMap();
+    createButtons({CT_Audio, CT_Picture, CT_Video}, QSize(CCategoryTypeBtn::LargeSize, CCategoryTypeBtn::LargeSize),
+                  firstRow);
+    createButtons({CT_Contact, CT_Message, CT_App, CT_Podcast, CT_MoreDisplay}, CCategoryTypeBtn::SmallSize, secondRow);
+
+    // Queued, so that the timer is not on the stack while the load waits
+    // (the page may be removed meanwhile).
+    connect(&m_initTimer, &QTimer::timeout, this, &CCategoryTypePage::onInitTimeout, Qt::QueuedConnection);
+    m_initTimer.setSingleShot(true);
+    usageCategory = L"my_device_primary";
+    retranslate();
+}
+
+void CCategoryTypePage::buildCategoryMap()
+{
+    m_pending.clear();
+    for (const auto& [category, types] : categoryTable())
+        m_pending.insert(category, types);
+}
+
+void CCategoryTypePage::createButtons(const QVector<int>& categories, const QSize& size, CHBox* row)
+{
+    row->addSpacer(0, 0);
+    row->setSpacing(32);
+    for (int category : categories) {
+        auto* button = new CCategoryTypeBtn;
+        m_buttons.insert(category, button);
+        button->setBusy(true);
+        button->startLoading();
+        row->addWidget(button);
+        button->setId(category);
+        button->setMinimumSize(size);
+        button->setIconSize(size);
+        button->setTypes(m_pending.value(category));
+        connect(button, &QPushButton::clicked, this, &CCategoryTypePage::onBtnClicked);
+    }
+    row->addSpacer(0, 0);
+}
+
+void CCategoryTypePage::retranslate()
+{
+    for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it) {
+        const bool large = it.key() == CT_Audio || it.key() == CT_Video || it.key() == CT_Picture;
+        it.value()->setToolTip(large ? QString() : categoryDisplayName(it.key()));
+    }
+}
+
+void CCategoryTypePage::showEvent(QShowEvent*)
+{
+    if (m_initStarted)
+        return;
+    m_initStarted = true;
+    m_initTimer.start(initDelayMs);
+}
+
+void CCategoryTypePage::onInitTimeout()
+{
+    CUIController* controller = CUIController::instance();
+    if (!controller)
+        return;
+    controller->startConnectThread(device());
+    // The owner stops all its tasks when any device leaves; a load stopped
+    // that way starts again while this device stays ready and shown.
+    QPointer<CCategoryTypePage> self(this);
+    for (int attempt = 0; attempt <= MaxLoadRestarts; ++attempt) {
+        if (init({}) != static_cast<qint64>(ExecNoResult))
+            return;
+        if (!self || !self->isVisible() || !dynamic_cast<CThreadOwerObj*>(self->window()) ||
+            controller->isDevOffline(self->device()) || QCoreApplication::closingDown())
+            return;
+    }
+}
+
+qint64 CCategoryTypePage::init(QVector<int> types)
+{
+    QVector<CKvID> ids;
+    if (types.isEmpty()) {
+        for (const FileTypeInfo& row : fileTypeTable())
+            ids.append(typeId(device(), row.dataType));
+        ids.append(typeId(device(), 0));
+    } else {
+        for (int type : types)
+            ids.append(typeId(device(), type));
+    }
+    auto exec = std::make_unique<CRefreshExec>(false);
+    exec->setShowOffline(false);
+    connect(exec.get(), &CRefreshExec::sigInitFinished, this, &CCategoryTypePage::onInitFinished);
+    auto* owner = dynamic_cast<CThreadOwerObj*>(window());
+    return static_cast<qint64>(runRefreshExec(owner, std::move(exec), ids, false));
+}
+
+void CCategoryTypePage::onInitFinished(CKvID category, QVector<CKvID> items)
+{
+    if (!m_supported)
+        return;
+    const int type = typeOfId(category);
+    const int cat = gridCategoryOfType(type);
+    if (!m_pending.contains(cat))
+        return;
+    QVector<int> pending = m_pending.value(cat);
+    pending.removeOne(type);
+    update();
+    if (CCategoryTypeBtn* button = m_buttons.value(cat)) {
+        button->setLoaded(type, true);
+        button->setBusy(false);
+        if (pending.isEmpty())
+            button->finishLoading();
+    }
+    m_pending.insert(cat, pending);
+    emit sigAddItems(typeId(device(), type), items);
+}
+
+void CCategoryTypePage::setSupported(bool supported)
+{
+    m_supported = supported;
+    for (CCategoryTypeBtn* button : qAsConst(m_buttons))
+        button->setSupported(supported);
+    m_tipBar->setVisible(!supported);
+}
+
+void CCategoryTypePage::reload()
+{
+    if (!m_initStarted)
+        return;
+    buildCategoryMap();
+    for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it) {
+        for (int type : m_pending.value(it.key()))
+            it.value()->setLoaded(type, false);
+        it.value()->setBusy(true);
+        it.value()->startLoading();
+    }
+    init({});
+}
+
+void CCategoryTypePage::onBtnClicked()
+{
+    auto* button = qobject_cast<CCategoryTypeBtn*>(sender());
+    if (!button)
+        return;
+    const int type = button->currentType();
+    if (type == -1)
+        return;
+    writeUsageAction(L"my_device_primary", L"select_file_type", type == DT_Book ? 8 : statsCodeOfCategory(type), 1);
+    emit sigShowType(type);
+}

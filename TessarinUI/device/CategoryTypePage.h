@@ -1,0 +1,63 @@
+#pragma once
+
+// CCategoryTypePage: the category grid of one device, eight buttons for the
+// groups of data categories. One second after its first show it opens the
+// device and loads every data category in one task; each category list that
+// arrives marks its type loaded and goes on to the detail page (sigAddItems).
+
+#include "DrawLineWidget.h"
+#include "UIObject.h"
+
+#include <QMap>
+#include <QTimer>
+#include <QVector>
+
+class CCategoryTypeBtn;
+class CHBox;
+class CLowVersionTipBar;
+
+class CCategoryTypePage : public CDrawLineWidget, public CUIObject
+{
+    Q_OBJECT
+
+public:
+    // Delay between the first show and the start of loading.
+    static int initDelayMs;
+
+    CCategoryTypePage(int dev, QWidget* parent);
+
+    // Loads the given types, or every importable type when empty; the task's result.
+    qint64 init(QVector<int> types);
+    void setSupported(bool supported);
+    // Loads every category again; nothing before the first load.
+    void reload();
+    void retranslate() override;
+
+    CCategoryTypeBtn* button(int category) const { return m_buttons.value(category); }
+    CLowVersionTipBar* tipBar() const { return m_tipBar; }
+    QVector<int> pendingTypes(int category) const { return m_pending.value(category); }
+
+signals:
+    void sigShowType(int type);
+    void sigAddItems(CKvID category, QVector<CKvID> items);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private slots:
+    void onBtnClicked();
+    void onInitTimeout();
+    void onInitFinished(CKvID category, QVector<CKvID> items);
+
+private:
+    void buildCategoryMap();
+    void createButtons(const QVector<int>& categories, const QSize& size, CHBox* row);
+    int device() const { return getID().toInt(); }
+
+    bool m_supported = true;
+    CLowVersionTipBar* m_tipBar;
+    bool m_initStarted = false;
+    QTimer m_initTimer;
+    QMap<int, QVector<int>> m_pending;
+    QMap<int, CCategoryTypeBtn*> m_buttons;
+};

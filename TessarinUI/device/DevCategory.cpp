@@ -1,0 +1,106 @@
+#include "DevCategory.h"
+
+#include "CategoryTypePage.h"
+#include "DataCategory.h"
+#include "DevInfo.h"
+#include "UIController.h"
+
+CCategoryPage::CCategoryPage(int dev, QWidget* parent) : CIDTab(CKvID(dev), parent)
+{
+    m_grid = new CCategoryTypePage(dev, nullptr);
+    m_detail = new CCategoryDetailPage(CKvID(dev), nullptr);
+    addTab(m_grid);
+    addTab(m_detail);
+    connect(m_grid, &CCategoryTypePage::sigShowType, this, &CCategoryPage::onShowDetail);
+    connect(m_grid, &CCategoryTypePage::sigAddItems, m_detail, &CCategoryDetailPage::addItems);
+    connect(m_detail, &CCategoryDetailPage::sigReturnBack, this, &CCategoryPage::onReturnBack);
+    setCurrentIndex(0, true);
+}
+
+void CCategoryPage::setSupported(bool supported)
+{
+    m_grid->setSupported(supported);
+}
+
+void CCategoryPage::usageContext(std::wstring& category, qint64& value) const
+{
+    if (currentIndex() == 0) {
+        category = L"my_device_primary";
+        value = 1;
+        return;
+    }
+    category = L"my_device_secondary";
+    value = statsCodeOfCategory(typeOfId(m_detail->getID()));
+}
+
+void CCategoryPage::refreshCount(int, int, int)
+{
+}
+
+void CCategoryPage::reset()
+{
+    m_detail->returnBack(true);
+    m_grid->reload();
+}
+
+void CCategoryPage::onShowDetail(int id)
+{
+    m_detail->setID(getID() + CKvID(id));
+    emit m_detail->sigSwitchType(id);
+    setCurrentIndex(1, true);
+}
+
+void CCategoryPage::onReturnBack()
+{
+    setCurrentIndex(0, true);
+}
+
+CDevCategory::CDevCategory(QWidget* parent) : CTab(parent)
+{
+}
+
+void CDevCategory::addDevice(int dev)
+{
+    addTab(new CCategoryPage(dev, this));
+    int selected = -1;
+    emit sigGetCurDev(selected);
+    for (int i = 0; i < count(); ++i) {
+        auto* page = qobject_cast<CCategoryPage*>(widget(i));
+        if (page && page->getID().toInt() == selected) {
+            setCurrentIndex(i, true);
+            break;
+        }
+    }
+}
+
+QList<CCategoryPage*> CDevCategory::pagesOf(int dev) const
+{
+    QList<CCategoryPage*> pages;
+    for (int i = 0; i < count(); ++i) {
+        auto* page = qobject_cast<CCategoryPage*>(widget(i));
+        if (page && page->getID() == CKvID(dev))
+            pages.append(page);
+    }
+    return pages;
+}
+
+void CDevCategory::usageContext(std::wstring& category, qint64& value) const
+{
+    if (auto* page = qobject_cast<CCategoryPage*>(currentWidget()))
+        page->usageContext(category, value);
+}
+
+void CDevCategory::onRefreshDevice(int dev)
+{
+    for (CCategoryPage* page : pagesOf(dev)) {
+        if (CUIController* controller = CUIController::instance()) {
+            DevInfo info;
+            controller->devInfo(dev, &info, true);
+        }
+        page->reset();
+    }
+}
+
+void CDevCategory::showEvent(QShowEvent*)
+{
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+// CCategoryPage: one device's content view, the category grid (tab 0) and
+// the detail page of one data category (tab 1).
+// CDevCategory: the category pages of the ready devices, one per device.
+
+#include "Placeholders.h"
+
+#include <string>
+
+class CCategoryTypePage;
+
+class CCategoryPage : public CIDTab
+{
+    Q_OBJECT
+
+public:
+    CCategoryPage(int dev, QWidget* parent);
+
+    void setSupported(bool supported);
+    // The usage category and value of what the page shows.
+    void usageContext(std::wstring& category, qint64& value) const;
+    void refreshCount(int id, int iCheckedItems, int iItems);
+    void reset();
+
+    CCategoryTypePage* grid() const { return m_grid; }
+    CCategoryDetailPage* detailPage() const { return m_detail; }
+
+signals:
+    void disableDeviceList(bool disable);
+
+public slots:
+    void onReturnBack();
+
+private slots:
+    void onShowDetail(int id);
+
+private:
+    CCategoryTypePage* m_grid = nullptr;
+    CCategoryDetailPage* m_detail = nullptr;
+};
+
+class CDevCategory : public CTab
+{
+    Q_OBJECT
+
+public:
+    explicit CDevCategory(QWidget* parent = nullptr);
+
+    void addDevice(int dev);
+    void usageContext(std::wstring& category, qint64& value) const;
+    // The category pages of a device, in page order.
+    QList<CCategoryPage*> pagesOf(int dev) const;
+
+signals:
+    void sigGetCurDev(int& dev);
+    void disableDeviceList(bool disable);
+
+public slots:
+    void onRefreshDevice(int dev);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};

@@ -1,0 +1,93 @@
+#pragma once
+
+// DeviceInfoDialog: the device's icon and name, a storage bar split into six
+// categories with a legend of sizes, and ten device facts. A thread makes a
+// first read of the values; when it ends the dialog reads them again and
+// fills itself. It closes when its own device goes offline.
+//
+// storageStops / storageBarStyle: the colour bands of the storage bar.
+
+#include <QDialog>
+#include <QList>
+#include <QStringList>
+#include <QThread>
+
+#include <array>
+#include <atomic>
+
+class QLabel;
+class QProgressBar;
+
+// One gradient stop: position 0-1 and colour "r,g,b".
+struct StorageStop
+{
+    double position;
+    QString colour;
+    bool operator==(const StorageStop&) const = default;
+};
+
+// Each non-zero share is a band from its start to its end; the next band
+// starts a millionth later; the last category runs to 1. Positions stay
+// within 0-1 and never decrease.
+QList<StorageStop> storageStops(const std::array<float, 6>& ratios, const QStringList& colours);
+QString storageBarStyle(const std::array<float, 6>& ratios, const QStringList& colours);
+
+class CGetInfoThread : public QThread
+{
+    Q_OBJECT
+
+public:
+    explicit CGetInfoThread(int dev);
+    ~CGetInfoThread() override;
+    // Threads not yet deleted.
+    static int liveCount();
+
+protected:
+    void run() override;
+
+private:
+    int m_device;
+    static std::atomic<int> s_live;
+};
+
+class DeviceInfoDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    DeviceInfoDialog(int devID, QWidget* parent);
+
+    QString deviceNameText() const;
+    QStringList sizeTexts() const;
+    QStringList factTexts() const;
+    QString storageStyle() const;
+
+public slots:
+    void onDeviceChanged(int iDev);
+    void onInitFinished();
+
+private:
+    void buildLayout();
+    void readValues();
+    void refreshDisplay();
+
+    int devID;
+    QLabel* iconLabel = nullptr;
+    QLabel* nameLabel = nullptr;
+    QProgressBar* storageBar = nullptr;
+    QWidget* factsFrame = nullptr;
+    QStringList facts;
+    QStringList factCaptions;
+    QStringList colours;
+    QStringList categoryNames;
+    QStringList sizes;
+    QString deviceName;
+    int deviceType = 0;
+    std::array<float, 6> ratios{};
+    QList<QLabel*> sizeLabels;
+    QList<QLabel*> factValueLabels;
+};
+
+// Shows the information of a ready device modally; nothing for -1 or a
+// device that is not ready.
+void showDeviceInfoDialog(QWidget* parent, int dev);

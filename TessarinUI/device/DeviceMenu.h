@@ -1,0 +1,110 @@
+#pragma once
+
+// The device button of the switch bar and its menu: one row per ready
+// device with a radio mark, icon, name, used-space bar and free space, and
+// an information and an eject button. Ejecting asks first and then closes
+// the device on a thread of its own.
+
+#include "PushButton.h"
+#include "SyncTaskMgr.h"
+
+#include <QMenu>
+#include <QThread>
+#include <QWidgetAction>
+
+struct DevInfo;
+class QLabel;
+class QProgressBar;
+
+class CDevSelMenu : public QMenu
+{
+    Q_OBJECT
+
+public:
+    using QMenu::QMenu;
+};
+
+class CDevAction : public QWidgetAction
+{
+    Q_OBJECT
+
+public:
+    explicit CDevAction(QWidget* parent);
+    void setDevice(bool selected, const DevInfo& info);
+
+    // The used share of the capacity in percent, 0-100; -1 without a capacity.
+    static int usedPercent(int64_t capacity, int64_t available);
+
+    QLabel* nameLabel() const { return m_nameLabel; }
+    QProgressBar* usedBar() const { return m_usedBar; }
+    QLabel* freeLabel() const { return m_freeLabel; }
+    bool isSelectedRow() const { return m_selected; }
+
+signals:
+    void devInfoClicked();
+    void devEjection();
+
+public slots:
+    void firstClicked();
+    void secondClicked();
+
+private:
+    QLabel* m_radioLabel = nullptr;
+    QLabel* m_nameLabel = nullptr;
+    QProgressBar* m_usedBar = nullptr;
+    QLabel* m_freeLabel = nullptr;
+    QLabel* m_iconLabel = nullptr;
+    bool m_selected = false;
+};
+
+class CDeviceBtn : public CPushButton, public CThreadOwerObj
+{
+    Q_OBJECT
+
+public:
+    CDeviceBtn(const QString& text, QWidget* parent);
+
+    void showDeviceMenu();
+    // Keeps the selected device among the ready ones.
+    void validateDevice();
+    void setDevice(int dev);
+    void rebuildMenu();
+    int currentDevice() const { return m_device; }
+    CDevSelMenu* menu() const { return m_menu; }
+
+signals:
+    void sigDevChanged(int dev);
+    void sigHide();
+    void swithTo(int pageIndex);
+
+public slots:
+    void onDevChanged();
+    void onDevInfoClicked();
+    void onDevEjection();
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    int senderDevice() const;
+
+    CDevSelMenu* m_menu;
+    int m_device = -1;
+};
+
+class CIngoreDevThread : public QThread
+{
+    Q_OBJECT
+
+public:
+    CIngoreDevThread(int dev, QObject* parent);
+
+protected:
+    void run() override;
+
+private:
+    int m_device;
+};
+
+// Closes the device through the controller; -1 without one.
+int ejectDevice(int dev);

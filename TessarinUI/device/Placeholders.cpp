@@ -1,0 +1,94 @@
+#include "Placeholders.h"
+
+#include "Box.h"
+#include "DataCategory.h"
+#include "DevBridge.h"
+
+#include <QLabel>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <list>
+
+namespace {
+
+QLabel* centredLabel(const QString& text)
+{
+    auto* label = new QLabel(text);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+} // namespace
+
+CIDTab::CIDTab(const CKvID& id, QWidget* parent) : CTab(parent), CIDObj(id)
+{
+}
+
+CCategoryDetailPage::CCategoryDetailPage(const CKvID& id, QWidget* parent)
+    : CIDTab(id, parent), m_caption(centredLabel(QString()))
+{
+    addTab(m_caption);
+    connect(this, &CCategoryDetailPage::sigSwitchType, this, &CCategoryDetailPage::onSwitchType);
+}
+
+void CCategoryDetailPage::setID(const CKvID& id)
+{
+    CIDTab::setID(id);
+    refreshCaption();
+}
+
+bool CCategoryDetailPage::returnBack(bool resetPages)
+{
+    if (resetPages)
+        m_items.clear();
+    emit sigReturnBack();
+    return true;
+}
+
+void CCategoryDetailPage::addItems(CKvID category, QVector<CKvID> items)
+{
+    m_items.insert(category, items);
+    refreshCaption();
+}
+
+void CCategoryDetailPage::onSwitchType(int type)
+{
+    m_shownType = type;
+    refreshCaption();
+}
+
+void CCategoryDetailPage::refreshCaption()
+{
+    if (m_shownType < 0)
+        return;
+    CKvID category = getID();
+    m_caption->setText(QStringLiteral("%1: %2").arg(typeDisplayName(m_shownType)).arg(m_items.value(category).size()));
+}
+
+CDownLoadPage::CDownLoadPage(QWidget* parent) : QWidget(parent)
+{
+    // The library's download data folder, then the history read on a thread of its own.
+    const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1Char('/');
+    DevBridge_SetDownloadDataDir(dataDir.toStdWString());
+    QThread* history = QThread::create([] {
+        std::list<DownloadRecord> records;
+        DevBridge_GetDownloadHistory(&records);
+    });
+    connect(history, &QThread::finished, history, &QObject::deleteLater);
+    history->start(QThread::InheritPriority);
+
+    auto* layout = new CVBox;
+    layout->addWidget(centredLabel(QObject::tr("Video Downloader")));
+    setLayout(layout);
+}
+
+CTransTypeSelect::CTransTypeSelect(QWidget* parent) : CTab(parent)
+{
+    addTab(centredLabel(QObject::tr("1-Click Transfer")));
+}
+
+void CTransTypeSelect::close1Click()
+{
+    ++m_closeCount;
+}

@@ -1,0 +1,131 @@
+// The category grid's first load on a large device.
+//   device_page_bench [rounds] [photos] [songs]
+// A device with 10,000 photos and 5,000 songs (by default) becomes ready:
+// the device page adds its category page and shows the grid, which opens
+// the device and loads every category. Measured from the ready handling to
+// the last category marked loaded, without the grid's fixed 1 s start
+// delay. Also the process's peak resident memory.
+
+#include "CategoryTypePage.h"
+#include "CoreMetaTypes.h"
+#include "DataCategory.h"
+#include "DevBridgeTestControl.h"
+#include "DevCategory.h"
+#include "DevMgrPage.h"
+#include "SwitchBar.h"
+#include "SyncTaskMgr.h"
+#include "UIController.h"
+#include "support/DeviceFixture.h"
+#include "support/TestEnv.h"
+
+#include <QApplication>
+#include <QThread>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class Host : public QWidget, public CThreadOwerObj
+{
+};
+
+long peakKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+template <typename Done>
+void spin(Done done)
+{
+    while (!done()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QThread::usleep(50);
+    }
+}
+
+bool allLoaded(CCategoryTypePage* grid)
+{
+    for (int category : {CT_Audio, CT_Picture, CT_Video, CT_Contact, CT_Message, CT_App, CT_Podcast, CT_MoreDisplay}) {
+        if (!grid->pendingTypes(category).isEmpty())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    testsupport::TestEnv env;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    registerCoreMetaTypes();
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
+    const int photos = argc > 2 ? std::atoi(argv[2]) : 10000;
+    const int songs = argc > 3 ? std::atoi(argv[3]) : 5000;
+
+    testsupport::DeviceFixture fixture(testsupport::makeTempDir("devpage"));
+    testsupport::FixtureDevice& phone = fixture.addDevice("phone", 1, "Demo iPhone");
+    for (int i = 0; i < photos; ++i)
+        phone.addMedia(DT_Photo, "IMG_" + std::to_string(i) + ".jpg", "jpeg",
+                       {{"A_CTIME", "int64", std::to_string(1500000000 + i)}});
+    for (int i = 0; i < songs; ++i)
+        phone.addMedia(DT_MusicAllSong, "song" + std::to_string(i) + ".mp3", "mp3");
+    fixture.write();
+    devbridgetest::setDevicesRoot(fixture.root().string());
+    devbridgetest::setManualEvents(true);
+    CUIController* controller = CUIController::instance();
+    if (controller->init(nullptr) != 0) {
+        std::printf("DevBridge_Init failed\n");
+        return 1;
+    }
+    std::thread step([] { devbridgetest::stepEvents(); });
+    spin([&] { return !controller->getDevList(-1).empty(); });
+    step.join();
+    CCategoryTypePage::initDelayMs = 0;
+
+    const long baseKb = peakKb();
+    std::vector<double> times;
+    for (int r = 0; r < rounds; ++r) {
+        Host window;
+        window.resize(1100, 760);
+        auto* page = new CDevMgrPage(&window);
+        page->resize(window.size());
+        window.show();
+        const Clock::time_point start = Clock::now();
+        page->addDevice(1);
+        emit page->switchBar()->sigDevChange(1);
+        auto* category = qobject_cast<CCategoryPage*>(page->categories()->currentWidget());
+        spin([&] { return allLoaded(category->grid()); });
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        const CKvID device(1);
+        const int listedPhotos = category->detailPage()->itemsOf(device + CKvID(DT_Photo)).size();
+        const int listedSongs = category->detailPage()->itemsOf(device + CKvID(DT_MusicAllSong)).size();
+        if (listedPhotos != photos || listedSongs != songs) {
+            std::printf("listed %d photos and %d songs, expected %d and %d\n", listedPhotos, listedSongs, photos,
+                        songs);
+            return 1;
+        }
+        window.stopTasks();
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("device ready -> every category of the grid loaded (%d photos, %d songs, %d rounds)\n", photos, songs,
+                rounds);
+    std::printf("  median %8.1f ms  worst %8.1f ms  (target < 2000 ms, plus the grid's fixed 1000 ms start delay)\n",
+                times[times.size() / 2], times.back());
+    std::printf("  peak resident memory %ld MB (before the first load %ld MB)\n", peakKb() / 1024, baseKb / 1024);
+    controller->uninit();
+    return 0;
+}

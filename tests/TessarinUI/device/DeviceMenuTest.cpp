@@ -1,0 +1,200 @@
+// The switch bar's device button and menu: rows per readable device, the
+// used-space share, opening the menu, choosing a row and ejecting.
+
+#include "DevInfo.h"
+#include "DeviceMenu.h"
+#include "DevicePageEnv.h"
+#include "SwitchBar.h"
+
+#include "support/QtWait.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ShareCase
+{
+    int64_t capacity;
+    int64_t available;
+    int percent;
+};
+
+void PrintTo(const ShareCase& c, std::ostream* out)
+{
+    *out << c.available << " of " << c.capacity;
+}
+
+class UsedShare : public ::testing::TestWithParam<ShareCase>
+{
+};
+
+TEST_P(UsedShare, IsTheUsedPartOfTheCapacity)
+{
+    const ShareCase& c = GetParam();
+    EXPECT_EQ(CDevAction::usedPercent(c.capacity, c.available), c.percent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UsedShare,
+                         ::testing::Values(ShareCase{32000000000, 8000000000, 75}, ShareCase{100, 100, 0},
+                                           ShareCase{100, 0, 100}, ShareCase{3, 1, 66},
+                                           // More free than capacity reads as empty, not as a wrapped value.
+                                           ShareCase{100, 250, 0}, ShareCase{100, -5, 100},
+                                           // Without a capacity there is no share.
+                                           ShareCase{0, 10, -1}, ShareCase{-1, 0, -1}));
+
+std::vector<CDevAction*> rows(CDeviceBtn* button)
+{
+    std::vector<CDevAction*> out;
+    for (QAction* action : button->menu()->actions())
+        out.push_back(qobject_cast<CDevAction*>(action));
+    return out;
+}
+
+struct MenuFixture
+{
+    MenuFixture()
+    {
+        env.addDevice(1, "Anna").set("Device", "TotalDataCapacity", "1000").set("Device", "AmountDataAvailable", "250");
+        env.addDevice(2, "Ben with a rather long device name").set("Device", "TotalDataCapacity", "0");
+        env.addDevice(3, "");
+        env.start();
+        for (int dev : {1, 2, 3})
+            env.setReady(dev, true);
+        bar = new CSwitchBar(&window);
+        bar->refreshDevices(-1);
+        button = bar->deviceButton();
+    }
+    DevicePageEnv env;
+    CMainWin window;
+    CSwitchBar* bar;
+    CDeviceBtn* button;
+};
+
+TEST(DeviceMenu, RowsForDevicesWithNameAndTheirSpace)
+{
+    MenuFixture f;
+    EXPECT_EQ(f.button->currentDevice(), 1);
+    EXPECT_EQ(f.button->text(), QStringLiteral("Anna"));
+    const std::vector<CDevAction*> menu = rows(f.button);
+    ASSERT_EQ(menu.size(), 2u);
+    EXPECT_EQ(menu[0]->data().toInt(), 1);
+    EXPECT_TRUE(menu[0]->isSelectedRow());
+    EXPECT_EQ(menu[0]->nameLabel()->text(), QStringLiteral("Anna"));
+    EXPECT_EQ(menu[0]->usedBar()->value(), 75);
+    EXPECT_EQ(menu[0]->freeLabel()->text(), QStringLiteral("250 Byte(s) Available"));
+    EXPECT_EQ(menu[1]->data().toInt(), 2);
+    EXPECT_FALSE(menu[1]->isSelectedRow());
+    // Capacity 0: no share, no free-space text.
+    EXPECT_EQ(menu[1]->usedBar()->value(), -1);
+    EXPECT_TRUE(menu[1]->freeLabel()->text().isEmpty());
+    // Elided to 114 px in the row.
+    EXPECT_TRUE(menu[1]->nameLabel()->text().endsWith(QChar(0x2026)));
+    EXPECT_LE(menu[1]->nameLabel()->fontMetrics().horizontalAdvance(menu[1]->nameLabel()->text()), 114);
+}
+
+TEST(DeviceMenu, ChoosingARowSelectsTheDeviceAndAsksForItsPage)
+{
+    MenuFixture f;
+    QSignalSpy devices(f.bar, &CSwitchBar::sigDevChange);
+    QSignalSpy pages(f.bar, &CSwitchBar::sigSwitchPage);
+    rows(f.button)[1]->trigger();
+    EXPECT_EQ(f.button->currentDevice(), 2);
+    ASSERT_EQ(devices.size(), 1);
+    EXPECT_EQ(devices[0][0].toInt(), 2);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages[0][0].toInt(), 2);
+    EXPECT_EQ(f.bar->markedPage(), 2);
+    // The already selected device still announces itself.
+    rows(f.button)[1]->trigger();
+    EXPECT_EQ(devices.size(), 2);
+}
+
+TEST(DeviceMenu, DeviceButtonOpensTheMenuOnlyOnTheDevicePage)
+{
+    MenuFixture f;
+    f.window.show();
+    int menusOpened = 0;
+    auto closeMenu = [&] {
+        QTimer::singleShot(0, [&] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                ++menusOpened;
+                popup->close();
+            }
+        });
+    };
+    f.bar->swithTo(4);
+    closeMenu();
+    f.button->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(menusOpened, 0);
+    EXPECT_EQ(f.bar->markedPage(), 2);
+    closeMenu();
+    f.button->click();
+    EXPECT_EQ(menusOpened, 1);
+    EXPECT_EQ(f.bar->markedPage(), 2);
+}
+
+TEST(DeviceMenu, NoReadyDeviceHidesTheButtons)
+{
+    MenuFixture f;
+    f.bar->show();
+    for (int dev : {1, 2, 3})
+        f.env.setReady(dev, false);
+    f.bar->refreshDevices(-1);
+    EXPECT_TRUE(f.bar->isHidden());
+    EXPECT_TRUE(f.button->isHidden());
+    EXPECT_TRUE(f.bar->oneClickButton()->isHidden());
+    EXPECT_TRUE(f.bar->downloadButton()->isHidden());
+    // The selected device survives until a ready device replaces it.
+    EXPECT_EQ(f.button->currentDevice(), 1);
+    f.env.setReady(2, true);
+    f.bar->refreshDevices(2);
+    EXPECT_FALSE(f.button->isHidden());
+    EXPECT_EQ(f.button->currentDevice(), 2);
+    // The bar itself is shown by the device page.
+    EXPECT_TRUE(f.bar->isHidden());
+}
+
+struct EjectCase
+{
+    const char* answer;
+    bool ejected;
+};
+
+void PrintTo(const EjectCase& c, std::ostream* out)
+{
+    *out << c.answer;
+}
+
+class Eject : public ::testing::TestWithParam<EjectCase>
+{
+};
+
+TEST_P(Eject, OnlyAfterYes)
+{
+    MenuFixture f;
+    ASSERT_FALSE(f.env.harness.controller().isDevOffline(1));
+    devbridgetest::clearCalls();
+    CDevAction* row = rows(f.button)[0];
+    answerNextModal(QString::fromLatin1(GetParam().answer));
+    row->secondClicked();
+    if (GetParam().ejected) {
+        ASSERT_TRUE(testsupport::waitUntil([&] { return f.env.harness.controller().isDevOffline(1); }));
+        EXPECT_EQ(f.env.harness.calls("DevBridge_CloseDevice").size(), 1u);
+    } else {
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(f.env.harness.controller().isDevOffline(1));
+        EXPECT_TRUE(f.env.harness.calls("DevBridge_CloseDevice").empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, Eject, ::testing::Values(EjectCase{"Yes", true}, EjectCase{"No", false}));
+
+} // namespace

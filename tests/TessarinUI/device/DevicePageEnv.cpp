@@ -1,0 +1,67 @@
+#include "DevicePageEnv.h"
+
+#include "SyncUI.h"
+#include "ResourceFiles.h"
+
+#include "support/QtWait.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+DevicePageEnv::DevicePageEnv()
+{
+    // The empty placeholder res folder gives way to the build's images.
+    const QString root = res.resFile(QString()).chopped(4);
+    QDir(root + QStringLiteral("/res")).removeRecursively();
+    EXPECT_TRUE(QFile::link(QStringLiteral(TESSARIN_TEST_RES_DIR), root + QStringLiteral("/res")));
+}
+
+testsupport::FixtureDevice& DevicePageEnv::addDevice(int index, const std::string& name, const std::string& version)
+{
+    testsupport::FixtureDevice& device = harness.addDevice(index, name);
+    device.set("Device", "ProductVersion", version);
+    return device;
+}
+
+void DevicePageEnv::start()
+{
+    harness.start();
+    harness.step();
+    for (int device : harness.controller().getDevList(-1))
+        harness.controller().updateReadyList(device, true);
+}
+
+void DevicePageEnv::setReady(int device, bool ready)
+{
+    harness.controller().updateReadyList(device, !ready);
+}
+
+QString DevicePageEnv::screenshotPath(const QString& name)
+{
+    QDir().mkpath(QStringLiteral(TESSARIN_TEST_SCREENSHOT_DIR));
+    return QStringLiteral(TESSARIN_TEST_SCREENSHOT_DIR "/") + name;
+}
+
+void answerNextModal(const QString& answer)
+{
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        for (QAbstractButton* button : modal->findChildren<QAbstractButton*>()) {
+            if (button->text() == answer) {
+                timer->stop();
+                timer->deleteLater();
+                button->click();
+                return;
+            }
+        }
+    });
+    timer->start(10);
+}

@@ -1,0 +1,202 @@
+#include "LocalHttpServer.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <chrono>
+#include <netinet/in.h>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace testsupport {
+
+namespace {
+
+const char* reasonOf(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 404: return "Not Found";
+    case 500: return "Internal Server Error";
+    default: return "Status";
+    }
+}
+
+bool sendAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        ssize_t sent = ::send(fd, data, size, MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent <= 0)
+            return false;
+        data += sent;
+        size -= static_cast<std::size_t>(sent);
+    }
+    return true;
+}
+
+// The path of the request line without its query, or empty when the request is unreadable.
+std::string readRequestPath(int fd)
+{
+    std::string request;
+    char buffer[1024];
+    while (request.find("\r\n\r\n") == std::string::npos && request.size() < 64 * 1024) {
+        ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return {};
+        request.append(buffer, static_cast<std::size_t>(got));
+    }
+    const auto first = request.find(' ');
+    const auto second = request.find(' ', first + 1);
+    if (first == std::string::npos || second == std::string::npos)
+        return {};
+    const std::string target = request.substr(first + 1, second - first - 1);
+    return target.substr(0, target.find('?'));
+}
+
+} // namespace
+
+LocalHttpServer::LocalHttpServer()
+{
+    m_listener.reset(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int pipeFds[2];
+    if (!m_listener || ::bind(m_listener.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+        || ::listen(m_listener.get(), 16) != 0
+        || ::getsockname(m_listener.get(), reinterpret_cast<sockaddr*>(&address), &length) != 0
+        || ::pipe2(pipeFds, O_CLOEXEC) != 0)
+        throw std::runtime_error("LocalHttpServer: cannot listen on 127.0.0.1");
+    m_wakeRead.reset(pipeFds[0]);
+    m_wakeWrite.reset(pipeFds[1]);
+    m_port = ntohs(address.sin_port);
+    m_thread = std::thread([this] { run(); });
+}
+
+LocalHttpServer::~LocalHttpServer()
+{
+    stop();
+}
+
+void LocalHttpServer::serve(const std::string& path, Reply reply)
+{
+    std::lock_guard lock(m_mutex);
+    m_replies[path] = std::move(reply);
+}
+
+std::string LocalHttpServer::url(const std::string& path) const
+{
+    return "http://127.0.0.1:" + std::to_string(m_port) + path;
+}
+
+void LocalHttpServer::stop()
+{
+    if (!m_thread.joinable())
+        return;
+    const char wake = 1;
+    [[maybe_unused]] auto written = ::write(m_wakeWrite.get(), &wake, 1);
+    m_thread.join();
+    m_listener.reset();
+}
+
+int LocalHttpServer::requestCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_requests;
+}
+
+bool LocalHttpServer::waitForRequests(int count) const
+{
+    std::unique_lock lock(m_mutex);
+    return m_requestSeen.wait_for(lock, std::chrono::seconds(10), [&] { return m_requests >= count; });
+}
+
+void LocalHttpServer::run()
+{
+    for (;;) {
+        pollfd fds[2] = {{m_listener.get(), POLLIN, 0}, {m_wakeRead.get(), POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0 && errno != EINTR)
+            return;
+        if (fds[1].revents)
+            return;
+        if (fds[0].revents & POLLIN) {
+            kvplatform::UniqueFd client(::accept4(m_listener.get(), nullptr, nullptr, SOCK_CLOEXEC));
+            if (client)
+                answer(client.get());
+        }
+    }
+}
+
+void LocalHttpServer::answer(int client)
+{
+    const std::string path = readRequestPath(client);
+    Reply reply{404, "not found", Pace::Whole};
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_requests;
+        if (auto it = m_replies.find(path); it != m_replies.end())
+            reply = it->second;
+    }
+    m_requestSeen.notify_all();
+
+    const std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + reasonOf(reply.status)
+                             + "\r\nContent-Length: " + std::to_string(reply.body.size())
+                             + "\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n";
+    if (!sendAll(client, head.data(), head.size()))
+        return;
+    switch (reply.pace) {
+    case Pace::Whole:
+        sendAll(client, reply.body.data(), reply.body.size());
+        break;
+    case Pace::Slow:
+        for (char byte : reply.body)
+            if (!sendAll(client, &byte, 1) || !pause(client, 50))
+                break;
+        break;
+    case Pace::Hang:
+        while (pause(client, -1)) {
+        }
+        break;
+    }
+}
+
+bool LocalHttpServer::pause(int client, int milliseconds)
+{
+    pollfd fds[2] = {{client, POLLIN, 0}, {m_wakeRead.get(), POLLIN, 0}};
+    if (::poll(fds, 2, milliseconds) < 0)
+        return errno == EINTR;
+    if (fds[1].revents)
+        return false;
+    if (fds[0].revents) {
+        char byte;
+        return ::recv(client, &byte, 1, MSG_DONTWAIT) > 0; // 0: the client closed
+    }
+    return true;
+}
+
+ClosedPort::ClosedPort()
+{
+    m_socket.reset(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (!m_socket || ::bind(m_socket.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+        || ::getsockname(m_socket.get(), reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        throw std::runtime_error("ClosedPort: cannot bind on 127.0.0.1");
+    m_port = ntohs(address.sin_port);
+}
+
+std::string ClosedPort::url(const std::string& path) const
+{
+    return "http://127.0.0.1:" + std::to_string(m_port) + path;
+}
+
+} // namespace testsupport
