@@ -21,6 +21,8 @@
 #include "SettingWnd.h"
 #include "WinTitle.h"
 #include "UIController.h"
+#include "UpdateCheck.h"
+#include "UpdateWindows.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -96,6 +98,7 @@ CMainWin::~CMainWin()
     m_closing.store(true);
     setTrustable(false);
     m_pollTimer.stop();
+    endUpdateCheck();
 }
 
 void CMainWin::showPage(bool driverMissing)
@@ -313,6 +316,7 @@ void CMainWin::onCloseWindow()
     }
     if (m_trustDlg)
         m_trustDlg->reject();
+    endUpdateCheck();
     emit sigAboutToQuit();
     hide();
     m_rating->showRatingPrompt(static_cast<uintptr_t>(winId()));
@@ -339,7 +343,7 @@ void CMainWin::setTrustable(bool visible)
 void CMainWin::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::HighQualityAntialiasing);
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -365,8 +369,35 @@ void CMainWin::showEvent(QShowEvent* event)
     if (!m_shown) {
         m_shown = true;
         writeLog(L"main window shown");
+        startUpdateCheck();
     }
     setTrustable(true);
+}
+
+void CMainWin::startUpdateCheck()
+{
+    auto* checker = new NewVersionProductChecker; // no parent: it may outlive the window by its download
+    connect(checker, &QThread::finished, checker, &QObject::deleteLater);
+    connect(checker, &NewVersionProductChecker::sigCheckEnd, this, &CMainWin::onCheckupdateEnd);
+    m_updateChecker = checker;
+    checker->start(QThread::InheritPriority);
+}
+
+// Abandons a running start-up check and waits for its thread, so that no
+// thread is left running when the window (or the program) goes away.
+void CMainWin::endUpdateCheck()
+{
+    if (!m_updateChecker)
+        return;
+    disconnect(m_updateChecker, nullptr, this, nullptr);
+    m_updateChecker->cancel();
+    m_updateChecker->wait();
+}
+
+void CMainWin::onCheckupdateEnd(const NewVersionInfo& info)
+{
+    if (info.state == CHECK_NEWER && !m_closing.load())
+        showNewVersionWindow(this, info);
 }
 
 void CMainWin::hideEvent(QHideEvent* event)

@@ -24,6 +24,8 @@ class CRatingLibrary;
 class CTab;
 class CInstallItunesPage;
 class CWinTitle;
+class NewVersionProductChecker;
+struct NewVersionInfo;
 class QDialog;
 
 class CMainWin : public CDrawLineWidget, public CUIDelegate, public CThreadOwerObj
@@ -64,6 +66,7 @@ public slots:
     void onDevStateChg(int id, int state);
     bool getDevInfo(int id);
     void onInstallItunesFinished(bool ok);
+    void onCheckupdateEnd(const NewVersionInfo& info);
 
 private slots:
     void onTimeout();
@@ -82,6 +85,8 @@ protected:
 private:
     void setTrustable(bool visible);
     void recordCloseUsage();
+    void startUpdateCheck();
+    void endUpdateCheck();
 
     QTimer m_pollTimer;
     CWinTitle* m_title = nullptr;
@@ -93,6 +98,8 @@ private:
     bool m_shown = false;
     CTab* m_tab = nullptr;
     std::unique_ptr<CRatingLibrary> m_rating;
+    // The start-up update check; it deletes itself when its thread ends.
+    QPointer<NewVersionProductChecker> m_updateChecker;
 
     // What threads waiting in askTrust look at.
     std::mutex m_trustMutex;

@@ -64,8 +64,9 @@ TEST(TranslationFiles, QtCataloguesLoadWithTheCataloguesTheyName)
         ++present;
         QTranslator translator;
         EXPECT_TRUE(translator.load(path)) << code.toStdString();
-        if (code != QLatin1String("en"))  // English needs no translations
+        if (code != QLatin1String("en")) { // English needs no translations
             EXPECT_FALSE(translator.isEmpty()) << code.toStdString();
+        }
     }
     EXPECT_GE(present, 1) << "German at least comes with the system";
 }

@@ -11,6 +11,7 @@
 #include "ConfigFile.h"
 #include "RatingPrompt.h"
 
+#include "support/LocalHttpServer.h"
 #include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
 
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -341,6 +343,58 @@ TEST(MainWin, RatingPromptNotDueAfterShow)
     shell.start(); // every show clears the flag
     shell.window().onCloseWindow();
     EXPECT_EQ(countLines(shell.ratingLog(), QStringLiteral("KvShowWindow")), 0);
+}
+
+// The check at the first show speaks up only for a newer version.
+struct StartupCheckCase
+{
+    const char* name;
+    const char* description;
+    int popups;
+};
+
+class StartupUpdateCheck : public ::testing::TestWithParam<StartupCheckCase> {};
+
+TEST_P(StartupUpdateCheck, OnlyANewerVersionIsShown)
+{
+    testsupport::LocalHttpServer server;
+    server.serve("/update.ini", {200, GetParam().description});
+    ShellHarness shell;
+    shell.useUpdateAddress(server.url("/update.ini"));
+    shell.start(); // before the answerer: the splash is modal too
+    testsupport::PopupAnswerer answerer;
+    shell.window().hide();
+    shell.window().show(); // a later show starts no second check
+    ASSERT_TRUE(server.waitForRequests(1));
+    if (GetParam().popups)
+        testsupport::waitUntil([&] { return answerer.count() > 0; });
+    else
+        QTest::qWait(500); // time enough for a wrong popup to appear
+    EXPECT_EQ(server.requestCount(), 1);
+    ASSERT_EQ(answerer.count(), GetParam().popups) << (answerer.count() ? answerer.seen()[0].className.toStdString() : "");
+    if (GetParam().popups)
+        EXPECT_EQ(answerer.seen()[0].className, QStringLiteral("HasNewVersionWindow"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, StartupUpdateCheck,
+    ::testing::Values(StartupCheckCase{"Newer", "[VERSION]\nProduct Version=1.2.3.5\nURL=https://rel.example/n\n", 1},
+                      StartupCheckCase{"Same", "[VERSION]\nProduct Version=1.2.3.4\nURL=https://rel.example/n\n", 0},
+                      StartupCheckCase{"Broken", "not an ini file", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MainWin, CloseDuringStartupCheckEndsItsThread)
+{
+    testsupport::LocalHttpServer server;
+    server.serve("/update.ini", {200, "[VERSION]\nProduct Version=9.0\n", testsupport::LocalHttpServer::Pace::Hang});
+    ShellHarness shell;
+    shell.useUpdateAddress(server.url("/update.ini"));
+    shell.start();
+    testsupport::PopupAnswerer answerer;
+    ASSERT_TRUE(server.waitForRequests(1));
+    shell.window().onCloseWindow(); // returns only once the check's thread has ended
+    QTest::qWait(200);
+    EXPECT_EQ(answerer.count(), 0);
 }
 
 TEST(MainWin, DriverReinstallKeepsOrLeavesDriverPage)

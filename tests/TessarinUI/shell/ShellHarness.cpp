@@ -58,6 +58,13 @@ ShellHarness::~ShellHarness()
     }
 }
 
+void ShellHarness::useUpdateAddress(const std::string& url)
+{
+    m_program->write(QStringLiteral("config.ini"),
+                     "[main]\nversionNo=1.2.3.4\ncheckNewVersionUrl=" + QByteArray::fromStdString(url) + "\n");
+    m_program->addSuiteFile("libKvDownload.so");
+}
+
 testsupport::FixtureDevice& ShellHarness::addDevice(int index, const std::string& name)
 {
     return fixture.addDevice(name, index, name);

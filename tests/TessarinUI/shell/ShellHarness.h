@@ -57,6 +57,8 @@ public:
     // One look for plugged and unplugged devices, then waits until the main
     // window has handled what it was sent.
     void step();
+    // Points the start-up update check at url, through the suite's download library.
+    void useUpdateAddress(const std::string& url);
     // Lines of the usage-statistics log.
     QStringList usageLog() const;
     QStringList ratingLog() const;
