@@ -34,7 +34,7 @@ void CRoundLabel::setColors(const QColor& text, const QColor& background)
 void CRoundLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::HighQualityAntialiasing, true);
+    painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(Qt::NoPen);
     painter.setBrush(backgroundColor);
     painter.drawRoundedRect(rect(), xRadius, yRadius, Qt::AbsoluteSize);
