@@ -121,20 +121,26 @@ void runMainWindowCommand(CMainWin* window, int command)
 
 bool CMainWin::askTrust(int device, bool direct)
 {
-    bool answer = true;
+    bool reply; // written under m_trustMutex, here and by onTrustDev on the GUI thread
+    bool asked;
     {
         std::unique_lock lock(m_trustMutex);
         // A GUI-thread caller cannot wait for the window it would have to show.
         while (!m_trustable && !m_closing.load() && !direct)
             m_trustWake.wait_for(lock, std::chrono::milliseconds(kTrustWaitStepMs));
-        if (!m_trustable || m_closing.load())
-            answer = false;
+        asked = m_trustable && !m_closing.load();
+        reply = asked;
     }
-    if (answer) {
+    if (asked) {
         if (direct)
-            onTrustDev(device, answer);
+            onTrustDev(device, reply);
         else
-            emit sigTrustDev(device, answer);
+            emit sigTrustDev(device, reply);
+    }
+    bool answer;
+    {
+        std::lock_guard lock(m_trustMutex);
+        answer = reply;
     }
     if (!answer)
         incrementUsageValue(5507, 1);
@@ -202,10 +208,16 @@ void CMainWin::onRefreshCategoryCnt(int devID, int id, int iCheckedItems, int iI
 
 void CMainWin::onTrustDev(int id, bool& bTrust)
 {
-    if (!isVisible() || m_closing.load()) {
-        bTrust = false;
-        return;
-    }
+    const bool trusted = runTrustDialog(id);
+    // The asking thread reads the answer under the same lock.
+    std::lock_guard lock(m_trustMutex);
+    bTrust = trusted;
+}
+
+bool CMainWin::runTrustDialog(int id)
+{
+    if (!isVisible() || m_closing.load())
+        return false;
     // A newer question replaces the older one; the older dialog is deleted by
     // its own request once its loop has returned.
     if (m_trustDlg)
@@ -218,18 +230,18 @@ void CMainWin::onTrustDev(int id, bool& bTrust)
     const int result = dialog->exec();
     if (!guard) {
         (void)dialog.release(); // destroyed with the window meanwhile
-        bTrust = false;
-        return;
+        return false;
     }
-    bTrust = result == QDialog::Accepted;
+    const bool trusted = result == QDialog::Accepted;
     const bool tooOld = dialogs.isAppleSoftwareTooOld(dialog.get());
     if (m_trustDlg == dialog.get()) {
         m_trustDlg = nullptr;
         m_trustDevice = -1;
     }
     dialog.reset();
-    if (!bTrust && tooOld && !m_closing.load())
+    if (!trusted && tooOld && !m_closing.load())
         dialogs.runLowiTunesVersion(this);
+    return trusted;
 }
 
 void CMainWin::onLowiTunesVersion(int)

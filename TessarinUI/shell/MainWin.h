@@ -84,6 +84,7 @@ protected:
 
 private:
     void setTrustable(bool visible);
+    bool runTrustDialog(int id);
     void recordCloseUsage();
     void startUpdateCheck();
     void endUpdateCheck();
