@@ -28,7 +28,8 @@ extern "C" const char* __tsan_default_options()
 }
 extern "C" const char* __tsan_default_suppressions()
 {
-    return "race_top:qt_static_metacall\n";
+    return "race_top:qt_static_metacall\n"
+           "race:QtMetaTypePrivate::QMetaTypeFunctionHelper\n"; // queued arguments copied by the sender
 }
 #endif
 
