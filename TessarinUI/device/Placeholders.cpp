@@ -2,13 +2,9 @@
 
 #include "Box.h"
 #include "DataCategory.h"
-#include "DevBridge.h"
+#include "DownloadStart.h"
 
 #include <QLabel>
-#include <QStandardPaths>
-#include <QThread>
-
-#include <list>
 
 namespace {
 
@@ -66,22 +62,14 @@ void CCategoryDetailPage::refreshCaption()
     m_caption->setText(QStringLiteral("%1: %2").arg(typeDisplayName(m_shownType)).arg(m_items.value(category).size()));
 }
 
-CDownLoadPage::CDownLoadPage(QWidget* parent) : QWidget(parent)
+CDownLoadPage::CDownLoadPage(QWidget* parent) : QWidget(parent), m_start(std::make_unique<CDownloadStart>())
 {
-    // The library's download data folder, then the history read on a thread of its own.
-    const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1Char('/');
-    DevBridge_SetDownloadDataDir(dataDir.toStdWString());
-    QThread* history = QThread::create([] {
-        std::list<DownloadRecord> records;
-        DevBridge_GetDownloadHistory(&records);
-    });
-    connect(history, &QThread::finished, history, &QObject::deleteLater);
-    history->start(QThread::InheritPriority);
-
     auto* layout = new CVBox;
     layout->addWidget(centredLabel(QObject::tr("Video Downloader")));
     setLayout(layout);
 }
+
+CDownLoadPage::~CDownLoadPage() = default;
 
 CTransTypeSelect::CTransTypeSelect(QWidget* parent) : CTab(parent)
 {

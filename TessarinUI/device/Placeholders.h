@@ -15,6 +15,9 @@
 #include <QMap>
 #include <QVector>
 
+#include <memory>
+
+class CDownloadStart;
 class QLabel;
 
 class CIDTab : public CTab, public CIDObj
@@ -62,6 +65,10 @@ class CDownLoadPage : public QWidget
 
 public:
     explicit CDownLoadPage(QWidget* parent = nullptr);
+    ~CDownLoadPage() override;
+
+private:
+    std::unique_ptr<CDownloadStart> m_start;
 };
 
 class CTransTypeSelect : public CTab

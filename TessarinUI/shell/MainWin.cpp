@@ -6,9 +6,9 @@
 #include "ConfigFile.h"
 #include "DevBridge.h"
 #include "DevFactsExec.h"
+#include "DevMgrPage.h"
 #include "DevStateNotify.h"
 #include "DisconnectNotice.h"
-#include "DeviceListPage.h"
 #include "DisplayText.h"
 #include "InstallItunesPage.h"
 #include "LogClient.h"
@@ -75,7 +75,7 @@ CMainWin::CMainWin(QWidget* parent)
     setMainWindowCommand([](QWidget* window, int command) {
         runMainWindowCommand(qobject_cast<CMainWin*>(window), command);
     });
-    m_devMgrPage = new CDeviceListPage(this);
+    m_devMgrPage = new CDevMgrPage(this);
     m_tab->addTab(m_devMgrPage);
     m_devMgrPage->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
@@ -248,7 +248,7 @@ void CMainWin::onDevStateChg(int id, int state)
     switch (state) {
     case Inserted:
         m_insertTime.start();
-        m_devMgrPage->showConnecting();
+        m_devMgrPage->showConnecting(id);
         break;
     case Ready: {
         const auto alive = lifeGuard();

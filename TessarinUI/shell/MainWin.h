@@ -19,7 +19,7 @@
 #include <memory>
 #include <mutex>
 
-class CDeviceListPage;
+class CDevMgrPage;
 class CRatingLibrary;
 class CTab;
 class CInstallItunesPage;
@@ -40,7 +40,7 @@ public:
     void showPage(bool driverMissing);
     void runCommand(int command);
     CTab* pageStack() const { return m_tab; }
-    CDeviceListPage* devicePage() const { return m_devMgrPage; }
+    CDevMgrPage* devicePage() const { return m_devMgrPage; }
     // True from the start of the close sequence on.
     bool isClosing() const { return m_closing.load(); }
 
@@ -91,7 +91,7 @@ private:
     QTimer m_pollTimer;
     CWinTitle* m_title = nullptr;
     CInstallItunesPage* m_driverPage = nullptr;
-    CDeviceListPage* m_devMgrPage = nullptr;
+    CDevMgrPage* m_devMgrPage = nullptr;
     QPointer<QDialog> m_trustDlg;
     int m_trustDevice = -1;
     QElapsedTimer m_insertTime;

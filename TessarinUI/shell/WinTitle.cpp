@@ -62,8 +62,8 @@ CWinTitle::CWinTitle(QWidget* parent)
     backButton = makeTitleButton(QStringLiteral("title_back"));
     backButton->setDoubleClickEnabled(false);
     connect(backButton, &QPushButton::clicked, this, &CWinTitle::onBack);
-    backButton->hide();
     layout->addWidget(backButton);
+    backButton->hide(); // once it has a parent: a button without one ignores visibility changes
 
     titleLabel = new QLabel();
     titleLabel->setStyleSheet(

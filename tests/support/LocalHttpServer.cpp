@@ -59,24 +59,30 @@ std::string readRequestPath(int fd)
     return target.substr(0, target.find('?'));
 }
 
-} // namespace
-
-LocalHttpServer::LocalHttpServer()
+// A TCP socket bound to a free port on 127.0.0.1; returns the port.
+int bindLoopback(kvplatform::UniqueFd& socket, const std::string& owner)
 {
-    m_listener.reset(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    socket.reset(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
+    if (!socket || ::bind(socket.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+        || ::getsockname(socket.get(), reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        throw std::runtime_error(owner + ": cannot bind on 127.0.0.1");
+    return ntohs(address.sin_port);
+}
+
+} // namespace
+
+LocalHttpServer::LocalHttpServer()
+{
+    m_port = bindLoopback(m_listener, "LocalHttpServer");
     int pipeFds[2];
-    if (!m_listener || ::bind(m_listener.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
-        || ::listen(m_listener.get(), 16) != 0
-        || ::getsockname(m_listener.get(), reinterpret_cast<sockaddr*>(&address), &length) != 0
-        || ::pipe2(pipeFds, O_CLOEXEC) != 0)
+    if (::listen(m_listener.get(), 16) != 0 || ::pipe2(pipeFds, O_CLOEXEC) != 0)
         throw std::runtime_error("LocalHttpServer: cannot listen on 127.0.0.1");
     m_wakeRead.reset(pipeFds[0]);
     m_wakeWrite.reset(pipeFds[1]);
-    m_port = ntohs(address.sin_port);
     m_thread = std::thread([this] { run(); });
 }
 
@@ -183,15 +189,7 @@ bool LocalHttpServer::pause(int client, int milliseconds)
 
 ClosedPort::ClosedPort()
 {
-    m_socket.reset(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (!m_socket || ::bind(m_socket.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
-        || ::getsockname(m_socket.get(), reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        throw std::runtime_error("ClosedPort: cannot bind on 127.0.0.1");
-    m_port = ntohs(address.sin_port);
+    m_port = bindLoopback(m_socket, "ClosedPort");
 }
 
 std::string ClosedPort::url(const std::string& path) const

@@ -4,7 +4,8 @@
 #include "ShellHarness.h"
 
 #include "DevBridgeTestControl.h"
-#include "DeviceListPage.h"
+#include "DevCategory.h"
+#include "DevMgrPage.h"
 #include "StartUp.h"
 #include "Tab.h"
 #include "UIController.h"
@@ -53,11 +54,14 @@ void PrintTo(const EventScript& script, std::ostream* out)
     *out << script.name;
 }
 
-std::vector<std::string> names(const CDeviceListPage& page)
+// The fixture devices (1, 2) that have category pages on the device page.
+std::vector<int> shownDevices(const CDevMgrPage& page)
 {
-    std::vector<std::string> out;
-    for (QLabel* label : page.findChildren<QLabel*>(QStringLiteral("DeviceName")))
-        out.push_back(label->text().toStdString());
+    std::vector<int> out;
+    for (int device : {1, 2}) {
+        if (!page.categories()->pagesOf(device).isEmpty())
+            out.push_back(device);
+    }
     return out;
 }
 
@@ -96,16 +100,13 @@ TEST_P(EventScriptTest, PageAndUsage)
         (action.device == 1 ? a : b).setConnected(action.plug);
         shell.step();
     }
-    std::vector<std::string> expected;
-    for (int device : script.listed)
-        expected.push_back(device == 1 ? "Anna" : "Ben");
-    EXPECT_TRUE(testsupport::waitUntil([&] { return names(*shell.window().devicePage()) == expected; }))
-        << script.name << " got " << ::testing::PrintToString(names(*shell.window().devicePage()));
+    const CDevMgrPage& page = *shell.window().devicePage();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return shownDevices(page) == script.listed; }))
+        << script.name << " got " << ::testing::PrintToString(shownDevices(page));
     EXPECT_EQ(countLines(shell.usageLog(), QStringLiteral("ue_set_value(5506, \"0\")")), script.readyValues);
-    if (expected.empty()) {
-        EXPECT_EQ(shell.window().devicePage()->stateText(),
-                  QObject::tr("Please connect your iOS device with USB cable."));
-    }
+    // A ready device opens the 1-Click Transfer page; without one the no-device page shows.
+    EXPECT_EQ(page.pageStack()->currentIndex(),
+              script.listed.empty() ? CDevMgrPage::NoDevice : CDevMgrPage::OneClick);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -129,7 +130,7 @@ TEST(MainWin, CloseSequenceOrder)
     shell.addDevice(1, "Anna");
     shell.start();
     shell.step();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return shell.window().devicePage()->devices().size() == 1; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return shownDevices(*shell.window().devicePage()).size() == 1; }));
 
     QObject::connect(&shell.window(), &CMainWin::sigAboutToQuit,
                      [&] { shell.appendUsageMarker(QStringLiteral("aboutToQuit")); });
@@ -303,7 +304,7 @@ TEST(MainWinTrust, ConnectAsksWithTheTrustDialog)
     shell.addDevice(1, "Anna").set("State", "Trust", "pending");
     shell.start();
     shell.step();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return shell.window().devicePage()->devices().size() == 1; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return shownDevices(*shell.window().devicePage()).size() == 1; }));
 
     // Made after the splash has gone, which is modal too.
     testsupport::PopupAnswerer answerer;

@@ -243,6 +243,8 @@ TEST(TitleBarBack, BackModeSwapsLogoAndNameForTheBackButton)
     TitleBarProgram program;
     TitledWindow main;
     main.window.show();
+    EXPECT_FALSE(main.title->backButtonWidget()->isVisible()) << "back mode is off at first";
+    EXPECT_TRUE(main.title->logoButtonWidget()->isVisible());
     QSignalSpy back(main.title, &CWinTitle::sigBack);
     main.title->showBackButton(true);
     EXPECT_TRUE(main.title->backButtonWidget()->isVisible());
