@@ -35,7 +35,7 @@ public:
     void setLoaded(int type, bool loaded);
     void startLoading();
     void finishLoading();
-    // The number of items of a type, as loaded or as refreshed later.
+    // The number of items of a type, as its list loaded.
     void setCount(int type, int count);
 
     // A type's name with its count once known; the Music cell counts the
