@@ -30,10 +30,8 @@ extern "C" const char* __tsan_default_options()
 extern "C" const char* __tsan_default_suppressions()
 {
     return "race_top:qt_static_metacall\n"
-           "race:QtMetaTypePrivate::QMetaTypeFunctionHelper
-"
-           "race:QMetaType::create
-";
+           "race:QtMetaTypePrivate::QMetaTypeFunctionHelper\n"
+           "race:QMetaType::create\n";
 }
 #endif
 
