@@ -466,4 +466,21 @@ TEST(UpdateWindowCancel, CancelDuringSlowReplyClosesAndShowsNothing)
     EXPECT_EQ(program.dataFiles(QStringLiteral("update*")), QStringList());
 }
 
+// A result already on its way when the user cancels is dropped with the check.
+TEST(UpdateWindowCancel, ResultQueuedBeforeCancelShowsNothing)
+{
+    testsupport::LocalHttpServer server;
+    server.serve("/update.ini", {200, "[VERSION]\nProduct Version=9.0.0.0\nURL=https://rel.example/new\n"});
+    TitleBarProgram program({{QStringLiteral("checkNewVersionUrl"), QString::fromStdString(server.url("/update.ini"))}});
+
+    PopupAnswerer answerer;
+    AutoUpdateWindow window(nullptr);
+    NewVersionProductChecker* checker = window.checkerThread();
+    checker->start();
+    ASSERT_TRUE(checker->wait(10000));
+    window.CancelClicked();
+    QApplication::processEvents();
+    EXPECT_EQ(answerer.count(), 0) << "a follow-up opened after the cancel";
+}
+
 } // namespace
