@@ -27,6 +27,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
+#include <QStandardItemModel>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -386,6 +388,28 @@ TEST_F(Settings, OkAppliesTranscodeBeforeLanguage)
     EXPECT_EQ(CAppInfo::instance().languageId(), 2);
     EXPECT_EQ(bar.settingsMenuAction()->text(), QObject::tr("Settings"));
     CAppInfo::instance().setLanguage(0);
+}
+
+// The language list's rows: a light-blue fill only while hovered and enabled.
+TEST(LanguageListRows, HoverFillNeedsMouseOverAndEnabled)
+{
+    const std::pair<QStyle::State, bool> cases[] = {{QStyle::State_MouseOver | QStyle::State_Enabled, true},
+                                                    {QStyle::State_MouseOver, false},
+                                                    {QStyle::State_Enabled, false}};
+    QStandardItemModel model;
+    model.appendRow(new QStandardItem(QStringLiteral("Deutsch")));
+    CLangComBoxItemDelegate delegate(nullptr);
+    for (const auto& [state, filled] : cases) {
+        QImage image(200, 30, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QStyleOptionViewItem option;
+        option.rect = image.rect();
+        option.state = state;
+        QPainter painter(&image);
+        delegate.paint(&painter, option, model.index(0, 0));
+        painter.end();
+        EXPECT_EQ(image.pixelColor(195, 2) == QColor(229, 243, 255), filled) << int(state);
+    }
 }
 
 // The checking window against the local server: which follow-up shows.
