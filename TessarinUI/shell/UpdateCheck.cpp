@@ -6,12 +6,17 @@
 #include "KvDownloadApi.h"
 
 #include <QAtomicInt>
-#include <QFileInfo>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <signal.h>
+#include <unistd.h>
 
 namespace {
 
@@ -47,6 +52,18 @@ void CUpdateIni::removeFiles() const
     removePath(path + QStringLiteral(".kvd"));
 }
 
+void CUpdateIni::removeAbandonedFiles() const
+{
+    static const QRegularExpression owned(QStringLiteral("^update-(\\d+)-\\d+\\.ini(\\.kvd)?$"));
+    const QDir folder = QFileInfo(path).dir();
+    for (const QString& name : folder.entryList({QStringLiteral("update-*")}, QDir::Files)) {
+        const QRegularExpressionMatch match = owned.match(name);
+        const pid_t owner = match.hasMatch() ? match.captured(1).toInt() : 0;
+        if (owner > 0 && owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH)
+            removePath(folder.filePath(name));
+    }
+}
+
 bool CUpdateIni::fetch(const char* url)
 {
     return url && fetchFile(url);
@@ -55,6 +72,7 @@ bool CUpdateIni::fetch(const char* url)
 bool CUpdateIni::fetchFile(const char* url)
 {
     removeFiles();
+    removeAbandonedFiles();
     return download(url) && readVersion();
 }
 

@@ -52,6 +52,8 @@ private:
     // The key from the current language's section, else from [VERSION].
     QString readKey(const QString& key) const;
     void removeFiles() const;
+    // Description files left by checks of processes that no longer run.
+    void removeAbandonedFiles() const;
 
     QString path;
     QString newVersion;

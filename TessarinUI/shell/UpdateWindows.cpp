@@ -145,6 +145,9 @@ void AutoUpdateWindow::done(int code)
 
 void AutoUpdateWindow::onCheckEnd(const NewVersionInfo& info)
 {
+    // A result already queued when the check was stopped is dropped with it.
+    if (!checker || checker->isCancelled())
+        return;
     stopCheck();
     close();
     switch (info.state) {

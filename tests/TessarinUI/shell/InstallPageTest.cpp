@@ -2,13 +2,17 @@
 // installer program run end to end over the progress socket, and the links.
 
 #include "InstallItunesPage.h"
+#include "LowItunesVersion.h"
 #include "TitleBarProgram.h"
 #include "TransTitle.h"
 
 #include "support/QtWait.h"
 
+#include <QLabel>
 #include <QProgressBar>
+#include <QHelpEvent>
 #include <QSignalSpy>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +55,21 @@ INSTANTIATE_TEST_SUITE_P(
                     ProgressCase{"NoColonChangesNothing", {"Downloading:60", "Installing"}, 30},
                     ProgressCase{"UnknownPhaseKeepsTotal", {"Downloading:60", "Verifying:100"}, 30}),
     [](const testing::TestParamInfo<ProgressCase>& info) { return std::string(info.param.name); });
+
+TEST(InstallingPage, ToolTipOverTheBarShowsTheTotal)
+{
+    CInstallingPage page;
+    page.setType(CInstallPage::Installing);
+    page.resize(900, 600);
+    page.show();
+    page.updateProgress(QStringLiteral("Downloading:100"));
+    page.updateProgress(QStringLiteral("Installing:50"));
+    QProgressBar* bar = page.progressBar();
+    const QPoint overBar = bar->mapTo(&page, bar->rect().center());
+    QHelpEvent help(QEvent::ToolTip, overBar, page.mapToGlobal(overBar));
+    QCoreApplication::sendEvent(&page, &help);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("70%"));
+}
 
 // The page with the installer in the program folder (unless missing) and its
 // behaviour chosen through the environment.
@@ -165,6 +184,19 @@ TEST_F(InstallRun, InstallAgainAfterFailure)
     EXPECT_TRUE(testsupport::waitUntil([&] { return !finished.isEmpty(); }));
 }
 
+// A message that fills the whole read buffer carries no terminator.
+TEST_F(InstallRun, FullSizeMessageIsReadExactly)
+{
+    installInstaller();
+    const QByteArray full = "Downloading" + QByteArray(512 - 14, '.') + ":40";
+    ASSERT_EQ(full.size(), 512);
+    qputenv("TESSARIN_DOWNLOADER_MESSAGES", full + "\nInstalling:50");
+    CInstallItunesPage page;
+    page.beginInstall();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return page.installingPage()->total() == 40; }))
+        << page.installingPage()->total();
+}
+
 TEST_F(InstallRun, SubTitleLinks)
 {
     UrlCatcher browser;
@@ -191,6 +223,35 @@ TEST_F(InstallRun, DriverStillMissingAfterSuccessShowsFailedTab)
     page.reportDriverStillMissing();
     EXPECT_EQ(page.currentIndex(), 2);
     EXPECT_EQ(page.closeAction(), QStringLiteral("fail"));
+}
+
+// A missing installer leaves the reader waiting; the next click reuses it.
+TEST_F(InstallRun, InstallAfterMissingProgramReusesTheWaitingReader)
+{
+    CInstallItunesPage page;
+    QSignalSpy finished(&page, &CInstallItunesPage::sigInstallFinished);
+    page.beginInstall();
+    ASSERT_EQ(page.currentIndex(), 0);
+    installInstaller();
+    page.beginInstall();
+    EXPECT_EQ(page.currentIndex(), 1);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !finished.isEmpty() && page.installingPage()->total() == 100; }));
+}
+
+TEST(LowItunesVersion, LinkOpensTheConfiguredAddressAndRecords)
+{
+    TitleBarProgram program({{QStringLiteral("ituneLowVerion32"), QStringLiteral("https://apple.example/itunes")}});
+    UrlCatcher browser;
+    CLowItunesVersion popup(nullptr);
+    EXPECT_EQ(popup.size(), QSize(640, 485));
+    auto* tip = popup.findChild<QLabel*>(QStringLiteral("lowversionTip"));
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(tip->text(), QStringLiteral("Your iTunes is not up to date. <a style=\"color: rgb(57, 155, 255)\" "
+                                          "href=\"https://apple.example/itunes\">Click here</a> to download the "
+                                          "latest iTunes."));
+    emit tip->linkActivated(QStringLiteral("https://apple.example/itunes"));
+    EXPECT_EQ(browser.urls, QList<QUrl>{QUrl(QStringLiteral("https://apple.example/itunes"))});
+    EXPECT_EQ(program.usageActions(), QStringList{QStringLiteral("itunes_install/click_here/1/1")});
 }
 
 } // namespace

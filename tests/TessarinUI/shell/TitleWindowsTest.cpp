@@ -27,6 +27,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
+#include <QStandardItemModel>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -388,6 +390,28 @@ TEST_F(Settings, OkAppliesTranscodeBeforeLanguage)
     CAppInfo::instance().setLanguage(0);
 }
 
+// The language list's rows: a light-blue fill only while hovered and enabled.
+TEST(LanguageListRows, HoverFillNeedsMouseOverAndEnabled)
+{
+    const std::pair<QStyle::State, bool> cases[] = {{QStyle::State_MouseOver | QStyle::State_Enabled, true},
+                                                    {QStyle::State_MouseOver, false},
+                                                    {QStyle::State_Enabled, false}};
+    QStandardItemModel model;
+    model.appendRow(new QStandardItem(QStringLiteral("Deutsch")));
+    CLangComBoxItemDelegate delegate(nullptr);
+    for (const auto& [state, filled] : cases) {
+        QImage image(200, 30, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QStyleOptionViewItem option;
+        option.rect = image.rect();
+        option.state = state;
+        QPainter painter(&image);
+        delegate.paint(&painter, option, model.index(0, 0));
+        painter.end();
+        EXPECT_EQ(image.pixelColor(195, 2) == QColor(229, 243, 255), filled) << int(state);
+    }
+}
+
 // The checking window against the local server: which follow-up shows.
 struct UpdateCase
 {
@@ -464,6 +488,23 @@ TEST(UpdateWindowCancel, CancelDuringSlowReplyClosesAndShowsNothing)
     EXPECT_EQ(answerer.count(), 1) << "no follow-up after the cancel";
     EXPECT_EQ(classesSeen(answerer), QStringList());
     EXPECT_EQ(program.dataFiles(QStringLiteral("update*")), QStringList());
+}
+
+// A result already on its way when the user cancels is dropped with the check.
+TEST(UpdateWindowCancel, ResultQueuedBeforeCancelShowsNothing)
+{
+    testsupport::LocalHttpServer server;
+    server.serve("/update.ini", {200, "[VERSION]\nProduct Version=9.0.0.0\nURL=https://rel.example/new\n"});
+    TitleBarProgram program({{QStringLiteral("checkNewVersionUrl"), QString::fromStdString(server.url("/update.ini"))}});
+
+    PopupAnswerer answerer;
+    AutoUpdateWindow window(nullptr);
+    NewVersionProductChecker* checker = window.checkerThread();
+    checker->start();
+    ASSERT_TRUE(checker->wait(10000));
+    window.CancelClicked();
+    QApplication::processEvents();
+    EXPECT_EQ(answerer.count(), 0) << "a follow-up opened after the cancel";
 }
 
 } // namespace

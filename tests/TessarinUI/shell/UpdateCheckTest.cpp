@@ -8,9 +8,11 @@
 #include "support/QtWait.h"
 
 #include <QCoreApplication>
-
+#include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <vector>
 #include <optional>
@@ -176,6 +178,29 @@ TEST(UpdateCheckCancel, OverlappingChecksBothSucceed)
     EXPECT_EQ(firstResults.list.front().state, CHECK_NEWER);
     EXPECT_EQ(secondResults.list.front().state, CHECK_NEWER);
     EXPECT_NE(updateIniPath(), updateIniPath());
+}
+
+// Files left by a check whose process died go with the next check; those of
+// running processes stay.
+TEST(UpdateCheckFiles, AbandonedDescriptionsAreRemoved)
+{
+    testsupport::LocalHttpServer server;
+    server.serve("/update.ini", {200, "[VERSION]\nProduct Version=1.2.3.4\nURL=https://rel.example/new\n"});
+    TitleBarProgram program({{QStringLiteral("checkNewVersionUrl"), QString::fromStdString(server.url("/update.ini"))}});
+    QProcess ended;
+    ended.start(QStringLiteral("true"), QStringList());
+    ASSERT_TRUE(ended.waitForStarted());
+    const qint64 deadPid = ended.processId();
+    ASSERT_TRUE(ended.waitForFinished());
+    const QString running = QStringLiteral("update-%1-3.ini").arg(::getppid());
+    const QString dead = QStringLiteral("update-%1-0.ini").arg(deadPid);
+    for (const QString& name : {dead, dead + QStringLiteral(".kvd"), running, QStringLiteral("update-notes.txt")})
+        program.folder().write(QStringLiteral("../data/") + name, "x");
+
+    const auto result = runCheck();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->state, CHECK_LATEST);
+    EXPECT_EQ(program.dataFiles(QStringLiteral("update*")), (QStringList{running, QStringLiteral("update-notes.txt")}));
 }
 
 } // namespace
