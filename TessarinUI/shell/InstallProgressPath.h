@@ -13,7 +13,11 @@ inline std::string installProgressSocketPath()
 {
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
         return std::string(runtime) + "/installProgress";
-    if (const char* caller = std::getenv("PKEXEC_UID"); caller && *caller)
-        return "/run/user/" + std::string(caller) + "/installProgress";
-    return "/tmp/installProgress-" + std::to_string(::getuid());
+    // Without the variable both sides pick the same place for the same user.
+    const char* caller = std::getenv("PKEXEC_UID");
+    const std::string user = caller && *caller ? std::string(caller) : std::to_string(::getuid());
+    const std::string runtimeFolder = "/run/user/" + user;
+    if (::access(runtimeFolder.c_str(), W_OK | X_OK) == 0) // the user's own, or any for the elevated child
+        return runtimeFolder + "/installProgress";
+    return "/tmp/installProgress-" + user;
 }

@@ -2,6 +2,7 @@
 // installer program run end to end over the progress socket, and the links.
 
 #include "InstallItunesPage.h"
+#include "InstallProgressPath.h"
 #include "LowItunesVersion.h"
 #include "TitleBarProgram.h"
 #include "TransTitle.h"
@@ -252,6 +253,23 @@ TEST(LowItunesVersion, LinkOpensTheConfiguredAddressAndRecords)
     emit tip->linkActivated(QStringLiteral("https://apple.example/itunes"));
     EXPECT_EQ(browser.urls, QList<QUrl>{QUrl(QStringLiteral("https://apple.example/itunes"))});
     EXPECT_EQ(program.usageActions(), QStringList{QStringLiteral("itunes_install/click_here/1/1")});
+}
+
+// The program and its installer, started elevated with a cleared
+// environment, must name the same socket.
+TEST(InstallProgressPath, ElevatedInstallerFindsTheProgramsSocket)
+{
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(installProgressSocketPath(), runtime.toStdString() + "/installProgress");
+
+    qunsetenv("XDG_RUNTIME_DIR");
+    const std::string program = installProgressSocketPath();
+    qputenv("PKEXEC_UID", QByteArray::number(::getuid()));
+    const std::string installer = installProgressSocketPath();
+    qunsetenv("PKEXEC_UID");
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    EXPECT_EQ(installer, program);
+    EXPECT_NE(program.find("installProgress"), std::string::npos);
 }
 
 } // namespace
