@@ -6,6 +6,7 @@
 #include "ActivationChannel.h"
 #include "DevBridgeTestControl.h"
 #include "DevCategory.h"
+#include "DevFactsExec.h"
 #include "DevMgrPage.h"
 #include "StartUp.h"
 #include "Tab.h"
@@ -412,6 +413,12 @@ TEST(MainWin, DeviceFactsWithoutOwnerAreTheDefaultRecord)
     ASSERT_TRUE(startWithOneDevice(shell));
     EXPECT_EQ(refreshDevInfoSync(nullptr, 1).devID, -1);
     EXPECT_EQ(refreshDevInfoSync(&shell.window(), 1).devID, 1);
+
+    auto facts = std::make_shared<CDevInfoBox>();
+    EXPECT_EQ(CDevInfoExec(facts).work(7), static_cast<quint64>(-1)) << "no such device";
+    EXPECT_EQ(facts->get().devID, -1);
+    EXPECT_EQ(CDevInfoExec(facts).work(1), 0u);
+    EXPECT_EQ(facts->get().devID, 1);
 }
 
 TEST(Splash, EndsOnlyWithTheStartUpResult)
