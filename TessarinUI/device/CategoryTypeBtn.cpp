@@ -38,6 +38,11 @@ const char* typeImageStem(int type)
     }
 }
 
+QString withCount(const QString& name, int count)
+{
+    return count < 0 ? name : QStringLiteral("%1 (%2)").arg(name).arg(count);
+}
+
 } // namespace
 
 CCategoryTypeBtn::CCategoryTypeBtn(QWidget* parent) : CIdBtn(parent), m_animation(new CSyncUI(false, this))
@@ -90,6 +95,35 @@ void CCategoryTypeBtn::startLoading()
 void CCategoryTypeBtn::finishLoading()
 {
     m_frame = 0;
+}
+
+void CCategoryTypeBtn::setCount(int type, int count)
+{
+    m_counts.insert(type, count);
+    update();
+}
+
+int CCategoryTypeBtn::shownCount(int type) const
+{
+    if (type == DT_Music && m_counts.contains(DT_MusicAllSong))
+        type = DT_MusicAllSong;
+    return m_counts.value(type, -1);
+}
+
+QString CCategoryTypeBtn::typeCaption(int type) const
+{
+    return withCount(fileTypeInfoByType(type).displayName, shownCount(type));
+}
+
+QString CCategoryTypeBtn::nameCaption() const
+{
+    int sum = -1;
+    for (int type : m_types) {
+        const int count = shownCount(type);
+        if (count >= 0)
+            sum = std::max(sum, 0) + count;
+    }
+    return withCount(buttonName(), sum);
 }
 
 int CCategoryTypeBtn::veilAlpha() const
@@ -181,9 +215,12 @@ QPixmap CCategoryTypeBtn::typePixmap(int type, bool hovered) const
     return QPixmap(resPath(QStringLiteral("../res/categoryIcon/%1%2.png").arg(QLatin1String(stem), suffix)));
 }
 
-QString CCategoryTypeBtn::smallName() const
+QString CCategoryTypeBtn::buttonName() const
 {
     switch (id()) {
+    case CT_Audio: return QObject::tr("Audio");
+    case CT_Video: return QObject::tr("Video");
+    case CT_Picture: return QObject::tr("Graphic");
     case CT_App: return QObject::tr("App");
     case CT_Podcast: return QObject::tr("Podcast");
     case CT_Message: return QObject::tr("Message");
@@ -213,9 +250,6 @@ void CCategoryTypeBtn::paintFrame(QPainter& painter, const QRect& rect, bool fil
 void CCategoryTypeBtn::paintHeader(QPainter& painter, QRect rect) const
 {
     const char* icon = id() == CT_Audio ? "ic_audio" : id() == CT_Video ? "ic_video" : "ic_graphic";
-    const QString name = id() == CT_Audio   ? QObject::tr("Audio")
-                         : id() == CT_Video ? QObject::tr("Video")
-                                            : QObject::tr("Graphic");
     painter.save();
     rect.setTop(rect.top() + 98);
     const QPixmap image(resPath(QStringLiteral("../res/categoryIcon/%1.png").arg(QLatin1String(icon))));
@@ -225,7 +259,7 @@ void CCategoryTypeBtn::paintHeader(QPainter& painter, QRect rect) const
     font.setPixelSize(22);
     painter.setFont(font);
     painter.setPen(Qt::white);
-    painter.drawText(rect, Qt::AlignHCenter | Qt::AlignTop, name);
+    painter.drawText(rect, Qt::AlignHCenter | Qt::AlignTop, nameCaption());
     painter.restore();
 }
 
@@ -243,7 +277,7 @@ void CCategoryTypeBtn::paintTypeCells(QPainter& painter, int columns, const QPix
                    cellHeight);
         if (n == 3 && i == 2)
             cell.setWidth(area.width());
-        const QString caption = fileTypeInfoByType(t).displayName;
+        const QString caption = typeCaption(t);
         const QPixmap image = typePixmap(t, m_hoverType == t);
         QRect imageRect(0, 0, image.width(), image.height());
         imageRect.moveCenter(QPoint(cell.center().x(), cell.center().y() - 10));
@@ -329,6 +363,6 @@ void CCategoryTypeBtn::paintEvent(QPaintEvent*)
         paintHeader(painter, rect());
     if (!isLarge() && (hovered || pressed)) {
         painter.setPen(QColor(92, 99, 110, 255));
-        painter.drawText(rect().adjusted(0, 110, 0, 0), Qt::AlignHCenter | Qt::AlignBottom, smallName());
+        painter.drawText(rect().adjusted(0, 110, 0, 0), Qt::AlignHCenter | Qt::AlignBottom, nameCaption());
     }
 }

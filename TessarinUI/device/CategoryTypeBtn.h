@@ -3,7 +3,8 @@
 // CCategoryTypeBtn: one painted button of the category grid. It covers one
 // or more data types; while hovered it shows a cell per type, and the cell
 // rectangles painted last are the hit areas that decide which type a press
-// opens. A spinner runs until the types have loaded, then fades out.
+// opens. A spinner runs until the types have loaded, then fades out. The
+// names it paints carry the item counts known so far: "Music (12)".
 
 #include "PushButton.h"
 
@@ -34,6 +35,14 @@ public:
     void setLoaded(int type, bool loaded);
     void startLoading();
     void finishLoading();
+    // The number of items of a type, as its list loaded.
+    void setCount(int type, int count);
+
+    // A type's name with its count once known; the Music cell counts the
+    // songs (the all-songs list) once they are known.
+    QString typeCaption(int type) const;
+    // The button's name with the sum of its types' known counts.
+    QString nameCaption() const;
 
     bool isIdle() const { return m_idle; }
     bool isLoaded(int type) const;
@@ -59,7 +68,9 @@ private:
     void paintFrame(QPainter& painter, const QRect& rect, bool filled) const;
     void paintHeader(QPainter& painter, QRect rect) const;
     void paintTypeCells(QPainter& painter, int columns, const QPixmap& overlay);
-    QString smallName() const;
+    QString buttonName() const;
+    // -1 while unknown.
+    int shownCount(int type) const;
 
     int m_clickType = -1;
     bool m_idle = false;
@@ -68,6 +79,7 @@ private:
     std::map<int, bool> m_loaded;
     QVector<int> m_types;
     QMap<int, QRect> m_hitAreas;
+    QMap<int, int> m_counts;
     int m_frame = -1;
     CSyncUI* m_animation;
 };

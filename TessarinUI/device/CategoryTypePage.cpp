@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QSpacerItem>
 
+#include <algorithm>
+
 int CCategoryTypePage::initDelayMs = 1000;
 
 namespace {
@@ -51,6 +53,14 @@ int gridCategoryOfType(int type)
 CKvID typeId(int dev, int type)
 {
     return CKvID(dev) + CKvID(type);
+}
+
+// The items of a category list; its headings (contact letters, the songs
+// above the playlists) are of another type.
+int itemCount(const QVector<CKvID>& items, int type)
+{
+    return static_cast<int>(
+        std::count_if(items.cbegin(), items.cend(), [type](const CKvID& id) { return typeOfId(id) == type; }));
 }
 
 } // namespace
@@ -180,6 +190,7 @@ void CCategoryTypePage::onInitFinished(CKvID category, QVector<CKvID> items)
     pending.removeOne(type);
     update();
     if (CCategoryTypeBtn* button = m_buttons.value(cat)) {
+        button->setCount(type, itemCount(items, type));
         button->setLoaded(type, true);
         button->setBusy(false);
         if (pending.isEmpty())

@@ -3,7 +3,8 @@
 // CCategoryTypePage: the category grid of one device, eight buttons for the
 // groups of data categories. One second after its first show it opens the
 // device and loads every data category in one task; each category list that
-// arrives marks its type loaded and goes on to the detail page (sigAddItems).
+// arrives marks its type loaded, shows its item count and goes on to the
+// detail page (sigAddItems).
 
 #include "DrawLineWidget.h"
 #include "UIObject.h"

@@ -20,6 +20,8 @@ public:
     void setSupported(bool supported);
     // The usage category and value of what the page shows.
     void usageContext(std::wstring& category, qint64& value) const;
+    // Nothing: the grid counts the lists it loads itself (a count notice
+    // also counts the contact letter headers and the all-songs heading).
     void refreshCount(int id, int iCheckedItems, int iItems);
     void reset();
 

@@ -84,9 +84,9 @@ void CGetInfoThread::run()
     DevBridge_GetDeviceValues(CKvID(m_device), valueKeys(L"TotalDataAvailable"), &values);
 }
 
-DeviceInfoDialog::DeviceInfoDialog(int devID, QWidget* parent) : QDialog(parent), devID(devID)
+DeviceInfoDialog::DeviceInfoDialog(int devID, QWidget* parent)
+    : PopupWindow(parent, {}, PopupWindowTitle::CloseButton), devID(devID)
 {
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     factCaptions = QStringList{QObject::tr("Device Name"), QObject::tr("Phone Number"), QObject::tr("Device Model"),
                     QObject::tr("Product Type"), QObject::tr("Serial Number"), QObject::tr("UDID"),
                     QObject::tr("Model"), QObject::tr("Product Version"), QObject::tr("Hardware Model"),
@@ -107,8 +107,7 @@ DeviceInfoDialog::DeviceInfoDialog(int devID, QWidget* parent) : QDialog(parent)
 void DeviceInfoDialog::buildLayout()
 {
     setFixedSize(580, 420);
-    auto* content = new QVBoxLayout(this);
-    content->setContentsMargins(16, 16, 16, 16);
+    contentLayout->setContentsMargins(16, 16, 16, 16);
     auto* head = new CHBox;
     iconLabel = new QLabel;
     iconLabel->setFixedHeight(50);
@@ -150,7 +149,7 @@ void DeviceInfoDialog::buildLayout()
         sizeLabels.append(size);
     }
     column->addLayout(legend);
-    content->addLayout(head);
+    contentLayout->addLayout(head);
 
     factsFrame = new QWidget(this);
     factsFrame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -168,7 +167,7 @@ void DeviceInfoDialog::buildLayout()
         factGrid->addWidget(value, j, 1);
         factValueLabels.append(value);
     }
-    content->addWidget(factsFrame);
+    contentLayout->addWidget(factsFrame);
 }
 
 void DeviceInfoDialog::onDeviceChanged(int iDev)
@@ -189,7 +188,7 @@ void DeviceInfoDialog::readValues()
     std::list<CKvVarValue> values;
     DevBridge_GetDeviceValues(CKvID(devID), valueKeys(L"AmountDataAvailable"), &values);
     std::array<int64_t, NumberCount> numbers{};
-    facts.clear();
+    factTexts.clear();
     int index = 0;
     for (const CKvVarValue& value : values) {
         if (index < NumberCount) {
@@ -197,12 +196,12 @@ void DeviceInfoDialog::readValues()
             if (number && (value.type() == CKvVarValue::TagInt64 || value.type() == CKvVarValue::TagInt64Alt))
                 numbers[index] = *number;
         } else {
-            facts.append(value.wstr() ? QString::fromWCharArray(value.wstr()) : QString());
+            factTexts.append(value.wstr() ? QString::fromWCharArray(value.wstr()) : QString());
         }
         ++index;
     }
-    if (!facts.isEmpty())
-        deviceName = facts.first();
+    if (!factTexts.isEmpty())
+        deviceName = factTexts.first();
 
     const int64_t capacity = numbers[0];
     const int64_t available = std::clamp<int64_t>(numbers[1], 0, std::max<int64_t>(capacity, 0));
@@ -220,10 +219,10 @@ void DeviceInfoDialog::readValues()
     if (capacity <= 0)
         return;
     const std::array<int64_t, 6> shares{picture, audio, video, app, other, available};
-    sizes.clear();
+    sizeTexts.clear();
     for (int i = 0; i < 6; ++i) {
         ratios[i] = static_cast<float>(double(shares[i]) / double(capacity));
-        sizes.append(sizeText(static_cast<quint64>(shares[i])));
+        sizeTexts.append(sizeText(static_cast<quint64>(shares[i])));
     }
     refreshDisplay();
 }
@@ -233,24 +232,24 @@ void DeviceInfoDialog::refreshDisplay()
     setElidedText(nameLabel, deviceName, Qt::ElideRight, 515);
     if (iconLabel)
         iconLabel->setPixmap(deviceTypeIcon(deviceType));
-    for (int i = 0; i < sizes.size() && i < sizeLabels.size(); ++i)
-        sizeLabels[i]->setText(QLatin1Char(':') + sizes[i]);
-    for (int j = 0; j < facts.size() && j < factValueLabels.size(); ++j) {
+    for (int i = 0; i < sizeTexts.size() && i < sizeLabels.size(); ++i)
+        sizeLabels[i]->setText(QLatin1Char(':') + sizeTexts[i]);
+    for (int j = 0; j < factTexts.size() && j < factValueLabels.size(); ++j) {
         if (j == 0)
-            factValueLabels[j]->setText(elidedText(facts[j], Qt::ElideRight, 400, factValueLabels[j]->font()));
+            factValueLabels[j]->setText(elidedText(factTexts[j], Qt::ElideRight, 400, factValueLabels[j]->font()));
         else
-            factValueLabels[j]->setText(facts[j]);
+            factValueLabels[j]->setText(factTexts[j]);
     }
     if (storageBar)
         storageBar->setStyleSheet(storageBarStyle(ratios, colours));
 }
 
-QString DeviceInfoDialog::deviceNameText() const
+QString DeviceInfoDialog::shownName() const
 {
     return nameLabel->text();
 }
 
-QStringList DeviceInfoDialog::sizeTexts() const
+QStringList DeviceInfoDialog::shownSizes() const
 {
     QStringList out;
     for (QLabel* label : sizeLabels)
@@ -258,7 +257,7 @@ QStringList DeviceInfoDialog::sizeTexts() const
     return out;
 }
 
-QStringList DeviceInfoDialog::factTexts() const
+QStringList DeviceInfoDialog::shownFacts() const
 {
     QStringList out;
     for (QLabel* label : factValueLabels)
@@ -277,6 +276,6 @@ void showDeviceInfoDialog(QWidget* parent, int dev)
         return;
     DeviceInfoDialog dialog(dev, parent);
     if (parent)
-        QObject::connect(parent, &QObject::destroyed, &dialog, &QDialog::reject);
+        QObject::connect(parent, &QObject::destroyed, &dialog, &PopupWindow::reject);
     dialog.exec();
 }

@@ -1,13 +1,15 @@
 #pragma once
 
-// DeviceInfoDialog: the device's icon and name, a storage bar split into six
-// categories with a legend of sizes, and ten device facts. A thread makes a
-// first read of the values; when it ends the dialog reads them again and
-// fills itself. It closes when its own device goes offline.
+// DeviceInfoDialog: the popup with the device's icon and name, a storage bar
+// split into six categories with a legend of sizes, and ten device facts. A
+// thread makes a first read of the values; when it ends the dialog reads them
+// again and fills itself. It closes when its own device goes offline; the
+// thread frees itself, also when the dialog has closed first.
 //
 // storageStops / storageBarStyle: the colour bands of the storage bar.
 
-#include <QDialog>
+#include "PopupWindow.h"
+
 #include <QList>
 #include <QStringList>
 #include <QThread>
@@ -50,16 +52,17 @@ private:
     static std::atomic<int> s_live;
 };
 
-class DeviceInfoDialog : public QDialog
+class DeviceInfoDialog : public PopupWindow
 {
     Q_OBJECT
 
 public:
     DeviceInfoDialog(int devID, QWidget* parent);
 
-    QString deviceNameText() const;
-    QStringList sizeTexts() const;
-    QStringList factTexts() const;
+    // What the labels show now.
+    QString shownName() const;
+    QStringList shownSizes() const;
+    QStringList shownFacts() const;
     QString storageStyle() const;
 
 public slots:
@@ -76,11 +79,11 @@ private:
     QLabel* nameLabel = nullptr;
     QProgressBar* storageBar = nullptr;
     QWidget* factsFrame = nullptr;
-    QStringList facts;
+    QStringList factTexts;
     QStringList factCaptions;
     QStringList colours;
     QStringList categoryNames;
-    QStringList sizes;
+    QStringList sizeTexts;
     QString deviceName;
     int deviceType = 0;
     std::array<float, 6> ratios{};

@@ -6,10 +6,10 @@
 #include "DeviceInfoDialog.h"
 #include "DisplayText.h"
 #include "ResourceFiles.h"
+#include "TipWindow.h"
 #include "UIController.h"
 
 #include <QLabel>
-#include <QMessageBox>
 #include <QProgressBar>
 
 #include <algorithm>
@@ -29,13 +29,9 @@ QString rowButtonStyle(const QString& name, const QString& extra)
 // Asks before ejecting; true for Yes.
 bool confirmEject(QWidget* parent)
 {
-    QMessageBox box(QMessageBox::Question, QString(), QObject::tr("Are you sure you want to eject this device?"),
-                    QMessageBox::NoButton, parent);
-    box.setIconPixmap(QPixmap(resPath(QStringLiteral("../res/widgets/question.png"))));
-    QAbstractButton* yes = box.addButton(QObject::tr("Yes"), QMessageBox::AcceptRole);
-    box.addButton(QObject::tr("No"), QMessageBox::RejectRole);
-    box.exec();
-    return box.clickedButton() == yes;
+    TipWindow box(QObject::tr("Are you sure you want to eject this device?"), QObject::tr("Yes"), QObject::tr("No"),
+                  parent, QPixmap(resPath(QStringLiteral("../res/widgets/question.png"))));
+    return box.exec() == 1;
 }
 
 } // namespace

@@ -4,8 +4,10 @@
 // the device page adds its category page and shows the grid, which opens
 // the device and loads every category. Measured from the ready handling to
 // the last category marked loaded, without the grid's fixed 1 s start
-// delay. Also the process's peak resident memory.
+// delay. Also the process's peak resident memory. The grid must show the
+// counts of what it loaded.
 
+#include "CategoryTypeBtn.h"
 #include "CategoryTypePage.h"
 #include "CoreMetaTypes.h"
 #include "DataCategory.h"
@@ -116,6 +118,13 @@ int main(int argc, char** argv)
         if (listedPhotos != photos || listedSongs != songs) {
             std::printf("listed %d photos and %d songs, expected %d and %d\n", listedPhotos, listedSongs, photos,
                         songs);
+            return 1;
+        }
+        const QString shown = category->grid()->button(CT_Picture)->nameCaption() + QLatin1Char(' ') +
+                              category->grid()->button(CT_Audio)->nameCaption();
+        const QString expected = QStringLiteral("Graphic (%1) Audio (%2)").arg(photos).arg(songs);
+        if (shown != expected) {
+            std::printf("the grid shows \"%s\", expected \"%s\"\n", qPrintable(shown), qPrintable(expected));
             return 1;
         }
         window.stopTasks();

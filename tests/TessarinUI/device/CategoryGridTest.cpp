@@ -4,6 +4,7 @@
 
 #include "CategoryTypeBtn.h"
 #include "CategoryTypePage.h"
+#include "ContactGroups.h"
 #include "CoreMetaTypes.h"
 #include "DataCategory.h"
 #include "DevCategory.h"
@@ -174,6 +175,122 @@ TEST(CategoryGrid, ResultsMarkTypesAndMoreTypesGoToMore)
     EXPECT_EQ(f.page->detailPage()->itemsOf(typeId(1, DT_Photo)).size(), 2);
     EXPECT_EQ(f.page->detailPage()->itemsOf(typeId(1, DT_MusicAllSong)).size(), 3);
 }
+
+// One count event: a category list that arrived (with items of its type and
+// headings of another), a count notice from the main window, or the device
+// found below iOS 8.
+struct CountEvent
+{
+    enum Kind { Load, Notice, Unsupported } kind;
+    int type;
+    int items;
+    int headings = 0;
+};
+
+// What a button shows: its name (type -1) or the caption of one type cell.
+struct ShownText
+{
+    int category;
+    int type;
+    const char* text;
+};
+
+struct CountCase
+{
+    const char* name;
+    std::vector<CountEvent> events;
+    std::vector<ShownText> shown;
+};
+
+void PrintTo(const CountCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class GridCounts : public ::testing::TestWithParam<CountCase>
+{
+};
+
+void load(CCategoryTypePage* grid, const CountEvent& event)
+{
+    QVector<CKvID> ids;
+    for (int i = 0; i < event.headings; ++i) {
+        ids.append(event.type == DT_Music ? typeId(1, DT_MusicAllSong)
+                                          : contactGroupHeader(1, 'A' + i));
+    }
+    for (int i = 0; i < event.items; ++i)
+        ids.append(typeId(1, event.type) + CKvID(i + 1));
+    ASSERT_TRUE(QMetaObject::invokeMethod(grid, "onInitFinished", Q_ARG(CKvID, typeId(1, event.type)),
+                                          Q_ARG(QVector<CKvID>, ids)));
+}
+
+TEST_P(GridCounts, NamesCarryTheCountsOfTheLoadedLists)
+{
+    GridFixture f;
+    for (const CountEvent& event : GetParam().events) {
+        if (event.kind == CountEvent::Load)
+            load(f.grid, event);
+        else if (event.kind == CountEvent::Notice)
+            f.page->refreshCount(event.type, 0, event.items);
+        else
+            f.page->setSupported(false);
+    }
+    for (const ShownText& shown : GetParam().shown) {
+        CCategoryTypeBtn* button = f.grid->button(shown.category);
+        ASSERT_NE(button, nullptr);
+        const QString text = shown.type < 0 ? button->nameCaption() : button->typeCaption(shown.type);
+        EXPECT_EQ(text, QString::fromUtf8(shown.text)) << shown.category << "/" << shown.type;
+    }
+}
+
+constexpr CountEvent::Kind Load = CountEvent::Load;
+constexpr CountEvent::Kind Notice = CountEvent::Notice;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GridCounts,
+    ::testing::Values(
+        CountCase{"NothingLoadedShowsNamesOnly",
+                  {},
+                  {{CT_Audio, -1, "Audio"}, {CT_Picture, -1, "Graphic"}, {CT_Audio, DT_Music, "Music"},
+                   {CT_Contact, -1, "Contact"}}},
+        CountCase{"EachLoadedTypeAddsToItsButton",
+                  {{Load, DT_Photo, 20}, {Load, DT_Album, 2}, {Load, DT_Movies, 0}},
+                  {{CT_Picture, -1, "Graphic (22)"}, {CT_Picture, DT_Photo, "Photo (20)"},
+                   {CT_Picture, DT_Album, "Album (2)"}, {CT_Video, -1, "Video (0)"},
+                   {CT_Video, DT_TVShows, "TV Show"}, {CT_Audio, -1, "Audio"}}},
+        CountCase{"PartlyLoadedButtonCountsWhatCame",
+                  {{Load, DT_Ringtone, 4}},
+                  {{CT_Audio, -1, "Audio (4)"}, {CT_Audio, DT_AudioBook, "Audiobook"}}},
+        CountCase{"ContactLetterHeadersAreNoItems",
+                  {{Load, DT_Contact, 3, 2}},
+                  {{CT_Contact, -1, "Contact (3)"}}},
+        CountCase{"MusicCountsTheSongsNotThePlaylists",
+                  {{Load, DT_Music, 2, 1}, {Load, DT_MusicAllSong, 10}, {Load, DT_VoiceMemo, 1}},
+                  {{CT_Audio, DT_Music, "Music (10)"}, {CT_Audio, -1, "Audio (11)"}}},
+        CountCase{"SongsBeforeTheMusicList",
+                  {{Load, DT_MusicAllSong, 10}, {Load, DT_Music, 2, 1}},
+                  {{CT_Audio, DT_Music, "Music (10)"}, {CT_Audio, -1, "Audio (10)"}}},
+        CountCase{"MusicListAloneCountsItsOwnItems",
+                  {{Load, DT_Music, 2, 1}},
+                  {{CT_Audio, DT_Music, "Music (2)"}}},
+        CountCase{"SmallButtonsAndMore",
+                  {{Load, DT_Contact, 3}, {Load, DT_Note, 4}, {Load, DT_VoiceMail, 1}, {Load, DT_App, 0}},
+                  {{CT_Contact, -1, "Contact (3)"}, {CT_MoreDisplay, -1, "More (5)"}, {CT_App, -1, "App (0)"},
+                   {CT_Podcast, -1, "Podcast"}}},
+        CountCase{"LoadingAgainReplacesTheCount",
+                  {{Load, DT_Contact, 3}, {Load, DT_Contact, 2}},
+                  {{CT_Contact, -1, "Contact (2)"}}},
+        // The main window's notices count headings too; the grid keeps its own counts.
+        CountCase{"NoticesFromTheMainWindowChangeNothing",
+                  {{Load, DT_Contact, 3, 2}, {Notice, DT_Contact, 5}, {Notice, DT_Message, 4}, {Notice, -1, 1}},
+                  {{CT_Contact, -1, "Contact (3)"}, {CT_Message, -1, "Message"}, {CT_Audio, -1, "Audio"}}},
+        CountCase{"TypesWithoutButtonShowNothing",
+                  {{Load, DT_Calendar, 5}},
+                  {{CT_MoreDisplay, -1, "More"}, {CT_Contact, -1, "Contact"}}},
+        CountCase{"DeviceBelowIosEightShowsNoCounts",
+                  {{CountEvent::Unsupported, 0, 0}, {Load, DT_Photo, 20}},
+                  {{CT_Picture, -1, "Graphic"}}}),
+    [](const ::testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
 
 TEST(CategoryGrid, HitAreasComeFromPaintingAndOnlyLoadedTypesOpen)
 {

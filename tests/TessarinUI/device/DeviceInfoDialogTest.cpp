@@ -5,6 +5,7 @@
 #include "DeviceInfoDialog.h"
 #include "DevicePageEnv.h"
 
+#include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
 
 #include <QCoreApplication>
@@ -100,19 +101,49 @@ TEST(DeviceInfoDialog, FillsItselfFromTheDevice)
 {
     DialogFixture f;
     DeviceInfoDialog dialog(1, nullptr);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return dialog.deviceNameText() == QStringLiteral("Anna"); }));
-    const QStringList facts = dialog.factTexts();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return dialog.shownName() == QStringLiteral("Anna"); }));
+    const QStringList facts = dialog.shownFacts();
     ASSERT_EQ(facts.size(), 10);
     EXPECT_EQ(facts[0], QStringLiteral("Anna"));
     EXPECT_EQ(facts[4], QStringLiteral("F2LTEST1"));
     EXPECT_EQ(facts[6], QStringLiteral("MN123"));
     EXPECT_EQ(facts[9], QStringLiteral("LL/A"));
-    const QStringList sizes = dialog.sizeTexts();
+    const QStringList sizes = dialog.shownSizes();
     EXPECT_EQ(sizes[0], QStringLiteral(":9.77 KB"));
     EXPECT_EQ(sizes[1], QStringLiteral(":19.53 KB"));
     EXPECT_EQ(sizes[5], QStringLiteral(":58.59 KB"));
     EXPECT_TRUE(dialog.storageStyle().contains(QStringLiteral("stop:0.1 rgb(104,192,99)")))
         << dialog.storageStyle().toStdString();
+}
+
+TEST(DeviceInfoDialog, OpensAsAPopupWithTheCloseButtonOnly)
+{
+    DialogFixture f;
+    testsupport::PopupAnswerer answerer;
+    QStringList facts;
+    answerer.answerNext(testsupport::PopupAnswer::run([&](QWidget* popup) {
+        auto* dialog = qobject_cast<DeviceInfoDialog*>(popup);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(testsupport::waitUntil([&] { return dialog->shownName() == QStringLiteral("Anna"); }));
+        facts = dialog->shownFacts();
+        testsupport::PopupAnswer::press(QStringLiteral("PopupWindow_CloseButton")).apply(popup);
+    }));
+    QWidget window;
+    showDeviceInfoDialog(&window, 1);
+    ASSERT_EQ(answerer.count(), 1);
+    const testsupport::SeenPopup seen = answerer.seen()[0];
+    EXPECT_EQ(seen.className, QStringLiteral("DeviceInfoDialog"));
+    EXPECT_EQ(seen.buttons, QStringList{QStringLiteral("PopupWindow_CloseButton")});
+    EXPECT_TRUE(seen.text.contains(QStringLiteral("Free Space")));
+    EXPECT_TRUE(seen.text.contains(QStringLiteral("Hardware Model:")));
+    ASSERT_EQ(facts.size(), 10);
+    EXPECT_EQ(facts[6], QStringLiteral("MN123"));
+
+    // Nothing opens for no device, nor for one that cannot be opened and is not trusted.
+    f.env.harness.delegate.trustAnswer = [](int, bool) { return false; };
+    showDeviceInfoDialog(&window, -1);
+    showDeviceInfoDialog(&window, 7);
+    EXPECT_EQ(answerer.count(), 1);
 }
 
 TEST(DeviceInfoDialog, CapacityZeroKeepsTheLegendEmpty)
@@ -122,8 +153,8 @@ TEST(DeviceInfoDialog, CapacityZeroKeepsTheLegendEmpty)
     env.start();
     env.setReady(1, true);
     DeviceInfoDialog dialog(1, nullptr);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return dialog.deviceNameText() == QStringLiteral("Anna"); }));
-    for (const QString& size : dialog.sizeTexts())
+    ASSERT_TRUE(testsupport::waitUntil([&] { return dialog.shownName() == QStringLiteral("Anna"); }));
+    for (const QString& size : dialog.shownSizes())
         EXPECT_EQ(size, QStringLiteral(":--"));
     EXPECT_FALSE(dialog.storageStyle().contains(QStringLiteral("stop:")));
 }

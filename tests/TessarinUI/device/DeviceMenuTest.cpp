@@ -6,6 +6,7 @@
 #include "DevicePageEnv.h"
 #include "SwitchBar.h"
 
+#include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
 
 #include <QApplication>
@@ -164,27 +165,35 @@ TEST(DeviceMenu, NoReadyDeviceHidesTheButtons)
 
 struct EjectCase
 {
-    const char* answer;
+    const char* name;
+    testsupport::PopupAnswer answer;
     bool ejected;
 };
 
 void PrintTo(const EjectCase& c, std::ostream* out)
 {
-    *out << c.answer;
+    *out << c.name;
 }
 
 class Eject : public ::testing::TestWithParam<EjectCase>
 {
 };
 
-TEST_P(Eject, OnlyAfterYes)
+TEST_P(Eject, AsksAndEjectsOnlyAfterYes)
 {
     MenuFixture f;
     ASSERT_FALSE(f.env.harness.controller().isDevOffline(1));
     devbridgetest::clearCalls();
     CDevAction* row = rows(f.button)[0];
-    answerNextModal(QString::fromLatin1(GetParam().answer));
+    testsupport::PopupAnswerer answerer;
+    answerer.answerNext(GetParam().answer);
     row->secondClicked();
+    ASSERT_EQ(answerer.count(), 1);
+    const testsupport::SeenPopup asked = answerer.seen()[0];
+    EXPECT_EQ(asked.className, QStringLiteral("TipWindow"));
+    EXPECT_EQ(asked.text, QStringLiteral("Are you sure you want to eject this device?"));
+    EXPECT_EQ(asked.buttons, (QStringList{QStringLiteral("PopupWindow_CloseButton"), QStringLiteral("Yes"),
+                                          QStringLiteral("No")}));
     if (GetParam().ejected) {
         ASSERT_TRUE(testsupport::waitUntil([&] { return f.env.harness.controller().isDevOffline(1); }));
         EXPECT_EQ(f.env.harness.calls("DevBridge_CloseDevice").size(), 1u);
@@ -195,6 +204,13 @@ TEST_P(Eject, OnlyAfterYes)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, Eject, ::testing::Values(EjectCase{"Yes", true}, EjectCase{"No", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Answers, Eject,
+    ::testing::Values(EjectCase{"Yes", testsupport::PopupAnswer::press(QStringLiteral("Yes")), true},
+                      EjectCase{"No", testsupport::PopupAnswer::press(QStringLiteral("No")), false},
+                      EjectCase{"Escape", testsupport::PopupAnswer::escape(), false},
+                      EjectCase{"TitleClose", testsupport::PopupAnswer::press(QStringLiteral("PopupWindow_CloseButton")),
+                                false}),
+    [](const ::testing::TestParamInfo<EjectCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -5,11 +5,8 @@
 
 #include "support/QtWait.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -39,29 +36,4 @@ void DevicePageEnv::start()
 void DevicePageEnv::setReady(int device, bool ready)
 {
     harness.controller().updateReadyList(device, !ready);
-}
-
-QString DevicePageEnv::screenshotPath(const QString& name)
-{
-    QDir().mkpath(QStringLiteral(TESSARIN_TEST_SCREENSHOT_DIR));
-    return QStringLiteral(TESSARIN_TEST_SCREENSHOT_DIR "/") + name;
-}
-
-void answerNextModal(const QString& answer)
-{
-    auto* timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
-        for (QAbstractButton* button : modal->findChildren<QAbstractButton*>()) {
-            if (button->text() == answer) {
-                timer->stop();
-                timer->deleteLater();
-                button->click();
-                return;
-            }
-        }
-    });
-    timer->start(10);
 }

@@ -39,13 +39,7 @@ public:
     void start();
     void setReady(int device, bool ready);
     QStringList usageActions() const { return res.usageActions(); }
-    // Path for a screenshot in the build's test output folder.
-    static QString screenshotPath(const QString& name);
 
     PlaceholderRes res;
     controllertest::ControllerHarness harness;
 };
-
-// Clicks the default button of the modal box that the next exec shows: the
-// button whose text is answer.
-void answerNextModal(const QString& answer);
