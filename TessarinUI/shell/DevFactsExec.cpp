@@ -13,8 +13,9 @@ quint64 CDevInfoExec::work(int device)
 {
     setID(CKvID(device));
     DevInfo info;
-    if (CUIController::instance()->devInfo(device, &info, true))
-        m_out->set(info);
+    if (!CUIController::instance()->devInfo(device, &info, true))
+        return static_cast<quint64>(-1);
+    m_out->set(info);
     return 0;
 }
 

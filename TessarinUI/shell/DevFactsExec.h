@@ -39,6 +39,7 @@ class CDevInfoExec : public CDeviceBaseExec
 public:
     // The facts land in out, which the caller reads after the task ended.
     explicit CDevInfoExec(std::shared_ptr<CDevInfoBox> out);
+    // 0 with the facts left in out; -1 when the device gave none.
     quint64 work(int device);
 
 private:

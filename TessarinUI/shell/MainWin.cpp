@@ -25,6 +25,7 @@
 #include "UpdateWindows.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QPainter>
 #include <QThread>
@@ -246,7 +247,9 @@ bool CMainWin::runTrustDialog(int id)
 
 void CMainWin::onLowiTunesVersion(int)
 {
-    CShellDialogs::current().runLowiTunesVersion(this);
+    // Once closing, no popup holds up the shut-down.
+    if (!m_closing.load())
+        CShellDialogs::current().runLowiTunesVersion(this);
 }
 
 bool CMainWin::getDevInfo(int id)
@@ -410,6 +413,17 @@ void CMainWin::onCheckupdateEnd(const NewVersionInfo& info)
 {
     if (info.state == CHECK_NEWER && !m_closing.load())
         showNewVersionWindow(this, info);
+}
+
+void CMainWin::closeEvent(QCloseEvent* event)
+{
+    if (!m_closing.load()) {
+        // Outside this close, so that the sequence's own close takes effect.
+        event->ignore();
+        QMetaObject::invokeMethod(this, &CMainWin::onCloseWindow, Qt::QueuedConnection);
+        return;
+    }
+    CDrawLineWidget::closeEvent(event);
 }
 
 void CMainWin::hideEvent(QHideEvent* event)

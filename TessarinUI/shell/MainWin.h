@@ -81,6 +81,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // A close from outside the close sequence (the window system's close
+    // request) runs the close sequence instead.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void setTrustable(bool visible);

@@ -4,10 +4,12 @@
 #include "AppInfo.h"
 #include "InstanceLock.h"
 #include "LogClient.h"
+#include "MainWin.h"
 #include "ShellDialogs.h"
+#include "WinTitle.h"
 
 #include <QPointer>
-#include <QWidget>
+#include <QTimer>
 
 #include <memory>
 
@@ -50,14 +52,21 @@ bool ensureSingleInstance()
     return true;
 }
 
-void listenForActivation(QWidget* mainWindow)
+void listenForActivation(CMainWin* mainWindow)
 {
     if (!g_instanceLock)
         return;
-    QPointer<QWidget> window(mainWindow);
-    g_activation = std::make_unique<kvplatform::ActivationServer>([window](const QString& title) {
-        if (!window || !window->isVisible() || window->windowTitle() != title)
+    using Request = kvplatform::ActivationServer::Request;
+    QPointer<CMainWin> window(mainWindow);
+    g_activation = std::make_unique<kvplatform::ActivationServer>([window](Request request, const QString& title) {
+        if (!window || !window->isVisible() || window->isClosing() || window->windowTitle() != title)
             return false;
+        if (request == Request::Close) {
+            // After the answer has gone out: the close ends the event loop.
+            QTimer::singleShot(0, window.data(), [window] { runMainWindowCommand(window, TitleClose); });
+            writeLog(L"closed on request");
+            return true;
+        }
         window->showNormal();
         window->raise();
         window->activateWindow();

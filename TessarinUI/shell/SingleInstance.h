@@ -2,9 +2,10 @@
 
 // The single-instance guard: the instance lock "Korvane_Tessarin" held from
 // start-up until after the event loop, and the channel through which a second
-// start brings the running main window to the front.
+// start brings the running main window to the front (and through which the
+// running window can be asked to close as its title bar closes it).
 
-class QWidget;
+class CMainWin;
 
 // Takes the instance lock; false when this is the only instance (the lock is
 // now held), true when another instance holds it.
@@ -15,4 +16,4 @@ void closeInstanceMutex();
 // "%1 is running." was shown.
 bool ensureSingleInstance();
 // Lets later starts reach this main window; call while holding the lock.
-void listenForActivation(QWidget* mainWindow);
+void listenForActivation(CMainWin* mainWindow);

@@ -18,6 +18,9 @@ public:
 
 public slots:
     void initEnd(qulonglong result);
+    // The splash ends only with the start-up result: Esc and the window
+    // system's close (which QDialog turns into reject) leave it open.
+    void reject() override {}
 
 protected:
     void paintEvent(QPaintEvent* event) override;

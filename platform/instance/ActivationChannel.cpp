@@ -7,8 +7,43 @@
 namespace kvplatform {
 
 namespace {
+
 constexpr int kMaxRequestBytes = 4096;
-const QByteArray kVerb = QByteArrayLiteral("activate\n");
+
+struct Verb
+{
+    ActivationServer::Request request;
+    QByteArray text;
+};
+const Verb kVerbs[] = {{ActivationServer::Request::Activate, QByteArrayLiteral("activate")},
+                       {ActivationServer::Request::Close, QByteArrayLiteral("close")}};
+
+QByteArray verbText(ActivationServer::Request request)
+{
+    for (const Verb& verb : kVerbs) {
+        if (verb.request == request)
+            return verb.text;
+    }
+    return {};
+}
+
+// One request, one answer byte; true only on "1" within timeoutMs.
+bool sendRequest(const QString& name, ActivationServer::Request request, const QString& title, int timeoutMs)
+{
+    QLocalSocket socket;
+    socket.connectToServer(activationSocketPath(name));
+    if (!socket.waitForConnected(timeoutMs))
+        return false;
+    socket.write(verbText(request) + '\n' + title.toUtf8().replace('\n', ' ') + '\n');
+    if (!socket.waitForBytesWritten(timeoutMs))
+        return false;
+    while (socket.bytesAvailable() < 1) {
+        if (!socket.waitForReadyRead(timeoutMs))
+            return false;
+    }
+    return socket.read(1) == "1";
+}
+
 } // namespace
 
 QString activationSocketPath(const QString& name)
@@ -40,14 +75,20 @@ void ActivationServer::onNewConnection()
                 socket->abort();
                 return;
             }
-            const int end = request.indexOf('\n', kVerb.size());
+            const int verbEnd = request.indexOf('\n');
+            const int end = verbEnd < 0 ? -1 : request.indexOf('\n', verbEnd + 1);
             if (end < 0)
-                return; // wait for the whole line
+                return; // wait for the whole request
             socket->read(end + 1);
-            bool shown = false;
-            if (request.startsWith(kVerb) && m_handler)
-                shown = m_handler(QString::fromUtf8(request.mid(kVerb.size(), end - kVerb.size())));
-            socket->write(shown ? "1" : "0");
+            const QByteArray verbName = request.left(verbEnd);
+            const QString title = QString::fromUtf8(request.mid(verbEnd + 1, end - verbEnd - 1));
+            bool done = false;
+            for (const Verb& verb : kVerbs) {
+                if (verb.text == verbName && m_handler)
+                    done = m_handler(verb.request, title);
+            }
+            socket->write(done ? "1" : "0");
+            socket->flush(); // the answer goes out before anything the request started
             socket->disconnectFromServer();
         });
     }
@@ -55,18 +96,12 @@ void ActivationServer::onNewConnection()
 
 bool requestActivation(const QString& name, const QString& title, int timeoutMs)
 {
-    QLocalSocket socket;
-    socket.connectToServer(activationSocketPath(name));
-    if (!socket.waitForConnected(timeoutMs))
-        return false;
-    socket.write(kVerb + title.toUtf8().replace('\n', ' ') + '\n');
-    if (!socket.waitForBytesWritten(timeoutMs))
-        return false;
-    while (socket.bytesAvailable() < 1) {
-        if (!socket.waitForReadyRead(timeoutMs))
-            return false;
-    }
-    return socket.read(1) == "1";
+    return sendRequest(name, ActivationServer::Request::Activate, title, timeoutMs);
+}
+
+bool requestClose(const QString& name, const QString& title, int timeoutMs)
+{
+    return sendRequest(name, ActivationServer::Request::Close, title, timeoutMs);
 }
 
 } // namespace kvplatform

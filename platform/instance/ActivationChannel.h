@@ -1,8 +1,10 @@
 #pragma once
 
-// How a second start reaches the running instance: the running one listens
-// on a local socket; the second sends "activate\n<window title>\n" and gets
-// "1" when a visible window of that title was brought to the front, else "0".
+// How other processes reach the running instance: it listens on a local
+// socket of its user. A request is "<verb>\n<window title>\n"; the answer is
+// "1" when the window of that title did what was asked, else "0".
+//   activate  a second start asks the running window to come to the front;
+//   close     the window runs its own close command (as its title bar does).
 
 #include <QLocalServer>
 #include <QString>
@@ -19,8 +21,9 @@ class ActivationServer : public QObject
     Q_OBJECT
 
 public:
-    // Answers a request: true when the window with that title was shown.
-    using Handler = std::function<bool(const QString& title)>;
+    enum class Request { Activate, Close };
+    // Answers a request: true when the window with that title did it.
+    using Handler = std::function<bool(Request request, const QString& title)>;
 
     ActivationServer(Handler handler, QObject* parent = nullptr);
 
@@ -38,5 +41,8 @@ private:
 // Asks the running instance to show its window; true only on the answer "1"
 // within timeoutMs.
 bool requestActivation(const QString& name, const QString& title, int timeoutMs);
+// Asks the running instance to close its window; true only on the answer "1"
+// within timeoutMs (the close itself follows the answer).
+bool requestClose(const QString& name, const QString& title, int timeoutMs);
 
 } // namespace kvplatform

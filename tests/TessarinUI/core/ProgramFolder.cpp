@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-ProgramFolder::ProgramFolder()
+ProgramFolder::ProgramFolder(Contents contents)
 {
     m_root = QString::fromStdString(testsupport::makeTempDir("program").string());
     m_bin = m_root + QStringLiteral("/bin");
@@ -21,6 +21,10 @@ ProgramFolder::ProgramFolder()
     overrideProgramDir(m_bin);
     m_previousDataDir = qgetenv("TESSARIN_DATA_DIR");
     qputenv("TESSARIN_DATA_DIR", (m_root + QStringLiteral("/data")).toUtf8());
+    if (contents == Contents::Shipped) {
+        copySuiteFile("config.ini");
+        copySuiteFile("../res/StyleSheet.css");
+    }
 }
 
 ProgramFolder::~ProgramFolder()
@@ -42,6 +46,41 @@ void ProgramFolder::addSuiteFile(const std::string& fileName) const
 {
     std::filesystem::create_symlink(testsupport::suiteProgram(fileName),
                                     std::filesystem::path(m_bin.toStdString()) / fileName);
+}
+
+void ProgramFolder::copySuiteFile(const std::string& relativePath) const
+{
+    const std::filesystem::path target = std::filesystem::path(m_bin.toStdString()) / relativePath;
+    std::filesystem::create_directories(target.lexically_normal().parent_path());
+    std::filesystem::copy_file(testsupport::suiteProgram(relativePath), target,
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
+namespace {
+
+const QDir& builtLanguageDir()
+{
+    static const QDir dir(QString::fromStdString(testsupport::suiteProgram("language").string()));
+    return dir;
+}
+
+} // namespace
+
+void ProgramFolder::addQtCatalogue(const QString& code) const
+{
+    for (const QString& name : builtLanguageDir().entryList({QStringLiteral("qt*_%1.qm").arg(code)}, QDir::Files))
+        copySuiteFile("language/" + name.toStdString());
+}
+
+void ProgramFolder::addProgramCatalogue(const QString& code) const
+{
+    copySuiteFile(QStringLiteral("language/kv_%1.qm").arg(code).toStdString());
+}
+
+void ProgramFolder::addLanguage(const QString& code) const
+{
+    addQtCatalogue(code);
+    addProgramCatalogue(code);
 }
 
 QByteArray readAll(const QString& path)

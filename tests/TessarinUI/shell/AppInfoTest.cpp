@@ -8,6 +8,7 @@
 #include "UiLanguage.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QObject>
 #include <QRegularExpression>
 
@@ -32,7 +33,7 @@ QString qtText()
 
 TEST(AppInfo, StoredLanguageIsAppliedAndSwitchingChangesTextsAndBack)
 {
-    ProgramFolder folder;
+    ProgramFolder folder(ProgramFolder::Contents::Shipped);
     folder.addLanguage(QStringLiteral("en"));
     folder.addLanguage(QStringLiteral("de"));
     storeLanguageName(L"German");
@@ -58,7 +59,7 @@ TEST(AppInfo, StoredLanguageIsAppliedAndSwitchingChangesTextsAndBack)
 
 TEST(AppInfo, WithoutTheRegistryKeyTheChoiceHoldsOnlyForTheProcess)
 {
-    ProgramFolder folder;
+    ProgramFolder folder(ProgramFolder::Contents::Shipped);
     folder.addLanguage(QStringLiteral("de"));
 
     CAppInfo& info = CAppInfo::instance();
@@ -73,7 +74,7 @@ TEST(AppInfo, WithoutTheRegistryKeyTheChoiceHoldsOnlyForTheProcess)
 
 TEST(AppInfo, MissingProgramCatalogueFallsBackToEnglishTexts)
 {
-    ProgramFolder folder;
+    ProgramFolder folder(ProgramFolder::Contents::Shipped);
     folder.addLanguage(QStringLiteral("de"));
     folder.addQtCatalogue(QStringLiteral("nl"));
     storeLanguageName(L"German");
@@ -89,7 +90,7 @@ TEST(AppInfo, MissingProgramCatalogueFallsBackToEnglishTexts)
 
 TEST(AppInfo, NoCatalogueAtAllKeepsEveryTextEnglish)
 {
-    ProgramFolder folder;
+    ProgramFolder folder(ProgramFolder::Contents::Shipped);
     storeLanguageName(L"Japanese");
 
     EXPECT_EQ(CAppInfo::instance().languageId(), 1);
@@ -99,7 +100,7 @@ TEST(AppInfo, NoCatalogueAtAllKeepsEveryTextEnglish)
 
 TEST(AppInfo, SameLanguageWithoutForceChangesNothing)
 {
-    ProgramFolder folder;
+    ProgramFolder folder(ProgramFolder::Contents::Shipped);
     folder.addLanguage(QStringLiteral("de"));
     storeLanguageName(L"German");
     CAppInfo& info = CAppInfo::instance();
@@ -120,22 +121,22 @@ TEST(AppInfo, SameLanguageWithoutForceChangesNothing)
 
 TEST(AppInfo, UnknownIdIsStoredAsEnglishAndUsesTheEnglishCatalogues)
 {
-    ProgramFolder folder;
+    ProgramFolder folder(ProgramFolder::Contents::Shipped);
     createLanguageKey();
     CAppInfo& info = CAppInfo::instance();
 
     info.setLanguage(9);
     EXPECT_EQ(info.languageId(), 9);
     EXPECT_EQ(storedLanguageName(), std::wstring(L"English"));
-    EXPECT_EQ(info.translationFiles(), QStringList({folder.binDir() + QStringLiteral("/language/qt_en.qm"),
-                                                    folder.binDir() + QStringLiteral("/language/kv_en.qm")}));
+    EXPECT_EQ(info.translationFiles(), QStringList({folder.bin() + QStringLiteral("/language/qt_en.qm"),
+                                                    folder.bin() + QStringLiteral("/language/kv_en.qm")}));
     info.setLanguage(7);
-    EXPECT_EQ(info.translationFiles().at(1), folder.binDir() + QStringLiteral("/language/kv_zh_TW.qm"));
+    EXPECT_EQ(info.translationFiles().at(1), folder.bin() + QStringLiteral("/language/kv_zh_TW.qm"));
 }
 
 TEST(AppInfo, IdentityComesFromTheShippedConfiguration)
 {
-    ProgramFolder folder;
+    ProgramFolder folder(ProgramFolder::Contents::Shipped);
     CAppInfo& info = CAppInfo::instance();
     EXPECT_EQ(info.aboutName(), QStringLiteral("Tessarin"));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$")).match(info.versionNo()).hasMatch())
@@ -146,8 +147,8 @@ TEST(AppInfo, IdentityComesFromTheShippedConfiguration)
 
 TEST(AppInfo, DisplayNameIsReadUntilItIsNotEmpty)
 {
-    ProgramFolder folder;
-    const QString config = folder.binDir() + QStringLiteral("/config.ini");
+    ProgramFolder folder(ProgramFolder::Contents::Shipped);
+    const QString config = folder.bin() + QStringLiteral("/config.ini");
     QFile::remove(config);
     CAppInfo& info = CAppInfo::instance();
     EXPECT_EQ(info.aboutName(), QString());
@@ -161,7 +162,7 @@ TEST(AppInfo, DisplayNameIsReadUntilItIsNotEmpty)
 
 TEST(AppInfo, FirstSettingsReadBuildsTheApplicationInformation)
 {
-    ProgramFolder folder;
+    ProgramFolder folder(ProgramFolder::Contents::Shipped);
     folder.addLanguage(QStringLiteral("de"));
     storeLanguageName(L"German");
     useAppInfoAsLanguageSource();

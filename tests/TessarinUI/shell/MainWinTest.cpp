@@ -3,14 +3,18 @@
 
 #include "ShellHarness.h"
 
+#include "ActivationChannel.h"
 #include "DevBridgeTestControl.h"
 #include "DevCategory.h"
+#include "DevFactsExec.h"
 #include "DevMgrPage.h"
 #include "StartUp.h"
 #include "Tab.h"
 #include "UIController.h"
 #include "ConfigFile.h"
 #include "RatingPrompt.h"
+#include "SingleInstance.h"
+#include "SplashWindow.h"
 
 #include "support/LocalHttpServer.h"
 #include "support/PopupAnswerer.h"
@@ -18,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QPointer>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -82,6 +87,15 @@ int indexOfLine(const QStringList& lines, const QString& start)
     return -1;
 }
 
+// Starts with device 1 ("Anna") plugged, ready and on the device page.
+bool startWithOneDevice(ShellHarness& shell)
+{
+    shell.addDevice(1, "Anna");
+    shell.start();
+    shell.step();
+    return testsupport::waitUntil([&] { return shownDevices(*shell.window().devicePage()) == std::vector<int>{1}; });
+}
+
 class EventScriptTest : public ::testing::TestWithParam<EventScript> {};
 
 TEST_P(EventScriptTest, PageAndUsage)
@@ -127,10 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MainWin, CloseSequenceOrder)
 {
     ShellHarness shell;
-    shell.addDevice(1, "Anna");
-    shell.start();
-    shell.step();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return shownDevices(*shell.window().devicePage()).size() == 1; }));
+    ASSERT_TRUE(startWithOneDevice(shell));
 
     QObject::connect(&shell.window(), &CMainWin::sigAboutToQuit,
                      [&] { shell.appendUsageMarker(QStringLiteral("aboutToQuit")); });
@@ -185,7 +196,8 @@ std::future<bool> askFromThread(CMainWin& window, int device)
     return std::async(std::launch::async, [&window, device] { return window.askTrust(device, false); });
 }
 
-bool settled(std::future<bool>& answer)
+template <typename T>
+bool settled(std::future<T>& answer)
 {
     return testsupport::waitUntil(
         [&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
@@ -233,6 +245,24 @@ TEST(MainWinTrust, RefusedBecauseSoftwareTooOldShowsNotice)
     EXPECT_FALSE(answer.get());
     EXPECT_EQ(dialogs.lowVersionNotices, 1);
     EXPECT_EQ(countLines(shell.usageLog(), QStringLiteral("ue_increment(5507, 1)")), 1);
+}
+
+TEST(MainWinTrust, OutdatedSoftwareNoticeWaitsForTheUserButNotOnceClosing)
+{
+    ScriptedDialogs dialogs;
+    ShellHarness shell;
+    shell.start();
+    const auto notifyFromThread = [&] {
+        auto done = std::async(std::launch::async, [&] { shell.window().notifyLowiTunesVersion(1); });
+        // The asking thread returns only once the GUI thread has run the notice.
+        EXPECT_TRUE(settled(done));
+    };
+    notifyFromThread();
+    EXPECT_EQ(dialogs.lowVersionNotices, 1);
+
+    shell.window().onCloseWindow();
+    notifyFromThread();
+    EXPECT_EQ(dialogs.lowVersionNotices, 1);
 }
 
 TEST(MainWinTrust, CloseDuringOpenDialogAnswersNotTrusted)
@@ -320,6 +350,120 @@ TEST(MainWinTrust, ConnectAsksWithTheTrustDialog)
     EXPECT_TRUE(shell.usageLog().join('\n').contains(QStringLiteral("\"trust_device\", \"ok\"")));
     EXPECT_EQ(countLines(shell.usageLog(), QStringLiteral("ue_increment(5507")), 0);
     EXPECT_EQ(CUIController::instance()->getDevList(-1), std::vector<int>{1});
+}
+
+TEST(MainWin, WindowSystemCloseRunsTheCloseSequence)
+{
+    ShellHarness shell;
+    shell.start();
+    QSignalSpy quit(&shell.window(), &CMainWin::sigAboutToQuit);
+    EXPECT_FALSE(shell.window().close()) << "the close sequence closes the window";
+    EXPECT_TRUE(testsupport::waitUntil([&] { return quit.count() == 1; }));
+    EXPECT_TRUE(shell.window().isClosing());
+    EXPECT_FALSE(shell.window().isVisible());
+    EXPECT_TRUE(shell.window().close()) << "once closing, a close is let through";
+    EXPECT_EQ(quit.count(), 1);
+}
+
+TEST(MainWin, EveryShowHandsTheTranscodingChoiceOver)
+{
+    ShellHarness shell;
+    shell.start(false);
+    const auto transcodeCalls = [] {
+        std::vector<std::wstring> out;
+        for (const auto& call : devbridgetest::calls()) {
+            if (call.function == "DevBridge_SetTranscodeMode")
+                out.push_back(call.arguments);
+        }
+        return out;
+    };
+    devbridgetest::clearCalls();
+    shell.window().show();
+    shell.window().hide();
+    shell.window().show();
+    const auto calls = transcodeCalls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0], calls[1]);
+}
+
+TEST(MainWin, ReadyWithoutInsertCountsZeroSeconds)
+{
+    ShellHarness shell;
+    shell.start();
+    shell.window().onDevStateChg(1, 1);
+    EXPECT_EQ(countLines(shell.usageLog(), QStringLiteral("ue_set_value(5506, \"0\")")), 1)
+        << shell.usageLog().join('\n').toStdString();
+}
+
+TEST(MainWin, BackupItemsReloadMessagesThenVoiceMail)
+{
+    ShellHarness shell;
+    ASSERT_TRUE(startWithOneDevice(shell));
+    QSignalSpy counts(&shell.window(), &CMainWin::sigRefreshCategoryCnt);
+    EXPECT_EQ(shell.window().refreshBackupItems(1), 0);
+    ASSERT_EQ(counts.count(), 2);
+    EXPECT_EQ(counts[0][0].toInt(), 1);
+    EXPECT_EQ(counts[0][1].toInt(), 28);
+    EXPECT_EQ(counts[1][1].toInt(), 27);
+}
+
+TEST(MainWin, DeviceFactsWithoutOwnerAreTheDefaultRecord)
+{
+    ShellHarness shell;
+    ASSERT_TRUE(startWithOneDevice(shell));
+    EXPECT_EQ(refreshDevInfoSync(nullptr, 1).devID, -1);
+    EXPECT_EQ(refreshDevInfoSync(&shell.window(), 1).devID, 1);
+
+    auto facts = std::make_shared<CDevInfoBox>();
+    EXPECT_EQ(CDevInfoExec(facts).work(7), static_cast<quint64>(-1)) << "no such device";
+    EXPECT_EQ(facts->get().devID, -1);
+    EXPECT_EQ(CDevInfoExec(facts).work(1), 0u);
+    EXPECT_EQ(facts->get().devID, 1);
+}
+
+TEST(Splash, EndsOnlyWithTheStartUpResult)
+{
+    SplashWindow splash;
+    splash.show();
+    QTest::keyClick(&splash, Qt::Key_Escape);
+    EXPECT_FALSE(splash.close());
+    EXPECT_TRUE(splash.isVisible());
+    splash.initEnd(0x1'0000'0151ULL);
+    EXPECT_FALSE(splash.isVisible());
+    EXPECT_EQ(splash.result(), 0x151);
+    EXPECT_EQ(splash.result64(), 0x1'0000'0151ULL);
+}
+
+// A request over the instance channel from another process (here a thread),
+// while the GUI thread handles events; its answer.
+bool channelRequest(bool (*request)(const QString&, const QString&, int), const QString& title)
+{
+    auto answer = std::async(std::launch::async,
+                             [request, title] { return request(QStringLiteral("Korvane_Tessarin"), title, 5000); });
+    EXPECT_TRUE(settled(answer));
+    return answer.get();
+}
+
+TEST(SingleInstance, ChannelRaisesAndClosesTheShownWindow)
+{
+    ShellHarness shell;
+    shell.start(false);
+    ASSERT_FALSE(createInstanceMutex()); // this process holds the lock now
+    listenForActivation(&shell.window());
+    const QString title = shell.window().windowTitle();
+    EXPECT_FALSE(channelRequest(kvplatform::requestActivation, title)) << "hidden while starting";
+
+    shell.window().showMinimized();
+    EXPECT_FALSE(channelRequest(kvplatform::requestClose, title + QStringLiteral("x")));
+    EXPECT_TRUE(channelRequest(kvplatform::requestActivation, title));
+    EXPECT_FALSE(shell.window().isMinimized());
+
+    QSignalSpy quit(&shell.window(), &CMainWin::sigAboutToQuit);
+    EXPECT_TRUE(channelRequest(kvplatform::requestClose, title));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return quit.count() == 1; }));
+    EXPECT_FALSE(shell.window().isVisible());
+    EXPECT_FALSE(channelRequest(kvplatform::requestActivation, title)) << "closing";
+    closeInstanceMutex();
 }
 
 TEST(MainWin, RatingPromptShownOnceWhenDue)

@@ -1,6 +1,7 @@
 // Runs TessarinUI on the display it is given (under xvfb-run), waits until the
 // main window is shown and a device is ready, grabs the screen into a PNG and
-// ends the program through its close path.
+// asks the program (through its activation channel) to close its window the
+// way the title bar's close button does.
 //   screen_probe <TessarinUI> <window title> <usage log> <png>
 // Exit 0 when all went well; otherwise the number of the failed step.
 
@@ -16,7 +17,7 @@
 #include <QSet>
 #include <QThread>
 
-#include <csignal>
+#include <functional>
 
 namespace {
 
@@ -73,8 +74,13 @@ int main(int argc, char** argv)
         return 13;
     if (!shot.save(QString::fromLocal8Bit(argv[4])))
         return 14;
-    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
-    if (!program.waitForFinished(60000))
+    if (!kvplatform::requestClose(QStringLiteral("Korvane_Tessarin"), title, 5000))
         return 15;
-    return program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0 ? 0 : 16;
+    if (!program.waitForFinished(60000))
+        return 16;
+    if (program.exitStatus() != QProcess::NormalExit || program.exitCode() != 0)
+        return 17;
+    // The whole shut-down ran: the usage data were sent and processed.
+    QFile log(usageLog);
+    return log.open(QIODevice::ReadOnly) && log.readAll().contains("ue_process()") ? 0 : 18;
 }

@@ -2,11 +2,16 @@
 // with its resource paths made absolute, and the rebuild on a language switch.
 
 #include "AppInfo.h"
+#include "ProgramPaths.h"
 #include "ShellTestFolder.h"
 #include "StyleSheet.h"
 
+#include "support/TestEnv.h"
+
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -64,7 +69,7 @@ TEST(StyleSheet, AppliedSheetPointsAtExistingImages)
 
 TEST(StyleSheet, LanguageSwitchRebuildsTheSheetWithThatLanguagesFont)
 {
-    ProgramFolder folder;
+    ProgramFolder folder(ProgramFolder::Contents::Shipped);
     createLanguageKey();
     CAppInfo& info = CAppInfo::instance();
     EXPECT_EQ(firstLine(qApp->styleSheet()), QStringLiteral("*{font-size: 13px;font-family:\"DejaVu Sans\";}\r\n"));
