@@ -76,6 +76,11 @@ void CUIController::uninit()
     CBackupMgr::shutdown();
 }
 
+void CUIController::forgetDelegate(CUIDelegate* delegate)
+{
+    m_delegate.compare_exchange_strong(delegate, nullptr);
+}
+
 int CUIController::onEvent(const CKvID& device, int event)
 {
     onDevEvent(device, event);

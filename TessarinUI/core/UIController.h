@@ -51,6 +51,8 @@ public:
     // Stops the delegate's poll timer, forgets the delegate, ends the
     // library, waits for running connects and retires the backup manager.
     void uninit();
+    // Forgets the delegate when it is this one: its owner is going away.
+    void forgetDelegate(CUIDelegate* delegate);
     // The main window's 80 ms poll tick.
     void onTimer() {}
 
@@ -101,11 +103,12 @@ public:
     // Adds the object parent + childId under parent, with its subtree when
     // it is a container ("A_DATATYPE" 5120).
     void loadTreeNode(CTreeNode* parent, int childId);
+    // The delegate given to init; null before it and after uninit or forgetDelegate.
+    CUIDelegate* currentDelegate() const { return m_delegate.load(); }
 
 private:
     void runConnect(int device);
     DevInfo readFacts(int devID);
-    CUIDelegate* currentDelegate() const { return m_delegate.load(); }
 
     std::atomic<CUIDelegate*> m_delegate{nullptr};
     std::atomic<int> m_transferState{NoTransfer};

@@ -100,6 +100,7 @@ CMainWin::~CMainWin()
     setTrustable(false);
     m_pollTimer.stop();
     endUpdateCheck();
+    CUIController::instance()->forgetDelegate(this);
 }
 
 void CMainWin::showPage(bool driverMissing)

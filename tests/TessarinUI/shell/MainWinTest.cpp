@@ -138,6 +138,18 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// A window destroyed before the controller shuts down leaves it no dangling delegate.
+TEST(MainWin, DestroyedWindowIsNoLongerTheDelegate)
+{
+    ShellHarness shell;
+    shell.start();
+    ASSERT_EQ(CUIController::instance()->currentDelegate(), static_cast<CUIDelegate*>(&shell.window()));
+    shell.windowPtr().reset();
+    EXPECT_EQ(CUIController::instance()->currentDelegate(), nullptr);
+    CUIController::instance()->refreshCategoryCount(1, 0, 0, 0); // reaches no window
+    CUIController::instance()->uninit();
+}
+
 TEST(MainWin, CloseSequenceOrder)
 {
     ShellHarness shell;

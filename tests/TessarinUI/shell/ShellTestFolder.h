@@ -13,8 +13,6 @@
 
 namespace shelltest {
 
-using ::ProgramFolder;
-
 inline constexpr std::wstring_view kLanguageKey = L"SOFTWARE\\Korvane\\Tessarin";
 
 // The registry key of the language, made as an installer would.

@@ -19,7 +19,7 @@ TEST(TitleMenu, ItemPaddingIsPaddingPlusTwenty)
 
 TEST(LanguageMenu, EntriesMarkAndSwitch)
 {
-    shelltest::ProgramFolder folder;
+    ProgramFolder folder;
     folder.addLanguage(QStringLiteral("en"));
     folder.addLanguage(QStringLiteral("de"));
     shelltest::createLanguageKey();
@@ -59,7 +59,7 @@ TEST(LanguageMenu, EntriesMarkAndSwitch)
 
 TEST(LanguageMenu, PopupWithoutParentShowsNothing)
 {
-    shelltest::ProgramFolder folder;
+    ProgramFolder folder;
     LanguageMenu menu(nullptr);
     EXPECT_EQ(menu.popupBelowParent(), nullptr);
     EXPECT_FALSE(menu.isVisible());
