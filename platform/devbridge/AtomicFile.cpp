@@ -83,16 +83,19 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes)
 bool readWholeFile(const std::string& path, std::string& bytes, std::size_t limit)
 {
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.valid())
-        return false;
+    return fd.valid() && readOpenFile(fd.get(), bytes, limit);
+}
+
+bool readOpenFile(int fd, std::string& bytes, std::size_t limit)
+{
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > limit)
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > limit)
         return false;
     bytes.clear();
     bytes.resize(static_cast<std::size_t>(st.st_size));
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::read(fd.get(), bytes.data() + done, bytes.size() - done);
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)

@@ -18,7 +18,9 @@ bool renameUnique(const std::string& temp, const std::string& folder, const std:
                   std::string& finalName);
 
 bool writeFileAtomically(const std::string& path, const std::string& bytes);
-// Reads a whole file; false when it cannot be opened or read.
+// Reads a whole regular file of at most limit bytes; false when it cannot be
+// opened or read, is no regular file or is larger.
 bool readWholeFile(const std::string& path, std::string& bytes, std::size_t limit = std::size_t(1) << 30);
+bool readOpenFile(int fd, std::string& bytes, std::size_t limit);
 
 } // namespace devbridge

@@ -1,13 +1,12 @@
 #include "ItemValues.h"
 
+#include "AtomicFile.h"
 #include "DataTypes.h"
 #include "Text.h"
 #include "Thumbnails.h"
 #include "VideoDecoder.h"
 
-#include <cerrno>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace devbridge {
 
@@ -22,21 +21,7 @@ bool readPayload(Device& device, int type, const std::string& file, std::string&
     UniqueFd fd;
     if (file.empty() || device.storage().openPayload(type, file, fd))
         return false;
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || static_cast<std::size_t>(st.st_size) > kMaxValueBytes)
-        return false;
-    bytes.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::read(fd.get(), bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
-    bytes.resize(done);
-    return true;
+    return readOpenFile(fd.get(), bytes, kMaxValueBytes);
 }
 
 CKvVarValue itemValue(Device& device, int type, const Record& record, const std::string& key)

@@ -2,6 +2,8 @@
 
 #include "support/TestEnv.h"
 
+#include "DataTypes.h"
+
 #include <algorithm>
 #include <fstream>
 
@@ -10,15 +12,6 @@ namespace fs = std::filesystem;
 namespace testsupport {
 
 namespace {
-
-constexpr const char* kFolders[] = {
-    "Music",        "Ringtones",     "Audiobooks",       "Playlists",   "Voice Memos",   "Movies",
-    "Home Videos",  "TV Shows",      "Music Videos",     "Time-lapse",  "Slo-mo",        "Albums",
-    "Photo Library", "Camera Roll",  "Photo Videos",     "Photo Stream", "Shared Photos", "Photos",
-    "Bursts",       "Panoramas",     "Safari Bookmarks", "Safari History", "Books",       "Apps",
-    "Podcasts",     "iTunes U",      "Notes",            "Voicemail",   "Messages",      "Contacts",
-    "Calendars",
-};
 
 std::string escape(const std::string& text)
 {
@@ -199,7 +192,7 @@ void DeviceFixture::write() const
 
 std::string DeviceFixture::typeFolder(int type)
 {
-    return type >= 0 && type <= 30 ? kFolders[type] : std::string();
+    return devbridge::typeFolder(type);
 }
 
 } // namespace testsupport
