@@ -51,7 +51,7 @@ struct EventScript
     std::vector<Action> actions;
     int page;
     std::vector<int> listed;
-    int readyValues; // lines setting usage value 5506
+    int readyValues; // lines setting usage value 5506 (seconds from insert to ready)
 };
 
 void PrintTo(const EventScript& script, std::ostream* out)
@@ -117,7 +117,7 @@ TEST_P(EventScriptTest, PageAndUsage)
     const CDevMgrPage& page = *shell.window().devicePage();
     EXPECT_TRUE(testsupport::waitUntil([&] { return shownDevices(page) == script.listed; }))
         << script.name << " got " << ::testing::PrintToString(shownDevices(page));
-    EXPECT_EQ(countLines(shell.usageLog(), QStringLiteral("ue_set_value(5506, \"0\")")), script.readyValues);
+    EXPECT_EQ(countLines(shell.usageLog(), QStringLiteral("ue_set_value(5506, \"")), script.readyValues);
     // A ready device opens the 1-Click Transfer page; without one the no-device page shows.
     EXPECT_EQ(page.pageStack()->currentIndex(),
               script.listed.empty() ? CDevMgrPage::NoDevice : CDevMgrPage::OneClick);
