@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+
 class TitleBarProgram
 {
 public:
@@ -30,6 +32,12 @@ private:
     ProgramFolder program;
     QString usageLog;
 };
+
+// The [main] settings that point the update check at url.
+inline QMap<QString, QString> updateAddress(const std::string& url)
+{
+    return {{QStringLiteral("checkNewVersionUrl"), QString::fromStdString(url)}};
+}
 
 // Receives the http and https links the program opens while it lives.
 class UrlCatcher : public QObject

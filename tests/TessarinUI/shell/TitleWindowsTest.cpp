@@ -432,7 +432,7 @@ TEST_P(UpdateWindowFlow, FollowUpMatchesTheOutcome)
     const std::string address = GetParam().description ? server.url("/update.ini") : down.url("/update.ini");
     if (GetParam().description)
         server.serve("/update.ini", {200, GetParam().description});
-    TitleBarProgram program({{QStringLiteral("checkNewVersionUrl"), QString::fromStdString(address)}});
+    TitleBarProgram program(updateAddress(address));
     UrlCatcher browser;
 
     PopupAnswerer answerer(awaitResult());
@@ -469,7 +469,7 @@ TEST(UpdateWindowCancel, CancelDuringSlowReplyClosesAndShowsNothing)
     testsupport::LocalHttpServer server;
     server.serve("/update.ini", {200, "[VERSION]\nProduct Version=9.0.0.0\nURL=https://rel.example/new\n",
                                   testsupport::LocalHttpServer::Pace::Hang});
-    TitleBarProgram program({{QStringLiteral("checkNewVersionUrl"), QString::fromStdString(server.url("/update.ini"))}});
+    TitleBarProgram program(updateAddress(server.url("/update.ini")));
 
     PopupAnswerer answerer;
     answerer.answerNext(PopupAnswer::run([&](QWidget* popup) {
@@ -495,7 +495,7 @@ TEST(UpdateWindowCancel, ResultQueuedBeforeCancelShowsNothing)
 {
     testsupport::LocalHttpServer server;
     server.serve("/update.ini", {200, "[VERSION]\nProduct Version=9.0.0.0\nURL=https://rel.example/new\n"});
-    TitleBarProgram program({{QStringLiteral("checkNewVersionUrl"), QString::fromStdString(server.url("/update.ini"))}});
+    TitleBarProgram program(updateAddress(server.url("/update.ini")));
 
     PopupAnswerer answerer;
     AutoUpdateWindow window(nullptr);

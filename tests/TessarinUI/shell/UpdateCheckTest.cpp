@@ -95,8 +95,7 @@ TEST_P(UpdateCheck, ServedDescriptionGivesStateAndLeavesNoFile)
     testsupport::LocalHttpServer server;
     if (GetParam().description)
         server.serve("/tessarin/update.ini", {200, GetParam().description});
-    TitleBarProgram program(
-        {{QStringLiteral("checkNewVersionUrl"), QString::fromStdString(server.url("/tessarin/update.ini"))}});
+    TitleBarProgram program(updateAddress(server.url("/tessarin/update.ini")));
 
     const auto result = runCheck();
     ASSERT_TRUE(result);
@@ -126,7 +125,7 @@ TEST(UpdateCheckFailure, ServerDownFails)
 {
     testsupport::ClosedPort down;
     const std::string address = down.url("/tessarin/update.ini");
-    TitleBarProgram program({{QStringLiteral("checkNewVersionUrl"), QString::fromStdString(address)}});
+    TitleBarProgram program(updateAddress(address));
     const auto result = runCheck();
     ASSERT_TRUE(result);
     EXPECT_EQ(result->state, CHECK_FAILED);
@@ -135,7 +134,7 @@ TEST(UpdateCheckFailure, ServerDownFails)
 
 TEST(UpdateCheckFailure, EmptyAddressFails)
 {
-    TitleBarProgram program({{QStringLiteral("checkNewVersionUrl"), QString()}});
+    TitleBarProgram program(updateAddress(""));
     const auto result = runCheck();
     ASSERT_TRUE(result);
     EXPECT_EQ(result->state, CHECK_FAILED);
@@ -146,7 +145,7 @@ TEST(UpdateCheckCancel, CancelDuringSlowReplyEndsWithoutResultOrFile)
     testsupport::LocalHttpServer server;
     server.serve("/update.ini", {200, "[VERSION]\nProduct Version=9.0.0.0\nURL=https://rel.example/new\n",
                                   testsupport::LocalHttpServer::Pace::Hang});
-    TitleBarProgram program({{QStringLiteral("checkNewVersionUrl"), QString::fromStdString(server.url("/update.ini"))}});
+    TitleBarProgram program(updateAddress(server.url("/update.ini")));
 
     NewVersionProductChecker checker;
     Results results(checker);
@@ -164,7 +163,7 @@ TEST(UpdateCheckCancel, OverlappingChecksBothSucceed)
 {
     testsupport::LocalHttpServer server;
     server.serve("/update.ini", {200, "[VERSION]\nProduct Version=1.2.4.0\nURL=https://rel.example/new\n"});
-    TitleBarProgram program({{QStringLiteral("checkNewVersionUrl"), QString::fromStdString(server.url("/update.ini"))}});
+    TitleBarProgram program(updateAddress(server.url("/update.ini")));
     NewVersionProductChecker first;
     NewVersionProductChecker second;
     Results firstResults(first);
@@ -186,7 +185,7 @@ TEST(UpdateCheckFiles, AbandonedDescriptionsAreRemoved)
 {
     testsupport::LocalHttpServer server;
     server.serve("/update.ini", {200, "[VERSION]\nProduct Version=1.2.3.4\nURL=https://rel.example/new\n"});
-    TitleBarProgram program({{QStringLiteral("checkNewVersionUrl"), QString::fromStdString(server.url("/update.ini"))}});
+    TitleBarProgram program(updateAddress(server.url("/update.ini")));
     QProcess ended;
     ended.start(QStringLiteral("true"), QStringList());
     ASSERT_TRUE(ended.waitForStarted());
