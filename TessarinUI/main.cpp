@@ -1,5 +1,5 @@
-#include "App.h"
-#include "StartUp.h"
+#include "shell/App.h"
+#include "shell/StartUp.h"
 
 int main(int argc, char** argv)
 {

@@ -1,8 +1,8 @@
-#include "CategoryTypeBtn.h"
+#include "device/CategoryTypeBtn.h"
 
-#include "DataCategory.h"
-#include "ResourceFiles.h"
-#include "SyncUI.h"
+#include "core/controller/DataCategory.h"
+#include "core/settings/ResourceFiles.h"
+#include "core/tasks/SyncUI.h"
 
 #include <QGraphicsEffect>
 #include <QMouseEvent>

@@ -6,7 +6,7 @@
 // opens. A spinner runs until the types have loaded, then fades out. The
 // names it paints carry the item counts known so far: "Music (12)".
 
-#include "PushButton.h"
+#include "widgets/PushButton.h"
 
 #include <QMap>
 #include <QRect>

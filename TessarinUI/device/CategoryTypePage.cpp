@@ -1,15 +1,15 @@
-#include "CategoryTypePage.h"
+#include "device/CategoryTypePage.h"
 
-#include "Box.h"
-#include "CategoryTypeBtn.h"
-#include "CoreMetaTypes.h"
-#include "DataCategory.h"
-#include "RefreshExec.h"
-#include "StatProbeApi.h"
-#include "SyncBase.h"
-#include "SyncTaskMgr.h"
-#include "TipBar.h"
-#include "UIController.h"
+#include "widgets/Box.h"
+#include "device/CategoryTypeBtn.h"
+#include "core/tasks/CoreMetaTypes.h"
+#include "core/controller/DataCategory.h"
+#include "device/RefreshExec.h"
+#include "core/usage/StatProbeApi.h"
+#include "core/tasks/SyncBase.h"
+#include "core/tasks/SyncTaskMgr.h"
+#include "device/TipBar.h"
+#include "core/controller/UIController.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -6,8 +6,8 @@
 // arrives marks its type loaded, shows its item count and goes on to the
 // detail page (sigAddItems).
 
-#include "DrawLineWidget.h"
-#include "UIObject.h"
+#include "widgets/DrawLineWidget.h"
+#include "core/tasks/UIObject.h"
 
 #include <QMap>
 #include <QTimer>

@@ -1,9 +1,9 @@
-#include "DevCategory.h"
+#include "device/DevCategory.h"
 
-#include "CategoryTypePage.h"
-#include "DataCategory.h"
-#include "DevInfo.h"
-#include "UIController.h"
+#include "device/CategoryTypePage.h"
+#include "core/controller/DataCategory.h"
+#include "core/controller/DevInfo.h"
+#include "core/controller/UIController.h"
 
 CCategoryPage::CCategoryPage(int dev, QWidget* parent) : CIDTab(CKvID(dev), parent)
 {

@@ -1,13 +1,13 @@
-#include "DevMgrPage.h"
+#include "device/DevMgrPage.h"
 
-#include "Box.h"
-#include "CoreMetaTypes.h"
-#include "DevCategory.h"
-#include "DeviceFacts.h"
-#include "NoDevicePage.h"
-#include "StatProbeApi.h"
-#include "SwitchBar.h"
-#include "UIController.h"
+#include "widgets/Box.h"
+#include "core/tasks/CoreMetaTypes.h"
+#include "device/DevCategory.h"
+#include "core/controller/DeviceFacts.h"
+#include "device/NoDevicePage.h"
+#include "core/usage/StatProbeApi.h"
+#include "device/SwitchBar.h"
+#include "core/controller/UIController.h"
 
 #include <string>
 

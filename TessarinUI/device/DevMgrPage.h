@@ -5,8 +5,8 @@
 // ready devices, 3 the video download page, 4 the 1-Click Transfer page.
 // The main window calls it on device events; mode changes record usage.
 
-#include "DrawLineWidget.h"
-#include "UIObject.h"
+#include "widgets/DrawLineWidget.h"
+#include "core/tasks/UIObject.h"
 
 class CConnectDevicePage;
 class CDevCategory;

@@ -1,13 +1,13 @@
-#include "DeviceInfoDialog.h"
+#include "device/DeviceInfoDialog.h"
 
-#include "Box.h"
-#include "ClickLabels.h"
+#include "widgets/Box.h"
+#include "widgets/ClickLabels.h"
 #include "DevBridge.h"
-#include "DevStateNotify.h"
-#include "DeviceFacts.h"
-#include "DisplayText.h"
-#include "DrawLineWidget.h"
-#include "UIController.h"
+#include "core/controller/DevStateNotify.h"
+#include "core/controller/DeviceFacts.h"
+#include "core/text/DisplayText.h"
+#include "widgets/DrawLineWidget.h"
+#include "core/controller/UIController.h"
 
 #include <QGridLayout>
 #include <QLabel>

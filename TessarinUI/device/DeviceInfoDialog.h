@@ -8,7 +8,7 @@
 //
 // storageStops / storageBarStyle: the colour bands of the storage bar.
 
-#include "PopupWindow.h"
+#include "widgets/PopupWindow.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,13 +1,13 @@
-#include "DeviceMenu.h"
+#include "device/DeviceMenu.h"
 
-#include "Box.h"
-#include "DevInfo.h"
-#include "DeviceFacts.h"
-#include "DeviceInfoDialog.h"
-#include "DisplayText.h"
-#include "ResourceFiles.h"
-#include "TipWindow.h"
-#include "UIController.h"
+#include "widgets/Box.h"
+#include "core/controller/DevInfo.h"
+#include "core/controller/DeviceFacts.h"
+#include "device/DeviceInfoDialog.h"
+#include "core/text/DisplayText.h"
+#include "core/settings/ResourceFiles.h"
+#include "widgets/TipWindow.h"
+#include "core/controller/UIController.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -5,8 +5,8 @@
 // an information and an eject button. Ejecting asks first and then closes
 // the device on a thread of its own.
 
-#include "PushButton.h"
-#include "SyncTaskMgr.h"
+#include "widgets/PushButton.h"
+#include "core/tasks/SyncTaskMgr.h"
 
 #include <QMenu>
 #include <QThread>

@@ -1,7 +1,7 @@
-#include "NoDevicePage.h"
+#include "device/NoDevicePage.h"
 
-#include "Box.h"
-#include "ResourceFiles.h"
+#include "widgets/Box.h"
+#include "core/settings/ResourceFiles.h"
 
 #include <QBoxLayout>
 #include <QMovie>

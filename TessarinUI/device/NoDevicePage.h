@@ -4,7 +4,7 @@
 // device and offers hover help (CNoDevTipsLabel opens CNoDeviceTips);
 // CConnectDevicePage plays the connecting animation.
 
-#include "UIObject.h"
+#include "core/tasks/UIObject.h"
 
 #include <QLabel>
 #include <QWidget>

@@ -1,8 +1,8 @@
-#include "Placeholders.h"
+#include "device/Placeholders.h"
 
-#include "Box.h"
-#include "DataCategory.h"
-#include "DownloadStart.h"
+#include "widgets/Box.h"
+#include "core/controller/DataCategory.h"
+#include "core/controller/DownloadStart.h"
 
 #include <QLabel>
 

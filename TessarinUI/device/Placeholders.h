@@ -9,8 +9,8 @@
 //    download folder and reads the download history.
 //  - CTransTypeSelect: the 1-Click Transfer mode page.
 
-#include "IDObj.h"
-#include "Tab.h"
+#include "core/tasks/IDObj.h"
+#include "widgets/Tab.h"
 
 #include <QMap>
 #include <QVector>

@@ -1,9 +1,9 @@
-#include "RefreshExec.h"
+#include "device/RefreshExec.h"
 
-#include "DataCategory.h"
+#include "core/controller/DataCategory.h"
 #include "DevBridge.h"
-#include "SyncExec.h"
-#include "UIController.h"
+#include "core/tasks/SyncExec.h"
+#include "core/controller/UIController.h"
 
 #include <QThread>
 

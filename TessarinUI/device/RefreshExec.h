@@ -5,7 +5,7 @@
 // category on a thread of its own and announces each list as its thread
 // ends (sigInitFinished, queued to the receivers' threads).
 
-#include "BaseExec.h"
+#include "core/tasks/BaseExec.h"
 
 #include <memory>
 

@@ -1,10 +1,10 @@
-#include "SwitchBar.h"
+#include "device/SwitchBar.h"
 
-#include "Box.h"
-#include "ClickLabels.h"
-#include "DeviceMenu.h"
-#include "ResourceFiles.h"
-#include "UIController.h"
+#include "widgets/Box.h"
+#include "widgets/ClickLabels.h"
+#include "device/DeviceMenu.h"
+#include "core/settings/ResourceFiles.h"
+#include "core/controller/UIController.h"
 
 #include <QEvent>
 #include <QLabel>

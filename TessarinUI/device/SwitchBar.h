@@ -6,8 +6,8 @@
 // for its page (sigSwitchPage), a device chosen in the menu is announced
 // (sigDevChange).
 
-#include "DrawLineWidget.h"
-#include "UIObject.h"
+#include "widgets/DrawLineWidget.h"
+#include "core/tasks/UIObject.h"
 
 class CDeviceBtn;
 class CPushButton;

@@ -1,6 +1,6 @@
-#include "TipBar.h"
+#include "device/TipBar.h"
 
-#include "Box.h"
+#include "widgets/Box.h"
 
 #include <QLabel>
 #include <QPainter>

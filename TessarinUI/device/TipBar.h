@@ -4,8 +4,8 @@
 // background, any other kind a yellow one.
 // CLowVersionTipBar: the tip shown for devices below iOS 8.
 
-#include "DrawLineWidget.h"
-#include "UIObject.h"
+#include "widgets/DrawLineWidget.h"
+#include "core/tasks/UIObject.h"
 
 class QLabel;
 

@@ -1,9 +1,9 @@
-#include "AboutWindow.h"
+#include "shell/AboutWindow.h"
 
-#include "AppInfo.h"
-#include "Box.h"
-#include "ConfigFile.h"
-#include "ResourceFiles.h"
+#include "shell/AppInfo.h"
+#include "widgets/Box.h"
+#include "core/settings/ConfigFile.h"
+#include "core/settings/ResourceFiles.h"
 
 #include <QPainter>
 

@@ -3,7 +3,7 @@
 // The About popup: logo, product name, version (with a "Beta" badge for beta
 // builds), the maker's logo, link and legal notice.
 
-#include "PopupWindow.h"
+#include "widgets/PopupWindow.h"
 
 #include <QColor>
 #include <QLabel>

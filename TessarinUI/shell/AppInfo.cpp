@@ -1,9 +1,9 @@
-#include "AppInfo.h"
+#include "shell/AppInfo.h"
 
-#include "ConfigFile.h"
-#include "LanguageRegistry.h"
-#include "StyleSheet.h"
-#include "UiLanguage.h"
+#include "core/settings/ConfigFile.h"
+#include "shell/LanguageRegistry.h"
+#include "shell/StyleSheet.h"
+#include "core/settings/UiLanguage.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

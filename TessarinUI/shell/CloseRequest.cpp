@@ -1,6 +1,6 @@
-#include "CloseRequest.h"
+#include "shell/CloseRequest.h"
 
-#include "MainWin.h"
+#include "shell/MainWin.h"
 
 #include <QPointer>
 #include <QSocketNotifier>

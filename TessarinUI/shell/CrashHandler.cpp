@@ -1,4 +1,4 @@
-#include "CrashHandler.h"
+#include "shell/CrashHandler.h"
 
 #include "CrashWriter.h"
 

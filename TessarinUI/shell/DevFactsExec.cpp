@@ -1,6 +1,6 @@
-#include "DevFactsExec.h"
+#include "shell/DevFactsExec.h"
 
-#include "UIController.h"
+#include "core/controller/UIController.h"
 
 #include <QVector>
 

@@ -3,8 +3,8 @@
 // Work objects of the main window: reloading one device's facts, and
 // reloading the backup-based categories of a device.
 
-#include "BaseExec.h"
-#include "DevInfo.h"
+#include "core/tasks/BaseExec.h"
+#include "core/controller/DevInfo.h"
 
 #include <QtGlobal>
 

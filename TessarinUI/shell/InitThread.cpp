@@ -1,6 +1,6 @@
-#include "InitThread.h"
+#include "shell/InitThread.h"
 
-#include "UIController.h"
+#include "core/controller/UIController.h"
 
 InitThread::InitThread(CUIDelegate* mainWindow, QObject* parent)
     : QThread(parent), m_mainWindow(mainWindow)

@@ -1,7 +1,7 @@
-#include "InstallChannel.h"
+#include "shell/InstallChannel.h"
 
-#include "ConfigFile.h"
-#include "InstallProgressPath.h"
+#include "core/settings/ConfigFile.h"
+#include "shell/InstallProgressPath.h"
 
 #include <QByteArray>
 #include <QFileInfo>

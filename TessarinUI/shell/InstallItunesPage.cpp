@@ -1,11 +1,11 @@
-#include "InstallItunesPage.h"
+#include "shell/InstallItunesPage.h"
 
-#include "Box.h"
-#include "ConfigFile.h"
-#include "PushButton.h"
-#include "ResourceFiles.h"
-#include "StatProbeApi.h"
-#include "TransTitle.h"
+#include "widgets/Box.h"
+#include "core/settings/ConfigFile.h"
+#include "widgets/PushButton.h"
+#include "core/settings/ResourceFiles.h"
+#include "core/usage/StatProbeApi.h"
+#include "widgets/TransTitle.h"
 
 #include <QDesktopServices>
 #include <QHelpEvent>

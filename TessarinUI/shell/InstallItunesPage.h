@@ -4,9 +4,9 @@
 // failed (tab 2). It runs downloader.exe, shows the progress the installer
 // reports and tells the main window when the driver is installed.
 
-#include "InstallChannel.h"
-#include "Tab.h"
-#include "UIObject.h"
+#include "shell/InstallChannel.h"
+#include "widgets/Tab.h"
+#include "core/tasks/UIObject.h"
 
 #include <memory>
 

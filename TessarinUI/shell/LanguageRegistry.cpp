@@ -1,4 +1,4 @@
-#include "LanguageRegistry.h"
+#include "shell/LanguageRegistry.h"
 
 #include "KvRegistry.h"
 

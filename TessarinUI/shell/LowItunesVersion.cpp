@@ -1,10 +1,10 @@
-#include "LowItunesVersion.h"
+#include "shell/LowItunesVersion.h"
 
-#include "Box.h"
-#include "ConfigFile.h"
-#include "ResourceFiles.h"
-#include "StatProbeApi.h"
-#include "SyncButton.h"
+#include "widgets/Box.h"
+#include "core/settings/ConfigFile.h"
+#include "core/settings/ResourceFiles.h"
+#include "core/usage/StatProbeApi.h"
+#include "widgets/SyncButton.h"
 
 #include <QDesktopServices>
 #include <QLabel>

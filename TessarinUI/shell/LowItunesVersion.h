@@ -3,7 +3,7 @@
 // Tells that the Apple software on the PC is too old, with a link to the
 // current version.
 
-#include "PopupWindow.h"
+#include "widgets/PopupWindow.h"
 
 class CLowItunesVersion : public PopupWindow
 {

@@ -5,10 +5,10 @@
 // delegate. It turns device events into page changes and usage values, asks
 // the trust questions, and runs the close sequence.
 
-#include "DevInfo.h"
-#include "DrawLineWidget.h"
-#include "SyncTaskMgr.h"
-#include "UIDelegate.h"
+#include "core/controller/DevInfo.h"
+#include "widgets/DrawLineWidget.h"
+#include "core/tasks/SyncTaskMgr.h"
+#include "core/controller/UIDelegate.h"
 
 #include <QElapsedTimer>
 #include <QPointer>

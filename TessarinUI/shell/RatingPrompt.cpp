@@ -1,9 +1,9 @@
-#include "RatingPrompt.h"
+#include "shell/RatingPrompt.h"
 
-#include "AppInfo.h"
-#include "ConfigFile.h"
-#include "ProgramPaths.h"
-#include "StatProbeApi.h"
+#include "shell/AppInfo.h"
+#include "core/settings/ConfigFile.h"
+#include "core/settings/ProgramPaths.h"
+#include "core/usage/StatProbeApi.h"
 
 QString ratingLanguageName(int languageId)
 {

@@ -1,14 +1,14 @@
-#include "SettingWnd.h"
+#include "shell/SettingWnd.h"
 
-#include "AppInfo.h"
-#include "Box.h"
-#include "ConfigFile.h"
+#include "shell/AppInfo.h"
+#include "widgets/Box.h"
+#include "core/settings/ConfigFile.h"
 #include "DevBridge.h"
-#include "PushButton.h"
-#include "RadioButton.h"
-#include "ResourceFiles.h"
-#include "StatProbeApi.h"
-#include "TitleMenu.h"
+#include "widgets/PushButton.h"
+#include "widgets/RadioButton.h"
+#include "core/settings/ResourceFiles.h"
+#include "core/usage/StatProbeApi.h"
+#include "shell/TitleMenu.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 // handled when imported (stored in [TRANSCODING] "type" and handed to the
 // device library).
 
-#include "PopupWindow.h"
+#include "widgets/PopupWindow.h"
 
 #include <QStyledItemDelegate>
 

@@ -1,8 +1,8 @@
-#include "ShellDialogs.h"
+#include "shell/ShellDialogs.h"
 
-#include "LowItunesVersion.h"
-#include "TipWindow.h"
-#include "TrustDlg.h"
+#include "shell/LowItunesVersion.h"
+#include "widgets/TipWindow.h"
+#include "widgets/TrustDlg.h"
 
 namespace {
 CShellDialogs* g_override = nullptr;

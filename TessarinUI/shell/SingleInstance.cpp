@@ -1,12 +1,12 @@
-#include "SingleInstance.h"
+#include "shell/SingleInstance.h"
 
 #include "ActivationChannel.h"
-#include "AppInfo.h"
+#include "shell/AppInfo.h"
 #include "InstanceLock.h"
 #include "LogClient.h"
-#include "MainWin.h"
-#include "ShellDialogs.h"
-#include "WinTitle.h"
+#include "shell/MainWin.h"
+#include "shell/ShellDialogs.h"
+#include "shell/WinTitle.h"
 
 #include <QPointer>
 #include <QTimer>

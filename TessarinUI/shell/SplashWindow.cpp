@@ -1,7 +1,7 @@
-#include "SplashWindow.h"
+#include "shell/SplashWindow.h"
 
-#include "Box.h"
-#include "ResourceFiles.h"
+#include "widgets/Box.h"
+#include "core/settings/ResourceFiles.h"
 
 #include <QLabel>
 #include <QMovie>

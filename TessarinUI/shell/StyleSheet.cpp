@@ -1,7 +1,7 @@
-#include "StyleSheet.h"
+#include "shell/StyleSheet.h"
 
-#include "DisplayText.h"
-#include "ResourceFiles.h"
+#include "core/text/DisplayText.h"
+#include "core/settings/ResourceFiles.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "TitleMenu.h"
+#include "shell/TitleMenu.h"
 
-#include "AppInfo.h"
-#include "ResourceFiles.h"
+#include "shell/AppInfo.h"
+#include "core/settings/ResourceFiles.h"
 
 #include <QIcon>
 

@@ -2,7 +2,7 @@
 
 // The title bar's styled pop-up menu, and the language menu built on it.
 
-#include "UIObject.h"
+#include "core/tasks/UIObject.h"
 
 #include <QList>
 #include <QMenu>

@@ -1,9 +1,9 @@
-#include "UpdateCheck.h"
+#include "shell/UpdateCheck.h"
 
-#include "AppInfo.h"
-#include "ConfigFile.h"
-#include "DisplayText.h"
-#include "KvDownloadApi.h"
+#include "shell/AppInfo.h"
+#include "core/settings/ConfigFile.h"
+#include "core/text/DisplayText.h"
+#include "core/files/KvDownloadApi.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>

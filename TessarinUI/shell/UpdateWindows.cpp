@@ -1,12 +1,12 @@
-#include "UpdateWindows.h"
+#include "shell/UpdateWindows.h"
 
-#include "AppInfo.h"
-#include "Box.h"
-#include "LoadingLabel.h"
-#include "PushButton.h"
-#include "ResourceFiles.h"
-#include "SyncButton.h"
-#include "TipWindow.h"
+#include "shell/AppInfo.h"
+#include "widgets/Box.h"
+#include "widgets/LoadingLabel.h"
+#include "widgets/PushButton.h"
+#include "core/settings/ResourceFiles.h"
+#include "widgets/SyncButton.h"
+#include "widgets/TipWindow.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

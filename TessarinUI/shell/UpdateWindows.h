@@ -3,8 +3,8 @@
 // The windows of the update check: the checking window with its Cancel, and
 // the three outcomes (failure message, new version with its link, up to date).
 
-#include "PopupWindow.h"
-#include "UpdateCheck.h"
+#include "widgets/PopupWindow.h"
+#include "shell/UpdateCheck.h"
 
 #include <QPointer>
 

@@ -4,8 +4,8 @@
 // menu and the window buttons. It owns the menu actions and the numbered
 // commands other windows run through execCommand.
 
-#include "DrawLineWidget.h"
-#include "UIObject.h"
+#include "widgets/DrawLineWidget.h"
+#include "core/tasks/UIObject.h"
 
 #include <QIcon>
 #include <QPoint>

@@ -1,4 +1,4 @@
-#include "Box.h"
+#include "widgets/Box.h"
 
 #include <QSpacerItem>
 

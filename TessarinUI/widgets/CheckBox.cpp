@@ -1,6 +1,6 @@
-#include "CheckBox.h"
+#include "widgets/CheckBox.h"
 
-#include "ResourceFiles.h"
+#include "core/settings/ResourceFiles.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "ClickLabels.h"
+#include "widgets/ClickLabels.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>

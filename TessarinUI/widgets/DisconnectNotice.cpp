@@ -1,9 +1,9 @@
-#include "DisconnectNotice.h"
+#include "widgets/DisconnectNotice.h"
 
-#include "BaseExec.h"
-#include "DeviceFacts.h"
-#include "ResourceFiles.h"
-#include "TipWindow.h"
+#include "core/tasks/BaseExec.h"
+#include "core/controller/DeviceFacts.h"
+#include "core/settings/ResourceFiles.h"
+#include "widgets/TipWindow.h"
 
 #include <map>
 

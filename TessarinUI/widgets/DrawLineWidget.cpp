@@ -1,8 +1,8 @@
-#include "DrawLineWidget.h"
+#include "widgets/DrawLineWidget.h"
 
-#include "StatProbeApi.h"
-#include "MainWindowLink.h"
-#include "RoundRect.h"
+#include "core/usage/StatProbeApi.h"
+#include "widgets/MainWindowLink.h"
+#include "widgets/RoundRect.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "ExtraButtons.h"
+#include "widgets/ExtraButtons.h"
 
-#include "RoundRect.h"
+#include "widgets/RoundRect.h"
 
 #include <QLinearGradient>
 #include <QMenu>

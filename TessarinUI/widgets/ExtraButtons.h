@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IconButton.h"
+#include "widgets/IconButton.h"
 
 class QMenu;
 

@@ -1,8 +1,8 @@
-#include "FakeDlg.h"
+#include "widgets/FakeDlg.h"
 
-#include "Box.h"
-#include "DevStateNotify.h"
-#include "MainWindowLink.h"
+#include "widgets/Box.h"
+#include "core/controller/DevStateNotify.h"
+#include "widgets/MainWindowLink.h"
 
 CFakeDlgObj::~CFakeDlgObj()
 {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DrawLineWidget.h"
-#include "EvtLoop.h"
-#include "SyncTaskMgr.h"
-#include "UIObject.h"
+#include "widgets/DrawLineWidget.h"
+#include "core/tasks/EvtLoop.h"
+#include "core/tasks/SyncTaskMgr.h"
+#include "core/tasks/UIObject.h"
 
 class CVBox;
 

@@ -1,6 +1,6 @@
-#include "IconButton.h"
+#include "widgets/IconButton.h"
 
-#include "ResourceFiles.h"
+#include "core/settings/ResourceFiles.h"
 
 #include <QPainter>
 #include <QStyleOptionButton>

@@ -1,4 +1,4 @@
-#include "Line.h"
+#include "widgets/Line.h"
 
 #include <QPainter>
 

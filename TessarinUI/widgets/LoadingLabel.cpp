@@ -1,6 +1,6 @@
-#include "LoadingLabel.h"
+#include "widgets/LoadingLabel.h"
 
-#include "SyncUI.h"
+#include "core/tasks/SyncUI.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
-#include "LoopingDialog.h"
+#include "widgets/LoopingDialog.h"
 
-#include "Box.h"
-#include "LoadingLabel.h"
-#include "SyncUI.h"
+#include "widgets/Box.h"
+#include "widgets/LoadingLabel.h"
+#include "core/tasks/SyncUI.h"
 
 #include <QBitmap>
 #include <QKeyEvent>

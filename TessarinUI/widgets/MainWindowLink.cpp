@@ -1,4 +1,4 @@
-#include "MainWindowLink.h"
+#include "widgets/MainWindowLink.h"
 
 #include <QWidget>
 

@@ -1,9 +1,9 @@
-#include "PWProtectedContent.h"
+#include "widgets/PWProtectedContent.h"
 
-#include "Edits.h"
-#include "ResourceFiles.h"
-#include "StatProbeApi.h"
-#include "SyncButton.h"
+#include "widgets/Edits.h"
+#include "core/settings/ResourceFiles.h"
+#include "core/usage/StatProbeApi.h"
+#include "widgets/SyncButton.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Box.h"
-#include "UIObject.h"
+#include "widgets/Box.h"
+#include "core/tasks/UIObject.h"
 
 #include <QObject>
 

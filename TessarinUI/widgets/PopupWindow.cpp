@@ -1,11 +1,11 @@
-#include "PopupWindow.h"
+#include "widgets/PopupWindow.h"
 
-#include "Box.h"
-#include "ConfigFile.h"
-#include "DevStateNotify.h"
-#include "DisplayText.h"
-#include "IconButton.h"
-#include "ResourceFiles.h"
+#include "widgets/Box.h"
+#include "core/settings/ConfigFile.h"
+#include "core/controller/DevStateNotify.h"
+#include "core/text/DisplayText.h"
+#include "widgets/IconButton.h"
+#include "core/settings/ResourceFiles.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -7,8 +7,8 @@
 //  -1  the title bar's close button (onClose())
 // Subclasses may end it with other codes through done().
 
-#include "DrawLineWidget.h"
-#include "EvtLoop.h"
+#include "widgets/DrawLineWidget.h"
+#include "core/tasks/EvtLoop.h"
 
 #include <QDialog>
 #include <QIcon>

@@ -1,6 +1,6 @@
-#include "Progress.h"
+#include "widgets/Progress.h"
 
-#include "Box.h"
+#include "widgets/Box.h"
 
 #include <QLabel>
 

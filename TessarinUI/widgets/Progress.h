@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DrawLineWidget.h"
+#include "widgets/DrawLineWidget.h"
 
 #include <QProgressBar>
 

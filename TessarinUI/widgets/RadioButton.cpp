@@ -1,8 +1,8 @@
-#include "RadioButton.h"
+#include "widgets/RadioButton.h"
 
-#include "Box.h"
-#include "ClickLabels.h"
-#include "ResourceFiles.h"
+#include "widgets/Box.h"
+#include "widgets/ClickLabels.h"
+#include "core/settings/ResourceFiles.h"
 
 #include <QPainter>
 #include <QResizeEvent>

@@ -1,4 +1,4 @@
-#include "RoundRect.h"
+#include "widgets/RoundRect.h"
 
 #include <QPainter>
 #include <QPainterPath>

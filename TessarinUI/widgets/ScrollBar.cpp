@@ -1,4 +1,4 @@
-#include "ScrollBar.h"
+#include "widgets/ScrollBar.h"
 
 #include <QPainter>
 #include <QPainterPath>

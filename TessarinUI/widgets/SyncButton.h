@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PushButton.h"
+#include "widgets/PushButton.h"
 
 #include <QColor>
 #include <QPoint>

@@ -1,8 +1,8 @@
-#include "SyncDlg.h"
+#include "widgets/SyncDlg.h"
 
-#include "Box.h"
-#include "ResourceFiles.h"
-#include "SyncButton.h"
+#include "widgets/Box.h"
+#include "core/settings/ResourceFiles.h"
+#include "widgets/SyncButton.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PopupWindow.h"
-#include "SyncTaskMgr.h"
+#include "widgets/PopupWindow.h"
+#include "core/tasks/SyncTaskMgr.h"
 
 class CHBox;
 class CSyncButton;

@@ -1,6 +1,6 @@
-#include "Tab.h"
+#include "widgets/Tab.h"
 
-#include "Box.h"
+#include "widgets/Box.h"
 
 CTab::CTab(QWidget* parent)
     : CDrawLineWidget(parent)

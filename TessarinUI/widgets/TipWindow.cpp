@@ -1,8 +1,8 @@
-#include "TipWindow.h"
+#include "widgets/TipWindow.h"
 
-#include "Box.h"
-#include "ResourceFiles.h"
-#include "SyncButton.h"
+#include "widgets/Box.h"
+#include "core/settings/ResourceFiles.h"
+#include "widgets/SyncButton.h"
 
 #include <QLabel>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PopupWindow.h"
+#include "widgets/PopupWindow.h"
 
 #include <QPixmap>
 

@@ -1,7 +1,7 @@
-#include "TransTitle.h"
+#include "widgets/TransTitle.h"
 
-#include "Box.h"
-#include "ClickLabels.h"
+#include "widgets/Box.h"
+#include "widgets/ClickLabels.h"
 
 #include <QLabel>
 

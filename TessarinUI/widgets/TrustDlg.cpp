@@ -1,14 +1,14 @@
-#include "TrustDlg.h"
+#include "widgets/TrustDlg.h"
 
-#include "Box.h"
-#include "ConfigFile.h"
-#include "DevStateNotify.h"
-#include "DeviceFacts.h"
-#include "ResourceFiles.h"
-#include "StatProbeApi.h"
-#include "SyncButton.h"
-#include "SyncExec.h"
-#include "UIController.h"
+#include "widgets/Box.h"
+#include "core/settings/ConfigFile.h"
+#include "core/controller/DevStateNotify.h"
+#include "core/controller/DeviceFacts.h"
+#include "core/settings/ResourceFiles.h"
+#include "core/usage/StatProbeApi.h"
+#include "widgets/SyncButton.h"
+#include "core/tasks/SyncExec.h"
+#include "core/controller/UIController.h"
 
 #include <QAbstractButton>
 #include <QLabel>

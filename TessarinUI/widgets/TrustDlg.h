@@ -3,9 +3,9 @@
 // The trust question: the user accepts "Trust" on the device and clicks OK;
 // CDoTrustExec then keeps opening the device until it answers.
 
-#include "BaseExec.h"
-#include "IDObj.h"
-#include "SyncDlg.h"
+#include "core/tasks/BaseExec.h"
+#include "core/tasks/IDObj.h"
+#include "widgets/SyncDlg.h"
 
 #include <condition_variable>
 #include <mutex>

@@ -8,9 +8,9 @@
 //    (noGroup) and with the grouping by letter.
 // Figures: median and worst of the rounds, in milliseconds.
 
-#include "ContactGroups.h"
+#include "core/controller/ContactGroups.h"
 #include "DevBridgeTestControl.h"
-#include "UIController.h"
+#include "core/controller/UIController.h"
 #include "support/DeviceFixture.h"
 #include "support/TestEnv.h"
 

@@ -2,7 +2,7 @@
 // percentile) beside a bare QtConcurrent::run + QFutureWatcher round trip,
 // and the GUI thread's processor time while DO_EXEC waits for a 1 s task.
 //   do_exec_bench [rounds]
-#include "SyncExec.h"
+#include "core/tasks/SyncExec.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -7,16 +7,16 @@
 // delay. Also the process's peak resident memory. The grid must show the
 // counts of what it loaded.
 
-#include "CategoryTypeBtn.h"
-#include "CategoryTypePage.h"
-#include "CoreMetaTypes.h"
-#include "DataCategory.h"
+#include "device/CategoryTypeBtn.h"
+#include "device/CategoryTypePage.h"
+#include "core/tasks/CoreMetaTypes.h"
+#include "core/controller/DataCategory.h"
 #include "DevBridgeTestControl.h"
-#include "DevCategory.h"
-#include "DevMgrPage.h"
-#include "SwitchBar.h"
-#include "SyncTaskMgr.h"
-#include "UIController.h"
+#include "device/DevCategory.h"
+#include "device/DevMgrPage.h"
+#include "device/SwitchBar.h"
+#include "core/tasks/SyncTaskMgr.h"
+#include "core/controller/UIController.h"
 #include "support/DeviceFixture.h"
 #include "support/TestEnv.h"
 

@@ -2,9 +2,9 @@
 // second request while one runs, and a device unplugged during its backup.
 
 #include "BackupGate.h"
-#include "BackupMgr.h"
+#include "core/controller/BackupMgr.h"
 #include "ControllerHarness.h"
-#include "LoadedCategories.h"
+#include "core/controller/LoadedCategories.h"
 
 #include "support/QtWait.h"
 

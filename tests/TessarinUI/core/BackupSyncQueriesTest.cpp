@@ -1,4 +1,4 @@
-#include "BackupSyncQueries.h"
+#include "core/controller/BackupSyncQueries.h"
 
 #include "DevBridge.h"
 #include "DevBridgeTestControl.h"

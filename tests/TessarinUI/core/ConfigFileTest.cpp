@@ -1,6 +1,6 @@
-#include "ConfigFile.h"
+#include "core/settings/ConfigFile.h"
 #include "ProgramFolder.h"
-#include "UiLanguage.h"
+#include "core/settings/UiLanguage.h"
 
 #include "support/TestEnv.h"
 

@@ -2,9 +2,9 @@
 // list, the hold while a file dialog is open, and the disconnect usage value.
 
 #include "ControllerHarness.h"
-#include "DefaultDirDialog.h"
+#include "core/files/DefaultDirDialog.h"
 #include "ProgramFolder.h"
-#include "StatProbeApi.h"
+#include "core/usage/StatProbeApi.h"
 
 #include "support/QtWait.h"
 #include "support/TestEnv.h"

@@ -7,8 +7,8 @@
 
 #include "DevBridge.h"
 #include "DevBridgeTestControl.h"
-#include "UIController.h"
-#include "UIDelegate.h"
+#include "core/controller/UIController.h"
+#include "core/controller/UIDelegate.h"
 #include "support/DeviceFixture.h"
 
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "CoreMetaTypes.h"
+#include "core/tasks/CoreMetaTypes.h"
 
 #include "support/QtWait.h"
 

@@ -1,4 +1,4 @@
-#include "DataCategory.h"
+#include "core/controller/DataCategory.h"
 
 #include <QCoreApplication>
 #include <QTranslator>

@@ -1,5 +1,5 @@
-#include "ConfigFile.h"
-#include "DefaultDirDialog.h"
+#include "core/settings/ConfigFile.h"
+#include "core/files/DefaultDirDialog.h"
 #include "ProgramFolder.h"
 
 #include "support/TestEnv.h"

@@ -1,4 +1,4 @@
-#include "DevStateNotify.h"
+#include "core/controller/DevStateNotify.h"
 
 #include "support/QtWait.h"
 

@@ -1,5 +1,5 @@
-#include "DevStateNotify.h"
-#include "SyncExec.h"
+#include "core/controller/DevStateNotify.h"
+#include "core/tasks/SyncExec.h"
 
 #include "support/QtWait.h"
 

@@ -2,8 +2,8 @@
 // the iOS 8 test, device kinds and the order of device lists.
 
 #include "ControllerHarness.h"
-#include "DeviceFacts.h"
-#include "DisplayText.h"
+#include "core/controller/DeviceFacts.h"
+#include "core/text/DisplayText.h"
 
 #include "ProgramFolder.h"
 

@@ -1,11 +1,11 @@
 // Attribute getters, child lists with playlists and contact groups, the
 // checkable bookmark tree and the loaded-category record.
 
-#include "ContactGroups.h"
+#include "core/controller/ContactGroups.h"
 #include "ControllerHarness.h"
-#include "DeviceAttributes.h"
-#include "LoadedCategories.h"
-#include "TreeNode.h"
+#include "core/controller/DeviceAttributes.h"
+#include "core/controller/LoadedCategories.h"
+#include "core/controller/TreeNode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "ConfigFile.h"
-#include "DisplayText.h"
+#include "core/settings/ConfigFile.h"
+#include "core/text/DisplayText.h"
 #include "ProgramFolder.h"
-#include "UiLanguage.h"
+#include "core/settings/UiLanguage.h"
 
 #include <QFont>
 #include <QLocale>

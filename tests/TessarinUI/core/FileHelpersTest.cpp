@@ -1,4 +1,4 @@
-#include "FileHelpers.h"
+#include "core/files/FileHelpers.h"
 
 #include "support/TestEnv.h"
 

@@ -1,5 +1,5 @@
-#include "HiddenRun.h"
-#include "ConfigFile.h"
+#include "core/files/HiddenRun.h"
+#include "core/settings/ConfigFile.h"
 
 #include "support/TestEnv.h"
 

@@ -1,4 +1,4 @@
-#include "KvDownloadApi.h"
+#include "core/files/KvDownloadApi.h"
 #include "ProgramFolder.h"
 
 #include "support/TestEnv.h"

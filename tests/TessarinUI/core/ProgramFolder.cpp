@@ -1,6 +1,6 @@
 #include "ProgramFolder.h"
 
-#include "ProgramPaths.h"
+#include "core/settings/ProgramPaths.h"
 #include "support/ChildProcess.h"
 #include "support/TestEnv.h"
 

@@ -1,6 +1,6 @@
 #include "ProgramFolder.h"
-#include "ProgramPaths.h"
-#include "ResourceFiles.h"
+#include "core/settings/ProgramPaths.h"
+#include "core/settings/ResourceFiles.h"
 
 #include <QBuffer>
 #include <QGraphicsDropShadowEffect>

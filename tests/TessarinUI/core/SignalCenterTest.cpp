@@ -1,4 +1,4 @@
-#include "SignalCenter.h"
+#include "core/tasks/SignalCenter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "ProgramFolder.h"
-#include "StatProbeApi.h"
-#include "UEActionWriter.h"
+#include "core/usage/StatProbeApi.h"
+#include "core/usage/UEActionWriter.h"
 
 #include "support/TestEnv.h"
 

@@ -1,4 +1,4 @@
-#include "SyncUI.h"
+#include "core/tasks/SyncUI.h"
 
 #include "support/QtWait.h"
 #include "support/TestEnv.h"

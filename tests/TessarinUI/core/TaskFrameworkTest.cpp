@@ -1,5 +1,5 @@
-#include "SyncExec.h"
-#include "SyncUI.h"
+#include "core/tasks/SyncExec.h"
+#include "core/tasks/SyncUI.h"
 
 #include "support/QtWait.h"
 

@@ -1,4 +1,4 @@
-#include "UIObject.h"
+#include "core/tasks/UIObject.h"
 
 #include <QDateTime>
 

@@ -1,4 +1,4 @@
-#include "UiLanguage.h"
+#include "core/settings/UiLanguage.h"
 
 #include "KvRegistry.h"
 

@@ -1,5 +1,5 @@
 #include "ProgramFolder.h"
-#include "UsageOptIn.h"
+#include "core/usage/UsageOptIn.h"
 
 #include <QSettings>
 

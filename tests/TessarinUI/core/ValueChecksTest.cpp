@@ -1,4 +1,4 @@
-#include "ValueChecks.h"
+#include "core/text/ValueChecks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "ConfigFile.h"
+#include "core/settings/ConfigFile.h"
 #include "ProgramFolder.h"
-#include "ViewMode.h"
+#include "core/settings/ViewMode.h"
 
 #include <gtest/gtest.h>
 

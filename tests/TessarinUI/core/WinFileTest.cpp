@@ -1,4 +1,4 @@
-#include "WinFile.h"
+#include "core/files/WinFile.h"
 
 #include "support/TestEnv.h"
 

@@ -2,14 +2,14 @@
 // hit areas made by painting, clicks on loaded and unloaded types, devices
 // below iOS 8 and the fading spinner.
 
-#include "CategoryTypeBtn.h"
-#include "CategoryTypePage.h"
-#include "ContactGroups.h"
-#include "CoreMetaTypes.h"
-#include "DataCategory.h"
-#include "DevCategory.h"
+#include "device/CategoryTypeBtn.h"
+#include "device/CategoryTypePage.h"
+#include "core/controller/ContactGroups.h"
+#include "core/tasks/CoreMetaTypes.h"
+#include "core/controller/DataCategory.h"
+#include "device/DevCategory.h"
 #include "DevicePageEnv.h"
-#include "TipBar.h"
+#include "device/TipBar.h"
 
 #include "support/QtWait.h"
 

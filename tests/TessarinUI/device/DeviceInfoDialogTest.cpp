@@ -2,7 +2,7 @@
 // shares, the facts read from a folder device, and closing when its own
 // device goes offline.
 
-#include "DeviceInfoDialog.h"
+#include "device/DeviceInfoDialog.h"
 #include "DevicePageEnv.h"
 
 #include "support/PopupAnswerer.h"

@@ -1,10 +1,10 @@
 // The switch bar's device button and menu: rows per readable device, the
 // used-space share, opening the menu, choosing a row and ejecting.
 
-#include "DevInfo.h"
-#include "DeviceMenu.h"
+#include "core/controller/DevInfo.h"
+#include "device/DeviceMenu.h"
 #include "DevicePageEnv.h"
-#include "SwitchBar.h"
+#include "device/SwitchBar.h"
 
 #include "support/PopupAnswerer.h"
 #include "support/QtWait.h"

@@ -1,7 +1,7 @@
 #include "DevicePageEnv.h"
 
-#include "SyncUI.h"
-#include "ResourceFiles.h"
+#include "core/tasks/SyncUI.h"
+#include "core/settings/ResourceFiles.h"
 
 #include "support/QtWait.h"
 

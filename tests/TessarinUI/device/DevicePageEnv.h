@@ -6,7 +6,7 @@
 // the main window that owns the pages' tasks.
 
 #include "ControllerHarness.h"
-#include "SyncTaskMgr.h"
+#include "core/tasks/SyncTaskMgr.h"
 #include "TessarinUI/widgets/PlaceholderRes.h"
 
 #include <QWidget>

@@ -1,15 +1,15 @@
 // The device page over event scripts: which page shows, whether the switch
 // bar is visible, which category pages exist and what usage was recorded.
 
-#include "CategoryTypePage.h"
-#include "DevCategory.h"
-#include "DevMgrPage.h"
+#include "device/CategoryTypePage.h"
+#include "device/DevCategory.h"
+#include "device/DevMgrPage.h"
 #include "DevicePageEnv.h"
-#include "Placeholders.h"
-#include "SwitchBar.h"
-#include "PushButton.h"
-#include "Tab.h"
-#include "TipBar.h"
+#include "device/Placeholders.h"
+#include "device/SwitchBar.h"
+#include "widgets/PushButton.h"
+#include "widgets/Tab.h"
+#include "device/TipBar.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
 // The no-device page's hover help and its texts.
 
-#include "NoDevicePage.h"
+#include "device/NoDevicePage.h"
 #include "TessarinUI/widgets/PlaceholderRes.h"
 
 #include <QCoreApplication>

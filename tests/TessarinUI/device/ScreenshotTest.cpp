@@ -4,16 +4,16 @@
 // pages, the menu and the information dialog go to the test's temp folder and,
 // when TESSARIN_SCREENSHOT_DIR is set, there too.
 
-#include "CategoryTypeBtn.h"
-#include "CategoryTypePage.h"
-#include "DataCategory.h"
-#include "DevCategory.h"
-#include "DevMgrPage.h"
-#include "DeviceInfoDialog.h"
-#include "DeviceMenu.h"
+#include "device/CategoryTypeBtn.h"
+#include "device/CategoryTypePage.h"
+#include "core/controller/DataCategory.h"
+#include "device/DevCategory.h"
+#include "device/DevMgrPage.h"
+#include "device/DeviceInfoDialog.h"
+#include "device/DeviceMenu.h"
 #include "DevicePageEnv.h"
-#include "SwitchBar.h"
-#include "Tab.h"
+#include "device/SwitchBar.h"
+#include "widgets/Tab.h"
 
 #include "support/PopupAnswerer.h"
 #include "support/QtWait.h"

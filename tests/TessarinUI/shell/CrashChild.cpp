@@ -1,7 +1,7 @@
 // Installs the crash handler, then crashes the way its argument says:
 // "segv" (a bad write), "abort", or "thread" (a bad write on a second thread).
 
-#include "CrashHandler.h"
+#include "shell/CrashHandler.h"
 
 #include <csignal>
 #include <cstdlib>

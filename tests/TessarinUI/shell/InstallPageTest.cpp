@@ -1,11 +1,11 @@
 // The Apple-driver installation page: progress messages to the bar, the
 // installer program run end to end over the progress socket, and the links.
 
-#include "InstallItunesPage.h"
-#include "InstallProgressPath.h"
-#include "LowItunesVersion.h"
+#include "shell/InstallItunesPage.h"
+#include "shell/InstallProgressPath.h"
+#include "shell/LowItunesVersion.h"
 #include "TitleBarProgram.h"
-#include "TransTitle.h"
+#include "widgets/TransTitle.h"
 
 #include "support/QtWait.h"
 

@@ -1,9 +1,9 @@
 // The registry value "Language": written only into the existing key, read
 // back by the settings layer.
 
-#include "LanguageRegistry.h"
+#include "shell/LanguageRegistry.h"
 #include "ShellTestFolder.h"
-#include "UiLanguage.h"
+#include "core/settings/UiLanguage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The built program as a process: crash reports, the second start, and a
 // screenshot of the main window under Xvfb.
 
-#include "AppInfo.h"
+#include "shell/AppInfo.h"
 #include "ActivationChannel.h"
 #include "CrashWriter.h"
-#include "ProgramPaths.h"
+#include "core/settings/ProgramPaths.h"
 
 #include "support/ChildProcess.h"
 #include "support/DeviceFixture.h"

@@ -2,10 +2,10 @@
 
 #include "ProgramFolder.h"
 
-#include "AppInfo.h"
+#include "shell/AppInfo.h"
 #include "DevBridgeTestControl.h"
-#include "StartUp.h"
-#include "UIController.h"
+#include "shell/StartUp.h"
+#include "core/controller/UIController.h"
 
 #include "support/QtWait.h"
 #include "support/TestEnv.h"

@@ -4,8 +4,8 @@
 // folder with the recording statprobe and rating libraries, fixture devices,
 // and a main window started the way the program starts it.
 
-#include "MainWin.h"
-#include "ShellDialogs.h"
+#include "shell/MainWin.h"
+#include "shell/ShellDialogs.h"
 
 #include "support/DeviceFixture.h"
 

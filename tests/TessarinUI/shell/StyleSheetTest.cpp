@@ -1,10 +1,10 @@
 // The application style sheet: the font line, the appended StyleSheet.css
 // with its resource paths made absolute, and the rebuild on a language switch.
 
-#include "AppInfo.h"
-#include "ProgramPaths.h"
+#include "shell/AppInfo.h"
+#include "core/settings/ProgramPaths.h"
 #include "ShellTestFolder.h"
-#include "StyleSheet.h"
+#include "shell/StyleSheet.h"
 
 #include "support/TestEnv.h"
 

@@ -1,9 +1,9 @@
 // The title menus: the menu style and the language menu's entries, mark and
 // language switch.
 
-#include "AppInfo.h"
+#include "shell/AppInfo.h"
 #include "ShellTestFolder.h"
-#include "TitleMenu.h"
+#include "shell/TitleMenu.h"
 
 #include <QAction>
 #include <QWidget>

@@ -2,7 +2,7 @@
 // download library against a local HTTP server.
 
 #include "TitleBarProgram.h"
-#include "UpdateCheck.h"
+#include "shell/UpdateCheck.h"
 
 #include "support/LocalHttpServer.h"
 #include "support/QtWait.h"

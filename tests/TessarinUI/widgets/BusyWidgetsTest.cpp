@@ -1,10 +1,10 @@
-#include "BaseExec.h"
-#include "LoadingLabel.h"
-#include "LoopingDialog.h"
+#include "core/tasks/BaseExec.h"
+#include "widgets/LoadingLabel.h"
+#include "widgets/LoopingDialog.h"
 #include "PlaceholderRes.h"
-#include "SyncButton.h"
-#include "SyncExec.h"
-#include "SyncUI.h"
+#include "widgets/SyncButton.h"
+#include "core/tasks/SyncExec.h"
+#include "core/tasks/SyncUI.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
-#include "IconButton.h"
+#include "widgets/IconButton.h"
 #include "PlaceholderRes.h"
-#include "PushButton.h"
+#include "widgets/PushButton.h"
 
 #include <QSignalSpy>
 #include <QTest>

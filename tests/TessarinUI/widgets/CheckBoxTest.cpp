@@ -1,7 +1,7 @@
-#include "CheckBox.h"
-#include "ClickLabels.h"
+#include "widgets/CheckBox.h"
+#include "widgets/ClickLabels.h"
 #include "PlaceholderRes.h"
-#include "RadioButton.h"
+#include "widgets/RadioButton.h"
 
 #include <QButtonGroup>
 #include <QSignalSpy>

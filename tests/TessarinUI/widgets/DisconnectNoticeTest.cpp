@@ -1,8 +1,8 @@
-#include "BaseExec.h"
+#include "core/tasks/BaseExec.h"
 #include "TessarinUI/core/ControllerHarness.h"
-#include "DisconnectNotice.h"
+#include "widgets/DisconnectNotice.h"
 #include "PopupFixture.h"
-#include "TipWindow.h"
+#include "widgets/TipWindow.h"
 #include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
 

@@ -1,5 +1,5 @@
-#include "Box.h"
-#include "DrawLineWidget.h"
+#include "widgets/Box.h"
+#include "widgets/DrawLineWidget.h"
 #include "MainWinDouble.h"
 #include "PlaceholderRes.h"
 

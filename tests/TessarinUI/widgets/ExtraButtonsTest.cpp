@@ -1,4 +1,4 @@
-#include "ExtraButtons.h"
+#include "widgets/ExtraButtons.h"
 #include "PlaceholderRes.h"
 
 #include <QMenu>

@@ -1,5 +1,5 @@
-#include "DevStateNotify.h"
-#include "FakeDlg.h"
+#include "core/controller/DevStateNotify.h"
+#include "widgets/FakeDlg.h"
 #include "MainWinDouble.h"
 
 #include <QTimer>

@@ -1,7 +1,7 @@
-#include "Edits.h"
-#include "PWProtectedContent.h"
+#include "widgets/Edits.h"
+#include "widgets/PWProtectedContent.h"
 #include "PopupFixture.h"
-#include "SyncButton.h"
+#include "widgets/SyncButton.h"
 
 #include <QLabel>
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
 #include "PlaceholderRes.h"
 
-#include "ResourceFiles.h"
-#include "SyncUI.h"
+#include "core/settings/ResourceFiles.h"
+#include "core/tasks/SyncUI.h"
 
 #include <QBuffer>
 #include <QPainter>

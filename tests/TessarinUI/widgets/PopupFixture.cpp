@@ -1,6 +1,6 @@
 #include "PopupFixture.h"
 
-#include "ConfigFile.h"
+#include "core/settings/ConfigFile.h"
 
 #include <QLabel>
 

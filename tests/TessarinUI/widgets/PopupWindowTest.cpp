@@ -1,8 +1,8 @@
-#include "DevStateNotify.h"
-#include "IconButton.h"
+#include "core/controller/DevStateNotify.h"
+#include "widgets/IconButton.h"
 #include "PopupFixture.h"
-#include "PopupWindow.h"
-#include "TipWindow.h"
+#include "widgets/PopupWindow.h"
+#include "widgets/TipWindow.h"
 #include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
 

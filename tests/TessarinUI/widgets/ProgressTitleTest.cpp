@@ -1,6 +1,6 @@
-#include "Progress.h"
-#include "ScrollBar.h"
-#include "TransTitle.h"
+#include "widgets/Progress.h"
+#include "widgets/ScrollBar.h"
+#include "widgets/TransTitle.h"
 
 #include <QLabel>
 #include <QLayout>

@@ -1,7 +1,7 @@
 #include "PopupFixture.h"
-#include "SyncButton.h"
-#include "SyncDlg.h"
-#include "SyncExec.h"
+#include "widgets/SyncButton.h"
+#include "widgets/SyncDlg.h"
+#include "core/tasks/SyncExec.h"
 #include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
 

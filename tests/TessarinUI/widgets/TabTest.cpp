@@ -1,4 +1,4 @@
-#include "Tab.h"
+#include "widgets/Tab.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -1,5 +1,5 @@
 #include "PopupFixture.h"
-#include "TipWindow.h"
+#include "widgets/TipWindow.h"
 #include "support/PopupAnswerer.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,7 @@
 #include "TessarinUI/core/ControllerHarness.h"
 #include "PopupFixture.h"
-#include "SyncBase.h"
-#include "TrustDlg.h"
+#include "core/tasks/SyncBase.h"
+#include "widgets/TrustDlg.h"
 #include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
 

@@ -1,8 +1,0 @@
-#include "CoreMetaTypes.h"
-
-void registerCoreMetaTypes()
-{
-    qRegisterMetaType<CKvID>("CKvID");
-    qRegisterMetaType<QVector<CKvID>>("QVector<CKvID>");
-    qRegisterMetaType<DevInfo>("DevInfo");
-}

@@ -1,0 +1,89 @@
+#include "core/controller/ContactGroups.h"
+
+#include "core/controller/DeviceAttributes.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+namespace {
+
+// One line of the grouped list: the letter groups (0) before the others (1),
+// then the upper-case name key, the upper-case full name, and the order in
+// which lines came, so that equal names keep it.
+struct Line
+{
+    int group;
+    QString key;
+    QString name;
+    int order;
+    CKvID id;
+
+    bool operator<(const Line& other) const
+    {
+        if (group != other.group)
+            return group < other.group;
+        if (const int c = QString::compare(key, other.key, Qt::CaseSensitive))
+            return c < 0;
+        if (const int c = QString::compare(name, other.name, Qt::CaseSensitive))
+            return c < 0;
+        return order < other.order;
+    }
+};
+
+QString contactName(const CKvID& id)
+{
+    static const std::list<std::wstring> keys{L"FIRST_NAME", L"LAST_NAME"};
+    static const std::wstring separator(L" ");
+    std::wstring name;
+    getJoinedStrAttr(id, keys, &name, separator);
+    return QString::fromStdWString(name);
+}
+
+} // namespace
+
+CKvID contactGroupHeader(int device, int code)
+{
+    CKvID header(device);
+    header.append(CKvID(ContactGroupType));
+    header.append(CKvID(code));
+    return header;
+}
+
+int groupContactsByLetter(QVector<CKvID>& ids)
+{
+    constexpr int Letters = 0;
+    constexpr int Others = 1;
+    const QString otherKey(QChar(0));
+    std::vector<Line> lines;
+    lines.reserve(static_cast<size_t>(ids.size()) + 27);
+    std::set<int> seen;
+    for (const CKvID& id : ids) {
+        QString full = contactName(id);
+        if (full.isEmpty())
+            full = QStringLiteral(" ");
+        const QString name = full.toUpper();
+        const QChar first = full[0].toUpper();
+        const int order = static_cast<int>(lines.size());
+        if (first >= QLatin1Char('A') && first <= QLatin1Char('Z')) {
+            const QString letter(first);
+            if (seen.insert(first.unicode()).second)
+                lines.push_back({Letters, letter, letter, order, contactGroupHeader(id.toInt(), first.unicode())});
+            // A one-letter name sorts after the header of its letter.
+            lines.push_back({Letters, full.size() == 1 ? name + QLatin1Char(' ') : name, name,
+                             static_cast<int>(lines.size()), id});
+        } else {
+            if (seen.insert(ContactOtherGroup).second)
+                lines.push_back({Others, otherKey, otherKey, order, contactGroupHeader(id.toInt(), ContactOtherGroup)});
+            lines.push_back({Others, otherKey, name, static_cast<int>(lines.size()), id});
+        }
+    }
+    std::sort(lines.begin(), lines.end());
+    ids.clear();
+    ids.reserve(static_cast<int>(lines.size()));
+    for (const Line& line : lines)
+        ids.append(line.id);
+    return static_cast<int>(seen.size());
+}

@@ -1,0 +1,384 @@
+#include "core/controller/UIController.h"
+
+#include "core/controller/BackupMgr.h"
+#include "core/controller/ContactGroups.h"
+#include "core/files/DefaultDirDialog.h"
+#include "core/controller/DeviceAttributes.h"
+#include "core/controller/DeviceFacts.h"
+#include "core/text/DisplayText.h"
+#include "LogClient.h"
+#include "core/controller/DataCategory.h"
+#include "core/usage/StatProbeApi.h"
+#include "core/controller/TreeNode.h"
+#include "core/controller/UIDelegate.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+constexpr int ContainerDataType = 5120; // "A_DATATYPE" of playlists, albums, folders
+constexpr int PlaylistType = 3;
+constexpr int ContactType = 29;
+constexpr auto DialogPoll = std::chrono::milliseconds(80);
+constexpr int ShutdownWaitMs = 5000;
+
+bool onGuiThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+} // namespace
+
+CUIController* CUIController::instance()
+{
+    static CUIController controller;
+    return &controller;
+}
+
+CUIController::CUIController()
+{
+    setDevStateNotifier(&m_notify);
+    // Device dates and times in lists are shown in the device's own time zone.
+    setDeviceTimeZoneSource([](int device) -> qint64 { return CUIController::instance()->timeZoneOffset(device); });
+}
+
+CUIController::~CUIController()
+{
+    setDeviceTimeZoneSource(nullptr);
+    setDevStateNotifier(nullptr);
+    if (!waitForConnectThreads(ShutdownWaitMs))
+        writeLog(L"CUIController: connect threads still running at exit");
+}
+
+DevBridgeStatus CUIController::init(CUIDelegate* delegate)
+{
+    static std::atomic<bool> s_initialised{false};
+    if (s_initialised.exchange(true))
+        return 0;
+    m_delegate.store(delegate);
+    return DevBridge_Init(this);
+}
+
+void CUIController::uninit()
+{
+    if (CUIDelegate* delegate = m_delegate.exchange(nullptr))
+        delegate->stopPollTimer();
+    DevBridge_Uninit();
+    if (!waitForConnectThreads(ShutdownWaitMs))
+        writeLog(L"CUIController::uninit: connect threads still running");
+    CBackupMgr::shutdown();
+}
+
+void CUIController::forgetDelegate(CUIDelegate* delegate)
+{
+    m_delegate.compare_exchange_strong(delegate, nullptr);
+}
+
+int CUIController::onEvent(const CKvID& device, int event)
+{
+    onDevEvent(device, event);
+    return 0;
+}
+
+void CUIController::onDevEvent(const CKvID& device, int event)
+{
+    const int index = device.toInt();
+    switch (event) {
+    case DevInsert:
+        emit m_notify.sigDevInsert(index);
+        emit m_notify.sigDevInsert(index, DevInsert);
+        break;
+    case DevReady:
+        updateReadyList(index, false);
+        emit m_notify.sigDevReady(index);
+        emit m_notify.sigDevReady(index, DevReady);
+        break;
+    case DevOffLine:
+        // A file dialog's nested loop must not see the device vanish under it.
+        while (CDefaultDirDialog::instance().hasOpenDialog())
+            std::this_thread::sleep_for(DialogPoll);
+        updateReadyList(index, true);
+        emit m_notify.sigDevOffLine(index);
+        emit m_notify.sigDevOffLine(index, DevOffLine);
+        writeUsageAction(L"device_disconnect", L"trigger", static_cast<uint64_t>(transferState() * 10 + 11), 1);
+        break;
+    default:
+        break;
+    }
+}
+
+DevBridgeStatus CUIController::connectDevice(const CKvID& device, bool notifyUi)
+{
+    const int d = device.toInt();
+    DevInfo facts;
+    if (!devInfo(d, &facts, false))
+        writeLog(L"CUIController::connectDevice: no facts of device %d", d);
+    if (facts.isIOS8OrLater) {
+        const DevBridgeStatus status = DevBridge_OpenDevice(CKvID(d));
+        if (statusCode(status) == DevCodeMustTrust) {
+            CUIDelegate* delegate = currentDelegate();
+            if (delegate && !delegate->askTrust(d, false)) {
+                dropDevice(d);
+                return StatusTrustRefused;
+            }
+        } else if (status == 0) {
+            devInfo(d, &facts, false);
+        } else {
+            writeLog(L"CUIController::connectDevice: device %d does not open: 0x%x", d, status);
+            if (statusCode(status) == DevCodeSoftwareTooOld) {
+                if (CUIDelegate* delegate = currentDelegate())
+                    delegate->notifyLowiTunesVersion(d);
+            }
+            dropDevice(d);
+            return StatusDeviceOpenFailed;
+        }
+    }
+    if (notifyUi)
+        refreshCategoryCount(d, -1, 0, facts.isIOS8OrLater ? 0 : 1);
+    return 0;
+}
+
+bool CUIController::startConnectThread(int device)
+{
+    {
+        std::lock_guard lock(m_connectMutex);
+        if (!m_connecting.insert(device).second)
+            return false;
+    }
+    std::thread([this, device] { runConnect(device); }).detach();
+    return true;
+}
+
+void CUIController::runConnect(int device)
+{
+    connectDevice(CKvID(device), true);
+    std::lock_guard lock(m_connectMutex);
+    m_connecting.erase(device);
+    m_connectsDone.notify_all();
+}
+
+bool CUIController::waitForConnectThreads(int timeoutMs)
+{
+    if (onGuiThread()) {
+        // A connect may be waiting for the GUI thread (the trust question).
+        QElapsedTimer clock;
+        clock.start();
+        for (;;) {
+            {
+                std::lock_guard lock(m_connectMutex);
+                if (m_connecting.empty())
+                    return true;
+            }
+            if (clock.elapsed() >= timeoutMs)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            QThread::msleep(1);
+        }
+    }
+    std::unique_lock lock(m_connectMutex);
+    return m_connectsDone.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return m_connecting.empty(); });
+}
+
+DevBridgeStatus CUIController::openDevice(int device)
+{
+    return DevBridge_OpenDevice(CKvID(device));
+}
+
+bool CUIController::isDevReady(int device)
+{
+    return openDevice(device) == 0;
+}
+
+bool CUIController::askTrust(int device)
+{
+    CUIDelegate* delegate = currentDelegate();
+    return delegate && delegate->askTrust(device, true);
+}
+
+std::vector<int> CUIController::getDevList(int except)
+{
+    std::vector<int> ready;
+    {
+        std::lock_guard lock(m_stateMutex);
+        ready = m_readyDevices;
+    }
+    if (except == -1)
+        return ready;
+    std::vector<int> out;
+    for (int device : ready) {
+        if (device != except && isSupportedDev(device))
+            out.push_back(device);
+    }
+    return out;
+}
+
+bool CUIController::isDevOffline(int device) const
+{
+    std::lock_guard lock(m_stateMutex);
+    return std::find(m_readyDevices.begin(), m_readyDevices.end(), device) == m_readyDevices.end();
+}
+
+int64_t CUIController::timeZoneOffset(int device) const
+{
+    std::lock_guard lock(m_stateMutex);
+    const auto it = m_timeZoneOffsets.find(device);
+    return it == m_timeZoneOffsets.end() ? 0 : it->second;
+}
+
+void CUIController::dropDevice(int device)
+{
+    if (onGuiThread()) {
+        // The blocking offline receivers run on the GUI thread: it would wait for itself.
+        Q_ASSERT_X(false, "CUIController::dropDevice", "called on the GUI thread");
+        writeLog(L"CUIController::dropDevice: refused on the GUI thread (device %d)", device);
+        return;
+    }
+    DevBridge_CloseDevice(CKvID(device));
+    onEvent(CKvID(device), DevOffLine);
+    updateReadyList(device, true);
+}
+
+void CUIController::updateReadyList(int device, bool remove)
+{
+    std::lock_guard lock(m_stateMutex);
+    if (!remove) {
+        m_readyDevices.push_back(device);
+        return;
+    }
+    m_timeZoneOffsets.erase(device);
+    const auto it = std::find(m_readyDevices.begin(), m_readyDevices.end(), device);
+    if (it != m_readyDevices.end())
+        m_readyDevices.erase(it);
+}
+
+void CUIController::refreshCategoryCount(int devID, int id, int iCheckedItems, int iItems)
+{
+    if (CUIDelegate* delegate = currentDelegate())
+        delegate->refreshCategoryCount(devID, id, iCheckedItems, iItems);
+}
+
+bool CUIController::connectDevSignal(QObject* receiver, const char* slot, int event, bool blocking) const
+{
+    return m_notify.connectDevSignal(receiver, slot, event, blocking);
+}
+
+DevInfo CUIController::readFacts(int devID)
+{
+    // A fresh record: a failed read leaves a field empty, never another device's value.
+    DevInfo facts;
+    facts.devID = devID;
+    const CKvID device(devID);
+    writeLog(L"==CUIController::devInfo-1===");
+    getStrAttr(device, L"DeviceName", &facts.deviceName);
+    writeLog(L"==CUIController::devInfo-2===");
+    getStrAttr(device, L"DeviceGeneralType", &facts.generalType);
+    getStrAttr(device, L"ProductType", &facts.productType);
+    writeLog(L"==CUIController::devInfo-3===");
+    getStrAttr(device, L"ProductVersion", &facts.productVersion);
+    writeLog(L"==CUIController::devInfo-4===");
+    getStrAttr(device, L"DeviceColor", &facts.deviceColor);
+    writeLog(L"==CUIController::devInfo-5===");
+    getStrAttr(device, L"PhoneNumber", &facts.phoneNumber);
+    writeLog(L"==CUIController::devInfo-6===");
+    getStrAttr(device, L"SerialNumber", &facts.serialNumber);
+    writeLog(L"==CUIController::devInfo-7===");
+    getStrAttr(device, L"TimeZone", &facts.timeZone);
+    writeLog(L"==CUIController::devInfo-8===");
+    getIntAttr(device, L"TotalDataCapacity", &facts.totalDataCapacity);
+    writeLog(L"==CUIController::devInfo-9===");
+    getIntAttr(device, L"AmountDataAvailable", &facts.amountDataAvailable);
+    writeLog(L"==CUIController::devInfo-10===");
+    getIntAttr(device, L"TotalSystemCapacity", &facts.totalSystemCapacity);
+    writeLog(L"==CUIController::devInfo-11===");
+    getIntAttr(device, L"MobileApplicationUsage", &facts.mobileApplicationUsage);
+    writeLog(L"==CUIController::devInfo-12===");
+    getIntAttr(device, L"TimeZoneOffsetFromUTC", &facts.timeZoneOffsetFromUTC);
+    writeLog(L"==CUIController::devInfo-14===");
+    facts.isIOS8OrLater = isIOS8OrLaterVersion(facts.productVersion);
+    return facts;
+}
+
+bool CUIController::devInfo(int devID, DevInfo* out, bool reload)
+{
+    if (devID == -1 || !out)
+        return false;
+    if (!reload) {
+        std::lock_guard lock(m_stateMutex);
+        const auto it = m_devInfoCache.find(devID);
+        if (it != m_devInfoCache.end()) {
+            *out = it->second;
+            return !out->deviceName.empty();
+        }
+    }
+    DevInfo facts = readFacts(devID);
+    {
+        std::lock_guard lock(m_stateMutex);
+        if (std::find(m_readyDevices.begin(), m_readyDevices.end(), devID) != m_readyDevices.end()) {
+            m_timeZoneOffsets[devID] = facts.timeZoneOffsetFromUTC;
+            m_devInfoCache[devID] = facts;
+        }
+    }
+    *out = std::move(facts);
+    return !out->deviceName.empty();
+}
+
+int CUIController::getChildren(const CKvID& parent, QVector<CKvID>* out, bool notifyCount, bool noGroup)
+{
+    if (!out)
+        return 0;
+    const int type = typeOfId(parent);
+    const int device = parent.toInt();
+    if (type == PlaylistType && parent.size() == 2 * sizeof(int32_t)) {
+        CKvID allMusic(device);
+        allMusic.append(CKvID(0));
+        out->append(allMusic); // the whole music category heads the playlists
+    }
+    int count = 0;
+    std::list<CKvID> children;
+    if (DevBridge_GetChildren(parent, L"", &children, CKvID(0)) == 0) {
+        out->reserve(out->size() + static_cast<int>(children.size()));
+        for (const CKvID& child : children)
+            out->append(parent + child);
+        if (type == ContactType && !noGroup)
+            groupContactsByLetter(*out);
+        count = out->size();
+    }
+    if (notifyCount)
+        refreshCategoryCount(device, type, 0, count);
+    return count;
+}
+
+void CUIController::loadTreeNode(CTreeNode* parent, int childId)
+{
+    if (!parent)
+        return;
+    const CKvID id = parent->id() + CKvID(childId);
+    std::list<CKvVarValue> values;
+    if (DevBridge_GetAttributes(id, {L"A_DATATYPE"}, &values) != 0)
+        return;
+    CTreeNode* node = parent->addChild(std::make_unique<CTreeNode>(id));
+    if (values.empty())
+        return;
+    const int32_t* dataType = values.front().int32Ptr();
+    if (!dataType || *dataType != ContainerDataType)
+        return;
+    node->setContainer(true);
+    std::list<CKvID> children;
+    if (DevBridge_GetChildren(id, L"", &children, CKvID(0)) != 0)
+        return;
+    for (const CKvID& child : children)
+        loadTreeNode(node, child.last().toInt());
+}
+
+bool isDeviceReady(int device)
+{
+    CUIController* controller = CUIController::instance();
+    return !controller || controller->isDevReady(device) || controller->askTrust(device);
+}

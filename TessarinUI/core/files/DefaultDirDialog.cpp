@@ -1,0 +1,145 @@
+#include "core/files/DefaultDirDialog.h"
+
+#include "core/settings/ConfigFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+constexpr int kNotRemembered = 2;
+
+class QtFileDialogs : public IFileDialogRunner
+{
+public:
+    QString openFileName(QWidget* parent, const QString& caption, const QString& startDir, const QString& filter,
+                         QString* selectedFilter, QFileDialog::Options options) override
+    {
+        return QFileDialog::getOpenFileName(parent, caption, startDir, filter, selectedFilter, options);
+    }
+
+    QStringList openFileNames(QWidget* parent, const QString& caption, const QString& startDir,
+                              const QString& filter, QString* selectedFilter, QFileDialog::Options options) override
+    {
+        return QFileDialog::getOpenFileNames(parent, caption, startDir, filter, selectedFilter, options);
+    }
+
+    QString existingDirectory(QWidget* parent, const QString& caption, const QString& startDir,
+                              QFileDialog::Options options) override
+    {
+        return QFileDialog::getExistingDirectory(parent, caption, startDir, options);
+    }
+};
+
+QString settingKey(int kind)
+{
+    return kind == 0 ? QStringLiteral("srcDefaultDir") : QStringLiteral("dstDefaultDir");
+}
+
+// The first desktop location; empty when none is known.
+QString desktop()
+{
+    const QStringList locations = QStandardPaths::standardLocations(QStandardPaths::DesktopLocation);
+    return locations.isEmpty() ? QString() : locations.first();
+}
+
+const QString& firstOf(const QString& text) { return text; }
+QString firstOf(const QStringList& list) { return list.isEmpty() ? QString() : list.first(); }
+
+} // namespace
+
+// Counts one dialog call for as long as it is on the stack.
+class CDefaultDirDialog::OpenDialog
+{
+public:
+    explicit OpenDialog(std::atomic<int>& count) : m_count(count) { ++m_count; }
+    ~OpenDialog() { --m_count; }
+    OpenDialog(const OpenDialog&) = delete;
+    OpenDialog& operator=(const OpenDialog&) = delete;
+
+private:
+    std::atomic<int>& m_count;
+};
+
+CDefaultDirDialog& CDefaultDirDialog::instance()
+{
+    static CDefaultDirDialog dialogs;
+    return dialogs;
+}
+
+void CDefaultDirDialog::setRunner(IFileDialogRunner* runner)
+{
+    m_runner = runner;
+}
+
+void CDefaultDirDialog::setDirKind(int kind)
+{
+    m_dirKind = kind;
+    const QString stored = kind == kNotRemembered ? QString() : CConfigFile::value(settingKey(kind));
+    if (!stored.isEmpty()) {
+        m_lastDir = stored;
+        return;
+    }
+    const QString desk = desktop();
+    if (!desk.isEmpty())
+        m_lastDir = desk;
+}
+
+QString CDefaultDirDialog::startDir(const QString& folderHint)
+{
+    const QString path = folderHint.isEmpty() ? m_lastDir : folderHint;
+    if (QFile::exists(path))
+        return path;
+    const QString desk = desktop();
+    if (!desk.isEmpty())
+        m_lastDir = desk;
+    return m_lastDir;
+}
+
+void CDefaultDirDialog::rememberDir(const QString& path)
+{
+    const QFileInfo info(path);
+    m_lastDir = info.isDir() ? path : info.absolutePath();
+    if (m_dirKind != kNotRemembered)
+        CConfigFile::setValue(settingKey(m_dirKind), m_lastDir);
+}
+
+template <typename Result, typename Ask>
+Result CDefaultDirDialog::run(const QString& folderHint, Ask ask)
+{
+    OpenDialog open(m_openDialogs);
+    static QtFileDialogs qtDialogs;
+    IFileDialogRunner& runner = m_runner ? *m_runner : qtDialogs;
+    Result result = ask(runner, startDir(folderHint));
+    const QString picked = firstOf(result);
+    if (!picked.isEmpty())
+        rememberDir(picked);
+    return result;
+}
+
+QString CDefaultDirDialog::getOpenFileName(QWidget* parent, const QString& caption, const QString& folderHint,
+                                           const QString& filter, QString* selectedFilter,
+                                           QFileDialog::Options options)
+{
+    return run<QString>(folderHint, [&](IFileDialogRunner& runner, const QString& start) {
+        return runner.openFileName(parent, caption, start, filter, selectedFilter, options);
+    });
+}
+
+QStringList CDefaultDirDialog::getOpenFileNames(QWidget* parent, const QString& caption, const QString& folderHint,
+                                                const QString& filter, QString* selectedFilter,
+                                                QFileDialog::Options options)
+{
+    return run<QStringList>(folderHint, [&](IFileDialogRunner& runner, const QString& start) {
+        return runner.openFileNames(parent, caption, start, filter, selectedFilter, options);
+    });
+}
+
+QString CDefaultDirDialog::getExistingDirectory(QWidget* parent, const QString& caption, const QString& folderHint,
+                                                QFileDialog::Options options)
+{
+    return run<QString>(folderHint, [&](IFileDialogRunner& runner, const QString& start) {
+        return runner.existingDirectory(parent, caption, start, options);
+    });
+}

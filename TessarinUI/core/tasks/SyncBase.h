@@ -1,0 +1,119 @@
+#pragma once
+
+// The task framework: one task (CSyncBase) runs one member function of a
+// work object on a worker thread (WorkerThread) while the calling GUI code waits in
+// run(), handling events. See SyncExec.h for DO_EXEC, which drives it.
+//
+// Life of a task, all on the GUI thread but for WorkerThread::run:
+//  - created by DO_EXEC and registered under its owner (CSyncTaskMgr);
+//  - run() starts the worker and spins until the result arrives (onWorkEnd)
+//    or the task is stopped (owner closed or destroyed);
+//  - onWorkEnd passes the result on (sigRlt), stops the task (the work
+//    object's cancel() runs on every end) and deletes the work object;
+//  - once the worker has finished and run() has returned, the task is
+//    deleted, then its worker.
+
+#include "core/tasks/EvtLoop.h"
+
+#include <QObject>
+#include <QRunnable>
+
+#include <atomic>
+
+class CSyncUI;
+class CThreadOwerObj;
+class WorkerThread;
+
+// The result of a task that produced none (stopped, or refused).
+constexpr quint64 ExecNoResult = static_cast<quint64>(-11);
+
+class CSyncBase : public QObject
+{
+    Q_OBJECT
+
+public:
+    CSyncBase(CSyncUI* busy, CThreadOwerObj* owner);
+    ~CSyncBase() override;
+
+    // Starts the work and spins until it ends or is stopped. The result
+    // travels through sigRlt; run() itself returns ExecNoResult.
+    quint64 run();
+    // Ends the wait of run(), asks the work object to cancel, stops the busy animation.
+    void stop();
+
+    // The work function of every WorkerThread: the task's invoke().
+    static quint64 workProc(CSyncBase* task);
+
+signals:
+    void sigRlt(qulonglong result);
+    void sigStartSyncUI();
+    void sigStopSyncUI();
+
+protected:
+    // What each work-object signature fills in (CSyncExecN).
+    virtual quint64 invoke() = 0;        // on the worker thread
+    virtual void cancelExec() = 0;
+    virtual void deleteExec() = 0;
+
+private slots:
+    void onWorkEnd(qulonglong result);
+
+private:
+    friend class WorkerThread;
+    // The worker has finished: the task goes once run() no longer needs it.
+    void workerFinished();
+
+    CEvtLoop m_loop;
+    WorkerThread* m_worker;
+    CThreadOwerObj* m_owner;
+    bool m_waiting = false;
+    bool m_workerDone = false;
+};
+
+// The worker of one task: runs the task's work on a thread of the task pool
+// (a new thread whenever none is idle, so blocked work never holds up other
+// tasks; idle threads are reused) with the priority of the GUI thread. Once
+// the work has returned it releases the task, and deletes itself later.
+// liveCount() tells how many workers have not finished yet.
+class WorkerThread : public QObject, public QRunnable
+{
+    Q_OBJECT
+
+public:
+    using Work = quint64 (*)(CSyncBase*);
+    WorkerThread(CSyncBase* task, Work work);
+
+    // Hands the worker to the pool.
+    void start();
+    static int liveCount();
+
+    void run() override;
+
+signals:
+    void resultReady(qulonglong result);
+    void finished();
+
+private slots:
+    void onFinished();
+
+private:
+    CSyncBase* m_task;
+    Work m_work;
+    static std::atomic<int> s_live;
+};
+
+// Keeps the result for the waiting DO_EXEC; ExecNoResult until one arrives.
+class CRltReceiver : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+    quint64 result() const { return m_result; }
+
+public slots:
+    void onReceiveRlt(qulonglong result) { m_result = result; }
+
+private:
+    quint64 m_result = ExecNoResult;
+};
