@@ -36,7 +36,7 @@ bool isPictureExt(std::string_view e)
 
 bool isValidType(int type)
 {
-    return type >= kFirstType && type <= kLastType;
+    return type >= DT_First && type <= DT_Last;
 }
 
 std::string typeFolder(int type)
@@ -47,15 +47,15 @@ std::string typeFolder(int type)
 ItemKind itemKind(int type)
 {
     switch (type) {
-    case TypePlaylists:
-    case TypeAlbums:
+    case DT_Music:
+    case DT_Album:
         return ItemKind::Containers;
-    case TypeBookmarks:
-    case TypeHistory:
-    case TypeNotes:
-    case TypeMessages:
-    case TypeContacts:
-    case TypeCalendars:
+    case DT_SafariBookmark:
+    case DT_SafariHistory:
+    case DT_Note:
+    case DT_Message:
+    case DT_Contact:
+    case DT_Calendar:
         return ItemKind::Records;
     default:
         return ItemKind::Media;
@@ -74,81 +74,81 @@ bool isPictureType(int type)
 
 bool isBackupType(int type)
 {
-    return type == TypeVoicemail || type == TypeMessages;
+    return type == DT_VoiceMail || type == DT_Message;
 }
 
 std::string iCloudSwitch(int type)
 {
-    if (type == TypeNotes)
+    if (type == DT_Note)
         return "Notes";
-    if (type == TypeContacts)
+    if (type == DT_Contact)
         return "Contacts";
-    if (type == TypeBookmarks)
+    if (type == DT_SafariBookmark)
         return "Safari";
-    if (type == TypeCalendars)
+    if (type == DT_Calendar)
         return "Calendars";
     return {};
 }
 
 int memberType(int type)
 {
-    if (type == TypePlaylists)
-        return TypeSongs;
-    if (type == TypeAlbums)
-        return TypePhotoLibrary;
+    if (type == DT_Music)
+        return DT_MusicAllSong;
+    if (type == DT_Album)
+        return DT_PhotoLibrary;
     return type;
 }
 
 int typeForExtension(std::string_view e)
 {
     if (e == "m4r")
-        return TypeRingtones;
+        return DT_Ringtone;
     if (e == "m4b")
-        return TypeAudiobooks;
+        return DT_AudioBook;
     if (isAudioExt(e))
-        return TypeSongs;
+        return DT_MusicAllSong;
     if (isVideoExt(e))
-        return TypeHomeVideos;
+        return DT_HomeVideo;
     if (isPictureExt(e))
-        return TypePhotoLibrary;
+        return DT_PhotoLibrary;
     if (oneOf(e, {"epub", "pdf", "ibooks"}))
-        return TypeBooks;
+        return DT_Book;
     if (oneOf(e, {"ipa"}))
-        return TypeApps;
+        return DT_App;
     if (oneOf(e, {"vcf"}))
-        return TypeContacts;
+        return DT_Contact;
     if (oneOf(e, {"txt"}))
-        return TypeNotes;
+        return DT_Note;
     if (oneOf(e, {"ics"}))
-        return TypeCalendars;
+        return DT_Calendar;
     return -1;
 }
 
 bool typeAcceptsExtension(int type, std::string_view e)
 {
     switch (memberType(type)) {
-    case TypeSongs:
-    case TypeVoiceMemos:
-    case TypeVoicemail:
+    case DT_MusicAllSong:
+    case DT_VoiceMemo:
+    case DT_VoiceMail:
         return isAudioExt(e);
-    case TypeRingtones:
+    case DT_Ringtone:
         return e == "m4r" || isAudioExt(e);
-    case TypeAudiobooks:
+    case DT_AudioBook:
         return e == "m4b" || isAudioExt(e);
-    case TypePodcasts:
+    case DT_PodCast:
     case 25:
         return isAudioExt(e) || isVideoExt(e);
-    case TypeBooks:
+    case DT_Book:
         return oneOf(e, {"epub", "pdf", "ibooks"});
-    case TypeApps:
+    case DT_App:
         return e == "ipa";
-    case TypeContacts:
+    case DT_Contact:
         return e == "vcf";
-    case TypeNotes:
+    case DT_Note:
         return e == "txt" || e == "html" || e == "htm";
-    case TypeBookmarks:
+    case DT_SafariBookmark:
         return e == "html" || e == "htm";
-    case TypeCalendars:
+    case DT_Calendar:
         return e == "ics";
     default:
         break;
@@ -157,7 +157,7 @@ bool typeAcceptsExtension(int type, std::string_view e)
     if (isVideoType(t))
         return isVideoExt(e);
     if (isPictureType(t))
-        return isPictureExt(e) || (t != TypePhotoLibrary && isVideoExt(e));
+        return isPictureExt(e) || (t != DT_PhotoLibrary && isVideoExt(e));
     return false;
 }
 

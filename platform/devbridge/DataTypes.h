@@ -1,47 +1,19 @@
 #pragma once
 
-// The data categories of a device (EDataType numbers 0-30) as the library
-// stores them: folder name, what their items are, which files they take.
+// How the library stores each data category (EDataType of DataType.h):
+// folder name, what its items are, which files it takes.
+
+#include "DataType.h"
 
 #include <string>
 #include <string_view>
 
 namespace devbridge {
 
-constexpr int kFirstType = 0;
-constexpr int kLastType = 30;
-constexpr int kContainerDataType = 5120; // "A_DATATYPE" of folders, playlists and albums
-
 enum class ItemKind {
     Media,      // each item is a file with tags
     Containers, // items hold references to media items (playlists, albums)
     Records,    // items are records without files (contacts, notes, ...)
-};
-
-enum DataType : int {
-    TypeSongs = 0,
-    TypeRingtones = 1,
-    TypeAudiobooks = 2,
-    TypePlaylists = 3,
-    TypeVoiceMemos = 4,
-    TypeMovies = 5,
-    TypeHomeVideos = 6,
-    TypeTVShows = 7,
-    TypeMusicVideos = 8,
-    TypeAlbums = 11,
-    TypePhotoLibrary = 12,
-    TypeCameraRoll = 13,
-    TypePhotos = 17,
-    TypeBookmarks = 20,
-    TypeHistory = 21,
-    TypeBooks = 22,
-    TypeApps = 23,
-    TypePodcasts = 24,
-    TypeNotes = 26,
-    TypeVoicemail = 27,
-    TypeMessages = 28,
-    TypeContacts = 29,
-    TypeCalendars = 30,
 };
 
 bool isValidType(int type);

@@ -37,7 +37,7 @@ CKvVarValue itemValue(Device& device, int type, const Record& record, const std:
         return varFromValue(*stored);
 
     const std::string ext = extensionOf(record.file);
-    if (key == "A_NAME" && type == TypeContacts && record.kind.empty()) {
+    if (key == "A_NAME" && type == DT_Contact && record.kind.empty()) {
         std::string name = record.text(*keys::find("FIRST_NAME"));
         const std::string last = record.text(*keys::find("LAST_NAME"));
         if (!last.empty())
@@ -45,7 +45,7 @@ CKvVarValue itemValue(Device& device, int type, const Record& record, const std:
         return CKvVarValue(fromUtf8(name));
     }
     if (key == "A_DATATYPE")
-        return CKvVarValue::fromInt32(record.container ? kContainerDataType : type);
+        return CKvVarValue::fromInt32(record.container ? DT_ContainerValue : type);
     if (key == "A_NAME" && !record.file.empty()) {
         const std::size_t slash = record.file.rfind('/');
         return CKvVarValue(fromUtf8(slash == std::string::npos ? record.file : record.file.substr(slash + 1)));
@@ -60,8 +60,8 @@ CKvVarValue itemValue(Device& device, int type, const Record& record, const std:
         return CKvVarValue::fromInt64(0);
     }
     if (key == "A_MEDIATYPE" && !record.file.empty()) {
-        const bool video = typeAcceptsExtension(TypeHomeVideos, ext);
-        if (type == TypePodcasts)
+        const bool video = typeAcceptsExtension(DT_HomeVideo, ext);
+        if (type == DT_PodCast)
             return CKvVarValue::fromInt32(video ? kPodcastVideoMediaType : 0);
         return CKvVarValue::fromInt32(video ? kVideoMediaType : 1);
     }
@@ -71,7 +71,7 @@ CKvVarValue itemValue(Device& device, int type, const Record& record, const std:
         return bytesVar(bytes);
     }
     if (key == "A_ICON" && !record.file.empty()) {
-        if (typeAcceptsExtension(TypePhotoLibrary, ext) && !typeAcceptsExtension(TypeHomeVideos, ext)) {
+        if (typeAcceptsExtension(DT_PhotoLibrary, ext) && !typeAcceptsExtension(DT_HomeVideo, ext)) {
             std::string bytes;
             if (readPayload(device, type, record.file, bytes))
                 bytes = makeThumbnail(bytes, ext);

@@ -93,7 +93,7 @@ DevBridgeStatus Bridge::getChildren(const CKvID& parent, const std::wstring& kin
     if (!target.category) {
         if (!kind.empty())
             return 0;
-        for (int type = kFirstType; type <= kLastType; ++type)
+        for (int type = DT_First; type <= DT_Last; ++type)
             children->push_back(CKvID(type));
         return 0;
     }
@@ -192,7 +192,7 @@ DevBridgeStatus Bridge::getAttributes(const CKvID& id, const std::list<std::wstr
         followRef(*target.device, type, record);
         for (const std::wstring& key : keyList) {
             if (key == L"A_DATATYPE" && container)
-                out.push_back(CKvVarValue::fromInt32(kContainerDataType));
+                out.push_back(CKvVarValue::fromInt32(DT_ContainerValue));
             else
                 out.push_back(itemValue(*target.device, type, record, toUtf8(key)));
         }
@@ -268,7 +268,7 @@ DevBridgeStatus Bridge::createChild(const CKvID& parent, const std::wstring& kin
     record.kind = toUtf8(kind);
     for (auto& [key, value] : converted) {
         if (key == *keys::find("A_DATATYPE")) {
-            record.container = value.number == kContainerDataType;
+            record.container = value.number == DT_ContainerValue;
             continue;
         }
         record.set(key, std::move(value));
@@ -288,7 +288,7 @@ DevBridgeStatus Bridge::createChild(const CKvID& parent, const std::wstring& kin
         if (!p)
             return placed(PlaceCreateChild, CodeBadId);
         record.parent = p->key;
-        if (type == TypeBookmarks && !p->container)
+        if (type == DT_SafariBookmark && !p->container)
             return placed(PlaceCreateChild, CodeBadId);
     }
     int32_t key = 0;
@@ -411,7 +411,7 @@ DevBridgeStatus Bridge::deleteItems(const std::list<CKvID>& items)
         auto dev = device(deviceIndex);
         if (!dev)
             continue;
-        for (int type : {int(TypePlaylists), int(TypeAlbums)}) {
+        for (int type : {int(DT_Music), int(DT_Album)}) {
             auto category = dev->category(type);
             if (prepareForReading(*category))
                 continue;
@@ -458,7 +458,7 @@ DevBridgeStatus Bridge::addToContainer(const std::list<CKvID>& items, const CKvI
             continue;
         }
         if (itemKind(type) != ItemKind::Media
-            || (type != wanted && !(wanted == TypePhotoLibrary && isPictureType(type)))) {
+            || (type != wanted && !(wanted == DT_PhotoLibrary && isPictureType(type)))) {
             firstFailure = firstFailure ? firstFailure : CodeBadId;
             continue;
         }

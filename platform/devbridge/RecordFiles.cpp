@@ -116,7 +116,7 @@ RecordFile exportRecord(int type, const RecordTree& tree)
 {
     const Record& r = tree.record;
     RecordFile file;
-    if (type == TypeContacts) {
+    if (type == DT_Contact) {
         std::string card = "BEGIN:VCARD\r\nVERSION:3.0\r\n";
         card += "N:" + vcardEscape(r.text(key("LAST_NAME"))) + ";" + vcardEscape(r.text(key("FIRST_NAME"))) + ";"
                 + vcardEscape(r.text(key("MIDDLE_NAME"))) + ";;\r\n";
@@ -138,11 +138,11 @@ RecordFile exportRecord(int type, const RecordTree& tree)
         card += "END:VCARD\r\n";
         file.name = safeFileName(contactName(r)) + ".vcf";
         file.bytes = card;
-    } else if (type == TypeNotes) {
+    } else if (type == DT_Note) {
         std::string subject = r.text(key("SUBJECT"));
         file.name = safeFileName(subject.empty() ? "Note " + std::to_string(r.key) : subject) + ".txt";
         file.bytes = r.text(key("CONTENT"));
-    } else if (type == TypeBookmarks) {
+    } else if (type == DT_SafariBookmark) {
         file.name = safeFileName(r.text(key("A_NAME"))) + ".html";
         file.bytes = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
                      "charset=UTF-8\">\n<TITLE>Bookmarks</TITLE>\n<H1>Bookmarks</H1>\n<DL><p>\n";
@@ -166,7 +166,7 @@ std::vector<RecordTree> importRecords(int type, const std::string& fileName, con
 {
     std::vector<RecordTree> out;
     const std::string ext = extensionOf(fileName);
-    if (type == TypeNotes && ext == "txt") {
+    if (type == DT_Note && ext == "txt") {
         RecordTree note;
         std::string subject = bytes.substr(0, bytes.find('\n'));
         if (subject.size() > 60)
@@ -178,7 +178,7 @@ std::vector<RecordTree> importRecords(int type, const std::string& fileName, con
         note.record.set(key("CONTENT"), Value::utf8(bytes));
         note.record.set(key("DATE_CREATED"), Value::int64(0));
         out.push_back(std::move(note));
-    } else if (type == TypeContacts && ext == "vcf") {
+    } else if (type == DT_Contact && ext == "vcf") {
         std::istringstream in(bytes);
         std::string line;
         RecordTree* current = nullptr;

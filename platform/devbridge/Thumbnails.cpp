@@ -10,7 +10,7 @@ namespace devbridge {
 
 std::string makeThumbnail(const std::string& bytes, const std::string& extension)
 {
-    if (!typeAcceptsExtension(TypePhotoLibrary, extension) || typeAcceptsExtension(TypeHomeVideos, extension))
+    if (!typeAcceptsExtension(DT_PhotoLibrary, extension) || typeAcceptsExtension(DT_HomeVideo, extension))
         return {};
     QImage image;
     if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())))

@@ -22,9 +22,6 @@
 
 namespace {
 
-constexpr int ContainerDataType = 5120; // "A_DATATYPE" of playlists, albums, folders
-constexpr int PlaylistType = 3;
-constexpr int ContactType = 29;
 constexpr auto DialogPoll = std::chrono::milliseconds(80);
 constexpr int ShutdownWaitMs = 5000;
 
@@ -335,7 +332,7 @@ int CUIController::getChildren(const CKvID& parent, QVector<CKvID>* out, bool no
         return 0;
     const int type = typeOfId(parent);
     const int device = parent.toInt();
-    if (type == PlaylistType && parent.size() == 2 * sizeof(int32_t)) {
+    if (type == DT_Music && parent.size() == 2 * sizeof(int32_t)) {
         CKvID allMusic(device);
         allMusic.append(CKvID(0));
         out->append(allMusic); // the whole music category heads the playlists
@@ -346,7 +343,7 @@ int CUIController::getChildren(const CKvID& parent, QVector<CKvID>* out, bool no
         out->reserve(out->size() + static_cast<int>(children.size()));
         for (const CKvID& child : children)
             out->append(parent + child);
-        if (type == ContactType && !noGroup)
+        if (type == DT_Contact && !noGroup)
             groupContactsByLetter(*out);
         count = out->size();
     }
@@ -367,7 +364,7 @@ void CUIController::loadTreeNode(CTreeNode* parent, int childId)
     if (values.empty())
         return;
     const int32_t* dataType = values.front().int32Ptr();
-    if (!dataType || *dataType != ContainerDataType)
+    if (!dataType || *dataType != DT_ContainerValue)
         return;
     node->setContainer(true);
     std::list<CKvID> children;

@@ -158,20 +158,20 @@ std::string makeDemoDevice(const DemoOptions& o)
         jobs.add({"-f", "lavfi", "-i", QString("sine=frequency=%1:duration=3").arg(220 + 55 * i), "-ac", "1", "-b:a",
                   "48k", "-metadata", QString::fromStdString("title=" + s.title), "-metadata",
                   QString::fromStdString("artist=" + s.artist), "-metadata", QString::fromStdString("album=" + s.album),
-                  QString::fromStdString(folder(TypeSongs) + "/files/" + s.file)});
+                  QString::fromStdString(folder(DT_MusicAllSong) + "/files/" + s.file)});
         songs.push_back(s);
     }
     jobs.add({"-f", "lavfi", "-i", "sine=frequency=880:duration=2", "-c:a", "aac", "-b:a", "48k", "-f", "ipod",
-              QString::fromStdString(folder(TypeRingtones) + "/files/Chime.m4r")});
+              QString::fromStdString(folder(DT_Ringtone) + "/files/Chime.m4r")});
     jobs.add({"-f", "lavfi", "-i", "anoisesrc=d=2:a=0.05", "-c:a", "aac", "-b:a", "32k",
-              QString::fromStdString(folder(TypeVoiceMemos) + "/files/Memo 1.m4a")});
+              QString::fromStdString(folder(DT_VoiceMemo) + "/files/Memo 1.m4a")});
     jobs.add({"-f", "lavfi", "-i", "sine=frequency=300:duration=2", "-c:a", "aac", "-b:a", "32k",
-              QString::fromStdString(folder(TypeVoicemail) + "/files/voicemail1.m4a")});
+              QString::fromStdString(folder(DT_VoiceMail) + "/files/voicemail1.m4a")});
     jobs.add({"-f", "lavfi", "-i", "sine=frequency=500:duration=3", "-ac", "1", "-b:a", "48k", "-metadata",
-              "title=Episode 1", QString::fromStdString(folder(TypePodcasts) + "/files/Episode 1.mp3")});
+              "title=Episode 1", QString::fromStdString(folder(DT_PodCast) + "/files/Episode 1.mp3")});
     std::vector<std::pair<int, std::string>> videos;
     for (int i = 0; i < o.videos; ++i) {
-        const int type = i == 0 ? TypeMovies : TypeHomeVideos;
+        const int type = i == 0 ? DT_Movies : DT_HomeVideo;
         const std::string file = (i == 0 ? "Short Film" : "Clip " + std::to_string(i)) + std::string(".mp4");
         jobs.add({"-f", "lavfi", "-i", QString("testsrc=size=320x240:rate=15:duration=2"), "-f", "lavfi", "-i",
                   QString("sine=frequency=%1:duration=2").arg(330 + 110 * i), "-c:v", "libx264", "-preset", "ultrafast",
@@ -186,7 +186,7 @@ std::string makeDemoDevice(const DemoOptions& o)
     TableBuilder songTable;
     std::vector<int32_t> songKeys;
     for (std::size_t i = 0; i < songs.size(); ++i) {
-        Record r = media(songs[i].file, songs[i].title, fileSize(folder(TypeSongs) + "/files/" + songs[i].file),
+        Record r = media(songs[i].file, songs[i].title, fileSize(folder(DT_MusicAllSong) + "/files/" + songs[i].file),
                          now - 86400 * static_cast<int64_t>(30 + i));
         r.set(key("ATT_SINGER"), Value::utf8(songs[i].artist));
         r.set(key("A_ALBUM"), Value::utf8(songs[i].album));
@@ -197,16 +197,16 @@ std::string makeDemoDevice(const DemoOptions& o)
     auto addFile = [&](int type, const std::string& file, const std::string& name, int64_t created) {
         return tables[type].add(media(file, name, fileSize(folder(type) + "/files/" + file), created));
     };
-    addFile(TypeRingtones, "Chime.m4r", "Chime", now - 86400 * 90);
-    addFile(TypeVoiceMemos, "Memo 1.m4a", "Memo 1", now - 86400 * 3);
-    addFile(TypePodcasts, "Episode 1.mp3", "Episode 1", now - 86400 * 9);
+    addFile(DT_Ringtone, "Chime.m4r", "Chime", now - 86400 * 90);
+    addFile(DT_VoiceMemo, "Memo 1.m4a", "Memo 1", now - 86400 * 3);
+    addFile(DT_PodCast, "Episode 1.mp3", "Episode 1", now - 86400 * 9);
     {
-        Record vm = media("voicemail1.m4a", "Voicemail", fileSize(folder(TypeVoicemail) + "/files/voicemail1.m4a"),
+        Record vm = media("voicemail1.m4a", "Voicemail", fileSize(folder(DT_VoiceMail) + "/files/voicemail1.m4a"),
                           now - 7200);
         vm.set(key("SENDER"), Value::utf8("+34 600 100 200"));
         vm.set(key("DATE"), Value::int64(now - 7200));
         vm.set(key("DURATION"), Value::int64(2000));
-        tables[TypeVoicemail].add(std::move(vm));
+        tables[DT_VoiceMail].add(std::move(vm));
     }
     for (const auto& [type, file] : videos) {
         Record r
@@ -220,24 +220,24 @@ std::string makeDemoDevice(const DemoOptions& o)
     for (int i = 0; i < o.photos; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "IMG_%04d.JPG", i + 1);
-        const std::string path = folder(TypeCameraRoll) + "/files/" + name;
+        const std::string path = folder(DT_Cameraroll) + "/files/" + name;
         if (!photo(i).save(QString::fromStdString(path), "JPG", 80))
             return "a photo cannot be written to " + path;
         Record r = media(name, name, fileSize(path), now - 3600 * 6 * static_cast<int64_t>(o.photos - i));
         r.set(key("A_WIDTH"), Value::int32(320));
         r.set(key("A_HEIGTH"), Value::int32(240));
-        photoKeys.push_back(tables[TypeCameraRoll].add(std::move(r)));
+        photoKeys.push_back(tables[DT_Cameraroll].add(std::move(r)));
     }
     const std::array<const char*, 3> albumNames = {"Holidays", "Family", "Food"};
     for (std::size_t a = 0; a < albumNames.size() && !photoKeys.empty(); ++a) {
         Record album = texts({{"A_NAME", albumNames[a]}});
         album.container = true;
-        const int32_t albumKey = tables[TypeAlbums].add(std::move(album));
+        const int32_t albumKey = tables[DT_Album].add(std::move(album));
         for (std::size_t i = a; i < photoKeys.size(); i += 7) {
             Record entry;
             entry.parent = albumKey;
-            entry.ref = std::to_string(TypeCameraRoll) + "/" + std::to_string(photoKeys[i]);
-            tables[TypeAlbums].add(std::move(entry));
+            entry.ref = std::to_string(DT_Cameraroll) + "/" + std::to_string(photoKeys[i]);
+            tables[DT_Album].add(std::move(entry));
         }
     }
 
@@ -246,12 +246,12 @@ std::string makeDemoDevice(const DemoOptions& o)
     for (std::size_t p = 0; p < playlistNames.size(); ++p) {
         Record list = texts({{"A_NAME", playlistNames[p]}});
         list.container = true;
-        const int32_t listKey = tables[TypePlaylists].add(std::move(list));
+        const int32_t listKey = tables[DT_Music].add(std::move(list));
         for (std::size_t i = p; i < songKeys.size(); i += 2) {
             Record entry;
             entry.parent = listKey;
-            entry.ref = std::to_string(TypeSongs) + "/" + std::to_string(songKeys[i]);
-            tables[TypePlaylists].add(std::move(entry));
+            entry.ref = std::to_string(DT_MusicAllSong) + "/" + std::to_string(songKeys[i]);
+            tables[DT_Music].add(std::move(entry));
         }
     }
 
@@ -275,7 +275,7 @@ std::string makeDemoDevice(const DemoOptions& o)
         {"3M", "", "3M", "+1 555 0102"},
         {"", "", "", "+1 555 0199"},
     };
-    TableBuilder& contacts = tables[TypeContacts];
+    TableBuilder& contacts = tables[DT_Contact];
     for (const Person& person : people) {
         Record c = texts({{"FIRST_NAME", person.first}, {"LAST_NAME", person.last}});
         if (*person.company)
@@ -300,7 +300,7 @@ std::string makeDemoDevice(const DemoOptions& o)
         Record r = texts({{"SUBJECT", subject}, {"CONTENT", content}});
         r.set(key("DATE_CREATED"), Value::int64(now - 86400 * (20 - n)));
         r.set(key("DATE_MODIFIED"), Value::int64(now - 86400 * (10 - n)));
-        tables[TypeNotes].add(std::move(r));
+        tables[DT_Note].add(std::move(r));
         ++n;
     }
 
@@ -313,18 +313,18 @@ std::string makeDemoDevice(const DemoOptions& o)
     int t = 0;
     for (const auto& thread : threads) {
         const int32_t threadKey
-            = tables[TypeMessages].add(texts({{"IDENTIFIER", thread[0]}, {"FIRST_NAME", thread[1]}}));
+            = tables[DT_Message].add(texts({{"IDENTIFIER", thread[0]}, {"FIRST_NAME", thread[1]}}));
         for (int m = 0; m < 4; ++m) {
             Record msg = texts({{"TEXT", thread[2 + m % 2]}}, threadKey, "MESSAGE");
             msg.set(key("DATE"), Value::int64(now - 86400 * (t + 1) + 600 * m));
             msg.set(key("IS_FROM_ME"), Value::boolean(m % 2 == 1));
-            tables[TypeMessages].add(std::move(msg));
+            tables[DT_Message].add(std::move(msg));
         }
         ++t;
     }
 
     // A bookmark tree.
-    TableBuilder& bookmarks = tables[TypeBookmarks];
+    TableBuilder& bookmarks = tables[DT_SafariBookmark];
     auto folderOf = [&](const char* name, int32_t parent) {
         Record f = texts({{"A_NAME", name}}, parent);
         f.container = true;
@@ -344,10 +344,10 @@ std::string makeDemoDevice(const DemoOptions& o)
                           {"LOCATION", e % 2 ? "Praxis Dr. Öz" : "Room 4"}});
         r.set(key("STARTDATE"), Value::int64(now + 86400 * (e + 1)));
         r.set(key("ENDDATE"), Value::int64(now + 86400 * (e + 1) + 3600));
-        tables[TypeCalendars].add(std::move(r));
+        tables[DT_Calendar].add(std::move(r));
     }
 
-    if (!songTable.write(folder(TypeSongs)))
+    if (!songTable.write(folder(DT_MusicAllSong)))
         return "a table cannot be written";
     for (const auto& [type, table] : tables)
         if (!table.write(folder(type)))
