@@ -1,0 +1,155 @@
+#include "content/CellValues.h"
+
+#include "core/controller/DataCategory.h"
+
+#include <QObject>
+
+#include <cstring>
+
+namespace {
+
+int segmentCount(const CKvID& id)
+{
+    return static_cast<int>(id.size() / 4);
+}
+
+// Segment i (0 = device) of an id that has it.
+int32_t segmentAt(const CKvID& id, int i)
+{
+    int32_t value = 0;
+    std::memcpy(&value, id.data() + 4 * i, sizeof value);
+    return value;
+}
+
+template <typename T>
+const T& valueOf(const QVariant& v)
+{
+    return *static_cast<const T*>(v.constData());
+}
+
+} // namespace
+
+bool operator<(const resolutionNode& a, const resolutionNode& b)
+{
+    return qint64(a.width) * a.height < qint64(b.width) * b.height;
+}
+
+bool operator==(const resolutionNode& a, const resolutionNode& b)
+{
+    return qint64(a.width) * a.height == qint64(b.width) * b.height;
+}
+
+bool operator<(const iconNameNode& a, const iconNameNode& b)
+{
+    return a.name < b.name;
+}
+
+bool operator==(const iconNameNode& a, const iconNameNode& b)
+{
+    return a.name == b.name;
+}
+
+void registerCellValueTypes()
+{
+    qRegisterMetaType<resolutionNode>("resolutionNode");
+    qRegisterMetaType<iconNameNode>("iconNameNode");
+    if (!QMetaType::hasRegisteredComparators<resolutionNode>())
+        QMetaType::registerComparators<resolutionNode>();
+    if (!QMetaType::hasRegisteredComparators<iconNameNode>())
+        QMetaType::registerComparators<iconNameNode>();
+}
+
+bool cellValueLess(const QVariant& a, const QVariant& b)
+{
+    const int type = a.userType();
+    if (type == b.userType()) {
+        switch (type) {
+        case QMetaType::QString:
+            return QString::compare(valueOf<QString>(a), valueOf<QString>(b), Qt::CaseInsensitive) < 0;
+        case QMetaType::LongLong:
+            return valueOf<qlonglong>(a) < valueOf<qlonglong>(b);
+        case QMetaType::Int:
+            return valueOf<int>(a) < valueOf<int>(b);
+        default:
+            break;
+        }
+        if (type == qMetaTypeId<resolutionNode>())
+            return valueOf<resolutionNode>(a) < valueOf<resolutionNode>(b);
+        if (type == qMetaTypeId<iconNameNode>())
+            return valueOf<iconNameNode>(a) < valueOf<iconNameNode>(b);
+    }
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    return a < b;
+    QT_WARNING_POP
+}
+
+QString durationText(qint64 milliseconds)
+{
+    const auto part = [](qint64 value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); };
+    qint64 seconds = milliseconds / 1000;
+    QString text;
+    const qint64 hours = seconds / 3600;
+    seconds %= 3600;
+    if (hours >= 0)
+        text += part(hours) + QLatin1Char(':');
+    const qint64 minutes = seconds / 60;
+    seconds %= 60;
+    if (minutes >= 0)
+        text += part(minutes) + QLatin1Char(':');
+    return text + part(seconds);
+}
+
+bool builtinAlbumName(const CKvID& album, QString* out)
+{
+    if (segmentCount(album) <= 2)
+        return false;
+    QString name;
+    switch (segmentAt(album, segmentCount(album) - 1)) {
+    case AlbumPhotoLibrary:
+        name = QObject::tr("Photo Library");
+        break;
+    case AlbumCameraRoll:
+        name = QObject::tr("Camera Roll");
+        break;
+    case AlbumPhotoVideo:
+        name = QObject::tr("Photo Video");
+        break;
+    case AlbumScreenshots:
+        name = QObject::tr("Screenshots");
+        break;
+    case AlbumRecentlyDeleted:
+        name = QObject::tr("Recently Deleted");
+        break;
+    default:
+        return false;
+    }
+    if (out)
+        *out = name;
+    return true;
+}
+
+int albumPixmapKind(const CKvID& id)
+{
+    if (typeOfId(id) != DT_Album || segmentCount(id) < 3)
+        return 0;
+    switch (segmentAt(id, 2)) {
+    case AlbumPhotoLibrary:
+        return 3;
+    case AlbumCameraRoll:
+        return 5;
+    case AlbumPhotoVideo:
+        return 6;
+    case AlbumScreenshots:
+        return 7;
+    case AlbumRecentlyDeleted:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+bool isAlbumItemId(const CKvID& id)
+{
+    return typeOfId(id) == DT_Album && segmentCount(id) <= 3;
+}
