@@ -65,7 +65,7 @@ bool cellValueLess(const QVariant& a, const QVariant& b)
     if (type == b.userType()) {
         switch (type) {
         case QMetaType::QString:
-            return QString::compare(valueOf<QString>(a), valueOf<QString>(b), Qt::CaseInsensitive) < 0;
+            return compareIgnoringCase(valueOf<QString>(a), valueOf<QString>(b)) < 0;
         case QMetaType::LongLong:
             return valueOf<qlonglong>(a) < valueOf<qlonglong>(b);
         case QMetaType::Int:
@@ -84,6 +84,27 @@ bool cellValueLess(const QVariant& a, const QVariant& b)
     QT_WARNING_POP
 }
 
+int compareIgnoringCase(const QString& a, const QString& b)
+{
+    const QChar* left = a.constData();
+    const QChar* right = b.constData();
+    const int common = qMin(a.size(), b.size());
+    for (int i = 0; i < common; ++i) {
+        const ushort x = left[i].unicode();
+        const ushort y = right[i].unicode();
+        if (x == y)
+            continue;
+        // Outside ASCII, case folding is Qt's (a Kelvin sign folds to 'k').
+        if (x >= 0x80 || y >= 0x80)
+            return QString::compare(a, b, Qt::CaseInsensitive);
+        const int foldedX = x >= 'A' && x <= 'Z' ? x + ('a' - 'A') : x;
+        const int foldedY = y >= 'A' && y <= 'Z' ? y + ('a' - 'A') : y;
+        if (foldedX != foldedY)
+            return foldedX - foldedY;
+    }
+    return a.size() - b.size();
+}
+
 QString durationText(qint64 milliseconds)
 {
     const auto part = [](qint64 value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); };
@@ -100,12 +121,18 @@ QString durationText(qint64 milliseconds)
     return text + part(seconds);
 }
 
+int32_t lastSegment(const CKvID& id)
+{
+    const int count = segmentCount(id);
+    return count > 0 ? segmentAt(id, count - 1) : -1;
+}
+
 bool builtinAlbumName(const CKvID& album, QString* out)
 {
     if (segmentCount(album) <= 2)
         return false;
     QString name;
-    switch (segmentAt(album, segmentCount(album) - 1)) {
+    switch (lastSegment(album)) {
     case AlbumPhotoLibrary:
         name = QObject::tr("Photo Library");
         break;

@@ -42,6 +42,8 @@ void registerCellValueTypes();
 // registered comparators included), computed directly for texts and numbers.
 // Texts compare without regard to case ("Apple" and "apple" are equivalent).
 bool cellValueLess(const QVariant& a, const QVariant& b);
+// QString::compare without regard to case (its sign), quick for ASCII text.
+int compareIgnoringCase(const QString& a, const QString& b);
 
 // "HH:MM:SS" of a duration, each part at least two digits (100:00:00 for
 // 100 hours); a negative hour or minute part is left out.
@@ -57,6 +59,10 @@ enum AlbumKey : int {
     AlbumRecentlyDeleted = 35,
     AlbumNewPlaceholder = 65069,
 };
+
+// The last segment of an id (the item's key), -1 when it has none; reads
+// it in place, without making a one-segment id.
+int32_t lastSegment(const CKvID& id);
 
 // The translated name of a built-in album (photo library 12, camera roll 13,
 // photo video 14, screenshots 34, recently deleted 35): true and out set for

@@ -23,7 +23,7 @@ HeaderColumnInfo withWidth(HeaderColumnInfo info, int width)
 
 bool isNewAlbumPlaceholder(const CKvID& id)
 {
-    return typeOfId(id) == DT_Album && id.last().toInt() == AlbumNewPlaceholder;
+    return typeOfId(id) == DT_Album && lastSegment(id) == AlbumNewPlaceholder;
 }
 
 } // namespace

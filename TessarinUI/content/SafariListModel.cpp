@@ -1,5 +1,6 @@
 #include "content/SafariListModel.h"
 
+#include "content/CellValues.h"
 #include "content/ItemRoles.h"
 #include "core/controller/UIController.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 int keyOfId(const CKvID& id)
 {
-    return id.last().toInt();
+    return lastSegment(id);
 }
 
 CTreeNode* findBelow(const CTreeNode& node, int key)
@@ -266,5 +267,5 @@ void CSafariListModel::forgetNode(const CTreeNode* node)
 
 QString idKeyText(const CKvID& id)
 {
-    return QString::number(id.last().toInt());
+    return QString::number(lastSegment(id));
 }

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -84,7 +85,11 @@ void CBaseSrcData<T>::appendRows(const QVector<T>& ids, bool excluded)
     for (int column = 0; column < m_columnCount; ++column)
         m_descending.insert(column, false);
     m_rows.reserve(m_rows.size() + ids.size());
+    m_checkStates.reserve(m_checkStates.size() + ids.size());
     for (const T& id : ids) {
+        // A list shows an item once.
+        if (!m_checkStates.insert(id, 0))
+            continue;
         if (excluded)
             m_excluded.insert(id);
         m_rows.append(id);
@@ -92,19 +97,93 @@ void CBaseSrcData<T>::appendRows(const QVector<T>& ids, bool excluded)
     }
 }
 
+namespace {
+
+// Stored positions with their values, sorted by value; the positions go in
+// from the back, so that equal values come out reversed.
+template <typename Key, typename Less>
+std::vector<int> sortedPositions(int count, const std::function<Key(int)>& keyAt, Less less)
+{
+    std::vector<std::pair<Key, int>> entries;
+    entries.reserve(count);
+    for (int position = count - 1; position >= 0; --position)
+        entries.emplace_back(keyAt(position), position);
+    std::stable_sort(entries.begin(), entries.end(),
+                     [&less](const auto& a, const auto& b) { return less(a.first, b.first); });
+    std::vector<int> positions;
+    positions.reserve(count);
+    for (const auto& entry : entries)
+        positions.push_back(entry.second);
+    return positions;
+}
+
+// A text with its first nine characters case-folded into 63 bits, in the
+// order of compareIgnoringCase: two texts whose leading characters are
+// ASCII and differ there compare by the packed characters alone, without
+// reaching for the texts.
+struct TextSortKey
+{
+    explicit TextSortKey(const QString* value) : text(value)
+    {
+        for (int i = 0; i < 9; ++i) {
+            ushort c = i < text->size() ? text->at(i).unicode() : 0;
+            if (c >= 0x80) {
+                ascii = false;
+                return;
+            }
+            if (c >= 'A' && c <= 'Z')
+                c += 'a' - 'A';
+            prefix = (prefix << 7) | c;
+        }
+    }
+
+    bool operator<(const TextSortKey& other) const
+    {
+        if (ascii && other.ascii && prefix != other.prefix)
+            return prefix < other.prefix;
+        return compareIgnoringCase(*text, *other.text) < 0;
+    }
+
+    const QString* text;
+    quint64 prefix = 0;
+    bool ascii = true;
+};
+
+} // namespace
+
 template <typename T>
 void CBaseSrcData<T>::sortByColumn(int column)
 {
-    // Read in reverse stored order and sorted stably: items with equal
-    // values come out in the reverse of their stored order.
-    std::vector<std::pair<QVariant, T>> entries;
-    entries.reserve(m_rows.size());
-    for (auto it = m_rows.crbegin(); it != m_rows.crend(); ++it)
-        entries.emplace_back(cellData(*it, column), *it);
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const auto& a, const auto& b) { return cellValueLess(a.first, b.first); });
-    for (int i = 0; i < m_rows.size(); ++i)
-        m_rows[i] = std::move(entries[i].second);
+    const int count = m_rows.size();
+    std::vector<QVariant> values;
+    values.reserve(count);
+    for (const T& id : std::as_const(m_rows))
+        values.push_back(cellData(id, column));
+
+    // Values of one kind sort on the values themselves; the order is the
+    // one cellValueLess gives, which every other mix goes through.
+    const int type = values.empty() ? QMetaType::UnknownType : values.front().userType();
+    const bool oneType = std::all_of(values.begin(), values.end(),
+                                     [type](const QVariant& v) { return v.userType() == type; });
+    std::vector<int> positions;
+    if (oneType && type == QMetaType::LongLong) {
+        positions = sortedPositions<qlonglong>(
+            count, [&](int i) { return values[i].toLongLong(); }, std::less<qlonglong>());
+    } else if (oneType && type == QMetaType::QString) {
+        positions = sortedPositions<TextSortKey>(
+            count, [&](int i) { return TextSortKey(static_cast<const QString*>(values[i].constData())); },
+            std::less<TextSortKey>());
+    } else {
+        positions = sortedPositions<const QVariant*>(
+            count, [&](int i) { return &values[i]; },
+            [](const QVariant* a, const QVariant* b) { return cellValueLess(*a, *b); });
+    }
+    QVector<T> sorted;
+    sorted.reserve(count);
+    T* rows = m_rows.data();
+    for (int position : positions)
+        sorted.append(std::move(rows[position]));
+    m_rows = std::move(sorted);
     m_sortedAtAppend.insert(column, m_appended);
 }
 
@@ -157,9 +236,29 @@ void CBaseSrcData<T>::removeAt(int position, int shownRow)
 template <typename T>
 void CBaseSrcData<T>::setCheckState(const T& id, int state)
 {
-    if (m_excluded.contains(id))
+    int* recorded = m_checkStates.find(id);
+    if (recorded && !(!m_excluded.isEmpty() && m_excluded.contains(id)))
+        changeCheckState(*recorded, state);
+}
+
+template <typename T>
+void CBaseSrcData<T>::setCheckStates(const QVector<T>& ids, int state)
+{
+    // All rows at once (as itemIds() gives them): no lookups needed.
+    if (ids.constData() == m_rows.constData() && ids.size() == m_rows.size()) {
+        m_checkStates.forEach([&](const T& id, int& recorded) {
+            if (m_excluded.isEmpty() || !m_excluded.contains(id))
+                changeCheckState(recorded, state);
+        });
         return;
-    int& recorded = m_checkStates[id];
+    }
+    for (const T& id : ids)
+        setCheckState(id, state);
+}
+
+template <typename T>
+void CBaseSrcData<T>::changeCheckState(int& recorded, int state)
+{
     if (recorded == state)
         return;
     if (recorded == 2)
@@ -170,22 +269,14 @@ void CBaseSrcData<T>::setCheckState(const T& id, int state)
 }
 
 template <typename T>
-void CBaseSrcData<T>::setCheckStates(const QVector<T>& ids, int state)
-{
-    m_checkStates.reserve(m_checkStates.size() + ids.size());
-    for (const T& id : ids)
-        setCheckState(id, state);
-}
-
-template <typename T>
 QVector<T> CBaseSrcData<T>::checkedIds() const
 {
     QVector<T> out;
     out.reserve(m_checkedCount);
-    for (auto it = m_checkStates.constBegin(); it != m_checkStates.constEnd(); ++it) {
-        if (it.value() == 2 && !m_excluded.contains(it.key()))
-            out.append(it.key());
-    }
+    m_checkStates.forEach([&](const T& id, int state) {
+        if (state == 2 && !m_excluded.contains(id))
+            out.append(id);
+    });
     std::sort(out.begin(), out.end());
     return out;
 }

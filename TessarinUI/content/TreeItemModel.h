@@ -16,11 +16,13 @@
 // column is descending. Items with equal values come out in the reverse of
 // their previous order at each full sort.
 //
-// A removed item takes its check state, excluded entry, rectangles and
-// queued thumbnail with it. A thumbnail load that returns after the model
+// A list holds an item once; only listed items can be checked. A removed
+// item takes its check state, excluded entry, rectangles and queued
+// thumbnail with it. A thumbnail load that returns after the model
 // was reset or destroyed, or after its item was removed, is dropped.
 
 #include "content/BaseItemModel.h"
+#include "content/IdStateTable.h"
 #include "content/Viewer.h"
 #include "core/tasks/CoreMetaTypes.h"
 
@@ -84,8 +86,9 @@ protected:
     void removeAt(int position, int shownRow);
     bool isExcluded(const T& id) const { return m_excluded.contains(id); }
 
-    // Check states: nothing changes for an excluded item; the checked count
-    // follows the items whose state is checked (2).
+    // Check states of listed items: nothing changes for an excluded item or
+    // one that is not listed; the checked count follows the items whose
+    // state is checked (2).
     void setCheckState(const T& id, int state);
     void setCheckStates(const QVector<T>& ids, int state);
     int checkStateOf(const T& id) const { return m_checkStates.value(id, 0); }
@@ -113,6 +116,8 @@ protected:
     quint64 removalCount() const { return m_removals; }
 
 private:
+    void changeCheckState(int& recorded, int state);
+
     QVector<T> m_rows;
     QMap<int, bool> m_descending;
     // Per column, the number of items appended when it was last sorted in
@@ -120,7 +125,8 @@ private:
     QHash<int, quint64> m_sortedAtAppend;
     quint64 m_appended = 0;
     int m_columnCount = 1;
-    QHash<T, int> m_checkStates;
+    // One entry per listed item.
+    IdStateTable<T> m_checkStates;
     int m_checkedCount = 0;
     QHash<T, QRect> m_checkRects;
     QHash<T, QRect> m_deleteRects;

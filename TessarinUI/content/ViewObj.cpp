@@ -62,7 +62,7 @@ bool CViewObj::loadThumbnail(const QModelIndex& index, QPixmap& out)
 
 QVariant CViewObj::cellData(const CKvID& item, const QModelIndex& index, bool refresh)
 {
-    const CellKey key{item.last().toInt(), index.column()};
+    const CellKey key{lastSegment(item), index.column()};
     if (!refresh) {
         const auto cached = m_cellCache.find(key);
         if (cached != m_cellCache.end())
@@ -72,7 +72,7 @@ QVariant CViewObj::cellData(const CKvID& item, const QModelIndex& index, bool re
     if (column.keys.empty())
         return QVariant();
     const std::weak_ptr<char> alive = m_life;
-    const QVariant value = readCell(m_root + item.last(), index, column, refresh, alive);
+    const QVariant value = readCell(m_root + CKvID(key.first), index, column, refresh, alive);
     if (!alive.expired())
         m_cellCache.emplace(key, value);
     return value;
@@ -149,7 +149,7 @@ CItemModel* CViewObj::createModel(const CKvID& root)
 
 QString CViewObj::displayText(const CKvID& item, const QModelIndex& index)
 {
-    const CellKey key{item.last().toInt(), index.column()};
+    const CellKey key{lastSegment(item), index.column()};
     const auto cached = m_textCache.find(key);
     if (cached != m_textCache.end())
         return cached->second;

@@ -1,7 +1,7 @@
 // The bookmark tree model over a folder device: rows and parents of the
 // tree, check states through folders, removal of a folder.
 
-#include "ContentTestViews.h"
+#include "ContentFixtures.h"
 #include "ControllerHarness.h"
 #include "content/ItemRoles.h"
 #include "content/SafariListModel.h"

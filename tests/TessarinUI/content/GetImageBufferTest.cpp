@@ -1,7 +1,7 @@
 // Pictures read, decoded and scaled on a worker while the GUI thread keeps
 // handling events; a stopped wait leaves the worker to end on its own.
 
-#include "ContentTestViews.h"
+#include "ContentFixtures.h"
 #include "ControllerHarness.h"
 #include "content/GetImageBuffer.h"
 #include "core/tasks/CoreMetaTypes.h"

@@ -8,7 +8,7 @@
 #include "ControllerHarness.h"
 #include "core/tasks/SignalCenter.h"
 #include "core/tasks/UIObject.h"
-#include "TableViewer.h"
+#include "ViewerDoubles.h"
 
 #include <QSignalSpy>
 #include <QTranslator>
@@ -199,7 +199,8 @@ TEST(ListModels, PhotoListAlbumRules)
     const CKvID photo = makeId({1, 17, 4});
     const CKvID album = makeId({1, 11, 20});
     const CKvID placeholder = makeId({1, 11, AlbumNewPlaceholder});
-    model.addItems({photo, album, placeholder}, false);
+    const CKvID sameKeyPhoto = makeId({1, 17, AlbumNewPlaceholder});
+    model.addItems({photo, album, placeholder, sameKeyPhoto}, false);
     EXPECT_FALSE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
     EXPECT_TRUE(model.flags(model.index(1, 0)) & Qt::ItemIsEditable);
     EXPECT_TRUE(model.flags(model.index(2, 0)) & Qt::ItemIsEditable);
@@ -210,8 +211,8 @@ TEST(ListModels, PhotoListAlbumRules)
     EXPECT_EQ(model.checkState(album), ItemChecked);
     EXPECT_EQ(model.checkState(placeholder), ItemUnchecked);
     // The same key under another type is an ordinary item.
-    model.setCheckState(makeId({1, 17, AlbumNewPlaceholder}), ItemChecked, false);
-    EXPECT_EQ(model.checkState(makeId({1, 17, AlbumNewPlaceholder})), ItemChecked);
+    model.setCheckState(sameKeyPhoto, ItemChecked, false);
+    EXPECT_EQ(model.checkState(sameKeyPhoto), ItemChecked);
 }
 
 TEST(ListModels, HeadersFollowTheLanguage)

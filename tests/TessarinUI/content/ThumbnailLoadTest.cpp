@@ -1,7 +1,7 @@
 // Deferred thumbnails of the grid over folder devices: every item shows its
 // own picture, and a load that returns after its row went stale is dropped.
 
-#include "ContentTestViews.h"
+#include "ContentFixtures.h"
 #include "ControllerHarness.h"
 #include "content/ItemRoles.h"
 #include "content/ListModels.h"

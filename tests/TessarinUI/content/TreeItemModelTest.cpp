@@ -1,10 +1,11 @@
 // The item model base, the tree item model and the item model over cells
 // held in memory: sorting, check states, removal, thumbnails and roles.
 
+#include "content/CellValues.h"
 #include "content/ItemRoles.h"
 #include "content/ListModels.h"
 #include "ControllerHarness.h"
-#include "TableViewer.h"
+#include "ViewerDoubles.h"
 #include "TessarinUI/widgets/PlaceholderRes.h"
 
 #include <QPixmapCache>
@@ -50,7 +51,7 @@ protected:
     {
         QStringList names;
         for (int row = 0; row < model.rowCount(); ++row)
-            names << viewer.cell(shownItem(row).last().toInt(), NameColumn).toString();
+            names << viewer.cell(lastSegment(shownItem(row)), NameColumn).toString();
         return names;
     }
 
@@ -114,7 +115,7 @@ TEST_F(SongList, EqualValuesSwapAtEachFullSort)
     // Texts that differ only in case are equal values.
     add(5, "v", "Same");
     model.sort(ArtistColumn);
-    EXPECT_EQ(viewer.cell(shownItem(3).last().toInt(), NameColumn).toString(), QStringLiteral("w"));
+    EXPECT_EQ(viewer.cell(lastSegment(shownItem(3)), NameColumn).toString(), QStringLiteral("w"));
 }
 
 TEST_F(SongList, ResetEmptiesAndForgetsTheSort)
@@ -162,6 +163,12 @@ TEST_F(SongList, CheckStatesAndCounts)
         EXPECT_EQ(model.checkedCount(), step.count) << "after setting " << step.state;
     }
     EXPECT_EQ(model.checkState(locked), 0);
+    // What the list does not hold cannot be checked; a second addition is no second row.
+    model.setCheckState(song(42), ItemChecked, false);
+    EXPECT_EQ(model.checkState(song(42)), 0);
+    EXPECT_EQ(model.checkedCount(), 1);
+    model.addItem(a, false);
+    EXPECT_EQ(model.rowCount(), 3);
 
     QSignalSpy changed(&model, &CBaseItemModel::checkedNodesChanged);
     model.setCheckState(a, ItemChecked, true);
@@ -181,7 +188,7 @@ TEST_F(SongList, CheckStatesAndCounts)
         int state;
     };
     model.setCheckState(b, ItemUnchecked, false);
-    const CKvID half = song(4);
+    const CKvID half = add(4, "half");
     model.setCheckState(half, ItemPartlyChecked, false);
     for (const GroupCase& c : {GroupCase{{}, 2}, GroupCase{{a}, 2}, GroupCase{{a, b}, 1}, GroupCase{{b}, 0},
                                GroupCase{{a, half}, 1}, GroupCase{{b, half, b}, 1}, GroupCase{{song(99)}, 0}})

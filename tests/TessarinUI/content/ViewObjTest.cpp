@@ -2,7 +2,7 @@
 // column kind, the caches, name cells with icons, check counts sent to the
 // device controller, and the item roles that read the device.
 
-#include "ContentTestViews.h"
+#include "ContentFixtures.h"
 #include "ControllerHarness.h"
 #include "content/ItemRoles.h"
 #include "content/ListModels.h"

@@ -1,4 +1,6 @@
-#include "TableViewer.h"
+#include "ViewerDoubles.h"
+
+#include "content/CellValues.h"
 
 #include <QPixmap>
 
@@ -39,7 +41,19 @@ bool TableViewer::isIndexVisible(const QModelIndex& index) const
 QVariant TableViewer::cellData(const CKvID& item, const QModelIndex& index, bool)
 {
     ++cellReads;
-    return cell(item.last().toInt(), index.column());
+    return cell(lastSegment(item), index.column());
+}
+
+bool TestItemView::isIndexVisible(const QModelIndex& index) const
+{
+    return visibleRows.isEmpty() || visibleRows.contains(index.row());
+}
+
+void TestItemView::setModel(CItemModel* model)
+{
+    model->setParent(this);
+    attachToModel(model);
+    m_model = model;
 }
 
 } // namespace contenttest

@@ -1,14 +1,21 @@
 #pragma once
 
-// An IViewer whose cells are held in memory: the value of (item key,
-// column), where the key is the item id's last segment. It counts what the
-// model asks of it and lets a test decide visibility and thumbnail loads.
-// Feeds the item models in tests and benchmarks without any device.
+// Views for the item models in tests and benchmarks:
+//  - TableViewer: an IViewer whose cells are held in memory, the value of
+//    (item key, column) where the key is the item id's last segment; it
+//    counts what the model asks of it and lets a test decide visibility and
+//    thumbnail loads. No device is needed.
+//  - TestItemView: a widget with the view object, as the grid (isList
+//    false) or the table carries it; every row is visible unless told.
 
+#include "content/ItemModel.h"
 #include "content/Viewer.h"
+#include "content/ViewObj.h"
 #include "KvID.h"
 
+#include <QPointer>
 #include <QSet>
+#include <QWidget>
 
 #include <functional>
 #include <vector>
@@ -46,6 +53,25 @@ public:
 private:
     bool m_listView;
     std::vector<std::vector<QVariant>> m_columns;
+};
+
+class TestItemView : public QWidget, public CViewObj
+{
+public:
+    explicit TestItemView(bool isList, QWidget* parent = nullptr) : QWidget(parent), CViewObj(isList) {}
+
+    bool isVisible() const override { return shown; }
+    bool isIndexVisible(const QModelIndex& index) const override;
+    void scrollToTop() override { ++scrollsToTop; }
+    void setModel(CItemModel* model) override;
+    QAbstractItemModel* model() const override { return m_model; }
+
+    bool shown = true;
+    QSet<int> visibleRows;
+    int scrollsToTop = 0;
+
+private:
+    QPointer<CItemModel> m_model;
 };
 
 } // namespace contenttest

@@ -1,4 +1,4 @@
-#include "ContentTestViews.h"
+#include "ContentFixtures.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -9,18 +9,6 @@
 #include <unistd.h>
 
 namespace contenttest {
-
-bool TestItemView::isIndexVisible(const QModelIndex& index) const
-{
-    return visibleRows.isEmpty() || visibleRows.contains(index.row());
-}
-
-void TestItemView::setModel(CItemModel* model)
-{
-    model->setParent(this);
-    attachToModel(model);
-    m_model = model;
-}
 
 std::string pngBytes(QSize size, const QColor& colour)
 {
