@@ -84,7 +84,6 @@ protected:
     // Removes the item at a stored position with everything kept for it;
     // shownRow is where it was shown, so queued rows after it move up.
     void removeAt(int position, int shownRow);
-    bool isExcluded(const T& id) const { return m_excluded.contains(id); }
 
     // Check states of listed items: nothing changes for an excluded item or
     // one that is not listed; the checked count follows the items whose
@@ -105,7 +104,6 @@ protected:
     // The oldest queued row, or -1 when the queue is empty.
     int takeThumbnailRow() const;
     void clearThumbnailQueue() const;
-    bool hasQueuedThumbnails() const { return !m_pendingRows.empty(); }
 
     // Empties rows, queue, check states, excluded items and sort orders,
     // and the program-wide thumbnail cache. Orders and rectangles stay.
