@@ -88,7 +88,7 @@ void CBaseItemModel::setDefaultPixmapKind(int kind)
 
 QPixmap CBaseItemModel::defaultPixmap(int kind) const
 {
-    return kind >= 1 && kind < DefaultPixmapCount ? m_defaultPixmaps[kind] : m_defaultPixmaps[0];
+    return kind > GeneralPixmap && kind < DefaultPixmapCount ? m_defaultPixmaps[kind] : m_defaultPixmaps[GeneralPixmap];
 }
 
 QString CBaseItemModel::text(const QModelIndex& index) const

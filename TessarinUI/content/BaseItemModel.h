@@ -23,9 +23,19 @@ public:
     static constexpr int ThumbnailWidth = 140;
     static constexpr int ThumbnailHeight = 140;
     static QSize thumbnailSize() { return {ThumbnailWidth, ThumbnailHeight}; }
-    // Default thumbnails: 0 general (photos), 1 video, 2 audio, 3 photo
-    // library, 4 recently deleted, 5 camera roll, 6 video album,
-    // 7 screenshots, 8 audio podcast, 9 video podcast.
+    // The default thumbnails.
+    enum DefaultPixmapKind : int {
+        GeneralPixmap = 0, // photos and anything without a more specific picture
+        VideoPixmap = 1,
+        AudioPixmap = 2,
+        PhotoLibraryPixmap = 3,
+        RecentlyDeletedPixmap = 4,
+        CameraRollPixmap = 5,
+        VideoAlbumPixmap = 6,
+        ScreenshotsPixmap = 7,
+        AudioPodcastPixmap = 8,
+        VideoPodcastPixmap = 9,
+    };
     static constexpr int DefaultPixmapCount = 10;
     // Loaded thumbnails of all models together stay under this (KB).
     static constexpr int PixmapCacheLimitKb = 102400;

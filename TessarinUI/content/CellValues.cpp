@@ -1,5 +1,6 @@
 #include "content/CellValues.h"
 
+#include "content/BaseItemModel.h"
 #include "core/controller/DataCategory.h"
 
 #include <QObject>
@@ -19,6 +20,30 @@ int32_t segmentAt(const CKvID& id, int i)
     int32_t value = 0;
     std::memcpy(&value, id.data() + 4 * i, sizeof value);
     return value;
+}
+
+// The albums every device has: their names and default thumbnails.
+struct BuiltinAlbum
+{
+    int key;
+    const char* name;
+    int pixmapKind;
+};
+
+const BuiltinAlbum* builtinAlbum(int key)
+{
+    static const BuiltinAlbum albums[] = {
+        {AlbumPhotoLibrary, QT_TRANSLATE_NOOP("QObject", "Photo Library"), CBaseItemModel::PhotoLibraryPixmap},
+        {AlbumCameraRoll, QT_TRANSLATE_NOOP("QObject", "Camera Roll"), CBaseItemModel::CameraRollPixmap},
+        {AlbumPhotoVideo, QT_TRANSLATE_NOOP("QObject", "Photo Video"), CBaseItemModel::VideoAlbumPixmap},
+        {AlbumScreenshots, QT_TRANSLATE_NOOP("QObject", "Screenshots"), CBaseItemModel::ScreenshotsPixmap},
+        {AlbumRecentlyDeleted, QT_TRANSLATE_NOOP("QObject", "Recently Deleted"), CBaseItemModel::RecentlyDeletedPixmap},
+    };
+    for (const BuiltinAlbum& album : albums) {
+        if (album.key == key)
+            return &album;
+    }
+    return nullptr;
 }
 
 template <typename T>
@@ -129,51 +154,18 @@ int32_t lastSegment(const CKvID& id)
 
 bool builtinAlbumName(const CKvID& album, QString* out)
 {
-    if (segmentCount(album) <= 2)
-        return false;
-    QString name;
-    switch (lastSegment(album)) {
-    case AlbumPhotoLibrary:
-        name = QObject::tr("Photo Library");
-        break;
-    case AlbumCameraRoll:
-        name = QObject::tr("Camera Roll");
-        break;
-    case AlbumPhotoVideo:
-        name = QObject::tr("Photo Video");
-        break;
-    case AlbumScreenshots:
-        name = QObject::tr("Screenshots");
-        break;
-    case AlbumRecentlyDeleted:
-        name = QObject::tr("Recently Deleted");
-        break;
-    default:
-        return false;
-    }
-    if (out)
-        *out = name;
-    return true;
+    const BuiltinAlbum* builtin = segmentCount(album) > 2 ? builtinAlbum(lastSegment(album)) : nullptr;
+    if (builtin && out)
+        *out = QObject::tr(builtin->name);
+    return builtin;
 }
 
 int albumPixmapKind(const CKvID& id)
 {
     if (typeOfId(id) != DT_Album || segmentCount(id) < 3)
-        return 0;
-    switch (segmentAt(id, 2)) {
-    case AlbumPhotoLibrary:
-        return 3;
-    case AlbumCameraRoll:
-        return 5;
-    case AlbumPhotoVideo:
-        return 6;
-    case AlbumScreenshots:
-        return 7;
-    case AlbumRecentlyDeleted:
-        return 4;
-    default:
-        return 0;
-    }
+        return CBaseItemModel::GeneralPixmap;
+    const BuiltinAlbum* builtin = builtinAlbum(segmentAt(id, 2));
+    return builtin ? builtin->pixmapKind : CBaseItemModel::GeneralPixmap;
 }
 
 bool isAlbumItemId(const CKvID& id)

@@ -68,8 +68,8 @@ int32_t lastSegment(const CKvID& id);
 // photo video 14, screenshots 34, recently deleted 35): true and out set for
 // an album id (more than two segments) with such a key, else false.
 bool builtinAlbumName(const CKvID& album, QString* out);
-// The default thumbnail kind of an album (CBaseItemModel::defaultPixmap):
-// 3, 5, 6, 7 or 4 for the built-in albums, 0 for other albums and ids.
+// The default thumbnail of an album (CBaseItemModel::DefaultPixmapKind):
+// the built-in albums' own, the general one for other albums and ids.
 int albumPixmapKind(const CKvID& id);
 // The album category (device, 11) or one album (device, 11, key).
 bool isAlbumItemId(const CKvID& id);

@@ -88,13 +88,13 @@ QPixmap CItemModel::categoryPixmap(const QModelIndex& index) const
     const CKvID item = index.data(ItemIdRole).value<CKvID>();
     switch (categoryOfId(item)) {
     case CT_Audio:
-        return defaultPixmap(2);
+        return defaultPixmap(AudioPixmap);
     case CT_Video:
-        return defaultPixmap(1);
+        return defaultPixmap(VideoPixmap);
     case CT_Picture:
         return defaultPixmap(albumPixmapKind(item));
     case CT_Podcast:
-        return defaultPixmap(index.data(IsVideoRole).toBool() ? 9 : 8);
+        return defaultPixmap(index.data(IsVideoRole).toBool() ? VideoPodcastPixmap : AudioPodcastPixmap);
     default:
         return QPixmap();
     }
@@ -125,16 +125,17 @@ void CItemModel::setDefaultPixmapKindFor(const CKvID& id)
 {
     switch (categoryOfId(id)) {
     case CT_Audio:
-        setDefaultPixmapKind(2);
+        setDefaultPixmapKind(AudioPixmap);
         break;
     case CT_Video:
-        setDefaultPixmapKind(1);
+        setDefaultPixmapKind(VideoPixmap);
         break;
     case CT_Picture:
         setDefaultPixmapKind(albumPixmapKind(id));
         break;
     case CT_Podcast:
-        setDefaultPixmapKind(intAttr(id, L"A_MEDIATYPE") == kPodcastVideoMediaType ? 9 : 8);
+        setDefaultPixmapKind(intAttr(id, L"A_MEDIATYPE") == kPodcastVideoMediaType ? VideoPodcastPixmap
+                                                                                   : AudioPodcastPixmap);
         break;
     default:
         break;

@@ -53,18 +53,20 @@ void CBaseSrcData<T>::detachViewer(IViewer<T>* viewer)
 template <typename T>
 IViewer<T>* CBaseSrcData<T>::activeViewer() const
 {
-    for (IViewer<T>* viewer : m_viewers) {
-        if (viewer && viewer->isVisible())
-            return viewer;
-    }
-    return m_viewers.isEmpty() ? nullptr : m_viewers.last();
+    return firstViewer(&IViewer<T>::isVisible);
 }
 
 template <typename T>
 IViewer<T>* CBaseSrcData<T>::listViewer() const
 {
+    return firstViewer(&IViewer<T>::isListView);
+}
+
+template <typename T>
+IViewer<T>* CBaseSrcData<T>::firstViewer(bool (IViewer<T>::*test)() const) const
+{
     for (IViewer<T>* viewer : m_viewers) {
-        if (viewer && viewer->isListView())
+        if (viewer && (viewer->*test)())
             return viewer;
     }
     return m_viewers.isEmpty() ? nullptr : m_viewers.last();

@@ -115,6 +115,8 @@ protected:
 
 private:
     void changeCheckState(int& recorded, int state);
+    // The first viewer that passes test, else the last attached.
+    IViewer<T>* firstViewer(bool (IViewer<T>::*test)() const) const;
 
     QVector<T> m_rows;
     QMap<int, bool> m_descending;
