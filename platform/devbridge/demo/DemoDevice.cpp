@@ -220,13 +220,13 @@ std::string makeDemoDevice(const DemoOptions& o)
     for (int i = 0; i < o.photos; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "IMG_%04d.JPG", i + 1);
-        const std::string path = folder(DT_Cameraroll) + "/files/" + name;
+        const std::string path = folder(DT_Photo) + "/files/" + name;
         if (!photo(i).save(QString::fromStdString(path), "JPG", 80))
             return "a photo cannot be written to " + path;
         Record r = media(name, name, fileSize(path), now - 3600 * 6 * static_cast<int64_t>(o.photos - i));
         r.set(key("A_WIDTH"), Value::int32(320));
         r.set(key("A_HEIGTH"), Value::int32(240));
-        photoKeys.push_back(tables[DT_Cameraroll].add(std::move(r)));
+        photoKeys.push_back(tables[DT_Photo].add(std::move(r)));
     }
     const std::array<const char*, 3> albumNames = {"Holidays", "Family", "Food"};
     for (std::size_t a = 0; a < albumNames.size() && !photoKeys.empty(); ++a) {
@@ -236,7 +236,7 @@ std::string makeDemoDevice(const DemoOptions& o)
         for (std::size_t i = a; i < photoKeys.size(); i += 7) {
             Record entry;
             entry.parent = albumKey;
-            entry.ref = std::to_string(DT_Cameraroll) + "/" + std::to_string(photoKeys[i]);
+            entry.ref = std::to_string(DT_Photo) + "/" + std::to_string(photoKeys[i]);
             tables[DT_Album].add(std::move(entry));
         }
     }

@@ -25,12 +25,12 @@ TEST(DevBridgeDemoDevice, TheGeneratorBuildsADeviceTheLibraryReads)
     ASSERT_EQ(sink.events().size(), 2u);
     const int d = sink.events()[0].device;
     EXPECT_EQ(text(CKvID(d), L"DeviceName"), L"Demo iPhone");
-    const auto photos = children(id({d, 13}));
+    const auto photos = children(id({d, 17}));
     ASSERT_EQ(photos.size(), 4u);
     std::list<CKvVarValue> values;
-    ASSERT_EQ(DevBridge_GetAttributes(id({d, 13, photos[0]}), {L"A_ICON", L"A_CTIME"}, &values), 0u);
+    ASSERT_EQ(DevBridge_GetAttributes(id({d, 17, photos[0]}), {L"A_ICON", L"A_CTIME"}, &values), 0u);
     EXPECT_GT(values.front().bytes().size(), 100u);
-    EXPECT_LT(*values.back().int64Ptr(), number(id({d, 13, photos[3]}), L"A_CTIME")) << "photos come by date";
+    EXPECT_LT(*values.back().int64Ptr(), number(id({d, 17, photos[3]}), L"A_CTIME")) << "photos come by date";
     const auto songs = children(id({d, 0}));
     ASSERT_EQ(songs.size(), 2u);
     EXPECT_GT(number(id({d, 0, songs[0]}), L"A_SZIE"), 1000);
