@@ -1,7 +1,8 @@
 // The pages as the program shows them: opened through main's own start-up,
 // with the application's style sheet, the build's images and catalogues and
-// the demo device of ./build.sh run. Each page in English and German;
-// registered twice, offscreen and on Xvfb with the xcb platform.
+// the demo device of ./build.sh run. Each page in English, German and
+// Japanese (its own font); offscreen, and in English and German again on
+// Xvfb with the xcb platform.
 
 #include "ShownProgram.h"
 
@@ -14,6 +15,7 @@
 #include "device/SwitchBar.h"
 #include "core/controller/BackupMgr.h"
 #include "core/controller/DataCategory.h"
+#include "core/settings/UiLanguage.h"
 #include "shell/MainWin.h"
 #include "shell/WinTitle.h"
 #include "widgets/ClickLabels.h"
@@ -310,7 +312,7 @@ TEST(DemoDeviceGrid, CountsMatchTheDeviceCategoryByCategory)
     program.save(program.picture(), QStringLiteral("device-grid-after-backup"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, Look, ::testing::Values(0, 2),
-                         [](const auto& info) { return info.param == 0 ? std::string("en") : std::string("de"); });
+INSTANTIATE_TEST_SUITE_P(Languages, Look, ::testing::Values(0, 2, 1),
+                         [](const auto& info) { return languageCode(info.param).toStdString(); });
 
 } // namespace
