@@ -309,6 +309,9 @@ TEST(DemoDeviceGrid, CountsMatchTheDeviceCategoryByCategory)
     ASSERT_TRUE(testsupport::waitUntil([&] { return finished == 2; }));
     page->grid()->reload(); // returns once every category has loaded
     check(true);
+    // A small button shows its name and count while the pointer is over it.
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(page->grid()->button(CT_Message), &enter);
     program.save(program.picture(), QStringLiteral("device-grid-after-backup"));
 }
 
