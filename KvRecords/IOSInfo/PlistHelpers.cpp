@@ -1,5 +1,6 @@
 #include "IOSInfo/PlistHelpers.h"
 
+#include "FdIo.h"
 #include "RecordLog.h"
 #include "UniqueFd.h"
 #include "WideText.h"
@@ -50,20 +51,6 @@ bool breakDown(double absoluteTime, KvTimeZone zone, std::tm& fields)
         return localtime_r(&t, &fields) != nullptr;
     const std::time_t shifted = t + *zone;
     return gmtime_r(&shifted, &fields) != nullptr;
-}
-
-bool writeAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 } // namespace
@@ -144,7 +131,7 @@ uint32_t writePlistFile(plist_t node, const std::wstring& path)
     if (!fd.valid())
         return fail(PlistWriteFailed);
     ::fchmod(fd.get(), 0644);
-    if (!writeAll(fd.get(), data, length) || ::fsync(fd.get()) != 0 || ::close(fd.release()) != 0
+    if (!kvplatform::writeAll(fd.get(), data, length) || ::fsync(fd.get()) != 0 || ::close(fd.release()) != 0
         || ::rename(temp.c_str(), target.c_str()) != 0) {
         ::unlink(temp.c_str());
         return fail(PlistWriteFailed);

@@ -1,9 +1,9 @@
 #include "IOSInfoParser/TextHelpers.h"
 
+#include "FdIo.h"
 #include "UniqueFd.h"
 #include "WideText.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <string_view>
 #include <sys/stat.h>
@@ -85,19 +85,8 @@ bool readFileText(const std::string& path, std::string& text, std::size_t maxByt
     // Read to the end: the file may have grown since fstat.
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-            break;
-        if (bytes.size() + static_cast<std::size_t>(n) > maxBytes)
-            return false;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
+    if (!kvplatform::readToEnd(fd.get(), bytes, maxBytes))
+        return false;
     text = std::move(bytes);
     return true;
 }
@@ -107,14 +96,5 @@ bool appendFileText(const std::string& path, const std::string& text)
     UniqueFd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
     if (!fd.valid())
         return false;
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd.get(), text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        written += static_cast<std::size_t>(n);
-    }
-    return true;
+    return kvplatform::writeAll(fd.get(), text.data(), text.size());
 }

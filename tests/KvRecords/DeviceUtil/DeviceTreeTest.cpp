@@ -4,6 +4,7 @@
 #include "DeviceUtil/LocalDevice.h"
 
 #include "WideText.h"
+#include "WidePath.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -11,16 +12,12 @@
 #include <filesystem>
 
 namespace fs = std::filesystem;
+using recordtests::wide;
 using testsupport::makeTempDir;
 using testsupport::readFileBytes;
 using testsupport::writeFileBytes;
 
 namespace {
-
-std::wstring wide(const fs::path& path)
-{
-    return widetext::fromUtf8(path.string());
-}
 
 class DeviceFolderTree : public testing::Test
 {

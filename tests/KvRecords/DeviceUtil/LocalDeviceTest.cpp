@@ -4,6 +4,7 @@
 #include "DeviceUtil/LocalDevice.h"
 
 #include "WideText.h"
+#include "WidePath.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -16,16 +17,12 @@
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
+using recordtests::wide;
 using testsupport::makeTempDir;
 using testsupport::readFileBytes;
 using testsupport::writeFileBytes;
 
 namespace {
-
-std::wstring wide(const fs::path& path)
-{
-    return widetext::fromUtf8(path.string());
-}
 
 struct Entry
 {

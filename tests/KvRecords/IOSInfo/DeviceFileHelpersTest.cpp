@@ -6,6 +6,7 @@
 #include "DeviceUtil/LocalDevice.h"
 #include "IOSInfo/TaskProgressHelpers.h"
 #include "WideText.h"
+#include "WidePath.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -15,16 +16,12 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+using recordtests::wide;
 using testsupport::makeTempDir;
 using testsupport::readFileBytes;
 using testsupport::writeFileBytes;
 
 namespace {
-
-std::wstring wide(const fs::path& path)
-{
-    return widetext::fromUtf8(path.string());
-}
 
 std::string randomBytes(std::size_t size)
 {

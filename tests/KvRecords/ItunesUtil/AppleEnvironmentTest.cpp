@@ -7,6 +7,7 @@
 
 #include "KvRegistry.h"
 #include "WideText.h"
+#include "WidePath.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <filesystem>
 
 namespace fs = std::filesystem;
+using recordtests::wide;
 using kvregistry::Root;
 using kvregistry::Value;
 using kvregistry::View;
@@ -27,11 +29,6 @@ const std::wstring DeviceSupportKey = L"SOFTWARE\\Apple Inc.\\Apple Mobile Devic
 const std::wstring UninstallKey = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 const std::wstring PackagesKey =
     L"SOFTWARE\\Classes\\Local Settings\\Software\\Microsoft\\Windows\\CurrentVersion\\AppModel\\PackageRepository\\Packages";
-
-std::wstring wide(const fs::path& path)
-{
-    return widetext::fromUtf8(path.string());
-}
 
 class AppleEnvironment : public testing::Test
 {

@@ -5,6 +5,7 @@
 
 #include "DataType.h"
 #include "WideText.h"
+#include "WidePath.h"
 #include "support/ExportFolderCases.h"
 #include "support/TestEnv.h"
 
@@ -15,14 +16,10 @@
 #include <filesystem>
 
 namespace fs = std::filesystem;
+using recordtests::wide;
 using testsupport::makeTempDir;
 
 namespace {
-
-std::wstring wide(const fs::path& path)
-{
-    return widetext::fromUtf8(path.string());
-}
 
 std::wstring baseNameOn(int year, int month, int day)
 {
