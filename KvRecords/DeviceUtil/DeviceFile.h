@@ -30,7 +30,7 @@ public:
     void resetStatus() { m_status = 0; }
     // Any of bits 0-2.
     bool hasLowStatusBits() const { return (m_status & 0x7u) != 0; }
-    bool testStatusBit(unsigned bit) const { return (m_status >> bit) & 1u; }
+    bool testStatusBit(unsigned bit) const { return bit < 32 && ((m_status >> bit) & 1u) != 0; }
     void setStatusBits(uint32_t mask) { m_status |= mask; }
     // Returns the new status.
     uint32_t clearStatusBits(uint32_t mask) { return m_status &= ~mask; }
