@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, EveryCatalogue,
                          [](const auto& info) { return std::string(info.param); });
 
 // Every text the program passes to translation, found by lupdate in the
-// sources (tr, QT_TRANSLATE_NOOP), is looked up in the context "QObject"
+// sources of the program and its record library (tr, QT_TRANSLATE_NOOP), is looked up in the context "QObject"
 // and listed in every catalogue. Texts handed over through variables must
 // be marked with QT_TRANSLATE_NOOP("QObject", ...) to be found.
 TEST(TranslationFiles, EveryTextTheProgramTranslatesIsInEveryCatalogue)
@@ -140,7 +140,8 @@ TEST(TranslationFiles, EveryTextTheProgramTranslatesIsInEveryCatalogue)
     lupdate.start(QStringLiteral(TESSARIN_LUPDATE),
                   {QStringLiteral("-silent"), QStringLiteral("-locations"), QStringLiteral("none"),
                    QStringLiteral("-extensions"), QStringLiteral("cpp,h"),
-                   QStringLiteral(TESSARIN_SOURCE_DIR "/TessarinUI"), QStringLiteral("-ts"), found});
+                   QStringLiteral(TESSARIN_SOURCE_DIR "/TessarinUI"), QStringLiteral(TESSARIN_SOURCE_DIR "/KvRecords"),
+                   QStringLiteral("-ts"), found});
     ASSERT_TRUE(lupdate.waitForFinished(60000));
     ASSERT_EQ(lupdate.exitCode(), 0) << lupdate.readAll().toStdString();
     QFile file(found);

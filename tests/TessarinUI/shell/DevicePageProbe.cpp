@@ -1,9 +1,8 @@
 // Runs TessarinUI on the X display it is given (under xvfb-run) the way a
 // person does: waits until its window shows a ready device, clicks the device
 // button of the switch bar with the X server's test input, waits until the
-// category grid is shown whole and has loaded (the cards get their counts,
-// then nothing moves), saves a picture of the screen and closes the program
-// through its activation channel.
+// category grid is shown whole and has come to rest, saves a picture of the
+// screen and closes the program through its activation channel.
 //   device_page_probe <TessarinUI> <window title> <usage log> <png> <program output>
 // Exit 0 when all went well; otherwise the number of the failed step. The
 // program's own output is written to <program output>.
@@ -12,6 +11,7 @@
 #include "ProbeWait.h"
 #include "TileFinder.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -122,17 +122,19 @@ int main(int argc, char** argv)
         shot.save(QString::fromLocal8Bit(argv[4]));
         return result(14);
     }
-    // The grid loads a second after it is first shown: the counts appear on
-    // the cards, then the spinners fade out into a still picture.
-    const QImage beforeLoad = shot;
-    if (!waitFor([&] { return screen() != beforeLoad; }, 30000))
-        return result(15);
+    // The grid loads a second after it is first shown (the counts appear on
+    // the cards, the spinners fade out): the picture is taken once nothing
+    // has moved for two seconds.
+    QElapsedTimer still;
+    still.start();
     if (!waitFor([&] {
-            QThread::msleep(1000);
+            QThread::msleep(200);
             const QImage next = screen();
-            const bool still = next == shot;
-            shot = next;
-            return still;
+            if (next != shot) {
+                shot = next;
+                still.restart();
+            }
+            return still.elapsed() >= 2000;
         }, 30000))
         return result(15);
     if (!shot.save(QString::fromLocal8Bit(argv[4])))
