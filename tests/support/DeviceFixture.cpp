@@ -150,6 +150,29 @@ int32_t FixtureDevice::addContact(const std::string& first, const std::string& l
     return contact;
 }
 
+int32_t FixtureDevice::addMessageThread(const std::string& identifier, const std::vector<std::string>& texts,
+                                        const std::string& attachment)
+{
+    constexpr int kMessages = 28;
+    const int32_t thread = addRecord(kMessages, {{"IDENTIFIER", "text", identifier}});
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const int32_t message = addRecord(kMessages,
+                                          {{"TEXT", "text", texts[i]},
+                                           {"DATE", "int64", std::to_string(1500000000 + 60 * i)},
+                                           {"IS_FROM_ME", "bool", i % 2 ? "1" : "0"}},
+                                          thread, "MESSAGE");
+        if (i > 0 || attachment.empty())
+            continue;
+        const std::string file = "files/attachment" + std::to_string(message) + ".jpg";
+        writeFileBytes(categoryFolder(kMessages) / file, attachment);
+        const int32_t key = m_nextKey++;
+        m_items[kMessages].push_back({key, message, "ATTACHMENT", file, {}, false,
+                                      {{"A_NAME", "text", "IMG_" + std::to_string(key) + ".JPG"},
+                                       {"A_SZIE", "int64", std::to_string(attachment.size())}}});
+    }
+    return thread;
+}
+
 void FixtureDevice::writeTables() const
 {
     for (const auto& [type, items] : m_items) {

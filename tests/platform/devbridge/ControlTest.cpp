@@ -31,8 +31,7 @@ struct Library
         phone = &fixture.addDevice("phone", 1);
         photo = phone->addMedia(13, "IMG_0001.JPG", "not a picture");
         note = phone->addRecord(26, {{"SUBJECT", "text", "Shopping"}, {"CONTENT", "text", "Milk"}});
-        thread = phone->addRecord(28, {{"IDENTIFIER", "text", "+49 30 1234"}});
-        phone->addRecord(28, {{"TEXT", "text", "Hallo"}}, thread, "MESSAGE");
+        thread = phone->addMessageThread("+49 30 1234", {"Hallo", "Hi!"}, "\xFF\xD8 picture");
     }
     ~Library()
     {
@@ -227,8 +226,11 @@ TEST(DevBridgeControl, InjectedFailuresAnswerTheNextCallsThenTheLibraryAnswersAg
         {"content of camera roll items",
          {.function = "DevBridge_GetAttributes", .key = L"A_CONTENT", .idPrefix = id({1, 13})}, 1,
          [&](Library& l) { return attribute(id({1, 13, l.photo}), L"A_CONTENT"); },
-         [&](Library& l) { return attribute(id({1, 26, l.note}), L"A_CONTENT") | attribute(id({1, 13, l.photo}), L"A_NAME"); }},
-        {"commit", {.function = "DevBridge_Commit"}, 1, [](Library& l) { return DevBridge_Commit(id({1, 26, l.note})); },
+         [&](Library& l) {
+             return attribute(id({1, 26, l.note}), L"A_CONTENT") | attribute(id({1, 13, l.photo}), L"A_NAME");
+         }},
+        {"commit", {.function = "DevBridge_Commit"}, 1,
+         [](Library& l) { return DevBridge_Commit(id({1, 26, l.note})); },
          [](Library&) { return DevBridge_OpenDevice(CKvID(1)); }},
         {"create until cleared", {.function = "DevBridge_CreateChild", .idPrefix = id({1, 26})}, -1,
          [](Library&) {
@@ -322,6 +324,10 @@ TEST(DevBridgeControl, ABackupAdvancesOverItsTimeAndCanBeCancelledUnpluggedOrFai
             EXPECT_GE(seen.size(), 3u) << "the page sees the backup move";
             EXPECT_EQ(last.done, last.total);
             EXPECT_EQ(DevBridge_CountChildren(id({1, 28}), L"", &count), 0u);
+            const auto messages = children(id({1, 28, lib.thread}), L"MESSAGE");
+            ASSERT_EQ(messages.size(), 2u);
+            EXPECT_EQ(children(id({1, 28, lib.thread, messages[0]}), L"ATTACHMENT").size(), 1u);
+            EXPECT_TRUE(children(id({1, 28, lib.thread, messages[1]}), L"ATTACHMENT").empty());
         } else if (c.end != End::Unplug) {
             if (c.failAtPercent[0]) {
                 EXPECT_EQ(last.done, std::atoll(c.failAtPercent));

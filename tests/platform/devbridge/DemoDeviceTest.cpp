@@ -94,8 +94,8 @@ TEST(DevBridgeDemoDevice, TheExampleDeviceReads)
 TEST(DevBridgeDemoDevice, TwoDemoDevicesAreListedAsTwoDifferentDevices)
 {
     testsupport::DeviceFixture fixture;
-    ASSERT_EQ(makeDemo(fixture.root() / "Demo iPhone", {"--index", "1", "--photos", "2", "--songs", "0", "--videos", "0"}),
-              0);
+    ASSERT_EQ(
+        makeDemo(fixture.root() / "Demo iPhone", {"--index", "1", "--photos", "2", "--songs", "0", "--videos", "0"}), 0);
     ASSERT_EQ(makeDemo(fixture.root() / "Demo iPad",
                        {"--ipad", "--index", "2", "--name", "Demo iPad", "--photos", "3", "--photo-size", "1600x1200",
                         "--songs", "0", "--videos", "0", "--contacts", "20", "--notes", "7", "--bookmarks", "8",
