@@ -283,7 +283,7 @@ TEST(DevBridgeControl, ABackupAdvancesOverItsTimeAndCanBeCancelledUnpluggedOrFai
         int64_t total;
     };
     const Case cases[] = {
-        {"runs", "600", "6000000000", "", End::Runs, 0, 6'000'000'000},
+        {"runs", "1500", "6000000000", "", End::Runs, 0, 6'000'000'000},
         {"cancelled", "20000", "", "", End::Cancel, makeStatus(kLoad, devbridge::CodeCancelled), 100},
         {"unplugged", "20000", "", "", End::Unplug, makeStatus(kLoad, devbridge::CodeDeviceGone), 100},
         {"fails half way", "600", "", "50", End::Runs, makeStatus(kLoad, devbridge::CodeBackupFailed), 100},
@@ -320,7 +320,7 @@ TEST(DevBridgeControl, ABackupAdvancesOverItsTimeAndCanBeCancelledUnpluggedOrFai
         EXPECT_EQ(last.failed, status ? 1 : 0);
         int count = 0;
         if (status == 0) {
-            EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(600));
+            EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
             EXPECT_GE(seen.size(), 3u) << "the page sees the backup move";
             EXPECT_EQ(last.done, last.total);
             EXPECT_EQ(DevBridge_CountChildren(id({1, 28}), L"", &count), 0u);
