@@ -9,7 +9,7 @@
 #include "core/controller/DataCategory.h"
 #include "device/DevCategory.h"
 #include "DevicePageEnv.h"
-#include "device/TipBar.h"
+#include "widgets/TipBar.h"
 
 #include "support/QtWait.h"
 
