@@ -245,6 +245,8 @@ void CDownLoadPage::createSiteButtons()
 
 void CDownLoadPage::subscribeDeviceEvents()
 {
+    // The controller publishes its notifier when it is made.
+    CUIController::instance();
     CDevStateNotify* notifier = devStateNotifier();
     if (!notifier)
         return;
