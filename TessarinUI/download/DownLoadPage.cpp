@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListView>
 #include <QStandardPaths>
@@ -287,6 +288,8 @@ void CDownLoadPage::download()
             return;
         folder = m_stagingFolder;
     }
+    // The default documents folder may not exist yet in a fresh home.
+    QDir().mkpath(folder);
     const int taskId = newTaskId();
     const CDownLoadData data(link, taskId, target, folder);
     m_model->addDownload(data);
@@ -333,6 +336,9 @@ void CDownLoadPage::selectDir()
     QString start = m_folderEdit->text();
     if (start.isEmpty())
         start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // The dialog opens in the nearest folder that exists.
+    while (!QFileInfo(start).isDir() && QFileInfo(start).absolutePath() != start)
+        start = QFileInfo(start).absolutePath();
     const QString folder = QFileDialog::getExistingDirectory(this, QString(), start, QFileDialog::Options());
     if (folder.isEmpty())
         return;
