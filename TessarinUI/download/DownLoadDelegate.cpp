@@ -37,7 +37,8 @@ QFont pixelFont(const QFont& base, int px)
 
 QString buttonStyle(const QString& name)
 {
-    const QString sheet = QStringLiteral("QPushButton{border-image:url(../res/downloadVideo/%1_normal.png);}"
+    const QString sheet = QStringLiteral("QPushButton{border:0px;padding:0px;background:transparent;"
+                                         "border-image:url(../res/downloadVideo/%1_normal.png);}"
                                          "QPushButton:pressed{border-image:url(../res/downloadVideo/%1_press.png);}"
                                          "QPushButton:hover{border-image:url(../res/downloadVideo/%1_hover.png);}")
                               .arg(name);

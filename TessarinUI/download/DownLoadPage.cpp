@@ -128,7 +128,7 @@ void CDownLoadPage::buildLayout()
     m_browseButton->setFixedSize(36, 36);
     m_browseButton->setStyleSheet(resolveStyleSheet(QStringLiteral(
         "QPushButton#objSelectDirButton{border:1px solid rgb(229,229,229);border-top-right-radius:3px;"
-        "border-bottom-right-radius:3px;background:white;image:url(../res/transfer/browser.png);}"
+        "border-bottom-right-radius:3px;padding:0px;background:white;image:url(../res/transfer/browser.png);}"
         "QPushButton#objSelectDirButton:hover{image:url(../res/transfer/browser_hover.png);}"
         "QPushButton#objSelectDirButton:pressed{image:url(../res/transfer/browser_press.png);}")));
     m_linkEdit = new CLineEdit(this);
@@ -157,6 +157,10 @@ void CDownLoadPage::buildLayout()
     auto* column = new CVBox;
     column->addWidget(m_topSpacer);
 
+    // The target and link rows are centred together above the list.
+    auto* inputs = new QWidget(this);
+    auto* inputRows = new CVBox;
+    inputs->setLayout(inputRows);
     auto* targetRow = new CHBox;
     targetRow->addWidget(m_targetLabel);
     targetRow->addWidget(m_combo);
@@ -164,14 +168,15 @@ void CDownLoadPage::buildLayout()
     targetRow->addWidget(m_folderEdit);
     targetRow->addWidget(m_browseButton);
     targetRow->addStretch();
-    column->addLayout(targetRow);
+    inputRows->addLayout(targetRow);
 
     auto* linkRow = new CHBox;
     linkRow->setContentsMargins(0, 16, 0, 17);
     linkRow->addWidget(m_linkEdit);
     linkRow->addSpacing(10);
     linkRow->addWidget(m_downloadButton);
-    column->addLayout(linkRow);
+    inputRows->addLayout(linkRow);
+    column->addWidget(inputs, 0, Qt::AlignHCenter);
 
     column->addWidget(m_list, 1, Qt::AlignHCenter);
     column->addWidget(m_bottomSpacer);
@@ -222,7 +227,9 @@ void CDownLoadPage::createSiteButtons()
         button->setObjectName(site);
         button->setIcon(QIcon(resPath(QStringLiteral("../res/downloadVideo/%1.png").arg(site))));
         button->setIconSize(QSize(62, 62));
-        QString sheet = QStringLiteral("QPushButton{background-color:transparent;margin-left:32px;margin-right:32px;}");
+        // Framed only while the mouse is over a button that opens a site.
+        QString sheet = QStringLiteral("QPushButton{background-color:transparent;margin-left:32px;margin-right:32px;"
+                                       "border:1px solid transparent;padding:0px;}");
         if (!address.isEmpty()) {
             sheet += QStringLiteral(" QPushButton:hover{border:1px solid rgb(193,204,251)}"
                                     "QPushButton:pressed{background-color:rgb(239,239,239)}");

@@ -135,7 +135,7 @@ uint32_t DownloadService::run(int32_t taskId)
             writeLog(L"DevBridge: download task %d cannot run: the video download library is missing", taskId);
         else
             writeLog(L"DevBridge: download task %d failed or was cancelled", taskId);
-        finishTask(taskId, 2, {}, {});
+        finishTask(taskId, 2);
         op->update([](TaskProgressRecord& r) {
             r.phase = PhaseDownloading;
             r.failed = 1;
@@ -146,7 +146,7 @@ uint32_t DownloadService::run(int32_t taskId)
                                                                 : CodeReadFailed;
     }
     // Made before a device import removes the download.
-    const std::string thumbnail = saveThumbnail(taskId, file);
+    recordFile(taskId, file, saveThumbnail(taskId, file));
     if (task.deviceId > 0) {
         // Onto the device: the import runs under the task's id, then the download goes.
         const DevBridgeStatus status = m_importToDevice(fromUtf8(file), task.deviceId, taskId);
@@ -158,10 +158,10 @@ uint32_t DownloadService::run(int32_t taskId)
         }
         std::error_code ec;
         std::filesystem::remove(file, ec);
-        finishTask(taskId, status == 0 ? 3 : 2, file, thumbnail);
+        finishTask(taskId, status == 0 ? 3 : 2);
         return statusCode(status);
     }
-    finishTask(taskId, 3, file, thumbnail);
+    finishTask(taskId, 3);
     op->finish();
     return 0;
 }
@@ -190,21 +190,28 @@ std::string DownloadService::saveThumbnail(int32_t taskId, const std::string& fi
     return path;
 }
 
-void DownloadService::finishTask(int32_t taskId, int32_t state, const std::string& file, const std::string& thumbnail)
+void DownloadService::recordFile(int32_t taskId, const std::string& file, const std::string& thumbnail)
+{
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    std::lock_guard lock(m_mutex);
+    auto it = m_tasks.find(taskId);
+    if (it == m_tasks.end())
+        return; // removed meanwhile
+    it->second.fileName = fromUtf8(std::filesystem::path(file).filename().string());
+    it->second.fileSize = ec ? 0 : static_cast<int64_t>(size);
+    if (!thumbnail.empty())
+        it->second.thumbnailPath = fromUtf8(thumbnail);
+    saveLocked();
+}
+
+void DownloadService::finishTask(int32_t taskId, int32_t state)
 {
     std::lock_guard lock(m_mutex);
     auto it = m_tasks.find(taskId);
     if (it == m_tasks.end())
         return; // removed meanwhile
     it->second.state = state;
-    if (!thumbnail.empty())
-        it->second.thumbnailPath = fromUtf8(thumbnail);
-    if (!file.empty()) {
-        std::error_code ec;
-        const auto size = std::filesystem::file_size(file, ec);
-        it->second.fileName = fromUtf8(std::filesystem::path(file).filename().string());
-        it->second.fileSize = ec ? 0 : static_cast<int64_t>(size);
-    }
     saveLocked();
 }
 

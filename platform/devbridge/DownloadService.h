@@ -41,7 +41,9 @@ private:
     void loadLocked();
     void saveLocked();
 
-    void finishTask(int32_t taskId, int32_t state, const std::string& file, const std::string& thumbnail);
+    // The downloaded file's facts, known before a device import starts.
+    void recordFile(int32_t taskId, const std::string& file, const std::string& thumbnail);
+    void finishTask(int32_t taskId, int32_t state);
     // A JPEG of the downloaded video in the thumbnail folder; empty when none could be made.
     std::string saveThumbnail(int32_t taskId, const std::string& file);
     std::string thumbnailPathLocked(int32_t taskId) const;

@@ -127,6 +127,8 @@ TEST_F(DevBridgeDownloads, ADownloadForADeviceIsImportedOntoIt)
     EXPECT_TRUE(fs::is_empty(staging)) << "the downloaded file goes once it is on the device";
     EXPECT_EQ(task(42).state, 3);
     EXPECT_EQ(task(42).deviceId, 1);
+    EXPECT_EQ(task(42).fileName, L"Trailer.mp4");
+    EXPECT_EQ(task(42).fileSize, 3000) << "the size of the download, although it left the staging folder";
     DevBridge_Uninit();
 }
 
