@@ -43,9 +43,9 @@ constexpr int TaskIdModulus = 1000000000;
 const char* const HiddenSiteLabel = "QLabel{font-size:12px;  color:transparent;}";
 const char* const ShownSiteLabel = "QLabel{font-size:12px;  color:#444c57;}";
 
-QWidget* headingLine()
+QWidget* headingLine(QWidget* parent)
 {
-    auto* line = new QWidget;
+    auto* line = new QWidget(parent);
     line->setFixedSize(144, 1);
     line->setStyleSheet(QStringLiteral("background-color:rgb(193,204,251);"));
     return line;
@@ -133,7 +133,7 @@ void CDownLoadPage::buildLayout()
         "QPushButton#objSelectDirButton:pressed{image:url(../res/transfer/browser_press.png);}")));
     m_linkEdit = new CLineEdit(this);
     m_linkEdit->setFixedSize(447, 36);
-    m_downloadButton = new CClrButton;
+    m_downloadButton = new CClrButton(this);
     m_downloadButton->setFixedHeight(36);
     m_downloadButton->setMinimumWidth(125);
     m_list = new QListView(this);
@@ -184,9 +184,9 @@ void CDownLoadPage::buildLayout()
     auto* heading = new CHBox;
     heading->setSpacing(16);
     heading->addStretch();
-    heading->addWidget(headingLine(), 0, Qt::AlignVCenter);
+    heading->addWidget(headingLine(this), 0, Qt::AlignVCenter);
     heading->addWidget(m_hotLabel);
-    heading->addWidget(headingLine(), 0, Qt::AlignVCenter);
+    heading->addWidget(headingLine(this), 0, Qt::AlignVCenter);
     heading->addStretch();
     column->addLayout(heading);
 

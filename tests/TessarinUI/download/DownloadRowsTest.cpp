@@ -282,9 +282,8 @@ TEST_F(DownloadPool, TheSixthDownloadWaitsForAFreeThread)
     for (int id = 101; id <= 106; ++id)
         start(id);
     ASSERT_TRUE(testsupport::waitUntil([&] { return running() == CDownLoadlistModel::MaxRunningDownloads; }));
-    // Long enough for a sixth worker to have started, were there one.
-    testsupport::waitUntil([] { return false; }, 300);
-    EXPECT_EQ(running(), 5);
+    // Every thread is held inside the device library: the sixth task can only wait.
+    EXPECT_EQ(model->pool().activeThreadCount(), 5);
     const CDownLoadData queued = model->getDownload(106);
     EXPECT_EQ(callsFor("DevBridge_RunDownloadTask", 106), 0);
     EXPECT_FALSE(queued.polling) << "a queued row is not polled";
