@@ -208,9 +208,8 @@ void CDownLoadPage::retranslate()
     m_linkEdit->setPlaceholderText(QObject::tr("Please enter or copy link"));
     m_downloadButton->setText(QObject::tr("Download"));
     m_hotLabel->setText(QObject::tr("Hot Video Link"));
-    if (!m_combo->count())
-        return;
-    m_combo->setItemText(0, QObject::tr("PC"));
+    if (m_combo->count() > 0)
+        m_combo->setItemText(0, QObject::tr("PC"));
 }
 
 void CDownLoadPage::createSiteButtons()
