@@ -23,6 +23,7 @@
 #include "support/TestEnv.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -279,17 +280,27 @@ TEST_F(DownloadPage, ADownloadToThePcFinishesAndOpensItsFolder)
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/Trailer.mp4"))) << "deleting the row keeps the video";
 }
 
-TEST_F(DownloadPage, DownloadsStartedTogetherGetTasksOfTheirOwn)
+TEST_F(DownloadPage, NewDownloadsTakeTaskIdsNoOtherTaskHas)
 {
     makePage();
+    // Ids are milliseconds: rows (from the history, say) hold every id of the next seconds.
+    const int now = static_cast<int>(QDateTime::currentMSecsSinceEpoch() % 1000000000);
+    QList<CDownLoadData> history;
+    for (int id = now; id < now + 5000; ++id) {
+        CDownLoadData old(QStringLiteral("https://example.org/old"), id, -1, QStringLiteral("/tmp"));
+        old.state = DS_Finished;
+        history << old;
+    }
+    page->getHistoryRecord(history);
     QList<int> ids;
     for (int i = 0; i < 4; ++i)
         ids << download(QStringLiteral("https://example.org/%1").arg(i)).taskId;
-    EXPECT_EQ(QSet<int>(ids.begin(), ids.end()).size(), 4) << "ids taken in one millisecond must differ";
+    EXPECT_EQ(QSet<int>(ids.begin(), ids.end()).size(), 4);
     for (int id : ids) {
-        std::list<CKvVarValue> values;
-        EXPECT_EQ(DevBridge_GetDownloadInfo(CKvID(id), {}, &values), 0u) << id;
         EXPECT_GT(id, 0);
+        EXPECT_TRUE(id < now || id >= now + 5000) << id << " belongs to an older task";
+        std::list<CKvVarValue> values;
+        EXPECT_EQ(DevBridge_GetDownloadInfo(CKvID(id), {}, &values), 0u) << id << " is registered";
     }
     // Close the running one and the queued ones.
     for (int id : ids)
