@@ -3,7 +3,6 @@
 #include "DevBridge.h"
 #include "LogClient.h"
 
-#include <QMutexLocker>
 
 CDownLoadlistModel::CDownLoadlistModel(QObject* parent) : QAbstractListModel(parent)
 {
@@ -21,7 +20,7 @@ int CDownLoadlistModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
         return 0;
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_rows.size();
 }
 
@@ -29,7 +28,7 @@ QVariant CDownLoadlistModel::data(const QModelIndex& index, int role) const
 {
     if (role != Qt::DisplayRole || index.parent().isValid())
         return QVariant();
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     if (index.row() < 0 || index.row() >= m_rows.size())
         return QVariant();
     return QVariant::fromValue(m_rows.at(index.row()));
@@ -48,7 +47,7 @@ void CDownLoadlistModel::addDownload(const CDownLoadData& data)
 {
     beginResetModel();
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard lock(m_mutex);
         m_rows.prepend(data);
     }
     endResetModel();
@@ -58,7 +57,7 @@ void CDownLoadlistModel::appendDownloads(const QList<CDownLoadData>& list)
 {
     beginResetModel();
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard lock(m_mutex);
         for (const CDownLoadData& data : list) {
             if (rowOf(data.taskId) < 0)
                 m_rows.append(data);
@@ -72,7 +71,7 @@ void CDownLoadlistModel::removeDownload(int taskId)
     bool removed = false;
     beginResetModel();
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard lock(m_mutex);
         const int row = rowOf(taskId);
         if (row >= 0) {
             m_rows.removeAt(row);
@@ -87,20 +86,20 @@ void CDownLoadlistModel::removeDownload(int taskId)
 
 CDownLoadData CDownLoadlistModel::getDownload(int taskId) const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     const int row = rowOf(taskId);
     return row >= 0 ? m_rows.at(row) : CDownLoadData();
 }
 
 bool CDownLoadlistModel::hasDownload(int taskId) const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     return rowOf(taskId) >= 0;
 }
 
 void CDownLoadlistModel::updateRow(const QModelIndex& index, const CDownLoadData& data)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     if (index.row() < 0 || index.row() >= m_rows.size())
         return;
     CDownLoadData& row = m_rows[index.row()];
@@ -118,7 +117,7 @@ void CDownLoadlistModel::updateRow(const QModelIndex& index, const CDownLoadData
 
 void CDownLoadlistModel::setPolling(const CDownLoadData& data, bool on)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     const int row = rowOf(data.taskId);
     if (row >= 0)
         m_rows[row].polling = on;
@@ -126,7 +125,7 @@ void CDownLoadlistModel::setPolling(const CDownLoadData& data, bool on)
 
 void CDownLoadlistModel::setState(int taskId, int state)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     const int row = rowOf(taskId);
     if (row >= 0)
         m_rows[row].state = state;
@@ -134,7 +133,7 @@ void CDownLoadlistModel::setState(int taskId, int state)
 
 void CDownLoadlistModel::resetDownload(int taskId)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     const int row = rowOf(taskId);
     if (row < 0)
         return;
@@ -148,7 +147,7 @@ bool CDownLoadlistModel::stopDownloads(bool byDevice, int deviceId)
     QList<int> stopped;
     bool wasDownloading = false;
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard lock(m_mutex);
         for (CDownLoadData& row : m_rows) {
             if (row.isFinal() || (byDevice && row.deviceId != deviceId))
                 continue;
@@ -171,7 +170,7 @@ void CDownLoadlistModel::startDownload(const CDownLoadData& data)
 
 int CDownLoadlistModel::beginRun(int taskId)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     const int row = rowOf(taskId);
     if (row < 0 || m_rows.at(row).state != DS_Analyzing)
         return 0;
@@ -186,7 +185,7 @@ void CDownLoadlistModel::endRun(int taskId, int ticket, quint32 status)
     if (status == 0)
         return;
     writeLog(L"download task %d ended with 0x%x", taskId, static_cast<unsigned>(status));
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     const int row = rowOf(taskId);
     if (row >= 0 && m_runTickets.value(taskId) == ticket)
         m_rows[row].state = DS_Failed;

@@ -11,7 +11,7 @@
 
 #include <QAbstractListModel>
 #include <QHash>
-#include <QMutex>
+#include <mutex>
 #include <QRunnable>
 #include <QThreadPool>
 
@@ -65,7 +65,7 @@ public:
 private:
     int rowOf(int taskId) const; // under m_mutex
 
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex;
     QList<CDownLoadData> m_rows;
     QHash<int, int> m_runTickets; // task id -> ticket of its current run
     int m_lastTicket = 0;
