@@ -103,6 +103,17 @@ void CViewObj::setAllChecked(bool check)
         reportCounts(items);
 }
 
+void CViewObj::setCheckStates(const QVector<CKvID>& items, int state)
+{
+    CItemModel* model = itemModel();
+    if (!model)
+        return;
+    model->setCheckStates(items, state);
+    repaintActiveViewer(model);
+    if (m_reportCounts)
+        reportCounts(model);
+}
+
 CItemModel* CViewObj::createModel(const CKvID& root)
 {
     CItemModel* model = nullptr;

@@ -1,7 +1,12 @@
 #include "ContentFixtures.h"
 
+#include "core/settings/ConfigFile.h"
+
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QTest>
 
 #include <chrono>
 #include <fcntl.h>
@@ -19,6 +24,23 @@ std::string pngBytes(QSize size, const QColor& colour)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes.toStdString();
+}
+
+void doubleClick(QWidget* widget, const QPoint& at)
+{
+    QTest::mousePress(widget, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+}
+
+ShippedProgram::ShippedProgram()
+{
+    const QDir buildRes(QStringLiteral(TESSARIN_BIN_DIR "/../res"));
+    QDir().mkpath(resFile(QString()));
+    for (const QString& folder : buildRes.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        QFile::link(buildRes.filePath(folder), resFile(folder));
+    QFile::copy(QStringLiteral(TESSARIN_BIN_DIR "/config.ini"), CConfigFile::appFilePath(QStringLiteral("config.ini")));
 }
 
 FifoGate::FifoGate(std::filesystem::path path) : m_path(std::move(path))

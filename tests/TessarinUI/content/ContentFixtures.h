@@ -5,14 +5,18 @@
 // lets it go.
 
 #include "ViewerDoubles.h"
+#include "TessarinUI/widgets/PlaceholderRes.h"
 
 #include <QColor>
+#include <QPoint>
 #include <QSize>
 
 #include <atomic>
 #include <filesystem>
 #include <string>
 #include <thread>
+
+class QWidget;
 
 namespace contenttest {
 
@@ -39,6 +43,18 @@ private:
     std::filesystem::path m_path;
     std::thread m_writer;
     std::atomic<bool> m_met{false};
+};
+
+// A double click as the window system delivers it: press, release, double
+// click, release.
+void doubleClick(QWidget* widget, const QPoint& at);
+
+// A private installation with the build's images, the shipped config.ini
+// and the recording usage-statistics library (usageActions()).
+class ShippedProgram : public PlaceholderRes
+{
+public:
+    ShippedProgram();
 };
 
 } // namespace contenttest
