@@ -61,5 +61,7 @@ CContactItemListView::CContactItemListView(QWidget* parent) : CItemListView(pare
     QAbstractItemDelegate* rowPainter = itemDelegate();
     setItemDelegate(new CContactItemDelegate(this));
     delete rowPainter;
+    // Letter rows are lower than contact rows.
+    setUniformRowHeights(false);
     listHeader()->setHighlightSections(false);
 }

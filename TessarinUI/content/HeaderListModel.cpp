@@ -25,7 +25,9 @@ QVariant CHeaderListModel::headerData(int section, Qt::Orientation orientation, 
 
 bool CHeaderListModel::isThumbnailColumn(int column) const
 {
-    return columnInfo(column).kind == CK_THUMBNAIL;
+    // Asked for every painted cell: no copy of the descriptor.
+    const QVector<HeaderColumnInfo>& all = columns();
+    return column >= 0 && column < all.size() && all.at(column).kind == CK_THUMBNAIL;
 }
 
 int CHeaderListModel::sizeColumn() const

@@ -9,6 +9,7 @@
 #include "core/settings/ResourceFiles.h"
 #include "core/text/DisplayText.h"
 #include "widgets/Edits.h"
+#include "widgets/TextPainting.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -218,6 +219,7 @@ void CIconViewDelegate::clearAll()
     m_groupTexts.clear();
     m_groupOfText.clear();
     m_groupCounts.clear();
+    m_rowVideo.clear();
 }
 
 QRect CIconViewDelegate::tileRect(const QRect& itemRect, int row) const
@@ -303,7 +305,7 @@ void CIconViewDelegate::paintTile(QPainter* painter, const QStyleOptionViewItem&
     const QPixmap picture = index.data(Qt::DecorationRole).value<QPixmap>();
     QIcon(picture).paint(painter, thumbnail.adjusted(1, 1, -1, -1), Qt::AlignCenter, QIcon::Normal, QIcon::Off);
 
-    const bool video = index.data(IsVideoRole).toBool();
+    const bool video = isVideoRow(index);
     if (video || typeOfId(id) == DT_PodCast) {
         const QRect overlay = thumbnail.adjusted(8, 0, 0, -8);
         const char* badge = typeOfId(id) != DT_PodCast ? "../res/tableList/mov_icon.png"
@@ -325,11 +327,21 @@ void CIconViewDelegate::paintTile(QPainter* painter, const QStyleOptionViewItem&
     QFont bold = option.font;
     bold.setBold(true);
     painter->setFont(bold);
-    const QString name = QFontMetrics(bold).elidedText(nameOf(index, id, viewer), Qt::ElideMiddle, tile.width());
-    painter->drawText(tile, Qt::AlignBottom | Qt::AlignHCenter, name);
+    drawElidedText(painter, tile, Qt::AlignBottom | Qt::AlignHCenter, nameOf(index, id, viewer), Qt::ElideMiddle);
 
     if (option.widget)
         paintGroupHeader(painter, option, index, tile, thumbnail);
+}
+
+bool CIconViewDelegate::isVideoRow(const QModelIndex& index) const
+{
+    const int rows = index.model()->rowCount();
+    if (m_rowVideo.size() != rows)
+        m_rowVideo = QVector<qint8>(rows, 0);
+    qint8& known = m_rowVideo[index.row()];
+    if (known == 0)
+        known = index.data(IsVideoRole).toBool() ? 2 : 1;
+    return known == 2;
 }
 
 QString CIconViewDelegate::nameOf(const QModelIndex& index, const CKvID& id, CViewObj* viewer) const

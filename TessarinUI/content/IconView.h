@@ -115,6 +115,8 @@ private:
     void paintGroupHeader(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
                           const QRect& tile, const QRect& thumbnail) const;
     QString nameOf(const QModelIndex& index, const CKvID& id, CViewObj* viewer) const;
+    // IsVideoRole, read once per row.
+    bool isVideoRow(const QModelIndex& index) const;
 
     QPointer<QWidget> m_editor;
     QString m_editorText;
@@ -125,6 +127,8 @@ private:
     mutable QVector<QString> m_groupTexts;
     mutable QHash<QString, int> m_groupOfText;
     mutable QVector<int> m_groupCounts;
+    // Per row: 0 unread, 1 not a video, 2 a video.
+    mutable QVector<qint8> m_rowVideo;
 
     // The grid laid out so far, for one row width.
     mutable QVector<TileLayout> m_tiles;

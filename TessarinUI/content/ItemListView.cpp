@@ -9,6 +9,7 @@
 #include "core/controller/DataCategory.h"
 #include "core/controller/UIController.h"
 #include "core/settings/ResourceFiles.h"
+#include "widgets/TextPainting.h"
 #include "widgets/TipWindow.h"
 
 #include <QKeyEvent>
@@ -78,8 +79,11 @@ void CItemViewDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->save();
     QRect rect = option.rect;
     painter->setPen(Qt::NoPen);
-    const QColor background = (option.state & QStyle::State_Selected) ? kSelectedRow : hover ? kHoveredRow : Qt::white;
-    painter->fillRect(index.column() == 0 ? rect.adjusted(-rect.x(), 0, 0, 0) : rect, background);
+    // The view's own background is white: only marked rows are filled.
+    const bool selected = option.state & QStyle::State_Selected;
+    if (selected || hover)
+        painter->fillRect(index.column() == 0 ? rect.adjusted(-rect.x(), 0, 0, 0) : rect,
+                          selected ? kSelectedRow : kHoveredRow);
     painter->setPen(kRowText);
 
     if (index.column() == 0) {
@@ -126,8 +130,8 @@ void CItemViewDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     }
     if (index.column() != 0)
         rect.setLeft(rect.left() + kCellIndent);
-    text = option.fontMetrics.elidedText(text, Qt::ElideMiddle, rect.width());
-    painter->drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, text);
+    painter->setFont(option.font);
+    drawElidedText(painter, rect, Qt::AlignLeft | Qt::AlignVCenter, text, Qt::ElideMiddle);
     painter->restore();
 }
 
@@ -161,6 +165,8 @@ CItemListView::CItemListView(QWidget* parent) : QTreeView(parent), CViewObj(true
     setSortingEnabled(true);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // Every row is as high as the first: long lists need not measure each.
+    setUniformRowHeights(true);
     m_viewTimer.setSingleShot(true);
     m_viewTimer.setInterval(ViewDelayMs);
     connect(&m_viewTimer, &QTimer::timeout, this, &CItemListView::onTimeOut);
@@ -202,6 +208,12 @@ bool CItemListView::isVisible() const
 
 bool CItemListView::isIndexVisible(const QModelIndex& index) const
 {
+    // A top-level row lies wholly above the viewport exactly when it comes
+    // before the first row shown; rows of a tree are placed by Qt.
+    if (!index.parent().isValid()) {
+        const QModelIndex top = indexAt(QPoint(0, 0));
+        return !top.isValid() || index.row() >= top.row();
+    }
     const QRect rect = visualRect(index);
     return !(rect.top() < 0 && rect.bottom() < 0);
 }
