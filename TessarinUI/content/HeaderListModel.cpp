@@ -16,6 +16,14 @@ bool CHeaderListModel::hasChildren(const QModelIndex& parent) const
     return !parent.isValid();
 }
 
+Qt::ItemFlags CHeaderListModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags flags = CItemModel::flags(index);
+    if (index.isValid() && !hasChildren(index))
+        flags |= Qt::ItemNeverHasChildren;
+    return flags;
+}
+
 QVariant CHeaderListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (role == Qt::DisplayRole)

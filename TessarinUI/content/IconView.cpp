@@ -81,14 +81,15 @@ int CIconViewDelegate::groupOfRow(int row) const
     const CKvID id = idOf(model->index(row, 0));
     int64_t time = 0;
     getIntAttr(id, L"A_CTIME", &time);
-    const QString text = dateText(id.toInt(), time);
-    auto found = m_groupOfText.constFind(text);
-    if (found == m_groupOfText.constEnd()) {
-        found = m_groupOfText.insert(text, m_groupTexts.size());
-        m_groupTexts.append(text);
-        m_groupCounts.append(0);
+    const int device = id.toInt();
+    auto found = m_groupOfDay.constFind(dateKey(device, time));
+    if (found == m_groupOfDay.constEnd()) {
+        found = m_groupOfDay.insert(dateKey(device, time), m_groupTexts.size());
+        m_groupTexts.append(dateText(device, time));
+        m_groupOfText.insert(m_groupTexts.last(), *found);
+        m_groupRows.append(QVector<int>());
     }
-    ++m_groupCounts[*found];
+    m_groupRows[*found].append(row);
     group = *found + 1;
     return *found;
 }
@@ -99,28 +100,27 @@ QString CIconViewDelegate::dateTextOf(const QModelIndex& index) const
     return group < 0 ? QString() : m_groupTexts.at(group);
 }
 
-bool CIconViewDelegate::differsFromNeighbour(const QModelIndex& index, bool next) const
+bool CIconViewDelegate::hasViewObj() const
 {
-    const auto* model = qobject_cast<const CBaseItemModel*>(view()->model());
+    return viewObjOf(qobject_cast<const CItemModel*>(view()->model()));
+}
+
+bool CIconViewDelegate::differsFromNeighbour(int row, bool next, bool viewObj) const
+{
+    const QAbstractItemModel* model = view()->model();
     if (!model)
         return true;
-    const QModelIndex neighbour = model->makeIndex(index.row() + (next ? 1 : -1), index.column());
-    if (!neighbour.isValid() || neighbour.row() >= model->rowCount())
+    const int neighbour = row + (next ? 1 : -1);
+    if (neighbour < 0 || neighbour >= model->rowCount())
         return !next;
-    const auto* items = qobject_cast<const CItemModel*>(model);
-    if (!viewObjOf(items))
+    if (!viewObj)
         return next;
-    return groupOfRow(index.row()) != groupOfRow(neighbour.row());
+    return groupOfRow(row) != groupOfRow(neighbour);
 }
 
 bool CIconViewDelegate::isGroupStart(const QModelIndex& index) const
 {
-    return differsFromNeighbour(index, false);
-}
-
-bool CIconViewDelegate::isGroupEnd(const QModelIndex& index) const
-{
-    return differsFromNeighbour(index, true);
+    return differsFromNeighbour(index.row(), false, hasViewObj());
 }
 
 QVector<CKvID> CIconViewDelegate::groupIds(const QModelIndex& index) const
@@ -130,10 +130,10 @@ QVector<CKvID> CIconViewDelegate::groupIds(const QModelIndex& index) const
     const int group = groupOfRow(index.row());
     if (!model || group < 0)
         return ids;
-    for (int row = 0; row < m_rowGroup.size(); ++row) {
-        if (m_rowGroup.at(row) == group + 1)
-            ids.append(idOf(model->index(row, 0)));
-    }
+    QVector<int> rows = m_groupRows.at(group);
+    std::sort(rows.begin(), rows.end());
+    for (int row : rows)
+        ids.append(idOf(model->index(row, 0)));
     return ids;
 }
 
@@ -146,7 +146,7 @@ int CIconViewDelegate::groupCheckStateOf(const QModelIndex& index) const
 int CIconViewDelegate::groupSize(const QString& dateText) const
 {
     const auto found = m_groupOfText.constFind(dateText);
-    return found == m_groupOfText.constEnd() ? 0 : m_groupCounts.at(*found);
+    return found == m_groupOfText.constEnd() ? 0 : m_groupRows.at(*found).size();
 }
 
 const CIconViewDelegate::TileLayout& CIconViewDelegate::layoutUpTo(int row, int rowWidth) const
@@ -164,21 +164,21 @@ const CIconViewDelegate::TileLayout& CIconViewDelegate::layoutUpTo(int row, int 
     // column of the row (right) and is not the row's first.
     const int spacing = view()->spacing();
     const int right = rowWidth - 1;
+    const bool viewObj = hasViewObj();
     for (; m_laidOut <= row && m_laidOut < count; ++m_laidOut) {
-        const QModelIndex index = model->index(m_laidOut, 0);
         TileLayout& tile = m_tiles[m_laidOut];
         tile.width = TileWidth;
         if (m_flowX > spacing && m_flowX + TileWidth + spacing > right) {
             m_flowX = spacing;
             m_rowHeader = false;
         }
-        if (isDateGrouped(idOf(index))) {
-            if (isGroupStart(index)) {
+        if (isDateGrouped(idOf(model->index(m_laidOut, 0)))) {
+            if (differsFromNeighbour(m_laidOut, false, viewObj)) {
                 m_rowHeader = true;
                 tile.groupStart = true;
             }
             // The last tile of a date fills its row: the next date starts a new one.
-            if (isGroupEnd(index))
+            if (differsFromNeighbour(m_laidOut, true, viewObj))
                 tile.width = std::max(TileWidth, right - spacing - m_flowX);
             tile.rowHasHeader = m_rowHeader;
         }
@@ -217,8 +217,9 @@ void CIconViewDelegate::clearAll()
     resetLayout();
     m_rowGroup.clear();
     m_groupTexts.clear();
+    m_groupOfDay.clear();
     m_groupOfText.clear();
-    m_groupCounts.clear();
+    m_groupRows.clear();
     m_rowVideo.clear();
 }
 

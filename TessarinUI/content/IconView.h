@@ -98,10 +98,10 @@ private:
     };
 
     QListView* view() const;
-    // Neighbour test: whether the item next to index (below or above it)
-    // has another date.
-    bool differsFromNeighbour(const QModelIndex& index, bool next) const;
-    bool isGroupEnd(const QModelIndex& index) const;
+    // Neighbour test: whether the item after row (next) or before it has
+    // another date; viewObj: the model's active viewer is a view object.
+    bool differsFromNeighbour(int row, bool next, bool viewObj) const;
+    bool hasViewObj() const;
     // Lays the grid out up to row for a row width of rowWidth, as Qt wraps
     // the tiles: the rows before it keep their places.
     const TileLayout& layoutUpTo(int row, int rowWidth) const;
@@ -122,11 +122,13 @@ private:
     QString m_editorText;
     QPixmap m_checkMark;
 
-    // Dates per row: 1 + an index into the distinct date texts, 0 unread.
+    // Dates per row: 1 + the number of the row's date group, 0 unread.
     mutable QVector<int> m_rowGroup;
+    // Per group: its date text and the rows read so far.
     mutable QVector<QString> m_groupTexts;
+    mutable QVector<QVector<int>> m_groupRows;
+    mutable QHash<int, int> m_groupOfDay; // dateKey -> group
     mutable QHash<QString, int> m_groupOfText;
-    mutable QVector<int> m_groupCounts;
     // Per row: 0 unread, 1 not a video, 2 a video.
     mutable QVector<qint8> m_rowVideo;
 

@@ -23,6 +23,7 @@
 
 #include "content/IconView.h"
 #include "content/ItemListView.h"
+#include "BenchFigures.h"
 #include "content/CellValues.h"
 #include "content/ItemModel.h"
 #include "core/controller/DeviceAttributes.h"
@@ -45,7 +46,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <map>
@@ -53,6 +53,9 @@
 #include <vector>
 
 namespace {
+
+using benchfigures::loadAverage;
+using benchfigures::median;
 
 constexpr int Device = 1;
 constexpr int Movies = 5;
@@ -98,14 +101,6 @@ QVector<QStringList> movieTexts(const QVector<CKvID>& ids)
                             durationText(length)};
     }
     return rows;
-}
-
-std::string loadAverage()
-{
-    std::ifstream file("/proc/loadavg");
-    std::string one, five, fifteen;
-    file >> one >> five >> fifteen;
-    return one + " " + five + " " + fifteen;
 }
 
 // Movies and photos without files: names and creation times, four photos a
@@ -179,6 +174,17 @@ bool layoutDone(QAbstractItemView* view, int count)
 
 int measure(QAbstractItemView* view, int count);
 
+// Qt's icon view with tiles of the grid's size, one size for all items.
+QListView* plainIconView()
+{
+    auto* plain = new QListView;
+    plain->setViewMode(QListView::IconMode);
+    plain->setUniformItemSizes(true);
+    plain->setIconSize(QSize(140, 140));
+    plain->setGridSize(QSize(CIconViewDelegate::TileWidth, CIconViewDelegate::TileHeight));
+    return plain;
+}
+
 // One side in this (child) process; prints its figures.
 int runSide(const std::string& side)
 {
@@ -205,12 +211,7 @@ int runSide(const std::string& side)
             tree->setUniformRowHeights(true);
             view = tree;
         } else {
-            auto* plain = new QListView;
-            plain->setViewMode(QListView::IconMode);
-            plain->setUniformItemSizes(true);
-            plain->setIconSize(QSize(140, 140));
-            plain->setGridSize(QSize(CIconViewDelegate::TileWidth, CIconViewDelegate::TileHeight));
-            view = plain;
+            view = plainIconView();
         }
         view->setModel(texts);
         texts->setParent(view);
@@ -235,14 +236,9 @@ int runSide(const std::string& side)
         model->setParent(tree);
         view = tree;
     } else {
-        auto* plain = new QListView;
-        plain->setViewMode(QListView::IconMode);
-        plain->setUniformItemSizes(true);
-        plain->setIconSize(QSize(140, 140));
-        plain->setGridSize(QSize(CIconViewDelegate::TileWidth, CIconViewDelegate::TileHeight));
-        plain->setModel(model);
-        model->setParent(plain);
-        view = plain;
+        view = plainIconView();
+        view->setModel(model);
+        model->setParent(view);
     }
     owner.reset(view);
     model->addItems(ids, false);
@@ -306,12 +302,6 @@ bool runChild(const QString& program, const char* side, Figures* out)
         return false;
     *out = {parts[0].toDouble(), parts[1].toDouble(), parts[2].toDouble(), parts[3].toDouble()};
     return true;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 void report(const char* title, const std::vector<Figures>& ours, const std::vector<Figures>& theirs)

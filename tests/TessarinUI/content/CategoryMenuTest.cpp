@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTranslator>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -215,15 +214,8 @@ TEST_F(CategoryMenuTest, ALanguageChangeRenamesEntriesAndKeepsTheirCounts)
     button->setCurrentId(makeId({Device, 17}), 12);
     menu->entry(CT_Note)->setText(QStringLiteral("Note 2 self(5)"));
 
-    QTranslator german;
-    ASSERT_TRUE(german.load(QStringLiteral(TESSARIN_BIN_DIR "/language/kv_de.qm")));
-    QCoreApplication::installTranslator(&german);
-    CUIObject::retranslateAll();
-    const QString photo = QObject::tr("Photo");
-    const QString note = QObject::tr("Note");
-    const QString pictures = QObject::tr("Picture");
-    const QString movie = QObject::tr("Movie");
-    QCoreApplication::removeTranslator(&german);
+    const QStringList german = contenttest::inGerman({"Photo", "Note", "Picture", "Movie"});
+    const QString &photo = german[0], &note = german[1], &pictures = german[2], &movie = german[3];
 
     ASSERT_NE(photo, QStringLiteral("Photo"));
     EXPECT_EQ(menu->entry(DT_Photo)->text(), photo + QStringLiteral("(12)"));

@@ -1,12 +1,16 @@
 #include "ContentFixtures.h"
 
 #include "core/settings/ConfigFile.h"
+#include "core/tasks/UIObject.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTest>
+#include <QTranslator>
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <fcntl.h>
@@ -24,6 +28,19 @@ std::string pngBytes(QSize size, const QColor& colour)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes.toStdString();
+}
+
+QStringList inGerman(const QStringList& sources)
+{
+    QTranslator german;
+    EXPECT_TRUE(german.load(QStringLiteral(TESSARIN_BIN_DIR "/language/kv_de.qm")));
+    QCoreApplication::installTranslator(&german);
+    CUIObject::retranslateAll();
+    QStringList texts;
+    for (const QString& source : sources)
+        texts << QCoreApplication::translate("QObject", source.toUtf8().constData());
+    QCoreApplication::removeTranslator(&german);
+    return texts;
 }
 
 void doubleClick(QWidget* widget, const QPoint& at)

@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QPoint>
+#include <QStringList>
 #include <QSize>
 
 #include <atomic>
@@ -48,6 +49,12 @@ private:
 // A double click as the window system delivers it: press, release, double
 // click, release.
 void doubleClick(QWidget* widget, const QPoint& at);
+
+// Switches the program to German (the build's catalogue) and retranslates
+// every window part, then gives each source text its German text; the
+// translator is removed again afterwards (the parts keep their German
+// texts until the next retranslation).
+QStringList inGerman(const QStringList& sources);
 
 // A private installation with the build's images, the shipped config.ini
 // and the recording usage-statistics library (usageActions()).

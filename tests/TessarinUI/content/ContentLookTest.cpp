@@ -59,6 +59,15 @@ int pixelsNear(const QImage& image, const QRect& rect, const QColor& colour)
     return hits;
 }
 
+// The program's picture once pending paints are done, saved under name.
+QImage snapshot(const ShownProgram& program, const QString& name)
+{
+    QCoreApplication::processEvents();
+    const QImage picture = program.picture();
+    program.save(picture, name);
+    return picture;
+}
+
 // The page of the category's details, as the device page shows it when
 // the category is opened, holding the tool bar over a view.
 class ContentPage
@@ -79,14 +88,20 @@ public:
         emit categories.grid()->sigShowType(type);
     }
 
-    void show(QWidget* view, CItemModel* model, const QVector<CKvID>& items)
+    // A view of the category over items, below the tool bar.
+    template <typename View>
+    View* show(const QVector<CKvID>& items)
     {
+        auto* view = new View;
+        view->setRootId(m_id);
+        model = CViewObj::createModel(m_id);
+        view->setModel(model);
         m_layout->addWidget(view, 1);
         // Letter rows join as excluded rows.
         for (int i = 0; i < items.size();) {
-            const bool letter = typeOfId(items[i]) == ContactGroupType;
+            const bool letter = isLetter(items[i]);
             int end = i + 1;
-            while (end < items.size() && (typeOfId(items[end]) == ContactGroupType) == letter && !letter)
+            while (!letter && end < items.size() && !isLetter(items[end]))
                 ++end;
             model->addItems(items.mid(i, end - i), letter);
             i = end;
@@ -94,14 +109,19 @@ public:
         // The counts of the device page's categories, as the page sends them.
         for (int type = DT_First; type <= DT_Last; ++type) {
             const QVector<CKvID> listed = m_categories.detailPage()->itemsOf(m_categories.getID() + CKvID(type));
-            toolBar->categoryButton()->categoryMenu()->updateCount(type, listed.size());
+            toolBar->categoryButton()->categoryMenu()->updateCount(
+                type, std::count_if(listed.begin(), listed.end(), [](const CKvID& id) { return !isLetter(id); }));
         }
         toolBar->onUpdateCnt(m_id, model->checkableCount(), true);
         toolBar->updateMask(model->checkedCount() == 0);
         QCoreApplication::processEvents();
+        return view;
     }
 
+    static bool isLetter(const CKvID& id) { return typeOfId(id) == ContactGroupType; }
+
     CItemToolBar* toolBar;
+    CItemModel* model = nullptr;
 
 private:
     CCategoryPage& m_categories;
@@ -134,11 +154,8 @@ TEST_P(ContentLook, PhotoGridWithDateGroups)
     std::reverse(photos.begin(), photos.end()); // newest first, as the photo page sorts them
 
     ContentPage page(*categories, DT_Photo);
-    auto* grid = new CIconView;
-    grid->setRootId(root);
-    CItemModel* model = CViewObj::createModel(root);
-    grid->setModel(model);
-    page.show(grid, model, photos);
+    auto* grid = page.show<CIconView>(photos);
+    CItemModel* model = page.model;
     page.toolBar->setListMode(false);
     // Two photos of the second day are chosen.
     CIconViewDelegate* tiles = grid->iconDelegate();
@@ -162,9 +179,7 @@ TEST_P(ContentLook, PhotoGridWithDateGroups)
         },
         30000));
     grid->viewport()->update();
-    QCoreApplication::processEvents();
-    const QImage picture = program.picture();
-    program.save(picture, QStringLiteral("photo-grid"));
+    const QImage picture = snapshot(program, QStringLiteral("photo-grid"));
 
     // Each date starts a row with its header: a check box, the date and a
     // badge with its number of photos.
@@ -205,20 +220,15 @@ TEST_P(ContentLook, ContactListWithLetterRows)
     ASSERT_GE(letters, 3);
 
     ContentPage page(*categories, DT_Contact);
-    auto* table = new CContactItemListView;
-    table->setRootId(root);
-    CItemModel* model = CViewObj::createModel(root);
-    table->setModel(model);
-    page.show(table, model, contacts);
+    auto* table = page.show<CContactItemListView>(contacts);
+    CItemModel* model = page.model;
     page.toolBar->setListMode(true);
     table->setColumnWidth(0, 320);
     model->setCheckState(contacts.value(1), ItemChecked, true);
     table->updateHeaderCheck();
     page.toolBar->updateMask(false);
     ASSERT_TRUE(testsupport::waitUntil([&] { return model->index(1, 0).data(CheckRectRole).isValid(); }));
-    QCoreApplication::processEvents();
-    const QImage picture = program.picture();
-    program.save(picture, QStringLiteral("contact-list"));
+    const QImage picture = snapshot(program, QStringLiteral("contact-list"));
 
     // Letter rows are light bands of 24 pixels with their letter; contacts 42.
     const QRect view = program.placeOf(table->viewport());
@@ -251,11 +261,7 @@ TEST_P(ContentLook, CategoryMenuWithCounts)
     ASSERT_NE(categories, nullptr);
     const CKvID root = categories->getID() + CKvID(DT_Photo);
     ContentPage page(*categories, DT_Photo);
-    auto* grid = new CIconView;
-    grid->setRootId(root);
-    CItemModel* model = CViewObj::createModel(root);
-    grid->setModel(model);
-    page.show(grid, model, categories->detailPage()->itemsOf(root));
+    page.show<CIconView>(categories->detailPage()->itemsOf(root));
 
     SelectCategoryButton* button = page.toolBar->categoryButton();
     bool seen = false;

@@ -19,7 +19,6 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -256,13 +255,9 @@ TEST_F(ItemToolBarTest, ToolTipsAndTheNewPlaylistEntryFollowTheLanguage)
         QTest::mouseClick(bar->button(TBO_PLAYLIST), Qt::LeftButton);
         ASSERT_TRUE(testsupport::waitUntil([&] { return close.answered(); }));
     }
-    QTranslator german;
-    ASSERT_TRUE(german.load(QStringLiteral(TESSARIN_BIN_DIR "/language/kv_de.qm")));
-    QCoreApplication::installTranslator(&german);
-    CUIObject::retranslateAll();
-    const QString back = QObject::tr("Back");
-    const QString addPlaylist = QObject::tr("Add Playlist");
-    QCoreApplication::removeTranslator(&german);
+    const QStringList german = contenttest::inGerman({"Back", "Add Playlist"});
+    const QString& back = german[0];
+    const QString& addPlaylist = german[1];
     ASSERT_NE(back, QStringLiteral("Back"));
     EXPECT_EQ(bar->button(TBO_HOME)->toolTip(), back);
     QMenu* menu = bar->button(TBO_PLAYLIST)->menu();
