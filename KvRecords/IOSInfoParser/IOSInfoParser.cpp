@@ -120,7 +120,7 @@ public:
     static std::unique_ptr<PageFile> create(const std::string& path)
     {
         const std::size_t slash = path.rfind('/');
-        std::string temp = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".page-XXXXXX";
+        std::string temp = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".part-page-XXXXXX";
         UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));
         if (!fd.valid())
             return nullptr;

@@ -3,7 +3,7 @@
 
 #include "IOSInfoParser/HtmlDocument.h"
 
-#include "ExportFixtures.h"
+#include "support/ExportPages.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +74,7 @@ TEST(HtmlDocument, RefusesPagesThatWouldTakeTheParsersTimeOrMemory)
 TEST(HtmlDocument, ParsesTheProgramsOwnPagesAndReadsTheirTexts)
 {
     for (const char* name : {"contact.html", "notes.html", "safari_bookmark.html"}) {
-        const std::string page = testsupport::readFileBytes(exporttests::goldenFolder() / name);
+        const std::string page = testsupport::readFileBytes(exportpages::goldenFolder() / name);
         ASSERT_FALSE(page.empty()) << name;
         HtmlDocument document;
         ASSERT_TRUE(document.parse(page, HtmlDocument::Length::Full)) << name;

@@ -4,7 +4,7 @@
 #include "IOSInfoParser/IOSInfoParser.h"
 #include "IOSInfoParser/KvNotesParser.h"
 
-#include "ExportFixtures.h"
+#include "support/ExportPages.h"
 #include "support/TimeZone.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
-using namespace exporttests;
+using namespace exportpages;
 
 TEST(ExportRecords, UidsRiseAcrossKindsAndCopiesKeepThem)
 {
@@ -131,7 +131,7 @@ TEST(ExportRecognition, TheFirstTitleMustHoldTheKeywordAndTheTextAProductName)
     const CKvNotesParser parser;
     for (const Case& c : cases) {
         EXPECT_EQ(parser.canParseText(c.page), c.recognised) << c.page;
-        EXPECT_EQ(parser.CanParse(recordtests::wide(writePage("n.html", c.page))), c.recognised) << c.page;
+        EXPECT_EQ(parser.CanParse(wide(writePage("n.html", c.page))), c.recognised) << c.page;
     }
     EXPECT_FALSE(parser.CanParse(L"/no/such/page.html"));
 }
@@ -148,6 +148,6 @@ TEST(ExportFolders, MakeFolderReportsWhetherTheFolderExists)
 TEST(ExportFolders, TheResourceFolderIsResBesideTheProgramsFolder)
 {
     const fs::path program = fs::read_symlink("/proc/self/exe");
-    EXPECT_EQ(exportResourceFolder(), recordtests::wide(program.parent_path().parent_path() / "res") + L"/");
+    EXPECT_EQ(exportResourceFolder(), wide(program.parent_path().parent_path() / "res") + L"/");
     EXPECT_TRUE(fs::is_regular_file(fs::path(program.parent_path().parent_path() / "res" / "HtmlImage" / "AboutLogo_small.png")));
 }

@@ -3,13 +3,12 @@
 
 #include "IOSInfoParser/KvBookmarkParser.h"
 
-#include "ExportFixtures.h"
+#include "support/ExportPages.h"
 
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
-using namespace exporttests;
-using recordtests::wide;
+using namespace exportpages;
 
 namespace {
 

@@ -4,15 +4,14 @@
 
 #include "IOSInfoParser/KvContactsParser.h"
 
-#include "ExportFixtures.h"
+#include "support/ExportPages.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-using namespace exporttests;
-using recordtests::wide;
+using namespace exportpages;
 
 namespace {
 

@@ -6,13 +6,12 @@
 #include "IOSInfoParser/KvHtmlInfoParser.h"
 #include "IOSInfoParser/KvNotesParser.h"
 
-#include "ExportFixtures.h"
+#include "support/ExportPages.h"
 
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
-using namespace exporttests;
-using recordtests::wide;
+using namespace exportpages;
 
 namespace {
 

@@ -3,14 +3,13 @@
 
 #include "IOSInfoParser/KvNotesParser.h"
 
-#include "ExportFixtures.h"
+#include "support/ExportPages.h"
 #include "support/TimeZone.h"
 
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
-using namespace exporttests;
-using recordtests::wide;
+using namespace exportpages;
 
 namespace {
 

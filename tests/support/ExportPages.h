@@ -1,25 +1,33 @@
 #pragma once
 
-// Records and pages shared by the tests of the HTML exports: the record
-// sets behind the golden pages, a page reader for the file a writer made,
-// and pages of the sibling product.
+// Records and pages of the tests of the HTML exports (contacts, notes,
+// bookmarks): the record sets behind the golden pages and a page written
+// into a fresh folder. Needs KvRecords; the tests that use the golden pages
+// define TESSARIN_EXPORT_GOLDEN_DIR.
 
 #include "IOSInfoParser/ExportRecords.h"
 
-#include "WidePath.h"
+#include "WideText.h"
 #include "support/TestEnv.h"
 
 #include <filesystem>
 #include <string>
 
-namespace exporttests {
+namespace exportpages {
 
 namespace fs = std::filesystem;
 
+#ifdef TESSARIN_EXPORT_GOLDEN_DIR
 // The folder of the golden pages.
 inline fs::path goldenFolder()
 {
     return fs::path(TESSARIN_EXPORT_GOLDEN_DIR);
+}
+#endif
+
+inline std::wstring wide(const fs::path& path)
+{
+    return widetext::fromUtf8(path.string());
 }
 
 inline std::tm date(int year, int month, int day)
@@ -168,4 +176,4 @@ inline fs::path writePage(const std::string& name, const std::string& text)
     return path;
 }
 
-} // namespace exporttests
+} // namespace exportpages
