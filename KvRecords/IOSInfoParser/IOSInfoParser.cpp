@@ -7,6 +7,7 @@
 #include "IOSInfo/ItUtil.h"
 #include "UniqueFd.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -17,6 +18,14 @@
 #include <unistd.h>
 
 using kvplatform::UniqueFd;
+
+std::string pagetext::joined(std::initializer_list<std::string_view> pieces)
+{
+    std::string text;
+    for (std::string_view piece : pieces)
+        text += piece;
+    return text;
+}
 
 const wchar_t* const LogoResource = L"HtmlImage/AboutLogo_small.png";
 const wchar_t* const DefaultPhotoResource = L"HtmlImage/default_contact.png";
@@ -60,28 +69,70 @@ int leadingNumber(const std::string& token)
     return static_cast<int>(value);
 }
 
-int yearsSince1900(int year)
+enum class DateField { None, Month, Day, Year, Hour, Minute, Second };
+
+// The field of the token that a separator ("-", " " or ":") at this
+// position of "MM-DD-YYYY hh:mm:ss" ends.
+DateField fieldEndingAt(std::size_t position)
 {
-    return year >= 1900 ? year - 1900 : 0;
+    switch (position) {
+    case 2:
+        return DateField::Month;
+    case 5:
+        return DateField::Day;
+    case 10:
+        return DateField::Year;
+    case 13:
+        return DateField::Hour;
+    case 16:
+        return DateField::Minute;
+    default:
+        return DateField::None;
+    }
 }
 
-// Walks "MM-DD-YYYY hh:mm:ss" and its shorter forms: at each separator
-// ("-", " ", ":") the token before it goes to the field of the separator's
-// position; at the last character the token goes to lastField(length).
-template <typename AtSeparator, typename AtEnd>
-void scanDateText(const std::string& text, AtSeparator&& atSeparator, AtEnd&& atEnd)
+// Reads "MM-DD-YYYY hh:mm:ss" or a shorter form into date: each token goes
+// to the field of the separator after it; the token at the end goes to
+// lastField(length of the text). Months read below 0 become 0 when
+// monthAtLeastZero; years before 1900 read as 1900.
+template <typename LastField>
+void scanDateText(const std::string& text, std::tm& date, bool monthAtLeastZero, LastField&& lastField)
 {
+    const auto store = [&](DateField field, int value) {
+        switch (field) {
+        case DateField::Month:
+            date.tm_mon = monthAtLeastZero ? std::max(value - 1, 0) : value - 1;
+            break;
+        case DateField::Day:
+            date.tm_mday = value;
+            break;
+        case DateField::Year:
+            date.tm_year = value >= 1900 ? value - 1900 : 0;
+            break;
+        case DateField::Hour:
+            date.tm_hour = value;
+            break;
+        case DateField::Minute:
+            date.tm_min = value;
+            break;
+        case DateField::Second:
+            date.tm_sec = value;
+            break;
+        case DateField::None:
+            break;
+        }
+    };
     std::string token;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '-' || c == ' ' || c == ':') {
-            atSeparator(i, leadingNumber(token));
+            store(fieldEndingAt(i), leadingNumber(token));
             token.clear();
             continue;
         }
         token.push_back(c);
         if (i + 1 == text.size())
-            atEnd(text.size(), leadingNumber(token));
+            store(lastField(text.size()), leadingNumber(token));
     }
 }
 
@@ -237,37 +288,12 @@ bool makeFolder(const std::string& path)
 
 void textToDate(const std::string& text, std::tm& date)
 {
-    scanDateText(
-        text,
-        [&](std::size_t position, int value) {
-            switch (position) {
-            case 2:
-                date.tm_mon = std::max(value - 1, 0);
-                break;
-            case 5:
-                date.tm_mday = value;
-                break;
-            case 10:
-                date.tm_year = yearsSince1900(value);
-                break;
-            case 13:
-                date.tm_hour = value;
-                break;
-            case 16:
-                date.tm_min = value;
-                break;
-            default:
-                break;
-            }
-        },
-        [&](std::size_t length, int value) {
-            if (length == 19)
-                date.tm_sec = value;
-            else if (length == 10)
-                date.tm_year = yearsSince1900(value);
-            else if (length == 5)
-                date.tm_mday = value;
-        });
+    scanDateText(text, date, true, [](std::size_t length) {
+        return length == 19 ? DateField::Second
+            : length == 10  ? DateField::Year
+            : length == 5   ? DateField::Day
+                            : DateField::None;
+    });
 }
 
 std::string dateToText(const std::tm& date, bool dateOnly)
@@ -289,30 +315,7 @@ int64_t textToTime(const std::string& text)
     if (text.empty())
         return static_cast<int64_t>(std::time(nullptr));
     std::tm fields{};
-    scanDateText(
-        text,
-        [&](std::size_t position, int value) {
-            switch (position) {
-            case 2:
-                fields.tm_mon = value - 1;
-                break;
-            case 5:
-                fields.tm_mday = value;
-                break;
-            case 10:
-                fields.tm_year = yearsSince1900(value);
-                break;
-            case 13:
-                fields.tm_hour = value;
-                break;
-            case 16:
-                fields.tm_min = value;
-                break;
-            default:
-                break;
-            }
-        },
-        [&](std::size_t, int value) { fields.tm_sec = value; });
+    scanDateText(text, fields, false, [](std::size_t) { return DateField::Second; });
     fields.tm_isdst = -1;
     return static_cast<int64_t>(std::mktime(&fields));
 }

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,6 +48,25 @@ inline void logExportFailure(const wchar_t* source, uint32_t status)
 constexpr std::size_t MaxExportPageBytes = std::size_t{16} << 20;
 // Largest contact picture taken from a page's Image folder.
 constexpr std::size_t MaxContactPhotoBytes = std::size_t{16} << 20;
+
+// Texts that the pages share, each with its line end.
+namespace pagetext {
+inline constexpr std::string_view XhtmlDoctype =
+    "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+    "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\r\n";
+inline constexpr std::string_view ContentType =
+    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n";
+// Shows the logo that every export copies to Image/logo.dat.
+inline constexpr std::string_view LogoRule =
+    ".logo { background: url(image/logo.dat) no-repeat 0 13px; padding-left: 8px; width: 24px; height: 50px; "
+    "display: inline-block;}\r\n";
+inline constexpr std::string_view Footer = "<div class=\"main bt\">\r\n"
+                                           "<p><span class=\"logo\">&nbsp;</span>Korvane Tessarin</p>\r\n"
+                                           "</div>\r\n";
+
+// The pieces one after the other.
+std::string joined(std::initializer_list<std::string_view> pieces);
+} // namespace pagetext
 
 // The resources copied into exports, below the resource folder.
 extern const wchar_t* const LogoResource;         // to "logo.dat" of every export

@@ -12,10 +12,10 @@ namespace {
 
 const wchar_t* const Source = L"IOSInfoParser\\KvBookmarkParser";
 
-const char* const BookmarksHead =
+const std::string BookmarksHead = pagetext::joined({
     "<html>\r\n"
-    "<head>\r\n"
-    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n"
+    "<head>\r\n",
+    pagetext::ContentType,
     "<title>Bookmarks</title>\r\n"
     "<style type=\"text/css\">\r\n"
     "html, div, body, p, form, img, h1, input { margin:0 auto; padding:0; font:14px/160% Arial, Helvetica, "
@@ -28,16 +28,16 @@ const char* const BookmarksHead =
     ".main { padding:10px; overflow: hidden;}\r\n"
     ".main p { color:#333333; text-align:center; font-size:12px; padding-top:10px; clear:both; }\r\n"
     ".bt { text-align: center; vertical-align: middle; height: 50px; border-top: 1px solid #ddd;}\r\n"
-    ".bt p {line-height: 50px; font-weight: bold;}\r\n"
-    ".logo { background: url(image/logo.dat) no-repeat 0 13px; padding-left: 8px; width: 24px; height: 50px; "
-    "display: inline-block;}\r\n"
+    ".bt p {line-height: 50px; font-weight: bold;}\r\n",
+    pagetext::LogoRule,
     "</style>\r\n"
     "</head>\r\n"
     "\r\n"
     "<body>\r\n"
     "<div id=\"wrap\">\r\n"
     "<div id=\"top\">\r\n"
-    "<h1>";
+    "<h1>",
+});
 
 const char* const BookmarksHeadAfterHeading =
     "</h1>\r\n"
@@ -45,15 +45,14 @@ const char* const BookmarksHeadAfterHeading =
     "<div class=\"main\">\r\n"
     "<dl><p>\r\n";
 
-const char* const BookmarksTail =
+const std::string BookmarksTail = pagetext::joined({
     "</dl><p>\r\n"
-    "</div>\r\n"
-    "<div class=\"main bt\">\r\n"
-    "<p><span class=\"logo\">&nbsp;</span>Korvane Tessarin</p>\r\n"
-    "</div>\r\n"
+    "</div>\r\n",
+    pagetext::Footer,
     "</div>\r\n"
     "</body>\r\n"
-    "</html>";
+    "</html>",
+});
 
 // The list of one export. Entries live in one vector and name their
 // children by index, so neither writing nor freeing a deep tree recurses.

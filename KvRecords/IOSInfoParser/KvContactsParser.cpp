@@ -13,12 +13,11 @@ using namespace kvrecords::html;
 
 namespace {
 
-const char* const ContactsHead =
-    "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
-    "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\r\n"
+const std::string ContactsHead = pagetext::joined({
+    pagetext::XhtmlDoctype,
     "<html>\r\n"
-    "<head>\r\n"
-    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n"
+    "<head>\r\n",
+    pagetext::ContentType,
     "<title>Contacts</title>\r\n"
     "<style type=\"text/css\">\r\n"
     "html, div, body, p, form, img, h1, input { margin:0 auto; padding:0; font:12px/160% Arial, Helvetica, "
@@ -46,39 +45,40 @@ const char* const ContactsHead =
     ".rd img {margin-right: 6px;}\r\n"
     ".nc { border-bottom: 1px solid #ddd; padding-bottom: 20px; }\r\n"
     ".bt { text-align: center; vertical-align: middle; height: 50px; }\r\n"
-    ".bt p {line-height: 50px; font-weight: bold;}\r\n"
-    ".logo { background: url(image/logo.dat) no-repeat 0 13px; padding-left: 8px; width: 24px; height: 50px; "
-    "display: inline-block;}\r\n"
+    ".bt p {line-height: 50px; font-weight: bold;}\r\n",
+    pagetext::LogoRule,
     "</style>\r\n"
     "</head>\r\n"
     "<body>\r\n"
     "<div id=\"wrap\">\r\n"
     "<div id=\"top\">\r\n"
-    "<h1>";
+    "<h1>",
+});
 
 const char* const ContactsHeadAfterHeading =
     "</h1>\r\n"
     "</div>\r\n";
 
-const char* const ContactsTail =
-    "</div>\r\n"
-    "<div class=\"main bt\">\r\n"
-    "<p><span class=\"logo\">&nbsp;</span>Korvane Tessarin</p>\r\n"
-    "</div>\r\n"
+const std::string ContactsTail = pagetext::joined({
+    "</div>\r\n",
+    pagetext::Footer,
     "</div>\r\n"
     "</body>\r\n"
-    "</html>";
+    "</html>",
+});
 
 const char* const DefaultPhotoReference = "Image\\photo.dat";
 
-// The name fields of a contact under their row labels, in the order written.
-struct NameField
+// A text of a record under its row label.
+template <typename Record>
+struct LabelledText
 {
     const char* label;
-    std::wstring Contacts_ContactRecord::*field;
+    std::wstring Record::*member;
 };
 
-const NameField NameFields[] = {
+// The name fields of a contact, in the order written.
+const LabelledText<Contacts_ContactRecord> NameFields[] = {
     {"Company", &Contacts_ContactRecord::company},
     {"Department", &Contacts_ContactRecord::department},
     {"Job Title", &Contacts_ContactRecord::jobTitle},
@@ -94,14 +94,8 @@ const NameField NameFields[] = {
     {"Suffix", &Contacts_ContactRecord::suffix},
 };
 
-// The parts of a street address under their row labels, in the order written.
-struct AddressPart
-{
-    const char* label;
-    std::wstring Contacts_StreetAddressRecord::*part;
-};
-
-const AddressPart AddressParts[] = {
+// The parts of a street address, in the order written.
+const LabelledText<Contacts_StreetAddressRecord> AddressParts[] = {
     {"Country", &Contacts_StreetAddressRecord::country},
     {"Province", &Contacts_StreetAddressRecord::province},
     {"City", &Contacts_StreetAddressRecord::city},
@@ -152,9 +146,9 @@ std::string addressGroup(const ContactMaps& maps, const std::wstring& ownerId)
         text += "<tr><td colspan=\"2\">" + toHtmlText(address.label, true) + "</td></tr>\r\n";
         text += "</table>\r\n";
         text += "<table class=\"address\">\r\n";
-        for (const AddressPart& part : AddressParts)
-            if (!(address.*part.part).empty())
-                text += row(utf8ToWString(part.label), toHtmlText(address.*part.part, true));
+        for (const auto& part : AddressParts)
+            if (!(address.*part.member).empty())
+                text += row(utf8ToWString(part.label), toHtmlText(address.*part.member, true));
         text += "</table>\r\n";
     }
     if (!text.empty())
@@ -364,9 +358,9 @@ private:
             if (data.cells)
                 insertRecord(m_maps.streetAddresses, address);
         } else {
-            for (const NameField& field : NameFields)
+            for (const auto& field : NameFields)
                 if (data.label == utf8ToWString(field.label))
-                    contact.*field.field = data.value;
+                    contact.*field.member = data.value;
         }
     }
 
@@ -395,9 +389,9 @@ private:
                     address.label = name.empty() ? L"other" : name;
                     forEachTableRow(table, [&](const GumboNode* row) {
                         const DataRow data = dataRow(row);
-                        for (const AddressPart& part : AddressParts)
+                        for (const auto& part : AddressParts)
                             if (data.label == utf8ToWString(part.label))
-                                address.*part.part = data.value;
+                                address.*part.member = data.value;
                     });
                     insertRecord(m_maps.streetAddresses, address);
                 }
@@ -528,9 +522,9 @@ std::string CKvContactsParser::contactBlock(const Contacts_ContactRecord& contac
              "</div>\r\n"
              "<table border=\"0\" cellspacing=\"0\" cellpadding=\"0\">"
              "<tr class=\"group\"><td colspan=\"2\">Company</td></tr>\r\n";
-    for (const NameField& field : NameFields)
-        if (!(contact.*field.field).empty())
-            block += row(utf8ToWString(field.label), toHtmlText(contact.*field.field, true));
+    for (const auto& field : NameFields)
+        if (!(contact.*field.member).empty())
+            block += row(utf8ToWString(field.label), toHtmlText(contact.*field.member, true));
     block += labelledValueGroup("Phone", maps.phoneNumbers, id);
     block += labelledValueGroup("Email", maps.emailAddresses, id);
     block += labelledValueGroup("Url", maps.urls, id);

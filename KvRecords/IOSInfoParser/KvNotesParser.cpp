@@ -7,12 +7,11 @@ using namespace kvrecords::html;
 
 namespace {
 
-const char* const NotesHead =
-    "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
-    "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\r\n"
+const std::string NotesHead = pagetext::joined({
+    pagetext::XhtmlDoctype,
     "<html>\r\n"
-    "<head>\r\n"
-    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n"
+    "<head>\r\n",
+    pagetext::ContentType,
     "<title>Notes</title>\r\n"
     "<style type=\"text/css\">\r\n"
     "html, div, body, p, form, img, h1, input { margin:0 auto; padding:0; font:14px/160% Arial, Helvetica, "
@@ -35,9 +34,8 @@ const char* const NotesHead =
     ".main table tr td p { font-size:14px; }\r\n"
     ".main table tr.rd td p { font-size:14px; color:#e61010; }\r\n"
     ".bt { text-align: center; vertical-align: middle; height: 50px; }\r\n"
-    ".bt p {line-height: 50px; font-weight: bold;}\r\n"
-    ".logo { background: url(image/logo.dat) no-repeat 0 13px; padding-left: 8px; width: 24px; height: 50px; "
-    "display: inline-block;}\r\n"
+    ".bt p {line-height: 50px; font-weight: bold;}\r\n",
+    pagetext::LogoRule,
     ".pic { max-width:250px; }\r\n"
     "</style>\r\n"
     "</head>\r\n"
@@ -46,7 +44,8 @@ const char* const NotesHead =
     "<tr>\r\n"
     "<td>\r\n"
     "<div id=\"top\">\r\n"
-    "<h1>";
+    "<h1>",
+});
 
 const char* const NotesHeadAfterHeading =
     "</h1>\r\n"
@@ -60,17 +59,16 @@ const char* const NotesHeadAfterHeading =
     "<td>Notes</td>\r\n"
     "</tr>\r\n";
 
-const char* const NotesTail =
+const std::string NotesTail = pagetext::joined({
     "</table>\r\n"
-    "</div>\r\n"
-    "<div class=\"main bt\">\r\n"
-    "<p><span class=\"logo\">&nbsp;</span>Korvane Tessarin</p>\r\n"
-    "</div>\r\n"
+    "</div>\r\n",
+    pagetext::Footer,
     "</td>\r\n"
     "</tr>\r\n"
     "</table>\r\n"
     "</body>\r\n"
-    "</html>";
+    "</html>",
+});
 
 std::string noteRow(const Notes_NoteRecord& note, int rowNumber)
 {

@@ -48,13 +48,15 @@ int64_t numberOf(const Record& record, const char* key)
 
 // --- contacts
 
-struct ContactText
+// A text of a record kept under a device key.
+template <typename Record>
+struct KeyedText
 {
     const char* key;
-    std::wstring Contacts_ContactRecord::*field;
+    std::wstring Record::*member;
 };
 
-const ContactText ContactTexts[] = {
+const KeyedText<Contacts_ContactRecord> ContactTexts[] = {
     {"FIRST_NAME", &Contacts_ContactRecord::firstName},
     {"LAST_NAME", &Contacts_ContactRecord::lastName},
     {"MIDDLE_NAME", &Contacts_ContactRecord::middleName},
@@ -71,13 +73,7 @@ const ContactText ContactTexts[] = {
     {"MIDDLE_NAME_YOMI", &Contacts_ContactRecord::middleNameYomi},
 };
 
-struct AddressPart
-{
-    const char* key;
-    std::wstring Contacts_StreetAddressRecord::*part;
-};
-
-const AddressPart AddressParts[] = {
+const KeyedText<Contacts_StreetAddressRecord> AddressParts[] = {
     {"STREET", &Contacts_StreetAddressRecord::street},
     {"CITY", &Contacts_StreetAddressRecord::city},
     {"PROVINCE", &Contacts_StreetAddressRecord::province},
@@ -167,8 +163,8 @@ void addContact(ContactMaps& maps, Device& device, const RecordTree& tree)
 {
     Contacts_ContactRecord contact;
     contact.setIdTextFromUid();
-    for (const ContactText& text : ContactTexts)
-        contact.*text.field = textOf(tree.record, text.key);
+    for (const auto& text : ContactTexts)
+        contact.*text.member = textOf(tree.record, text.key);
     contact.birthday = dateOfStored(textOf(tree.record, "BIRTHDAY"));
     contact.photo = pictureOf(device, tree.record);
     insertRecord(maps.contacts, contact);
@@ -186,8 +182,8 @@ void addContact(ContactMaps& maps, Device& device, const RecordTree& tree)
             addLabelledValue(maps.instantMessages, row, contact);
         } else if (row.kind == "STREET_ADDRESS") {
             auto address = detailOf<Contacts_StreetAddressRecord>(row, contact);
-            for (const AddressPart& part : AddressParts)
-                address.*part.part = textOf(row, part.key);
+            for (const auto& part : AddressParts)
+                address.*part.member = textOf(row, part.key);
             insertRecord(maps.streetAddresses, address);
         } else if (row.kind == "DATE") {
             auto date = detailOf<Contacts_DateRecord>(row, contact);
@@ -222,8 +218,8 @@ std::vector<RecordTree> contactTrees(const ContactMaps& maps)
     std::vector<RecordTree> trees;
     for (const auto& [uid, contact] : maps.contacts) {
         RecordTree tree;
-        for (const ContactText& text : ContactTexts)
-            setText(tree.record, text.key, contact.*text.field);
+        for (const auto& text : ContactTexts)
+            setText(tree.record, text.key, contact.*text.member);
         setText(tree.record, "BIRTHDAY", storedDate(contact.birthday));
         if (!contact.photo.empty())
             tree.record.set(*keys::find("IMAGE"),
@@ -235,8 +231,8 @@ std::vector<RecordTree> contactTrees(const ContactMaps& maps)
             if (address.parentId() != id)
                 continue;
             RecordTree row = rowTree("STREET_ADDRESS", address.label);
-            for (const AddressPart& part : AddressParts)
-                setText(row.record, part.key, address.*part.part);
+            for (const auto& part : AddressParts)
+                setText(row.record, part.key, address.*part.member);
             tree.children.push_back(std::move(row));
         }
         addLabelledRows(tree, "INSTANT_MESSAGE", maps.instantMessages, id);

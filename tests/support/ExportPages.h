@@ -5,7 +5,7 @@
 // into a fresh folder. Needs KvRecords; the tests that use the golden pages
 // define TESSARIN_EXPORT_GOLDEN_DIR.
 
-#include "IOSInfoParser/ExportRecords.h"
+#include "IOSInfoParser/IOSInfoParser.h"
 
 #include "WideText.h"
 #include "support/TestEnv.h"
@@ -166,6 +166,42 @@ inline void goldenBookmarks(BookmarkFolderMap& folders, BookmarkMap& bookmarks)
     insertRecord(bookmarks, bookmark(L"Debian", L"https://www.debian.org/"));
     insertRecord(folders, news);
     insertRecord(folders, tech);
+}
+
+// A contact's fields and details as one comparable text, without ids.
+inline std::wstring describeContact(const ContactMaps& maps, const Contacts_ContactRecord& c)
+{
+    std::wstring text = c.firstName + L"|" + c.lastName + L"|" + c.middleName + L"|" + c.company + L"|" + c.department
+        + L"|" + c.jobTitle + L"|" + c.displayAsCompany + L"|" + c.nickname + L"|" + c.title + L"|" + c.suffix + L"|"
+        + c.firstNameYomi + L"|" + c.lastNameYomi + L"|" + c.middleNameYomi + L"|" + c.note + L"|"
+        + utf8ToWString(dateToText(c.birthday, true)) + L"|photo " + std::to_wstring(c.photo.size());
+    const auto details = [&](const wchar_t* kind, const auto& map) {
+        for (const auto& [uid, r] : map)
+            if (r.parentId() == c.idText)
+                text += std::wstring(L"\n") + kind + L" " + r.label + L"=" + r.value;
+    };
+    details(L"phone", maps.phoneNumbers);
+    details(L"email", maps.emailAddresses);
+    details(L"url", maps.urls);
+    details(L"family", maps.relatedNames);
+    details(L"im", maps.instantMessages);
+    for (const auto& [uid, a] : maps.streetAddresses)
+        if (a.parentId() == c.idText)
+            text += L"\naddress " + a.label + L"=" + a.street + L"," + a.city + L"," + a.postalCode + L"," + a.province
+                + L"," + a.country;
+    for (const auto& [uid, d] : maps.dates)
+        if (d.parentId() == c.idText)
+            text += L"\ndate " + d.label + L"=" + utf8ToWString(dateToText(d.date, true));
+    return text;
+}
+
+// Every contact with its details, one text each, in map order.
+inline std::vector<std::wstring> describeContacts(const ContactMaps& maps)
+{
+    std::vector<std::wstring> all;
+    for (const auto& [uid, c] : maps.contacts)
+        all.push_back(describeContact(maps, c));
+    return all;
 }
 
 // Writes a page into a fresh folder; returns its path.

@@ -22,41 +22,6 @@ ContactMaps readContacts(const fs::path& page, uint32_t expected = 0, ContactPho
     return maps;
 }
 
-// A contact's fields and details as one comparable text, without ids.
-std::wstring describe(const ContactMaps& maps, const Contacts_ContactRecord& c)
-{
-    std::wstring text = c.firstName + L"|" + c.lastName + L"|" + c.middleName + L"|" + c.company + L"|" + c.department
-        + L"|" + c.jobTitle + L"|" + c.displayAsCompany + L"|" + c.nickname + L"|" + c.title + L"|" + c.suffix + L"|"
-        + c.firstNameYomi + L"|" + c.lastNameYomi + L"|" + c.middleNameYomi + L"|" + c.note + L"|"
-        + utf8ToWString(dateToText(c.birthday, true)) + L"|photo " + std::to_wstring(c.photo.size());
-    const auto details = [&](const wchar_t* kind, const auto& map) {
-        for (const auto& [uid, r] : map)
-            if (r.parentId() == c.idText)
-                text += std::wstring(L"\n") + kind + L" " + r.label + L"=" + r.value;
-    };
-    details(L"phone", maps.phoneNumbers);
-    details(L"email", maps.emailAddresses);
-    details(L"url", maps.urls);
-    details(L"family", maps.relatedNames);
-    details(L"im", maps.instantMessages);
-    for (const auto& [uid, a] : maps.streetAddresses)
-        if (a.parentId() == c.idText)
-            text += L"\naddress " + a.label + L"=" + a.street + L"," + a.city + L"," + a.postalCode + L"," + a.province
-                + L"," + a.country;
-    for (const auto& [uid, d] : maps.dates)
-        if (d.parentId() == c.idText)
-            text += L"\ndate " + d.label + L"=" + utf8ToWString(dateToText(d.date, true));
-    return text;
-}
-
-std::vector<std::wstring> describeAll(const ContactMaps& maps)
-{
-    std::vector<std::wstring> all;
-    for (const auto& [uid, c] : maps.contacts)
-        all.push_back(describe(maps, c));
-    return all;
-}
-
 const std::string SiblingPage =
     "<html><head><title>Contacts</title></head><body>"
     "<div class=\"main nc\"><div class=\"main-top\"><div class=\"main-text\">"
@@ -116,12 +81,12 @@ TEST(ContactsExport, ReadsBackEveryFieldDetailAndPicture)
     ASSERT_EQ(CKvContactsParser().ExportContacts(wide(folder), L"", written, nullptr), 0u);
     const ContactMaps read = readContacts(folder / "contact.html");
 
-    std::vector<std::wstring> expected = describeAll(written);
+    std::vector<std::wstring> expected = describeContacts(written);
     // An address written without a name comes back named "other".
     const std::size_t unnamed = expected[0].find(L"address =2 Side St");
     ASSERT_NE(unnamed, std::wstring::npos);
     expected[0].replace(unnamed, 9, L"address other=");
-    EXPECT_EQ(describeAll(read), expected);
+    EXPECT_EQ(describeContacts(read), expected);
     const Contacts_ContactRecord& ann = read.contacts.begin()->second;
     EXPECT_EQ(ann.photo, written.contacts.begin()->second.photo);
     EXPECT_EQ(ann.birthday.tm_year, 80);

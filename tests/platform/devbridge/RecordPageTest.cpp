@@ -85,19 +85,32 @@ int deviceNamed(const RecordingSink& sink, const std::wstring& name)
     return -1;
 }
 
+class DevBridgeRecordPages : public ::testing::Test
+{
+protected:
+    void TearDown() override { DevBridge_Uninit(); }
+
+    // Starts the library over the fixture's devices.
+    void start()
+    {
+        fixture.write();
+        startLibrary(sink, fixture);
+    }
+
+    testsupport::DeviceFixture fixture;
+    RecordingSink sink;
+};
+
 } // namespace
 
-TEST(DevBridgeRecordPages, AnExportOfTheDemoDeviceImportsRecordForRecordIntoAnotherDevice)
+TEST_F(DevBridgeRecordPages, AnExportOfTheDemoDeviceImportsRecordForRecordIntoAnotherDevice)
 {
-    testsupport::DeviceFixture fixture;
     ASSERT_EQ(testsupport::runProgram(testsupport::suiteProgram("make-demo-device"),
                                       {(fixture.root() / "Demo").string(), "--photos", "0", "--songs", "0",
                                        "--videos", "0"}),
               0);
     fixture.addDevice("pad", 0, "Empty iPad");
-    fixture.write();
-    RecordingSink sink;
-    startLibrary(sink, fixture);
+    start();
     const int demo = deviceNamed(sink, L"Demo iPhone");
     const int pad = deviceNamed(sink, L"Empty iPad");
     ASSERT_GT(demo, 0);
@@ -138,16 +151,12 @@ TEST(DevBridgeRecordPages, AnExportOfTheDemoDeviceImportsRecordForRecordIntoAnot
     for (int type : {29, 26})
         EXPECT_EQ(records(padAgain, type).size(), records(deviceNamed(again, L"Demo iPhone"), type).size()) << type;
     EXPECT_EQ(picture(id({padAgain, 29, children(id({padAgain, 29})).front()})), L"5000 bytes 5000");
-    DevBridge_Uninit();
 }
 
-TEST(DevBridgeRecordPages, EveryFieldOfAContactsPageIsKeptOnTheDevice)
+TEST_F(DevBridgeRecordPages, EveryFieldOfAContactsPageIsKeptOnTheDevice)
 {
-    testsupport::DeviceFixture fixture;
     fixture.addDevice("phone", 1);
-    fixture.write();
-    RecordingSink sink;
-    startLibrary(sink, fixture);
+    start();
 
     const fs::path written = testsupport::makeTempDir("written");
     const ContactMaps maps = exportpages::goldenContacts();
@@ -161,40 +170,14 @@ TEST(DevBridgeRecordPages, EveryFieldOfAContactsPageIsKeptOnTheDevice)
     ContactMaps second;
     ASSERT_EQ(CKvContactsParser().ParserContacts(exportpages::wide(written / "contact.html"), first, nullptr), 0u);
     ASSERT_EQ(CKvContactsParser().ParserContacts(exportpages::wide(again), second, nullptr), 0u);
-    const auto fields = [](const ContactMaps& m) {
-        std::vector<std::wstring> out;
-        for (const auto& [uid, c] : m.contacts)
-            out.push_back(c.firstName + L"|" + c.lastName + L"|" + c.middleName + L"|" + c.company + L"|"
-                          + c.department + L"|" + c.jobTitle + L"|" + c.nickname + L"|" + c.note + L"|"
-                          + utf8ToWString(dateToText(c.birthday, true)) + L"|" + std::to_wstring(c.photo.size()));
-        const auto labelled = [&](const wchar_t* kind, const auto& map) {
-            for (const auto& [uid, r] : map)
-                out.push_back(std::wstring(kind) + L" " + r.label + L"=" + r.value);
-        };
-        labelled(L"phone", m.phoneNumbers);
-        labelled(L"email", m.emailAddresses);
-        labelled(L"url", m.urls);
-        labelled(L"family", m.relatedNames);
-        labelled(L"im", m.instantMessages);
-        for (const auto& [uid, a] : m.streetAddresses)
-            out.push_back(L"address " + a.label + L"=" + a.street + L"," + a.city + L"," + a.postalCode + L","
-                          + a.country);
-        for (const auto& [uid, d] : m.dates)
-            out.push_back(L"date " + d.label + L"=" + utf8ToWString(dateToText(d.date, true)));
-        return out;
-    };
-    EXPECT_EQ(fields(second), fields(first));
+    EXPECT_EQ(exportpages::describeContacts(second), exportpages::describeContacts(first));
     EXPECT_EQ(second.contacts.begin()->second.photo, maps.contacts.begin()->second.photo);
-    DevBridge_Uninit();
 }
 
-TEST(DevBridgeRecordPages, APageGoesOnlyIntoItsOwnCategory)
+TEST_F(DevBridgeRecordPages, APageGoesOnlyIntoItsOwnCategory)
 {
-    testsupport::DeviceFixture fixture;
     fixture.addDevice("phone", 1);
-    fixture.write();
-    RecordingSink sink;
-    startLibrary(sink, fixture);
+    start();
     const fs::path written = testsupport::makeTempDir("written");
     ASSERT_EQ(CKvNotesParser().ExportNotes(exportpages::wide(written), L"", exportpages::goldenNotes(), nullptr), 0u);
     testsupport::writeFileBytes(written / "other.html", "<title>Notes</title><p>not an export</p>");
@@ -207,5 +190,4 @@ TEST(DevBridgeRecordPages, APageGoesOnlyIntoItsOwnCategory)
     EXPECT_TRUE(children(id({1, 26})).empty());
     ASSERT_EQ(DevBridge_ImportFiles({page}, id({1, 26}), CKvID(3)), 0u);
     EXPECT_EQ(children(id({1, 26})).size(), 3u);
-    DevBridge_Uninit();
 }
