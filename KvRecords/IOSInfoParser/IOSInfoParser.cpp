@@ -171,7 +171,7 @@ public:
     static std::unique_ptr<PageFile> create(const std::string& path)
     {
         const std::size_t slash = path.rfind('/');
-        std::string temp = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".part-page-XXXXXX";
+        std::string temp = path.substr(0, slash == std::string::npos ? 0 : slash + 1) + ".part-page-XXXXXX";
         UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));
         if (!fd.valid())
             return nullptr;
@@ -179,11 +179,15 @@ public:
         return std::make_unique<PageFile>(path, std::move(fd), std::move(temp));
     }
 
-    bool append(const std::string& text) { return m_fd.valid() && kvplatform::writeAll(m_fd.get(), text.data(), text.size()); }
+    bool append(const std::string& text)
+    {
+        return m_fd.valid() && kvplatform::writeAll(m_fd.get(), text.data(), text.size());
+    }
 
+    // The bytes reach the disk before the page takes the old one's place.
     bool finish()
     {
-        if (!m_fd.valid())
+        if (!m_fd.valid() || ::fsync(m_fd.get()) != 0)
             return false;
         m_fd.reset();
         if (::rename(m_tempPath.c_str(), m_path.c_str()) != 0)
@@ -264,6 +268,22 @@ void CKvIOSInfoParser::copyResource(const std::wstring& source, const std::wstri
 {
     CKvLocalDevice local;
     copyDeviceFile(&local, m_resourceFolder + source, &local, m_imageFolder + target, nullptr);
+}
+
+void CKvIOSInfoParser::copyLogo() const
+{
+    copyResource(LogoResource, L"logo.dat");
+    const std::string imageFolder = wStringToMultiByte(trimTrailingSlash(m_imageFolder));
+    const std::string styleFolder = imageFolder.substr(0, imageFolder.rfind('/') + 1) + "image";
+    struct stat image {};
+    struct stat style {};
+    if (::stat(imageFolder.c_str(), &image) != 0
+        || (::stat(styleFolder.c_str(), &style) == 0 && style.st_dev == image.st_dev && style.st_ino == image.st_ino))
+        return;
+    if (!makeFolder(styleFolder))
+        return;
+    CKvLocalDevice local;
+    copyDeviceFile(&local, m_resourceFolder + LogoResource, &local, utf8ToWString(styleFolder) + L"/logo.dat", nullptr);
 }
 
 std::wstring exportResourceFolder()

@@ -97,6 +97,10 @@ public:
     bool writeHtmlHead(const std::wstring& title);
     // Copies resource folder + source to image folder + target.
     void copyResource(const std::wstring& source, const std::wstring& target) const;
+    // Copies the logo to the image folder as "logo.dat". The pages' style
+    // looks for it in "image/": where file names tell case apart, that is
+    // another folder beside the image folder, which gets a copy too.
+    void copyLogo() const;
 
     const std::string& sectionKeyword() const { return m_sectionKeyword; }
     // The program's resource folder, ending with "/"; empty when unknown.
@@ -188,7 +192,7 @@ uint32_t CKvIOSInfoParser::writeRecordPage(const std::wstring& title, const Reco
             failing = true;
         }
     }
-    copyResource(LogoResource, L"logo.dat");
+    copyLogo();
     if (!finishPage(getHtmlTail())) {
         status = failures.tail;
         logExportFailure(failures.source, status);

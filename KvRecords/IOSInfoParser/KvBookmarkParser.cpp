@@ -339,7 +339,7 @@ uint32_t CKvBookmarkParser::writeBookmarkFile(const std::wstring& title, const B
             addProgressDone(m_progress, 1);
         }
         if (status == 0) {
-            copyResource(LogoResource, L"logo.dat");
+            copyLogo();
             if (!finishPage(tree.text() + getHtmlTail()))
                 status = BookmarksBodyNotWritten;
         } else {

@@ -100,6 +100,7 @@ TEST(HtmlDocument, ParsesTheProgramsOwnPagesAndReadsTheirTexts)
     EXPECT_EQ(elementText(h3, TextPick::All), "");
 
     EXPECT_FALSE(document.parse("", HtmlDocument::Length::Full) && !document.root());
-    EXPECT_TRUE(document.parse(std::string("<title>cut</title>\0<title>after</title>", 37), HtmlDocument::Length::UpToZero));
+    EXPECT_TRUE(document.parse(std::string("<title>cut</title>\0<title>after</title>", 37),
+                               HtmlDocument::Length::UpToZero));
     EXPECT_TRUE(titleContains(document.root(), "cut"));
 }

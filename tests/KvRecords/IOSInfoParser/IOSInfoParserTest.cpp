@@ -147,7 +147,7 @@ TEST(ExportFolders, MakeFolderReportsWhetherTheFolderExists)
 
 TEST(ExportFolders, TheResourceFolderIsResBesideTheProgramsFolder)
 {
-    const fs::path program = fs::read_symlink("/proc/self/exe");
-    EXPECT_EQ(exportResourceFolder(), wide(program.parent_path().parent_path() / "res") + L"/");
-    EXPECT_TRUE(fs::is_regular_file(fs::path(program.parent_path().parent_path() / "res" / "HtmlImage" / "AboutLogo_small.png")));
+    const fs::path res = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "res";
+    EXPECT_EQ(exportResourceFolder(), wide(res) + L"/");
+    EXPECT_TRUE(fs::is_regular_file(res / "HtmlImage" / "AboutLogo_small.png"));
 }

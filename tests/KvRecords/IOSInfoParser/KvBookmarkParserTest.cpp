@@ -151,7 +151,8 @@ TEST(BookmarksImport, FollowsTheNestingOfFolderHeadingsAndLists)
 TEST(BookmarksImport, TakesEveryLinkOfASiblingPageAndNothingOfOtherPages)
 {
     const std::string sibling = "<html><head><title>Bookmarks</title></head><body><h3>Folder</h3><dl>"
-                                "<dt><a href=\"https://one.example/\">One</a><p><a href=\"https://two.example/\">Two</a>"
+                                "<dt><a href=\"https://one.example/\">One</a>"
+                                "<p><a href=\"https://two.example/\">Two</a>"
                                 "</p></dl><p>Korvane Lumbrell</p></body></html>";
     const Bookmarks read = readBookmarks(writePage("s.html", sibling));
     EXPECT_EQ(describe(read),

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace fs = std::filesystem;
 using namespace exportpages;
 
@@ -40,6 +42,9 @@ TEST(NotesExport, WritesTheGoldenPageWithTheLogoBesideIt)
     EXPECT_EQ(testsupport::readFileBytes(folder / "notes.html"),
               testsupport::readFileBytes(goldenFolder() / "notes.html"));
     EXPECT_FALSE(testsupport::readFileBytes(folder / "Image" / "logo.dat").empty());
+    EXPECT_EQ(testsupport::readFileBytes(folder / "image" / "logo.dat"),
+              testsupport::readFileBytes(folder / "Image" / "logo.dat"))
+        << "the pages' style names the logo in lower case";
     EXPECT_EQ(block.typeCounts[DT_Note], 3);
     EXPECT_EQ(block.snapshot().itemIndex, 3);
     EXPECT_TRUE(block.failedItems.empty());
@@ -85,7 +90,7 @@ TEST(NotesExport, ASecondExportReplacesThePageAndLeavesNothingElse)
     std::set<std::string> entries;
     for (const auto& entry : fs::directory_iterator(folder))
         entries.insert(entry.path().filename().string());
-    EXPECT_EQ(entries, (std::set<std::string>{"Image", "notes.html"}));
+    EXPECT_EQ(entries, (std::set<std::string>{"Image", "image", "notes.html"}));
 }
 
 TEST(NotesExport, ReportsEveryNoteWhenThePageCannotBeWrittenOrTheWorkStops)
@@ -121,11 +126,14 @@ TEST(NotesImport, ReadsTheFirstFourCellsOfEveryRowAfterTheHeader)
          "<tr><td>T</td></tr><tr><td>one</td><td>01-01-2016 12:00:00</td><td>x</td><td>first</td></tr>",
          {L"one"}, {L"first"}},
         {"indented rows and cells",
-         "\n  <tr><td>T</td></tr>\n  <tr>\n    <td>two</td>\n    <td></td>\n    <td></td>\n    <td>second</td>\n  </tr>",
+         "\n  <tr><td>T</td></tr>\n  <tr>\n    <td>two</td>\n    <td></td>\n    <td></td>\n"
+         "    <td>second</td>\n  </tr>",
          {L"two"}, {L"second"}},
-        {"content held in block elements", "<tr><td>T</td></tr><tr><td>t</td><td></td><td></td><td><div>a</div><div>b</div></td></tr>",
+        {"content held in block elements",
+         "<tr><td>T</td></tr><tr><td>t</td><td></td><td></td><td><div>a</div><div>b</div></td></tr>",
          {L"t"}, {L"ab"}},
-        {"a row of fewer cells", "<tr><td>T</td></tr><tr><td>short</td></tr><tr><th>no cells</th></tr>", {L"short"}, {L""}},
+        {"a row of fewer cells", "<tr><td>T</td></tr><tr><td>short</td></tr><tr><th>no cells</th></tr>",
+         {L"short"}, {L""}},
         {"the header row only", "<tr><td>Title</td><td>Notes</td></tr>", {}, {}},
     };
     for (const Case& c : cases) {

@@ -177,8 +177,8 @@ TEST_F(DevBridgeTransfers, ExportWritesItemsAndRecordsIntoTheDatedExportFolder)
         written.push_back(fs::relative(entry, folder));
     EXPECT_EQ(written, (std::vector<fs::path>{"Camera Roll/IMG_0001.jpg", "Camera Roll/IMG_0002.jpg",
                                               "Contacts/Image/logo.dat", "Contacts/Image/photo.dat",
-                                              "Contacts/contact.html", "Music/Song.mp3", "Notes/Image/logo.dat",
-                                              "Notes/notes.html"}));
+                                              "Contacts/contact.html", "Contacts/image/logo.dat", "Music/Song.mp3",
+                                              "Notes/Image/logo.dat", "Notes/image/logo.dat", "Notes/notes.html"}));
     EXPECT_EQ(testsupport::readFileBytes(folder / "Camera Roll" / "IMG_0002.jpg"), std::string(6000, 'q'));
     EXPECT_EQ(testsupport::readFileBytes(folder / "Music" / "Song.mp3"), std::string(4000, 's'));
     EXPECT_NE(testsupport::readFileBytes(folder / "Contacts" / "contact.html")
@@ -401,7 +401,7 @@ TEST_F(DevBridgeTransfers, ExportedRecordNamesStayInsideTheExportFolder)
     for (const fs::path& file : filesIn(target))
         written.push_back(fs::relative(file, exported));
     EXPECT_EQ(written, (std::vector<fs::path>{"Contacts/Image/logo.dat", "Contacts/Image/photo.dat",
-                                              "Contacts/contact.html"}));
+                                              "Contacts/contact.html", "Contacts/image/logo.dat"}));
     EXPECT_NE(testsupport::readFileBytes(exported / "Contacts" / "contact.html").find("../../.. /etc/passwd"),
               std::string::npos);
     EXPECT_EQ(text(id({1, 29, hostile}), L"A_NAME"), L"../../.. /etc/passwd") << "names are kept as they are";
