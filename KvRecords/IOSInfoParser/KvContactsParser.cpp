@@ -119,54 +119,52 @@ bool belongsTo(const iChildRecordNode& record, const std::wstring& ownerId)
     return !record.parents.empty() && record.parents.front() == ownerId;
 }
 
-// The labelled values of one group: heading and rows, nothing without records.
-template <typename Record>
-std::string labelledValueGroup(const char* name, const RecordMap<Record>& records, const std::wstring& ownerId)
+// The owner's records of one group: the heading, then the rows of each
+// record; nothing when the owner has none.
+template <typename Record, typename RowsOf>
+std::string detailGroup(const std::string& heading, const RecordMap<Record>& records, const std::wstring& ownerId,
+                        RowsOf&& rowsOf)
 {
     std::string text;
-    for (const auto& [uid, record] : records) {
-        if (!belongsTo(record, ownerId))
-            continue;
-        if (text.empty())
-            text = groupHeading(name);
-        text += row(record.label, toHtmlText(record.value, true));
-    }
+    for (const auto& [uid, record] : records)
+        if (belongsTo(record, ownerId))
+            text += (text.empty() ? heading : std::string()) + rowsOf(record);
     return text;
 }
 
+template <typename Record>
+std::string labelledValueGroup(const char* name, const RecordMap<Record>& records, const std::wstring& ownerId)
+{
+    return detailGroup(groupHeading(name), records, ownerId,
+                       [](const Record& record) { return row(record.label, toHtmlText(record.value, true)); });
+}
+
+// Each address as a name table and a table of its non-empty parts, all in
+// one cell.
 std::string addressGroup(const ContactMaps& maps, const std::wstring& ownerId)
 {
-    std::string text;
-    for (const auto& [uid, address] : maps.streetAddresses) {
-        if (!belongsTo(address, ownerId))
-            continue;
-        if (text.empty())
-            text = groupHeading("Address") + "<tr><td colspan=\"2\">\r\n";
-        text += "<table class=\"address_name\">\r\n";
-        text += "<tr><td colspan=\"2\">" + toHtmlText(address.label, true) + "</td></tr>\r\n";
-        text += "</table>\r\n";
-        text += "<table class=\"address\">\r\n";
-        for (const auto& part : AddressParts)
-            if (!(address.*part.member).empty())
-                text += row(utf8ToWString(part.label), toHtmlText(address.*part.member, true));
-        text += "</table>\r\n";
-    }
-    if (!text.empty())
-        text += "</td></tr>\r\n";
-    return text;
+    std::string text = detailGroup(
+        groupHeading("Address") + "<tr><td colspan=\"2\">\r\n", maps.streetAddresses, ownerId,
+        [](const Contacts_StreetAddressRecord& address) {
+            std::string tables = "<table class=\"address_name\">\r\n"
+                                 "<tr><td colspan=\"2\">"
+                + toHtmlText(address.label, true)
+                + "</td></tr>\r\n"
+                  "</table>\r\n"
+                  "<table class=\"address\">\r\n";
+            for (const auto& part : AddressParts)
+                if (!(address.*part.member).empty())
+                    tables += row(utf8ToWString(part.label), toHtmlText(address.*part.member, true));
+            return tables + "</table>\r\n";
+        });
+    return text.empty() ? text : text + "</td></tr>\r\n";
 }
 
 std::string dateGroup(const ContactMaps& maps, const std::wstring& ownerId)
 {
-    std::string text;
-    for (const auto& [uid, date] : maps.dates) {
-        if (!belongsTo(date, ownerId))
-            continue;
-        if (text.empty())
-            text = groupHeading("Date");
-        text += row(date.label, dateToText(date.date, true));
-    }
-    return text;
+    return detailGroup(groupHeading("Date"), maps.dates, ownerId, [](const Contacts_DateRecord& date) {
+        return row(date.label, dateToText(date.date, true));
+    });
 }
 
 // A file name that stays inside one folder.
