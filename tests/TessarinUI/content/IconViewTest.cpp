@@ -9,6 +9,7 @@
 #include "content/ListModels.h"
 #include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
+#include "support/TimeZone.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -17,8 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -45,8 +44,7 @@ class IconViewTest : public testing::Test
 protected:
     void SetUp() override
     {
-        setenv("TZ", "UTC", 1);
-        tzset();
+        testsupport::setTimeZone("UTC");
         testsupport::FixtureDevice& phone = h.addDevice(Device);
         const int perDay[] = {4, 2, 3};
         for (int day = 2; day >= 0; --day) {
