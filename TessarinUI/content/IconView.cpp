@@ -479,11 +479,13 @@ void CIconView::clearView()
 
 int CIconView::layoutWidth() const
 {
-    int width = maximumViewportSize().width();
-    if (verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded &&
-        !style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarOverlap, nullptr, verticalScrollBar()))
-        width -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
-    return width;
+    if (m_layoutWidth < 0) {
+        m_layoutWidth = maximumViewportSize().width();
+        if (verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded &&
+            !style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarOverlap, nullptr, verticalScrollBar()))
+            m_layoutWidth -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    }
+    return m_layoutWidth;
 }
 
 void CIconView::setModel(CItemModel* model)
@@ -532,8 +534,10 @@ void CIconView::onContentChanged()
 
 bool CIconView::event(QEvent* event)
 {
-    if (event->type() == QEvent::Resize)
+    if (event->type() == QEvent::Resize || event->type() == QEvent::StyleChange) {
+        m_layoutWidth = -1;
         m_delegate->resetLayout();
+    }
     return QListView::event(event);
 }
 

@@ -154,7 +154,7 @@ public:
     CIconViewDelegate* iconDelegate() const { return m_delegate; }
     // How long a single click waits for a second one before it toggles.
     int clickDelay() const { return m_clickTimer.interval(); }
-    // The width Qt wraps the grid's rows at.
+    // The width Qt wraps the grid's rows at (kept until the next resize).
     int layoutWidth() const;
 
     // The view owns the model from now on.
@@ -189,6 +189,7 @@ private:
     void checksChanged();
 
     CIconViewDelegate* m_delegate;
+    mutable int m_layoutWidth = -1;
     QRect m_lastPaintedRect;
     QTimer m_clickTimer;
     QPersistentModelIndex m_pendingIndex;

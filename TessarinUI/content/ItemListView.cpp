@@ -13,9 +13,10 @@
 #include "widgets/TipWindow.h"
 
 #include <QKeyEvent>
-#include <functional>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <functional>
 
 namespace {
 

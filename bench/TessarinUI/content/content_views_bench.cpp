@@ -4,7 +4,7 @@
 // Sides, each in a child process of its own per round (the order turns from
 // round to round):
 //   grid      CIconView over the movies (no date groups)
-//   grouped   CIconView over the photos (a date group every four photos)
+//   grouped   CIconView over the photos (a date group every 24 photos)
 //   list      CItemListView over the movies
 //   plain     QListView in icon mode with uniformItemSizes (grid size of a tile) over the movies
 //   plain17   the same over the photos
@@ -103,8 +103,9 @@ QVector<QStringList> movieTexts(const QVector<CKvID>& ids)
     return rows;
 }
 
-// Movies and photos without files: names and creation times, four photos a
-// day, newest first as the pages sort them.
+// Movies and photos without files: names and creation times one hour apart
+// (a date group of 24 photos; a million hours reach back to 1910), newest
+// first as the pages sort them.
 void writeDevice(const std::filesystem::path& root, int count)
 {
     testsupport::DeviceFixture fixture(root);
@@ -116,7 +117,7 @@ void writeDevice(const std::filesystem::path& root, int count)
         const long long newest = 1700000000;
         for (int i = 1; i <= count; ++i)
             table += std::to_string(i) + "\t\t\t\t\t\t" + (type == Photos ? "IMG_" : "Movie ") + std::to_string(i) +
-                     (type == Photos ? ".JPG\t" : "\t") + std::to_string(newest - (i - 1) * 21600LL) + "\n";
+                     (type == Photos ? ".JPG\t" : "\t") + std::to_string(newest - (i - 1) * 3600LL) + "\n";
         phone.writeRawTable(type, table);
     }
 }
