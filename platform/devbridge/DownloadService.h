@@ -36,7 +36,8 @@ public:
     uint32_t reset(int32_t taskId);
 
 private:
-    void loadLocked();
+    // Reads the history once; the file is read and parsed with the lock let go.
+    void load(std::unique_lock<std::mutex>& lock);
     void saveLocked();
 
     void finishTask(int32_t taskId, int32_t state, const std::string& file);

@@ -12,8 +12,8 @@
 namespace devbridge {
 
 // One value per key; a key the item does not have gives the empty value.
-CKvVarValue itemValue(Device& device, int type, const Record& record, const std::string& key);
-// The bytes of the item's payload file; false when it cannot be read.
-bool readPayload(Device& device, int type, const std::string& file, std::string& bytes);
+// 0, or CodeReadFailed when the item's bytes ("A_CONTENT", a file value)
+// exist but cannot be read: unreadable data never reads as empty.
+uint32_t itemValue(Device& device, int type, const Record& record, const std::string& key, CKvVarValue& out);
 
 } // namespace devbridge

@@ -205,10 +205,11 @@ DevBridgeStatus Bridge::getAttributes(const CKvID& id, const std::list<std::wstr
         const bool container = record.container;
         followRef(*target.device, type, record);
         for (const std::wstring& key : keyList) {
-            if (key == L"A_DATATYPE" && container)
-                out.push_back(CKvVarValue::fromInt32(DT_ContainerValue));
-            else
-                out.push_back(itemValue(*target.device, type, record, toUtf8(key)));
+            CKvVarValue value = CKvVarValue::fromInt32(DT_ContainerValue);
+            if (!(key == L"A_DATATYPE" && container))
+                if (uint32_t code = itemValue(*target.device, type, record, toUtf8(key), value))
+                    return placed(PlaceGetAttributes, code);
+            out.push_back(std::move(value));
         }
     }
     values->insert(values->end(), out.begin(), out.end());
