@@ -13,6 +13,9 @@
 #include <climits>
 #include <filesystem>
 #include <functional>
+#include <QByteArray>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using testsupport::DeviceFixture;
@@ -129,6 +132,43 @@ void fifo(const fs::path& at)
 {
     fs::remove_all(at);
     ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0);
+}
+
+uint32_t crc32(const std::string& bytes)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char b : bytes) {
+        crc ^= b;
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+std::string bigEndian(uint32_t v)
+{
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+}
+
+// A black grey-scale PNG of side x side pixels: a few hundred kilobytes that
+// decode to side * side bytes.
+std::string blackPng(uint32_t side)
+{
+    auto chunk = [](const std::string& type, const std::string& data) {
+        return bigEndian(static_cast<uint32_t>(data.size())) + type + data + bigEndian(crc32(type + data));
+    };
+    const QByteArray rows(static_cast<int>((side + 1) * side), '\0'); // a filter byte and the pixels per row
+    const QByteArray zlib = qCompress(rows, 9).mid(4);                 // without Qt's length prefix
+    return std::string("\x89PNG\r\n\x1a\n", 8)
+           + chunk("IHDR", bigEndian(side) + bigEndian(side) + std::string("\x08\x00\x00\x00\x00", 5))
+           + chunk("IDAT", zlib.toStdString()) + chunk("IEND", {});
+}
+
+long peakKiB()
+{
+    rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }
 
 std::string tableHeader(const std::string& columns = {})
@@ -399,6 +439,21 @@ std::vector<HostileCase> cases()
                        DevBridge_DeleteItems({id({Bad, Music, 1})});
                        auto free = p.value(CKvID(Bad), L"AmountDataAvailable");
                        p.check(free && free->int64Ptr() && *free->int64Ptr() >= 0, "free space runs over");
+                   }});
+
+    all.push_back({"PictureOfAbsurdSize",
+                   [](FixtureDevice& bad, const Outside&) {
+                       testsupport::writeFileBytes(bad.categoryFolder(CameraRoll) / "files" / "IMG_1.jpg", blackPng(12000));
+                       fs::rename(bad.categoryFolder(CameraRoll) / "files" / "IMG_1.jpg",
+                                  bad.categoryFolder(CameraRoll) / "files" / "keep.png");
+                       bad.writeRawTable(CameraRoll, tableHeader() + "1\t\t\tfiles/keep.png\t\t\n");
+                   },
+                   [](Probe& p) {
+                       const long before = peakKiB();
+                       auto icon = p.value(id({Bad, CameraRoll, 1}), L"A_ICON");
+                       p.check(icon && icon->bytes().size() == 0, "a thumbnail of 144 megapixels");
+                       p.check(peakKiB() - before < 64 * 1024,
+                               "the picture was decoded: " + std::to_string((peakKiB() - before) / 1024) + " MiB more");
                    }});
 
     all.push_back({"DamagedTableRewritten",
