@@ -145,12 +145,13 @@ IniDocument IniDocument::parse(std::string_view text, std::vector<std::string>* 
         if (line.empty() || line[0] == '#' || line[0] == ';')
             continue;
         if (line.front() == '[') {
-            if (line.back() != ']' || line.size() < 3) {
+            const std::string_view name = line.back() == ']' ? trim(line.substr(1, line.size() - 2)) : std::string_view();
+            if (name.empty()) {
                 problem("bad section header");
                 current = nullptr;
                 continue;
             }
-            current = &doc.findOrAdd(std::string(trim(line.substr(1, line.size() - 2))));
+            current = &doc.findOrAdd(std::string(name));
             continue;
         }
         const std::size_t eq = line.find('=');
