@@ -403,7 +403,7 @@ std::string makeDemoDevice(const DemoOptions& o)
 
     // Photos, newest last, with albums.
     std::vector<int64_t> photoSizes;
-    if (std::string error = writePhotos(folder(DT_Cameraroll) + "/files", o, photoSizes); !error.empty())
+    if (std::string error = writePhotos(folder(DT_Photo) + "/files", o, photoSizes); !error.empty())
         return error;
     std::vector<int32_t> photoKeys;
     for (int i = 0; i < o.photos; ++i) {
@@ -413,7 +413,7 @@ std::string makeDemoDevice(const DemoOptions& o)
                          now - 3600 * 6 * static_cast<int64_t>(o.photos - i));
         r.set(key("A_WIDTH"), Value::int32(o.photoWidth));
         r.set(key("A_HEIGTH"), Value::int32(o.photoHeight));
-        photoKeys.push_back(tables[DT_Cameraroll].add(std::move(r)));
+        photoKeys.push_back(tables[DT_Photo].add(std::move(r)));
     }
     const std::array<const char*, 3> albumNames = {"Holidays", "Family", "Food"};
     for (std::size_t a = 0; a < albumNames.size() && !photoKeys.empty(); ++a) {
@@ -423,7 +423,7 @@ std::string makeDemoDevice(const DemoOptions& o)
         for (std::size_t i = a; i < photoKeys.size(); i += 7) {
             Record entry;
             entry.parent = albumKey;
-            entry.ref = std::to_string(DT_Cameraroll) + "/" + std::to_string(photoKeys[i]);
+            entry.ref = std::to_string(DT_Photo) + "/" + std::to_string(photoKeys[i]);
             tables[DT_Album].add(std::move(entry));
         }
     }

@@ -20,7 +20,7 @@ constexpr const char* kUsage
       "  --name NAME              device name (default \"Demo iPhone\")\n"
       "  --ipad                   the facts of an iPad\n"
       "  --index N                wanted device number\n"
-      "  --photos N               photos in the camera roll (default 300)\n"
+      "  --photos N               photos (default 300)\n"
       "  --photo-size WxH         photo size in pixels, at most 12 megapixels (default 320x240)\n"
       "  --songs N, --videos N    songs (default 12), videos (default 3)\n"
       "  --contacts N, --notes N, --bookmarks N   records (defaults 13, 5, 5)\n"

@@ -44,12 +44,12 @@ TEST(DevBridgeDemoDevice, TheGeneratorBuildsADeviceTheLibraryReads)
     ASSERT_EQ(sink.events().size(), 2u);
     const int d = sink.events()[0].device;
     EXPECT_EQ(text(CKvID(d), L"DeviceName"), L"Demo iPhone");
-    const auto photos = children(id({d, 13}));
+    const auto photos = children(id({d, 17}));
     ASSERT_EQ(photos.size(), 4u);
     std::list<CKvVarValue> values;
-    ASSERT_EQ(DevBridge_GetAttributes(id({d, 13, photos[0]}), {L"A_ICON", L"A_CTIME"}, &values), 0u);
+    ASSERT_EQ(DevBridge_GetAttributes(id({d, 17, photos[0]}), {L"A_ICON", L"A_CTIME"}, &values), 0u);
     EXPECT_GT(values.front().bytes().size(), 100u);
-    EXPECT_LT(*values.back().int64Ptr(), number(id({d, 13, photos[3]}), L"A_CTIME")) << "photos come by date";
+    EXPECT_LT(*values.back().int64Ptr(), number(id({d, 17, photos[3]}), L"A_CTIME")) << "photos come by date";
     const auto songs = children(id({d, 0}));
     ASSERT_EQ(songs.size(), 2u);
     EXPECT_GT(number(id({d, 0, songs[0]}), L"A_SZIE"), 1000);
@@ -117,11 +117,11 @@ TEST(DevBridgeDemoDevice, TwoDemoDevicesAreListedAsTwoDifferentDevices)
     EXPECT_TRUE(text(CKvID(2), L"PhoneNumber").empty()) << "an iPad without a phone number";
 
     // The iPad's contents follow its options.
-    const auto photos = children(id({2, 13}));
+    const auto photos = children(id({2, 17}));
     ASSERT_EQ(photos.size(), 3u);
-    EXPECT_EQ(number(id({2, 13, photos[0]}), L"A_WIDTH"), 1600);
-    EXPECT_EQ(number(id({2, 13, photos[0]}), L"A_HEIGTH"), 1200);
-    EXPECT_GT(number(id({2, 13, photos[0]}), L"A_SZIE"), 100000) << "a grained picture weighs like a photo";
+    EXPECT_EQ(number(id({2, 17, photos[0]}), L"A_WIDTH"), 1600);
+    EXPECT_EQ(number(id({2, 17, photos[0]}), L"A_HEIGTH"), 1200);
+    EXPECT_GT(number(id({2, 17, photos[0]}), L"A_SZIE"), 100000) << "a grained picture weighs like a photo";
     EXPECT_EQ(children(id({2, 29})).size(), 20u);
     EXPECT_EQ(children(id({2, 26})).size(), 7u);
     EXPECT_EQ(bookmarksBelow(id({2, 20})), 8);
@@ -165,9 +165,9 @@ TEST(DevBridgeDemoDevice, PhotosGoUpToTwelveMegapixelsAndBadOptionsAreRefused)
     ASSERT_EQ(makeDemo(folder, {"--photos", "1", "--photo-size", "4032x3024", "--songs", "0", "--videos", "0"}), 0);
     RecordingSink sink;
     startLibrary(sink, fixture);
-    const auto photos = children(id({1, 13}));
+    const auto photos = children(id({1, 17}));
     ASSERT_EQ(photos.size(), 1u);
-    EXPECT_EQ(number(id({1, 13, photos[0]}), L"A_WIDTH"), 4032);
-    EXPECT_GT(number(id({1, 13, photos[0]}), L"A_SZIE"), 1 << 20);
+    EXPECT_EQ(number(id({1, 17, photos[0]}), L"A_WIDTH"), 4032);
+    EXPECT_GT(number(id({1, 17, photos[0]}), L"A_SZIE"), 1 << 20);
     DevBridge_Uninit();
 }
