@@ -199,9 +199,10 @@ public:
     }
 
     // Files reach the disk before the table that names them, so that no item
-    // that looks whole can miss its contents after a crash. One flush of the
-    // file system per table rather than one per file, which would stall
-    // every transfer on journal commits.
+    // that looks whole can miss its contents after a crash. They are flushed
+    // here, one table's worth at a time, rather than as each is written,
+    // which would stall every transfer on journal commits; only this
+    // library's own files, never what other programs wrote to the disk.
     Failure writeTable(int type, const std::vector<const Record*>& records, bool keepOld, std::string& keptAs,
                        FileStamp& stamp) override
     {
@@ -211,15 +212,16 @@ public:
         UniqueFd category = makeFoldersBelow(device.get(), typeFolder(type));
         if (!category.valid())
             return {CodeWriteFailed, errno};
-        bool unsynced = false;
+        std::vector<std::string> unsynced;
         {
             std::lock_guard lock(m_mutex);
-            unsynced = std::exchange(m_unsynced[type], false);
+            unsynced = std::exchange(m_unsynced[type], {});
         }
-        if (unsynced) {
-            UniqueFd sync = openBelow(device.get(), typeFolder(type), O_RDONLY | O_DIRECTORY);
-            if (!sync.valid() || ::syncfs(sync.get()) != 0)
-                return {CodeWriteFailed, errno};
+        if (Failure f = flushFiles(category.get(), unsynced)) {
+            std::lock_guard lock(m_mutex);
+            auto& again = m_unsynced[type];
+            again.insert(again.end(), unsynced.begin(), unsynced.end());
+            return f;
         }
         if (keepOld)
             keptAs = keepCopy(category.get());
@@ -277,9 +279,9 @@ public:
             });
             if (!renamed)
                 return {CodeWriteFailed, errno};
-            std::lock_guard lock(m_mutex);
-            m_unsynced[type] = true;
             name = std::string(kPayloadFolder) + "/" + used;
+            std::lock_guard lock(m_mutex);
+            m_unsynced[type].push_back(name);
             return {};
         };
         writer = std::make_unique<FolderPayloadWriter>(std::move(folder), std::move(temp), std::move(fd),
@@ -376,6 +378,29 @@ private:
         if (errno == ENOENT)
             return {};
         return {CodeReadFailed, errno};
+    }
+
+    // Files of the category and the folders that name them, to the disk.
+    static Failure flushFiles(int category, const std::vector<std::string>& files)
+    {
+        std::set<std::string> folders;
+        for (const std::string& file : files) {
+            UniqueFd fd = openBelow(category, file, O_RDONLY | O_NOFOLLOW);
+            if (!fd.valid()) {
+                if (errno == ENOENT)
+                    continue; // removed meanwhile
+                return {CodeWriteFailed, errno};
+            }
+            if (::fdatasync(fd.get()) != 0)
+                return {errno == ENOSPC ? CodeStorageFull : CodeWriteFailed, errno};
+            folders.insert(splitLast(file).first);
+        }
+        for (const std::string& folder : folders) {
+            UniqueFd fd = openBelow(category, folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY);
+            if (!fd.valid() || ::fsync(fd.get()) != 0)
+                return {CodeWriteFailed, errno};
+        }
+        return {};
     }
 
     // Another process may have written meanwhile: pending lists are read anew.
@@ -531,7 +556,7 @@ private:
     std::string m_key;
     std::string m_folder;
     mutable std::mutex m_mutex; // m_unsynced, m_pending, m_lockFd
-    std::map<int, bool> m_unsynced; // category -> files written since its last table
+    std::map<int, std::vector<std::string>> m_unsynced; // category -> files written since its last table
     std::map<int, std::set<std::string>> m_pending; // category -> the lines of its pending list
     UniqueFd m_lockFd;
     bool m_lockUnavailable = false;
