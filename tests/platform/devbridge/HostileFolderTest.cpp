@@ -369,6 +369,23 @@ std::vector<HostileCase> cases()
                        p.check(notes && notes->wstr() && std::wcslen(notes->wstr()) == (8u << 20), "the long cell");
                    }});
 
+    all.push_back({"SeventyThousandColumnNames",
+                   [](FixtureDevice& bad, const Outside&) {
+                       std::string header, row = "1\t\t\t\t\t";
+                       for (int i = 0; i < 70000; ++i) {
+                           header += "\tC" + std::to_string(i) + ":int64";
+                           row += "\t" + std::to_string(i);
+                       }
+                       bad.writeRawTable(Notes, tableHeader(header) + row + "\n");
+                   },
+                   [](Probe& p) {
+                       for (int column : {0, 65535, 65536, 69999}) {
+                           auto v = p.value(id({Bad, Notes, 1}), L"C" + std::to_wstring(column));
+                           p.check(v && v->int64Ptr() && *v->int64Ptr() == column,
+                                   "column C" + std::to_string(column) + " reads another column's value");
+                       }
+                   }});
+
     all.push_back({"DeepChainOfParents",
                    [](FixtureDevice& bad, const Outside&) {
                        std::string table = tableHeader("\tA_NAME:text\tURL:text");
