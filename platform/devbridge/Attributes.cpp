@@ -24,7 +24,9 @@ public:
         for (const char* k : {"A_NAME", "A_ALBUM", "ATT_SINGER", "ARTIST", "EXTENSION", "ATT_APP_VERSION", "ATT_GENRE",
                               "SENDER", "FIRST_NAME", "LAST_NAME", "MIDDLE_NAME", "COMPANY_NAME", "NOTES",
                               "IDENTIFIER", "SUMMARY", "DESCRIPTION", "TITLE", "URL", "TYPE", "VALUE", "LABEL", "TEXT",
-                              "SUBJECT", "CONTENT", "LOCATION"})
+                              "SUBJECT", "CONTENT", "LOCATION", "PREFIX", "SUFFIX", "NICKNAME", "FIRST_NAME_YOMI",
+                              "MIDDLE_NAME_YOMI", "LAST_NAME_YOMI", "JOB_TITLE", "DEPARTMENT", "DISPLAY_AS_COMPANY",
+                              "BIRTHDAY", "STREET", "CITY", "PROVINCE", "POSTAL_CODE", "COUNTRY"})
             add(k, ValueKind::Text);
         for (const char* k :
              {"A_CTIME", "A_SZIE", "ATT_TRACKLENGTH", "ATT_APP_DOC_SIZE", "ATT_APP_SOFTWARE_SIZE", "DATE_CREATED",

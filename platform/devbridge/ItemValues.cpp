@@ -17,8 +17,8 @@ namespace {
 constexpr int32_t kVideoMediaType = 0x100003;
 constexpr int32_t kPodcastVideoMediaType = 6;
 constexpr std::size_t kMaxValueBytes = std::size_t(256) << 20;
+} // namespace
 
-// The bytes of a file of the category: 0 or the code of the failure, logged.
 uint32_t readPayload(Device& device, int type, const std::string& file, std::string& bytes)
 {
     UniqueFd fd;
@@ -30,8 +30,6 @@ uint32_t readPayload(Device& device, int type, const std::string& file, std::str
                  fromUtf8(typeFolder(type)).c_str(), fromUtf8(file).c_str(), fromUtf8(std::strerror(f.error)).c_str());
     return f.code;
 }
-
-} // namespace
 
 uint32_t itemValue(Device& device, int type, const Record& record, const std::string& key, CKvVarValue& out)
 {

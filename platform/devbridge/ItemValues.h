@@ -15,5 +15,7 @@ namespace devbridge {
 // 0, or CodeReadFailed when the item's bytes ("A_CONTENT", a file value)
 // exist but cannot be read: unreadable data never reads as empty.
 uint32_t itemValue(Device& device, int type, const Record& record, const std::string& key, CKvVarValue& out);
+// The bytes of a file of the category: 0, or the code of the failure (logged).
+uint32_t readPayload(Device& device, int type, const std::string& file, std::string& bytes);
 
 } // namespace devbridge
