@@ -1,4 +1,4 @@
-// The category table reader: any bytes are read without a fault, and what it
+// The device library's category table reader: any bytes are read without a fault, and what it
 // reads is written and read back to the same table.
 
 #include "Record.h"
