@@ -7,6 +7,7 @@
 #include "BridgeTestSupport.h"
 #include "support/ForkedChild.h"
 #include "support/MainLog.h"
+#include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,9 @@
 #include <functional>
 #include <QByteArray>
 
+#include <grp.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 using testsupport::DeviceFixture;
@@ -109,6 +112,9 @@ struct HostileCase
     std::string folder = "bad";
     // The hard limit of the case, starting the library included.
     std::chrono::seconds limit{30};
+    // The child runs as user and group 65534: permissions count, as for
+    // anyone but root (the case is skipped when the test cannot switch).
+    bool unprivileged = false;
 };
 
 void PrintTo(const HostileCase& c, std::ostream* os)
@@ -295,6 +301,38 @@ std::vector<HostileCase> cases()
                        p.check(p.exportTo({id({Bad, CameraRoll})}, got) != 0, "export of a FIFO succeeded");
                        p.check(got.size() == 1, "the readable photo is exported");
                    }});
+
+    all.push_back({"PayloadWithoutPermission",
+                   [](FixtureDevice& bad, const Outside&) {
+                       fs::permissions(bad.categoryFolder(CameraRoll) / "files" / "IMG_1.jpg", fs::perms::none);
+                   },
+                   [](Probe& p) {
+                       std::list<CKvVarValue> v;
+                       p.check(p.values(id({Bad, CameraRoll, 1}), L"A_CONTENT", v) != 0,
+                               "a payload without permission reads as empty content");
+                       p.check(p.value(id({Bad, CameraRoll, 2}), L"A_CONTENT").has_value(), "the other photo reads");
+                   },
+                   {}, "bad", std::chrono::seconds(30), true});
+
+    all.push_back({"CategoryFolderWithoutPermission",
+                   [](FixtureDevice& bad, const Outside&) {
+                       fs::permissions(bad.categoryFolder(Contacts), fs::perms::none);
+                   },
+                   [](Probe& p) {
+                       p.check(!p.listed(id({Bad, Contacts})), "a category folder without permission reads as empty");
+                       p.check(p.listed(id({Bad, CameraRoll})).has_value(), "the other categories fail too");
+                   },
+                   {}, "bad", std::chrono::seconds(30), true});
+
+    all.push_back({"TableWithoutPermission",
+                   [](FixtureDevice& bad, const Outside&) {
+                       fs::permissions(bad.categoryFolder(CameraRoll) / "items.tsv", fs::perms::none);
+                   },
+                   [](Probe& p) {
+                       p.check(!p.listed(id({Bad, CameraRoll})), "a table without permission reads as empty");
+                       p.check(p.listed(id({Bad, Contacts})).has_value(), "the other categories fail too");
+                   },
+                   {}, "bad", std::chrono::seconds(30), true});
 
     all.push_back({"FolderAsTable",
                    [](FixtureDevice& bad, const Outside&) {
@@ -499,6 +537,10 @@ class HostileFolders : public ::testing::TestWithParam<HostileCase>
 TEST_P(HostileFolders, AnswerInTimeAndStayInsideTheDeviceFolder)
 {
     const HostileCase& c = GetParam();
+    if (c.unprivileged && ::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    if (c.unprivileged) // the other user walks into the test's private tree
+        fs::permissions(testsupport::TestEnv::current().root(), fs::perms::others_exec, fs::perm_options::add);
     const fs::path work = testsupport::makeTempDir("hostile");
     Outside outside{work / "outside"};
     testsupport::writeFileBytes(outside.secret(), kSecret);
@@ -517,6 +559,8 @@ TEST_P(HostileFolders, AnswerInTimeAndStayInsideTheDeviceFolder)
     c.shape(bad, outside);
 
     ForkedChild child([&] {
+        if (c.unprivileged && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            return 4;
         QuietSink sink;
         devbridgetest::setDevicesRoot(fixture.root().string());
         devbridgetest::setManualEvents(true);
