@@ -122,12 +122,6 @@ void PrintTo(const HostileCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class QuietSink : public IKvSink
-{
-public:
-    int onEvent(const CKvID&, int) override { return 0; }
-};
-
 void link(const fs::path& target, const fs::path& at)
 {
     fs::remove_all(at);
@@ -561,12 +555,8 @@ TEST_P(HostileFolders, AnswerInTimeAndStayInsideTheDeviceFolder)
     ForkedChild child([&] {
         if (c.unprivileged && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
             return 4;
-        QuietSink sink;
-        devbridgetest::setDevicesRoot(fixture.root().string());
-        devbridgetest::setManualEvents(true);
-        if (DevBridge_Init(&sink) != 0)
-            return 3;
-        devbridgetest::stepEvents();
+        devbridgetests::RecordingSink sink;
+        devbridgetests::openLibrary(sink, fixture);
         Probe probe(outside);
         c.probe(probe);
         DevBridge_Uninit();

@@ -27,12 +27,6 @@ constexpr int Music = 0;
 constexpr int64_t kMiB = 1 << 20;
 constexpr int64_t kFree = 64 * kMiB;
 
-class QuietSink : public IKvSink
-{
-public:
-    int onEvent(const CKvID&, int) override { return 0; }
-};
-
 // Files and sizes a table lists ("FILE" -> "A_SZIE"), read from the file itself.
 std::map<std::string, int64_t> listedFiles(const fs::path& table)
 {
@@ -75,7 +69,7 @@ std::unique_ptr<ForkedChild> importInChild(const DeviceFixture& fixture, std::li
                                            int64_t pauseAfter)
 {
     return std::make_unique<ForkedChild>([&fixture, files, op, pauseAfter] {
-        QuietSink sink;
+        devbridgetests::RecordingSink sink;
         openLibrary(sink, fixture);
         devbridgetest::pauseTransfersAfter(pauseAfter);
         std::thread import([&] {
@@ -205,7 +199,7 @@ TEST(DevBridgeWriters, TwoProcessesImportingIntoOneDeviceKeepEveryItem)
             files.push_back(file.wstring());
         }
         writers.push_back(std::make_unique<ForkedChild>([&fixture, files, go, p] {
-            QuietSink sink;
+            devbridgetests::RecordingSink sink;
             openLibrary(sink, fixture);
             while (!fs::exists(go))
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
