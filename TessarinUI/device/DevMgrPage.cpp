@@ -1,7 +1,6 @@
 #include "device/DevMgrPage.h"
 
 #include "widgets/Box.h"
-#include "core/tasks/CoreMetaTypes.h"
 #include "device/DevCategory.h"
 #include "core/controller/DeviceFacts.h"
 #include "device/NoDevicePage.h"
@@ -13,7 +12,6 @@
 
 CDevMgrPage::CDevMgrPage(QWidget* parent) : CDrawLineWidget(parent)
 {
-    registerCoreMetaTypes();
     auto* layout = new CVBox;
     setLayout(layout);
 
@@ -52,13 +50,6 @@ void CDevMgrPage::switchPage(int index)
     m_tab->setCurrentIndex(index, true);
 }
 
-void CDevMgrPage::showTitleIcon(bool show)
-{
-    QWidget* top = window();
-    if (top && top->inherits("CMainWin"))
-        QMetaObject::invokeMethod(top, "sigShowTitleIcon", Qt::DirectConnection, Q_ARG(bool, show));
-}
-
 void CDevMgrPage::showConnecting(int)
 {
     if (m_tab->currentIndex() == NoDevice)
@@ -92,7 +83,7 @@ void CDevMgrPage::removeDevice(int dev)
     CUIController* controller = CUIController::instance();
     if (controller && controller->getDevList(-1).empty()) {
         switchPage(NoDevice);
-        showTitleIcon(true);
+        emit sigShowTitleIcon(true);
         m_transSelect->close1Click();
         m_transSelect->setCurrentIndex(0, true);
         m_toolbarHidden = true;
@@ -196,5 +187,5 @@ void CDevMgrPage::hideToolbar(bool hide)
 {
     m_toolbarHidden = hide;
     m_switchBar->setVisible(!hide);
-    showTitleIcon(!hide);
+    emit sigShowTitleIcon(!hide);
 }

@@ -39,6 +39,10 @@ public:
     CTransTypeSelect* oneClickPage() const { return m_transSelect; }
     bool isToolbarHidden() const { return m_toolbarHidden; }
 
+signals:
+    // True: the title bar shows the logo and the product name; false: the back button.
+    void sigShowTitleIcon(bool show);
+
 private slots:
     void onDevChanged(int iIndex);
     void onPageSwitch(int iIndex);
@@ -48,7 +52,6 @@ private slots:
 
 private:
     void switchPage(int index);
-    void showTitleIcon(bool show);
     void writePageUsage(int from, int to);
 
     bool m_toolbarHidden = false;
