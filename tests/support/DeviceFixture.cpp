@@ -127,9 +127,9 @@ int32_t FixtureDevice::addEntry(int containerType, int32_t container, int member
 int32_t FixtureDevice::addContact(const std::string& first, const std::string& last,
                                   const std::vector<std::string>& phones)
 {
-    const int32_t contact = addRecord(29, {{"FIRST_NAME", "text", first}, {"LAST_NAME", "text", last}});
+    const int32_t contact = addRecord(DT_Contact, {{"FIRST_NAME", "text", first}, {"LAST_NAME", "text", last}});
     for (const std::string& phone : phones)
-        addRecord(29, {{"TYPE", "text", "home"}, {"VALUE", "text", phone}}, contact, "PHONE_NUMBER");
+        addRecord(DT_Contact, {{"TYPE", "text", "home"}, {"VALUE", "text", phone}}, contact, "PHONE_NUMBER");
     return contact;
 }
 
