@@ -2,7 +2,7 @@
 
 #include "core/tasks/SyncTaskMgr.h"
 #include "core/tasks/SyncUI.h"
-#include "core/tasks/ThreadHandOver.h"
+#include "ThreadHandOver.h"
 
 #include <QThreadPool>
 

@@ -121,22 +121,8 @@ private:
     QString m_title;
 };
 
-// The whole program as a child process. Under ThreadSanitizer it is not run:
-// the sanitizer cannot see the uninstrumented Qt's and X libraries' own locks
-// and reports their inner workings; the main window's threads are checked
-// in-process by the main window tests instead.
-class Program : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-#if defined(__SANITIZE_THREAD__)
-        GTEST_SKIP() << "the program's libraries are not instrumented for ThreadSanitizer";
-#endif
-    }
-};
-
-TEST_F(Program, SecondStartRaisesFirstAndExitsZero)
+// The whole program as a child process.
+TEST(Program, SecondStartRaisesFirstAndExitsZero)
 {
     ProgramRun run;
     const fs::path program = testsupport::suiteProgram("TessarinUI");
@@ -156,7 +142,7 @@ TEST_F(Program, SecondStartRaisesFirstAndExitsZero)
     EXPECT_FALSE(kvplatform::requestActivation(QStringLiteral("Korvane_Tessarin"), run.title(), 200));
 }
 
-TEST_F(Program, ScreenshotUnderXvfb)
+TEST(Program, ScreenshotUnderXvfb)
 {
     if (!fs::exists("/usr/bin/xvfb-run"))
         GTEST_SKIP() << "xvfb-run is not installed";
