@@ -4,6 +4,7 @@
 #include "device/CategoryTypeBtn.h"
 #include "core/tasks/CoreMetaTypes.h"
 #include "core/controller/DataCategory.h"
+#include "core/controller/LoadedCategories.h"
 #include "device/RefreshExec.h"
 #include "core/usage/StatProbeApi.h"
 #include "core/tasks/SyncBase.h"
@@ -188,7 +189,10 @@ void CCategoryTypePage::onInitFinished(CKvID category, QVector<CKvID> items)
     pending.removeOne(type);
     update();
     if (CCategoryTypeBtn* button = m_buttons.value(cat)) {
-        button->setCount(type, itemCount(items, type));
+        // Messages and voice mails come from the device backup: until it has
+        // been loaded their list is empty, which says nothing about the device.
+        if (!isMessageOrVoiceMailType(type) || isCategoryLoaded(category))
+            button->setCount(type, itemCount(items, type));
         button->setLoaded(type, true);
         button->setBusy(false);
         if (pending.isEmpty())
