@@ -169,7 +169,7 @@ TEST(Program, ScreenshotUnderXvfb)
 // The demo device of ./build.sh run in the program as a person sees it on an
 // X server: the probe clicks the device button, and the picture it takes must
 // show every tile of the grid whole, in its colour, in its row.
-class ProgramGrid : public Program, public ::testing::WithParamInterface<const char*> {};
+class ProgramGrid : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ProgramGrid, DeviceButtonShowsTheWholeGridOnXvfb)
 {
@@ -210,8 +210,9 @@ TEST_P(ProgramGrid, DeviceButtonShowsTheWholeGridOnXvfb)
         // Three cards in the first row, five discs in the second, left to right.
         const QRect& first = tiles[look.large ? 0 : 3];
         EXPECT_LE(std::abs(tiles[i].top() - first.top()), 2) << look.name;
-        if (i > 0 && tilefinder::gridTiles()[i - 1].large == look.large)
+        if (i > 0 && tilefinder::gridTiles()[i - 1].large == look.large) {
             EXPECT_GT(tiles[i].left(), tiles[i - 1].right()) << look.name;
+        }
     }
     EXPECT_GT(tiles[3].top(), tiles[0].bottom()) << "the small buttons below the large ones";
 }
