@@ -69,10 +69,15 @@ std::atomic<int> WorkerThread::s_live{0};
 
 namespace {
 
+class TaskPool : public QThreadPool
+{
+public:
+    TaskPool() { setMaxThreadCount(std::numeric_limits<int>::max()); }
+};
+
 QThreadPool& taskPool()
 {
-    static QThreadPool pool;
-    pool.setMaxThreadCount(std::numeric_limits<int>::max());
+    static TaskPool pool;
     return pool;
 }
 

@@ -23,7 +23,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -165,7 +164,6 @@ int main(int argc, char** argv)
         std::printf("%3d   %14.1f %6.1f   %19.1f %6.1f   %12.2f %6.2f\n", r + 1, run.doExec.median, run.doExec.p99,
                     run.bare.median, run.bare.p99, run.medianRatio(), run.p99Ratio());
     }
-    { FILE* f = std::fopen("/proc/self/status", "r"); char line[256]; while (std::fgets(line, sizeof line, f)) if (!std::strncmp(line, "Threads", 7)) std::printf("DEBUG %s", line); std::fclose(f); }
     printSpread("ratio of medians over the runs", medianRatios);
     printSpread("ratio of p99     over the runs", p99Ratios);
 
