@@ -1,6 +1,7 @@
-// ThreadSanitizer's options and suppressions for a program built on Qt.
-// Qt is not instrumented: the sanitizer sees our code's accesses but not
-// what Qt does inside. What stays out of its view is Qt's own:
+// ThreadSanitizer's options and suppressions, linked into every program of a
+// ThreadSanitizer build; most of them are built on Qt. Qt is not
+// instrumented: the sanitizer sees our code's accesses but not what Qt does
+// inside. What stays out of its view is Qt's own:
 //  - ignore_noninstrumented_modules: interceptors (memcpy, free, ...) called
 //    from inside uninstrumented libraries (Qt, its plugins and the system
 //    libraries they drive) check no memory, like the rest of those
