@@ -6,9 +6,10 @@
 // A round is timed from the call until the caller holds the result and the
 // GUI thread has nothing of the round left to do: DO_EXEC's task and worker
 // are deleted, the watcher is deleted. Both sides wait in an event loop that
-// handles every kind of event and then drain the same way (posted events and
-// deferred deletes). The sides alternate round by round, and which goes first
-// alternates too. Each run prints the median and the 99th percentile of both
+// handles every kind of event and sleeps until the next one, then drain the
+// same way (posted events and deferred deletes), so every round starts with
+// nothing pending and its wait really sleeps. The sides alternate round by
+// round, and which goes first alternates too. Each run prints the median and the 99th percentile of both
 // sides and their ratios; the last lines give min / median / max of the
 // ratios over the runs.
 #include "core/tasks/SyncExec.h"
