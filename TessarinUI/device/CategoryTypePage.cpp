@@ -9,7 +9,7 @@
 #include "core/usage/StatProbeApi.h"
 #include "core/tasks/SyncBase.h"
 #include "core/tasks/SyncTaskMgr.h"
-#include "device/TipBar.h"
+#include "widgets/TipBar.h"
 #include "core/controller/UIController.h"
 
 #include <QCoreApplication>

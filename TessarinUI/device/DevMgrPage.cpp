@@ -2,6 +2,7 @@
 
 #include "widgets/Box.h"
 #include "device/DevCategory.h"
+#include "download/DownLoadPage.h"
 #include "core/controller/DeviceFacts.h"
 #include "device/NoDevicePage.h"
 #include "core/usage/StatProbeApi.h"

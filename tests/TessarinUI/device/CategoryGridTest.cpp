@@ -10,7 +10,7 @@
 #include "core/controller/LoadedCategories.h"
 #include "device/DevCategory.h"
 #include "DevicePageEnv.h"
-#include "device/TipBar.h"
+#include "widgets/TipBar.h"
 
 #include "support/QtWait.h"
 
