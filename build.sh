@@ -3,6 +3,7 @@
 # ./build.sh test  [--asan|--tsan]  install what is missing, build, run every test with CTest
 # ./build.sh build [--asan|--tsan]  install what is missing and build
 # ./build.sh bench                  build and run the benchmarks
+# ./build.sh fuzz [SECONDS]         build the libFuzzer targets with clang and run each for SECONDS (60)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -16,8 +17,16 @@ PACKAGES=(
     xvfb xauth libxtst-dev fonts-dejavu-core fonts-noto-cjk
 )
 
+# Only the fuzz build needs them.
+FUZZ_PACKAGES=(clang)
+
 command=${1:-test}
 shift || true
+fuzz_seconds=60
+if [[ $command == fuzz && ${1:-} =~ ^[0-9]+$ ]]; then
+    fuzz_seconds=$1
+    shift
+fi
 sanitize=""
 for arg in "$@"; do
     case $arg in
@@ -32,9 +41,12 @@ as_root() {
     if [[ $(id -u) -eq 0 ]]; then "$@"; else sudo "$@"; fi
 }
 
+# install_packages [PACKAGE...]: those missing of the list given (default PACKAGES).
 install_packages() {
+    local wanted=("$@")
+    ((${#wanted[@]})) || wanted=("${PACKAGES[@]}")
     local missing=()
-    for p in "${PACKAGES[@]}"; do
+    for p in "${wanted[@]}"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
     if ((${#missing[@]})); then
@@ -86,10 +98,26 @@ run_program() {
     exec "$program"
 }
 
+# Each libFuzzer target in its own clang build; new inputs gather in
+# build-fuzz/corpus/<target>, findings (crash-*, timeout-*, oom-*) in build-fuzz/findings.
+run_fuzzers() {
+    install_packages "${FUZZ_PACKAGES[@]}"
+    local launcher=()
+    command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+    CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DTESSARIN_FUZZ=ON "${launcher[@]}"
+    cmake --build build-fuzz --target fuzz_export_pages -j "$(nproc)"
+    mkdir -p build-fuzz/corpus/fuzz_export_pages build-fuzz/findings
+    ASAN_OPTIONS=detect_leaks=1 build-fuzz/bin/fuzz_export_pages build-fuzz/corpus/fuzz_export_pages \
+        fuzz/seeds tests/KvRecords/IOSInfoParser/golden -dict=fuzz/export_pages.dict \
+        -max_total_time="$fuzz_seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2560 \
+        -artifact_prefix=build-fuzz/findings/ -print_final_stats=1
+}
+
 case $command in
     run)   install_packages; configure_and_build; run_program ;;
     test)  install_packages; configure_and_build; run_tests ;;
     build) install_packages; configure_and_build ;;
     bench) install_packages; configure_and_build; for b in "$build_dir"/bench/*; do if [[ -f $b && -x $b ]]; then "$b"; fi; done ;;
-    *) echo "usage: $0 run|test|build|bench [--asan|--tsan]" >&2; exit 2 ;;
+    fuzz)  install_packages; run_fuzzers ;;
+    *) echo "usage: $0 run|test|build|bench [--asan|--tsan] | fuzz [SECONDS]" >&2; exit 2 ;;
 esac

@@ -216,6 +216,13 @@ int32_t Category::addNow(Record record)
 {
     if (record.key <= 0 || m_records.count(record.key))
         record.key = newKey();
+    if (Failure f = saveBytes(record)) {
+        writeLog(L"DevBridge: %ls category %d: a value of item %d cannot be stored (code 0x%x); it is left out",
+                 fromUtf8(m_storage.key()).c_str(), m_type, record.key, f.code);
+        for (auto& [key, value] : record.attrs)
+            if (value.kind == ValueKind::Bytes)
+                value = Value{};
+    }
     const int32_t key = record.key;
     index(record);
     m_records.add(std::move(record));

@@ -74,8 +74,10 @@ public:
     // Saves the changes of scope and everything below it (0: the whole category).
     Failure commit(int32_t scope);
 
-    // Changes written at once: add records, remove records (with their
-    // children and the container entries that point at them).
+    // Changes written at once: add records (their byte values, such as a
+    // picture read from a PC file, stored as files of the category), remove
+    // records (with their children and the container entries that point at
+    // them).
     int32_t addNow(Record record);
     void removeNow(const std::vector<int32_t>& keys, std::vector<std::string>& unusedFiles);
     // Removes container entries whose ref is one of refs ("type/key").

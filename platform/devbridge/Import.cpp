@@ -1,9 +1,11 @@
 // ImportFiles: PC files into a device, sorted into categories, playlists or
-// albums; vCard and text files become records.
+// albums; vCard and text files and the program's own pages of contacts,
+// notes and bookmarks become records.
 
 #include "AtomicFile.h"
 #include "DataTypes.h"
 #include "LogClient.h"
+#include "RecordPages.h"
 #include "Text.h"
 #include "TransferRun.h"
 #include "VideoDecoder.h"
@@ -67,6 +69,8 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
         item.container = containerKey;
         const std::string ext = extensionOf(item.pcPath);
         item.type = dest.category ? memberType(dest.category->type()) : typeForExtension(ext);
+        if (!dest.category && (ext == "html" || ext == "htm"))
+            item.type = pageRecordType(item.pcPath);
         struct stat st {};
         if (item.name.empty() || item.name == L"." || item.name == L"..") {
             run.fail(item, CodeBadName);
@@ -106,7 +110,9 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
         if (itemKind(item.type) == ItemKind::Records) {
             std::string bytes;
             std::vector<RecordTree> trees;
-            if (readWholeFile(item.pcPath, bytes, 64 << 20))
+            if (ext == "html" || ext == "htm")
+                trees = readRecordPage(item.type, item.pcPath);
+            else if (readWholeFile(item.pcPath, bytes, 64 << 20))
                 trees = importRecords(item.type, toUtf8(item.name), bytes);
             if (trees.empty()) {
                 writeLog(L"DevBridge: %ls holds no records the category takes", item.name.c_str());

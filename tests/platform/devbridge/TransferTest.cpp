@@ -170,14 +170,24 @@ TEST_F(DevBridgeTransfers, ExportWritesItemsAndRecordsIntoTheDatedExportFolder)
                                     target.wstring().c_str(), CKvID(9778)),
               0u);
     const auto entries = filesIn(target);
-    ASSERT_EQ(entries.size(), 5u);
     const fs::path folder = entries[0].parent_path().parent_path();
     EXPECT_EQ(folder.filename().string().rfind("Exported by Tessarin 20", 0), 0u);
+    std::vector<fs::path> written;
+    for (const fs::path& entry : entries)
+        written.push_back(fs::relative(entry, folder));
+    EXPECT_EQ(written, (std::vector<fs::path>{"Camera Roll/IMG_0001.jpg", "Camera Roll/IMG_0002.jpg",
+                                              "Contacts/Image/logo.dat", "Contacts/Image/photo.dat",
+                                              "Contacts/contact.html", "Contacts/image/logo.dat", "Music/Song.mp3",
+                                              "Notes/Image/logo.dat", "Notes/image/logo.dat", "Notes/notes.html"}));
     EXPECT_EQ(testsupport::readFileBytes(folder / "Camera Roll" / "IMG_0002.jpg"), std::string(6000, 'q'));
     EXPECT_EQ(testsupport::readFileBytes(folder / "Music" / "Song.mp3"), std::string(4000, 's'));
-    EXPECT_NE(testsupport::readFileBytes(folder / "Contacts" / "Ann Example.vcf").find("TEL;TYPE=home:+49 30 1"),
+    EXPECT_NE(testsupport::readFileBytes(folder / "Contacts" / "contact.html")
+                  .find("<tr><td class=\"first-td\">home</td><td class=\"second-td\">+49 30 1</td></tr>"),
               std::string::npos);
-    EXPECT_EQ(testsupport::readFileBytes(folder / "Notes" / "Shopping.txt"), "Milk");
+    EXPECT_NE(testsupport::readFileBytes(folder / "Notes" / "notes.html").find("<td>Milk</td>"), std::string::npos);
+    EXPECT_NE(testsupport::readFileBytes(folder / "Notes" / "notes.html").find("<h1>Test iPhone Notes</h1>"),
+              std::string::npos)
+        << "pages are headed with the device's name";
     OperationResult result;
     ASSERT_EQ(DevBridge_GetResult(&result, CKvID(9778)), 0u);
     EXPECT_EQ(result.countPerType, (std::map<int, int>{{0, 1}, {13, 2}, {26, 1}, {29, 1}}));
@@ -386,10 +396,14 @@ TEST_F(DevBridgeTransfers, ExportedRecordNamesStayInsideTheExportFolder)
     startLibrary(sink, fixture);
     const fs::path target = testsupport::makeTempDir("export");
     ASSERT_EQ(DevBridge_ExportItems({id({1, 29, hostile})}, target.wstring().c_str(), CKvID(13)), 0u);
-    const auto written = filesIn(target);
-    ASSERT_EQ(written.size(), 1u);
-    EXPECT_EQ(written[0].parent_path().filename(), "Contacts");
-    EXPECT_EQ(written[0].extension(), ".vcf");
+    const fs::path exported = fs::directory_iterator(target)->path();
+    std::vector<fs::path> written;
+    for (const fs::path& file : filesIn(target))
+        written.push_back(fs::relative(file, exported));
+    EXPECT_EQ(written, (std::vector<fs::path>{"Contacts/Image/logo.dat", "Contacts/Image/photo.dat",
+                                              "Contacts/contact.html", "Contacts/image/logo.dat"}));
+    EXPECT_NE(testsupport::readFileBytes(exported / "Contacts" / "contact.html").find("../../.. /etc/passwd"),
+              std::string::npos);
     EXPECT_EQ(text(id({1, 29, hostile}), L"A_NAME"), L"../../.. /etc/passwd") << "names are kept as they are";
 }
 
