@@ -2,6 +2,7 @@
 // handling events; a stopped wait leaves the worker to end on its own.
 
 #include "ContentFixtures.h"
+#include "DataType.h"
 #include "ControllerHarness.h"
 #include "content/GetImageBuffer.h"
 #include "core/tasks/CoreMetaTypes.h"
@@ -20,14 +21,14 @@
 #include <memory>
 #include <thread>
 
-using contenttest::FifoGate;
+using contenttest::ReadGate;
 using contenttest::pngBytes;
 using controllertest::makeId;
 
 namespace {
 
 constexpr int Device = 1;
-constexpr int Notes = 26;
+constexpr int Notes = DT_Note;
 
 class GetImageBufferTest : public testing::Test
 {
@@ -38,13 +39,14 @@ protected:
         testsupport::FixtureDevice& phone = h.addDevice(Device);
         wide = phone.addRecord(Notes, {{"PICTURE", "file", "pictures/wide.png"}});
         small = phone.addRecord(Notes, {{"PICTURE", "file", "pictures/small.png"}});
-        gated = phone.addRecord(Notes, {{"PICTURE", "file", "pictures/pipe"}});
+        gated = phone.addRecord(Notes, {{"PICTURE", "file", "pictures/gated.png"}});
         broken = phone.addRecord(Notes, {{"PICTURE", "file", "pictures/broken.png"}});
         h.start();
         testsupport::writeFileBytes(phone.categoryFolder(Notes) / "pictures/wide.png", pngBytes({1000, 500}, Qt::red));
         testsupport::writeFileBytes(phone.categoryFolder(Notes) / "pictures/small.png", pngBytes({100, 80}, Qt::blue));
         testsupport::writeFileBytes(phone.categoryFolder(Notes) / "pictures/broken.png", "not a picture");
-        gate = std::make_unique<FifoGate>(phone.categoryFolder(Notes) / "pictures/pipe");
+        testsupport::writeFileBytes(phone.categoryFolder(Notes) / "pictures/gated.png", pngBytes({50, 50}, Qt::green));
+        gate = std::make_unique<ReadGate>(note(gated), L"PICTURE");
         h.step();
     }
 
@@ -52,7 +54,7 @@ protected:
 
     controllertest::ControllerHarness h;
     int wide = 0, small = 0, gated = 0, broken = 0;
-    std::unique_ptr<FifoGate> gate;
+    std::unique_ptr<ReadGate> gate;
 };
 
 TEST_F(GetImageBufferTest, PicturesAreScaledDownNeverUp)

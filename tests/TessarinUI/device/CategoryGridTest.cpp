@@ -49,7 +49,6 @@ struct GridFixture
 {
     GridFixture()
     {
-        registerCoreMetaTypes();
         page = new CCategoryPage(1, &window);
         (new QVBoxLayout(&window))->addWidget(page);
         window.resize(1100, 800);
@@ -59,7 +58,7 @@ struct GridFixture
         window.show();
     }
     DevicePageEnv env;
-    CMainWin window;
+    MainWindowDouble window;
     CCategoryPage* page;
     CCategoryTypePage* grid;
 };
@@ -76,7 +75,7 @@ TEST(CategoryGrid, FirstShowLoadsEveryCategoryOfTheDevice)
     env.start();
     env.setReady(1, true);
     CCategoryTypePage::initDelayMs = 0;
-    CMainWin window;
+    MainWindowDouble window;
     auto* page = new CCategoryPage(1, &window);
     window.resize(1100, 800);
     window.show();
@@ -122,7 +121,7 @@ TEST(CategoryGrid, LoadStoppedByItsOwnerStartsAgain)
     env.setReady(1, true);
     devbridgetest::clearCalls();
     CCategoryTypePage::initDelayMs = 0;
-    CMainWin window;
+    MainWindowDouble window;
     auto* page = new CCategoryPage(1, &window);
     bool stopped = false;
     QTimer poll;
@@ -147,7 +146,7 @@ TEST(CategoryGrid, LoadOfDeviceThatLeftEndsWithSpinnersRunning)
     env.addDevice(1, "Anna");
     env.start();
     CCategoryTypePage::initDelayMs = 0;
-    CMainWin window;
+    MainWindowDouble window;
     auto* page = new CCategoryPage(1, &window);
     window.show();
     // Not ready: the load gives up and nothing is marked.
@@ -306,6 +305,21 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"NoticesFromTheMainWindowChangeNothing",
                   {{Load, DT_Contact, 3, 2}, {Notice, DT_Contact, 5}, {Notice, DT_Message, 4}, {Notice, -1, 1}},
                   {{CT_Contact, -1, "Contact (3)"}, {CT_Message, -1, "Message"}, {CT_Audio, -1, "Audio"}}},
+        // The device could not give the list (a damaged table): no number rather than 0.
+        CountCase{"AListTheDeviceCouldNotGiveShowsNoCount",
+                  {{Notice, DT_Contact, -1},
+                   {Load, DT_Contact, 0},
+                   {Notice, DT_Photo, -1},
+                   {Load, DT_Photo, 0},
+                   {Load, DT_Album, 2},
+                   {Load, DT_Note, 4}},
+                  {{CT_Contact, -1, "Contact"},
+                   {CT_Picture, DT_Photo, "Photo"},
+                   {CT_Picture, DT_Album, "Album (2)"},
+                   {CT_Picture, -1, "Graphic"}}},
+        CountCase{"AnUnreadableListDropsTheEarlierCount",
+                  {{Load, DT_Contact, 3}, {Notice, DT_Contact, -1}, {Load, DT_Contact, 0}},
+                  {{CT_Contact, -1, "Contact"}}},
         CountCase{"TypesWithoutButtonShowNothing",
                   {{Load, DT_Calendar, 5}},
                   {{CT_MoreDisplay, -1, "More"}, {CT_Contact, -1, "Contact"}}},
