@@ -2,10 +2,10 @@
 
 #include "widgets/Box.h"
 #include "device/CategoryTypeBtn.h"
+#include "content/RefreshExec.h"
 #include "core/tasks/CoreMetaTypes.h"
 #include "core/controller/DataCategory.h"
 #include "core/controller/LoadedCategories.h"
-#include "device/RefreshExec.h"
 #include "core/usage/StatProbeApi.h"
 #include "core/tasks/SyncBase.h"
 #include "core/tasks/SyncTaskMgr.h"
