@@ -19,6 +19,7 @@
 #include "device/DevCategory.h"
 #include "device/DevMgrPage.h"
 #include "device/SwitchBar.h"
+#include "widgets/ClickLabels.h"
 #include "widgets/Edits.h"
 #include "widgets/RadioButton.h"
 #include "widgets/SyncButton.h"
@@ -32,6 +33,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTest>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -122,7 +125,8 @@ protected:
 
     void snapshot(const QString& name)
     {
-        QCoreApplication::processEvents();
+        // Rows shown a moment ago are painted on the X server too.
+        QTest::qWait(200);
         program->save(program->picture(), name);
     }
 
@@ -223,6 +227,10 @@ TEST_P(EditorLook, ContactEditorEditsAndCreates)
 TEST_P(EditorLook, MessageThreadReads)
 {
     const CKvID messages = categoryId(DT_Message);
+    // The messages page loads the device's backup of them first, off the GUI thread.
+    QFuture<DevBridgeStatus> backup = QtConcurrent::run([messages] { return DevBridge_LoadCategory(messages, CKvID(4711)); });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return backup.isFinished(); }, 60000));
+    ASSERT_EQ(backup.result(), 0u);
     std::list<CKvID> threads;
     ASSERT_EQ(DevBridge_GetChildren(messages, L"", &threads, CKvID(0)), 0u);
     ASSERT_FALSE(threads.empty());
