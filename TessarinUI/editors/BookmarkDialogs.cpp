@@ -1,5 +1,6 @@
 #include "editors/BookmarkDialogs.h"
 
+#include "editors/EditorButtons.h"
 #include "editors/RecordAccess.h"
 #include "core/tasks/SyncExec.h"
 #include "core/text/DisplayText.h"
@@ -10,6 +11,8 @@
 #include "widgets/SyncButton.h"
 
 #include <QLabel>
+
+#include <tuple>
 
 namespace {
 
@@ -110,14 +113,9 @@ void BookmarkDetailDialog::buildWidgets()
     auto* buttons = new CHBox;
     buttons->setSpacing(12);
     buttons->addStretch(1);
-    m_saveButton = new CSyncButton(QString(), this);
-    m_saveButton->setStylePreset(false);
-    m_cancelButton = new CPushButton(QString(), this);
-    for (CPushButton* button : {static_cast<CPushButton*>(m_saveButton), m_cancelButton}) {
-        button->setFixedHeight(30);
-        button->setMinimumWidth(80);
-        buttons->addWidget(button);
-    }
+    std::tie(m_saveButton, m_cancelButton) = makeEditorButtons(this, 80);
+    buttons->addWidget(m_saveButton);
+    buttons->addWidget(m_cancelButton);
     contentLayout->addLayout(buttons);
 
     connect(m_saveButton, &QPushButton::clicked, this, &CFakeDlg::onSaveButtonClicked);
@@ -236,16 +234,10 @@ void BookmarkCreateDialog::buildWidgets()
     auto* buttons = new CHBox;
     buttons->setSpacing(20);
     buttons->addStretch(1);
-    m_createButton = new CSyncButton(QString(), this);
-    m_createButton->setStylePreset(false);
-    m_cancelButton = new CPushButton(QString(), this);
+    std::tie(m_createButton, m_cancelButton) = makeEditorButtons(this, 90);
     buttons->addWidget(m_createButton);
     buttons->addSpacing(20);
     buttons->addWidget(m_cancelButton);
-    for (CPushButton* button : {static_cast<CPushButton*>(m_createButton), m_cancelButton}) {
-        button->setFixedHeight(30);
-        button->setMinimumWidth(90);
-    }
     contentLayout->addLayout(buttons);
     retranslate();
 }

@@ -1,6 +1,7 @@
 #include "editors/ContactDialogs.h"
 
 #include "editors/ContactRows.h"
+#include "editors/EditorButtons.h"
 #include "editors/RecordAccess.h"
 #include "core/files/DefaultDirDialog.h"
 #include "core/settings/ResourceFiles.h"
@@ -19,6 +20,8 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <tuple>
 
 namespace {
 
@@ -186,14 +189,9 @@ void ContactDetailDialog::buildWidgets()
     auto* buttons = new CHBox;
     buttons->setSpacing(20);
     buttons->addStretch(1);
-    m_saveButton = new CSyncButton(QString(), this);
-    m_saveButton->setStylePreset(false);
-    m_cancelButton = new CPushButton(QString(), this);
-    for (CPushButton* button : {static_cast<CPushButton*>(m_saveButton), m_cancelButton}) {
-        button->setFixedHeight(30);
-        button->setMinimumWidth(90);
-        buttons->addWidget(button);
-    }
+    std::tie(m_saveButton, m_cancelButton) = makeEditorButtons(this, 90);
+    buttons->addWidget(m_saveButton);
+    buttons->addWidget(m_cancelButton);
     buttons->addSpacing(20);
     contentLayout->addLayout(buttons);
 

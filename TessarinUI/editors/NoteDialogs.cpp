@@ -1,5 +1,6 @@
 #include "editors/NoteDialogs.h"
 
+#include "editors/EditorButtons.h"
 #include "editors/RecordAccess.h"
 #include "core/tasks/SyncExec.h"
 #include "core/text/DisplayText.h"
@@ -10,6 +11,8 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+
+#include <tuple>
 
 namespace {
 
@@ -82,14 +85,9 @@ void NoteDetailDialog::buildWidgets()
     auto* buttons = new CHBox;
     buttons->setSpacing(12);
     buttons->addStretch(1);
-    m_saveButton = new CSyncButton(QString(), this);
-    m_cancelButton = new CPushButton(QString(), this);
-    for (CPushButton* button : {static_cast<CPushButton*>(m_saveButton), m_cancelButton}) {
-        button->setFixedHeight(30);
-        button->setMinimumWidth(80);
-        buttons->addWidget(button);
-    }
-    m_saveButton->setStylePreset(false);
+    std::tie(m_saveButton, m_cancelButton) = makeEditorButtons(this, 80);
+    buttons->addWidget(m_saveButton);
+    buttons->addWidget(m_cancelButton);
     contentLayout->addLayout(buttons);
     retranslate();
 }

@@ -1,17 +1,6 @@
 #include "EditorFixture.h"
 
-#include "DevBridge.h"
-
 namespace editortest {
-
-std::wstring readText(const CKvID& id, const wchar_t* key)
-{
-    std::list<CKvVarValue> values;
-    if (DevBridge_GetAttributes(id, {key}, &values) != 0 || values.empty())
-        return L"<failed>";
-    const wchar_t* text = values.front().wstr();
-    return text ? text : L"";
-}
 
 EditorDevice::EditorDevice() : phone(harness.addDevice(Device))
 {

@@ -5,6 +5,7 @@
 // actions done once the dialog's loop runs.
 
 #include "ControllerHarness.h"
+#include "DeviceReads.h"
 #include "DataType.h"
 #include "widgets/FakeDlg.h"
 
@@ -34,9 +35,6 @@ inline int runDialog(CFakeDlg& dialog, const std::function<void()>& actions)
     QTimer::singleShot(0, &dialog, actions);
     return dialog.exec();
 }
-
-// One text attribute as the device library reads it now; "<failed>" when the read fails.
-std::wstring readText(const CKvID& id, const wchar_t* key);
 
 class EditorDevice
 {

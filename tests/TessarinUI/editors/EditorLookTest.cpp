@@ -26,6 +26,7 @@
 
 #include "DataType.h"
 #include "DevBridge.h"
+#include "DeviceReads.h"
 #include "support/QtWait.h"
 #include "support/TestEnv.h"
 
@@ -43,28 +44,10 @@
 #include <sstream>
 
 using looktest::ShownProgram;
+using editortest::findItem;
+using editortest::readText;
 
 namespace {
-
-std::wstring readText(const CKvID& id, const wchar_t* key)
-{
-    std::list<CKvVarValue> values;
-    if (DevBridge_GetAttributes(id, {key}, &values) != 0 || values.empty())
-        return L"<failed>";
-    const wchar_t* text = values.front().wstr();
-    return text ? text : L"";
-}
-
-// The items of a category whose text attribute key reads value.
-CKvID findItem(const CKvID& category, const wchar_t* key, const std::wstring& value)
-{
-    std::list<CKvID> children;
-    DevBridge_GetChildren(category, L"", &children, CKvID(0));
-    for (const CKvID& child : children)
-        if (readText(category + child, key) == value)
-            return category + child;
-    return CKvID();
-}
 
 // Answers the portrait question with one picture.
 class PictureAnswer : public IFileDialogRunner

@@ -35,17 +35,6 @@ std::vector<devbridgetest::Call> callsOf(const std::string& function)
     return out;
 }
 
-// The item of a category whose text attribute key reads value; empty when none.
-CKvID findItem(int type, const wchar_t* key, const std::wstring& value)
-{
-    std::list<CKvID> children;
-    DevBridge_GetChildren(category(type), L"", &children, CKvID(0));
-    for (const CKvID& child : children)
-        if (readText(category(type) + child, key) == value)
-            return category(type) + child;
-    return CKvID();
-}
-
 } // namespace
 
 TEST(NoteSubject, TakesTheFirstLineWithoutSplittingACharacter)
@@ -123,7 +112,7 @@ TEST(NoteEditors, EditAndCreateNotesThatAreOnTheDeviceAfterAReplug)
 
     d.replug();
     EXPECT_EQ(readText(item(DT_Note, shopping), L"CONTENT"), L"  Milk\nEggs  ") << "saved untrimmed";
-    const CKvID created = findItem(DT_Note, L"SUBJECT", L"Groceries ");
+    const CKvID created = findItem(category(DT_Note), L"SUBJECT", L"Groceries ");
     ASSERT_FALSE(created.isNull());
     EXPECT_EQ(readText(created, L"CONTENT"), L"\n  Groceries for the weekend\nmilk");
     // A body the editor wrote reads back unchanged.
@@ -208,7 +197,7 @@ TEST(BookmarkEditors, RenameAndCreateBookmarksAndFolders)
     ASSERT_EQ(DevBridge_GetChildren(folderId, L"", &inFolder, CKvID(0)), 0u);
     ASSERT_EQ(inFolder.size(), 2u);
     EXPECT_EQ(readText(folderId + inFolder.back(), L"URL"), L"https://news.example.org");
-    const CKvID recipes = findItem(DT_SafariBookmark, L"A_NAME", L"Recipes");
+    const CKvID recipes = findItem(category(DT_SafariBookmark), L"A_NAME", L"Recipes");
     ASSERT_FALSE(recipes.isNull());
     std::list<CKvVarValue> kind;
     ASSERT_EQ(DevBridge_GetAttributes(recipes, {L"A_DATATYPE"}, &kind), 0u);
