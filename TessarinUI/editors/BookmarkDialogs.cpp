@@ -110,16 +110,10 @@ void BookmarkDetailDialog::buildWidgets()
     }
     contentLayout->addStretch(1);
 
-    auto* buttons = new CHBox;
-    buttons->setSpacing(12);
-    buttons->addStretch(1);
-    std::tie(m_saveButton, m_cancelButton) = makeEditorButtons(this, 80);
-    buttons->addWidget(m_saveButton);
-    buttons->addWidget(m_cancelButton);
-    contentLayout->addLayout(buttons);
+    const EditorButtons buttons = makeEditorButtons(this, 80);
+    std::tie(m_saveButton, m_cancelButton) = buttons;
+    contentLayout->addLayout(editorButtonRow(buttons, 12));
 
-    connect(m_saveButton, &QPushButton::clicked, this, &CFakeDlg::onSaveButtonClicked);
-    connect(m_cancelButton, &QPushButton::clicked, this, &CFakeDlg::cancel);
     connect(m_nameEdit, &QTextEdit::textChanged, this, &BookmarkDetailDialog::canSave);
     if (m_urlEdit)
         connect(m_urlEdit, &QTextEdit::textChanged, this, &BookmarkDetailDialog::canSave);
@@ -185,8 +179,6 @@ BookmarkCreateDialog::BookmarkCreateDialog(const CKvID& parent, QWidget* page) :
     connect(m_bookmarkRadio, &QAbstractButton::clicked, this, &BookmarkCreateDialog::displayCreateBookmark);
     connect(m_titleEdit, &QLineEdit::textChanged, this, &BookmarkCreateDialog::textChanged);
     connect(m_urlEdit, &QLineEdit::textChanged, this, &BookmarkCreateDialog::textChanged);
-    connect(m_createButton, &QPushButton::clicked, this, &CFakeDlg::onSaveButtonClicked);
-    connect(m_cancelButton, &QPushButton::clicked, this, &CFakeDlg::cancel);
     // Opens in folder mode: no URL row, an empty title, Create disabled.
     emit m_folderRadio->clicked(false);
     m_folderRadio->setChecked(true);

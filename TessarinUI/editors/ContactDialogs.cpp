@@ -186,22 +186,17 @@ void ContactDetailDialog::buildWidgets()
     contentLayout->addWidget(scroll, 1);
     contentLayout->addSpacing(20);
 
-    auto* buttons = new CHBox;
-    buttons->setSpacing(20);
-    buttons->addStretch(1);
-    std::tie(m_saveButton, m_cancelButton) = makeEditorButtons(this, 90);
-    buttons->addWidget(m_saveButton);
-    buttons->addWidget(m_cancelButton);
-    buttons->addSpacing(20);
-    contentLayout->addLayout(buttons);
+    const EditorButtons buttons = makeEditorButtons(this, 90);
+    std::tie(m_saveButton, m_cancelButton) = buttons;
+    CHBox* buttonRow = editorButtonRow(buttons, 20);
+    buttonRow->addSpacing(20);
+    contentLayout->addLayout(buttonRow);
 
     connect(m_portrait, &ClickableQLabel::clicked, this, &ContactDetailDialog::selectHeadPix);
     connect(m_editPortrait, &QPushButton::clicked, this, &ContactDetailDialog::selectHeadPix);
     connect(m_removePortrait, &QPushButton::clicked, this, &ContactDetailDialog::removeHeadPix);
     connect(m_addPhone, &QPushButton::clicked, this, &ContactDetailDialog::addPhoneNumber);
     connect(m_addEmail, &QPushButton::clicked, this, &ContactDetailDialog::addEmailAddress);
-    connect(m_saveButton, &QPushButton::clicked, this, &CFakeDlg::onSaveButtonClicked);
-    connect(m_cancelButton, &QPushButton::clicked, this, &CFakeDlg::cancel);
     connect(m_note, &QTextEdit::textChanged, this, &ContactDetailDialog::canSave);
     retranslate();
 }

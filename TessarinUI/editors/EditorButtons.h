@@ -5,10 +5,15 @@
 
 #include <utility>
 
+class CFakeDlg;
+class CHBox;
 class CPushButton;
 class CSyncButton;
-class QWidget;
 
-// The primary button and Cancel, both 30 pixels high and at least
-// minimumWidth wide; their texts are set later.
-std::pair<CSyncButton*, CPushButton*> makeEditorButtons(QWidget* parent, int minimumWidth);
+using EditorButtons = std::pair<CSyncButton*, CPushButton*>;
+
+// The primary button (to the dialog's save) and Cancel (to its cancel),
+// both 30 pixels high and at least minimumWidth wide; texts are set later.
+EditorButtons makeEditorButtons(CFakeDlg* dialog, int minimumWidth);
+// A row of a growing gap followed by both buttons, spacing apart.
+CHBox* editorButtonRow(const EditorButtons& buttons, int spacing);

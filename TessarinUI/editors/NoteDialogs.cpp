@@ -61,8 +61,6 @@ quint64 CNoteCreateSave::create(CKvID category, NoteInfo info)
 NoteDetailDialog::NoteDetailDialog(const CKvID& note, QWidget* page) : CFakeDlg(note, page)
 {
     buildWidgets();
-    connect(m_saveButton, &QPushButton::clicked, this, &CFakeDlg::onSaveButtonClicked);
-    connect(m_cancelButton, &QPushButton::clicked, this, &CFakeDlg::cancel);
     loadNote();
     connect(m_editor, &QPlainTextEdit::textChanged, this, &NoteDetailDialog::canSave);
     canSave();
@@ -82,13 +80,9 @@ void NoteDetailDialog::buildWidgets()
     contentLayout->addWidget(m_editor, 1);
     contentLayout->addSpacing(20);
 
-    auto* buttons = new CHBox;
-    buttons->setSpacing(12);
-    buttons->addStretch(1);
-    std::tie(m_saveButton, m_cancelButton) = makeEditorButtons(this, 80);
-    buttons->addWidget(m_saveButton);
-    buttons->addWidget(m_cancelButton);
-    contentLayout->addLayout(buttons);
+    const EditorButtons buttons = makeEditorButtons(this, 80);
+    std::tie(m_saveButton, m_cancelButton) = buttons;
+    contentLayout->addLayout(editorButtonRow(buttons, 12));
     retranslate();
 }
 
