@@ -17,6 +17,7 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QLabel>
 #include <QScrollArea>
 #include <QtConcurrent/QtConcurrentRun>
@@ -297,7 +298,10 @@ void ContactDetailDialog::headPixScaleEnd()
         QByteArray encoded;
         QBuffer buffer(&encoded);
         buffer.open(QIODevice::WriteOnly);
-        const QByteArray format = QFileInfo(m_picturePath).suffix().toLower().toUtf8();
+        // A name without a known picture suffix is saved as PNG.
+        QByteArray format = QFileInfo(m_picturePath).suffix().toLower().toUtf8();
+        if (!QImageWriter::supportedImageFormats().contains(format))
+            format = "png";
         if (image.save(&buffer, format.constData()) && !encoded.isEmpty()) {
             m_imageBytes = CKvID(encoded.constData(), static_cast<uint32_t>(encoded.size()));
             showPortrait(QPixmap::fromImage(image));

@@ -128,15 +128,23 @@ DevBridgeStatus CContactOperation::setInfoList(int rowKind, const std::list<CKvI
 quint64 CSaveExec::save(CContactOperation contact, std::list<CKvID> removedPhoneIds,
                         std::list<CKvID> removedEmailIds)
 {
+    // An editor that closed meanwhile has stopped this save and answers
+    // nothing: its empty answers are never written over the contact.
     CSaveSteps steps;
     ContactBaseInfo base;
     emit sigGetBaseInfo(&base);
+    if (isCanceled())
+        return StatusSaveStopped;
     steps.note(contact.setBaseInfo(base));
     std::list<Info> rows;
     emit sigGetPhoneNumberList(rows);
+    if (isCanceled())
+        return StatusSaveStopped;
     steps.note(contact.setPhoneNumberList(removedPhoneIds, rows));
     rows.clear();
     emit sigGetEmailAddressList(rows);
+    if (isCanceled())
+        return StatusSaveStopped;
     steps.note(contact.setEmailAddressList(removedEmailIds, rows));
     // Committed also after a failed write, so that no change stays pending
     // for a later commit to pick up; the save still reports the failure.

@@ -84,10 +84,11 @@ class CSaveExec : public CDeviceBaseExec
 {
     Q_OBJECT
 public:
-    // Bound to no device: a save, once started, runs to its commit.
+    // Bound to no device: a device going offline does not stop a save.
     CSaveExec() : CDeviceBaseExec(CKvID(-1)) {}
 
-    // The first failed write's status, else the commit's.
+    // The first failed write's status, else the commit's; StatusSaveStopped,
+    // with nothing written, when the editor stopped it before it answered.
     quint64 save(CContactOperation contact, std::list<CKvID> removedPhoneIds, std::list<CKvID> removedEmailIds);
 
 signals:

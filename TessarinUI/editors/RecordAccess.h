@@ -37,6 +37,8 @@ private:
 
 // A creation that reported success without naming the new item.
 constexpr DevBridgeStatus StatusNoNewItem = 0x9100001;
+// A save stopped before its writes because its editor went away.
+constexpr DevBridgeStatus StatusSaveStopped = 0x9100002;
 
 // Reads keys of id; status 0 with the values, else the read's status and no values.
 DevBridgeStatus readRecord(const CKvID& id, const std::list<std::wstring>& keys, CRecordValues* out);

@@ -267,6 +267,10 @@ TEST(ContactEditor, APictureIsScaledSavedAndRemoved)
         choosePicture(dialog, broken);
         EXPECT_EQ(dialog.imageBytes(), chosen) << "an unreadable picture changes nothing";
         EXPECT_EQ(dialog.portrait()->pixmap()->size(), QSize(72, 48));
+        choosePicture(dialog, nameless);
+        EXPECT_NE(dialog.imageBytes(), chosen) << "a file without suffix is read by its content";
+        EXPECT_EQ(dialog.portrait()->pixmap()->size(), QSize(72, 36));
+        choosePicture(dialog, wide);
         EXPECT_EQ(runDialog(dialog, [&] { dialog.saveButton()->click(); }), 1);
     }
     EXPECT_EQ(loadHeadPixImage(nameless).size(), QSize(72, 36));

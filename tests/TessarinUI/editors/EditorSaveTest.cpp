@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 using namespace editortest;
 using testsupport::FixtureAttr;
@@ -303,6 +304,24 @@ TEST(EditorSaves, AFailingWriteIsReportedAndNothingIsCommittedForAnItemNotMade)
     }
     EXPECT_EQ(readText(item(DT_Note, note), L"CONTENT"), L"Old body");
     EXPECT_EQ(readText(item(DT_SafariBookmark, bookmark), L"A_NAME"), L"Site");
+}
+
+TEST(EditorSaves, AContactSaveWhoseEditorWentAwayWritesNothing)
+{
+    EditorDevice d;
+    const int32_t contact = d.phone.addContact("Ann", "Lee", {"111"});
+    d.plugIn();
+    // No editor answers the questions, and closing it stopped the save.
+    CSaveExec exec;
+    exec.cancel();
+    devbridgetest::clearCalls();
+    std::thread worker([&] {
+        EXPECT_EQ(exec.save(CContactOperation(item(DT_Contact, contact)), {}, {}), StatusSaveStopped);
+    });
+    worker.join();
+    EXPECT_TRUE(callsOf("DevBridge_SetAttributes").empty());
+    EXPECT_TRUE(callsOf("DevBridge_Commit").empty());
+    EXPECT_EQ(readText(item(DT_Contact, contact), L"FIRST_NAME"), L"Ann");
 }
 
 TEST(EditorReads, TheEmptyIdReadsNothing)
