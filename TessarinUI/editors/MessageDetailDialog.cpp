@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextOption>
-#include <QTimer>
 
 namespace {
 
@@ -268,11 +267,3 @@ MessageDetailDialog::MessageDetailDialog(const CKvID& conversation, QWidget* pag
     contentLayout->addLayout(list);
 }
 
-void MessageDetailDialog::showEvent(QShowEvent* event)
-{
-    CFakeDlg::showEvent(event);
-    if (m_shownOnce)
-        return;
-    m_shownOnce = true;
-    QTimer::singleShot(0, m_view, &QListView::scrollToBottom);
-}

@@ -97,11 +97,8 @@ public slots:
 
 protected:
     void retranslate() override {}
-    // The list opens at its end, once it has been laid out.
-    void showEvent(QShowEvent* event) override;
 
 private:
-    bool m_shownOnce = false;
     QLabel* m_pictureLabel = nullptr;
     QLabel* m_nameLabel = nullptr;
     MessageView* m_view = nullptr;

@@ -5,10 +5,12 @@
 
 #include "editors/MessageDetailDialog.h"
 #include "core/text/DisplayText.h"
+#include "support/QtWait.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +72,10 @@ TEST(MessageDetail, ReadsAThreadInOrderWithItsAttachmentMark)
     const int32_t named = d.phone.addRecord(
         DT_Message, {{"IDENTIFIER", "text", "+1 555 0101"}, {"FIRST_NAME", "text", ""}, {"LAST_NAME", "text", "Lee"}});
     const int32_t empty = d.phone.addMessageThread("ann@example.org", {});
+    std::vector<std::string> many;
+    for (int i = 0; i < 30; ++i)
+        many.push_back("Message number " + std::to_string(i));
+    const int32_t longThread = d.phone.addMessageThread("+1 555 0102", many);
     d.plugIn();
     ASSERT_EQ(DevBridge_LoadCategory(category(DT_Message), CKvID(7001)), 0u);
 
@@ -94,6 +100,15 @@ TEST(MessageDetail, ReadsAThreadInOrderWithItsAttachmentMark)
     MessageDetailDialog dialog(item(DT_Message, thread), &d.page);
     EXPECT_EQ(dialog.nameLabel()->text(), QStringLiteral("+1 555 0100"));
     EXPECT_EQ(dialog.model()->rowCount(), 3);
+
+    // A long thread opens at its last message.
+    MessageDetailDialog scrolled(item(DT_Message, longThread), nullptr);
+    scrolled.resize(400, 300);
+    scrolled.show();
+    QScrollBar* bar = scrolled.view()->verticalScrollBar();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return bar->maximum() > 0 && bar->value() == bar->maximum(); }));
+    const QModelIndex last = scrolled.model()->index(29, 0);
+    EXPECT_TRUE(scrolled.view()->viewport()->rect().contains(scrolled.view()->visualRect(last)));
 }
 
 TEST(MessageModel, AnswersItsFourRolesAndZeroOtherwise)
