@@ -335,6 +335,7 @@ void ContactDetailDialog::canSave()
 
 void ContactDetailDialog::onGetBaseInfo(ContactBaseInfo* info)
 {
+    const CSaveExec::AnswerScope answering(sender());
     if (!info)
         return;
     info->image = m_imageBytes;
@@ -346,11 +347,13 @@ void ContactDetailDialog::onGetBaseInfo(ContactBaseInfo* info)
 
 void ContactDetailDialog::onGetPhoneNumberList(std::list<Info>& rows)
 {
+    const CSaveExec::AnswerScope answering(sender());
     rows = m_phones->infoList();
 }
 
 void ContactDetailDialog::onGetEmailAddressList(std::list<Info>& rows)
 {
+    const CSaveExec::AnswerScope answering(sender());
     rows = m_emails->infoList();
 }
 

@@ -2,6 +2,8 @@
 
 #include "editors/RecordAccess.h"
 
+#include "ThreadHandOver.h"
+
 namespace {
 
 const std::list<std::wstring> kBaseKeys{L"FIRST_NAME", L"LAST_NAME", L"COMPANY_NAME", L"NOTES", L"IMAGE"};
@@ -125,6 +127,26 @@ DevBridgeStatus CContactOperation::setInfoList(int rowKind, const std::list<CKvI
     return static_cast<DevBridgeStatus>(steps.result());
 }
 
+CSaveExec::AnswerScope::AnswerScope(QObject* exec) : m_exec(exec)
+{
+    if (m_exec)
+        takeOver(m_exec);
+}
+
+CSaveExec::AnswerScope::~AnswerScope()
+{
+    if (m_exec)
+        handOver(m_exec);
+}
+
+template <typename Signal, typename Answer>
+void CSaveExec::ask(Signal signal, Answer&& answer)
+{
+    handOver(this);
+    emit (this->*signal)(std::forward<Answer>(answer));
+    takeOver(this);
+}
+
 quint64 CSaveExec::save(CContactOperation contact, std::list<CKvID> removedPhoneIds,
                         std::list<CKvID> removedEmailIds)
 {
@@ -132,17 +154,17 @@ quint64 CSaveExec::save(CContactOperation contact, std::list<CKvID> removedPhone
     // nothing: its empty answers are never written over the contact.
     CSaveSteps steps;
     ContactBaseInfo base;
-    emit sigGetBaseInfo(&base);
+    ask(&CSaveExec::sigGetBaseInfo, &base);
     if (isCanceled())
         return StatusSaveStopped;
     steps.note(contact.setBaseInfo(base));
     std::list<Info> rows;
-    emit sigGetPhoneNumberList(rows);
+    ask(&CSaveExec::sigGetPhoneNumberList, rows);
     if (isCanceled())
         return StatusSaveStopped;
     steps.note(contact.setPhoneNumberList(removedPhoneIds, rows));
     rows.clear();
-    emit sigGetEmailAddressList(rows);
+    ask(&CSaveExec::sigGetEmailAddressList, rows);
     if (isCanceled())
         return StatusSaveStopped;
     steps.note(contact.setEmailAddressList(removedEmailIds, rows));

@@ -91,8 +91,29 @@ public:
     // with nothing written, when the editor stopped it before it answered.
     quint64 save(CContactOperation contact, std::list<CKvID> removedPhoneIds, std::list<CKvID> removedEmailIds);
 
+    // Held by the dialog slot that answers a question, so that a thread
+    // sanitizer sees the question handed to the GUI thread and the answer
+    // handed back (Qt's blocking queued call, which orders them, is hidden
+    // from it).
+    class AnswerScope
+    {
+    public:
+        explicit AnswerScope(QObject* exec);
+        ~AnswerScope();
+        AnswerScope(const AnswerScope&) = delete;
+        AnswerScope& operator=(const AnswerScope&) = delete;
+
+    private:
+        QObject* m_exec;
+    };
+
 signals:
     void sigGetBaseInfo(ContactBaseInfo* info);
     void sigGetPhoneNumberList(std::list<Info>& rows);
     void sigGetEmailAddressList(std::list<Info>& rows);
+
+private:
+    // Emits one question and waits for the dialog's answer.
+    template <typename Signal, typename Answer>
+    void ask(Signal signal, Answer&& answer);
 };
