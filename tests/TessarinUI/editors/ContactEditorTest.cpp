@@ -133,13 +133,17 @@ TEST(ContactRows, AddedEditedAndRemovedInOneSave)
              rowAt(dialog.phoneRows(), 0)->typeBox()->setCurrentIndex(1);
          },
          {{L"work", L" 112 "}, {L"home", L"222"}}},
-        {"an own label is kept",
-         {labelled("other", "mobile", "555"), {{"TYPE", "text", "Other"}, {"VALUE", "text", "556"}}},
+        {"an own label is kept, also when shown elided",
+         {labelled("other", "mobile", "555"), {{"TYPE", "text", "Other"}, {"VALUE", "text", "556"}},
+          labelled("OTHER", "Emergency contact of the whole family", "557")},
          [](ContactDetailDialog& dialog) {
              EXPECT_EQ(rowAt(dialog.phoneRows(), 0)->typeBox()->currentText(), QStringLiteral("mobile"));
              EXPECT_EQ(rowAt(dialog.phoneRows(), 1)->typeBox()->currentText(), QStringLiteral("Other"));
+             const QString shown = rowAt(dialog.phoneRows(), 2)->typeBox()->currentText();
+             EXPECT_TRUE(shown.startsWith(QStringLiteral("Emerg")) && shown.endsWith(QChar(0x2026)))
+                 << shown.toStdString();
          },
-         {{L"mobile", L"555"}, {L"Other", L"556"}}},
+         {{L"mobile", L"555"}, {L"Other", L"556"}, {L"Emergency contact of the whole family", L"557"}}},
         {"a capital Home is a label, home chosen is a type",
          {{{"TYPE", "text", "Home"}, {"VALUE", "text", "777"}}, labelled("other", "pager", "778")},
          [](ContactDetailDialog& dialog) {
