@@ -51,7 +51,7 @@ CGroupTypeView::CGroupTypeView(QWidget* parent) : CDrawLineWidget(parent)
     layout->setContentsMargins(16, 16, 16, 16);
     setLayout(layout);
 
-    m_selectAll = new CCheckBox(tr("Select all"), this);
+    m_selectAll = new CCheckBox(QObject::tr("Select all"), this);
     m_selectAll->setMinimumWidth(200);
     layout->addWidget(m_selectAll, 0, Qt::AlignLeft | Qt::AlignTop);
     connect(m_selectAll, &QCheckBox::stateChanged, this, &CGroupTypeView::onSelectAllChanged);
@@ -61,7 +61,8 @@ CGroupTypeView::CGroupTypeView(QWidget* parent) : CDrawLineWidget(parent)
     m_groupsBox->setSpacing(8);
     layout->addLayout(m_groupsBox, 1);
 
-    m_addButton = new CPushButton(tr("Add"), this);
+    m_addButton = new CPushButton(QObject::tr("Add"), this);
+    m_addButton->setMinimumSize(90, 30);
     layout->addWidget(m_addButton, 0, Qt::AlignHCenter | Qt::AlignBottom);
     connect(m_addButton, &QPushButton::clicked, this, &CGroupTypeView::onAddClicked);
 
@@ -178,8 +179,8 @@ void CGroupTypeView::refreshTexts()
 
 void CGroupTypeView::retranslate()
 {
-    m_addButton->setText(tr("Add"));
-    m_selectAll->setText(tr("Select all"));
+    m_addButton->setText(QObject::tr("Add"));
+    m_selectAll->setText(QObject::tr("Select all"));
     for (auto it = m_boxOfType.cbegin(); it != m_boxOfType.cend(); ++it)
         setTypeButton(it.value(), it.key());
 }
