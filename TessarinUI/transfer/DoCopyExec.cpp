@@ -63,12 +63,6 @@ CDoCopyExec::CDoCopyExec(bool myDeviceMode, bool notDecrypt) : m_myDeviceMode(my
         connectDevSignal(this, DevOffLine, SLOT(onDevOffline(int)), true);
 }
 
-CKvID CDoCopyExec::operationId() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_operationId;
-}
-
 quint64 CDoCopyExec::doCopy(CPrepareData src, CPrepareData des)
 {
     QElapsedTimer elapsed;
@@ -83,12 +77,12 @@ quint64 CDoCopyExec::doCopy(CPrepareData src, CPrepareData des)
     const bool deviceSource = !src.ids.empty();
     dropDeviceOnlySources(&src);
     noteDevices(src, des);
-    adjustSources(&src, &des);
+    adjustSources(&src);
 
     quint64 result = 0;
     if (deviceSource) {
         if (!m_myDeviceMode) {
-            expandSources(&src, des, &op);
+            expandSources(src.ids, &op);
             recordLoadingTypes(src.ids);
         }
         result = des.ids.empty() ? copyDeviceToPc(src, des, op) : copyDeviceToDevice(src, des, op);
@@ -127,7 +121,7 @@ void CDoCopyExec::noteDevices(const CPrepareData& src, const CPrepareData& des)
     m_dstDevice = deviceOf(des.ids);
 }
 
-void CDoCopyExec::adjustSources(CPrepareData* src, CPrepareData* des)
+void CDoCopyExec::adjustSources(CPrepareData* src) const
 {
     if (src->mode == TRANS_PC2DEVICE || m_myDeviceMode || src->ids.empty())
         return;
@@ -152,15 +146,11 @@ void CDoCopyExec::adjustSources(CPrepareData* src, CPrepareData* des)
     if (!extra.isNull())
         adjusted.push_back(extra);
     src->ids = adjusted;
-    if (!des->ids.empty()) {
-        std::lock_guard lock(m_mutex);
-        m_dstDevice = deviceOf(des->ids);
-    }
 }
 
-void CDoCopyExec::expandSources(CPrepareData* src, const CPrepareData&, CKvID* op)
+void CDoCopyExec::expandSources(const std::list<CKvID>& ids, CKvID* op)
 {
-    for (const CKvID& id : src->ids) {
+    for (const CKvID& id : ids) {
         if (!needsCategoryLoad(id))
             continue;
         if (!markGroupLoaded(typeOfId(id))) {

@@ -48,9 +48,6 @@ public:
     // marks the object cancelled.
     void cancel() override;
 
-    // The id of the library call that runs or ran last; empty before the first.
-    CKvID operationId() const;
-
 signals:
     // Asks the window for a fresh operation id (connected blocking queued).
     void sigGetOperID(CKvID* op);
@@ -66,8 +63,10 @@ private:
     CKvID newOperationId();
     void dropDeviceOnlySources(CPrepareData* src) const;
     void noteDevices(const CPrepareData& src, const CPrepareData& des);
-    void adjustSources(CPrepareData* src, CPrepareData* des);
-    void expandSources(CPrepareData* src, const CPrepareData& des, CKvID* op);
+    // 1-Click: photos become their albums, all songs also bring the playlists.
+    void adjustSources(CPrepareData* src) const;
+    // 1-Click: loads the backup-based categories among the sources, once per group.
+    void expandSources(const std::list<CKvID>& ids, CKvID* op);
     bool needsCategoryLoad(const CKvID& id) const;
     bool markGroupLoaded(int type);
     void recordLoadingTypes(const std::list<CKvID>& ids) const;
@@ -90,7 +89,7 @@ private:
     std::map<int, bool> m_loadedGroups;  // worker only
 
     // Shared between the worker and the GUI thread's cancel and offline handling.
-    mutable std::mutex m_mutex;
+    std::mutex m_mutex;
     CKvID m_operationId;
     bool m_inCall = false;
     bool m_callCancellable = false;
