@@ -96,17 +96,28 @@ run_program() {
     exec "$program"
 }
 
-# Each libFuzzer target in its own clang build; new inputs gather in
-# build-fuzz/corpus/<target>, findings (crash-*, timeout-*, oom-*) in build-fuzz/findings.
+# The libFuzzer targets in one clang build; each runs for the bounded time.
+# New inputs gather in build-fuzz/corpus/<target>, findings (crash-*,
+# timeout-*, oom-*) in build-fuzz/findings.
 run_fuzzers() {
     install_packages "${FUZZ_PACKAGES[@]}"
     local launcher=()
     command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
     CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DTESSARIN_FUZZ=ON "${launcher[@]}"
-    cmake --build build-fuzz --target fuzz_export_pages -j "$(nproc)"
-    mkdir -p build-fuzz/corpus/fuzz_export_pages build-fuzz/findings
-    ASAN_OPTIONS=detect_leaks=1 build-fuzz/bin/fuzz_export_pages build-fuzz/corpus/fuzz_export_pages \
-        fuzz/seeds tests/KvRecords/IOSInfoParser/golden -dict=fuzz/export_pages.dict \
+    cmake --build build-fuzz --target fuzz_export_pages fuzz_device_table fuzz_device_ini -j "$(nproc)"
+    mkdir -p build-fuzz/findings
+    run_fuzzer fuzz_export_pages fuzz/seeds tests/KvRecords/IOSInfoParser/golden -dict=fuzz/export_pages.dict
+    run_fuzzer fuzz_device_table fuzz/devbridge/table-seeds
+    run_fuzzer fuzz_device_ini fuzz/devbridge/ini-seeds
+}
+
+# run_fuzzer <target> <seed folders and options...>
+run_fuzzer() {
+    local target=$1
+    shift
+    mkdir -p "build-fuzz/corpus/$target"
+    echo "== $target for ${fuzz_seconds} s"
+    ASAN_OPTIONS=detect_leaks=1 "build-fuzz/bin/$target" "build-fuzz/corpus/$target" "$@" \
         -max_total_time="$fuzz_seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2560 \
         -artifact_prefix=build-fuzz/findings/ -print_final_stats=1
 }

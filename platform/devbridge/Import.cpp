@@ -3,6 +3,8 @@
 // notes and bookmarks become records.
 
 #include "AtomicFile.h"
+#include "ContainedFiles.h"
+#include "Counts.h"
 #include "DataTypes.h"
 #include "LogClient.h"
 #include "RecordPages.h"
@@ -88,6 +90,11 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
     run.begin(items);
     Device& device = *dest.device;
     const std::vector<Device*> devices{&device};
+    Device::WriteScope writing(device, [&] { return !run.stopReason(devices); });
+    if (writing.failure()) {
+        run.failRest(items, 0, run.stopReason(devices) ? run.stopReason(devices) : writing.failure());
+        return run.finish(PlaceImport);
+    }
     TableSaver saver;
     int64_t reservedTotal = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -119,12 +126,14 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
                 run.fail(item, CodeUnsupported);
                 continue;
             }
-            std::unique_lock lock(category->mutex());
-            for (RecordTree& tree : trees)
-                addTree(*category, std::move(tree), 0);
+            {
+                std::unique_lock lock(category->mutex());
+                for (RecordTree& tree : trees)
+                    addTree(*category, std::move(tree), 0);
+            }
             saver.changed(category);
-            op->addDone(item.size);
             run.succeed(item);
+            run.advance(item.size, devices); // a cancel meanwhile stops the rest at the next item
             continue;
         }
         // What goes onto the device: the file, or its conversion to MP4.
@@ -149,7 +158,7 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
                 continue;
             }
             op->setItem(item.type, static_cast<int32_t>(i), static_cast<int32_t>(items.size()), item.name);
-            op->update([&](TaskProgressRecord& r) { r.total += st.st_size - item.size; });
+            op->update([&](TaskProgressRecord& r) { r.total = addClamped(r.total, st.st_size - item.size); });
             item.size = st.st_size;
             source = converted.path;
             storedName = storedName.substr(0, storedName.rfind(L'.')) + L".mp4";
@@ -160,7 +169,7 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
             break;
         }
         reservedTotal += item.size;
-        UniqueFd from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+        UniqueFd from = openRegular(source);
         std::unique_ptr<PayloadWriter> writer;
         uint32_t c = from.valid() ? 0u : uint32_t(CodeReadFailed);
         if (!c)

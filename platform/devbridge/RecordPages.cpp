@@ -18,14 +18,15 @@ namespace devbridge {
 
 namespace {
 
+// Keys of the vocabulary (Attributes.cpp).
 KeyId textKey(const char* name)
 {
-    return keys::intern(name, ValueKind::Text);
+    return *keys::find(name);
 }
 
 KeyId numberKey(const char* name)
 {
-    return keys::intern(name, ValueKind::Int64);
+    return *keys::find(name);
 }
 
 std::wstring textOf(const Record& record, const char* key)

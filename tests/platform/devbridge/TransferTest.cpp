@@ -11,6 +11,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <cwchar>
 #include <filesystem>
 #include <future>
@@ -443,4 +444,33 @@ TEST_F(DevBridgeTransfers, VideosTheDeviceCannotPlayAreConvertedOnImport)
     const std::string bytes = testsupport::readFileBytes(phone->categoryFolder(6) / "files" / "old clip.mp4");
     EXPECT_NE(bytes.find("ftyp"), std::string::npos) << "an MP4 file";
     EXPECT_EQ(progress(15).done, progress(15).total);
+}
+
+TEST_F(DevBridgeTransfers, CancelBetweenItemsFailsEveryItemNotYetImported)
+{
+    startLibrary(sink, fixture);
+    std::list<std::wstring> files;
+    std::size_t cardBytes = 0;
+    for (int i = 0; i < 40; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "c%02d.vcf", i);
+        const std::string card = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Person;" + std::string(name, 3) + ";;;\r\nEND:VCARD\r\n";
+        cardBytes = card.size();
+        testsupport::writeFileBytes(pc / name, card);
+        files.push_back((pc / name).wstring());
+    }
+    // Records move no file: the import stops between two of them.
+    devbridgetest::pauseTransfersAfter(static_cast<int64_t>(2 * cardBytes));
+    auto import = std::async(std::launch::async, [&] { return DevBridge_ImportFiles(files, id({1, 29}), CKvID(6100)); });
+    waitForBytes(6100, static_cast<int64_t>(2 * cardBytes));
+    ASSERT_EQ(DevBridge_Cancel(CKvID(6100)), 0u);
+    EXPECT_EQ(import.get(), 2u);
+    devbridgetest::resumeTransfers();
+    OperationResult result;
+    ASSERT_EQ(DevBridge_GetResult(&result, CKvID(6100)), 0u);
+    EXPECT_EQ(result.countPerType, (std::map<int, int>{{29, 2}}));
+    const std::list<std::wstring> failed = failedNames(result);
+    ASSERT_EQ(failed.size(), 38u);
+    EXPECT_EQ(failed.front(), L"c02.vcf");
+    EXPECT_EQ(children(id({1, 29})).size(), 3u) << "the fixture's contact and the two imported before the cancel";
 }
