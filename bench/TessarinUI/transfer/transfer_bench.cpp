@@ -3,16 +3,17 @@
 // A folder of mixed files (about 1 GiB: a few large videos, songs, many
 // small photos) goes through CDoCopyExec as a transfer window runs it
 // (DO_EXEC, operation ids from the window, the GUI thread polling progress):
-// PC to device, device to PC, device to device; beside each, cp -r of the
-// same files. Both sides of a pair run next to each other, their order
-// alternating from round to round; the ratio of a round is cp's time over
-// the engine's (1.0: as fast as cp). Each side's time includes flushing the
-// file system (syncfs) after it; before each side the file system settles,
-// outside the time. The CPU ratio compares the CPU time of both sides (cp's
-// process, this whole process while the engine runs), which the machine's
-// other work changes less.
-// Also: the longest time the GUI thread saw no change of the copy's
-// progress record while it ran, polled every 5 ms, and the machine's load.
+// PC to device, device to PC, device to device. Beside each run cp -r of the
+// same files and the device library's copy call made directly (what the
+// engine adds is the difference). The three run next to each other, their
+// order turning from round to round. Each side's time includes flushing its
+// own files to the disk (fdatasync of each file it wrote, as the library
+// does); before each side the file system settles, outside the time. The
+// ratio of a round is cp's time over the engine's (1.0: as fast as cp).
+// The CPU ratio compares CPU times (cp's process; this process while the
+// engine runs). Progress: the longest time the GUI thread, polling every
+// 5 ms, saw no change of the copy's progress record while bytes were still
+// to move, and the time from the last byte counted to the call's end.
 
 #include "transfer/DoCopyExec.h"
 
@@ -28,12 +29,14 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
@@ -61,14 +64,17 @@ std::string loadAverage()
     return a + " " + b + " " + c;
 }
 
-// Flushes the file system of folder: what a side wrote reaches the disk, as
-// the library's own table writes flush it.
-void flush(const fs::path& folder)
+// Flushes every file below folder to the disk: what a side wrote, and only that.
+void flushFiles(const fs::path& folder)
 {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::syncfs(fd);
-        ::close(fd);
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+        if (!e.is_regular_file())
+            continue;
+        const int fd = ::open(e.path().c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fdatasync(fd);
+            ::close(fd);
+        }
     }
 }
 
@@ -76,7 +82,11 @@ void flush(const fs::path& folder)
 // reaches the disk, so that no side pays for another.
 void settle(const fs::path& folder)
 {
-    flush(folder);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::syncfs(fd);
+        ::close(fd);
+    }
 }
 
 // CPU seconds (user and system) of this process or of its waited-for children.
@@ -91,22 +101,38 @@ struct Timed
 {
     double seconds = 0;
     double cpu = 0;
+    quint64 status = 0;
+    double stillMs = 0;    // engine: longest time without progress while bytes were to move
+    double closingMs = 0;  // engine: from the last byte counted to the end of the call
+    double tickMs = 0;     // engine: longest gap between two polls on the GUI thread
 };
+
+// Runs work with its own files flushed into target, timed.
+Timed timed(const fs::path& target, int who, const std::function<quint64()>& work)
+{
+    settle(target);
+    const double cpu = cpuSeconds(who);
+    const auto start = Clock::now();
+    Timed t;
+    t.status = work();
+    flushFiles(target);
+    t.seconds = seconds(start);
+    t.cpu = cpuSeconds(who) - cpu;
+    return t;
+}
 
 Timed runCp(const fs::path& from, const fs::path& to)
 {
-    settle(to.parent_path());
-    const double cpu = cpuSeconds(RUSAGE_CHILDREN);
-    const auto start = Clock::now();
-    std::string a = from.string(), b = to.string();
-    char* argv[] = {const_cast<char*>("cp"), const_cast<char*>("-r"), a.data(), b.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "cp", nullptr, nullptr, argv, environ) != 0)
-        return {};
-    int status = 0;
-    waitpid(pid, &status, 0);
-    flush(to.parent_path());
-    return {seconds(start), cpuSeconds(RUSAGE_CHILDREN) - cpu};
+    return timed(to.parent_path(), RUSAGE_CHILDREN, [&]() -> quint64 {
+        std::string a = from.string(), b = to.string();
+        char* argv[] = {const_cast<char*>("cp"), const_cast<char*>("-r"), a.data(), b.data(), nullptr};
+        pid_t pid = 0;
+        if (posix_spawnp(&pid, "cp", nullptr, nullptr, argv, environ) != 0)
+            return 1;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return static_cast<quint64>(status);
+    });
 }
 
 void writeFile(const fs::path& path, std::size_t bytes, unsigned seed)
@@ -145,69 +171,62 @@ int64_t makeMixedFolder(const fs::path& folder, int64_t totalMiB)
     return made;
 }
 
-void addDevice(const fs::path& devices, int index)
+fs::path addDevice(const fs::path& devices, int index)
 {
     const fs::path device = devices / ("phone" + std::to_string(index));
     fs::create_directories(device);
     std::ofstream(device / "device.ini") << "[Device]\nIndex=" << index << "\nDeviceName=Bench " << index
                                          << "\n[State]\nConnected=1\nTrust=trusted\n";
+    return device;
 }
 
 // The window of a transfer: hands out ids, owns the task, polls the progress.
 class Window : public QObject, public CThreadOwerObj
 {
 public:
-    struct Run
+    Timed run(const CPrepareData& src, const CPrepareData& des, const fs::path& target)
     {
-        double seconds = 0;
-        double cpu = 0;
-        quint64 status = 0;
-        double longestStillMs = 0;  // no change of the progress record seen
-        double longestTickMs = 0;   // between two polls on the GUI thread
-    };
-
-    // Runs one transfer into target (the folder that receives its files).
-    Run run(const CPrepareData& src, const CPrepareData& des, const fs::path& target)
-    {
-        settle(target);
         auto exec = std::make_unique<CDoCopyExec>(true, false);
         connect(exec.get(), &CDoCopyExec::sigGetOperID, this, [this](CKvID* op) { *op = CKvID(++m_lastId); },
                 Qt::BlockingQueuedConnection);
-        Run result;
         QElapsedTimer clock;
         TaskProgressRecord last;
         last.reset();
-        qint64 lastChange = -1;
-        qint64 lastTick = 0;
+        qint64 lastChange = -1, lastTick = 0, allCounted = -1;
+        double still = 0, tick = 0;
         QTimer poll;
         poll.setTimerType(Qt::PreciseTimer);
         connect(&poll, &QTimer::timeout, this, [&] {
             const qint64 now = clock.elapsed();
-            result.longestTickMs = std::max<double>(result.longestTickMs, now - lastTick);
+            tick = std::max<double>(tick, now - lastTick);
             lastTick = now;
             TaskProgressRecord record;
             record.reset();
-            if (DevBridge_GetProgress(&record, CKvID(m_lastId)) != 0 || record.finished)
+            if (DevBridge_GetProgress(&record, CKvID(m_lastId)) != 0 || record.finished || allCounted >= 0)
                 return;
-            const bool changed = record.phase != last.phase || record.itemIndex != last.itemIndex
-                                 || record.done != last.done || record.total != last.total;
-            if (changed) {
+            if (record.phase >= 0 && record.total > 0 && record.done >= record.total) {
+                allCounted = now;
+                return;
+            }
+            if (record.phase != last.phase || record.itemIndex != last.itemIndex || record.done != last.done
+                || record.total != last.total) {
                 if (lastChange >= 0)
-                    result.longestStillMs = std::max<double>(result.longestStillMs, now - lastChange);
+                    still = std::max<double>(still, now - lastChange);
                 lastChange = now;
                 last = record;
             }
         });
         clock.start();
         poll.start(5);
-        const double cpu = cpuSeconds(RUSAGE_SELF);
-        const auto start = Clock::now();
-        result.status = DO_EXEC(nullptr, this, std::move(exec), &CDoCopyExec::doCopy, src, des);
-        flush(target);
-        result.seconds = seconds(start);
-        result.cpu = cpuSeconds(RUSAGE_SELF) - cpu;
-        return result;
+        Timed t = timed(target, RUSAGE_SELF,
+                        [&] { return DO_EXEC(nullptr, this, std::move(exec), &CDoCopyExec::doCopy, src, des); });
+        t.stillMs = still;
+        t.closingMs = allCounted >= 0 ? clock.elapsed() - allCounted : 0;
+        t.tickMs = tick;
+        return t;
     }
+
+    int nextId() { return ++m_lastId; }
 
 private:
     int m_lastId = 5682;
@@ -222,44 +241,50 @@ CPrepareData side(int mode, std::list<CKvID> ids, std::list<QString> paths = {})
     return data;
 }
 
-struct Direction
-{
-    explicit Direction(const char* n) : name(n) {}
-
-    const char* name;
-    std::vector<double> cp, engine, ratio, cpuRatio, still, tick;
-    quint64 statuses = 0;
-
-    void add(const Timed& copy, const Window::Run& run)
-    {
-        std::printf("  %-16s cp -r %6.2f s (%.2f s CPU), engine %6.2f s (%.2f s CPU), ratio %.2f\n", name,
-                    copy.seconds, copy.cpu, run.seconds, run.cpu, copy.seconds / run.seconds);
-        cp.push_back(copy.seconds);
-        engine.push_back(run.seconds);
-        ratio.push_back(copy.seconds / run.seconds);
-        cpuRatio.push_back(copy.cpu / run.cpu);
-        still.push_back(run.longestStillMs);
-        tick.push_back(run.longestTickMs);
-        statuses |= run.status;
-    }
-};
-
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
 
-void report(const Direction& d, double mib)
+struct Direction
 {
-    const auto [lo, hi] = std::minmax_element(d.ratio.begin(), d.ratio.end());
-    std::printf("%-16s cp -r %6.2f s %7.1f MiB/s | engine %6.2f s %7.1f MiB/s | ratio min %.2f median %.2f max %.2f"
-                " | CPU ratio median %.2f | progress still at most %.0f ms, GUI poll gap at most %.0f ms"
-                " | statuses 0x%llx\n",
-                d.name, median(d.cp), mib / median(d.cp), median(d.engine), mib / median(d.engine), *lo,
-                median(d.ratio), *hi, median(d.cpuRatio), *std::max_element(d.still.begin(), d.still.end()),
-                *std::max_element(d.tick.begin(), d.tick.end()), static_cast<unsigned long long>(d.statuses));
-}
+    explicit Direction(const char* n) : name(n) {}
+
+    const char* name;
+    std::vector<double> cp, library, engine, ratio, libraryRatio, cpuRatio, still, closing, tick;
+    quint64 statuses = 0;
+
+    void add(const Timed& c, const Timed& l, const Timed& e)
+    {
+        std::printf("  %-16s cp -r %6.2f s (%.2f s CPU) | library %6.2f s | engine %6.2f s (%.2f s CPU) | ratio %.2f\n",
+                    name, c.seconds, c.cpu, l.seconds, e.seconds, e.cpu, c.seconds / e.seconds);
+        cp.push_back(c.seconds);
+        library.push_back(l.seconds);
+        engine.push_back(e.seconds);
+        ratio.push_back(c.seconds / e.seconds);
+        libraryRatio.push_back(c.seconds / l.seconds);
+        cpuRatio.push_back(c.cpu / e.cpu);
+        still.push_back(e.stillMs);
+        closing.push_back(e.closingMs);
+        tick.push_back(e.tickMs);
+        statuses |= l.status | e.status;
+    }
+
+    void report(double mib) const
+    {
+        const auto [lo, hi] = std::minmax_element(ratio.begin(), ratio.end());
+        std::printf("%s: cp -r %.2f s (%.0f MiB/s), library alone %.2f s, engine %.2f s (%.0f MiB/s)\n", name,
+                    median(cp), mib / median(cp), median(library), median(engine), mib / median(engine));
+        std::printf("    engine/cp ratio min %.2f median %.2f max %.2f; library alone/cp median %.2f;"
+                    " CPU ratio median %.2f\n",
+                    *lo, median(ratio), *hi, median(libraryRatio), median(cpuRatio));
+        std::printf("    progress: still at most %.0f ms while bytes moved, %.0f ms (median) from the last byte to"
+                    " the end; GUI poll gap at most %.0f ms; statuses 0x%llx\n",
+                    *std::max_element(still.begin(), still.end()), median(closing),
+                    *std::max_element(tick.begin(), tick.end()), static_cast<unsigned long long>(statuses));
+    }
+};
 
 } // namespace
 
@@ -280,11 +305,14 @@ int main(int argc, char** argv)
     const fs::path devices = work / "devices";
     const int64_t bytes = makeMixedFolder(source, mib);
     std::list<QString> files;
-    for (const auto& e : fs::directory_iterator(source))
+    std::list<std::wstring> wideFiles;
+    for (const auto& e : fs::directory_iterator(source)) {
         files.push_back(QString::fromStdString(e.path().string()));
+        wideFiles.push_back(e.path().wstring());
+    }
     const double mb = bytes / 1048576.0;
-    std::printf("source: %zu files, %.0f MiB; %d rounds, cp and the engine alternating first\n", files.size(), mb,
-                rounds);
+    std::printf("source: %zu files, %.0f MiB; %d rounds, the order of cp, library and engine turning\n",
+                files.size(), mb, rounds);
     std::printf("load before: %s\n", loadAverage().c_str());
 
     fs::create_directories(devices);
@@ -294,51 +322,63 @@ int main(int argc, char** argv)
     Window window;
     Direction in("PC to device"), out("device to PC"), across("device to device");
     for (int round = 0; round < rounds; ++round) {
-        const int a = 2 * round + 1, b = 2 * round + 2;
-        addDevice(devices, a);
-        addDevice(devices, b);
+        // a: the engine's import, then the source of the other two; b: the engine's
+        // copy; c, d: the library's import and copy.
+        const int a = 4 * round + 1, b = a + 1, c = a + 2, d = a + 3;
+        const fs::path deviceA = addDevice(devices, a), deviceB = addDevice(devices, b);
+        const fs::path deviceC = addDevice(devices, c), deviceD = addDevice(devices, d);
         devbridgetest::stepEvents();
-        const fs::path deviceA = devices / ("phone" + std::to_string(a));
         const fs::path cpIn = work / "cp-in", cpOut = work / "cp-out", cpAcross = work / "cp-across";
-        const fs::path exported = work / "export";
+        const fs::path exported = work / "export", libraryExported = work / "library-export";
         fs::create_directories(exported);
+        fs::create_directories(libraryExported);
         const std::list<CKvID> categories = {CKvID(a) + CKvID(0), CKvID(a) + CKvID(6), CKvID(a) + CKvID(12)};
-        const bool cpFirst = round % 2 == 0;
-        auto pair = [&](Direction& d, auto cp, auto engine) {
-            Timed copy;
-            Window::Run run;
-            if (cpFirst) {
-                copy = cp();
-                run = engine();
-            } else {
-                run = engine();
-                copy = cp();
+        // Runs the three sides of a direction in this round's order.
+        auto three = [&](Direction& dir, const std::array<std::function<Timed()>, 3>& sides) {
+            std::array<Timed, 3> t;
+            for (int i = 0; i < 3; ++i) {
+                const int which = (round + i) % 3;
+                t[which] = sides[which]();
             }
-            d.add(copy, run);
+            dir.add(t[0], t[1], t[2]);
         };
-        const fs::path deviceB = devices / ("phone" + std::to_string(b));
-        pair(in, [&] { return runCp(source, cpIn); },
-             [&] {
-                 return window.run(side(TRANS_PC2DEVICE, {}, files), side(TRANS_PC2DEVICE, {CKvID(a)}), deviceA);
-             });
-        pair(out, [&] { return runCp(deviceA, cpOut); },
-             [&] {
-                 return window.run(side(TRANS_DEVICE2PC, categories),
-                                   side(TRANS_DEVICE2PC, {}, {QString::fromStdString(exported.string())}), exported);
-             });
-        pair(across, [&] { return runCp(deviceA, cpAcross); },
-             [&] {
-                 return window.run(side(TRANS_DEVICE2DEVICE, categories), side(TRANS_DEVICE2DEVICE, {CKvID(b)}),
-                                   deviceB);
-             });
-        for (const fs::path& p : {cpIn, cpOut, cpAcross, exported, deviceA, deviceB})
+        three(in, {[&] { return runCp(source, cpIn); },
+                   [&] {
+                       return timed(deviceC, RUSAGE_SELF,
+                                    [&] { return DevBridge_ImportFiles(wideFiles, CKvID(c), CKvID(window.nextId())); });
+                   },
+                   [&] {
+                       return window.run(side(TRANS_PC2DEVICE, {}, files), side(TRANS_PC2DEVICE, {CKvID(a)}), deviceA);
+                   }});
+        three(out, {[&] { return runCp(deviceA, cpOut); },
+                    [&] {
+                        return timed(libraryExported, RUSAGE_SELF, [&] {
+                            return DevBridge_ExportItems(categories, libraryExported.wstring().c_str(),
+                                                         CKvID(window.nextId()));
+                        });
+                    },
+                    [&] {
+                        return window.run(side(TRANS_DEVICE2PC, categories),
+                                          side(TRANS_DEVICE2PC, {}, {QString::fromStdString(exported.string())}),
+                                          exported);
+                    }});
+        three(across, {[&] { return runCp(deviceA, cpAcross); },
+                       [&] {
+                           return timed(deviceD, RUSAGE_SELF,
+                                        [&] { return DevBridge_CopyItems(categories, CKvID(d), CKvID(window.nextId())); });
+                       },
+                       [&] {
+                           return window.run(side(TRANS_DEVICE2DEVICE, categories),
+                                             side(TRANS_DEVICE2DEVICE, {CKvID(b)}), deviceB);
+                       }});
+        for (const fs::path& p : {cpIn, cpOut, cpAcross, exported, libraryExported, deviceA, deviceB, deviceC, deviceD})
             fs::remove_all(p);
         devbridgetest::stepEvents();
     }
     std::printf("load after: %s\n", loadAverage().c_str());
-    std::printf("per direction: medians of %d rounds; ratio = cp time / engine time of the same round\n", rounds);
-    for (const Direction* d : {&in, &out, &across})
-        report(*d, mb);
+    std::printf("medians of %d rounds; a ratio compares the sides of one round (cp time / other time)\n", rounds);
+    for (const Direction* dir : {&in, &out, &across})
+        dir->report(mb);
     CUIController::instance()->uninit();
     fs::remove_all(work);
     return 0;

@@ -101,7 +101,8 @@ protected:
 TEST_F(FolderScan, ListsTheFilesOfEveryLevelWithoutHiddenEntriesOrLinks)
 {
     CRecurseFolderExec exec;
-    EXPECT_EQ(std::set<QString>(exec.listFiles(qpath(root)).begin(), exec.listFiles(qpath(root)).end()),
+    const QStringList files = exec.listFiles(qpath(root));
+    EXPECT_EQ(std::set<QString>(files.begin(), files.end()),
               under({"top.jpg", "music/a.mp3", "music/deep/b.mp3", "music/deep/deeper/c.m4a"}));
     EXPECT_EQ(exec.listFiles(qpath(root / "top.jpg")), QStringList{qpath(root / "top.jpg")}) << "a chosen file";
     EXPECT_TRUE(exec.listFiles(qpath(root / "missing")).isEmpty());
