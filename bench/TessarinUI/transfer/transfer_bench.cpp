@@ -24,6 +24,8 @@
 #include "DevBridge.h"
 #include "DevBridgeTestControl.h"
 
+#include "support/CopyBench.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -33,18 +35,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <spawn.h>
 #include <string>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -54,39 +50,6 @@ namespace {
 double seconds(Clock::time_point since)
 {
     return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-std::string loadAverage()
-{
-    std::ifstream in("/proc/loadavg");
-    std::string a, b, c;
-    in >> a >> b >> c;
-    return a + " " + b + " " + c;
-}
-
-// Flushes every file below folder to the disk: what a side wrote, and only that.
-void flushFiles(const fs::path& folder)
-{
-    for (const auto& e : fs::recursive_directory_iterator(folder)) {
-        if (!e.is_regular_file())
-            continue;
-        const int fd = ::open(e.path().c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0) {
-            ::fdatasync(fd);
-            ::close(fd);
-        }
-    }
-}
-
-// Before a side starts, outside its time: what earlier steps left to write
-// reaches the disk, so that no side pays for another.
-void settle(const fs::path& folder)
-{
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::syncfs(fd);
-        ::close(fd);
-    }
 }
 
 // CPU seconds (user and system) of this process or of its waited-for children.
@@ -110,65 +73,24 @@ struct Timed
 // Runs work with its own files flushed into target, timed.
 Timed timed(const fs::path& target, int who, const std::function<quint64()>& work)
 {
-    settle(target);
+    copybench::settle(target);
     const double cpu = cpuSeconds(who);
     const auto start = Clock::now();
     Timed t;
     t.status = work();
-    flushFiles(target);
+    copybench::flushFiles(target);
     t.seconds = seconds(start);
     t.cpu = cpuSeconds(who) - cpu;
     return t;
 }
 
-Timed runCp(const fs::path& from, const fs::path& to)
+Timed timedCp(const fs::path& from, const fs::path& to)
 {
-    return timed(to.parent_path(), RUSAGE_CHILDREN, [&]() -> quint64 {
-        std::string a = from.string(), b = to.string();
-        char* argv[] = {const_cast<char*>("cp"), const_cast<char*>("-r"), a.data(), b.data(), nullptr};
-        pid_t pid = 0;
-        if (posix_spawnp(&pid, "cp", nullptr, nullptr, argv, environ) != 0)
-            return 1;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return static_cast<quint64>(status);
-    });
-}
-
-void writeFile(const fs::path& path, std::size_t bytes, unsigned seed)
-{
-    std::vector<char> block(1 << 20);
-    for (std::size_t i = 0; i < block.size(); ++i)
-        block[i] = static_cast<char>((i * 131 + seed * 7) & 0xFF);
-    std::ofstream out(path, std::ios::binary);
-    while (bytes > 0) {
-        const std::size_t n = std::min(bytes, block.size());
-        out.write(block.data(), static_cast<std::streamsize>(n));
-        bytes -= n;
-    }
-}
-
-// A few large videos (48 MiB) make half the bytes, songs (4 MiB) a quarter,
-// and many small photos (16-256 KiB) the rest.
-int64_t makeMixedFolder(const fs::path& folder, int64_t totalMiB)
-{
-    fs::create_directories(folder);
-    int64_t made = 0;
-    const int64_t target = totalMiB << 20;
-    for (unsigned n = 0; made < target; ++n) {
-        std::size_t size;
-        std::string name;
-        if (made < target / 2)
-            size = 48u << 20, name = "video" + std::to_string(n) + ".mp4";
-        else if (made < target * 3 / 4)
-            size = 4u << 20, name = "song" + std::to_string(n) + ".mp3";
-        else
-            size = (16u << 10) + (n * 7919 % 241) * 1024, name = "photo" + std::to_string(n) + ".jpg";
-        writeFile(folder / name, size, n);
-        made += static_cast<int64_t>(size);
-    }
-    ::sync();
-    return made;
+    const double cpu = cpuSeconds(RUSAGE_CHILDREN);
+    Timed t;
+    t.seconds = copybench::runCp(from, to);
+    t.cpu = cpuSeconds(RUSAGE_CHILDREN) - cpu;
+    return t;
 }
 
 fs::path addDevice(const fs::path& devices, int index)
@@ -303,7 +225,7 @@ int main(int argc, char** argv)
 
     const fs::path source = work / "source";
     const fs::path devices = work / "devices";
-    const int64_t bytes = makeMixedFolder(source, mib);
+    const int64_t bytes = copybench::makeMixedFolder(source, mib);
     std::list<QString> files;
     std::list<std::wstring> wideFiles;
     for (const auto& e : fs::directory_iterator(source)) {
@@ -313,7 +235,7 @@ int main(int argc, char** argv)
     const double mb = bytes / 1048576.0;
     std::printf("source: %zu files, %.0f MiB; %d rounds, the order of cp, library and engine turning\n",
                 files.size(), mb, rounds);
-    std::printf("load before: %s\n", loadAverage().c_str());
+    std::printf("load before: %s\n", copybench::load().c_str());
 
     fs::create_directories(devices);
     devbridgetest::setDevicesRoot(devices.string());
@@ -342,7 +264,7 @@ int main(int argc, char** argv)
             }
             dir.add(t[0], t[1], t[2]);
         };
-        three(in, {[&] { return runCp(source, cpIn); },
+        three(in, {[&] { return timedCp(source, cpIn); },
                    [&] {
                        return timed(deviceC, RUSAGE_SELF,
                                     [&] { return DevBridge_ImportFiles(wideFiles, CKvID(c), CKvID(window.nextId())); });
@@ -350,7 +272,7 @@ int main(int argc, char** argv)
                    [&] {
                        return window.run(side(TRANS_PC2DEVICE, {}, files), side(TRANS_PC2DEVICE, {CKvID(a)}), deviceA);
                    }});
-        three(out, {[&] { return runCp(deviceA, cpOut); },
+        three(out, {[&] { return timedCp(deviceA, cpOut); },
                     [&] {
                         return timed(libraryExported, RUSAGE_SELF, [&] {
                             return DevBridge_ExportItems(categories, libraryExported.wstring().c_str(),
@@ -362,7 +284,7 @@ int main(int argc, char** argv)
                                           side(TRANS_DEVICE2PC, {}, {QString::fromStdString(exported.string())}),
                                           exported);
                     }});
-        three(across, {[&] { return runCp(deviceA, cpAcross); },
+        three(across, {[&] { return timedCp(deviceA, cpAcross); },
                        [&] {
                            return timed(deviceD, RUSAGE_SELF,
                                         [&] { return DevBridge_CopyItems(categories, CKvID(d), CKvID(window.nextId())); });
@@ -375,7 +297,7 @@ int main(int argc, char** argv)
             fs::remove_all(p);
         devbridgetest::stepEvents();
     }
-    std::printf("load after: %s\n", loadAverage().c_str());
+    std::printf("load after: %s\n", copybench::load().c_str());
     std::printf("medians of %d rounds; a ratio compares the sides of one round (cp time / other time)\n", rounds);
     for (const Direction* dir : {&in, &out, &across})
         dir->report(mb);
