@@ -12,6 +12,7 @@
 #include "widgets/DisconnectNotice.h"
 
 #include "DevBridge.h"
+#include "ThreadHandOver.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -102,6 +103,7 @@ CKvID CDoCopyExec::newOperationId()
 {
     CKvID op;
     emit sigGetOperID(&op);
+    takeOver(&op);
     if (op.size() < 4)
         op = CKvID(s_ownOperations.fetch_sub(1));
     return op;

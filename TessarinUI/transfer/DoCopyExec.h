@@ -49,7 +49,8 @@ public:
     void cancel() override;
 
 signals:
-    // Asks the window for a fresh operation id (connected blocking queued).
+    // Asks the window for a fresh operation id (connected blocking queued);
+    // the answering slot writes it and hands it over (handOver, ThreadHandOver.h).
     void sigGetOperID(CKvID* op);
     // false once at the start, true right before each blocking copy or load.
     void sigSetLoading(bool loading);

@@ -1,5 +1,7 @@
 #include "transfer/PrepareData.h"
 
+#include "ThreadHandOver.h"
+
 void CPrepareData::clear()
 {
     mode = TRANS_NONE;
@@ -11,5 +13,5 @@ void CPrepareData::clear()
 
 void registerTransferMetaTypes()
 {
-    qRegisterMetaType<CPrepareData>("CPrepareData");
+    registerQueuedMetaType<CPrepareData>("CPrepareData");
 }

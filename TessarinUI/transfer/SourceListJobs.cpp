@@ -1,5 +1,7 @@
 #include "transfer/SourceListJobs.h"
 
+#include "ThreadHandOver.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -13,6 +15,7 @@ quint64 CInitItemsExec::run()
 {
     QVariantList list;
     emit sigGetSrcList(&list);
+    takeOver(&list);
     if (isCanceled())
         return 1;
     emit sigAddItems(list);
@@ -39,6 +42,7 @@ quint64 CRecurseFolderExec::run(QStringList paths)
         for (const QString& file : files) {
             bool exists = false;
             emit sigPathExsited(file, &exists);
+            takeOver(&exists);
             if (!exists)
                 fresh << QVariant(file);
         }

@@ -11,8 +11,8 @@
 #include <QVariantList>
 
 // Asks the window for its source list (sigGetSrcList, connected blocking
-// queued, so the list is filled when the emit returns) and hands it back
-// (sigAddItems). run() returns 1 when cancelled meanwhile, else 0.
+// queued, so the list is filled when the emit returns; the slot hands it
+// over, ThreadHandOver.h) and hands it back (sigAddItems). run() returns 1 when cancelled meanwhile, else 0.
 class CInitItemsExec : public QObject, public CBaseExecClass, public CIDObj
 {
     Q_OBJECT
@@ -34,7 +34,8 @@ public slots:
 // sub-folders, without hidden entries, symbolic links or "." and "..", in
 // the order the file system gives them; a file path of 260 characters or
 // more is left out. The owner is asked for each file whether it is a source
-// already (sigPathExsited, blocking queued); the new ones go out together
+// already (sigPathExsited, blocking queued; the slot hands the answer over,
+// ThreadHandOver.h); the new ones go out together
 // with sigEmitSrcList. Nothing is emitted when cancelled.
 class CRecurseFolderExec : public CDeviceBaseExec
 {

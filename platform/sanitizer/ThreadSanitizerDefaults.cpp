@@ -8,10 +8,13 @@
 //    libraries' code; their locks and threads are still followed.
 //  - qt_static_metacall as the top frame: moc's unpacking of a signal's
 //    arguments, which a blocking queued call reads from the waiting
-//    emitter's stack.
+//    emitter's stack; qobjectdefs_impl.h as the top frame: the same
+//    unpacking for slots connected as member-function pointers.
 // Our own code stays checked, also where Qt calls it (copy constructors of
 // queued arguments, slots); ThreadHandOver.h shows the sanitizer Qt's
-// hand-overs of queued copies.
+// hand-overs of queued copies, and the answer a slot writes for a waiting
+// emitter is handed over by the slot (handOver) and taken over by the
+// emitter after its emit (takeOver).
 
 extern "C" const char* __tsan_default_options()
 {
@@ -20,5 +23,6 @@ extern "C" const char* __tsan_default_options()
 
 extern "C" const char* __tsan_default_suppressions()
 {
-    return "race_top:qt_static_metacall\n";
+    return "race_top:qt_static_metacall\n"
+           "race_top:qobjectdefs_impl.h\n";
 }

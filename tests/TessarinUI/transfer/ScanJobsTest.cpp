@@ -15,6 +15,7 @@
 
 #include "DataType.h"
 #include "DevBridgeTestControl.h"
+#include "ThreadHandOver.h"
 
 #include "support/TestEnv.h"
 
@@ -67,6 +68,7 @@ public slots:
     {
         ++asked;
         *exists = !known.insert(path).second;
+        handOver(exists);
     }
 };
 
@@ -181,6 +183,7 @@ public slots:
         *list << QVariant::fromValue(CKvID(7)) << QStringLiteral("/pc/a.jpg");
         if (whileFilling)
             whileFilling();
+        handOver(list);
     }
     void onAddItems(QList<QVariant> list)
     {

@@ -2,6 +2,8 @@
 
 #include "core/tasks/SyncExec.h"
 
+#include "ThreadHandOver.h"
+
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +39,7 @@ void CopyWindow::onGetOperID(CKvID* op)
 {
     *op = CKvID(++lastId);
     handedIds << lastId;
+    handOver(op);
 }
 
 void CopyWindow::onSetLoading(bool isLoading)
