@@ -1,4 +1,4 @@
-#include "device/DeviceInfoDialog.h"
+#include "widgets/DeviceInfoDialog.h"
 
 #include "widgets/Box.h"
 #include "widgets/ClickLabels.h"
