@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace {
 
@@ -126,16 +128,31 @@ void CFileFolderSelect::onFileChange()
     emit sigSelected(files);
 }
 
+int CFileFolderSelect::pathTextWidth() const
+{
+    // As the line edit lays out its text: inside its frame, text margins
+    // and two pixels on either side.
+    m_pathField->ensurePolished();
+    QStyleOptionFrame option;
+    option.initFrom(m_pathField);
+    option.rect = QRect(QPoint(), m_pathField->size());
+    option.lineWidth = m_pathField->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, m_pathField);
+    const QRect contents = m_pathField->style()->subElementRect(QStyle::SE_LineEditContents, &option, m_pathField);
+    const QMargins margins = m_pathField->textMargins();
+    return contents.width() - margins.left() - margins.right() - 4;
+}
+
 void CFileFolderSelect::setPath(const QString& path)
 {
     if (!m_pathField)
         return;
     m_pathField->setFixedSize(PathWidth, 36);
-    m_pathField->setCursorPosition(0);
     const QFileInfo info(path);
     const QString folder = info.isDir() ? path : info.dir().path();
     m_pathField->setToolTip(folder);
-    m_pathField->setText(m_pathField->fontMetrics().elidedText(folder, Qt::ElideMiddle, PathWidth));
+    // Elided to what the field shows, and shown from its start.
+    m_pathField->setText(m_pathField->fontMetrics().elidedText(folder, Qt::ElideMiddle, pathTextWidth()));
+    m_pathField->setCursorPosition(0);
 }
 
 // --- CLocalBrowse

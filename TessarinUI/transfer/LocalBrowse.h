@@ -29,9 +29,12 @@ public:
 
     CFileFolderSelect(bool isSource, QWidget* parent = nullptr);
 
-    // Shows the folder of path (path itself when it is one), elided in the
-    // middle, with the whole folder as tool tip.
+    // Shows the folder of path (path itself when it is one) from its start,
+    // elided in the middle to what the field can show, with the whole
+    // folder as tool tip.
     void setPath(const QString& path);
+    // The width the field shows text in.
+    int pathTextWidth() const;
     void retranslate() override;
 
     // The file-dialog filter of "Select file": every importable pattern but apps.

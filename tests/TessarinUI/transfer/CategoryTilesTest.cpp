@@ -322,7 +322,12 @@ TEST_F(TilesTest, LoadingHidesUntickedTilesAndAnimatesTheOthers)
 {
     showRow(TRANS_DEVICE2PC);
     clickGroupBox(tile(CT_MoreDisplay));
-    const QSize iconSize = tile(CT_Picture)->expander()->loadingImg()->size();
+    auto showsIcon = [](CTypeItem* item) {
+        const QImage shown = item->expander()->loadingImg()->image().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage icon = QImage(CTypeItemExpander::iconPath(item->group(), false)).convertToFormat(QImage::Format_ARGB32);
+        return !icon.isNull() && shown == icon;
+    };
+    EXPECT_TRUE(showsIcon(tile(CT_Picture)));
 
     row->setAllStates(CTypeItem::Loading);
     QApplication::processEvents();
@@ -332,6 +337,7 @@ TEST_F(TilesTest, LoadingHidesUntickedTilesAndAnimatesTheOthers)
         EXPECT_TRUE(tile(group)->isVisible());
         EXPECT_TRUE(tile(group)->expander()->isLoading());
         EXPECT_EQ(tile(group)->expander()->loadingImg()->size(), QSize(49, 49)) << "a frame of the movie";
+        EXPECT_FALSE(showsIcon(tile(group)));
     }
     // Face clicks wait for the loading to end.
     clickFace(tile(CT_Picture));
@@ -339,7 +345,7 @@ TEST_F(TilesTest, LoadingHidesUntickedTilesAndAnimatesTheOthers)
 
     row->setItemState(CT_Picture, 2);
     EXPECT_FALSE(tile(CT_Picture)->expander()->isLoading());
-    EXPECT_EQ(tile(CT_Picture)->expander()->loadingImg()->size(), iconSize) << "the group icon is back";
+    EXPECT_TRUE(showsIcon(tile(CT_Picture))) << "the group icon is back";
     EXPECT_TRUE(tile(CT_Audio)->expander()->isLoading());
     row->setAllStates(0);
     EXPECT_FALSE(tile(CT_MoreDisplay)->isVisible()) << "until a tile is clicked";

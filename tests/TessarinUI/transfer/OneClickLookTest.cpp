@@ -181,7 +181,9 @@ TEST_P(OneClickLook, SidesTilesAndTransferButton)
     EXPECT_EQ(import->destinationList->devices().size(), 2);
     EXPECT_EQ(import->area->button()->text(), german ? QStringLiteral("Importieren") : QStringLiteral("Import"));
     EXPECT_FALSE(import->area->isButtonDisabled());
-    EXPECT_TRUE(import->pc->picker()->pathField()->isVisible());
+    QLineEdit* path = import->pc->picker()->pathField();
+    EXPECT_TRUE(path->isVisible());
+    EXPECT_LE(path->fontMetrics().horizontalAdvance(path->text()), import->pc->picker()->pathTextWidth());
     EXPECT_TRUE(looktest::textFits(import->area->button()));
     snapshot(QStringLiteral("oneclick-import"));
 

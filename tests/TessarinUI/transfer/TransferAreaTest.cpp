@@ -328,8 +328,11 @@ TEST_F(PcSide, ALongFolderIsElidedInTheMiddle)
     EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
     EXPECT_TRUE(shown.startsWith(deep.left(4)));
     EXPECT_TRUE(shown.endsWith(deep.right(3)));
-    EXPECT_LE(picker.pathField()->fontMetrics().horizontalAdvance(shown), CFileFolderSelect::PathWidth);
+    // The whole elided text fits the field, shown from its start.
     EXPECT_EQ(picker.pathField()->size(), QSize(CFileFolderSelect::PathWidth, 36));
+    EXPECT_LT(picker.pathTextWidth(), CFileFolderSelect::PathWidth);
+    EXPECT_LE(picker.pathField()->fontMetrics().horizontalAdvance(shown), picker.pathTextWidth());
+    EXPECT_EQ(picker.pathField()->cursorPosition(), 0);
 }
 
 struct FilterCase
