@@ -15,6 +15,8 @@
 
 #include "DataType.h"
 
+#include "support/TestEnv.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -223,13 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](CTypeItem* t) { clickType(t, DT_Movies); }, Qt::Unchecked, {}},
         TileCase{"contacts left out of an import", TRANS_PC2DEVICE, CT_MoreDisplay,
                  [](CTypeItem* t) { clickType(t, DT_Contact); }, Qt::PartiallyChecked, {DT_Book}}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return name;
-    });
+    [](const auto& info) { return testsupport::caseName(info.param.name); });
 
 TEST_F(TilesTest, TheClickOfTheGroupBoxNeitherExpandsNorCollapses)
 {

@@ -67,26 +67,14 @@ public:
         auto* sides = new CHBox;
         band->setLayout(sides);
         sides->addSpacer(0, 0);
-        if (mode == TRANS_PC2DEVICE) {
-            source = pc = new CLocalBrowse(true, band);
-        } else {
-            sourceList = new CDevEnumList(true, band);
-            sourceList->setDeviceToDevice(mode == TRANS_DEVICE2DEVICE);
-            source = sourceList;
-        }
+        source = side(true, mode, band);
         sides->addWidget(source);
         auto* arrow = new QLabel(band);
         arrow->setPixmap(QPixmap(resPath(QStringLiteral("../res/transfer/trans_arrow.png"))));
         sides->addSpacing(60);
         sides->addWidget(arrow, 0, Qt::AlignVCenter);
         sides->addSpacing(60);
-        if (mode == TRANS_DEVICE2PC) {
-            destination = pc = new CLocalBrowse(false, band);
-        } else {
-            destinationList = new CDevEnumList(false, band);
-            destinationList->setDeviceToDevice(mode == TRANS_DEVICE2DEVICE);
-            destination = destinationList;
-        }
+        destination = side(false, mode, band);
         sides->addWidget(destination);
         sides->addSpacer(0, 0);
         page->addWidget(band);
@@ -112,6 +100,17 @@ public:
             ok = ok && !tiles->selectedGroups().isEmpty();
         });
         area->onSetEnabled();
+    }
+
+    // The PC where the direction has it, else a device list.
+    QWidget* side(bool isSource, int mode, QWidget* band)
+    {
+        if (mode == (isSource ? TRANS_PC2DEVICE : TRANS_DEVICE2PC))
+            return pc = new CLocalBrowse(isSource, band);
+        auto* list = new CDevEnumList(isSource, band);
+        list->setDeviceToDevice(mode == TRANS_DEVICE2DEVICE);
+        (isSource ? sourceList : destinationList) = list;
+        return list;
     }
 
     QWidget* source = nullptr;

@@ -370,12 +370,6 @@ INSTANTIATE_TEST_SUITE_P(Files, SelectFileFilter,
                                            FilterCase{"book.epub", true}, FilterCase{"game.ipa", false},
                                            FilterCase{"notes.txt", false}, FilterCase{"archive.zip", false},
                                            FilterCase{"mp3", false}),
-                         [](const auto& info) {
-                             std::string name = info.param.file;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+                         [](const auto& info) { return testsupport::caseName(info.param.file); });
 
 } // namespace
