@@ -31,6 +31,7 @@
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -222,6 +223,26 @@ TEST_F(DeviceSides, TheInfoButtonOpensTheChosenDevicesInformation)
     CDevEnumList empty(false);
     QTest::mouseClick(empty.infoButton(), Qt::LeftButton);
     EXPECT_EQ(answerer.count(), 1);
+}
+
+TEST_F(DeviceSides, TheWindowClosingUnderTheInformationEndsItSafely)
+{
+    env.setReady(1, true);
+    auto* window = new QWidget;
+    auto* list = new CDevEnumList(true, window);
+    list->refresh();
+    window->show();
+    // The wizard goes while the information is open (its device left), and
+    // its window with it.
+    testsupport::PopupAnswerer answerer;
+    QPointer<QWidget> shown;
+    answerer.answerNext(testsupport::PopupAnswer::run([&](QWidget* popup) {
+        shown = popup;
+        delete window;
+    }));
+    emit list->infoButton()->clicked();
+    ASSERT_EQ(answerer.count(), 1);
+    EXPECT_TRUE(shown.isNull()) << "the dialog went with its window";
 }
 
 TEST(TransferArea, TheButtonNamesTheDirectionAndStartsLoading)
