@@ -37,7 +37,6 @@ signals:
     void sigWillGoOn(bool& ok);
 
 public slots:
-    void onInitFinished() {}
     void onBtnClicked();
     // Asks the selections and enables or disables the button.
     void onSetEnabled();
