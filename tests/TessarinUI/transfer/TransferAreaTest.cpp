@@ -11,6 +11,7 @@
 #include "core/controller/DevStateNotify.h"
 #include "core/controller/DeviceFacts.h"
 #include "core/files/DefaultDirDialog.h"
+#include "widgets/DeviceInfoDialog.h"
 #include "widgets/PushButton.h"
 #include "widgets/SyncButton.h"
 
@@ -208,7 +209,15 @@ TEST_F(DeviceSides, TheInfoButtonOpensTheChosenDevicesInformation)
     env.setReady(1, true);
     env.setReady(2, true);
     testsupport::PopupAnswerer answerer;
-    answerer.answerNext(testsupport::PopupAnswer::press(QStringLiteral("PopupWindow_CloseButton")));
+    QString shownName;
+    answerer.answerNext(testsupport::PopupAnswer::run([&](QWidget* popup) {
+        auto* dialog = qobject_cast<DeviceInfoDialog*>(popup);
+        ASSERT_NE(dialog, nullptr);
+        // The facts arrive from a thread of the dialog's.
+        EXPECT_TRUE(testsupport::waitUntil([&] { return !dialog->shownName().isEmpty(); }));
+        shownName = dialog->shownName();
+        testsupport::PopupAnswer::press(QStringLiteral("PopupWindow_CloseButton")).apply(popup);
+    }));
     QWidget window;
     auto* list = new CDevEnumList(true, &window);
     list->refresh();
@@ -217,7 +226,7 @@ TEST_F(DeviceSides, TheInfoButtonOpensTheChosenDevicesInformation)
     QTest::mouseClick(list->infoButton(), Qt::LeftButton);
     ASSERT_EQ(answerer.count(), 1);
     EXPECT_EQ(answerer.seen()[0].className, QStringLiteral("DeviceInfoDialog"));
-    EXPECT_TRUE(answerer.seen()[0].text.contains(QStringLiteral("Demo iPad")));
+    EXPECT_EQ(shownName, QStringLiteral("Demo iPad"));
 
     // Nothing to show for an empty list.
     CDevEnumList empty(false);
