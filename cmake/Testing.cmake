@@ -22,3 +22,25 @@ function(tessarin_add_test name)
         DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 300)
 endfunction()
+
+# tessarin_add_xcb_look_tests(<program> <suite> PAGES ...)
+# Runs the look test "Languages/<suite>.<page>/<language>" of the program
+# once more on a virtual X server with the xcb platform, for English and
+# German, each as its own CTest test "xcb/..." with an X server of its own.
+# Nothing without xvfb-run.
+function(tessarin_add_xcb_look_tests program suite)
+    cmake_parse_arguments(ARG "" "" "PAGES" ${ARGN})
+    find_program(XVFB_RUN xvfb-run)
+    if(NOT XVFB_RUN)
+        return()
+    endif()
+    foreach(page ${ARG_PAGES})
+        foreach(language en de)
+            set(case Languages/${suite}.${page}/${language})
+            add_test(NAME xcb/${case}
+                COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x800x24" $<TARGET_FILE:${program}> --gtest_filter=${case})
+            set_tests_properties(xcb/${case} PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=xcb TIMEOUT 300
+                PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] 1 test")
+        endforeach()
+    endforeach()
+endfunction()
