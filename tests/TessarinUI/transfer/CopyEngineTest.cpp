@@ -26,15 +26,6 @@ namespace {
 
 using namespace transfertest;
 
-std::string randomBytes(std::size_t size, unsigned seed)
-{
-    std::mt19937 random(seed);
-    std::string bytes(size, '\0');
-    for (char& c : bytes)
-        c = static_cast<char>(random() & 0xFF);
-    return bytes;
-}
-
 std::wstring listText(const std::list<CKvID>& ids)
 {
     std::wstring out = L"{";

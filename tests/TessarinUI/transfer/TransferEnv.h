@@ -29,6 +29,9 @@ namespace transfertest {
 namespace fs = std::filesystem;
 
 CKvID idOf(std::initializer_list<int32_t> segments);
+// Bytes that differ from file to file (the seed picks them).
+std::string randomBytes(std::size_t size, unsigned seed);
+QString qpath(const fs::path& path);
 // A side as the windows fill it.
 CPrepareData side(int mode, std::list<CKvID> ids, std::list<QString> paths = {});
 
