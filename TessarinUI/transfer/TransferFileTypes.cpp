@@ -8,11 +8,13 @@
 
 namespace {
 
-// The upper-cased extensions of a pattern list.
+// The upper-cased extensions of a pattern list. An empty part (a list
+// ending in ";", as importFilePatterns makes them) is no extension: a name
+// ending in "." matches nothing.
 QSet<QString> extensionsOf(const QString& filter)
 {
     QSet<QString> extensions;
-    for (const QString& part : QString(filter).remove(QStringLiteral("*.")).split(QLatin1Char(';')))
+    for (const QString& part : QString(filter).remove(QStringLiteral("*.")).split(QLatin1Char(';'), Qt::SkipEmptyParts))
         extensions.insert(part.toUpper());
     return extensions;
 }

@@ -46,14 +46,6 @@ std::vector<std::wstring> argumentsOf(const TransferEnv& env, const std::string&
     return out;
 }
 
-std::map<std::string, std::string> filesOf(const std::map<std::string, std::string>& files,
-                                           std::initializer_list<const char*> names)
-{
-    std::map<std::string, std::string> out;
-    for (const char* name : names)
-        out[name] = files.at(name);
-    return out;
-}
 
 // Anna (device 1) has photos (one empty, one over 4 MiB, so that it moves
 // in several steps), songs, a movie and records; Ben (device 2) is empty.
@@ -63,14 +55,14 @@ protected:
     void SetUp() override
     {
         anna = &env.addDevice(1, "Anna");
-        photos = {{"beach.jpg", randomBytes(300000, 1)},
-                  {"empty.jpg", std::string()},
-                  {"harbour.jpg", randomBytes((6 << 20) + 123, 2)}};
-        for (const auto& [name, bytes] : photos)
-            photoKeys.push_back(anna->addMedia(DT_Photo, name, bytes));
-        songs = {{"one.mp3", randomBytes(200000, 3)}, {"two.mp3", randomBytes(1 << 20, 4)}};
-        for (const auto& [name, bytes] : songs)
-            anna->addMedia(DT_MusicAllSong, name, bytes);
+        photos = {{"beach.jpg", {randomBytes(300000, 1)}},
+                  {"empty.jpg", {}},
+                  {"harbour.jpg", {randomBytes((6 << 20) + 123, 2)}}};
+        for (const auto& [name, file] : photos)
+            photoKeys.push_back(anna->addMedia(DT_Photo, name, file.bytes));
+        songs = {{"one.mp3", {randomBytes(200000, 3)}}, {"two.mp3", {randomBytes(1 << 20, 4)}}};
+        for (const auto& [name, file] : songs)
+            anna->addMedia(DT_MusicAllSong, name, file.bytes);
         anna->addMedia(DT_Movies, "clip.mp4", randomBytes(50000, 5));
         anna->addContact("Ada", "Lovelace");
         anna->addContact("Alan", "Turing");
@@ -108,8 +100,8 @@ protected:
     TransferEnv env;
     testsupport::FixtureDevice* anna = nullptr;
     testsupport::FixtureDevice* ben = nullptr;
-    std::map<std::string, std::string> photos;
-    std::map<std::string, std::string> songs;
+    Files photos;
+    Files songs;
     std::vector<int32_t> photoKeys;
     fs::path pcFolder;
     CopyWindow window;
@@ -145,8 +137,8 @@ TEST_F(CopyEngine, PcToDeviceLandsByteForByteInTheCategory)
 {
     start();
     std::list<QString> files;
-    for (const auto& [name, bytes] : photos) {
-        testsupport::writeFileBytes(pcFolder / name, bytes);
+    for (const auto& [name, file] : photos) {
+        testsupport::writeFileBytes(pcFolder / name, file.bytes);
         files.push_back(QString::fromStdString((pcFolder / name).string()));
     }
     const quint64 status = copy(true, side(TRANS_PC2DEVICE, {}, files), side(TRANS_PC2DEVICE, {idOf({2, DT_Photo})}));
@@ -317,7 +309,7 @@ TEST_F(CopyEngine, FullDeviceTakesWhatFitsAndReportsTheRest)
     start();
     std::list<QString> files;
     for (const char* name : {"beach.jpg", "harbour.jpg", "empty.jpg"}) {
-        testsupport::writeFileBytes(pcFolder / name, photos.at(name));
+        testsupport::writeFileBytes(pcFolder / name, photos.at(name).bytes);
         files.push_back(QString::fromStdString((pcFolder / name).string()));
     }
     const quint64 status = copy(true, side(TRANS_PC2DEVICE, {}, files), side(TRANS_PC2DEVICE, {idOf({2, DT_Photo})}));

@@ -61,6 +61,12 @@ TEST(TransferFileTypes, ChosenFilesAreKeptByTheCategorysPatterns)
     EXPECT_TRUE(none.isEmpty());
     EXPECT_FALSE(filterSupportedFiles(nullptr, QStringLiteral("*.mp3")));
 
+    // The patterns of the add dialog end in ";": a name ending in "." is no match.
+    QStringList dotted{QStringLiteral("/pc/e."), QStringLiteral("/pc/f.jpg")};
+    EXPECT_TRUE(filterSupportedFiles(&dotted, importFilePatterns(true, true)));
+    EXPECT_EQ(dotted, QStringList{QStringLiteral("/pc/f.jpg")});
+    EXPECT_FALSE(filterHasExtension(QStringLiteral("*.jpg;"), QString()));
+
     EXPECT_TRUE(filterHasExtension(QStringLiteral("*.jpg;*.PNG"), QStringLiteral("png")));
     EXPECT_FALSE(filterHasExtension(QStringLiteral("*.jpg;*.png"), QStringLiteral("pn")));
 }

@@ -37,27 +37,6 @@ namespace {
 using namespace transfertest;
 using testsupport::PopupAnswer;
 
-std::map<std::string, std::string> filesOf(const std::map<std::string, std::string>& files,
-                                           std::initializer_list<const char*> names)
-{
-    std::map<std::string, std::string> out;
-    for (const char* name : names)
-        out[name] = files.at(name);
-    return out;
-}
-
-// Equal names and bytes; a difference is told by name, never by printing bytes.
-::testing::AssertionResult sameFiles(const std::map<std::string, std::string>& actual,
-                                     const std::map<std::string, std::string>& expected)
-{
-    if (actual == expected)
-        return ::testing::AssertionSuccess();
-    std::string names;
-    for (const auto& [name, bytes] : actual)
-        names += " " + name + (expected.count(name) && expected.at(name) == bytes ? "" : "(differs)");
-    return ::testing::AssertionFailure() << "files:" << names << "; expected " << expected.size();
-}
-
 // Anna (device 1) has four photos (one over 4 MiB, so it moves in several
 // steps) and two songs; Ben (device 2) is empty.
 class TransferWindows : public ::testing::Test
@@ -68,15 +47,15 @@ protected:
         registerCoreMetaTypes();
         popups.passOver([](QWidget* window) { return qobject_cast<CTransforWizard*>(window) != nullptr; });
         anna = &env.addDevice(1, "Anna");
-        photos = {{"beach.jpg", randomBytes(300000, 1)},
-                  {"dunes.jpg", randomBytes(90000, 2)},
-                  {"harbour.jpg", randomBytes((6 << 20) + 123, 3)},
-                  {"kept.jpg", randomBytes(1000, 4)}};
-        for (const auto& [name, bytes] : photos)
-            photoKeys[name] = anna->addMedia(DT_Photo, name, bytes);
-        songs = {{"one.mp3", randomBytes(200000, 5)}, {"two.mp3", randomBytes(1 << 20, 6)}};
-        for (const auto& [name, bytes] : songs)
-            songKeys.push_back(anna->addMedia(DT_MusicAllSong, name, bytes));
+        photos = {{"beach.jpg", {randomBytes(300000, 1)}},
+                  {"dunes.jpg", {randomBytes(90000, 2)}},
+                  {"harbour.jpg", {randomBytes((6 << 20) + 123, 3)}},
+                  {"kept.jpg", {randomBytes(1000, 4)}}};
+        for (const auto& [name, file] : photos)
+            photoKeys[name] = anna->addMedia(DT_Photo, name, file.bytes);
+        songs = {{"one.mp3", {randomBytes(200000, 5)}}, {"two.mp3", {randomBytes(1 << 20, 6)}}};
+        for (const auto& [name, file] : songs)
+            songKeys.push_back(anna->addMedia(DT_MusicAllSong, name, file.bytes));
         ben = &env.addDevice(2, "Ben");
         pc = testsupport::makeTempDir("pc");
     }
@@ -106,9 +85,9 @@ protected:
     WindowHost host{1, DT_Photo};
     testsupport::FixtureDevice* anna = nullptr;
     testsupport::FixtureDevice* ben = nullptr;
-    std::map<std::string, std::string> photos;
+    Files photos;
     std::map<std::string, int32_t> photoKeys;
-    std::map<std::string, std::string> songs;
+    Files songs;
     std::vector<int32_t> songKeys;
     fs::path pc;
 };
@@ -129,7 +108,7 @@ TEST_F(TransferWindows, ExportOfThreePhotosLandsByteForByteAndShowsTheResult)
     // An export always leaves the result to the page.
     EXPECT_FALSE(run.accepted);
     EXPECT_EQ(run.copyResult, 0u);
-    EXPECT_TRUE(sameFiles(env.exportedFiles(pc, DT_Photo), filesOf(photos, {"beach.jpg", "dunes.jpg", "harbour.jpg"})));
+    EXPECT_EQ(env.exportedFiles(pc, DT_Photo), filesOf(photos, {"beach.jpg", "dunes.jpg", "harbour.jpg"}));
     EXPECT_TRUE(TransferEnv::partialFiles(pc).empty());
     // The first operation id of the process, handed to the copy call with the chosen folder.
     EXPECT_EQ(run.operationId, CKvID(5683));
@@ -200,7 +179,7 @@ TEST_F(TransferWindows, SongsCopyToTheSecondDevice)
 
     EXPECT_TRUE(run.accepted);
     EXPECT_EQ(run.copyResult, 0u);
-    EXPECT_TRUE(sameFiles(env.storedFiles(2, DT_MusicAllSong), songs));
+    EXPECT_EQ(env.storedFiles(2, DT_MusicAllSong), songs);
     EXPECT_TRUE(run.becameDialog);
     EXPECT_TRUE(run.buttonsInsideWindow);
     // Accepted: the page shows no result page, and the window's goes with it.
@@ -256,7 +235,7 @@ TEST_F(TransferWindows, DeviceLostDuringTheCopyShowsTheNoticeAndTheResult)
     EXPECT_EQ(run.result->lostName(), QStringLiteral("Anna"));
     ASSERT_TRUE(run.result->partialLabel());
     EXPECT_TRUE(run.result->partialLabel()->text().contains(QStringLiteral("<b>") + qpath(pc) + QStringLiteral("</b>")));
-    EXPECT_TRUE(sameFiles(env.exportedFiles(pc, DT_Photo), filesOf(photos, {"beach.jpg", "dunes.jpg"})));
+    EXPECT_EQ(env.exportedFiles(pc, DT_Photo), filesOf(photos, {"beach.jpg", "dunes.jpg"}));
     EXPECT_TRUE(TransferEnv::partialFiles(pc).empty());
 }
 
@@ -278,7 +257,7 @@ TEST_F(TransferWindows, ClosingTheWindowDuringTheCopyCancelsIt)
     ASSERT_TRUE(run.result);
     EXPECT_EQ(run.result->titleLabel()->text(), QStringLiteral("<b>Transfer Cancelled!</b>"));
     EXPECT_TRUE(run.tipMasks.value(0) & CTransRlt::TipCancelled);
-    EXPECT_TRUE(sameFiles(env.exportedFiles(pc, DT_Photo), filesOf(photos, {"beach.jpg", "dunes.jpg"})));
+    EXPECT_EQ(env.exportedFiles(pc, DT_Photo), filesOf(photos, {"beach.jpg", "dunes.jpg"}));
     EXPECT_TRUE(TransferEnv::partialFiles(pc).empty());
     EXPECT_FALSE(env.calls("DevBridge_Cancel").empty());
 }
@@ -320,16 +299,16 @@ protected:
 TEST_F(ImportWindow, OnlyFilesOfTheCategorysTypesAreImported)
 {
     start();
-    const QString one = pcFile("one.mp3", songs.at("one.mp3"));
+    const QString one = pcFile("one.mp3", songs.at("one.mp3").bytes);
     const QString text = pcFile("notes.txt", "plain text");
-    const QString two = pcFile("TWO.MP3", songs.at("two.mp3"));
+    const QString two = pcFile("TWO.MP3", songs.at("two.mp3").bytes);
     dialogs.fileAnswers = {{one, text, two}};
     const WindowRun run = host.importInto(idOf({2, DT_MusicAllSong}));
 
     EXPECT_TRUE(run.accepted);
     EXPECT_EQ(run.copyResult, 0u);
-    EXPECT_TRUE(sameFiles(env.storedFiles(2, DT_MusicAllSong),
-                          {{"one.mp3", songs.at("one.mp3")}, {"TWO.MP3", songs.at("two.mp3")}}));
+    EXPECT_EQ(env.storedFiles(2, DT_MusicAllSong),
+              (Files{{"one.mp3", songs.at("one.mp3")}, {"TWO.MP3", songs.at("two.mp3")}}));
     // The dialog offered the category's patterns; no message was needed.
     ASSERT_EQ(dialogs.filtersAsked.size(), 1);
     EXPECT_TRUE(dialogs.filtersAsked[0].contains(QStringLiteral("*.mp3")));
@@ -412,14 +391,14 @@ TEST_F(ImportWindow, SkippingTranscodingLeavesThoseVideosOut)
 
     EXPECT_EQ(tipButtons, QStringLiteral("Transcode/Skip"));
     EXPECT_TRUE(run.accepted);
-    EXPECT_TRUE(sameFiles(env.storedFiles(2, DT_Movies), (std::map<std::string, std::string>{{"film.mp4", movie}})));
+    EXPECT_EQ(env.storedFiles(2, DT_Movies), (Files{{"film.mp4", {movie}}}));
 }
 
 TEST_F(ImportWindow, CancellingTheImportAsksFirst)
 {
     start();
     devbridgetest::pauseTransfersAfter(250000);
-    dialogs.fileAnswers = {{pcFile("one.mp3", songs.at("one.mp3")), pcFile("two.mp3", songs.at("two.mp3"))}};
+    dialogs.fileAnswers = {{pcFile("one.mp3", songs.at("one.mp3").bytes), pcFile("two.mp3", songs.at("two.mp3").bytes)}};
     popups.answerNext(PopupAnswer::press(QStringLiteral("No")));
     popups.answerNext(PopupAnswer::press(QStringLiteral("Yes")));
     bool copyingAfterNo = false;
@@ -436,7 +415,7 @@ TEST_F(ImportWindow, CancellingTheImportAsksFirst)
     EXPECT_EQ(popups.seen()[0].text, QStringLiteral("Are you sure you want to cancel the transcoding?"));
     EXPECT_FALSE(run.accepted);
     EXPECT_EQ(run.copyResult, CDoCopyExec::Cancelled);
-    EXPECT_TRUE(sameFiles(env.storedFiles(2, DT_MusicAllSong), filesOf(songs, {"one.mp3"})));
+    EXPECT_EQ(env.storedFiles(2, DT_MusicAllSong), filesOf(songs, {"one.mp3"}));
 }
 
 // The progress line and percentage of the records the library reports.

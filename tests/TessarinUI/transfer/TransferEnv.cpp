@@ -31,6 +31,14 @@ QString qpath(const fs::path& path)
     return QString::fromStdString(path.string());
 }
 
+Files filesOf(const Files& files, std::initializer_list<const char*> names)
+{
+    Files out;
+    for (const char* name : names)
+        out[name] = files.at(name);
+    return out;
+}
+
 CPrepareData side(int mode, std::list<CKvID> ids, std::list<QString> paths)
 {
     CPrepareData data;
@@ -97,23 +105,32 @@ std::list<CKvID> TransferEnv::itemsOf(int device, int type) const
     return items;
 }
 
+void PrintTo(const FileBytes& file, std::ostream* out)
+{
+    // FNV-1a, enough to tell two contents apart in a message.
+    uint64_t hash = 1469598103934665603ull;
+    for (unsigned char c : file.bytes)
+        hash = (hash ^ c) * 1099511628211ull;
+    *out << file.bytes.size() << " bytes, digest " << std::hex << hash << std::dec;
+}
+
 namespace {
 
-std::map<std::string, std::string> filesIn(const fs::path& folder)
+Files filesIn(const fs::path& folder)
 {
-    std::map<std::string, std::string> files;
+    Files files;
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
         const std::string name = entry.path().filename().string();
         if (entry.is_regular_file() && name.front() != '.')
-            files[name] = testsupport::readFileBytes(entry.path());
+            files[name] = FileBytes{testsupport::readFileBytes(entry.path())};
     }
     return files;
 }
 
 } // namespace
 
-std::map<std::string, std::string> TransferEnv::storedFiles(int device, int type) const
+Files TransferEnv::storedFiles(int device, int type) const
 {
     for (const auto& entry : fs::directory_iterator(harness.fixture.root())) {
         const fs::path folder = entry.path() / testsupport::DeviceFixture::typeFolder(type) / "files";
@@ -123,7 +140,7 @@ std::map<std::string, std::string> TransferEnv::storedFiles(int device, int type
     return {};
 }
 
-std::map<std::string, std::string> TransferEnv::exportedFiles(const fs::path& folder, int type) const
+Files TransferEnv::exportedFiles(const fs::path& folder, int type) const
 {
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
         if (entry.is_directory() && entry.path().filename().string().rfind("Exported by Tessarin", 0) == 0)

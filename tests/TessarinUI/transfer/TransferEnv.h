@@ -21,6 +21,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,19 @@ CKvID idOf(std::initializer_list<int32_t> segments);
 // Bytes that differ from file to file (the seed picks them).
 std::string randomBytes(std::size_t size, unsigned seed);
 QString qpath(const fs::path& path);
+
+// The bytes of one file. A failed comparison prints their size and a
+// digest, not megabytes of bytes.
+struct FileBytes
+{
+    std::string bytes;
+    bool operator==(const FileBytes& other) const { return bytes == other.bytes; }
+};
+void PrintTo(const FileBytes& file, std::ostream* out);
+// File name -> bytes.
+using Files = std::map<std::string, FileBytes>;
+// The named files of files.
+Files filesOf(const Files& files, std::initializer_list<const char*> names);
 // A side as the windows fill it.
 CPrepareData side(int mode, std::list<CKvID> ids, std::list<QString> paths = {});
 
@@ -74,10 +88,10 @@ public:
     void start();
     // The items of a category of a device, as full ids in the library's order.
     std::list<CKvID> itemsOf(int device, int type) const;
-    // name -> bytes of the media files stored in a device's category.
-    std::map<std::string, std::string> storedFiles(int device, int type) const;
-    // name -> bytes of the files in the category folder of an export under folder.
-    std::map<std::string, std::string> exportedFiles(const fs::path& folder, int type) const;
+    // The media files stored in a device's category.
+    Files storedFiles(int device, int type) const;
+    // The files in the category folder of an export under folder.
+    Files exportedFiles(const fs::path& folder, int type) const;
     // Files of unfinished writes (".part-*", ".tessarin-part-*") anywhere under root.
     static std::vector<std::string> partialFiles(const fs::path& root);
     // Calls of one entry point since the last clear.
