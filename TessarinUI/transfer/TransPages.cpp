@@ -156,6 +156,8 @@ bool CTransRlt::buildLostView()
                 m_mainLayout->setSpacing(50);
                 m_mainLayout->setContentsMargins(8, 0, 0, 0);
                 row2->setSpacing(15);
+                // Centred like the row above it.
+                row2->addSpacer(0, 0);
                 row2->addWidget(pictureLabel("../res/widgets/info.png"));
                 QString target = des.deviceName;
                 if (des.mode == TRANS_DEVICE2PC)

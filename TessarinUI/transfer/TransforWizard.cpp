@@ -442,7 +442,16 @@ void CTransforWizard::ensureResultPage()
 
 TransferOutcome CTransforWizard::outcome() const
 {
-    return {m_copyResult, m_transcodeSkipped, m_src, m_des, anySideLost(m_src, m_des)};
+    TransferOutcome result{m_copyResult, m_transcodeSkipped, m_src, m_des, anySideLost(m_src, m_des)};
+    // A device that is gone counts as lost also while its notice is still on
+    // its way, so the result page names the side that was really lost.
+    if (CUIController* controller = CUIController::instance()) {
+        for (CPrepareData* side : {&result.src, &result.des}) {
+            if (!side->ids.empty() && controller->isDevOffline(side->ids.front().toInt()))
+                side->online = false;
+        }
+    }
+    return result;
 }
 
 void CTransforWizard::updateButtons(int kind)
@@ -501,7 +510,18 @@ void CTransforWizard::becomeProgressDialog()
     setFixedSize(kProgressDialogWidth, kProgressDialogHeight);
     setWindowFlags(QDialog().windowFlags() | Qt::FramelessWindowHint);
     setWindowModality(Qt::WindowModal);
+    // A window that was a part of the page keeps no size change to centre it by.
+    centreOnMainWindow();
     show();
+}
+
+void CTransforWizard::centreOnMainWindow()
+{
+    QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!owner)
+        return;
+    const QRect area = owner->geometry();
+    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
 }
 
 void CTransforWizard::onButtonClicked()
@@ -667,13 +687,8 @@ void CTransforWizard::keyPressEvent(QKeyEvent* event)
 void CTransforWizard::resizeEvent(QResizeEvent* event)
 {
     CDrawLineWidget::resizeEvent(event);
-    if (!m_myDeviceMode || !isWindow())
-        return;
-    QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-    if (!owner)
-        return;
-    const QRect area = owner->geometry();
-    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    if (m_myDeviceMode && isWindow())
+        centreOnMainWindow();
 }
 
 QLayout* CTransforWizard::transcodeTipLayout()

@@ -174,6 +174,7 @@ private:
     void buildSourceArea(QBoxLayout* layout);
     QLayout* transcodeTipLayout();
     void becomeProgressDialog();
+    void centreOnMainWindow();
 
     CVBox* m_mainBox;
     CHBox* m_buttonBox = nullptr;

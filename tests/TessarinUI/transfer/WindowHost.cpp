@@ -48,6 +48,7 @@ WindowHost::WindowHost(int device, int dataType, QWidget* parent)
     : QWidget(parent), m_device(device), m_dataType(dataType), m_resultArea(new CVBox)
 {
     setLayout(m_resultArea);
+    m_resultArea->setContentsMargins(20, 20, 20, 20);
     resize(960, 600);
 }
 
