@@ -14,6 +14,7 @@
 #include "core/controller/UIController.h"
 #include "core/tasks/CoreMetaTypes.h"
 #include "widgets/DisconnectNotice.h"
+#include "widgets/PWProtectedContent.h"
 #include "widgets/Progress.h"
 #include "widgets/SyncButton.h"
 
@@ -284,6 +285,64 @@ TEST_F(TransferWindows, CancelOnTheProgressDialogStopsTheCopy)
     EXPECT_EQ(run.copyResult, CDoCopyExec::Cancelled);
     ASSERT_TRUE(run.result);
     EXPECT_EQ(run.result->titleLabel()->text(), QStringLiteral("<b>Transfer Cancelled!</b>"));
+}
+
+// The two buttons follow the page, and the window's answers to its workers
+// and to the progress it polls; no copy runs (the window is never shown).
+TEST_F(TransferWindows, ButtonsProgressAndAnswersOfAWindow)
+{
+    env.start();
+    CTransDeviceToDevice window(true, &host);
+    window.addDstDevice(2);
+    struct Case
+    {
+        int kind;
+        const char* left;
+        const char* right;
+        bool leftConfirms;
+    };
+    for (const Case& c : {Case{CTransforWizard::SourcePage, "Transfer", "Cancel", true},
+                          Case{CTransforWizard::TrustPage, "Abort", "OK", false},
+                          Case{CTransforWizard::ICloudPage, "Back", "Next", false},
+                          Case{CTransforWizard::DecryptPage, "Back", "Not Decrypt", false},
+                          Case{CTransforWizard::TranscodePage, "Transcode", "Skip", true}}) {
+        SCOPED_TRACE(c.kind);
+        window.showPage(c.kind);
+        EXPECT_EQ(window.pageKind(), c.kind);
+        EXPECT_EQ(window.leftButton()->text(), QString::fromUtf8(c.left));
+        EXPECT_EQ(window.rightButton()->text(), QString::fromUtf8(c.right));
+        EXPECT_EQ(window.confirmButton(), c.leftConfirms ? window.leftButton() : window.rightButton());
+        EXPECT_TRUE(window.isAncestorOf(window.leftButton()));
+    }
+    // A typed password turns "Not Decrypt" into "Decrypt".
+    window.showPage(CTransforWizard::DecryptPage);
+    window.passwordPanel()->onTextChanged(QStringLiteral("secret"));
+    EXPECT_EQ(window.rightButton()->text(), QStringLiteral("Decrypt"));
+    EXPECT_EQ(window.password(), QStringLiteral("secret"));
+
+    // Null answers are refused; ids go on from the process-wide counter.
+    window.onGetOperID(nullptr);
+    window.onGetSrcList(nullptr);
+    CKvID op;
+    window.onGetOperID(&op);
+    EXPECT_EQ(op, CKvID(5683));
+    EXPECT_EQ(window.operationId(), CKvID(5683));
+
+    // The progress shows at least as many items as the window was given.
+    window.setSrcItems(allSongs());
+    window.showPage(CTransforWizard::ProgressPage);
+    EXPECT_FALSE(window.rightButton()->isVisible());
+    EXPECT_TRUE(window.isWindow());
+    for (const auto& [count, shown] : {std::pair{1, 2}, std::pair{7, 7}}) {
+        TaskProgressRecord record;
+        record.reset();
+        record.phase = DT_MusicAllSong;
+        record.itemIndex = 1;
+        record.itemCount = count;
+        window.updateProgress(record);
+        EXPECT_TRUE(window.progressWidget()->bar()->descriptionLabel()->text().startsWith(
+            QStringLiteral("Transferring(1/%1):").arg(shown)));
+    }
 }
 
 class ImportWindow : public TransferWindows
