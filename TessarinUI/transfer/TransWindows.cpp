@@ -181,13 +181,7 @@ void CTransFromDevice::startTransfer()
 {
     leftButton()->setEnabled(false);
     showPage(ProgressPage);
-    m_copying = true;
-    const LifeGuard alive = lifeGuard();
-    doTransfer();
-    if (!alive)
-        return;
-    m_copying = false;
-    leftButton()->setEnabled(true);
+    transferWithButtonDisabled(leftButton());
 }
 
 void CTransFromDevice::refreshSyncedTypes()

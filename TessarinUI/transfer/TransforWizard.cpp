@@ -536,7 +536,12 @@ void CTransforWizard::onConfirm()
 {
     if (!m_confirmButton || !m_confirmButton->isEnabled())
         return;
-    QPointer<CSyncButton> button = m_confirmButton;
+    transferWithButtonDisabled(m_confirmButton);
+}
+
+void CTransforWizard::transferWithButtonDisabled(CSyncButton* button)
+{
+    QPointer<CSyncButton> guarded = button;
     button->setEnabled(false);
     m_copying = true;
     const LifeGuard alive = lifeGuard();
@@ -544,8 +549,8 @@ void CTransforWizard::onConfirm()
     if (!alive)
         return;
     m_copying = false;
-    if (button)
-        button->setEnabled(true);
+    if (guarded)
+        guarded->setEnabled(true);
 }
 
 void CTransforWizard::onCancelClicked()

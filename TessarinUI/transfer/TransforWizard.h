@@ -151,6 +151,8 @@ protected:
     // Ends the window as its cancel does: tasks stopped, hidden, closed.
     void cancelWindow();
     void ensureResultPage();
+    // Runs the transfer with the button disabled meanwhile.
+    void transferWithButtonDisabled(CSyncButton* button);
 
     CPrepareData m_src;
     CPrepareData m_des;
