@@ -138,10 +138,12 @@ public:
                 last = record;
             }
         });
-        clock.start();
-        poll.start(5);
-        Timed t = timed(target, RUSAGE_SELF,
-                        [&] { return DO_EXEC(nullptr, this, std::move(exec), &CDoCopyExec::doCopy, src, des); });
+        // Polled from the start of the copy on, not while the file system settles before it.
+        Timed t = timed(target, RUSAGE_SELF, [&] {
+            clock.start();
+            poll.start(5);
+            return DO_EXEC(nullptr, this, std::move(exec), &CDoCopyExec::doCopy, src, des);
+        });
         t.stillMs = still;
         t.closingMs = allCounted >= 0 ? clock.elapsed() - allCounted : 0;
         t.tickMs = tick;
