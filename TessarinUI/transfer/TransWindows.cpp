@@ -2,6 +2,7 @@
 
 #include "transfer/ICloudJobs.h"
 
+#include "content/BackupExecs.h"
 #include "content/ToolBarOp.h"
 #include "core/controller/BackupSyncQueries.h"
 #include "core/controller/UIController.h"
@@ -9,6 +10,7 @@
 #include "core/files/DefaultDirDialog.h"
 #include "core/tasks/SyncExec.h"
 #include "core/usage/StatProbeApi.h"
+#include "widgets/PWProtectedContent.h"
 #include "widgets/TipWindow.h"
 #include "widgets/TrustDlg.h"
 
@@ -168,9 +170,7 @@ void CTransFromDevice::onConfirm()
         refreshSyncedTypes();
         break;
     case DecryptPage:
-        // Without a password the user chose to go on without the backup's data.
-        if (password().isEmpty())
-            startTransfer();
+        decryptAndTransfer();
         break;
     default:
         break;
@@ -182,6 +182,25 @@ void CTransFromDevice::startTransfer()
     leftButton()->setEnabled(false);
     showPage(ProgressPage);
     transferWithButtonDisabled(leftButton());
+}
+
+void CTransFromDevice::decryptAndTransfer()
+{
+    // Without a password the user chose to go on without the backup's data.
+    if (rightButton() && !password().isEmpty()) {
+        rightButton()->setEnabled(false);
+        passwordPanel()->setState(CPWProtectedContent::Verifying);
+        const LifeGuard alive = lifeGuard();
+        const quint64 status = DO_EXEC(rightButton()->syncUI(), this, std::make_unique<CCheckPasswordExec>(),
+                                       &CCheckPasswordExec::run, CKvID(m_srcDevice), password());
+        if (!alive)
+            return;
+        passwordPanel()->setState(status != 0 ? CPWProtectedContent::WrongPassword : CPWProtectedContent::Idle);
+        rightButton()->setEnabled(true);
+        if (status != 0)
+            return;
+    }
+    startTransfer();
 }
 
 void CTransFromDevice::refreshSyncedTypes()

@@ -96,6 +96,8 @@ protected:
     bool needsDecrypt() const;
     // After the user switched iCloud off: lists the synced types again.
     void refreshSyncedTypes();
+    // Hands the typed backup password to the device; a wrong one keeps the page.
+    void decryptAndTransfer();
     void startTransfer();
     // What follows the source page: iCloud, trust or decrypt page, or the copy.
     void continueFromSource(bool askICloud);

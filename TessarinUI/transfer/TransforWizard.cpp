@@ -9,6 +9,7 @@
 #include "core/controller/DevStateNotify.h"
 #include "core/controller/UIController.h"
 #include "core/settings/ResourceFiles.h"
+#include "core/tasks/OperationIds.h"
 #include "core/tasks/SyncExec.h"
 #include "core/usage/StatProbeApi.h"
 #include "widgets/Box.h"
@@ -37,9 +38,6 @@ const QString kCopyJob = QStringLiteral("_DO_COPY_TIMER_");
 // The progress dialog: the bar's text and bar over the Cancel button.
 constexpr int kProgressDialogWidth = 550;
 constexpr int kProgressDialogHeight = 150;
-
-// The process-wide counter of the category windows' operation ids.
-int g_lastOperationId = CTransforWizard::OperationIdBase;
 
 } // namespace
 
@@ -233,7 +231,7 @@ void CTransforWizard::onGetOperID(CKvID* op)
 {
     if (!op)
         return;
-    *op = CKvID(++g_lastOperationId);
+    *op = newOperationId();
     m_operationId = *op;
     handOver(op);
 }

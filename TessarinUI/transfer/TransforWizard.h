@@ -59,8 +59,6 @@ public:
     };
     // doTransfer's answer when the window was closed while its copy ran.
     static constexpr quint64 ClosedDuringCopy = 0xF2000C;
-    // Operation ids of the category windows follow this number, process-wide.
-    static constexpr int OperationIdBase = 5682;
     static constexpr int LoadDelayMs = 10;
     static constexpr int ProgressIntervalMs = 80;
 
@@ -184,6 +182,8 @@ private:
     CSyncButton* m_rightButton = nullptr;
     CSyncButton* m_confirmButton = nullptr;
     CTab* m_pageStack = nullptr;
+    // Before the first copy an id no operation has; then the copy's, from
+    // the program's one counter of operation ids.
     CKvID m_operationId;
     QTimer m_jobTimer;
     CTransProgressWidget* m_progressWidget = nullptr;

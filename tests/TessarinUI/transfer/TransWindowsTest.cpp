@@ -13,6 +13,7 @@
 
 #include "core/controller/UIController.h"
 #include "core/tasks/CoreMetaTypes.h"
+#include "core/tasks/OperationIds.h"
 #include "widgets/DisconnectNotice.h"
 #include "widgets/PWProtectedContent.h"
 #include "widgets/Progress.h"
@@ -111,11 +112,13 @@ TEST_F(TransferWindows, ExportOfThreePhotosLandsByteForByteAndShowsTheResult)
     EXPECT_EQ(run.copyResult, 0u);
     EXPECT_EQ(env.exportedFiles(pc, DT_Photo), filesOf(photos, {"beach.jpg", "dunes.jpg", "harbour.jpg"}));
     EXPECT_TRUE(TransferEnv::partialFiles(pc).empty());
-    // The first operation id of the process, handed to the copy call with the chosen folder.
-    EXPECT_EQ(run.operationId, CKvID(5683));
+    // An id of the program's counter, handed to the copy call with the chosen folder.
+    const int op = run.operationId.toInt();
+    EXPECT_GE(op, FirstOperationId);
     const auto exports = env.calls("DevBridge_ExportItems");
     ASSERT_EQ(exports.size(), 1u);
-    EXPECT_NE(exports[0].arguments.find(L"\"" + pc.wstring() + L"\" [5683]"), std::wstring::npos);
+    EXPECT_NE(exports[0].arguments.find(L"\"" + pc.wstring() + L"\" [" + std::to_wstring(op) + L"]"),
+              std::wstring::npos);
     // The window went straight to its progress dialog, with its buttons inside it.
     EXPECT_EQ(run.pagesSeen.value(0), QStringLiteral("1"));
     EXPECT_TRUE(run.becameDialog);
@@ -130,9 +133,9 @@ TEST_F(TransferWindows, ExportOfThreePhotosLandsByteForByteAndShowsTheResult)
     EXPECT_EQ(run.result->titleLabel()->text(), QStringLiteral("<b>Transfer Completed!</b>"));
     EXPECT_EQ(run.tipMasks, QVector<int>{CTransRlt::TipCompleted});
     EXPECT_EQ(run.result->typeCounts(), (QMap<int, int>{{DT_Photo, 3}}));
-    EXPECT_EQ(run.result->getID(), idOf({1, DT_Photo, 5683}));
+    EXPECT_EQ(run.result->getID(), idOf({1, DT_Photo, op}));
     // The page's close request of another category leaves it; its own hides it.
-    run.result->onClose(idOf({1, DT_MusicAllSong, 5683}));
+    run.result->onClose(idOf({1, DT_MusicAllSong, op}));
     EXPECT_TRUE(run.result->isVisible());
     run.result->onClose(idOf({1, DT_Photo, 7}));
     EXPECT_FALSE(run.result->isVisible());
@@ -142,8 +145,9 @@ TEST_F(TransferWindows, EachWindowTakesTheNextOperationId)
 {
     start();
     dialogs.folderAnswers = {qpath(pc), qpath(pc)};
-    EXPECT_EQ(host.exportToPc({photo("beach.jpg")}).operationId, CKvID(5683));
-    EXPECT_EQ(host.exportToPc({photo("dunes.jpg")}).operationId, CKvID(5684));
+    const int first = host.exportToPc({photo("beach.jpg")}).operationId.toInt();
+    EXPECT_GE(first, FirstOperationId);
+    EXPECT_EQ(host.exportToPc({photo("dunes.jpg")}).operationId, CKvID(first + 1));
 }
 
 TEST_F(TransferWindows, AnExportThatCannotStartOpensNoWindow)
@@ -325,8 +329,8 @@ TEST_F(TransferWindows, ButtonsProgressAndAnswersOfAWindow)
     window.onGetSrcList(nullptr);
     CKvID op;
     window.onGetOperID(&op);
-    EXPECT_EQ(op, CKvID(5683));
-    EXPECT_EQ(window.operationId(), CKvID(5683));
+    EXPECT_GE(op.toInt(), FirstOperationId);
+    EXPECT_EQ(window.operationId(), op);
 
     // The progress shows at least as many items as the window was given.
     window.setSrcItems(allSongs());
@@ -343,6 +347,26 @@ TEST_F(TransferWindows, ButtonsProgressAndAnswersOfAWindow)
         EXPECT_TRUE(window.progressWidget()->bar()->descriptionLabel()->text().startsWith(
             QStringLiteral("Transferring(1/%1):").arg(shown)));
     }
+}
+
+// The windows' source device is not one of the page's devices, so a
+// password handed to it is refused: the page stays and nothing is copied.
+TEST_F(TransferWindows, ARefusedBackupPasswordKeepsTheDecryptPage)
+{
+    env.start();
+    CTransExportToPCWin window(true, &host);
+    window.setSrcItems(threePhotos());
+    window.showPage(CTransforWizard::DecryptPage);
+    window.passwordPanel()->onTextChanged(QStringLiteral("secret"));
+    ASSERT_EQ(window.confirmButton(), window.rightButton());
+    window.rightButton()->click();
+
+    EXPECT_EQ(window.pageKind(), CTransforWizard::DecryptPage);
+    EXPECT_TRUE(window.rightButton()->isEnabled());
+    const auto asked = env.calls("DevBridge_SetAttribute");
+    ASSERT_FALSE(asked.empty());
+    EXPECT_NE(asked[0].arguments.find(L"A_BACKUP_PASSWORD"), std::wstring::npos);
+    EXPECT_TRUE(env.calls("DevBridge_ExportItems").empty());
 }
 
 class ImportWindow : public TransferWindows
