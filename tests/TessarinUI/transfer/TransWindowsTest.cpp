@@ -206,6 +206,28 @@ TEST_F(TransferWindows, DeviceToDeviceEndsWhenTheDestinationIsNotTrusted)
     EXPECT_NE(std::find(asked.begin(), asked.end(), 2), asked.end());
 }
 
+// The user said the computer may be trusted, but the device has not taken
+// it yet: the window waits on its first page, whose Cancel ends it.
+TEST_F(TransferWindows, AWindowWaitingForItsDestinationCanBeLeft)
+{
+    ben->set("State", "Trust", "pending");
+    start();
+    QString waitingPage;
+    host.whenShown = [&](CTransforWizard& window) {
+        // The load job has run and found the destination not ready.
+        testsupport::waitUntil([&] { return !window.statusLabel()->text().contains(QStringLiteral("Loading")); });
+        QApplication::processEvents();
+        waitingPage = QString::number(window.pageKind()) + QLatin1Char(' ') + window.rightButton()->text();
+        ASSERT_TRUE(window.rightButton()->isVisible());
+        window.rightButton()->click();
+    };
+    const WindowRun run = host.copyToDevice(allSongs(), 2);
+
+    EXPECT_EQ(waitingPage, QStringLiteral("0 Cancel"));
+    EXPECT_FALSE(run.accepted);
+    EXPECT_TRUE(env.calls("DevBridge_CopyItems").empty());
+}
+
 TEST_F(TransferWindows, DeviceToDeviceNeedsASecondDevice)
 {
     ben->setConnected(false);
