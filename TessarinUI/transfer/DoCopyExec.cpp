@@ -8,6 +8,7 @@
 #include "core/controller/LoadedCategories.h"
 #include "core/controller/UIController.h"
 #include "core/settings/ConfigFile.h"
+#include "core/tasks/OperationIds.h"
 #include "core/usage/StatProbeApi.h"
 #include "widgets/DisconnectNotice.h"
 
@@ -18,17 +19,12 @@
 #include <QElapsedTimer>
 #include <QThread>
 
-#include <atomic>
 #include <chrono>
 #include <set>
 #include <string>
 #include <thread>
 
 namespace {
-
-// Ids for a transfer whose creator hands out none, so that cancel still
-// reaches its copy; negative, apart from the windows' counters.
-std::atomic<int32_t> s_ownOperations{-100000};
 
 int deviceOf(const std::list<CKvID>& ids)
 {
@@ -68,7 +64,7 @@ quint64 CDoCopyExec::doCopy(CPrepareData src, CPrepareData des)
 {
     QElapsedTimer elapsed;
     elapsed.start();
-    CKvID op = newOperationId();
+    CKvID op = askOperationId();
     setNeedRate(true);
     setTransferState(m_myDeviceMode ? CUIController::DevicePageTransfer : CUIController::OneClickTransfer);
     if (m_notDecrypt)
@@ -99,13 +95,13 @@ quint64 CDoCopyExec::doCopy(CPrepareData src, CPrepareData des)
     return result;
 }
 
-CKvID CDoCopyExec::newOperationId()
+CKvID CDoCopyExec::askOperationId()
 {
     CKvID op;
     emit sigGetOperID(&op);
     takeOver(&op);
     if (op.size() < 4)
-        op = CKvID(s_ownOperations.fetch_sub(1));
+        op = newOperationId();  // none handed out: one of the process's own, so that cancel still reaches the copy
     return op;
 }
 
@@ -162,7 +158,7 @@ void CDoCopyExec::expandSources(const std::list<CKvID>& ids, CKvID* op)
             DevBridge_LoadCategory(id, *op);
             leaveCall();
             setCategoryLoaded(id, true);
-            *op = newOperationId();
+            *op = askOperationId();
         }
         if (!enterCall(*op, false))
             return;

@@ -61,7 +61,8 @@ public slots:
 
 private:
     // The steps of doCopy.
-    CKvID newOperationId();
+    // The window's next id (sigGetOperID), or a fresh one when it hands out none.
+    CKvID askOperationId();
     void dropDeviceOnlySources(CPrepareData* src) const;
     void noteDevices(const CPrepareData& src, const CPrepareData& des);
     // 1-Click: photos become their albums, all songs also bring the playlists.

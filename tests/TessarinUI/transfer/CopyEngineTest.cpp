@@ -7,6 +7,8 @@
 
 #include "core/controller/DevStateNotify.h"
 #include "core/controller/UIController.h"
+#include "core/tasks/OperationIds.h"
+#include "core/tasks/SyncExec.h"
 
 #include "DataType.h"
 #include "DevBridge.h"
@@ -239,6 +241,32 @@ TEST_F(CopyEngine, CancelWhileTheCallIsHeldEndsIt)
     EXPECT_EQ(status, CDoCopyExec::Cancelled);
     EXPECT_TRUE(env.storedFiles(2, DT_Photo).empty());
     EXPECT_EQ(argumentsOf(env, "DevBridge_Cancel").back(), L"[5683]");
+}
+
+// A creator that hands out no id: the copy runs under one of the process's
+// own, and a cancel reaches it there.
+TEST_F(CopyEngine, CopyWithoutAnIdFromItsCreatorRunsUnderAFreshOneThatCancelReaches)
+{
+    start();
+    devbridgetest::holdCalls({.function = "DevBridge_ExportItems"});
+    auto engine = std::make_unique<CDoCopyExec>(true, false);
+    CDoCopyExec* exec = engine.get();
+    QTimer::singleShot(0, [exec] {
+        ASSERT_TRUE(testsupport::waitUntil([] { return devbridgetest::heldCalls("DevBridge_ExportItems") == 1; }));
+        exec->cancel();
+    });
+    const quint64 status = DO_EXEC(nullptr, &window, std::move(engine), &CDoCopyExec::doCopy,
+                                   side(TRANS_DEVICE2PC, allPhotos()), side(TRANS_DEVICE2PC, {}, {pcPath()}));
+
+    EXPECT_EQ(status, CDoCopyExec::Cancelled);
+    const std::vector<std::wstring> exports = argumentsOf(env, "DevBridge_ExportItems");
+    const std::vector<std::wstring> cancels = argumentsOf(env, "DevBridge_Cancel");
+    ASSERT_EQ(exports.size(), 1u);
+    ASSERT_FALSE(cancels.empty());
+    const std::wstring op = exports.front().substr(exports.front().rfind(L' ') + 1);
+    EXPECT_EQ(cancels.back(), op);
+    EXPECT_GE(std::stoll(op.substr(1)), FirstOperationId) << "an id of the process's counter";
+    EXPECT_TRUE(TransferEnv::partialFiles(pcFolder).empty());
 }
 
 TEST_F(CopyEngine, CancelBeforeTheCopyStartsKeepsItFromStarting)
