@@ -6,9 +6,9 @@
 //    from inside uninstrumented libraries (Qt, its plugins and the system
 //    libraries they drive) check no memory, like the rest of those
 //    libraries' code; their locks and threads are still followed.
-//  - qt_static_metacall, QtPrivate::FunctorCall or qobjectdefs_impl.h as the
-//    top frame: the unpacking of a signal's arguments (moc's for string
-//    connections, Qt's header template for typed ones and for slots
+//  - qt_static_metacall, QtPrivate::FunctorCall and qobjectdefs_impl.h as
+//    the top frame: the unpacking of a signal's arguments (moc's for string
+//    connections, Qt's header templates for typed ones and for slots
 //    connected as member-function pointers), which a blocking queued call
 //    reads from the waiting emitter's stack.
 // Our own code stays checked, also where Qt calls it (copy constructors of
