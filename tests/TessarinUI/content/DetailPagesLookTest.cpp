@@ -36,6 +36,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 
 using looktest::ShownProgram;
 
@@ -44,8 +46,13 @@ namespace {
 class DetailPagesLook : public ::testing::TestWithParam<int>
 {
 protected:
-    CCategoryPage* open(ShownProgram& program)
+    // The program with the demo device (changed by prepare first), on the
+    // device's category grid.
+    CCategoryPage* open(ShownProgram& program, const std::function<void(const std::filesystem::path&)>& prepare = {})
     {
+        const std::filesystem::path device = program.addDemoDevice();
+        if (prepare)
+            prepare(device);
         program.open();
         if (!program.waitForDevice())
             return nullptr;
@@ -91,7 +98,6 @@ protected:
 TEST_P(DetailPagesLook, AlbumsOnThePhotoPage)
 {
     ShownProgram program(GetParam());
-    program.addDemoDevice();
     CCategoryPage* categories = open(program);
     ASSERT_NE(categories, nullptr);
     auto* page = show<CAlbumDetailPage>(*categories, DT_Album);
@@ -125,7 +131,6 @@ TEST_P(DetailPagesLook, AlbumsOnThePhotoPage)
 TEST_P(DetailPagesLook, ContactsWithTheLetterIndex)
 {
     ShownProgram program(GetParam());
-    program.addDemoDevice();
     CCategoryPage* categories = open(program);
     ASSERT_NE(categories, nullptr);
     auto* page = show<CContactDetailPage>(*categories, DT_Contact);
@@ -167,19 +172,17 @@ TEST_P(DetailPagesLook, ContactsWithTheLetterIndex)
 TEST_P(DetailPagesLook, TheICloudTipOfTheNotes)
 {
     ShownProgram program(GetParam());
-    const std::filesystem::path device = program.addDemoDevice();
     // The demo device with iCloud keeping its notes.
-    QFile facts(QString::fromStdString((device / "device.ini").string()));
-    ASSERT_TRUE(facts.open(QIODevice::ReadOnly));
-    QByteArray text = facts.readAll();
-    facts.close();
-    ASSERT_TRUE(text.contains("\nNotes=0"));
-    text.replace("\nNotes=0", "\nNotes=1");
-    ASSERT_TRUE(facts.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    facts.write(text);
-    facts.close();
-
-    CCategoryPage* categories = open(program);
+    CCategoryPage* categories = open(program, [](const std::filesystem::path& device) {
+        QFile facts(QString::fromStdString((device / "device.ini").string()));
+        ASSERT_TRUE(facts.open(QIODevice::ReadOnly));
+        QByteArray text = facts.readAll();
+        facts.close();
+        ASSERT_TRUE(text.contains("\nNotes=0"));
+        text.replace("\nNotes=0", "\nNotes=1");
+        ASSERT_TRUE(facts.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        facts.write(text);
+    });
     ASSERT_NE(categories, nullptr);
     auto* page = show<CNoteDetailPage>(*categories, DT_Note);
     EXPECT_EQ(page->pageTab()->currentIndex(), CiCloudSwitchDetailPage::SyncTipPage);
