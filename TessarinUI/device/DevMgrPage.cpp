@@ -7,6 +7,7 @@
 #include "device/NoDevicePage.h"
 #include "core/usage/StatProbeApi.h"
 #include "device/SwitchBar.h"
+#include "transfer/OneClickWizard.h"
 #include "core/controller/UIController.h"
 
 #include <string>

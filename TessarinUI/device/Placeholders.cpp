@@ -55,13 +55,3 @@ void CCategoryDetailPage::refreshCaption()
     CKvID category = getID();
     m_caption->setText(QStringLiteral("%1: %2").arg(typeDisplayName(m_shownType)).arg(m_items.value(category).size()));
 }
-
-CTransTypeSelect::CTransTypeSelect(QWidget* parent) : CTab(parent)
-{
-    addTab(centredLabel(QObject::tr("1-Click Transfer")));
-}
-
-void CTransTypeSelect::close1Click()
-{
-    ++m_closeCount;
-}

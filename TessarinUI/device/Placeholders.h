@@ -4,7 +4,6 @@
 // Each carries only the calls and signals the device page relies on.
 //  - CCategoryDetailPage: the detail page of one device's data categories;
 //    it keeps the item ids handed to it per category.
-//  - CTransTypeSelect: the 1-Click Transfer mode page.
 
 #include "content/IDTab.h"
 
@@ -42,21 +41,4 @@ private:
     QLabel* m_caption;
     QMap<CKvID, QVector<CKvID>> m_items;
     int m_shownType = -1;
-};
-
-class CTransTypeSelect : public CTab
-{
-    Q_OBJECT
-
-public:
-    explicit CTransTypeSelect(QWidget* parent = nullptr);
-    // Ends a running 1-Click wizard (the stand-in has none to end).
-    void close1Click();
-    int closeCount() const { return m_closeCount; }
-
-signals:
-    void sigHideToolbar(bool hide);
-
-private:
-    int m_closeCount = 0;
 };

@@ -19,6 +19,7 @@
 #include "core/settings/ResourceFiles.h"
 #include "device/DevMgrPage.h"
 #include "device/Placeholders.h"
+#include "transfer/OneClickWizard.h"
 #include "widgets/Box.h"
 #include "widgets/CheckBox.h"
 #include "widgets/SyncButton.h"
