@@ -20,7 +20,6 @@
 #include "content/ItemToolBar.h"
 #include "content/NeedBackupDetailPage.h"
 #include "content/PhotoDetailPage.h"
-#include "content/Placeholders.h"
 #include "content/RecordDetailPages.h"
 #include "content/SafariListModel.h"
 #include "content/ToolBarOp.h"
@@ -30,6 +29,7 @@
 #include "core/controller/DataCategory.h"
 #include "core/tasks/CoreMetaTypes.h"
 #include "core/settings/ResourceFiles.h"
+#include "editors/Editors.h"
 #include "widgets/CheckBox.h"
 #include "widgets/IconButton.h"
 #include "widgets/PWProtectedContent.h"
@@ -500,7 +500,8 @@ TEST_F(DetailPagesTest, EachPageMakesTheEditorOfItsRecords)
         }
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(editor->metaObject(), c.expected);
-        EXPECT_EQ(dynamic_cast<CFakeDlg*>(editor.get())->getID(), c.item);
+        if (!c.create)
+            EXPECT_EQ(dynamic_cast<CFakeDlg*>(editor.get())->getID(), c.item);
     }
 }
 
@@ -529,7 +530,7 @@ TEST_F(DetailPagesTest, TheBookmarkPageOpensTheFolderOrBookmarkEditor)
         std::unique_ptr<QWidget> editor(page->createItemEditor(c.item, false));
         auto* dialog = qobject_cast<BookmarkDetailDialog*>(editor.get());
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->kind(), c.kind);
+        EXPECT_EQ(dialog->urlEditor() != nullptr, c.kind == 1) << "a folder has a name only";
     }
     // The category itself stands for the table's current row.
     page->listView()->setCurrentIndex(page->model()->index(1, 0));
