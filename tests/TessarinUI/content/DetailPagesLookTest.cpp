@@ -9,6 +9,7 @@
 #include "ShownProgram.h"
 
 #include "content/ContactDetailPage.h"
+#include "content/DetailPageBars.h"
 #include "content/ICloudSwitchPage.h"
 #include "content/IDTab.h"
 #include "content/IconView.h"
@@ -25,9 +26,11 @@
 #include "device/CategoryTypePage.h"
 #include "device/DevCategory.h"
 #include "widgets/CheckBox.h"
+#include "widgets/FakeDlg.h"
 #include "widgets/SyncButton.h"
 
 #include "support/QtWait.h"
+#include "support/StepScript.h"
 
 #include <QFile>
 #include <QLabel>
@@ -167,6 +170,39 @@ TEST_P(DetailPagesLook, ContactsWithTheLetterIndex)
     }
     EXPECT_EQ(page->toolBar()->categoryButton()->text(),
               categoryTypeInfoOfType(DT_Contact).displayName + QStringLiteral("(%1)").arg(model->checkableCount()));
+}
+
+TEST_P(DetailPagesLook, AContactOpensInTheOperationPanel)
+{
+    ShownProgram program(GetParam());
+    CCategoryPage* categories = open(program);
+    ASSERT_NE(categories, nullptr);
+    auto* page = show<CContactDetailPage>(*categories, DT_Contact);
+    CItemListView* table = page->listView();
+    CItemModel* model = page->model();
+    COperatorWidget* panel = page->operatorWidget();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return table->visualRect(model->index(1, 0)).isValid(); }));
+    const QRect name = table->visualRect(model->index(1, 0));
+
+    // A press on the contact opens its editor, which slides in at the right.
+    bool seen = false;
+    testsupport::StepScript script({
+        {[] { return true; },
+         [&] { QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, QPoint(name.left() + 150, name.center().y())); }},
+        {[&] { return panel->count() == 1 && !panel->isSliding() && panel->width() == COperatorWidget::FullWidth; },
+         [&] {
+             QWidget* editor = panel->widget(0);
+             snapshot(program, QStringLiteral("contact-editor"));
+             const QRect pagePlace = program.placeOf(page);
+             EXPECT_TRUE(pagePlace.contains(program.placeOf(editor)));
+             EXPECT_GE(program.placeOf(editor).left(), program.placeOf(table).right());
+             seen = true;
+             dynamic_cast<CFakeDlg*>(editor)->cancel();
+         }},
+    });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return script.done() && panel->count() == 0; }, 30000));
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(panel->isVisible());
 }
 
 TEST_P(DetailPagesLook, TheICloudTipOfTheNotes)
