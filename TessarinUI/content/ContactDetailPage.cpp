@@ -6,7 +6,7 @@
 #include "content/IndexSelector.h"
 #include "content/ItemModel.h"
 #include "content/ItemRoles.h"
-#include "content/Placeholders.h"
+#include "editors/Editors.h"
 #include "core/controller/ContactGroups.h"
 #include "core/controller/DataCategory.h"
 #include "core/usage/StatProbeApi.h"
