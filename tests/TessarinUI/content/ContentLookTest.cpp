@@ -327,6 +327,11 @@ TEST_P(ContentLook, MusicPageWithPlaylists)
     songs->switchViewMode(false);
     songs->listView()->toggleCheck(songs->model()->index(0, 0).data(ItemIdRole).value<CKvID>());
     ASSERT_TRUE(testsupport::waitUntil([&] { return songs->model()->index(0, 0).data(CheckRectRole).isValid(); }));
+    // The counts of the device page's categories, as the category page sends them.
+    for (int type = DT_First; type <= DT_Last; ++type)
+        page->toolBar()->categoryButton()->categoryMenu()->updateCount(
+            type, detail->itemsOf(categories->getID() + CKvID(type)).size());
+    page->toolBar()->onUpdateCnt(music, detail->itemsOf(categories->getID() + CKvID(DT_MusicAllSong)).size(), true);
     const QImage picture = snapshot(program, QStringLiteral("music-page"));
 
     EXPECT_EQ(list->model()->index(0, 0).data().toString(), QObject::tr("All songs"));
@@ -354,12 +359,8 @@ TEST_P(ContentLook, PhotoViewerOnADemoPhoto)
     auto* grid = page.show<CIconView>(photos);
 
     bool looked = false;
-    testsupport::PopupAnswerer answerer;
-    answerer.answerNext(testsupport::PopupAnswer::run([&](QWidget* popup) {
-        auto* viewer = qobject_cast<ImageViewer*>(popup);
-        ASSERT_NE(viewer, nullptr);
-        ASSERT_TRUE(testsupport::waitUntil(
-            [&] { return !viewer->isLoading() && !viewer->imageLabel()->pixmap().isNull(); }, 20000));
+    // What the user sees once the second photo has loaded.
+    const auto look = [&](ImageViewer* viewer) {
         viewer->bottomArea()->nextButton()->click();
         ASSERT_TRUE(testsupport::waitUntil(
             [&] { return !viewer->isLoading() && !viewer->imageLabel()->pixmap().isNull(); }, 20000));
@@ -368,10 +369,9 @@ TEST_P(ContentLook, PhotoViewerOnADemoPhoto)
         looked = true;
         const QRect area = program.placeOf(viewer->imageLabel());
         EXPECT_EQ(area.size(), QSize(ImageLabel::AreaWidth, ImageLabel::AreaHeight));
-        // The photo fills the area's width or height, centred.
+        // The demo photo (320 x 240) is shown as it is: never enlarged.
         const QSize shown = viewer->imageLabel()->pixmap().size();
-        EXPECT_TRUE(shown.width() == ImageLabel::AreaWidth || shown.height() == ImageLabel::AreaHeight)
-            << shown.width() << "x" << shown.height();
+        EXPECT_EQ(shown, QSize(320, 240));
         EXPECT_GT(testsupport::distinctColours(picture.copy(area), 64), 20) << "a photo, not a blank";
         // The button bar is black with its four buttons, previous enabled now.
         ImageViewer::BottomArea* bar = viewer->bottomArea();
@@ -383,7 +383,21 @@ TEST_P(ContentLook, PhotoViewerOnADemoPhoto)
             EXPECT_TRUE(barRect.contains(program.placeOf(button)));
         }
         EXPECT_TRUE(bar->previousButton()->isEnabled());
+    };
+    testsupport::PopupAnswerer answerer;
+    // Looked at once the first photo shows, outside the wait for its load.
+    std::function<void(ImageViewer*)> whenShown = [&](ImageViewer* viewer) {
+        if (viewer->isLoading()) {
+            QTimer::singleShot(10, [&, viewer] { whenShown(viewer); });
+            return;
+        }
+        look(viewer);
         viewer->reject();
+    };
+    answerer.answerNext(testsupport::PopupAnswer::run([&](QWidget* popup) {
+        auto* viewer = qobject_cast<ImageViewer*>(popup);
+        ASSERT_NE(viewer, nullptr);
+        whenShown(viewer);
     }));
     // What a double click on the first photo opens.
     ImageViewer viewer(grid->rootId(), page.model->index(0, 0), grid);
