@@ -45,6 +45,9 @@ int rowOf(const CItemModel& items, const CKvID& id)
 CDetailPage::CDetailPage(const CKvID& id, QWidget* parent)
     : CDrawLineWidget(parent), CUIObject(id), CBaseSignalEmit(this)
 {
+    // Opaque: the margins around the views must not show what the windows
+    // behind the page paint.
+    setPenBrush(QPen(Qt::NoPen), QBrush(Qt::white));
     auto* column = new CVBox;
     setLayout(column);
     m_toolBar = new CItemToolBar(id);

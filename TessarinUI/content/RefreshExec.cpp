@@ -111,11 +111,12 @@ quint64 CRefreshExec::waitForDevice(int device)
 {
     // A device that left the ready list is not opened again.
     CUIController* controller = CUIController::instance();
+    // The removal of the device also cancels the object: it is looked at first.
     for (;;) {
-        if (isCanceled())
-            return Cancelled;
         if (controller->isDevOffline(device))
             return DeviceGone;
+        if (isCanceled())
+            return Cancelled;
         if (controller->isDevReady(device))
             return 0;
         QThread::msleep(DevicePollMs);
