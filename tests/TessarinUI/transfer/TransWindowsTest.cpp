@@ -71,6 +71,19 @@ protected:
         host.show();
     }
 
+    // Exports three photos; once two have arrived and the third waits, then(window) runs.
+    WindowRun exportPausedAfterTwoPhotos(std::function<void(CTransforWizard&)> then)
+    {
+        start();
+        dialogs.folderAnswers = {qpath(pc)};
+        devbridgetest::pauseTransfersAfter(400000);
+        host.duringCopy = [this, then](CTransforWizard& window) {
+            testsupport::waitUntil([&] { return env.exportedFiles(pc, DT_Photo).size() == 2; }, 10000);
+            then(window);
+        };
+        return host.exportToPc(threePhotos());
+    }
+
     CKvID photo(const char* name) const { return idOf({1, DT_Photo, photoKeys.at(name)}); }
     std::list<CKvID> threePhotos() const { return {photo("beach.jpg"), photo("dunes.jpg"), photo("harbour.jpg")}; }
     std::list<CKvID> allSongs() const
@@ -243,16 +256,10 @@ TEST_F(TransferWindows, DeviceToDeviceNeedsASecondDevice)
 // names it, the window closes, and the page shows what had already arrived.
 TEST_F(TransferWindows, DeviceLostDuringTheCopyShowsTheNoticeAndTheResult)
 {
-    start();
-    dialogs.folderAnswers = {qpath(pc)};
-    devbridgetest::pauseTransfersAfter(400000);
-    host.duringCopy = [&](CTransforWizard&) {
-        // Two photos have arrived, the third waits.
-        testsupport::waitUntil([&] { return env.exportedFiles(pc, DT_Photo).size() == 2; }, 10000);
+    const WindowRun run = exportPausedAfterTwoPhotos([this](CTransforWizard&) {
         anna->setConnected(false);
         env.harness.step();
-    };
-    const WindowRun run = host.exportToPc(threePhotos());
+    });
 
     EXPECT_FALSE(run.accepted);
     ASSERT_GE(popups.count(), 1);
@@ -270,14 +277,7 @@ TEST_F(TransferWindows, DeviceLostDuringTheCopyShowsTheNoticeAndTheResult)
 // device go, or the user left): the copy stops and the result says so.
 TEST_F(TransferWindows, ClosingTheWindowDuringTheCopyCancelsIt)
 {
-    start();
-    dialogs.folderAnswers = {qpath(pc)};
-    devbridgetest::pauseTransfersAfter(400000);
-    host.duringCopy = [&](CTransforWizard&) {
-        testsupport::waitUntil([&] { return env.exportedFiles(pc, DT_Photo).size() == 2; }, 10000);
-        emit host.sigCloseTranWin();
-    };
-    const WindowRun run = host.exportToPc(threePhotos());
+    const WindowRun run = exportPausedAfterTwoPhotos([this](CTransforWizard&) { emit host.sigCloseTranWin(); });
 
     EXPECT_FALSE(run.accepted);
     EXPECT_EQ(run.copyResult, CDoCopyExec::Cancelled);
@@ -292,20 +292,15 @@ TEST_F(TransferWindows, ClosingTheWindowDuringTheCopyCancelsIt)
 // Escape does not close a window; its Cancel button on the progress dialog does.
 TEST_F(TransferWindows, CancelOnTheProgressDialogStopsTheCopy)
 {
-    start();
-    dialogs.folderAnswers = {qpath(pc)};
-    devbridgetest::pauseTransfersAfter(400000);
     bool openAfterEscape = false;
-    host.duringCopy = [&](CTransforWizard& window) {
-        testsupport::waitUntil([&] { return env.exportedFiles(pc, DT_Photo).size() == 2; }, 10000);
+    const WindowRun run = exportPausedAfterTwoPhotos([&](CTransforWizard& window) {
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(&window, &escape);
         openAfterEscape = window.isRunning() && window.isCopying();
         ASSERT_TRUE(window.leftButton()->isVisible());
         EXPECT_EQ(window.leftButton()->text(), QStringLiteral("Cancel"));
         window.leftButton()->click();
-    };
-    const WindowRun run = host.exportToPc(threePhotos());
+    });
 
     EXPECT_TRUE(openAfterEscape);
     EXPECT_EQ(run.copyResult, CDoCopyExec::Cancelled);
