@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,21 @@ namespace {
 
 using namespace transfertest;
 using testsupport::PopupAnswer;
+
+// Runs action once, from whichever event loop runs, as soon as the window
+// lists what it will transfer (its load job has ended).
+void onceListed(CTransforWizard& window, std::function<void()> action)
+{
+    auto* poll = new QTimer(&window);
+    QObject::connect(poll, &QTimer::timeout, [&window, poll, action] {
+        if (!window.statusLabel() || !window.statusLabel()->text().contains(QStringLiteral("selected")))
+            return;
+        poll->stop();
+        poll->deleteLater();
+        action();
+    });
+    poll->start(5);
+}
 
 // Anna (device 1) has four photos (one over 4 MiB, so it moves in several
 // steps) and two songs; Ben (device 2) is empty.
@@ -228,17 +244,44 @@ TEST_F(TransferWindows, AWindowWaitingForItsDestinationCanBeLeft)
     QString waitingPage;
     host.whenShown = [&](CTransforWizard& window) {
         // The load job has run and found the destination not ready.
-        testsupport::waitUntil([&] { return !window.statusLabel()->text().contains(QStringLiteral("Loading")); });
-        QApplication::processEvents();
-        waitingPage = QString::number(window.pageKind()) + QLatin1Char(' ') + window.rightButton()->text();
-        ASSERT_TRUE(window.rightButton()->isVisible());
-        window.rightButton()->click();
+        onceListed(window, [&] {
+            waitingPage = QString::number(window.pageKind()) + QLatin1Char(' ') + window.rightButton()->text();
+            ASSERT_TRUE(window.rightButton()->isVisible());
+            window.rightButton()->click();
+        });
     };
     const WindowRun run = host.copyToDevice(allSongs(), 2);
 
     EXPECT_EQ(waitingPage, QStringLiteral("0 Cancel"));
     EXPECT_FALSE(run.accepted);
     EXPECT_TRUE(env.calls("DevBridge_CopyItems").empty());
+}
+
+// The same wait, left through Transfer: the trust page, the user taps
+// "Trust" on the device and clicks OK, and the songs go over.
+TEST_F(TransferWindows, AWindowWaitingForItsDestinationLeadsToTheTrustPage)
+{
+    ben->set("State", "Trust", "pending");
+    start();
+    QString listed;
+    QString trustButtons;
+    host.whenShown = [&](CTransforWizard& window) {
+        onceListed(window, [&] {
+            listed = window.statusLabel()->text();
+            ASSERT_TRUE(window.leftButton()->isEnabled());
+            window.leftButton()->click();
+            ASSERT_EQ(window.pageKind(), CTransforWizard::TrustPage);
+            trustButtons = window.leftButton()->text() + QLatin1Char('/') + window.rightButton()->text();
+            ASSERT_TRUE(devbridgetest::acceptTrust(2));
+            window.rightButton()->click();
+        });
+    };
+    const WindowRun run = host.copyToDevice(allSongs(), 2);
+
+    EXPECT_EQ(listed, QStringLiteral("You have selected <b>2</b> items:"));
+    EXPECT_EQ(trustButtons, QStringLiteral("Abort/OK"));
+    EXPECT_TRUE(run.accepted);
+    EXPECT_EQ(env.storedFiles(2, DT_MusicAllSong), songs);
 }
 
 TEST_F(TransferWindows, DeviceToDeviceNeedsASecondDevice)
