@@ -163,6 +163,11 @@ TEST_F(TransferWindows, ExportOfThreePhotosLandsByteForByteAndShowsTheResult)
     EXPECT_EQ(run.tipMasks, QVector<int>{CTransRlt::TipCompleted});
     EXPECT_EQ(run.result->typeCounts(), (QMap<int, int>{{DT_Photo, 3}}));
     EXPECT_EQ(run.result->getID(), idOf({1, DT_Photo, op}));
+    // Each title, also a re-translated one, records the state of the result.
+    EXPECT_EQ(env.usageActions().count(QStringLiteral("trans_anomaly/state/21/1")), 1);
+    run.result->retranslate();
+    EXPECT_EQ(run.result->titleLabel()->text(), QStringLiteral("<b>Transfer Completed!</b>"));
+    EXPECT_EQ(env.usageActions().count(QStringLiteral("trans_anomaly/state/21/1")), 2);
     // The page's close request of another category leaves it; its own hides it.
     run.result->onClose(idOf({1, DT_MusicAllSong, op}));
     EXPECT_TRUE(run.result->isVisible());
