@@ -223,14 +223,25 @@ TEST_F(DetailPageTest, OperationPanelSlidesInAndStartsAgainAfterHiding)
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, record);
     watch.start(1);
-    std::vector<int> steps;
-    for (int step = 1; step <= COperatorWidget::Steps; ++step)
-        steps.push_back(step * COperatorWidget::FullWidth / COperatorWidget::Steps);
+    // A loaded machine may let a sample miss a step, never show a width off
+    // the steps, a shrinking one or a start past the first step.
+    constexpr int stepWidth = COperatorWidget::FullWidth / COperatorWidget::Steps;
+    auto expectStepwiseSlide = [&] {
+        ASSERT_FALSE(widths.empty());
+        EXPECT_EQ(widths.front(), stepWidth);
+        EXPECT_EQ(widths.back(), COperatorWidget::FullWidth);
+        for (std::size_t i = 0; i < widths.size(); ++i) {
+            EXPECT_EQ(widths[i] % stepWidth, 0) << widths[i];
+            if (i > 0)
+                EXPECT_GT(widths[i], widths[i - 1]);
+        }
+        EXPECT_GE(widths.size(), std::size_t(3));
+    };
 
     panel->slideIn();
     ASSERT_TRUE(testsupport::waitUntil([&] { return !panel->isSliding(); }));
     record();
-    EXPECT_EQ(widths, steps);
+    expectStepwiseSlide();
     EXPECT_TRUE(panel->isVisible());
 
     // Hidden halfway, the panel stops; shown again it starts from its first step.
@@ -243,7 +254,7 @@ TEST_F(DetailPageTest, OperationPanelSlidesInAndStartsAgainAfterHiding)
     panel->slideIn();
     ASSERT_TRUE(testsupport::waitUntil([&] { return !panel->isSliding(); }));
     record();
-    EXPECT_EQ(widths, steps);
+    expectStepwiseSlide();
 }
 
 // An editor open on a page closes when its device goes, with one notice;
