@@ -101,6 +101,23 @@ void CTransFromDevice::addSrcItems(const QVariantList& list)
         addItems(typeOfId(batch.first()), batch);
 }
 
+void CTransFromDevice::onLoadFinished()
+{
+    // A window that waits for its destination lists what it will transfer,
+    // so that Transfer leads on to the trust question.
+    if (!destinationReady() && selectedCount() == 0) {
+        QVariantList list;
+        for (const CKvID& id : m_src.ids)
+            list << QVariant::fromValue(id);
+        const LifeGuard alive = lifeGuard();
+        addSrcItems(list);
+        if (!alive)
+            return;
+        refreshTypeTexts();
+    }
+    CTransWin<CKvID>::onLoadFinished();
+}
+
 bool CTransFromDevice::isContainer(const CKvID& item) const
 {
     return item.size() == 8;

@@ -80,6 +80,7 @@ public:
     bool run() override;
     void addSrcItems(const QVariantList& list) override;
     QVariantList sourceList() override;
+    void onLoadFinished() override;
     void onCancelClicked() override;
     void onConfirm() override;
 

@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,21 @@ namespace {
 
 using namespace transfertest;
 using testsupport::PopupAnswer;
+
+// Runs action once, from whichever event loop runs, as soon as the window
+// lists what it will transfer (its load job has ended).
+void onceListed(CTransforWizard& window, std::function<void()> action)
+{
+    auto* poll = new QTimer(&window);
+    QObject::connect(poll, &QTimer::timeout, [&window, poll, action] {
+        if (!window.statusLabel() || !window.statusLabel()->text().contains(QStringLiteral("selected")))
+            return;
+        poll->stop();
+        poll->deleteLater();
+        action();
+    });
+    poll->start(5);
+}
 
 // Anna (device 1) has four photos (one over 4 MiB, so it moves in several
 // steps) and two songs; Ben (device 2) is empty.
@@ -69,6 +85,19 @@ protected:
         armDisconnectNotice(1);
         armDisconnectNotice(2);
         host.show();
+    }
+
+    // Exports three photos; once two have arrived and the third waits, then(window) runs.
+    WindowRun exportPausedAfterTwoPhotos(std::function<void(CTransforWizard&)> then)
+    {
+        start();
+        dialogs.folderAnswers = {qpath(pc)};
+        devbridgetest::pauseTransfersAfter(400000);
+        host.duringCopy = [this, then](CTransforWizard& window) {
+            testsupport::waitUntil([&] { return env.exportedFiles(pc, DT_Photo).size() == 2; }, 10000);
+            then(window);
+        };
+        return host.exportToPc(threePhotos());
     }
 
     CKvID photo(const char* name) const { return idOf({1, DT_Photo, photoKeys.at(name)}); }
@@ -134,6 +163,11 @@ TEST_F(TransferWindows, ExportOfThreePhotosLandsByteForByteAndShowsTheResult)
     EXPECT_EQ(run.tipMasks, QVector<int>{CTransRlt::TipCompleted});
     EXPECT_EQ(run.result->typeCounts(), (QMap<int, int>{{DT_Photo, 3}}));
     EXPECT_EQ(run.result->getID(), idOf({1, DT_Photo, op}));
+    // Each title, also a re-translated one, records the state of the result.
+    EXPECT_EQ(env.usageActions().count(QStringLiteral("trans_anomaly/state/21/1")), 1);
+    run.result->retranslate();
+    EXPECT_EQ(run.result->titleLabel()->text(), QStringLiteral("<b>Transfer Completed!</b>"));
+    EXPECT_EQ(env.usageActions().count(QStringLiteral("trans_anomaly/state/21/1")), 2);
     // The page's close request of another category leaves it; its own hides it.
     run.result->onClose(idOf({1, DT_MusicAllSong, op}));
     EXPECT_TRUE(run.result->isVisible());
@@ -215,17 +249,44 @@ TEST_F(TransferWindows, AWindowWaitingForItsDestinationCanBeLeft)
     QString waitingPage;
     host.whenShown = [&](CTransforWizard& window) {
         // The load job has run and found the destination not ready.
-        testsupport::waitUntil([&] { return !window.statusLabel()->text().contains(QStringLiteral("Loading")); });
-        QApplication::processEvents();
-        waitingPage = QString::number(window.pageKind()) + QLatin1Char(' ') + window.rightButton()->text();
-        ASSERT_TRUE(window.rightButton()->isVisible());
-        window.rightButton()->click();
+        onceListed(window, [&] {
+            waitingPage = QString::number(window.pageKind()) + QLatin1Char(' ') + window.rightButton()->text();
+            ASSERT_TRUE(window.rightButton()->isVisible());
+            window.rightButton()->click();
+        });
     };
     const WindowRun run = host.copyToDevice(allSongs(), 2);
 
     EXPECT_EQ(waitingPage, QStringLiteral("0 Cancel"));
     EXPECT_FALSE(run.accepted);
     EXPECT_TRUE(env.calls("DevBridge_CopyItems").empty());
+}
+
+// The same wait, left through Transfer: the trust page, the user taps
+// "Trust" on the device and clicks OK, and the songs go over.
+TEST_F(TransferWindows, AWindowWaitingForItsDestinationLeadsToTheTrustPage)
+{
+    ben->set("State", "Trust", "pending");
+    start();
+    QString listed;
+    QString trustButtons;
+    host.whenShown = [&](CTransforWizard& window) {
+        onceListed(window, [&] {
+            listed = window.statusLabel()->text();
+            ASSERT_TRUE(window.leftButton()->isEnabled());
+            window.leftButton()->click();
+            ASSERT_EQ(window.pageKind(), CTransforWizard::TrustPage);
+            trustButtons = window.leftButton()->text() + QLatin1Char('/') + window.rightButton()->text();
+            ASSERT_TRUE(devbridgetest::acceptTrust(2));
+            window.rightButton()->click();
+        });
+    };
+    const WindowRun run = host.copyToDevice(allSongs(), 2);
+
+    EXPECT_EQ(listed, QStringLiteral("You have selected <b>2</b> items:"));
+    EXPECT_EQ(trustButtons, QStringLiteral("Abort/OK"));
+    EXPECT_TRUE(run.accepted);
+    EXPECT_EQ(env.storedFiles(2, DT_MusicAllSong), songs);
 }
 
 TEST_F(TransferWindows, DeviceToDeviceNeedsASecondDevice)
@@ -243,16 +304,10 @@ TEST_F(TransferWindows, DeviceToDeviceNeedsASecondDevice)
 // names it, the window closes, and the page shows what had already arrived.
 TEST_F(TransferWindows, DeviceLostDuringTheCopyShowsTheNoticeAndTheResult)
 {
-    start();
-    dialogs.folderAnswers = {qpath(pc)};
-    devbridgetest::pauseTransfersAfter(400000);
-    host.duringCopy = [&](CTransforWizard&) {
-        // Two photos have arrived, the third waits.
-        testsupport::waitUntil([&] { return env.exportedFiles(pc, DT_Photo).size() == 2; }, 10000);
+    const WindowRun run = exportPausedAfterTwoPhotos([this](CTransforWizard&) {
         anna->setConnected(false);
         env.harness.step();
-    };
-    const WindowRun run = host.exportToPc(threePhotos());
+    });
 
     EXPECT_FALSE(run.accepted);
     ASSERT_GE(popups.count(), 1);
@@ -270,14 +325,7 @@ TEST_F(TransferWindows, DeviceLostDuringTheCopyShowsTheNoticeAndTheResult)
 // device go, or the user left): the copy stops and the result says so.
 TEST_F(TransferWindows, ClosingTheWindowDuringTheCopyCancelsIt)
 {
-    start();
-    dialogs.folderAnswers = {qpath(pc)};
-    devbridgetest::pauseTransfersAfter(400000);
-    host.duringCopy = [&](CTransforWizard&) {
-        testsupport::waitUntil([&] { return env.exportedFiles(pc, DT_Photo).size() == 2; }, 10000);
-        emit host.sigCloseTranWin();
-    };
-    const WindowRun run = host.exportToPc(threePhotos());
+    const WindowRun run = exportPausedAfterTwoPhotos([this](CTransforWizard&) { emit host.sigCloseTranWin(); });
 
     EXPECT_FALSE(run.accepted);
     EXPECT_EQ(run.copyResult, CDoCopyExec::Cancelled);
@@ -292,20 +340,15 @@ TEST_F(TransferWindows, ClosingTheWindowDuringTheCopyCancelsIt)
 // Escape does not close a window; its Cancel button on the progress dialog does.
 TEST_F(TransferWindows, CancelOnTheProgressDialogStopsTheCopy)
 {
-    start();
-    dialogs.folderAnswers = {qpath(pc)};
-    devbridgetest::pauseTransfersAfter(400000);
     bool openAfterEscape = false;
-    host.duringCopy = [&](CTransforWizard& window) {
-        testsupport::waitUntil([&] { return env.exportedFiles(pc, DT_Photo).size() == 2; }, 10000);
+    const WindowRun run = exportPausedAfterTwoPhotos([&](CTransforWizard& window) {
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(&window, &escape);
         openAfterEscape = window.isRunning() && window.isCopying();
         ASSERT_TRUE(window.leftButton()->isVisible());
         EXPECT_EQ(window.leftButton()->text(), QStringLiteral("Cancel"));
         window.leftButton()->click();
-    };
-    const WindowRun run = host.exportToPc(threePhotos());
+    });
 
     EXPECT_TRUE(openAfterEscape);
     EXPECT_EQ(run.copyResult, CDoCopyExec::Cancelled);
