@@ -205,6 +205,8 @@ void CTransTypeSelect::onDestroy1Click()
         if (page->isTransferStarted()) {
             page->onNoItemBack();
         } else {
+            // A load still running ends here, not once the wizard is deleted.
+            page->stopTasks();
             emit sigHideToolbar(false);
             leaving.append(page);
         }
