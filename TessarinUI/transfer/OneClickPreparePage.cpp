@@ -32,28 +32,27 @@ CSrcSelect::CSrcSelect(int mode, QWidget* parent) : CDrawLineWidget(parent), m_m
     setLayout(row);
     row->addSpacer(0, 0);
     row->setSpacing(80);
-    if (mode == TRANS_PC2DEVICE) {
-        m_srcLocal = new CLocalBrowse(true);
-        row->addWidget(m_srcLocal);
-    } else {
-        m_srcDevList = new CDevEnumList(true);
-        m_srcDevList->setDeviceToDevice(mode == TRANS_DEVICE2DEVICE);
-        row->addWidget(m_srcDevList);
-    }
+    // The PC side is a path picker, a device side a device list.
+    const auto addSide = [this, row, mode](bool source, bool pc) {
+        if (pc) {
+            auto* local = new CLocalBrowse(source);
+            (source ? m_srcLocal : m_desLocal) = local;
+            row->addWidget(local);
+            return;
+        }
+        auto* list = new CDevEnumList(source);
+        list->setDeviceToDevice(mode == TRANS_DEVICE2DEVICE);
+        (source ? m_srcDevList : m_desDevList) = list;
+        row->addWidget(list);
+    };
+    addSide(true, mode == TRANS_PC2DEVICE);
     auto* arrowBox = new CVBox;
     arrowBox->setContentsMargins(0, 0, 0, 40);
     auto* arrow = new QLabel;
     arrow->setPixmap(QPixmap(resPath(QStringLiteral("../res/transfer/trans_arrow.png"))));
     arrowBox->addWidget(arrow, 0, Qt::AlignCenter);
     row->addLayout(arrowBox);
-    if (mode == TRANS_DEVICE2PC) {
-        m_desLocal = new CLocalBrowse(false);
-        row->addWidget(m_desLocal);
-    } else {
-        m_desDevList = new CDevEnumList(false);
-        m_desDevList->setDeviceToDevice(mode == TRANS_DEVICE2DEVICE);
-        row->addWidget(m_desDevList);
-    }
+    addSide(false, mode == TRANS_DEVICE2PC);
     if (mode == TRANS_DEVICE2DEVICE) {
         connect(m_desDevList, &CDevEnumList::sigGetSrcDev, m_srcDevList, &CDevEnumList::onGetCurDev);
         connect(m_srcDevList, &CDevEnumList::sigSrcChanged, m_desDevList, &CDevEnumList::onSrcChanged);

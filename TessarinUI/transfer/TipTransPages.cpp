@@ -39,22 +39,20 @@ CTipTransPageBase::CTipTransPageBase(int mode, int mask, QWidget* parent)
     m_title->setFixedHeight(212);
     main->addWidget(m_title, 0, Qt::AlignHCenter);
 
-    auto* middle = new CDrawLineWidget;
-    middle->setFixedHeight(348);
-    m_contentLayout = new CHBox;
-    middle->setLayout(m_contentLayout);
-    auto* middleBox = new CVBox;
-    middleBox->addWidget(middle);
-    main->addLayout(middleBox);
-
+    // A panel of a fixed height in a box of its own; its row is returned.
+    const auto addPanel = [main](int height) {
+        auto* panel = new CDrawLineWidget;
+        panel->setFixedHeight(height);
+        auto* row = new CHBox;
+        panel->setLayout(row);
+        auto* box = new CVBox;
+        box->addWidget(panel);
+        main->addLayout(box);
+        return row;
+    };
+    m_contentLayout = addPanel(348);
     main->addSpacer(0, 0);
-    auto* bottom = new CDrawLineWidget;
-    bottom->setFixedHeight(125);
-    m_bottomLayout = new CHBox;
-    bottom->setLayout(m_bottomLayout);
-    auto* bottomBox = new CVBox;
-    bottomBox->addWidget(bottom);
-    main->addLayout(bottomBox);
+    m_bottomLayout = addPanel(125);
 
     auto* linkBox = new CHBox;
     linkBox->setSpacing(25);

@@ -7,6 +7,7 @@
 // pages are saved as pictures ("oneclick-<flow>-<page>-<language>-<platform>.png").
 
 #include "ShownProgram.h"
+#include "TransferEnv.h"
 
 #include "transfer/CategoryTiles.h"
 #include "transfer/DevEnumList.h"
@@ -40,7 +41,6 @@
 
 #include <filesystem>
 #include <map>
-#include <random>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -48,31 +48,16 @@ namespace fs = std::filesystem;
 namespace {
 
 using looktest::ShownProgram;
+using namespace transfertest;
 
 constexpr int kPhone = 1;
 constexpr int kTablet = 2;
 
-QString qpath(const fs::path& path)
-{
-    return QString::fromStdString(path.string());
-}
-
-std::map<std::string, std::string> filesIn(const fs::path& folder)
-{
-    std::map<std::string, std::string> files;
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-        if (entry.is_regular_file() && entry.path().filename().string().front() != '.')
-            files[entry.path().filename().string()] = testsupport::readFileBytes(entry.path());
-    }
-    return files;
-}
-
-std::multiset<std::string> contents(const std::map<std::string, std::string>& files)
+std::multiset<std::string> contents(const Files& files)
 {
     std::multiset<std::string> out;
-    for (const auto& [name, bytes] : files)
-        out.insert(bytes);
+    for (const auto& [name, file] : files)
+        out.insert(file.bytes);
     return out;
 }
 
@@ -218,15 +203,9 @@ TEST_P(OneClickFlowLook, SongsFromThePhoneToTheTablet)
 TEST_P(OneClickFlowLook, SongsFromAPcFolderToThePhone)
 {
     const fs::path pc = testsupport::makeTempDir("pc");
-    std::mt19937 random(7);
-    std::map<std::string, std::string> songs;
-    for (const char* name : {"From PC one.mp3", "From PC two.mp3"}) {
-        std::string bytes(150000, '\0');
-        for (char& c : bytes)
-            c = static_cast<char>(random() & 0xFF);
-        testsupport::writeFileBytes(pc / name, bytes);
-        songs[name] = bytes;
-    }
+    const Files songs = {{"From PC one.mp3", {randomBytes(150000, 7)}}, {"From PC two.mp3", {randomBytes(90000, 8)}}};
+    for (const auto& [name, file] : songs)
+        testsupport::writeFileBytes(pc / name, file.bytes);
     testsupport::writeFileBytes(pc / "notes.txt", "plain text");
     C1ClickPreparePage* page = openDirection(TRANS_PC2DEVICE);
     ASSERT_TRUE(page);
@@ -237,10 +216,10 @@ TEST_P(OneClickFlowLook, SongsFromAPcFolderToThePhone)
     C1ClickResultPage* result = transfer(page, QStringLiteral("oneclick-import-progress"));
     ASSERT_TRUE(result);
 
-    std::map<std::string, std::string> arrived;
-    for (const auto& [name, bytes] : filesIn(iphone / "Music" / "files"))
+    Files arrived;
+    for (const auto& [name, file] : filesIn(iphone / "Music" / "files"))
         if (name.rfind("From PC ", 0) == 0)
-            arrived[name] = bytes;
+            arrived[name] = file;
     EXPECT_EQ(arrived, songs);
     complete(result);
 }

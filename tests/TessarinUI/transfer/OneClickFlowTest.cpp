@@ -121,6 +121,19 @@ protected:
         list->comboBox()->setCurrentIndex(list->comboBox()->findData(device, Qt::UserRole));
     }
 
+    // The device-to-PC prepare page of wizard with the source chosen, the
+    // types ticked and pc as the destination folder.
+    C1ClickPreparePage* prepareExport(C1ClickPageWizard* wizard, int source, const QVector<int>& types)
+    {
+        C1ClickPreparePage* page = preparePage(wizard);
+        if (!page)
+            return nullptr;
+        choose(page->srcSelect()->srcDevList(), source);
+        page->srcSelect()->desLocal()->onSelected({qpath(pc)});
+        tickOnly(page, types);
+        return page;
+    }
+
     // Presses the transfer button; the flow runs until it waits for the user.
     static void transfer(C1ClickPreparePage* page)
     {
@@ -154,11 +167,8 @@ TEST_F(OneClickFlow, DeviceToPcExportsTheTickedCategoriesByteForByte)
     start();
     C1ClickPageWizard* wizard = open(TRANS_DEVICE2PC);
     ASSERT_TRUE(wizard);
-    C1ClickPreparePage* page = preparePage(wizard);
+    C1ClickPreparePage* page = prepareExport(wizard, kAnna, {DT_Photo, DT_MusicAllSong});
     ASSERT_TRUE(page);
-    choose(page->srcSelect()->srcDevList(), kAnna);
-    page->srcSelect()->desLocal()->onSelected({qpath(pc)});
-    tickOnly(page, {DT_Photo, DT_MusicAllSong});
     transfer(page);
 
     auto* result = current<C1ClickResultPage>(wizard);
@@ -284,9 +294,7 @@ TEST_F(OneClickFlow, LastDeviceLeavingDuringTheCopyRestartsAtAFreshPreparePage)
     ben->setConnected(false);
     env.harness.step();
     C1ClickPageWizard* wizard = open(TRANS_DEVICE2PC);
-    C1ClickPreparePage* page = preparePage(wizard);
-    page->srcSelect()->desLocal()->onSelected({qpath(pc)});
-    tickOnly(page, {DT_Photo});
+    C1ClickPreparePage* page = prepareExport(wizard, kAnna, {DT_Photo});
     devbridgetest::holdCalls({.function = "DevBridge_ExportItems"});
     bool progressShown = false;
     whenCopyWaits([&] {
@@ -316,10 +324,7 @@ TEST_F(OneClickFlow, EncryptedBackupAsksForThePasswordUntilItIsRight)
     anna->set("Backup", "Encrypted", "1").set("Backup", "Password", "sesame").set("Backup", "DurationMs", "600");
     start();
     C1ClickPageWizard* wizard = open(TRANS_DEVICE2PC);
-    C1ClickPreparePage* page = preparePage(wizard);
-    choose(page->srcSelect()->srcDevList(), kAnna);
-    page->srcSelect()->desLocal()->onSelected({qpath(pc)});
-    tickOnly(page, {DT_Message});
+    C1ClickPreparePage* page = prepareExport(wizard, kAnna, {DT_Message});
     transfer(page);
 
     auto* password = current<CPWProtectedTransPage>(wizard);
@@ -353,10 +358,7 @@ TEST_F(OneClickFlow, ICloudPageVerifiesUntilTheSwitchIsOff)
     anna->set("iCloud", "Contacts", "1");
     start();
     C1ClickPageWizard* wizard = open(TRANS_DEVICE2PC);
-    C1ClickPreparePage* page = preparePage(wizard);
-    choose(page->srcSelect()->srcDevList(), kAnna);
-    page->srcSelect()->desLocal()->onSelected({qpath(pc)});
-    tickOnly(page, {DT_Contact});
+    C1ClickPreparePage* page = prepareExport(wizard, kAnna, {DT_Contact});
     transfer(page);
 
     auto* icloud = current<CiCloudSwitchOnTransPage>(wizard);
@@ -386,10 +388,7 @@ TEST_F(OneClickFlow, BackOnATipPageStartsAgain)
     anna->set("iCloud", "Notes", "1");
     start();
     C1ClickPageWizard* wizard = open(TRANS_DEVICE2PC);
-    C1ClickPreparePage* page = preparePage(wizard);
-    choose(page->srcSelect()->srcDevList(), kAnna);
-    page->srcSelect()->desLocal()->onSelected({qpath(pc)});
-    tickOnly(page, {DT_Note});
+    C1ClickPreparePage* page = prepareExport(wizard, kAnna, {DT_Note});
     transfer(page);
     ASSERT_TRUE(current<CiCloudSwitchOnTransPage>(wizard));
 
@@ -426,10 +425,7 @@ TEST_F(OneClickFlow, ACopyCancelledOnTheProgressPageEndsOnTheResultPage)
 {
     start();
     C1ClickPageWizard* wizard = open(TRANS_DEVICE2PC);
-    C1ClickPreparePage* page = preparePage(wizard);
-    choose(page->srcSelect()->srcDevList(), kAnna);
-    page->srcSelect()->desLocal()->onSelected({qpath(pc)});
-    tickOnly(page, {DT_Photo});
+    C1ClickPreparePage* page = prepareExport(wizard, kAnna, {DT_Photo});
     devbridgetest::holdCalls({.function = "DevBridge_ExportItems"});
     QString progressTitle;
     bool polling = false;
