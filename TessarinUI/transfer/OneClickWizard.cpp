@@ -348,7 +348,8 @@ void C1ClickPageWizard::doTransfer()
     auto exec = std::make_unique<CDoCopyExec>(false, m_notDecrypt);
     connect(exec.get(), &CDoCopyExec::sigGetOperID, this, &C1ClickPageWizard::onGetOperateID,
             Qt::BlockingQueuedConnection);
-    const QString folder = exportFolderPath(defaultTransferFolder(false));
+    // The folder the export goes to, where View will look.
+    const QString folder = exportFolderPath(des.paths.empty() ? defaultTransferFolder(false) : des.paths.front());
     QPointer<C1ClickPageWizard> alive(this);
     const quint64 status = DO_EXEC(nullptr, this, std::move(exec), &CDoCopyExec::doCopy, src, des);
     if (!alive)

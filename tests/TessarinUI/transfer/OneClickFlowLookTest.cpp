@@ -20,6 +20,7 @@
 
 #include "core/controller/UIController.h"
 #include "device/DevMgrPage.h"
+#include "shell/MainWin.h"
 #include "widgets/SyncButton.h"
 #include "widgets/TransTitle.h"
 

@@ -15,6 +15,7 @@
 #include "transfer/TipTransPages.h"
 #include "transfer/TransferArea.h"
 
+#include "core/controller/UIController.h"
 #include "core/tasks/CoreMetaTypes.h"
 #include "widgets/DisconnectNotice.h"
 #include "widgets/PWProtectedContent.h"
@@ -58,8 +59,10 @@ protected:
         registerCoreMetaTypes();
         anna = &env.addDevice(kAnna, "Anna");
         photos = {{"beach.jpg", {randomBytes(300000, 1)}}, {"dunes.jpg", {randomBytes(90000, 2)}}};
+        // Photos travel in their albums.
+        const int32_t album = anna->addContainer(DT_Album, "Holiday");
         for (const auto& [name, file] : photos)
-            anna->addMedia(DT_Photo, name, file.bytes);
+            anna->addEntry(DT_Album, album, DT_Photo, anna->addMedia(DT_Photo, name, file.bytes));
         songs = {{"one.mp3", {randomBytes(200000, 5)}}, {"two.mp3", {randomBytes(1 << 20, 6)}}};
         for (const auto& [name, file] : songs)
             anna->addMedia(DT_MusicAllSong, name, file.bytes);
@@ -181,7 +184,9 @@ TEST_F(OneClickFlow, DeviceToPcExportsTheTickedCategoriesByteForByte)
     const auto exports = env.calls("DevBridge_ExportItems");
     ASSERT_EQ(exports.size(), 1u);
     EXPECT_NE(exports[0].arguments.find(std::to_wstring(wizard->operationId().toInt())), std::wstring::npos);
-    EXPECT_TRUE(result->exportFolder().startsWith(qpath(pc)));
+    // View opens the folder the files went to.
+    EXPECT_TRUE(result->exportFolder().startsWith(qpath(pc) + QStringLiteral("/Exported by Tessarin")))
+        << result->exportFolder().toStdString();
     // Back was disabled for the copy and enabled once the result showed.
     ASSERT_FALSE(backStates.isEmpty());
     EXPECT_TRUE(backStates.contains(false));
@@ -277,8 +282,10 @@ TEST_F(OneClickFlow, NothingFoundNamesTheSourceAndMakesNoCopy)
 
 TEST_F(OneClickFlow, DeviceToDeviceNeedsTwoDevices)
 {
-    ben->setConnected(false);
     start();
+    ben->setConnected(false);
+    env.harness.step();
+    ASSERT_TRUE(testsupport::waitUntil([] { return CUIController::instance()->getDevList(-1).size() == 1; }));
     popups.answerNext(PopupAnswer::press(QStringLiteral("OK")));
     EXPECT_EQ(open(TRANS_DEVICE2DEVICE), nullptr);
     ASSERT_EQ(popups.count(), 1);
