@@ -260,9 +260,12 @@ TEST_F(OneClickFlow, NothingFoundNamesTheSourceAndMakesNoCopy)
             choose(page->srcSelect()->desDevList(), kBen);
         }
         tickOnly(page, c.types);
+        const CKvID firstId = wizard->operationId();
         transfer(page);
 
         auto* nothing = current<CNoItemTransPage>(wizard);
+        // No copy started: it would have asked for an operation id.
+        EXPECT_EQ(wizard->operationId(), firstId);
         ASSERT_TRUE(nothing);
         EXPECT_EQ(nothing->name(), c.name);
         EXPECT_TRUE(nothing->title()->subTitle()->text().contains(c.name));
