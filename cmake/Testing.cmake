@@ -23,18 +23,17 @@ function(tessarin_add_test name)
         PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 300)
 endfunction()
 
-# tessarin_add_xcb_look_tests(<program> <suite> PAGES ...)
-# Runs the look test "Languages/<suite>.<page>/<language>" of the program
-# once more on a virtual X server with the xcb platform, for English and
-# German, each as its own CTest test "xcb/..." with an X server of its own.
-# Nothing without xvfb-run.
-function(tessarin_add_xcb_look_tests program suite)
-    cmake_parse_arguments(ARG "" "" "PAGES" ${ARGN})
+# tessarin_add_xcb_cases(<program> <suite> CASES ...)
+# The look cases "Languages/<suite>.<case>/<en|de>" of a test program once
+# more on a virtual X server (xvfb-run, 1280x800x24) with the xcb platform,
+# one X server per case; nothing without xvfb-run.
+function(tessarin_add_xcb_cases program suite)
+    cmake_parse_arguments(ARG "" "" "CASES" ${ARGN})
     find_program(XVFB_RUN xvfb-run)
     if(NOT XVFB_RUN)
         return()
     endif()
-    foreach(page ${ARG_PAGES})
+    foreach(page ${ARG_CASES})
         foreach(language en de)
             set(case Languages/${suite}.${page}/${language})
             add_test(NAME xcb/${case}
