@@ -28,15 +28,6 @@ namespace {
 
 using namespace transfertest;
 
-std::string randomBytes(std::size_t size, unsigned seed)
-{
-    std::mt19937 random(seed);
-    std::string bytes(size, '\0');
-    for (char& c : bytes)
-        c = static_cast<char>(random() & 0xFF);
-    return bytes;
-}
-
 std::wstring listText(const std::list<CKvID>& ids)
 {
     std::wstring out = L"{";
@@ -57,13 +48,6 @@ std::vector<std::wstring> argumentsOf(const TransferEnv& env, const std::string&
     return out;
 }
 
-Files filesOf(const Files& files, std::initializer_list<const char*> names)
-{
-    Files out;
-    for (const char* name : names)
-        out[name] = files.at(name);
-    return out;
-}
 
 // Anna (device 1) has photos (one empty, one over 4 MiB, so that it moves
 // in several steps), songs, a movie and records; Ben (device 2) is empty.

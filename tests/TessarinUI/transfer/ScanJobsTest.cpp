@@ -29,11 +29,6 @@ namespace {
 
 using namespace transfertest;
 
-QString qpath(const fs::path& path)
-{
-    return QString::fromStdString(path.string());
-}
-
 std::set<QString> asSet(const QVariantList& list)
 {
     std::set<QString> out;

@@ -8,11 +8,35 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace transfertest {
 
 CKvID idOf(std::initializer_list<int32_t> segments)
 {
     return controllertest::makeId(segments);
+}
+
+std::string randomBytes(std::size_t size, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(random() & 0xFF);
+    return bytes;
+}
+
+QString qpath(const fs::path& path)
+{
+    return QString::fromStdString(path.string());
+}
+
+Files filesOf(const Files& files, std::initializer_list<const char*> names)
+{
+    Files out;
+    for (const char* name : names)
+        out[name] = files.at(name);
+    return out;
 }
 
 CPrepareData side(int mode, std::list<CKvID> ids, std::list<QString> paths)

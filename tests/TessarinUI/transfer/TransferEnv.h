@@ -30,6 +30,9 @@ namespace transfertest {
 namespace fs = std::filesystem;
 
 CKvID idOf(std::initializer_list<int32_t> segments);
+// Bytes that differ from file to file (the seed picks them).
+std::string randomBytes(std::size_t size, unsigned seed);
+QString qpath(const fs::path& path);
 
 // The bytes of one file. A failed comparison prints their size and a
 // digest, not megabytes of bytes.
@@ -41,6 +44,8 @@ struct FileBytes
 void PrintTo(const FileBytes& file, std::ostream* out);
 // File name -> bytes.
 using Files = std::map<std::string, FileBytes>;
+// The named files of files.
+Files filesOf(const Files& files, std::initializer_list<const char*> names);
 // A side as the windows fill it.
 CPrepareData side(int mode, std::list<CKvID> ids, std::list<QString> paths = {});
 
