@@ -1,7 +1,7 @@
 #include "core/settings/ConfigFile.h"
 #include "core/files/DefaultDirDialog.h"
 #include "ProgramFolder.h"
-#include "ScriptedDialogs.h"
+#include "ScriptedFileDialogs.h"
 
 #include "support/TestEnv.h"
 
@@ -35,7 +35,7 @@ protected:
 
     ProgramFolder program;
     CDefaultDirDialog& dialogs = CDefaultDirDialog::instance();
-    ScriptedDialogs scripted;
+    ScriptedFileDialogs scripted;
     QString base;
     const QString desktop = QStandardPaths::standardLocations(QStandardPaths::DesktopLocation).value(0);
 };

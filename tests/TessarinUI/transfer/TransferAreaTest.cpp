@@ -17,7 +17,7 @@
 
 #include "DevicePageEnv.h"
 #include "ProgramFolder.h"
-#include "ScriptedDialogs.h"
+#include "ScriptedFileDialogs.h"
 
 #include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
@@ -299,7 +299,7 @@ protected:
     }
 
     ProgramFolder program;
-    ScriptedDialogs dialogs;
+    ScriptedFileDialogs dialogs;
     QString base;
 };
 

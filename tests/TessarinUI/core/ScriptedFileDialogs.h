@@ -9,13 +9,13 @@
 
 #include <functional>
 
-class ScriptedDialogs : public IFileDialogRunner
+class ScriptedFileDialogs : public IFileDialogRunner
 {
 public:
-    ScriptedDialogs() { CDefaultDirDialog::instance().setRunner(this); }
-    ~ScriptedDialogs() override { CDefaultDirDialog::instance().setRunner(nullptr); }
-    ScriptedDialogs(const ScriptedDialogs&) = delete;
-    ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
+    ScriptedFileDialogs() { CDefaultDirDialog::instance().setRunner(this); }
+    ~ScriptedFileDialogs() override { CDefaultDirDialog::instance().setRunner(nullptr); }
+    ScriptedFileDialogs(const ScriptedFileDialogs&) = delete;
+    ScriptedFileDialogs& operator=(const ScriptedFileDialogs&) = delete;
 
     QStringList answers;
     // "file", "files" or "folder" per dialog.
