@@ -939,5 +939,9 @@
         <source>App Size</source>
         <translation>Tamanho do app</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
 </context>
 </TS>

@@ -91,6 +91,12 @@ public:
     virtual QString noItemText();
     // TBO_ADD on this page; false: nothing was created.
     virtual bool addNewItem();
+    // Shows an in-window editor (a CFakeDlg) in the operation panel and
+    // waits in its exec() until it closes; then removes it. Returns what
+    // exec() returned, 0 when editor is no CFakeDlg or the page went away
+    // meanwhile. The editor is deleted only after its exec() has returned,
+    // also when the panel is emptied or the page destroyed meanwhile.
+    int runEditor(QWidget* editor);
     // The status line of the visible page; -1 recounts from the model.
     virtual void updateStatusBar(int checked, int total);
     // The busy animation for the page's work objects; none.
@@ -184,4 +190,6 @@ private:
     COperatorWidget* m_operatorWidget = nullptr;
     CIDTab* m_pageTab = nullptr;
     bool m_showEmptyNotice = true;
+    // Editors whose exec() runs in runEditor (at most one per nesting level).
+    QVector<QWidget*> m_runningEditors;
 };

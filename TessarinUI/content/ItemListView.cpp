@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 
 #include <functional>
 
@@ -278,7 +279,11 @@ void CItemListView::updateHeaderCheck()
 bool CItemListView::viewItem(const QModelIndex& index)
 {
     bool handled = false;
+    // The page may run an editor in there, during which the view can go.
+    const QPointer<CItemListView> alive(this);
     emit sigViewItem(index, false, handled);
+    if (!alive)
+        return false;
     setFocus(Qt::MouseFocusReason);
     setCurrentIndex(index);
     return false;
