@@ -173,6 +173,8 @@ protected:
 
     void setIconView(CIconView* view) { m_iconView = view; }
     void setListView(CItemListView* view) { m_listView = view; }
+    // The stack of the two views, for pages that build their views page themselves.
+    void setViewTab(CTab* tab) { m_viewTab = tab; }
     // The music page shows a blank page rather than the empty notice.
     void setShowEmptyNotice(bool show) { m_showEmptyNotice = show; }
     // The views page, or the empty notice for none (only these two).
