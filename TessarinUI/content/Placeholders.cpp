@@ -2,6 +2,7 @@
 
 #include "content/ViewObj.h"
 #include "core/controller/DataCategory.h"
+#include "widgets/Box.h"
 
 #include <QLabel>
 #include <QObject>

@@ -21,6 +21,7 @@ QString transferFailTipText();
 #include "widgets/FakeDlg.h"
 
 class QLabel;
+class QPushButton;
 
 class CPlaceholderEditor : public CFakeDlg
 {
