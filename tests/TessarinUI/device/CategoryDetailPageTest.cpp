@@ -1,0 +1,468 @@
+// The category detail page over a folder device, inside its category page:
+// the pages per category, type switching, Back (also with an album open),
+// the paired refreshes, deletion with and without confirmation, new albums
+// and playlists, adding songs to a playlist, the transfer windows' hand-over,
+// the busy state around work, and the device leaving or the page going
+// while the device library still works.
+
+#include "device/CategoryDetailPage.h"
+
+#include "DevBridgeTestControl.h"
+#include "DevicePageEnv.h"
+#include "content/DetailPageBars.h"
+#include "content/ItemModel.h"
+#include "content/ItemToolBar.h"
+#include "content/PlayListDetailPage.h"
+#include "content/ToolBarOp.h"
+#include "core/controller/DataCategory.h"
+#include "core/tasks/SyncTaskMgr.h"
+#include "device/CategoryTypePage.h"
+#include "device/DevCategory.h"
+#include "device/Placeholders.h"
+#include "widgets/IconButton.h"
+#include "widgets/LineEdit.h"
+#include "widgets/SyncButton.h"
+
+#include "support/PopupAnswerer.h"
+#include "support/QtWait.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using controllertest::makeId;
+using testsupport::PopupAnswer;
+
+namespace {
+
+constexpr int Device = 1;
+
+CKvID category(int type)
+{
+    return makeId({Device, type});
+}
+
+std::string fileText(const std::filesystem::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class CategoryDetailPageTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        phone = &env.addDevice(Device, "Anna");
+        for (int i = 0; i < 3; ++i)
+            photos.push_back(phone->addMedia(DT_Photo, "photo" + std::to_string(i) + ".jpg", "jpeg"));
+        for (int i = 0; i < 3; ++i)
+            songs.push_back(phone->addMedia(DT_MusicAllSong, "song" + std::to_string(i) + ".mp3", "mp3",
+                                            {{"A_NAME", "text", "Song " + std::to_string(i)}}));
+        playlist = phone->addContainer(DT_Music, "Road");
+        album = phone->addContainer(DT_Album, "Summer");
+        phone->addEntry(DT_Album, album, DT_Photo, photos[0]);
+        phone->addContact("Ada", "Lovelace");
+        env.start();
+        env.setReady(Device, true);
+        CCategoryTypePage::initDelayMs = 0;
+        categories = new CCategoryPage(Device, &window);
+        (new QVBoxLayout(&window))->addWidget(categories);
+        window.resize(1100, 720);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return categories->grid()->pendingTypes(CT_Picture).isEmpty() &&
+                                                        categories->grid()->pendingTypes(CT_Audio).isEmpty(); }));
+        detail = categories->detailPage();
+    }
+
+    void TearDown() override { devbridgetest::resetControls(); }
+
+    // As a click on the category's grid button shows it.
+    CDetailPage* show(int type)
+    {
+        emit categories->grid()->sigShowType(type);
+        QCoreApplication::processEvents();
+        return detail->currentPage();
+    }
+
+    void check(CDetailPage* page, std::initializer_list<int32_t> keys, int type)
+    {
+        for (int32_t key : keys)
+            page->model()->setCheckState(makeId({Device, type, key}), 2, true);
+    }
+
+    static void press(CDetailPage* page, int code)
+    {
+        CIconButton* button = page->toolBar()->button(code);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isVisible() && button->isEnabled()) << code;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    int factReads() const
+    {
+        int reads = 0;
+        for (const devbridgetest::Call& call : env.harness.calls("DevBridge_GetAttributes"))
+            reads += call.arguments.find(L"DeviceName") != std::wstring::npos ? 1 : 0;
+        return reads;
+    }
+
+    std::filesystem::path photoFile(int index) const
+    {
+        return phone->categoryFolder(DT_Photo) / ("photo" + std::to_string(index) + ".jpg");
+    }
+
+    DevicePageEnv env;
+    testsupport::FixtureDevice* phone = nullptr;
+    std::vector<int32_t> photos;
+    std::vector<int32_t> songs;
+    int32_t playlist = 0;
+    int32_t album = 0;
+    MainWindowDouble window;
+    CCategoryPage* categories = nullptr;
+    CCategoryDetailPage* detail = nullptr;
+};
+
+TEST_F(CategoryDetailPageTest, HoldsOnePagePerCategoryInTableOrderContactsFirst)
+{
+    const std::vector<std::pair<int, const char*>> expected = {
+        {DT_Contact, "CContactDetailPage"},    {DT_Message, "CNeedBackupDetailPage"},
+        {DT_Note, "CNoteDetailPage"},          {DT_VoiceMail, "CNeedBackupDetailPage"},
+        {DT_Book, "CListDetailPage"},          {DT_Photo, "CPhotoDetailPage"},
+        {DT_Album, "CAlbumDetailPage"},        {DT_Movies, "CMediaDetailPage"},
+        {DT_TVShows, "CMediaDetailPage"},      {DT_MusicVideo, "CMediaDetailPage"},
+        {DT_MusicAllSong, "CMediaDetailPage"}, {DT_Ringtone, "CMediaDetailPage"},
+        {DT_AudioBook, "CMediaDetailPage"},    {DT_Music, "CPlayListDetailPage"},
+        {DT_VoiceMemo, "CMediaDetailPage"},    {DT_App, "CListDetailPage"},
+        {DT_PodCast, "CPodCastDetailPage"},
+    };
+    CCategoryDetailPage fresh(CKvID(Device), nullptr);
+    ASSERT_EQ(fresh.count(), static_cast<int>(expected.size()));
+    for (int i = 0; i < fresh.count(); ++i) {
+        auto* page = qobject_cast<CDetailPage*>(fresh.widget(i));
+        ASSERT_NE(page, nullptr) << i;
+        EXPECT_EQ(page->getID(), category(expected[i].first)) << i;
+        EXPECT_STREQ(page->metaObject()->className(), expected[i].second) << i;
+    }
+    EXPECT_EQ(fresh.currentIndex(), 0);
+    EXPECT_EQ(fresh.getID(), category(DT_Contact));
+}
+
+TEST_F(CategoryDetailPageTest, SwitchingTypesShowsThePageOfTheMappedType)
+{
+    struct Case
+    {
+        int value;      // a data type, or above 34 a category group
+        int shownType;  // the page that shows
+    };
+    const Case cases[] = {
+        {DT_Photo, DT_Photo}, {DT_Contact, DT_Contact}, {DT_Music, DT_Music},   {DT_Album, DT_Album},
+        {CT_Audio, DT_Music}, {CT_Video, defaultTypeOfCategory(CT_Video)},      {CT_Picture, defaultTypeOfCategory(CT_Picture)},
+    };
+    show(DT_Contact);
+    QSignalSpy switched(detail, &CCategoryDetailPage::sigSwitchType);
+    for (const Case& c : cases) {
+        const QStringList before = env.usageActions();
+        switched.clear();
+        detail->currentPage()->toolBar()->sigSwitchType(c.value);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(detail->shownType(), c.shownType) << c.value;
+        ASSERT_EQ(switched.count(), 1) << c.value;
+        EXPECT_EQ(switched.at(0).at(0).toInt(), c.value) << "the value as received";
+        EXPECT_TRUE(detail->currentPage()->isVisible()) << c.value;
+        for (int i = 0; i < detail->count(); ++i)
+            if (detail->widget(i) != detail->currentPage())
+                EXPECT_FALSE(detail->widget(i)->isVisible()) << c.value << " tab " << i;
+        const QStringList after = env.usageActions();
+        ASSERT_GT(after.size(), before.size()) << c.value;
+        EXPECT_TRUE(after.last().contains(QStringLiteral("change2_file_type"))) << after.last().toStdString();
+    }
+    // The playlist page shows the playlists the refresh found, the music count reaches the tool bar.
+    EXPECT_GE(detail->pageOfType(DT_Music)->model()->rowCount(), 1);
+}
+
+TEST_F(CategoryDetailPageTest, BackReturnsToTheGridOrFromAnOpenAlbumToTheAlbumList)
+{
+    CDetailPage* albums = show(DT_Album);
+    ASSERT_EQ(categories->currentIndex(), 1);
+    QSignalSpy back(detail, &CCategoryDetailPage::sigReturnBack);
+
+    // A page opens an album as a refresh of its id.
+    const CKvID summer = makeId({Device, DT_Album, album});
+    emit albums->sigDetailOperate(TBO_REFRESH, summer);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !detail->isBusy(); }));
+    EXPECT_EQ(albums->getID(), summer);
+    EXPECT_EQ(albums->model()->rowCount(), 1) << "the album's one photo";
+
+    press(albums, TBO_HOME);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !detail->isBusy() && albums->getID() == category(DT_Album); }));
+    EXPECT_EQ(back.count(), 0);
+    EXPECT_EQ(categories->currentIndex(), 1);
+    EXPECT_GE(albums->model()->rowCount(), 1) << "the album list again";
+
+    press(albums, TBO_HOME);
+    EXPECT_EQ(back.count(), 1);
+    EXPECT_EQ(categories->currentIndex(), 0) << "the grid";
+    EXPECT_TRUE(env.usageActions().last().contains(QStringLiteral("back")));
+}
+
+TEST_F(CategoryDetailPageTest, RefreshingContactsReloadsNotesToo_PlaylistsTheSongCount)
+{
+    show(DT_Contact);
+    env.harness.clearCalls();
+    QSignalSpy counts(detail, &CCategoryDetailPage::sigRefreshType);
+    detail->refreshCategory(category(DT_Contact), true);
+    std::vector<std::wstring> loaded;
+    for (const devbridgetest::Call& call : env.harness.calls("DevBridge_LoadCategory"))
+        loaded.push_back(call.arguments);
+    ASSERT_EQ(loaded.size(), 2u);
+    EXPECT_NE(loaded[0].find(L"[1][26]"), std::wstring::npos) << "the note first";
+    EXPECT_NE(loaded[1].find(L"[1][29]"), std::wstring::npos);
+    EXPECT_FALSE(detail->isBusy());
+    EXPECT_EQ(detail->pageOfType(DT_Contact)->model()->checkableCount(), 1);
+
+    show(DT_Music);
+    counts.clear();
+    detail->refreshCategory(category(DT_Music), true);
+    bool songCount = false;
+    for (const QList<QVariant>& signal : counts)
+        songCount |= signal.at(0).value<CKvID>() == category(DT_MusicAllSong) && signal.at(1).toInt() == 3;
+    EXPECT_TRUE(songCount);
+}
+
+TEST_F(CategoryDetailPageTest, DeleteAsksFirstAndRereadsTheDeviceFactsAfterwards)
+{
+    CDetailPage* page = show(DT_Photo);
+    testsupport::PopupAnswerer answerer;
+
+    // Nothing checked: no question, nothing deleted, no refresh.
+    env.harness.clearCalls();
+    answerer.answerNext(PopupAnswer::press(QStringLiteral("OK")));
+    press(page, TBO_DELETE);
+    ASSERT_EQ(answerer.count(), 1);
+    EXPECT_EQ(answerer.seen()[0].text, QStringLiteral("No item selected!"));
+    EXPECT_TRUE(env.harness.calls("DevBridge_DeleteItems").empty());
+    EXPECT_TRUE(env.usageActions().last().contains(QStringLiteral("delete")));
+
+    // Refused: nothing changes.
+    check(page, {photos[0], photos[1]}, DT_Photo);
+    answerer.answerNext(PopupAnswer::press(QStringLiteral("No")));
+    press(page, TBO_DELETE);
+    ASSERT_EQ(answerer.count(), 2);
+    EXPECT_EQ(answerer.seen()[1].text, QStringLiteral("Are you sure you want to delete the selected item(s)?"));
+    EXPECT_EQ(answerer.seen()[1].buttons, (QStringList{QStringLiteral("Yes"), QStringLiteral("No")}));
+    EXPECT_TRUE(env.harness.calls("DevBridge_DeleteItems").empty());
+    EXPECT_TRUE(std::filesystem::exists(photoFile(0)));
+
+    // Confirmed: the two photos leave the device, the page lists one, the facts are read again.
+    const int readsBefore = factReads();
+    answerer.answerNext(PopupAnswer::press(QStringLiteral("Yes")));
+    press(page, TBO_DELETE);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page->model()->rowCount() == 1 && !detail->isBusy(); }));
+    EXPECT_EQ(env.harness.calls("DevBridge_DeleteItems").size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(photoFile(0)));
+    EXPECT_FALSE(std::filesystem::exists(photoFile(1)));
+    EXPECT_TRUE(std::filesystem::exists(photoFile(2)));
+    EXPECT_GT(factReads(), readsBefore);
+    EXPECT_TRUE(detail->isEnabled());
+
+    // A page asking to delete one item: no question.
+    emit page->sigDetailOperate(TBO_DELETE, makeId({Device, DT_Photo, photos[2]}));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page->model()->rowCount() == 0 && !detail->isBusy(); }));
+    EXPECT_EQ(answerer.count(), 3);
+    EXPECT_FALSE(std::filesystem::exists(photoFile(2)));
+}
+
+TEST_F(CategoryDetailPageTest, NewAlbumAndNewPlaylistReachTheDevice)
+{
+    CDetailPage* albums = show(DT_Album);
+    const int albumsBefore = albums->model()->rowCount();
+    emit albums->sigCreateNewNameItem(category(DT_Album), QStringLiteral("Holidays"));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return albums->model()->rowCount() == albumsBefore + 1; }));
+    EXPECT_FALSE(detail->isBusy());
+    EXPECT_NE(fileText(phone->categoryFolder(DT_Album) / "items.tsv").find("Holidays"), std::string::npos);
+
+    // The playlist page's Add asks for a name and creates it with the checked songs.
+    CDetailPage* music = show(DT_Music);
+    testsupport::PopupAnswerer answerer;
+    answerer.answerNext(PopupAnswer::run([](QWidget* popup) {
+        auto* name = popup->findChild<CLineEdit*>();
+        ASSERT_NE(name, nullptr);
+        name->setText(QStringLiteral("Evening"));
+        QTest::mouseClick(popup->findChild<CSyncButton*>(), Qt::LeftButton);
+    }));
+    press(music, TBO_ADD);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return answerer.count() == 1 && !detail->isBusy(); }));
+    EXPECT_EQ(answerer.seen()[0].className, QStringLiteral("CreatePlaylistDialog"));
+    EXPECT_NE(fileText(phone->categoryFolder(DT_Music) / "items.tsv").find("Evening"), std::string::npos);
+}
+
+TEST_F(CategoryDetailPageTest, AddToPlaylistTakesTheCheckedSongsOrSaysNothingIsSelected)
+{
+    auto* music = qobject_cast<CPlayListDetailPage*>(show(DT_Music));
+    ASSERT_NE(music, nullptr);
+    testsupport::PopupAnswerer answerer;
+    env.harness.clearCalls();
+
+    answerer.answerNext(PopupAnswer::press(QStringLiteral("OK")));
+    detail->onToolBarOperate(TBO_PLAYLIST, CKvID(playlist));
+    ASSERT_EQ(answerer.count(), 1);
+    EXPECT_EQ(answerer.seen()[0].text, QStringLiteral("No item selected!"));
+    EXPECT_TRUE(env.harness.calls("DevBridge_AddToContainer").empty());
+    EXPECT_FALSE(detail->isBusy());
+
+    ASSERT_NE(music->model(), nullptr);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return music->model()->rowCount() == 3; }));
+    check(music, {songs[0], songs[2]}, DT_MusicAllSong);
+    detail->onToolBarOperate(TBO_PLAYLIST, CKvID(playlist));
+    ASSERT_EQ(env.harness.calls("DevBridge_AddToContainer").size(), 1u);
+    EXPECT_EQ(answerer.count(), 1);
+
+    devbridgetest::failCalls({"DevBridge_AddToContainer"}, 0x330001);
+    answerer.answerNext(PopupAnswer::press(QStringLiteral("OK")));
+    detail->onToolBarOperate(TBO_PLAYLIST, CKvID(playlist));
+    ASSERT_EQ(answerer.count(), 2);
+    EXPECT_EQ(answerer.seen()[1].text, QStringLiteral("Failed to add music to playlist."));
+    EXPECT_FALSE(detail->isBusy());
+}
+
+// The windows get what they work on; a window that was not accepted leaves
+// its result on the page's tip bar, and the page is busy (silently) while it runs.
+TEST_F(CategoryDetailPageTest, TransferWindowsGetTheirItemsAndLeaveTheirResultOnTheTipBar)
+{
+    CDetailPage* page = show(DT_Photo);
+    check(page, {photos[1]}, DT_Photo);
+    std::list<CKvID> handed;
+    bool busyWhileOpen = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* window = detail->findChild<CTransExportToPCWin*>(); window && window->isVisible()) {
+            handed = window->srcItems();
+            busyWhileOpen = detail->isBusy() && detail->isEnabled();
+            window->reject();
+        }
+    });
+    watch.start(10);
+    press(page, TBO_DEVICE_TO_PC);
+    watch.stop();
+    EXPECT_EQ(handed, (std::list<CKvID>{makeId({Device, DT_Photo, photos[1]})}));
+    EXPECT_TRUE(busyWhileOpen);
+    EXPECT_FALSE(detail->isBusy());
+    EXPECT_TRUE(page->tipBar()->isVisible());
+    EXPECT_EQ(page->tipBar()->mask(), int(CDetailPageTipBar::TransferCancelled));
+    EXPECT_EQ(typeOfId(page->tipBar()->getID()), DT_Photo);
+    EXPECT_EQ(page->tipBar()->getID().size(), 3 * sizeof(int32_t)) << "device, type and the window's operation";
+
+    // Import on the playlist page goes into the playlist shown.
+    auto* music = qobject_cast<CPlayListDetailPage*>(show(DT_Music));
+    ASSERT_NE(music, nullptr);
+    CKvID target;
+    QObject::disconnect(&watch, nullptr, nullptr, nullptr);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* window = detail->findChild<CTransImportToDevice*>(); window && window->isVisible()) {
+            target = window->target();
+            window->reject();
+        }
+    });
+    watch.start(10);
+    press(music, TBO_PC_TO_DEVICE);
+    watch.stop();
+    EXPECT_EQ(target, music->currentPlaylistId());
+}
+
+TEST_F(CategoryDetailPageTest, UnpluggedDuringADeleteTheBusyStateEnds)
+{
+    CDetailPage* page = show(DT_Photo);
+    check(page, {photos[0]}, DT_Photo);
+    testsupport::PopupAnswerer answerer(PopupAnswer::press(QStringLiteral("OK")));
+    answerer.answerNext(PopupAnswer::press(QStringLiteral("Yes")));
+    devbridgetest::holdCalls({"DevBridge_DeleteItems"});
+    bool busyDuring = false;
+    bool overlayDuring = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (devbridgetest::heldCalls("DevBridge_DeleteItems") != 1)
+            return;
+        watch.stop();
+        busyDuring = detail->isBusy() && !detail->isEnabled();
+        overlayDuring = detail->busyOverlay()->isVisible();
+        phone->setConnected(false);
+        env.harness.step();
+    });
+    watch.start(10);
+    detail->onToolBarOperate(TBO_DELETE, CKvID(-1));
+    EXPECT_TRUE(busyDuring);
+    EXPECT_TRUE(overlayDuring);
+    EXPECT_FALSE(detail->isBusy());
+    EXPECT_TRUE(detail->isEnabled());
+    EXPECT_FALSE(detail->busyOverlay()->isVisible());
+    EXPECT_EQ(page->model()->rowCount(), 0) << "the removed device's items are gone";
+}
+
+TEST_F(CategoryDetailPageTest, UnpluggedWhileATransferWindowIsOpenTheWindowCloses)
+{
+    CDetailPage* page = show(DT_Photo);
+    check(page, {photos[0]}, DT_Photo);
+    testsupport::PopupAnswerer answerer(PopupAnswer::press(QStringLiteral("OK")));
+    QPointer<CTransforWizard> open;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* window = detail->findChild<CTransExportToPCWin*>();
+        if (window && window->isVisible() && !open) {
+            open = window;
+            phone->setConnected(false);
+            env.harness.step();
+        }
+    });
+    watch.start(10);
+    press(page, TBO_DEVICE_TO_PC);
+    watch.stop();
+    EXPECT_FALSE(open) << "the window ran and went";
+    EXPECT_FALSE(detail->isBusy());
+    EXPECT_EQ(page->tipBar()->mask(), int(CDetailPageTipBar::TransferCancelled));
+}
+
+TEST_F(CategoryDetailPageTest, DestroyedDuringADeleteItWaitsOnlyForTheDeviceCall)
+{
+    CDetailPage* page = show(DT_Photo);
+    check(page, {photos[0]}, DT_Photo);
+    testsupport::PopupAnswerer answerer;
+    answerer.answerNext(PopupAnswer::press(QStringLiteral("Yes")));
+    devbridgetest::holdCalls({"DevBridge_DeleteItems"});
+    bool releasedBeforeGone = false;
+    bool destroyed = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (devbridgetest::heldCalls("DevBridge_DeleteItems") != 1)
+            return;
+        watch.stop();
+        QTimer::singleShot(200, [&] {
+            releasedBeforeGone = !destroyed;
+            devbridgetest::releaseCalls("DevBridge_DeleteItems");
+        });
+        // The page goes while its own delete waits on the stack below.
+        delete categories;
+        destroyed = true;
+    });
+    watch.start(10);
+    QPointer<CCategoryDetailPage> watched(detail);
+    detail->onToolBarOperate(TBO_DELETE, CKvID(-1));
+    EXPECT_TRUE(destroyed);
+    EXPECT_FALSE(watched);
+    EXPECT_TRUE(releasedBeforeGone) << "the destructor waited for the device call";
+    EXPECT_FALSE(std::filesystem::exists(photoFile(0)));
+}
+
+} // namespace
