@@ -20,7 +20,7 @@
 #include "device/CategoryTypePage.h"
 #include "device/DevCategory.h"
 #include "widgets/IconButton.h"
-#include "widgets/LineEdit.h"
+#include "widgets/Edits.h"
 #include "widgets/SyncButton.h"
 
 #include "support/DeviceFixture.h"

@@ -20,7 +20,7 @@
 #include "device/DevCategory.h"
 #include "device/Placeholders.h"
 #include "widgets/IconButton.h"
-#include "widgets/LineEdit.h"
+#include "widgets/Edits.h"
 #include "widgets/SyncButton.h"
 
 #include "support/PopupAnswerer.h"
