@@ -14,6 +14,9 @@
 #include "content/ItemModel.h"
 #include "content/ItemRoles.h"
 #include "content/ItemToolBar.h"
+#include "content/PlayListDetailPage.h"
+#include "content/PlaylistRightPage.h"
+#include "content/SongDetailPage.h"
 #include "content/ToolBarOp.h"
 #include "core/controller/DataCategory.h"
 #include "device/CategoryTypeBtn.h"
@@ -49,12 +52,14 @@ std::string fileText(const std::filesystem::path& path)
     return text.str();
 }
 
-int filesIn(const std::filesystem::path& folder)
+// The items a category's table lists (lines that are neither comments nor the header).
+int itemsListed(const std::filesystem::path& table)
 {
-    int files = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-        files += entry.is_regular_file() && entry.path().filename() != "items.tsv" ? 1 : 0;
-    return files;
+    std::istringstream lines(fileText(table));
+    int items = -1; // the header
+    for (std::string line; std::getline(lines, line);)
+        items += !line.empty() && line[0] != '#' ? 1 : 0;
+    return items;
 }
 
 class CategoryDetailLook : public ::testing::TestWithParam<int>
@@ -113,8 +118,8 @@ TEST_P(CategoryDetailLook, OpenSwitchDeleteAndCreateOnTheDemoDevice)
     program.save(program.picture(), QStringLiteral("category-photos"));
 
     // Two photos chosen and deleted, after the question.
-    const std::filesystem::path photoFolder = device / testsupport::DeviceFixture::typeFolder(DT_Photo);
-    const int filesBefore = filesIn(photoFolder);
+    const std::filesystem::path photoTable = device / testsupport::DeviceFixture::typeFolder(DT_Photo) / "items.tsv";
+    const int listedBefore = itemsListed(photoTable);
     for (int row = 0; row < 2; ++row)
         photos->model()->setCheckState(photos->model()->index(row, 0).data(ItemIdRole).value<CKvID>(), 2, true);
     testsupport::PopupAnswerer answerer(PopupAnswer::press(QStringLiteral("OK")));
@@ -122,7 +127,7 @@ TEST_P(CategoryDetailLook, OpenSwitchDeleteAndCreateOnTheDemoDevice)
     press(photos, TBO_DELETE);
     ASSERT_TRUE(testsupport::waitUntil([&] { return idle(detail) && photos->model()->rowCount() == photoCount - 2; }));
     EXPECT_EQ(answerer.seen().at(0).text, QObject::tr("Are you sure you want to delete the selected item(s)?"));
-    EXPECT_EQ(filesIn(photoFolder), filesBefore - 2);
+    EXPECT_EQ(itemsListed(photoTable), listedBefore - 2);
 
     // Back to the grid, then the albums: a new one named in the grid.
     press(photos, TBO_HOME);
@@ -138,8 +143,10 @@ TEST_P(CategoryDetailLook, OpenSwitchDeleteAndCreateOnTheDemoDevice)
     name->selectAll();
     QTest::keyClicks(name, QStringLiteral("Harbour"));
     QTest::keyClick(name, Qt::Key_Return);
+    const std::filesystem::path albumTable = device / testsupport::DeviceFixture::typeFolder(DT_Album) / "items.tsv";
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return fileText(albumTable).find("Harbour") != std::string::npos; }));
     ASSERT_TRUE(testsupport::waitUntil([&] { return idle(detail) && albums->model()->rowCount() == albumCount + 1; }));
-    EXPECT_NE(fileText(device / testsupport::DeviceFixture::typeFolder(DT_Album) / "items.tsv").find("Harbour"), std::string::npos);
 
     // Switching to the music from the tool bar's category choice; a new playlist.
     emit albums->toolBar()->sigSwitchType(CT_Audio);
@@ -151,13 +158,18 @@ TEST_P(CategoryDetailLook, OpenSwitchDeleteAndCreateOnTheDemoDevice)
         QTest::keyClicks(edit, QStringLiteral("Evening"));
         QTest::mouseClick(popup->findChild<CSyncButton*>(), Qt::LeftButton);
     }));
-    press(music, TBO_ADD);
+    auto* playlists = qobject_cast<CPlayListDetailPage*>(music);
+    ASSERT_NE(playlists, nullptr);
+    QTest::mouseClick(playlists->rightPage()->addButton(), Qt::LeftButton);
     ASSERT_TRUE(testsupport::waitUntil([&] { return idle(detail) && answerer.count() == 2; }));
     EXPECT_NE(fileText(device / testsupport::DeviceFixture::typeFolder(DT_Music) / "items.tsv").find("Evening"), std::string::npos);
 
     // The songs as a list.
     press(music, TBO_VIEW_LIST);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return music->listView() && music->listView()->isVisible(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        CDetailPage* songs = playlists->rightPage()->currentSongPage();
+        return songs && songs->listView() && songs->listView()->isVisible() && songs->model()->rowCount() > 0;
+    }));
     settle();
     program.save(program.picture(), QStringLiteral("category-music-list"));
 
