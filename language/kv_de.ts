@@ -939,9 +939,5 @@
         <source>App Size</source>
         <translation>App-Größe</translation>
     </message>
-    <message>
-        <source>Close</source>
-        <translation>Schließen</translation>
-    </message>
 </context>
 </TS>

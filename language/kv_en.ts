@@ -939,9 +939,5 @@
         <source>App Size</source>
         <translation>App Size</translation>
     </message>
-    <message>
-        <source>Close</source>
-        <translation>Close</translation>
-    </message>
 </context>
 </TS>

@@ -939,9 +939,5 @@
         <source>App Size</source>
         <translation>Tamaño de la app</translation>
     </message>
-    <message>
-        <source>Close</source>
-        <translation>Cerrar</translation>
-    </message>
 </context>
 </TS>

@@ -939,9 +939,5 @@
         <source>App Size</source>
         <translation>Taille de l&apos;app</translation>
     </message>
-    <message>
-        <source>Close</source>
-        <translation>Fermer</translation>
-    </message>
 </context>
 </TS>

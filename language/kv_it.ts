@@ -939,9 +939,5 @@
         <source>App Size</source>
         <translation>Dimensioni app</translation>
     </message>
-    <message>
-        <source>Close</source>
-        <translation>Chiudi</translation>
-    </message>
 </context>
 </TS>

@@ -939,9 +939,5 @@
         <source>App Size</source>
         <translation>App のサイズ</translation>
     </message>
-    <message>
-        <source>Close</source>
-        <translation>閉じる</translation>
-    </message>
 </context>
 </TS>

@@ -939,9 +939,5 @@
         <source>App Size</source>
         <translation>Grootte van app</translation>
     </message>
-    <message>
-        <source>Close</source>
-        <translation>Sluiten</translation>
-    </message>
 </context>
 </TS>

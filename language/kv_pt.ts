@@ -939,9 +939,5 @@
         <source>App Size</source>
         <translation>Tamanho do app</translation>
     </message>
-    <message>
-        <source>Close</source>
-        <translation>Fechar</translation>
-    </message>
 </context>
 </TS>

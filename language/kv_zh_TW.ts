@@ -939,9 +939,5 @@
         <source>App Size</source>
         <translation>App 大小</translation>
     </message>
-    <message>
-        <source>Close</source>
-        <translation>關閉</translation>
-    </message>
 </context>
 </TS>

@@ -6,7 +6,7 @@
 #include "content/IndexSelector.h"
 #include "content/ItemModel.h"
 #include "content/ItemRoles.h"
-#include "content/Placeholders.h"
+#include "editors/Editors.h"
 #include "core/controller/ContactGroups.h"
 #include "core/controller/DataCategory.h"
 #include "core/usage/StatProbeApi.h"
@@ -35,31 +35,30 @@ QWidget* CContactDetailPage::createListPage()
 void CContactDetailPage::setItems(QVector<CKvID> items, bool)
 {
     // Runs of contacts and single headings go to the base in their order,
-    // which leaves the page as adding them one by one would.
+    // which leaves the page as adding them one by one would. A heading's row
+    // is where the model puts it (a list holds an id once).
     QVector<CKvID> contacts;
-    CItemModel* listed = model();
-    int row = listed ? listed->rowCount() : 0;
+    const auto flush = [&] {
+        if (!contacts.isEmpty())
+            CiCloudSwitchDetailPage::setItems(contacts, false);
+        contacts.clear();
+    };
     for (const CKvID& id : qAsConst(items)) {
         if (typeOfId(id) != ContactGroupType) {
             contacts.append(id);
-            ++row;
             continue;
         }
-        if (!contacts.isEmpty()) {
-            CiCloudSwitchDetailPage::setItems(contacts, false);
-            contacts.clear();
-        }
+        flush();
         QChar letter(static_cast<ushort>(lastSegment(id)));
         if (letter == QLatin1Char(' '))
             letter = CIndexSelector::OtherLetter;
         const CKvID heading = CKvID(id.toInt()) + CKvID(ContactGroupType) + CKvID(letter.toLatin1());
-        if (!m_letterRows.contains(letter))
-            m_letterRows.insert(letter, row);
-        ++row;
+        CItemModel* listed = model();
+        if (!m_letterRows.contains(letter) && listed)
+            m_letterRows.insert(letter, listed->rowCount());
         CiCloudSwitchDetailPage::setItems({heading}, true);
     }
-    if (!contacts.isEmpty())
-        CiCloudSwitchDetailPage::setItems(contacts, false);
+    flush();
     if (m_indexSelector) {
         for (auto it = m_letterRows.cbegin(); it != m_letterRows.cend(); ++it)
             m_indexSelector->enableLetter(it.key());

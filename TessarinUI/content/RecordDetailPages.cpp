@@ -1,7 +1,7 @@
 #include "content/RecordDetailPages.h"
 
-#include "content/Placeholders.h"
 #include "content/SafariListModel.h"
+#include "editors/Editors.h"
 #include "core/controller/TreeNode.h"
 
 CNoteDetailPage::CNoteDetailPage(const CKvID& id, QWidget* parent) : CiCloudSwitchDetailPage(id, parent)

@@ -20,8 +20,8 @@
 #include "content/ItemToolBar.h"
 #include "content/NeedBackupDetailPage.h"
 #include "content/PhotoDetailPage.h"
-#include "content/Placeholders.h"
 #include "content/RecordDetailPages.h"
+#include "content/SafariListModel.h"
 #include "content/ToolBarOp.h"
 #include "content/TreeItemDelegate.h"
 #include "core/controller/BackupMgr.h"
@@ -29,6 +29,7 @@
 #include "core/controller/DataCategory.h"
 #include "core/tasks/CoreMetaTypes.h"
 #include "core/settings/ResourceFiles.h"
+#include "editors/Editors.h"
 #include "widgets/CheckBox.h"
 #include "widgets/IconButton.h"
 #include "widgets/PWProtectedContent.h"
@@ -256,19 +257,21 @@ TEST_F(DetailPagesTest, AlbumPageOpensAnAlbumAndNamesANewOneInPlace)
 class ContactPageTest : public DetailPagesTest
 {
 protected:
-    // Letter headings A, B, a second A, a blank (shown as '#') and a digit,
-    // each over a run of contacts.
+    // Letter headings A, B, a blank (shown as '#'), a '#' (the same
+    // heading again, which the list holds once) and a digit, each over a run
+    // of contacts.
     void fill()
     {
         const struct
         {
             char letter;
             int contacts;
-        } groups[] = {{'A', 12}, {'B', 12}, {'A', 1}, {' ', 12}, {'7', 2}};
+        } groups[] = {{'A', 12}, {'B', 12}, {' ', 12}, {'#', 1}, {'7', 2}};
         int row = 0;
         for (const auto& group : groups) {
             items.append(makeId({Device, ContactGroupType, group.letter}));
-            headingRows.append(row++);
+            if (group.letter != '#')
+                headingRows.append(row++);
             for (int i = 0; i < group.contacts; ++i, ++row)
                 items.append(makeId({Device, DT_Contact,
                                      phone->addContact(std::string(1, group.letter) + std::to_string(i), "Doe")}));
@@ -294,12 +297,12 @@ TEST_F(ContactPageTest, TheLetterIndexEnablesHeadedLettersAndScrollsTheirHeading
     EXPECT_TRUE(index->button(CIndexSelector::OtherLetter)->isEnabled()) << "a blank heading counts as '#'";
     EXPECT_EQ(page->letterOfRow(headingRows[0]), QLatin1Char('A'));
     EXPECT_EQ(page->letterOfRow(headingRows[1]), QLatin1Char('B'));
-    EXPECT_TRUE(page->letterOfRow(headingRows[2]).isNull()) << "a letter's first heading counts";
-    EXPECT_EQ(page->letterOfRow(headingRows[3]), QLatin1Char('#'));
-    EXPECT_EQ(page->letterOfRow(headingRows[4]), QLatin1Char('7')) << "kept, though no button shows it";
+    EXPECT_EQ(page->letterOfRow(headingRows[2]), QLatin1Char('#'));
+    EXPECT_EQ(page->letterOfRow(headingRows[3]), QLatin1Char('7')) << "kept, though no button shows it";
+    EXPECT_TRUE(page->letterOfRow(headingRows[2] + 1).isNull());
     EXPECT_EQ(page->statusBar()->text(), QObject::tr("Selected: %1/%2 item(s)%3.").arg(0).arg(39).arg(QString()))
         << "headings are no items";
-    EXPECT_EQ(page->excludedItemCount(), 5);
+    EXPECT_EQ(page->excludedItemCount(), 4);
 
     CItemListView* table = page->listView();
     CItemModel* model = page->model();
@@ -308,7 +311,7 @@ TEST_F(ContactPageTest, TheLetterIndexEnablesHeadedLettersAndScrollsTheirHeading
     {
         QChar letter;
         int row;
-    } clicks[] = {{QLatin1Char('#'), headingRows[3]}, {QLatin1Char('B'), headingRows[1]},
+    } clicks[] = {{QLatin1Char('#'), headingRows[2]}, {QLatin1Char('B'), headingRows[1]},
                   {QLatin1Char('A'), headingRows[0]}};
     for (const auto& click : clicks) {
         QTest::mouseClick(index->button(click.letter), Qt::LeftButton);
@@ -338,7 +341,9 @@ bool gone(const QPointer<QWidget>& widget)
 }
 
 // Drives a page while editors wait in their own loops: each poll runs the
-// next step once its condition holds, from inside whatever loop runs.
+// next step once its condition holds, from inside whatever loop runs. A
+// step must return before the next can run (a timer does not fire again
+// while its slot runs).
 class Script
 {
 public:
@@ -372,9 +377,11 @@ TEST_F(ContactPageTest, OpeningASecondRowCancelsTheFirstEditorWhichLivesUntilIts
     CItemListView* table = page->listView();
     CItemModel* model = page->model();
     COperatorWidget* panel = page->operatorWidget();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return table->visualRect(model->index(2, 0)).isValid(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return table->visualRect(model->index(3, 0)).isValid(); }));
+    // On the name, right of the check box.
     const auto press = [&](int row) {
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(model->index(row, 1)).center());
+        const QRect name = table->visualRect(model->index(row, 0));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, QPoint(name.left() + 150, name.center().y()));
     };
     const auto shown = [&] { return panel->count() == 1 ? panel->widget(0) : nullptr; };
 
@@ -383,10 +390,11 @@ TEST_F(ContactPageTest, OpeningASecondRowCancelsTheFirstEditorWhichLivesUntilIts
     QTest::qWait(3 * CItemListView::ViewDelayMs);
     EXPECT_EQ(panel->count(), 0);
 
+    // The user presses a second row: the first editor is cancelled and the
+    // second row's editor shows; only the saved one refreshes.
     QPointer<QWidget> first, second;
-    bool firstAliveWhileSecondShown = false;
     bool firstWasContactEditor = false;
-    Script script({
+    Script byMouse({
         {[] { return true; }, [&] { press(1); }},
         {[&] { return shown() != nullptr; },
          [&] {
@@ -394,18 +402,41 @@ TEST_F(ContactPageTest, OpeningASecondRowCancelsTheFirstEditorWhichLivesUntilIts
              firstWasContactEditor = qobject_cast<ContactDetailDialog*>(first.data()) != nullptr;
              press(2);
          }},
-        {[&] { return shown() && shown() != first; },
+        {[&] { return shown() && shown() != first.data(); },
          [&] {
              second = shown();
-             firstAliveWhileSecondShown = first && !first->isVisible();
-             // The second editor saves.
+             EXPECT_EQ(dynamic_cast<CFakeDlg*>(second.data())->getID(), items[2]);
              dynamic_cast<CFakeDlgObj*>(second.data())->done(1);
          }},
     });
-    ASSERT_TRUE(testsupport::waitUntil([&] { return script.done() && gone(first) && gone(second); }));
-    EXPECT_TRUE(firstAliveWhileSecondShown) << "the first editor stays until its own loop has ended";
+    ASSERT_TRUE(testsupport::waitUntil([&] { return byMouse.done() && gone(first) && gone(second); }));
     EXPECT_TRUE(firstWasContactEditor);
     EXPECT_EQ(operations, (std::vector<Operation>{{TBO_REFRESH, items[2]}})) << "only the saved editor refreshes";
+    EXPECT_EQ(table->currentIndex().row(), 2) << "the row chosen last stays current";
+
+    // A row opened while the first editor's loop still runs beneath: the
+    // first is cancelled, hidden and kept until its loop has ended.
+    operations.clear();
+    bool firstAliveWhileSecondShown = false;
+    Script nested({
+        {[] { return true; }, [&] { press(3); }},
+        {[&] { return shown() != nullptr; },
+         [&] {
+             first = shown();
+             // From the first editor's loop, as a call of its own.
+             QTimer::singleShot(0, table, [&] { table->viewItem(model->index(1, 0)); });
+         }},
+        {[&] { return shown() && shown() != first.data(); },
+         [&] {
+             second = shown();
+             EXPECT_EQ(dynamic_cast<CFakeDlg*>(second.data())->getID(), items[1]);
+             firstAliveWhileSecondShown = first && !first->isVisible();
+             dynamic_cast<CFakeDlgObj*>(second.data())->done(1);
+         }},
+    });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return nested.done() && gone(first) && gone(second); }));
+    EXPECT_TRUE(firstAliveWhileSecondShown);
+    EXPECT_EQ(operations, (std::vector<Operation>{{TBO_REFRESH, items[1]}}));
     EXPECT_EQ(panel->count(), 0);
     EXPECT_FALSE(panel->isVisible());
 }
@@ -420,7 +451,10 @@ TEST_F(ContactPageTest, AnEditorOutlivesItsPageAndTheRowsWaitEnds)
     QPointer<CContactDetailPage> alive(page);
     Script script({
         {[] { return true; },
-         [&] { QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(model->index(1, 1)).center()); }},
+         [&] {
+             const QRect name = table->visualRect(model->index(1, 0));
+             QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, QPoint(name.left() + 150, name.center().y()));
+         }},
         {[&] { return page->operatorWidget()->count() == 1; },
          [&] {
              editor = page->operatorWidget()->widget(0);
@@ -466,8 +500,45 @@ TEST_F(DetailPagesTest, EachPageMakesTheEditorOfItsRecords)
         }
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(editor->metaObject(), c.expected);
-        EXPECT_EQ(dynamic_cast<CFakeDlg*>(editor.get())->getID(), c.item);
+        if (!c.create)
+            EXPECT_EQ(dynamic_cast<CFakeDlg*>(editor.get())->getID(), c.item);
     }
+}
+
+TEST_F(DetailPagesTest, TheBookmarkPageOpensTheFolderOrBookmarkEditor)
+{
+    const CKvID bookmarks = category(DT_SafariBookmark);
+    const int work = phone->addContainer(DT_SafariBookmark, "Work");
+    const int docs = phone->addRecord(DT_SafariBookmark, {{"A_NAME", "text", "Docs"}, {"URL", "text", "https://example.org"}});
+    start();
+    auto* page = open<CBookMarkDetailPage>(bookmarks);
+    // No category page makes this page: its table gets the bookmark tree here.
+    auto* tree = new CSafariListModel;
+    page->listView()->setModel(tree);
+    page->listView()->setRootId(bookmarks);
+    page->setItems({bookmarks + CKvID(work), bookmarks + CKvID(docs)}, false);
+    page->loadFinished(true);
+    // The rows on screen, as a user opens them.
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return page->listView()->visualRect(page->listView()->model()->index(1, 0)).isValid(); }));
+    const struct
+    {
+        CKvID item;
+        int kind;
+    } cases[] = {{bookmarks + CKvID(work), 0}, {bookmarks + CKvID(docs), 1}};
+    for (const auto& c : cases) {
+        std::unique_ptr<QWidget> editor(page->createItemEditor(c.item, false));
+        auto* dialog = qobject_cast<BookmarkDetailDialog*>(editor.get());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->urlEditor() != nullptr, c.kind == 1) << "a folder has a name only";
+    }
+    // The category itself stands for the table's current row.
+    page->listView()->setCurrentIndex(page->model()->index(1, 0));
+    std::unique_ptr<QWidget> current(page->createItemEditor(bookmarks, false));
+    ASSERT_NE(qobject_cast<BookmarkDetailDialog*>(current.get()), nullptr);
+    EXPECT_EQ(qobject_cast<BookmarkDetailDialog*>(current.get())->getID(), bookmarks + CKvID(docs));
+    std::unique_ptr<QWidget> created(page->createItemEditor(bookmarks, true));
+    EXPECT_NE(qobject_cast<BookmarkCreateDialog*>(created.get()), nullptr);
 }
 
 // ---- iCloud notice ----
@@ -666,6 +737,29 @@ TEST_F(DetailPagesTest, APageHiddenDuringItsBackupCheckIsLeftAlone)
     EXPECT_TRUE(held);
     ASSERT_EQ(busy.count(), 2) << "busy, then no longer";
     EXPECT_EQ(page->pageTab()->currentIndex(), CDetailPage::BlankPage) << "the answer no longer applies";
+}
+
+// ---- small parts ----
+
+TEST(SyncWidget, AnnouncesItsStartAndStopFirst)
+{
+    CSyncWidget busy;
+    QVector<bool> announced;
+    QObject::connect(&busy, &CSyncWidget::sigSyncUI, [&](bool on) { announced.append(on); });
+    busy.start();
+    busy.stop();
+    EXPECT_EQ(announced, (QVector<bool>{true, false}));
+}
+
+TEST(WhiteBgWidget, PaintsItselfOpaqueWhite)
+{
+    QWidget holder;
+    holder.setStyleSheet(QStringLiteral("background: black"));
+    auto* white = new WhiteBgWidget(&holder);
+    white->resize(20, 10);
+    const QImage picture = white->grab().toImage();
+    EXPECT_EQ(picture.pixelColor(0, 0), QColor(Qt::white));
+    EXPECT_EQ(picture.pixelColor(19, 9), QColor(Qt::white));
 }
 
 // ---- tree delegate ----
