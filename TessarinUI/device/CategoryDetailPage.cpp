@@ -465,13 +465,19 @@ void CCategoryDetailPage::tellNoSelection()
     TipWindow(QObject::tr("No item selected!"), this).exec();
 }
 
+bool CCategoryDetailPage::checkedOrTell(std::list<CKvID>* items)
+{
+    if (selectedItems(items))
+        return true;
+    tellNoSelection();
+    return false;
+}
+
 bool CCategoryDetailPage::exportToPC()
 {
     std::list<CKvID> items;
-    if (!selectedItems(&items)) {
-        tellNoSelection();
+    if (!checkedOrTell(&items))
         return false;
-    }
     CTransExportToPCWin window(true, this);
     window.setSrcItems(items);
     return runTransferWindow(&window);
@@ -489,10 +495,8 @@ bool CCategoryDetailPage::importFromPC()
 bool CCategoryDetailPage::copyToDevice(int destination)
 {
     std::list<CKvID> items;
-    if (!selectedItems(&items)) {
-        tellNoSelection();
+    if (!checkedOrTell(&items))
         return false;
-    }
     CTransDeviceToDevice window(true, this);
     window.addDstDevice(destination);
     window.setSrcItems(items);
@@ -560,10 +564,8 @@ bool CCategoryDetailPage::deleteItems(int item)
         items.push_back(page->getID() + CKvID(item));
         return runDelete(items);
     }
-    if (!selectedItems(&items)) {
-        tellNoSelection();
+    if (!checkedOrTell(&items))
         return false;
-    }
     QPointer<CCategoryDetailPage> alive(this);
     const int answer = TipWindow(QObject::tr("Are you sure you want to delete the selected item(s)?"),
                                  QObject::tr("Yes"), QObject::tr("No"), this)

@@ -114,6 +114,8 @@ private:
     bool selectedItems(std::list<CKvID>* out, qint64* totalSize = nullptr) const;
     CThreadOwerObj* taskOwner() const;
     void tellNoSelection();
+    // The checked items of the shown page; without any, says so and answers false.
+    bool checkedOrTell(std::list<CKvID>* items);
     int deviceIndex() const;
 
     // The operations; each answers whether the category is refreshed after it.

@@ -39,6 +39,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -122,6 +123,20 @@ protected:
         return reads;
     }
 
+    // Runs action once, from the event loop, as soon as a delete waits in
+    // the device library's hold.
+    void onceDeleteIsHeld(std::function<void()> action)
+    {
+        devbridgetest::holdCalls({"DevBridge_DeleteItems"});
+        QObject::connect(&heldWatch, &QTimer::timeout, [this, action] {
+            if (devbridgetest::heldCalls("DevBridge_DeleteItems") != 1)
+                return;
+            heldWatch.stop();
+            action();
+        });
+        heldWatch.start(10);
+    }
+
     std::filesystem::path photoFile(int index) const
     {
         return phone->categoryFolder(DT_Photo) / "files" / ("photo" + std::to_string(index) + ".jpg");
@@ -136,6 +151,7 @@ protected:
     MainWindowDouble window;
     CCategoryPage* categories = nullptr;
     CCategoryDetailPage* detail = nullptr;
+    QTimer heldWatch;
 };
 
 TEST_F(CategoryDetailPageTest, HoldsOnePagePerCategoryInTableOrderContactsFirst)
@@ -405,20 +421,14 @@ TEST_F(CategoryDetailPageTest, UnpluggedDuringADeleteTheBusyStateEnds)
     check(page, {photos[0]}, DT_Photo);
     testsupport::PopupAnswerer answerer(PopupAnswer::press(QStringLiteral("OK")));
     answerer.answerNext(PopupAnswer::press(QStringLiteral("Yes")));
-    devbridgetest::holdCalls({"DevBridge_DeleteItems"});
     bool busyDuring = false;
     bool overlayDuring = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (devbridgetest::heldCalls("DevBridge_DeleteItems") != 1)
-            return;
-        watch.stop();
+    onceDeleteIsHeld([&] {
         busyDuring = detail->isBusy() && !detail->isEnabled();
         overlayDuring = detail->busyOverlay()->isVisible();
         phone->setConnected(false);
         env.harness.step();
     });
-    watch.start(10);
     detail->onToolBarOperate(TBO_DELETE, CKvID(-1));
     EXPECT_TRUE(busyDuring);
     EXPECT_TRUE(overlayDuring);
@@ -457,14 +467,9 @@ TEST_F(CategoryDetailPageTest, DestroyedDuringADeleteItWaitsOnlyForTheDeviceCall
     check(page, {photos[0]}, DT_Photo);
     testsupport::PopupAnswerer answerer;
     answerer.answerNext(PopupAnswer::press(QStringLiteral("Yes")));
-    devbridgetest::holdCalls({"DevBridge_DeleteItems"});
     bool releasedBeforeGone = false;
     bool destroyed = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (devbridgetest::heldCalls("DevBridge_DeleteItems") != 1)
-            return;
-        watch.stop();
+    onceDeleteIsHeld([&] {
         QTimer::singleShot(200, [&] {
             releasedBeforeGone = !destroyed;
             devbridgetest::releaseCalls("DevBridge_DeleteItems");
@@ -473,7 +478,6 @@ TEST_F(CategoryDetailPageTest, DestroyedDuringADeleteItWaitsOnlyForTheDeviceCall
         delete categories;
         destroyed = true;
     });
-    watch.start(10);
     QPointer<CCategoryDetailPage> watched(detail);
     detail->onToolBarOperate(TBO_DELETE, CKvID(-1));
     EXPECT_TRUE(destroyed);
