@@ -24,9 +24,9 @@ function(tessarin_add_test name)
 endfunction()
 
 # tessarin_add_xcb_cases(<program> <suite> CASES ...)
-# Runs each case "Languages/<suite>.<case>/<en|de>" of a look-test program
-# once more on Xvfb with the xcb platform (one X server per case), when
-# xvfb-run is there.
+# The look cases "Languages/<suite>.<case>/<en|de>" of a test program once
+# more on a virtual X server (xvfb-run, 1280x800x24) with the xcb platform,
+# one X server per case; nothing without xvfb-run.
 function(tessarin_add_xcb_cases program suite)
     cmake_parse_arguments(ARG "" "" "CASES" ${ARGN})
     find_program(XVFB_RUN xvfb-run)

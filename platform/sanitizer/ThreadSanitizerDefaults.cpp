@@ -12,7 +12,9 @@
 //    from the waiting emitter's stack.
 // Our own code stays checked, also where Qt calls it (copy constructors of
 // queued arguments, slots); ThreadHandOver.h shows the sanitizer Qt's
-// hand-overs of queued copies.
+// hand-overs of queued copies, and the answer a slot writes for a waiting
+// emitter is handed over by the slot (handOver) and taken over by the
+// emitter after its emit (takeOver).
 
 extern "C" const char* __tsan_default_options()
 {

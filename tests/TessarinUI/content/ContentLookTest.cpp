@@ -9,6 +9,7 @@
 #include "ShownProgram.h"
 
 #include "content/ContactItemListView.h"
+#include "content/CreatePlaylistDialog.h"
 #include "content/DetailPageBars.h"
 #include "content/IDTab.h"
 #include "content/IconView.h"
@@ -33,6 +34,7 @@
 #include "shell/MainWin.h"
 #include "widgets/Box.h"
 #include "widgets/CheckBox.h"
+#include "widgets/Edits.h"
 #include "widgets/IconButton.h"
 #include "widgets/SyncButton.h"
 
@@ -440,6 +442,30 @@ TEST_P(ContentLook, MusicPageWithPlaylists)
     const QRect chosen = list->visualRect(list->model()->index(1, 0)).translated(program.placeOf(list->viewport()).topLeft());
     EXPECT_GT(pixelsNear(picture, chosen, QColor(51, 179, 238)), 15);
     EXPECT_GT(testsupport::distinctColours(picture, 64), 20);
+
+    // The dialog that names a new playlist, over the page, a name typed.
+    bool named = false;
+    testsupport::PopupAnswerer answerer;
+    answerer.answerNext(testsupport::PopupAnswer::run([&](QWidget* popup) {
+        auto* dialog = qobject_cast<CreatePlaylistDialog*>(popup);
+        ASSERT_NE(dialog, nullptr);
+        QTest::keyClicks(dialog->nameEdit(), QStringLiteral("Road Trip 2"));
+        QTest::qWait(50);
+        snapshot(program, QStringLiteral("create-playlist"));
+        named = true;
+        EXPECT_EQ(dialog->size(), QSize(400, 240));
+        EXPECT_TRUE(dialog->okButton()->isEnabled());
+        EXPECT_TRUE(looktest::textFits(dialog->okButton()));
+        const QRect edit = program.placeOf(dialog->nameEdit());
+        EXPECT_TRUE(program.placeOf(dialog).contains(edit));
+        for (QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (label->text() == QObject::tr("Playlist name"))
+                EXPECT_GE(label->width(), label->sizeHint().width()) << "the label is shown whole";
+        }
+        dialog->reject();
+    }));
+    EXPECT_FALSE(page->createPlaylist());
+    EXPECT_TRUE(named);
 }
 
 TEST_P(ContentLook, PhotoViewerOnADemoPhoto)
