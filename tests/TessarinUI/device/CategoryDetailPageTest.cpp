@@ -15,19 +15,27 @@
 #include "content/ItemToolBar.h"
 #include "content/PlayListDetailPage.h"
 #include "content/PlaylistRightPage.h"
+#include "content/PlaylistView.h"
 #include "content/ToolBarOp.h"
 #include "core/controller/DataCategory.h"
 #include "core/tasks/SyncTaskMgr.h"
 #include "device/CategoryTypePage.h"
 #include "device/DevCategory.h"
-#include "device/Placeholders.h"
+#include "transfer/ImportWindow.h"
+#include "transfer/TransPages.h"
+#include "transfer/TransWindows.h"
 #include "widgets/IconButton.h"
 #include "widgets/Edits.h"
 #include "widgets/SyncButton.h"
 
+#include "TessarinUI/transfer/WindowHost.h"
 #include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
@@ -211,7 +219,10 @@ TEST_F(CategoryDetailPageTest, SwitchingTypesShowsThePageOfTheMappedType)
         EXPECT_TRUE(after.last().contains(QStringLiteral("change2_file_type"))) << after.last().toStdString();
     }
     // The playlist page shows the playlists the refresh found, the music count reaches the tool bar.
-    EXPECT_GE(detail->pageOfType(DT_Music)->model()->rowCount(), 1);
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        CItemModel* songs = detail->pageOfType(DT_Music)->model();
+        return songs && songs->rowCount() == 3;
+    }));
 }
 
 TEST_F(CategoryDetailPageTest, BackReturnsToTheGridOrFromAnOpenAlbumToTheAlbumList)
@@ -371,48 +382,72 @@ TEST_F(CategoryDetailPageTest, AddToPlaylistTakesTheCheckedSongsOrSaysNothingIsS
     EXPECT_FALSE(detail->isBusy());
 }
 
-// The windows get what they work on; a window that was not accepted leaves
-// its result on the page's tip bar, and the page is busy (silently) while it runs.
+// The windows get what they work on; the page is busy (silently) while one
+// runs, and a window that was not accepted leaves its result on the page's
+// tip bar, whose links still reach the result page.
 TEST_F(CategoryDetailPageTest, TransferWindowsGetTheirItemsAndLeaveTheirResultOnTheTipBar)
 {
     CDetailPage* page = show(DT_Photo);
     check(page, {photos[1]}, DT_Photo);
+    transfertest::ScriptedFileDialogs dialogs;
+    const QString exportFolder = QDir::temp().filePath(QStringLiteral("exports"));
+    ASSERT_TRUE(QDir().mkpath(exportFolder));
+    dialogs.folderAnswers.push_back(exportFolder);
     std::list<CKvID> handed;
     bool busyWhileOpen = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (auto* window = detail->findChild<CTransExportToPCWin*>(); window && window->isVisible()) {
-            handed = window->srcItems();
+        if (auto* window = detail->findChild<CTransExportToPCWin*>(); window && window->isVisible() && handed.empty()) {
+            handed = window->source().ids;
             busyWhileOpen = detail->isBusy() && detail->isEnabled();
-            window->reject();
         }
     });
-    watch.start(10);
+    watch.start(5);
     press(page, TBO_DEVICE_TO_PC);
     watch.stop();
     EXPECT_EQ(handed, (std::list<CKvID>{makeId({Device, DT_Photo, photos[1]})}));
     EXPECT_TRUE(busyWhileOpen);
     EXPECT_FALSE(detail->isBusy());
-    EXPECT_TRUE(page->tipBar()->isVisible());
-    EXPECT_EQ(page->tipBar()->mask(), int(CDetailPageTipBar::TransferCancelled));
+    QStringList exported;
+    for (QDirIterator it(exportFolder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        exported << QFileInfo(it.next()).fileName();
+    EXPECT_EQ(exported, QStringList{QStringLiteral("photo1.jpg")});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page->tipBar()->isVisible(); }));
+    EXPECT_FALSE(page->tipBar()->mask() & CDetailPageTipBar::TransferCancelled);
     EXPECT_EQ(typeOfId(page->tipBar()->getID()), DT_Photo);
     EXPECT_EQ(page->tipBar()->getID().size(), 3 * sizeof(int32_t)) << "device, type and the window's operation";
+    auto* result = page->findChild<CTransRlt*>();
+    ASSERT_NE(result, nullptr) << "the result page stays with the page";
+    EXPECT_EQ(result->getID(), page->tipBar()->getID());
 
     // Import on the playlist page goes into the playlist shown.
     auto* music = qobject_cast<CPlayListDetailPage*>(show(DT_Music));
     ASSERT_NE(music, nullptr);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return music->model() && music->model()->rowCount() == 3; }));
+    // The playlist "Road" (below "All songs") chosen.
+    PlaylistView* list = music->rightPage()->playlistView();
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
+    const CKvID shownPlaylist = music->currentPlaylistId();
+    EXPECT_EQ(shownPlaylist, makeId({Device, DT_Music, playlist}));
+    const QString song = QDir::temp().filePath(QStringLiteral("tune.mp3"));
+    QFile file(song);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("ID3");
+    file.close();
+    dialogs.fileAnswers.push_back({song});
     CKvID target;
     QObject::disconnect(&watch, nullptr, nullptr, nullptr);
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (auto* window = detail->findChild<CTransImportToDevice*>(); window && window->isVisible()) {
-            target = window->target();
+        if (auto* window = detail->findChild<CTransImportToDevice*>(); window && window->isVisible() && target.isNull()) {
+            target = window->destination().ids.front();
             window->reject();
         }
     });
-    watch.start(10);
+    watch.start(5);
     press(music, TBO_PC_TO_DEVICE);
     watch.stop();
-    EXPECT_EQ(target, music->currentPlaylistId());
+    EXPECT_EQ(target, shownPlaylist);
+    EXPECT_FALSE(detail->isBusy());
 }
 
 TEST_F(CategoryDetailPageTest, UnpluggedDuringADeleteTheBusyStateEnds)
@@ -438,27 +473,32 @@ TEST_F(CategoryDetailPageTest, UnpluggedDuringADeleteTheBusyStateEnds)
     EXPECT_EQ(page->model()->rowCount(), 0) << "the removed device's items are gone";
 }
 
-TEST_F(CategoryDetailPageTest, UnpluggedWhileATransferWindowIsOpenTheWindowCloses)
+TEST_F(CategoryDetailPageTest, UnpluggedWhileATransferWindowCopiesTheWindowCloses)
 {
     CDetailPage* page = show(DT_Photo);
     check(page, {photos[0]}, DT_Photo);
-    testsupport::PopupAnswerer answerer(PopupAnswer::press(QStringLiteral("OK")));
+    testsupport::PopupAnswerer answerer;
+    transfertest::ScriptedFileDialogs dialogs;
+    dialogs.folderAnswers.push_back(QDir::tempPath());
+    devbridgetest::holdCalls({"DevBridge_ExportItems"});
     QPointer<CTransforWizard> open;
+    bool found = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        auto* window = detail->findChild<CTransExportToPCWin*>();
-        if (window && window->isVisible() && !open) {
-            open = window;
-            phone->setConnected(false);
-            env.harness.step();
-        }
+        if (found || devbridgetest::heldCalls("DevBridge_ExportItems") != 1)
+            return;
+        open = detail->findChild<CTransExportToPCWin*>();
+        found = open;
+        phone->setConnected(false);
+        env.harness.step();
     });
     watch.start(10);
     press(page, TBO_DEVICE_TO_PC);
     watch.stop();
-    EXPECT_FALSE(open) << "the window ran and went";
+    EXPECT_TRUE(found) << "the window copied";
+    EXPECT_FALSE(open) << "and went";
     EXPECT_FALSE(detail->isBusy());
-    EXPECT_EQ(page->tipBar()->mask(), int(CDetailPageTipBar::TransferCancelled));
+    EXPECT_TRUE(detail->isEnabled());
 }
 
 TEST_F(CategoryDetailPageTest, DestroyedDuringADeleteItWaitsOnlyForTheDeviceCall)
