@@ -66,6 +66,15 @@ CCategoryDetailPage::CCategoryDetailPage(const CKvID& deviceId, QWidget* parent)
 CCategoryDetailPage::~CCategoryDetailPage()
 {
     m_destroying = true;
+    // Windows that run on the stack of an operation below: closed and handed
+    // back to their frames, which destroy them when they unwind.
+    emit sigCloseTranWin();
+    for (const QPointer<QWidget>& window : m_stackWindows) {
+        if (!window)
+            continue;
+        window->hide();
+        window->setParent(nullptr);
+    }
     // Waits for delete calls that are still inside the device library; each
     // pass asks the work objects that still live, so one that has gone no
     // longer holds the wait, and nothing on this page's own call stack does.
@@ -462,9 +471,28 @@ void CCategoryDetailPage::onToolBarOperate(int iOperate, CKvID id)
     }
 }
 
+CCategoryDetailPage::StackWindow::StackWindow(CCategoryDetailPage* page, QWidget* window)
+    : m_page(page), m_window(window)
+{
+    page->m_stackWindows.append(window);
+}
+
+CCategoryDetailPage::StackWindow::~StackWindow()
+{
+    if (m_page)
+        m_page->m_stackWindows.removeAll(m_window);
+}
+
+int CCategoryDetailPage::runTip(const QString& text, const QString& okText, const QString& cancelText)
+{
+    TipWindow tip(text, okText, cancelText, this);
+    StackWindow onStack(this, &tip);
+    return tip.exec();
+}
+
 void CCategoryDetailPage::tellNoSelection()
 {
-    TipWindow(QObject::tr("No item selected!"), this).exec();
+    runTip(QObject::tr("No item selected!"));
 }
 
 bool CCategoryDetailPage::checkedOrTell(std::list<CKvID>* items)
@@ -512,6 +540,7 @@ bool CCategoryDetailPage::runTransferWindow(CTransforWizard* window)
     if (!window || !page)
         return false;
     m_syncState = true;
+    StackWindow onStack(this, window);
     CTransRlt* result = window->resultPage();
     connect(this, &CCategoryDetailPage::sigCloseTranWin, window, &CTransforWizard::reject);
     attachResultWindow(result);
@@ -569,9 +598,8 @@ bool CCategoryDetailPage::deleteItems(int item)
     if (!checkedOrTell(&items))
         return false;
     QPointer<CCategoryDetailPage> alive(this);
-    const int answer = TipWindow(QObject::tr("Are you sure you want to delete the selected item(s)?"),
-                                 QObject::tr("Yes"), QObject::tr("No"), this)
-                           .exec();
+    const int answer =
+        runTip(QObject::tr("Are you sure you want to delete the selected item(s)?"), QObject::tr("Yes"), QObject::tr("No"));
     if (!alive || answer != 1)
         return false;
     return runDelete(items);
@@ -604,6 +632,7 @@ bool CCategoryDetailPage::addNewItem()
 bool CCategoryDetailPage::createPlaylist()
 {
     CreatePlaylistDialog dialog(typeId(m_device, DT_Music), this);
+    StackWindow onStack(this, &dialog);
     std::list<CKvID> songs;
     selectedItems(&songs);
     dialog.setSongs(songs);
@@ -630,7 +659,7 @@ bool CCategoryDetailPage::addSelectionToPlaylist(int index)
     if (status == CAddToPlaylistExec::NothingSelected)
         tellNoSelection();
     else if (status != 0)
-        TipWindow(QObject::tr("Failed to add music to playlist."), this).exec();
+        runTip(QObject::tr("Failed to add music to playlist."));
     return status == 0;
 }
 

@@ -130,7 +130,26 @@ private:
     bool addSelectionToPlaylist(int index);
     void setViewMode(bool icon, const CKvID& id);
 
+    // Marks a window on the caller's stack whose parent is this page for
+    // as long as it lives; the destructor hands such windows back to their
+    // frames (closed, without parent) instead of deleting them.
+    class StackWindow
+    {
+    public:
+        StackWindow(CCategoryDetailPage* page, QWidget* window);
+        ~StackWindow();
+        StackWindow(const StackWindow&) = delete;
+        StackWindow& operator=(const StackWindow&) = delete;
+
+    private:
+        QPointer<CCategoryDetailPage> m_page;
+        QWidget* m_window;
+    };
+    // A message box on the stack: its exec() result.
+    int runTip(const QString& text, const QString& okText = {}, const QString& cancelText = {});
+
     const int m_device;
+    QVector<QPointer<QWidget>> m_stackWindows;
     bool m_syncState = false;
     bool m_destroying = false;
     // Lives on the page's window, above the disabled page.

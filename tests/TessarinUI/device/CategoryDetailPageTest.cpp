@@ -526,4 +526,24 @@ TEST_F(CategoryDetailPageTest, DestroyedDuringADeleteItWaitsOnlyForTheDeviceCall
     EXPECT_FALSE(std::filesystem::exists(photoFile(0)));
 }
 
+// The device page may go while a question of the page waits on its stack:
+// the question closes, nothing is deleted, nothing of the page is touched.
+TEST_F(CategoryDetailPageTest, DestroyedWhileItsQuestionIsOpenNothingIsDeleted)
+{
+    CDetailPage* page = show(DT_Photo);
+    check(page, {photos[0]}, DT_Photo);
+    testsupport::PopupAnswerer answerer;
+    bool asked = false;
+    answerer.answerNext(PopupAnswer::run([&](QWidget*) {
+        asked = true;
+        delete categories;
+    }));
+    QPointer<CCategoryDetailPage> watched(detail);
+    detail->onToolBarOperate(TBO_DELETE, CKvID(-1));
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(watched);
+    EXPECT_TRUE(env.harness.calls("DevBridge_DeleteItems").empty());
+    EXPECT_TRUE(std::filesystem::exists(photoFile(0)));
+}
+
 } // namespace
