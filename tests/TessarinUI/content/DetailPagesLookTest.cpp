@@ -9,6 +9,7 @@
 #include "ShownProgram.h"
 
 #include "content/ContactDetailPage.h"
+#include "content/DetailPageBars.h"
 #include "content/ICloudSwitchPage.h"
 #include "content/IDTab.h"
 #include "content/IconView.h"
@@ -25,9 +26,11 @@
 #include "device/CategoryTypePage.h"
 #include "device/DevCategory.h"
 #include "widgets/CheckBox.h"
+#include "widgets/FakeDlg.h"
 #include "widgets/SyncButton.h"
 
 #include "support/QtWait.h"
+#include "support/StepScript.h"
 
 #include <QFile>
 #include <QLabel>
@@ -46,9 +49,14 @@ namespace {
 class DetailPagesLook : public ::testing::TestWithParam<int>
 {
 protected:
-    // The program with the demo device (changed by prepare first), on the
-    // device's category grid.
-    CCategoryPage* open(ShownProgram& program, const std::function<void(const std::filesystem::path&)>& prepare = {})
+    DetailPagesLook() : program(GetParam()) {}
+
+    // The program with the demo device (changed by prepare first), showing
+    // a page of the type on the device page as a click on the category
+    // brings it up, filled with what the device page loaded; null when the
+    // device does not come.
+    template <typename Page>
+    Page* openPage(int type, const std::function<void(const std::filesystem::path&)>& prepare = {})
     {
         const std::filesystem::path device = program.addDemoDevice();
         if (prepare)
@@ -56,18 +64,11 @@ protected:
         program.open();
         if (!program.waitForDevice())
             return nullptr;
-        return program.showGrid();
-    }
-
-    // A page of the type on the device page, as a click on the category
-    // brings it up, filled with what the device page loaded.
-    template <typename Page>
-    Page* show(CCategoryPage& categories, int type)
-    {
-        const CKvID id = categories.getID() + CKvID(type);
+        CCategoryPage* categories = program.showGrid();
+        const CKvID id = categories->getID() + CKvID(type);
         auto* page = new Page(id, nullptr);
         page->buildPages();
-        CCategoryDetailPage* detail = categories.detailPage();
+        CCategoryDetailPage* detail = categories->detailPage();
         detail->addTab(page);
         // Filled while hidden, then shown, as the category page does it;
         // a page that asks for a refresh gets the items again.
@@ -79,7 +80,7 @@ protected:
         };
         fill();
         QObject::connect(page, &CDetailPage::sigWillRefresh, page, fill, Qt::QueuedConnection);
-        emit categories.grid()->sigShowType(type);
+        emit categories->grid()->sigShowType(type);
         // Over the category's own page, which the click brought up.
         detail->setCurrentWidget(page, true);
         QCoreApplication::processEvents();
@@ -87,21 +88,21 @@ protected:
         return page;
     }
 
-    static QImage snapshot(const ShownProgram& program, const QString& name)
+    QImage snapshot(const QString& name) const
     {
         QCoreApplication::processEvents();
         const QImage picture = program.picture();
         program.save(picture, name);
         return picture;
     }
+
+    ShownProgram program;
 };
 
 TEST_P(DetailPagesLook, AlbumsOnThePhotoPage)
 {
-    ShownProgram program(GetParam());
-    CCategoryPage* categories = open(program);
-    ASSERT_NE(categories, nullptr);
-    auto* page = show<CAlbumDetailPage>(*categories, DT_Album);
+    auto* page = openPage<CAlbumDetailPage>(DT_Album);
+    ASSERT_NE(page, nullptr);
     CItemModel* model = page->model();
     ASSERT_GE(model->rowCount(), 2);
     CIconView* grid = page->iconView();
@@ -117,7 +118,7 @@ TEST_P(DetailPagesLook, AlbumsOnThePhotoPage)
         30000));
     QTest::qWait(500); // album covers
     grid->viewport()->update();
-    snapshot(program, QStringLiteral("album-page"));
+    snapshot(QStringLiteral("album-page"));
 
     // Every album tile lies within the grid, next to each other on a row.
     const QRect first = grid->visualRect(model->index(0, 0));
@@ -131,10 +132,8 @@ TEST_P(DetailPagesLook, AlbumsOnThePhotoPage)
 
 TEST_P(DetailPagesLook, ContactsWithTheLetterIndex)
 {
-    ShownProgram program(GetParam());
-    CCategoryPage* categories = open(program);
-    ASSERT_NE(categories, nullptr);
-    auto* page = show<CContactDetailPage>(*categories, DT_Contact);
+    auto* page = openPage<CContactDetailPage>(DT_Contact);
+    ASSERT_NE(page, nullptr);
     CIndexSelector* index = page->indexSelector();
     ASSERT_NE(index, nullptr);
     CItemModel* model = page->model();
@@ -149,7 +148,7 @@ TEST_P(DetailPagesLook, ContactsWithTheLetterIndex)
     }
     QTest::mouseClick(index->button(lastLetter), Qt::LeftButton);
     QCoreApplication::processEvents();
-    snapshot(program, QStringLiteral("contact-page"));
+    snapshot(QStringLiteral("contact-page"));
 
     // The index is whole on screen, beside the table, with the chosen letter
     // marked.
@@ -170,11 +169,41 @@ TEST_P(DetailPagesLook, ContactsWithTheLetterIndex)
               categoryTypeInfoOfType(DT_Contact).displayName + QStringLiteral("(%1)").arg(model->checkableCount()));
 }
 
+TEST_P(DetailPagesLook, AContactOpensInTheOperationPanel)
+{
+    auto* page = openPage<CContactDetailPage>(DT_Contact);
+    ASSERT_NE(page, nullptr);
+    CItemListView* table = page->listView();
+    CItemModel* model = page->model();
+    COperatorWidget* panel = page->operatorWidget();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return table->visualRect(model->index(1, 0)).isValid(); }));
+    const QRect name = table->visualRect(model->index(1, 0));
+
+    // A press on the contact opens its editor, which slides in at the right.
+    bool seen = false;
+    testsupport::StepScript script({
+        {[] { return true; },
+         [&] { QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, QPoint(name.left() + 150, name.center().y())); }},
+        {[&] { return panel->count() == 1 && !panel->isSliding() && panel->width() == COperatorWidget::FullWidth; },
+         [&] {
+             QWidget* editor = panel->widget(0);
+             snapshot(QStringLiteral("contact-editor"));
+             const QRect pagePlace = program.placeOf(page);
+             EXPECT_TRUE(pagePlace.contains(program.placeOf(editor)));
+             EXPECT_GE(program.placeOf(editor).left(), program.placeOf(table).right());
+             seen = true;
+             dynamic_cast<CFakeDlg*>(editor)->cancel();
+         }},
+    });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return script.done() && panel->count() == 0; }, 30000));
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(panel->isVisible());
+}
+
 TEST_P(DetailPagesLook, TheICloudTipOfTheNotes)
 {
-    ShownProgram program(GetParam());
     // The demo device with iCloud keeping its notes.
-    CCategoryPage* categories = open(program, [](const std::filesystem::path& device) {
+    auto* page = openPage<CNoteDetailPage>(DT_Note, [](const std::filesystem::path& device) {
         QFile facts(QString::fromStdString((device / "device.ini").string()));
         ASSERT_TRUE(facts.open(QIODevice::ReadOnly));
         QByteArray text = facts.readAll();
@@ -184,13 +213,12 @@ TEST_P(DetailPagesLook, TheICloudTipOfTheNotes)
         ASSERT_TRUE(facts.open(QIODevice::WriteOnly | QIODevice::Truncate));
         facts.write(text);
     });
-    ASSERT_NE(categories, nullptr);
-    auto* page = show<CNoteDetailPage>(*categories, DT_Note);
+    ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->pageTab()->currentIndex(), CiCloudSwitchDetailPage::SyncTipPage);
     auto* tip = page->pageTab()->currentWidget()->findChild<CSyncButton*>();
     ASSERT_NE(tip, nullptr);
     QTest::qWait(100);
-    snapshot(program, QStringLiteral("icloud-tip"));
+    snapshot(QStringLiteral("icloud-tip"));
 
     // The banner's Refresh shows its whole text; every step picture is on screen.
     EXPECT_TRUE(looktest::textFits(tip));

@@ -37,6 +37,7 @@
 #include "widgets/SyncButton.h"
 
 #include "support/QtWait.h"
+#include "support/StepScript.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -340,37 +341,6 @@ bool gone(const QPointer<QWidget>& widget)
     return widget.isNull();
 }
 
-// Drives a page while editors wait in their own loops: each poll runs the
-// next step once its condition holds, from inside whatever loop runs. A
-// step must return before the next can run (a timer does not fire again
-// while its slot runs).
-class Script
-{
-public:
-    struct Step
-    {
-        std::function<bool()> ready;
-        std::function<void()> act;
-    };
-
-    explicit Script(std::vector<Step> steps) : m_steps(std::move(steps))
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (m_next < m_steps.size() && m_steps[m_next].ready()) {
-                m_steps[m_next].act();
-                ++m_next;
-            }
-        });
-        m_timer.start(10);
-    }
-    bool done() const { return m_next == m_steps.size(); }
-
-private:
-    std::vector<Step> m_steps;
-    size_t m_next = 0;
-    QTimer m_timer;
-};
-
 TEST_F(ContactPageTest, OpeningASecondRowCancelsTheFirstEditorWhichLivesUntilItsLoopEnds)
 {
     fill();
@@ -394,7 +364,7 @@ TEST_F(ContactPageTest, OpeningASecondRowCancelsTheFirstEditorWhichLivesUntilIts
     // second row's editor shows; only the saved one refreshes.
     QPointer<QWidget> first, second;
     bool firstWasContactEditor = false;
-    Script byMouse({
+    testsupport::StepScript byMouse({
         {[] { return true; }, [&] { press(1); }},
         {[&] { return shown() != nullptr; },
          [&] {
@@ -418,7 +388,7 @@ TEST_F(ContactPageTest, OpeningASecondRowCancelsTheFirstEditorWhichLivesUntilIts
     // first is cancelled, hidden and kept until its loop has ended.
     operations.clear();
     bool firstAliveWhileSecondShown = false;
-    Script nested({
+    testsupport::StepScript nested({
         {[] { return true; }, [&] { press(3); }},
         {[&] { return shown() != nullptr; },
          [&] {
@@ -449,7 +419,7 @@ TEST_F(ContactPageTest, AnEditorOutlivesItsPageAndTheRowsWaitEnds)
     ASSERT_TRUE(testsupport::waitUntil([&] { return table->visualRect(model->index(1, 0)).isValid(); }));
     QPointer<QWidget> editor;
     QPointer<CContactDetailPage> alive(page);
-    Script script({
+    testsupport::StepScript script({
         {[] { return true; },
          [&] {
              const QRect name = table->visualRect(model->index(1, 0));
@@ -626,7 +596,7 @@ TEST_F(DetailPagesTest, AddOnANotesPageRunsTheCreateEditorInThePanel)
     auto* page = open<CNoteDetailPage>(category(DT_Note));
     for (int result : {0, 1}) {
         QPointer<QWidget> editor;
-        Script script({{[&] { return page->operatorWidget()->count() == 1; },
+        testsupport::StepScript script({{[&] { return page->operatorWidget()->count() == 1; },
                         [&] {
                             editor = page->operatorWidget()->widget(0);
                             EXPECT_TRUE(qobject_cast<NoteCreateDialog*>(editor.data()));
