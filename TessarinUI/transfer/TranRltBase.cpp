@@ -2,6 +2,7 @@
 
 #include "core/controller/DataCategory.h"
 #include "core/settings/ConfigFile.h"
+#include "core/text/TransferTexts.h"
 
 #include "LogClient.h"
 
@@ -85,10 +86,7 @@ QMap<int, int> CTranRltBase::typeCounts()
 
 QString CTranRltBase::failTipText()
 {
-    return QStringLiteral(" %1 <a  style=\"color: rgb(57, 155, 255)\" href=\"%2\">%3</a>"
-                          " <a  style=\"color: rgb(57, 155, 255)\" href=\"%4\">%5</a>")
-        .arg(QObject::tr("Some files fail to transfer."), QStringLiteral("Detail"), QObject::tr("Details"),
-             QStringLiteral("Solution"), QObject::tr("Solution"));
+    return transferFailTipText();
 }
 
 QString CTranRltBase::failTip(bool* linksShown)

@@ -6,6 +6,7 @@
 
 #include "core/controller/DataCategory.h"
 #include "core/settings/ResourceFiles.h"
+#include "core/text/TransferTexts.h"
 #include "core/usage/StatProbeApi.h"
 #include "widgets/Box.h"
 #include "widgets/Progress.h"
@@ -262,10 +263,9 @@ QLayout* CTransRlt::buildResultTree()
 
 QString CTransRlt::titleText(bool cancelled, int anomaly)
 {
-    const QString title = cancelled ? QObject::tr("Transfer Cancelled!") : QObject::tr("Transfer Completed!");
     if (anomaly != 0)
         writeUsageAction(L"trans_anomaly", L"state", static_cast<uint64_t>(anomaly * 10 + (cancelled ? 2 : 1)));
-    return QStringLiteral("<b>") + title + QStringLiteral("</b>");
+    return transferTitleText(cancelled);
 }
 
 void CTransRlt::onOpenLink(const QString& str)

@@ -1,4 +1,4 @@
-#include "content/Placeholders.h"
+#include "core/text/TransferTexts.h"
 
 #include <QObject>
 
