@@ -2,6 +2,7 @@
 
 #include "widgets/Box.h"
 #include "device/DevCategory.h"
+#include "device/Placeholders.h"
 #include "download/DownLoadPage.h"
 #include "core/controller/DeviceFacts.h"
 #include "device/NoDevicePage.h"
