@@ -4,7 +4,7 @@
 // the detail page of one data category (tab 1).
 // CDevCategory: the category pages of the ready devices, one per device.
 
-#include "device/Placeholders.h"
+#include "device/CategoryDetailPage.h"
 
 #include <string>
 

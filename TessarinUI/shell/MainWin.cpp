@@ -6,7 +6,7 @@
 #include "core/settings/ConfigFile.h"
 #include "DevBridge.h"
 #include "shell/BackupItemsExec.h"
-#include "content/DevInfoExec.h"
+#include "core/controller/DevInfoExec.h"
 #include "device/DevMgrPage.h"
 #include "transfer/OneClickWizard.h"
 #include "core/controller/DevStateNotify.h"
@@ -443,13 +443,4 @@ void CMainWin::hideEvent(QHideEvent* event)
 {
     setTrustable(false);
     CDrawLineWidget::hideEvent(event);
-}
-
-DevInfo refreshDevInfoSync(CThreadOwerObj* owner, int device)
-{
-    auto exec = std::make_unique<CDevInfoExec>();
-    CRefreshInfoRlt facts;
-    QObject::connect(exec.get(), &CDevInfoExec::getRefreshInfo, &facts, &CRefreshInfoRlt::onGetRefreshInfo);
-    DO_EXEC(nullptr, owner, std::move(exec), &CDevInfoExec::run, device);
-    return facts.devInfo();
 }

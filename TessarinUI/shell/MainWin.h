@@ -117,8 +117,5 @@ private:
     std::atomic<bool> m_closing{false};
 };
 
-// Reloads a device's facts through a blocking task under the owner.
-DevInfo refreshDevInfoSync(CThreadOwerObj* owner, int device);
-
 // runCommand on a main window; nothing for null.
 void runMainWindowCommand(CMainWin* window, int command);

@@ -184,7 +184,7 @@ bool CTransRlt::buildLostView()
 QString CTransRlt::disconnectedText() const
 {
     return QObject::tr("Device%1 disconnected. Please reconnect and try again.")
-        .arg(QStringLiteral("<b>\"") + m_lostName.toHtmlEscaped() + QStringLiteral("\"</b>"));
+        .arg(QStringLiteral(" <b>\"") + m_lostName.toHtmlEscaped() + QStringLiteral("\"</b>"));
 }
 
 QString CTransRlt::partialText() const

@@ -102,9 +102,10 @@ public:
         m_layout->addWidget(toolBar);
         CCategoryDetailPage* detail = categories.detailPage();
         detail->addTab(m_page);
-        detail->setCurrentWidget(m_page, true);
-        // What the device page hands over on a click on the category.
+        // What the device page hands over on a click on the category; this
+        // page then goes over the category's own page.
         emit categories.grid()->sigShowType(type);
+        detail->setCurrentWidget(m_page, true);
     }
 
     // A view of the category over items, below the tool bar.
@@ -315,8 +316,9 @@ CMediaDetailPage* showMediaPage(CCategoryPage& categories, int type)
     page->setItems(detail->itemsOf(id), false);
     page->loadFinished(true);
     detail->addTab(page);
-    detail->setCurrentWidget(page, true);
     emit categories.grid()->sigShowType(type);
+    // Over the category's own page, which the click brought up.
+    detail->setCurrentWidget(page, true);
     QCoreApplication::processEvents();
     return page;
 }
@@ -407,8 +409,9 @@ TEST_P(ContentLook, MusicPageWithPlaylists)
     page->buildPages();
     CCategoryDetailPage* detail = categories->detailPage();
     detail->addTab(page);
-    detail->setCurrentWidget(page, true);
     emit categories->grid()->sigShowType(DT_Music);
+    // Over the category's own page, which the click brought up.
+    detail->setCurrentWidget(page, true);
     PlaylistView* list = page->rightPage()->playlistView();
     QSignalSpy loaded(list, &PlaylistView::sigShowMusic);
     page->setItems(playlists, false);

@@ -80,8 +80,9 @@ protected:
         };
         fill();
         QObject::connect(page, &CDetailPage::sigWillRefresh, page, fill, Qt::QueuedConnection);
-        detail->setCurrentWidget(page, true);
         emit categories->grid()->sigShowType(type);
+        // Over the category's own page, which the click brought up.
+        detail->setCurrentWidget(page, true);
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         return page;

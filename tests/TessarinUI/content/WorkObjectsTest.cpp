@@ -7,7 +7,7 @@
 #include "ControllerHarness.h"
 #include "DataType.h"
 #include "content/BackupExecs.h"
-#include "content/DevInfoExec.h"
+#include "core/controller/DevInfoExec.h"
 #include "content/ItemExecs.h"
 #include "content/RefreshExec.h"
 #include "core/controller/LoadedCategories.h"

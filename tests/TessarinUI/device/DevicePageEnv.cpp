@@ -35,6 +35,16 @@ void DevicePageEnv::start()
         harness.controller().updateReadyList(device, true);
 }
 
+QStringList DevicePageEnv::usageActions() const
+{
+    QStringList actions;
+    for (const QString& action : res.usageActions()) {
+        if (!action.startsWith(QStringLiteral("itunes_backup/trigger/")))
+            actions << action;
+    }
+    return actions;
+}
+
 void DevicePageEnv::setReady(int device, bool ready)
 {
     harness.controller().updateReadyList(device, !ready);

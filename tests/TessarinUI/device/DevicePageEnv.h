@@ -23,7 +23,10 @@ public:
     // and empties the ready list, so that tests decide which are ready.
     void start();
     void setReady(int device, bool ready);
-    QStringList usageActions() const { return res.usageActions(); }
+    // The usage actions recorded, leaving out "itunes_backup/trigger": the
+    // password panels of the messages and voice-mail pages record it when a
+    // device's content view builds them, which is not what these tests watch.
+    QStringList usageActions() const;
 
     PlaceholderRes res;
     controllertest::ControllerHarness harness;

@@ -5,7 +5,6 @@
 #include "device/DevCategory.h"
 #include "device/DevMgrPage.h"
 #include "DevicePageEnv.h"
-#include "device/Placeholders.h"
 #include "device/SwitchBar.h"
 #include "transfer/OneClickWizard.h"
 #include "widgets/PushButton.h"

@@ -27,6 +27,7 @@
 #include "DataType.h"
 #include "DevBridge.h"
 #include "DeviceReads.h"
+#include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
 #include "support/TestEnv.h"
 
@@ -117,6 +118,8 @@ protected:
     void replug()
     {
         const int device = categories->getID().toInt();
+        // The content view tells that its device went.
+        testsupport::PopupAnswerer notice;
         setConnected(false);
         ASSERT_TRUE(testsupport::waitUntil([&] { return CUIController::instance()->isDevOffline(device); }, 30000));
         setConnected(true);

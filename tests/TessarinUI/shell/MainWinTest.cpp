@@ -10,6 +10,7 @@
 #include "shell/StartUp.h"
 #include "widgets/IconButton.h"
 #include "widgets/Tab.h"
+#include "core/controller/DevInfoExec.h"
 #include "core/controller/UIController.h"
 #include "core/settings/ConfigFile.h"
 #include "shell/RatingPrompt.h"

@@ -28,10 +28,12 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTextDocumentFragment>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -315,6 +317,11 @@ TEST_F(TransferWindows, DeviceLostDuringTheCopyShowsTheNoticeAndTheResult)
     ASSERT_TRUE(run.result);
     EXPECT_EQ(run.result->anomalyState(), 2);
     EXPECT_EQ(run.result->lostName(), QStringLiteral("Anna"));
+    // The result page words the loss as the notice does.
+    const QList<QLabel*> labels = run.result->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const QLabel* label) {
+        return QTextDocumentFragment::fromHtml(label->text()).toPlainText().contains(QStringLiteral("Device \"Anna\" disconnected"));
+    }));
     ASSERT_TRUE(run.result->partialLabel());
     EXPECT_TRUE(run.result->partialLabel()->text().contains(QStringLiteral("<b>") + qpath(pc) + QStringLiteral("</b>")));
     EXPECT_EQ(env.exportedFiles(pc, DT_Photo), filesOf(photos, {"beach.jpg", "dunes.jpg"}));

@@ -1,12 +1,15 @@
 #pragma once
 
 // CDevInfoExec: reads a device's facts afresh (and caches them), run through
-// DO_EXEC; CRefreshInfoRlt keeps the record for the caller.
+// DO_EXEC; CRefreshInfoRlt keeps the record for the caller;
+// refreshDevInfoSync runs the two as one blocking task.
 
 #include "core/controller/DevInfo.h"
 #include "core/tasks/BaseExec.h"
 
 #include <QObject>
+
+class CThreadOwerObj;
 
 class CDevInfoExec : public CDeviceBaseExec
 {
@@ -38,3 +41,7 @@ public slots:
 private:
     DevInfo m_info;
 };
+
+// Reloads a device's facts through a blocking task under the owner; an
+// empty record (devID -1) without owner or facts.
+DevInfo refreshDevInfoSync(CThreadOwerObj* owner, int device);

@@ -1,6 +1,7 @@
-#include "content/DevInfoExec.h"
+#include "core/controller/DevInfoExec.h"
 
 #include "core/controller/UIController.h"
+#include "core/tasks/SyncExec.h"
 
 CDevInfoExec::CDevInfoExec() : CDeviceBaseExec(CKvID(-1))
 {
@@ -19,4 +20,13 @@ quint64 CDevInfoExec::run(int device)
 void CRefreshInfoRlt::onGetRefreshInfo(DevInfo info)
 {
     m_info = std::move(info);
+}
+
+DevInfo refreshDevInfoSync(CThreadOwerObj* owner, int device)
+{
+    auto exec = std::make_unique<CDevInfoExec>();
+    CRefreshInfoRlt facts;
+    QObject::connect(exec.get(), &CDevInfoExec::getRefreshInfo, &facts, &CRefreshInfoRlt::onGetRefreshInfo);
+    DO_EXEC(nullptr, owner, std::move(exec), &CDevInfoExec::run, device);
+    return facts.devInfo();
 }
