@@ -1,0 +1,74 @@
+#include "OwnFolder.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kvplatform {
+
+OwnFolder OwnFolder::open(const std::string& base, const std::vector<std::string>& parts)
+{
+    OwnFolder folder;
+    folder.m_path = base;
+    auto fail = [&folder](Status status, const std::string& why) {
+        folder.m_fd.reset();
+        folder.m_status = status;
+        folder.m_error = folder.m_path + ": " + why;
+        return std::move(folder);
+    };
+
+    // The base itself is trusted, link or not.
+    UniqueFd dir(::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir)
+        return fail(Status::Failed, std::strerror(errno));
+    for (const std::string& part : parts) {
+        folder.m_path += "/" + part;
+        if (part.empty() || part == "." || part == ".." || part.find('/') != std::string::npos)
+            return fail(Status::Failed, "not a plain folder name");
+        if (::mkdirat(dir.get(), part.c_str(), 0700) != 0 && errno != EEXIST)
+            return fail(Status::Failed, std::strerror(errno));
+        struct stat entry {};
+        if (::fstatat(dir.get(), part.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
+            return fail(Status::Failed, std::strerror(errno));
+        if (S_ISLNK(entry.st_mode))
+            return fail(Status::Foreign, "is a link");
+        if (entry.st_uid != ::geteuid())
+            return fail(Status::Foreign, "belongs to another user");
+        if (!S_ISDIR(entry.st_mode))
+            return fail(Status::Failed, "is not a folder");
+        // O_NOFOLLOW: a link swapped in since the check is refused too.
+        UniqueFd next(::openat(dir.get(), part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!next)
+            return fail(errno == ELOOP ? Status::Foreign : Status::Failed, std::strerror(errno));
+        struct stat opened {};
+        if (::fstat(next.get(), &opened) != 0)
+            return fail(Status::Failed, std::strerror(errno));
+        if (opened.st_uid != ::geteuid())
+            return fail(Status::Foreign, "belongs to another user");
+        if ((opened.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+            return fail(Status::Foreign, "may be changed by other users");
+        dir = std::move(next);
+    }
+    folder.m_fd = std::move(dir);
+    folder.m_status = Status::Ready;
+    return folder;
+}
+
+OwnFolder OwnFolder::forProduct(const std::string& base, const std::string& product,
+                                const std::vector<std::string>& below)
+{
+    std::vector<std::string> parts{product};
+    parts.insert(parts.end(), below.begin(), below.end());
+    OwnFolder shared = open(base, parts);
+    if (shared.m_status != Status::Foreign)
+        return shared;
+    parts.front() = product + "-" + std::to_string(::geteuid());
+    OwnFolder own = open(base, parts);
+    if (!own.ready())
+        own.m_error = shared.m_error + "; " + own.m_error;
+    return own;
+}
+
+} // namespace kvplatform

@@ -1,0 +1,53 @@
+#pragma once
+
+// A second, unprivileged user for tests of what another local user can do to
+// a program's files: the test runs as root and acts as user and group 65534
+// (nobody) in a forked child process. Tests that need it skip when the
+// process cannot switch users.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/types.h>
+
+namespace testsupport {
+
+class OtherUser
+{
+public:
+    static constexpr uid_t Id = 65534;
+
+    // True when this process may act as the other user (it runs as root).
+    static bool available();
+
+    // Runs `body` in a child process as the other user, without supplementary
+    // groups. Returns the body's result, 126 when the user could not be
+    // switched, or 128 + signal. What the body appends to its argument comes
+    // back in `report`.
+    static int run(const std::function<int(std::string& report)>& body, std::string* report = nullptr);
+};
+
+// A child process that runs `setup` as the other user and then stays alive
+// (holding what setup opened or locked) until the object is destroyed.
+class OtherUserProcess
+{
+public:
+    explicit OtherUserProcess(const std::function<bool()>& setup);
+    ~OtherUserProcess();
+    OtherUserProcess(const OtherUserProcess&) = delete;
+    OtherUserProcess& operator=(const OtherUserProcess&) = delete;
+
+    // True once setup has returned true in the child.
+    bool ready() const { return m_ready; }
+
+private:
+    pid_t m_pid = -1;
+    bool m_ready = false;
+};
+
+// A new folder under the test's tree that every user may create entries in
+// and that only an entry's owner may rename or delete (mode 1777, as /tmp).
+// The folders above it are opened for traversal by other users.
+std::filesystem::path makeSharedTempDir(const std::string& stem = "shared");
+
+} // namespace testsupport
