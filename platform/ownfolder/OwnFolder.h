@@ -37,14 +37,16 @@ public:
     // The folder's path, without a trailing slash; for a folder that is not
     // ready, the path that was tried.
     const std::string& path() const { return m_path; }
-    // Why the folder is not ready.
+    // Why the folder is not ready, in words and as an errno value.
     const std::string& error() const { return m_error; }
+    int errorCode() const { return m_errorCode; }
 
 private:
     UniqueFd m_fd;
     Status m_status = Status::Failed;
     std::string m_path;
     std::string m_error;
+    int m_errorCode = 0;
 };
 
 } // namespace kvplatform

@@ -2,6 +2,7 @@
 // a Store package folder and fake explorer.exe of the test.
 #include "KvRegistry.h"
 #include "support/ChildProcess.h"
+#include "support/OtherUser.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <sstream>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -186,6 +188,31 @@ TEST_F(StorePrepRun, PreparesTheStorePackageAndStartsTheStoreApplication)
     const std::wstring shared = L"SOFTWARE\\Apple Inc.\\Apple Mobile Device Support\\Shared";
     EXPECT_EQ(registry.stringValue(Root::LocalMachine, shared, L"Package"), package.wstring() + L"\\AMDS32");
     EXPECT_EQ(explorerCall(), (fakeBin / "explorer.exe").string() + "\t" + StoreAppArgument + "\n");
+}
+
+TEST_F(StorePrepRun, LinkAnotherUserPlantedForImplRegIsNotFollowed)
+{
+    if (!testsupport::OtherUser::available())
+        GTEST_SKIP() << "needs root to act as a second user";
+    const fs::path shared = testsupport::makeSharedTempDir();
+    const fs::path victim = root / "victim";
+    writeFileBytes(victim, "untouched");
+    ASSERT_EQ(testsupport::OtherUser::run([&](std::string&) {
+                  const fs::path folder = shared / "Tessarin" / "InstallProc";
+                  const bool planted = ::mkdir((shared / "Tessarin").c_str(), 0777) == 0 &&
+                                       ::mkdir(folder.c_str(), 0777) == 0 &&
+                                       ::symlink(victim.c_str(), (folder / "impl.reg.partial").c_str()) == 0 &&
+                                       ::symlink(victim.c_str(), (folder / "impl.reg").c_str()) == 0;
+                  return planted ? 0 : 1;
+              }),
+              0);
+    setenv("TMPDIR", shared.c_str(), 1);
+
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(readFileBytes(victim), "untouched");
+    EXPECT_TRUE(imported());
+    const fs::path own = shared / ("Tessarin-" + std::to_string(::geteuid())) / "InstallProc" / "impl.reg";
+    EXPECT_NE(readFileBytes(own).find("AirTrafficHostDLL"), std::string::npos);
 }
 
 TEST_F(StorePrepRun, RunningProcessNeedsNoStart)
