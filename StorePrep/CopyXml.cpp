@@ -2,13 +2,12 @@
 
 #include "HostInfo.h"
 #include "RedirectIni.h"
+#include "ReplacingFile.h"
+#include "XmlList.h"
 
 #include <boost/algorithm/string/case_conv.hpp>
 #include <boost/algorithm/string/predicate.hpp>
 #include <boost/property_tree/ptree.hpp>
-#include <boost/property_tree/xml_parser.hpp>
-
-#include "ReplacingFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -147,8 +146,7 @@ int readCopyXml(const std::string& xmlPath, CopyEntryList& shallow, CopyEntryLis
         return -1;
     }
     try {
-        boost::property_tree::ptree tree;
-        boost::property_tree::read_xml(xmlPath, tree);
+        const boost::property_tree::ptree tree = xmllist::read(xmlPath);
         const auto root = tree.find("COPY");
         if (root == tree.not_found()) {
             reportFailure("copy list without a COPY element: " + xmlPath);
