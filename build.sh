@@ -3,6 +3,8 @@
 # ./build.sh test  [--asan|--tsan]  install what is missing, build, run every test with CTest
 # ./build.sh build [--asan|--tsan]  install what is missing and build
 # ./build.sh bench                  build and run the benchmarks
+# ./build.sh fuzz [seconds]          build the libFuzzer targets (fuzz/*/) with clang and run each for
+#                                    a bounded time (default 60 s); never part of the test run
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -15,9 +17,16 @@ PACKAGES=(
     libavcodec-dev libavformat-dev libavutil-dev libswscale-dev ffmpeg youtube-dl
     xvfb xauth fonts-dejavu-core
 )
+# Only for ./build.sh fuzz.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 command=${1:-test}
 shift || true
+fuzz_seconds=60
+if [[ $command == fuzz && ${1:-} =~ ^[0-9]+$ ]]; then
+    fuzz_seconds=$1
+    shift
+fi
 sanitize=""
 for arg in "$@"; do
     case $arg in
@@ -34,7 +43,7 @@ as_root() {
 
 install_packages() {
     local missing=()
-    for p in "${PACKAGES[@]}"; do
+    for p in "${PACKAGES[@]}" "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
     if ((${#missing[@]})); then
@@ -81,10 +90,32 @@ run_program() {
     exec "$program"
 }
 
+# Each fuzz/<name>/ is a CMake project of its own; the seeds of its fuzzer
+# <short>_fuzzer lie in fuzz/<name>/corpus/<short>/.
+run_fuzzers() {
+    for project in fuzz/*/; do
+        local name out
+        name=$(basename "$project")
+        out=build-fuzz/$name
+        CXX=clang++ cmake -S "$project" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+        cmake --build "$out" -j "$(nproc)"
+        for fuzzer in "$out"/*_fuzzer; do
+            local short corpus
+            short=$(basename "$fuzzer" _fuzzer)
+            corpus=$out/corpus-$short
+            mkdir -p "$corpus"
+            echo "== $(basename "$fuzzer") for ${fuzz_seconds} s"
+            "$fuzzer" -max_total_time="$fuzz_seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+                -artifact_prefix="$out/" "$corpus" "$project/corpus/$short"
+        done
+    done
+}
+
 case $command in
     run)   install_packages; configure_and_build; run_program ;;
     test)  install_packages; configure_and_build; run_tests ;;
     build) install_packages; configure_and_build ;;
     bench) install_packages; configure_and_build; for b in "$build_dir"/bench/*; do if [[ -f $b && -x $b ]]; then "$b"; fi; done ;;
-    *) echo "usage: $0 run|test|build|bench [--asan|--tsan]" >&2; exit 2 ;;
+    fuzz)  install_packages "${FUZZ_PACKAGES[@]}"; run_fuzzers ;;
+    *) echo "usage: $0 run|test|build|bench [--asan|--tsan] | fuzz [seconds]" >&2; exit 2 ;;
 esac
