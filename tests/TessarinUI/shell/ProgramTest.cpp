@@ -8,6 +8,7 @@
 
 #include "support/ChildProcess.h"
 #include "support/DeviceFixture.h"
+#include "support/OtherUser.h"
 #include "support/QtWait.h"
 #include "support/TestEnv.h"
 
@@ -21,6 +22,7 @@
 #include <csignal>
 #include <filesystem>
 #include <ostream>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -80,6 +82,28 @@ TEST_P(CrashTest, LeavesExactlyOneReport)
     EXPECT_TRUE(name.match(reports.front()).hasMatch()) << reports.front().toStdString();
     const std::string text = testsupport::readFileBytes(folder.filePath(reports.front()).toStdString());
     EXPECT_EQ(text.rfind("signal " + std::to_string(c.signal) + " ", 0), 0u) << text;
+}
+
+TEST(CrashReport, FolderLinkedByAnotherUserIsNotFollowed)
+{
+    if (!testsupport::OtherUser::available())
+        GTEST_SKIP() << "needs root to act as a second user";
+    prepareSanitizedChildren();
+    const fs::path shared = testsupport::makeSharedTempDir();
+    const fs::path victim = testsupport::makeTempDir("victim");
+    ASSERT_EQ(testsupport::OtherUser::run([&](std::string&) {
+                  return ::symlink(victim.c_str(), (shared / "Tessarin").c_str()) == 0 ? 0 : 1;
+              }),
+              0);
+    qputenv("TMPDIR", QByteArray::fromStdString(shared.string()));
+    const int pid = testsupport::startProgram(testsupport::testProgram("crash_child"), {"segv"});
+    ASSERT_NE(testsupport::waitProgram(pid), 0);
+
+    EXPECT_TRUE(fs::is_empty(victim));
+    const fs::path own = shared / ("Tessarin-" + std::to_string(::geteuid()));
+    ASSERT_TRUE(fs::is_directory(own));
+    EXPECT_EQ(std::distance(fs::directory_iterator(own), fs::directory_iterator()), 1);
+    EXPECT_EQ(fs::status(own).permissions(), fs::perms::owner_all);
 }
 
 INSTANTIATE_TEST_SUITE_P(Crashes, CrashTest,
