@@ -74,4 +74,17 @@ OwnFolder OwnFolder::forProduct(const std::string& base, const std::string& prod
     return own;
 }
 
+std::string OwnFolder::productPath(const std::string& base, const std::string& product,
+                                   const std::vector<std::string>& below)
+{
+    std::string path = base + "/" + product;
+    struct stat entry {};
+    if (::lstat(path.c_str(), &entry) == 0 &&
+        (S_ISLNK(entry.st_mode) || entry.st_uid != ::geteuid() || (entry.st_mode & (S_IWGRP | S_IWOTH)) != 0))
+        path += "-" + std::to_string(::geteuid());
+    for (const std::string& part : below)
+        path += "/" + part;
+    return path;
+}
+
 } // namespace kvplatform

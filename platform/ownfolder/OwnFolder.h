@@ -31,6 +31,10 @@ public:
     static OwnFolder forProduct(const std::string& base, const std::string& product,
                                 const std::vector<std::string>& below = {});
 
+    // The path forProduct() would give now, without making anything.
+    static std::string productPath(const std::string& base, const std::string& product,
+                                   const std::vector<std::string>& below = {});
+
     Status status() const { return m_status; }
     bool ready() const { return m_status == Status::Ready; }
     int fd() const { return m_fd.get(); }
