@@ -186,11 +186,8 @@ TEST_F(TranscodeTest, VideoFolderLinkedByAnotherUserIsNotWrittenThrough)
     if (!testsupport::OtherUser::available())
         GTEST_SKIP() << "needs root to act as a second user";
     const fs::path shared = testsupport::makeSharedTempDir();
-    const fs::path victim = testsupport::makeTempDir("victim");
-    ASSERT_EQ(testsupport::OtherUser::run([&](std::string&) {
-                  return ::symlink(victim.c_str(), (shared / "Tessarin").c_str()) == 0 ? 0 : 1;
-              }),
-              0);
+    const testsupport::VictimFolder victim;
+    ASSERT_TRUE(testsupport::OtherUser::does([&] { return testsupport::plantLink(victim.path(), shared / "Tessarin"); }));
     setenv("TMPDIR", shared.c_str(), 1);
     useFakeFfmpeg("write {last} 100\n");
 
@@ -200,7 +197,7 @@ TEST_F(TranscodeTest, VideoFolderLinkedByAnotherUserIsNotWrittenThrough)
     const fs::path own = shared / ("Tessarin-" + std::to_string(::geteuid())) / "Video";
     EXPECT_EQ(fs::path(para.dstPath), own / "my clip.mp4");
     EXPECT_TRUE(fs::exists(own / "my clip.mp4"));
-    EXPECT_TRUE(fs::is_empty(victim));
+    EXPECT_TRUE(victim.untouched());
 }
 
 TEST_F(TranscodeTest, MissingFfmpegFails)

@@ -27,15 +27,8 @@ namespace {
 // What the other user does in the shared folder, as that user.
 using Plant = std::function<bool(const fs::path& shared, const fs::path& victim)>;
 
-bool makeFolder(const fs::path& path)
-{
-    return ::mkdir(path.c_str(), 0777) == 0 && ::chmod(path.c_str(), 0777) == 0;
-}
-
-bool makeLink(const fs::path& target, const fs::path& link)
-{
-    return ::symlink(target.c_str(), link.c_str()) == 0;
-}
+using testsupport::plantFolder;
+using testsupport::plantLink;
 
 struct PlantCase
 {
@@ -56,16 +49,16 @@ const std::string g_ownProduct = "Tessarin-" + std::to_string(::geteuid());
 
 const PlantCase plantCases[] = {
     {"ProductFolderIsALink",
-     [](const fs::path& shared, const fs::path& victim) { return makeLink(victim, shared / "Tessarin"); }, "own"},
+     [](const fs::path& shared, const fs::path& victim) { return plantLink(victim, shared / "Tessarin"); }, "own"},
     {"LogFolderIsALink",
      [](const fs::path& shared, const fs::path& victim) {
-         return makeFolder(shared / "Tessarin") && makeLink(victim, shared / "Tessarin" / "Log");
+         return plantFolder(shared / "Tessarin") && plantLink(victim, shared / "Tessarin" / "Log");
      },
      "own"},
     {"LogFileIsALink",
      [](const fs::path& shared, const fs::path& victim) {
-         return makeFolder(shared / "Tessarin") && makeFolder(shared / "Tessarin" / "Log") &&
-                makeLink(victim / "file", shared / "Tessarin" / "Log" / "KvTS.log");
+         return plantFolder(shared / "Tessarin") && plantFolder(shared / "Tessarin" / "Log") &&
+                plantLink(victim / "file", shared / "Tessarin" / "Log" / "KvTS.log");
      },
      "own"},
     {"FoldersOfAnotherUser",
@@ -76,12 +69,12 @@ const PlantCase plantCases[] = {
      "own"},
     {"BothNamesTaken",
      [](const fs::path& shared, const fs::path& victim) {
-         return makeLink(victim, shared / "Tessarin") && makeLink(victim, shared / g_ownProduct);
+         return plantLink(victim, shared / "Tessarin") && plantLink(victim, shared / g_ownProduct);
      },
      nullptr},
     {"LocksHeldByAnotherUser",
      [](const fs::path& shared, const fs::path&) {
-         if (!makeFolder(shared / "Tessarin") || !makeFolder(shared / "Tessarin" / "Log"))
+         if (!plantFolder(shared / "Tessarin") || !plantFolder(shared / "Tessarin" / "Log"))
              return false;
          for (const fs::path& file : {shared / "Tessarin" / "Log" / "KvTS.log",
                                       shared / "KVTSLOG_{4AB0F085-8879-4d4a-8FE9-FA83107FB461}.lock"}) {
@@ -119,15 +112,14 @@ TEST_P(KvLogSharedTemp, NeverWritesThroughWhatAnotherUserPlanted)
         GTEST_SKIP() << "needs root to act as a second user";
     const PlantCase& c = GetParam();
     const fs::path shared = testsupport::makeSharedTempDir();
-    const fs::path victim = testsupport::makeTempDir("victim");
-    testsupport::writeFileBytes(victim / "file", "untouched");
+    const testsupport::VictimFolder victim;
 
     std::optional<testsupport::OtherUserProcess> holder;
     if (c.holdsLocks) {
-        holder.emplace([&] { return c.plant(shared, victim); });
+        holder.emplace([&] { return c.plant(shared, victim.path()); });
         ASSERT_TRUE(holder->ready());
     } else {
-        ASSERT_EQ(OtherUser::run([&](std::string&) { return c.plant(shared, victim) ? 0 : 1; }), 0);
+        ASSERT_TRUE(OtherUser::does([&] { return c.plant(shared, victim.path()); }));
     }
 
     setenv("TMPDIR", shared.c_str(), 1);
@@ -135,8 +127,7 @@ TEST_P(KvLogSharedTemp, NeverWritesThroughWhatAnotherUserPlanted)
     ASSERT_EQ(written.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "the writer waits for good";
     EXPECT_EQ(written.get(), c.logFolder ? 1 : 0);
 
-    EXPECT_EQ(readFileBytes(victim / "file"), "untouched");
-    EXPECT_EQ(std::distance(fs::directory_iterator(victim), fs::directory_iterator()), 1);
+    EXPECT_TRUE(victim.untouched());
     EXPECT_EQ(entriesOwnedByMe(shared / "Tessarin"), std::vector<fs::path>{});
     if (c.logFolder) {
         const fs::path own = shared / g_ownProduct;

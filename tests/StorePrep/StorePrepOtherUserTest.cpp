@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <functional>
 #include <ostream>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -21,15 +20,8 @@ using testsupport::writeFileBytes;
 
 namespace {
 
-bool makeFolder(const fs::path& path)
-{
-    return ::mkdir(path.c_str(), 0777) == 0 && ::chmod(path.c_str(), 0777) == 0;
-}
-
-bool makeLink(const fs::path& target, const fs::path& link)
-{
-    return ::symlink(target.c_str(), link.c_str()) == 0;
-}
+using testsupport::plantFolder;
+using testsupport::plantLink;
 
 // The test's own fallback folder name, taken before any child switches user.
 const std::string g_ownProduct = "Tessarin-" + std::to_string(::geteuid());
@@ -45,23 +37,23 @@ struct PlantCase
 
 const PlantCase plantCases[] = {
     {"ProductFolderIsALink",
-     [](const fs::path& shared, const fs::path& victim) { return makeLink(victim, shared / "Tessarin"); }, true},
+     [](const fs::path& shared, const fs::path& victim) { return plantLink(victim, shared / "Tessarin"); }, true},
     {"InstallProcIsALink",
      [](const fs::path& shared, const fs::path& victim) {
-         return makeFolder(shared / "Tessarin") && makeLink(victim, shared / "Tessarin" / "InstallProc");
+         return plantFolder(shared / "Tessarin") && plantLink(victim, shared / "Tessarin" / "InstallProc");
      },
      true},
     {"FilesAreLinks",
      [](const fs::path& shared, const fs::path& victim) {
          const fs::path folder = shared / "Tessarin" / "InstallProc";
-         return makeFolder(shared / "Tessarin") && makeFolder(folder) &&
-                makeLink(victim / "file", folder / "impl.reg.partial") &&
-                makeLink(victim / "file", folder / "impl.reg");
+         return plantFolder(shared / "Tessarin") && plantFolder(folder) &&
+                plantLink(victim / "file", folder / "impl.reg.partial") &&
+                plantLink(victim / "file", folder / "impl.reg");
      },
      true},
     {"BothNamesTaken",
      [](const fs::path& shared, const fs::path& victim) {
-         return makeLink(victim, shared / "Tessarin") && makeLink(victim, shared / g_ownProduct);
+         return plantLink(victim, shared / "Tessarin") && plantLink(victim, shared / g_ownProduct);
      },
      false},
 };
@@ -76,9 +68,8 @@ TEST_P(ImplRegInSharedTemp, IsNeverWrittenThroughWhatAnotherUserPlanted)
         GTEST_SKIP() << "needs root to act as a second user";
     const PlantCase& c = GetParam();
     const fs::path shared = testsupport::makeSharedTempDir();
-    const fs::path victim = testsupport::makeTempDir("victim");
-    writeFileBytes(victim / "file", "untouched");
-    ASSERT_EQ(OtherUser::run([&](std::string&) { return c.plant(shared, victim) ? 0 : 1; }), 0);
+    const testsupport::VictimFolder victim;
+    ASSERT_TRUE(OtherUser::does([&] { return c.plant(shared, victim.path()); }));
 
     const fs::path regTemplate = testsupport::makeTempDir("template") / "regtemp.reg";
     writeFileBytes(regTemplate, "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\X]\n\"Path\"=\"C:\\P\"\n");
@@ -92,8 +83,7 @@ TEST_P(ImplRegInSharedTemp, IsNeverWrittenThroughWhatAnotherUserPlanted)
     } else {
         EXPECT_THROW(writeExpandedRegFile(regTemplate.string()), fs::filesystem_error);
     }
-    EXPECT_EQ(readFileBytes(victim / "file"), "untouched");
-    EXPECT_EQ(std::distance(fs::directory_iterator(victim), fs::directory_iterator()), 1);
+    EXPECT_TRUE(victim.untouched());
 }
 
 INSTANTIATE_TEST_SUITE_P(Plants, ImplRegInSharedTemp, testing::ValuesIn(plantCases),
@@ -104,23 +94,18 @@ TEST(CopyIntoSharedFolder, PartialNamePlantedByAnotherUserIsNotWrittenThrough)
     if (!OtherUser::available())
         GTEST_SKIP() << "needs root to act as a second user";
     const fs::path shared = testsupport::makeSharedTempDir("dst");
-    const fs::path victim = testsupport::makeTempDir("victim");
-    writeFileBytes(victim / "file", "untouched");
+    const testsupport::VictimFolder victim;
     const fs::path source = testsupport::makeTempDir("src") / "a.dll";
     writeFileBytes(source, "new contents");
-    ASSERT_EQ(OtherUser::run([&](std::string&) {
-                  return makeLink(victim / "file", shared / ".a.dll.partial") &&
-                                 makeLink(victim / "file", shared / "a.dll.partial")
-                             ? 0
-                             : 1;
-              }),
-              0);
+    ASSERT_TRUE(OtherUser::does([&] {
+        return plantLink(victim.file(), shared / ".a.dll.partial") && plantLink(victim.file(), shared / "a.dll.partial");
+    }));
 
     copyOneFile(source.string(), shared.string(), false, true);
 
     EXPECT_EQ(readFileBytes(shared / "a.dll"), "new contents");
     EXPECT_FALSE(fs::is_symlink(shared / "a.dll"));
-    EXPECT_EQ(readFileBytes(victim / "file"), "untouched");
+    EXPECT_TRUE(victim.untouched());
     // Only the planted links and the copy are left.
     EXPECT_EQ(std::distance(fs::directory_iterator(shared), fs::directory_iterator()), 3);
 }

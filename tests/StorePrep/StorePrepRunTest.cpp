@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <functional>
 #include <sstream>
-#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -195,21 +194,17 @@ TEST_F(StorePrepRun, LinkAnotherUserPlantedForImplRegIsNotFollowed)
     if (!testsupport::OtherUser::available())
         GTEST_SKIP() << "needs root to act as a second user";
     const fs::path shared = testsupport::makeSharedTempDir();
-    const fs::path victim = root / "victim";
-    writeFileBytes(victim, "untouched");
-    ASSERT_EQ(testsupport::OtherUser::run([&](std::string&) {
-                  const fs::path folder = shared / "Tessarin" / "InstallProc";
-                  const bool planted = ::mkdir((shared / "Tessarin").c_str(), 0777) == 0 &&
-                                       ::mkdir(folder.c_str(), 0777) == 0 &&
-                                       ::symlink(victim.c_str(), (folder / "impl.reg.partial").c_str()) == 0 &&
-                                       ::symlink(victim.c_str(), (folder / "impl.reg").c_str()) == 0;
-                  return planted ? 0 : 1;
-              }),
-              0);
+    const testsupport::VictimFolder victim;
+    const fs::path folder = shared / "Tessarin" / "InstallProc";
+    ASSERT_TRUE(testsupport::OtherUser::does([&] {
+        return testsupport::plantFolder(shared / "Tessarin") && testsupport::plantFolder(folder) &&
+               testsupport::plantLink(victim.file(), folder / "impl.reg.partial") &&
+               testsupport::plantLink(victim.file(), folder / "impl.reg");
+    }));
     setenv("TMPDIR", shared.c_str(), 1);
 
     ASSERT_EQ(run(), 0);
-    EXPECT_EQ(readFileBytes(victim), "untouched");
+    EXPECT_TRUE(victim.untouched());
     EXPECT_TRUE(imported());
     const fs::path own = shared / ("Tessarin-" + std::to_string(::geteuid())) / "InstallProc" / "impl.reg";
     EXPECT_NE(readFileBytes(own).find("AirTrafficHostDLL"), std::string::npos);

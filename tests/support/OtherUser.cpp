@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -85,6 +86,11 @@ int OtherUser::run(const std::function<int(std::string& report)>& body, std::str
     return statusCode(status);
 }
 
+bool OtherUser::does(const std::function<bool()>& body)
+{
+    return run([&](std::string&) { return body() ? 0 : 1; }) == 0;
+}
+
 OtherUserProcess::OtherUserProcess(const std::function<bool()>& setup)
 {
     int pipeFds[2];
@@ -127,6 +133,27 @@ fs::path makeSharedTempDir(const std::string& stem)
     const fs::path dir = makeTempDir(stem);
     fs::permissions(dir, fs::perms::all | fs::perms::sticky_bit, fs::perm_options::replace);
     return dir;
+}
+
+bool plantFolder(const fs::path& path)
+{
+    return ::mkdir(path.c_str(), 0777) == 0 && ::chmod(path.c_str(), 0777) == 0;
+}
+
+bool plantLink(const fs::path& target, const fs::path& link)
+{
+    return ::symlink(target.c_str(), link.c_str()) == 0;
+}
+
+VictimFolder::VictimFolder() : m_path(makeTempDir("victim"))
+{
+    writeFileBytes(file(), "untouched");
+}
+
+bool VictimFolder::untouched() const
+{
+    return std::distance(fs::directory_iterator(m_path), fs::directory_iterator()) == 1 &&
+           readFileBytes(file()) == "untouched";
 }
 
 } // namespace testsupport

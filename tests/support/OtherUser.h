@@ -25,6 +25,9 @@ public:
     // switched, or 128 + signal. What the body appends to its argument comes
     // back in `report`.
     static int run(const std::function<int(std::string& report)>& body, std::string* report = nullptr);
+
+    // True when `body`, run as the other user, returned true.
+    static bool does(const std::function<bool()>& body);
 };
 
 // A child process that runs `setup` as the other user and then stays alive
@@ -49,5 +52,25 @@ private:
 // and that only an entry's owner may rename or delete (mode 1777, as /tmp).
 // The folders above it are opened for traversal by other users.
 std::filesystem::path makeSharedTempDir(const std::string& stem = "shared");
+
+// What the other user plants, called in its process: a folder that every user
+// may write to (mode 0777), and a symbolic link. False when it failed.
+bool plantFolder(const std::filesystem::path& path);
+bool plantLink(const std::filesystem::path& target, const std::filesystem::path& link);
+
+// A folder of the test's own that planted links point at: it holds one file,
+// "file", with the text "untouched", and must still hold only that after the
+// test.
+class VictimFolder
+{
+public:
+    VictimFolder();
+    const std::filesystem::path& path() const { return m_path; }
+    std::filesystem::path file() const { return m_path / "file"; }
+    bool untouched() const;
+
+private:
+    std::filesystem::path m_path;
+};
 
 } // namespace testsupport

@@ -90,16 +90,13 @@ TEST(CrashReport, FolderLinkedByAnotherUserIsNotFollowed)
         GTEST_SKIP() << "needs root to act as a second user";
     prepareSanitizedChildren();
     const fs::path shared = testsupport::makeSharedTempDir();
-    const fs::path victim = testsupport::makeTempDir("victim");
-    ASSERT_EQ(testsupport::OtherUser::run([&](std::string&) {
-                  return ::symlink(victim.c_str(), (shared / "Tessarin").c_str()) == 0 ? 0 : 1;
-              }),
-              0);
+    const testsupport::VictimFolder victim;
+    ASSERT_TRUE(testsupport::OtherUser::does([&] { return testsupport::plantLink(victim.path(), shared / "Tessarin"); }));
     qputenv("TMPDIR", QByteArray::fromStdString(shared.string()));
     const int pid = testsupport::startProgram(testsupport::testProgram("crash_child"), {"segv"});
     ASSERT_NE(testsupport::waitProgram(pid), 0);
 
-    EXPECT_TRUE(fs::is_empty(victim));
+    EXPECT_TRUE(victim.untouched());
     const fs::path own = shared / ("Tessarin-" + std::to_string(::geteuid()));
     ASSERT_TRUE(fs::is_directory(own));
     EXPECT_EQ(std::distance(fs::directory_iterator(own), fs::directory_iterator()), 1);
