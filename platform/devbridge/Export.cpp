@@ -3,14 +3,12 @@
 
 #include "AtomicFile.h"
 #include "DataTypes.h"
+#include "ItunesUtil/KvItunesRunEnvConfig.h"
 #include "LogClient.h"
 #include "Text.h"
 #include "TransferRun.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <ctime>
-#include <dirent.h>
 #include <functional>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -40,28 +38,6 @@ uint32_t writePcFile(const std::string& folder, const std::string& wanted, const
     return 0;
 }
 
-// "Exported by Tessarin YYYYMMDD", numbered "(n)" when such an entry exists already.
-std::string exportFolderName(const std::string& folder)
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local {};
-    localtime_r(&now, &local);
-    char base[64];
-    std::snprintf(base, sizeof base, "Exported by Tessarin %04d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday);
-    int next = 0;
-    if (DIR* dir = ::opendir(folder.c_str())) {
-        const std::string pattern = std::string(base) + "(%d)";
-        while (dirent* e = ::readdir(dir)) {
-            int v = 0;
-            if (std::string(e->d_name) == base || std::sscanf(e->d_name, pattern.c_str(), &v) == 1)
-                next = std::max(next, v + 1);
-        }
-        ::closedir(dir);
-    }
-    return next > 0 ? std::string(base) + "(" + std::to_string(next) + ")" : std::string(base);
-}
-
 } // namespace
 
 DevBridgeStatus Bridge::exportItems(const std::list<CKvID>& ids, const wchar_t* folder, const CKvID& opId)
@@ -81,7 +57,9 @@ DevBridgeStatus Bridge::exportItems(const std::list<CKvID>& ids, const wchar_t* 
     std::vector<SourceItem> items;
     expandSources(*this, ids, items, run);
     run.begin(items);
-    const std::string root = base + "/" + exportFolderName(base);
+    // The transfer windows name the folder with the same call.
+    const std::string root =
+        base + "/" + toUtf8(CKvItunesRunEnvConfig::instance().getDefaultExportFolderName(fromUtf8(base)));
     for (std::size_t i = 0; i < items.size(); ++i) {
         SourceItem& item = items[i];
         Device& device = *item.device;

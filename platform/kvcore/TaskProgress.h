@@ -67,6 +67,18 @@ struct TaskProgressBlock
     TaskProgressBlock(const TaskProgressBlock&) = delete;
     TaskProgressBlock& operator=(const TaskProgressBlock&) = delete;
 
+    bool isRunning()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return running != 0;
+    }
+
+    void setRunning(bool value)
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        running = value ? 1 : 0;
+    }
+
     TaskProgressRecord snapshot()
     {
         std::lock_guard<std::mutex> guard(lock);

@@ -2,12 +2,16 @@
 // middle, full storage, and that nothing half-written is left behind.
 
 #include "BridgeTestSupport.h"
+#include "ItunesUtil/KvItunesRunEnvConfig.h"
 #include "Status.h"
 #include "support/ChildProcess.h"
+#include "support/ExportFolderCases.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
+#include <cwchar>
 #include <filesystem>
 #include <future>
 #include <thread>
@@ -349,6 +353,31 @@ TEST_F(DevBridgeTransfers, AThrottledTransferShowsItsProgressOnTheWay)
     EXPECT_EQ(during.total, 3 * kMiB);
     EXPECT_EQ(copy.get(), 0u);
     EXPECT_EQ(progress(12).done, 3 * kMiB);
+}
+
+TEST_F(DevBridgeTransfers, ExportCreatesExactlyTheFolderTheTransferWindowsAreToldOf)
+{
+    startLibrary(sink, fixture);
+    const auto today = [] {
+        std::array<int, 6> now{};
+        CKvItunesRunEnvConfig::getLocalTime(now[0], now[1], now[2], now[3], now[4], now[5]);
+        return std::array<int, 3>{now[0], now[1], now[2]};
+    };
+    const std::array<int, 3> date = today();
+    wchar_t base[64];
+    std::swprintf(base, 64, L"Exported by Tessarin %04d%02d%02d", date[0], date[1], date[2]);
+    int op = 9800;
+    for (const testsupport::ExportFolderCase& c : testsupport::exportFolderCases(base)) {
+        const fs::path target = testsupport::makeTempDir("export");
+        testsupport::makeExportFolderEntries(target, c);
+        const std::wstring promised = CKvItunesRunEnvConfig::instance().getDefaultExportFolderName(target.wstring());
+        ASSERT_EQ(DevBridge_ExportItems({id({1, 13, photo})}, target.wstring().c_str(), CKvID(++op)), 0u) << c.what;
+        if (today() != date)
+            GTEST_SKIP() << "the date changed during the test";
+        EXPECT_EQ(promised, std::wstring(base) + c.suffix) << c.what;
+        EXPECT_EQ(testsupport::readFileBytes(target / promised / "Camera Roll" / "IMG_0001.jpg"), std::string(5000, 'p'))
+            << c.what;
+    }
 }
 
 TEST_F(DevBridgeTransfers, ExportedRecordNamesStayInsideTheExportFolder)
