@@ -1,5 +1,6 @@
 #include "KvLog.h"
 
+#include "FdIo.h"
 #include "LogTarget.h"
 #include "NamedLock.h"
 #include "UniqueFd.h"
@@ -93,8 +94,8 @@ bool equalsNoCase(const std::string& a, const std::string& b)
     return true;
 }
 
-// The start of a small regular file; empty for anything else. A FIFO or a
-// device planted under the name never blocks the caller.
+// A small regular file; empty for anything else. A FIFO or a device planted
+// under the name never blocks the caller.
 std::string readSmallFile(const std::string& path)
 {
     constexpr std::size_t Limit = 64 * 1024;
@@ -102,15 +103,9 @@ std::string readSmallFile(const std::string& path)
     struct stat st {};
     if (!file || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return {};
-    std::string bytes(Limit, '\0');
-    std::size_t got = 0;
-    while (got < Limit) {
-        const ssize_t n = ::read(file.get(), bytes.data() + got, Limit - got);
-        if (n <= 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
-    bytes.resize(got);
+    std::string bytes;
+    if (!kvplatform::readToEnd(file.get(), bytes, Limit))
+        return {};
     return bytes;
 }
 

@@ -1,5 +1,6 @@
 #include "XmlList.h"
 
+#include "FdIo.h"
 #include "UniqueFd.h"
 
 #include <boost/property_tree/xml_parser.hpp>
@@ -222,19 +223,10 @@ boost::property_tree::ptree read(const std::string& path)
     if (static_cast<std::size_t>(st.st_size) > MaxSize)
         throw xml_parser_error("larger than " + std::to_string(MaxSize >> 20) + " MiB", path, 0);
     std::string text;
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw xml_parser_error(std::strerror(errno), path, 0);
-        if (n == 0)
-            break;
-        text.append(buffer, static_cast<std::size_t>(n));
-        if (text.size() > MaxSize)
-            throw xml_parser_error("larger than " + std::to_string(MaxSize >> 20) + " MiB", path, 0);
-    }
+    errno = 0;
+    if (!kvplatform::readToEnd(file.get(), text, MaxSize))
+        throw xml_parser_error(errno ? std::strerror(errno) : "larger than " + std::to_string(MaxSize >> 20) + " MiB",
+                               path, 0);
     return parse(text, path);
 }
 

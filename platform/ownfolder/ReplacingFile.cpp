@@ -1,5 +1,7 @@
 #include "ReplacingFile.h"
 
+#include "FdIo.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -60,14 +62,9 @@ void ReplacingFile::fail(const std::string& what, int error) const
 
 void ReplacingFile::write(std::string_view bytes)
 {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(m_file.get(), bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            fail("cannot write", n < 0 ? errno : EIO);
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
+    errno = EIO;
+    if (!writeAll(m_file.get(), bytes.data(), bytes.size()))
+        fail("cannot write", errno);
 }
 
 void ReplacingFile::copyFrom(int sourceFd)

@@ -2,6 +2,8 @@
 
 #include "support/TestEnv.h"
 
+#include "FdIo.h"
+
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -22,18 +24,6 @@ bool becomeOtherUser()
 {
     return ::setgroups(0, nullptr) == 0 && ::setgid(OtherUser::Id) == 0 && ::setuid(OtherUser::Id) == 0 &&
            ::geteuid() == OtherUser::Id && ::getegid() == OtherUser::Id;
-}
-
-void writeAll(int fd, const std::string& text)
-{
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n <= 0 && errno != EINTR)
-            return;
-        if (n > 0)
-            done += static_cast<std::size_t>(n);
-    }
 }
 
 int statusCode(int status)
@@ -64,7 +54,7 @@ int OtherUser::run(const std::function<int(std::string& report)>& body, std::str
             ::_exit(126);
         std::string text;
         const int code = body(text);
-        writeAll(pipeFds[1], text);
+        kvplatform::writeAll(pipeFds[1], text.data(), text.size());
         ::_exit(code);
     }
     ::close(pipeFds[1]);
@@ -101,7 +91,7 @@ OtherUserProcess::OtherUserProcess(const std::function<bool()>& setup)
         ::close(pipeFds[0]);
         if (!becomeOtherUser() || !setup())
             ::_exit(1);
-        writeAll(pipeFds[1], "R");
+        kvplatform::writeAll(pipeFds[1], "R", 1);
         for (;;)
             ::pause();
     }
