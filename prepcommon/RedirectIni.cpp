@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -70,18 +71,29 @@ public:
     bool run(std::size_t& work)
     {
         while (!m_pending.empty()) {
-            if (work == 0)
+            // Everything up to the next "%" moves to the output at once.
+            const auto* base = m_pending.data();
+            const auto* percent = static_cast<const char*>(::memrchr(base, '%', m_pending.size()));
+            const std::size_t runStart = percent ? static_cast<std::size_t>(percent - base) + 1 : 0;
+            const std::size_t runLength = m_pending.size() - runStart;
+            if (work < runLength + 1)
                 return false;
-            --work;
-            const char c = m_pending.back();
+            work -= runLength + 1;
+            if (runLength > 0) {
+                m_out.append(m_pending.rbegin(), m_pending.rbegin() + static_cast<std::ptrdiff_t>(runLength));
+                m_outOrigin.insert(m_outOrigin.end(), m_pendingOrigin.rbegin(),
+                                   m_pendingOrigin.rbegin() + static_cast<std::ptrdiff_t>(runLength));
+                popPending(runLength);
+                continue;
+            }
             const Origin origin = m_pendingOrigin.back();
             popPending(1);
-            if (c == '%' && !m_out.empty() && m_out.back() == '{') {
+            if (!m_out.empty() && m_out.back() == '{') {
                 if (!reference(origin, work))
                     return true;
                 continue;
             }
-            m_out.push_back(c);
+            m_out.push_back('%');
             m_outOrigin.push_back(origin);
         }
         return true;
