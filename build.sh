@@ -93,6 +93,7 @@ run_program() {
 # Each fuzz/<name>/ is a CMake project of its own; the seeds of its fuzzer
 # <short>_fuzzer lie in fuzz/<name>/corpus/<short>/.
 run_fuzzers() {
+    local failed=()
     for project in fuzz/*/; do
         local name out
         name=$(basename "$project")
@@ -106,9 +107,13 @@ run_fuzzers() {
             mkdir -p "$corpus"
             echo "== $(basename "$fuzzer") for ${fuzz_seconds} s"
             "$fuzzer" -max_total_time="$fuzz_seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
-                -artifact_prefix="$out/" "$corpus" "$project/corpus/$short"
+                -artifact_prefix="$out/" "$corpus" "$project/corpus/$short" || failed+=("$(basename "$fuzzer")")
         done
     done
+    if ((${#failed[@]})); then
+        echo "== failed: ${failed[*]} (the input that failed lies in build-fuzz/<name>/)" >&2
+        return 1
+    fi
 }
 
 case $command in

@@ -162,6 +162,16 @@ TEST(RedirectIni, ExpansionIsBoundedInSizeAndTime)
         CRedirectIni empties(writeIni(emptyReferences), {}, std::string("/tool"));
         empties.readIni();
         EXPECT_EQ(empties.value("MANY"), "end");
+
+        // B grows by "{%]" on every pass and would need thousands of passes.
+        CRedirectIni creeping(writeIni("[WORKARG]\nredirectCount=100000000\n[StrEqual64]\nB={%C%}{%C%}\nC={%C%}{%]\n"),
+                              {}, std::string("/tool"));
+        try {
+            creeping.readIni();
+            ADD_FAILURE() << "passes without end";
+        } catch (const boost::property_tree::ini_parser_error& e) {
+            EXPECT_EQ(e.message(), "expanding the variables takes too long");
+        }
     });
     ASSERT_EQ(loads.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     loads.get();
