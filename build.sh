@@ -14,8 +14,8 @@ PACKAGES=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     libboost-dev libboost-filesystem-dev libboost-locale-dev libboost-program-options-dev
     libgumbo-dev libplist-dev zlib1g-dev libssl-dev libsystemd-dev libcurl4-openssl-dev
-    libavcodec-dev libavformat-dev libavutil-dev libswscale-dev ffmpeg youtube-dl
-    xvfb xauth fonts-dejavu-core
+    libavcodec-dev libavformat-dev libavutil-dev libswscale-dev ffmpeg youtube-dl yt-dlp
+    xvfb xauth libxtst-dev fonts-dejavu-core fonts-noto-cjk
 )
 # Only for ./build.sh fuzz.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
@@ -77,11 +77,14 @@ run_tests() {
 
 run_program() {
     local program=$build_dir/bin/TessarinUI
-    # Without any device, a demo device is made for the folder-device library.
+    # Without any device, two demo devices are made for the folder-device
+    # library, so that copies from one device to another can be tried at once.
     local devices=${TESSARIN_DEVICES_DIR:-${TESSARIN_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/KVT}/devices}
     if ! compgen -G "$devices/*/device.ini" >/dev/null; then
-        echo "== making a demo device in $devices"
-        "$build_dir/bin/make-demo-device" "$devices/Demo iPhone"
+        echo "== making two demo devices in $devices"
+        "$build_dir/bin/make-demo-device" "$devices/Demo iPhone" --index 1
+        "$build_dir/bin/make-demo-device" "$devices/Demo iPad" --ipad --index 2 --name "Demo iPad" \
+            --photos 60 --photo-size 1024x768 --songs 5 --videos 1 --contacts 6 --notes 3 --threads 1
     fi
     if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
         echo "== no display: starting under xvfb-run"

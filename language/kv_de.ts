@@ -197,7 +197,7 @@
     </message>
     <message>
         <source>Available</source>
-        <translation>Verfügbar</translation>
+        <translation>verfügbar</translation>
     </message>
     <message>
         <source>Are you sure you want to eject this device?</source>
@@ -401,7 +401,7 @@
     </message>
     <message>
         <source>picture</source>
-        <translation>Bild</translation>
+        <translation>Bilder</translation>
     </message>
     <message>
         <source>No item selected!</source>

@@ -5,939 +5,939 @@
     <name>QObject</name>
     <message>
         <source>%1 is running.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 est déjà en cours d&apos;exécution.</translation>
     </message>
     <message>
         <source>Launching, please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>Démarrage en cours, veuillez patienter...</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler</translation>
     </message>
     <message>
         <source>Abort</source>
-        <translation type="unfinished"></translation>
+        <translation>Abandonner</translation>
     </message>
     <message>
         <source>Yes</source>
-        <translation type="unfinished"></translation>
+        <translation>Oui</translation>
     </message>
     <message>
         <source>No</source>
-        <translation type="unfinished"></translation>
+        <translation>Non</translation>
     </message>
     <message>
         <source>Device%1 disconnected. Please reconnect and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Appareil%1 déconnecté. Veuillez le reconnecter et réessayer.</translation>
     </message>
     <message>
         <source>Messages and Voice Mails cannot be transferred if you don&apos;t enter the password below to decrypt iTunes backup.</source>
-        <translation type="unfinished"></translation>
+        <translation>Les messages et la messagerie vocale ne peuvent pas être transférés si vous ne saisissez pas ci-dessous le mot de passe qui déchiffre la sauvegarde iTunes.</translation>
     </message>
     <message>
         <source>Wrong password, please try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Mot de passe incorrect, veuillez réessayer.</translation>
     </message>
     <message>
         <source>Verifying</source>
-        <translation type="unfinished"></translation>
+        <translation>Vérification</translation>
     </message>
     <message>
         <source>Decrypt</source>
-        <translation type="unfinished"></translation>
+        <translation>Déchiffrer</translation>
     </message>
     <message>
         <source>Not Decrypt</source>
-        <translation type="unfinished"></translation>
+        <translation>Ne pas déchiffrer</translation>
     </message>
     <message>
         <source>Decrypt iTunes Backup</source>
-        <translation type="unfinished"></translation>
+        <translation>Déchiffrer la sauvegarde iTunes</translation>
     </message>
     <message>
         <source>Verifying the password, please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>Vérification du mot de passe, veuillez patienter...</translation>
     </message>
     <message>
         <source>Loading database, please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>Chargement de la base de données, veuillez patienter...</translation>
     </message>
     <message>
         <source>Install Apple Driver</source>
-        <translation type="unfinished"></translation>
+        <translation>Installer le pilote Apple</translation>
     </message>
     <message>
         <source>Apple driver is required to detect the device.%1Click to start installing%2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le pilote Apple est nécessaire pour détecter l&apos;appareil.%1Cliquez pour lancer l&apos;installation%2.</translation>
     </message>
     <message>
         <source>Installing Apple Driver</source>
-        <translation type="unfinished"></translation>
+        <translation>Installation du pilote Apple</translation>
     </message>
     <message>
         <source>Tessarin is installing necessary Apple driver for you, please wait a moment...</source>
-        <translation type="unfinished"></translation>
+        <translation>Tessarin installe le pilote Apple nécessaire, veuillez patienter un instant...</translation>
     </message>
     <message>
         <source>Apple Driver Installation Failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Échec de l&apos;installation du pilote Apple</translation>
     </message>
     <message>
         <source>Sorry, Tessarin failed to install Apple driver for you.%1Click to seek for solutions%2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Désolé, Tessarin n&apos;a pas pu installer le pilote Apple.%1Cliquez pour trouver des solutions%2.</translation>
     </message>
     <message>
         <source>Your iTunes is not up to date. %1Click here%2 to download the latest iTunes.</source>
-        <translation type="unfinished"></translation>
+        <translation>Votre iTunes n&apos;est pas à jour. %1Cliquez ici%2 pour télécharger la dernière version d&apos;iTunes.</translation>
     </message>
     <message>
         <source>Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Paramètres</translation>
     </message>
     <message>
         <source>Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Aide</translation>
     </message>
     <message>
         <source>Contact Technical Support</source>
-        <translation type="unfinished"></translation>
+        <translation>Contacter l&apos;assistance technique</translation>
     </message>
     <message>
         <source>Online Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Aide en ligne</translation>
     </message>
     <message>
         <source>Check for Updates</source>
-        <translation type="unfinished"></translation>
+        <translation>Rechercher des mises à jour</translation>
     </message>
     <message>
         <source>Help Us Translate</source>
-        <translation type="unfinished"></translation>
+        <translation>Aidez-nous à traduire</translation>
     </message>
     <message>
         <source>About</source>
-        <translation type="unfinished"></translation>
+        <translation>À propos</translation>
     </message>
     <message>
         <source>Back</source>
-        <translation type="unfinished"></translation>
+        <translation>Retour</translation>
     </message>
     <message>
         <source>More</source>
-        <translation type="unfinished"></translation>
+        <translation>Plus</translation>
     </message>
     <message>
         <source>Next</source>
-        <translation type="unfinished"></translation>
+        <translation>Suivant</translation>
     </message>
     <message>
         <source>Version: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Version : %1</translation>
     </message>
     <message>
         <source>Beta</source>
-        <translation type="unfinished"></translation>
+        <translation>Bêta</translation>
     </message>
     <message>
         <source>Language</source>
-        <translation type="unfinished"></translation>
+        <translation>Langue</translation>
     </message>
     <message>
         <source>Transcode</source>
-        <translation type="unfinished"></translation>
+        <translation>Conversion</translation>
     </message>
     <message>
         <source>Transcode vidoes by &apos;Best Quality&apos; while importing.</source>
-        <translation type="unfinished"></translation>
+        <translation>Convertir les vidéos en « Meilleure qualité » lors de l&apos;importation.</translation>
     </message>
     <message>
         <source>Transcode vidoes by &apos;Smallest Size&apos; while importing.</source>
-        <translation type="unfinished"></translation>
+        <translation>Convertir les vidéos en « Taille minimale » lors de l&apos;importation.</translation>
     </message>
     <message>
         <source>Do not import videos which need to transcode.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ne pas importer les vidéos qui doivent être converties.</translation>
     </message>
     <message>
         <source>Failed to check for updates.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de rechercher des mises à jour.</translation>
     </message>
     <message>
         <source>Checking for a new version...</source>
-        <translation type="unfinished"></translation>
+        <translation>Recherche d&apos;une nouvelle version...</translation>
     </message>
     <message>
         <source>A new version of %1 %2 is available.</source>
-        <translation type="unfinished"></translation>
+        <translation>Une nouvelle version de %1 (%2) est disponible.</translation>
     </message>
     <message>
         <source>If you want to update now, please visit:</source>
-        <translation type="unfinished"></translation>
+        <translation>Pour effectuer la mise à jour maintenant, rendez-vous sur :</translation>
     </message>
     <message>
         <source>You are using the latest version.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vous utilisez la dernière version.</translation>
     </message>
     <message>
         <source>No device</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun appareil</translation>
     </message>
     <message>
         <source>1-Click Transfer</source>
-        <translation type="unfinished"></translation>
+        <translation>Transfert en 1 clic</translation>
     </message>
     <message>
         <source>Video Downloader</source>
-        <translation type="unfinished"></translation>
+        <translation>Téléchargeur de vidéos</translation>
     </message>
     <message>
         <source>Available</source>
-        <translation type="unfinished"></translation>
+        <translation>disponibles</translation>
     </message>
     <message>
         <source>Are you sure you want to eject this device?</source>
-        <translation type="unfinished"></translation>
+        <translation>Voulez-vous vraiment éjecter cet appareil ?</translation>
     </message>
     <message>
         <source>Support iOS 8.0 and higher version only</source>
-        <translation type="unfinished"></translation>
+        <translation>Seuls iOS 8.0 et les versions ultérieures sont pris en charge</translation>
     </message>
     <message>
         <source>Audio</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio</translation>
     </message>
     <message>
         <source>Video</source>
-        <translation type="unfinished"></translation>
+        <translation>Vidéo</translation>
     </message>
     <message>
         <source>Graphic</source>
-        <translation type="unfinished"></translation>
+        <translation>Images</translation>
     </message>
     <message>
         <source>App</source>
-        <translation type="unfinished"></translation>
+        <translation>App</translation>
     </message>
     <message>
         <source>Podcast</source>
-        <translation type="unfinished"></translation>
+        <translation>Podcast</translation>
     </message>
     <message>
         <source>Message</source>
-        <translation type="unfinished"></translation>
+        <translation>Message</translation>
     </message>
     <message>
         <source>Contact</source>
-        <translation type="unfinished"></translation>
+        <translation>Contact</translation>
     </message>
     <message>
         <source>Device can&apos;t be detected?</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;appareil n&apos;est pas détecté ?</translation>
     </message>
     <message>
         <source>Please connect your iOS device with USB cable.</source>
-        <translation type="unfinished"></translation>
+        <translation>Veuillez connecter votre appareil iOS avec un câble USB.</translation>
     </message>
     <message>
         <source>If Tessarin fails to detect your device, please try to:</source>
-        <translation type="unfinished"></translation>
+        <translation>Si Tessarin ne détecte pas votre appareil, essayez de :</translation>
     </message>
     <message>
         <source>Reconnect your device</source>
-        <translation type="unfinished"></translation>
+        <translation>Reconnecter votre appareil</translation>
     </message>
     <message>
         <source>Try another USB port</source>
-        <translation type="unfinished"></translation>
+        <translation>Utiliser un autre port USB</translation>
     </message>
     <message>
         <source>Try another USB cable</source>
-        <translation type="unfinished"></translation>
+        <translation>Utiliser un autre câble USB</translation>
     </message>
     <message>
         <source>Reinstall iTunes</source>
-        <translation type="unfinished"></translation>
+        <translation>Réinstaller iTunes</translation>
     </message>
     <message>
         <source>Connecting, please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>Connexion en cours, veuillez patienter...</translation>
     </message>
     <message>
         <source>Picture</source>
-        <translation type="unfinished"></translation>
+        <translation>Image</translation>
     </message>
     <message>
         <source>Other</source>
-        <translation type="unfinished"></translation>
+        <translation>Autre</translation>
     </message>
     <message>
         <source>Free Space</source>
-        <translation type="unfinished"></translation>
+        <translation>Espace libre</translation>
     </message>
     <message>
         <source>Device Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom de l&apos;appareil</translation>
     </message>
     <message>
         <source>Phone Number</source>
-        <translation type="unfinished"></translation>
+        <translation>Numéro de téléphone</translation>
     </message>
     <message>
         <source>Device Model</source>
-        <translation type="unfinished"></translation>
+        <translation>Modèle de l&apos;appareil</translation>
     </message>
     <message>
         <source>Product Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Type de produit</translation>
     </message>
     <message>
         <source>Serial Number</source>
-        <translation type="unfinished"></translation>
+        <translation>Numéro de série</translation>
     </message>
     <message>
         <source>UDID</source>
-        <translation type="unfinished"></translation>
+        <translation>UDID</translation>
     </message>
     <message>
         <source>Model</source>
-        <translation type="unfinished"></translation>
+        <translation>Modèle</translation>
     </message>
     <message>
         <source>Product Version</source>
-        <translation type="unfinished"></translation>
+        <translation>Version du produit</translation>
     </message>
     <message>
         <source>Hardware Model</source>
-        <translation type="unfinished"></translation>
+        <translation>Modèle matériel</translation>
     </message>
     <message>
         <source>Region</source>
-        <translation type="unfinished"></translation>
+        <translation>Région</translation>
     </message>
     <message>
         <source>Note</source>
-        <translation type="unfinished"></translation>
+        <translation>Note</translation>
     </message>
     <message>
         <source>Voice Mail</source>
-        <translation type="unfinished"></translation>
+        <translation>Messagerie vocale</translation>
     </message>
     <message>
         <source>Book</source>
-        <translation type="unfinished"></translation>
+        <translation>Livre</translation>
     </message>
     <message>
         <source>Bookmark</source>
-        <translation type="unfinished"></translation>
+        <translation>Signet</translation>
     </message>
     <message>
         <source>Camera Roll</source>
-        <translation type="unfinished"></translation>
+        <translation>Pellicule</translation>
     </message>
     <message>
         <source>Photo Stream</source>
-        <translation type="unfinished"></translation>
+        <translation>Flux de photos</translation>
     </message>
     <message>
         <source>Photo Library</source>
-        <translation type="unfinished"></translation>
+        <translation>Photothèque</translation>
     </message>
     <message>
         <source>Movie</source>
-        <translation type="unfinished"></translation>
+        <translation>Film</translation>
     </message>
     <message>
         <source>Home Video</source>
-        <translation type="unfinished"></translation>
+        <translation>Vidéo personnelle</translation>
     </message>
     <message>
         <source>TV Show</source>
-        <translation type="unfinished"></translation>
+        <translation>Série TV</translation>
     </message>
     <message>
         <source>Music Video</source>
-        <translation type="unfinished"></translation>
+        <translation>Clip vidéo</translation>
     </message>
     <message>
         <source>Photo Video</source>
-        <translation type="unfinished"></translation>
+        <translation>Vidéo de Photos</translation>
     </message>
     <message>
         <source>Music</source>
-        <translation type="unfinished"></translation>
+        <translation>Musique</translation>
     </message>
     <message>
         <source>Ringtone</source>
-        <translation type="unfinished"></translation>
+        <translation>Sonnerie</translation>
     </message>
     <message>
         <source>Audiobook</source>
-        <translation type="unfinished"></translation>
+        <translation>Livre audio</translation>
     </message>
     <message>
         <source>Voice Memo</source>
-        <translation type="unfinished"></translation>
+        <translation>Mémo vocal</translation>
     </message>
     <message>
         <source>Photo</source>
-        <translation type="unfinished"></translation>
+        <translation>Photo</translation>
     </message>
     <message>
         <source>Album</source>
-        <translation type="unfinished"></translation>
+        <translation>Album</translation>
     </message>
     <message>
         <source>Screenshots</source>
-        <translation type="unfinished"></translation>
+        <translation>Captures d&apos;écran</translation>
     </message>
     <message>
         <source>Recently Deleted</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimés récemment</translation>
     </message>
     <message>
         <source>picture</source>
-        <translation type="unfinished"></translation>
+        <translation>Images</translation>
     </message>
     <message>
         <source>No item selected!</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun élément sélectionné !</translation>
     </message>
     <message>
         <source>Are you sure you want to delete the selected item(s)?</source>
-        <translation type="unfinished"></translation>
+        <translation>Voulez-vous vraiment supprimer le ou les éléments sélectionnés ?</translation>
     </message>
     <message>
         <source>Failed to add music to playlist.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d&apos;ajouter la musique à la liste de lecture.</translation>
     </message>
     <message>
         <source>No %1 yet.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 : aucun élément pour le moment.</translation>
     </message>
     <message>
         <source>Selected: %1/%2 item(s)%3.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sélection : %1/%2 élément(s)%3.</translation>
     </message>
     <message>
         <source>Select all</source>
-        <translation type="unfinished"></translation>
+        <translation>Tout sélectionner</translation>
     </message>
     <message>
         <source>New Album</source>
-        <translation type="unfinished"></translation>
+        <translation>Nouvel album</translation>
     </message>
     <message>
         <source>Transfer Completed!</source>
-        <translation type="unfinished"></translation>
+        <translation>Transfert terminé !</translation>
     </message>
     <message>
         <source>Transfer Cancelled!</source>
-        <translation type="unfinished"></translation>
+        <translation>Transfert annulé !</translation>
     </message>
     <message>
         <source>Some files fail to transfer.</source>
-        <translation type="unfinished"></translation>
+        <translation>Certains fichiers n&apos;ont pas pu être transférés.</translation>
     </message>
     <message>
         <source>Details</source>
-        <translation type="unfinished"></translation>
+        <translation>Détails</translation>
     </message>
     <message>
         <source>Solution</source>
-        <translation type="unfinished"></translation>
+        <translation>Solution</translation>
     </message>
     <message>
         <source>Refresh</source>
-        <translation type="unfinished"></translation>
+        <translation>Actualiser</translation>
     </message>
     <message>
         <source>Failed to access files as your iCloud is on.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d&apos;accéder aux fichiers, car iCloud est activé.</translation>
     </message>
     <message>
         <source>Contacts and Notes cannot be transferred if you don&apos;t turn off iCloud.</source>
-        <translation type="unfinished"></translation>
+        <translation>Les contacts et les notes ne peuvent pas être transférés si vous ne désactivez pas iCloud.</translation>
     </message>
     <message>
         <source>Please turn off iCloud by steps and then click &quot;Refresh&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>Désactivez iCloud en suivant les étapes, puis cliquez sur « Actualiser ».</translation>
     </message>
     <message>
         <source>Open settings on your device</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrez Réglages sur votre appareil</translation>
     </message>
     <message>
         <source>Go to iCloud</source>
-        <translation type="unfinished"></translation>
+        <translation>Accédez à iCloud</translation>
     </message>
     <message>
         <source>Turn off %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Désactivez %1</translation>
     </message>
     <message>
         <source>Select &quot;Keep on My iPhone&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisissez « Conserver sur mon iPhone »</translation>
     </message>
     <message>
         <source>Close iCloud</source>
-        <translation type="unfinished"></translation>
+        <translation>Désactiver iCloud</translation>
     </message>
     <message>
         <source>All</source>
-        <translation type="unfinished"></translation>
+        <translation>Tout</translation>
     </message>
     <message>
         <source>All songs</source>
-        <translation type="unfinished"></translation>
+        <translation>Tous les morceaux</translation>
     </message>
     <message>
         <source>Add Playlist</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajouter une liste de lecture</translation>
     </message>
     <message>
         <source>Create Playlist</source>
-        <translation type="unfinished"></translation>
+        <translation>Créer une liste de lecture</translation>
     </message>
     <message>
         <source>Playlist name</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom de la liste de lecture</translation>
     </message>
     <message>
         <source>Photos</source>
-        <translation type="unfinished"></translation>
+        <translation>Photos</translation>
     </message>
     <message>
         <source>Cannot preview because it exceeds maximum size (100 MB) or is corrupted.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aperçu impossible : le fichier dépasse la taille maximale (100 Mo) ou est endommagé.</translation>
     </message>
     <message>
         <source>Please connect 2 devices at least.</source>
-        <translation type="unfinished"></translation>
+        <translation>Veuillez connecter au moins 2 appareils.</translation>
     </message>
     <message>
         <source>Add to Playlist</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajouter à la liste de lecture</translation>
     </message>
     <message>
         <source>Transfer to This Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Transférer vers cet appareil</translation>
     </message>
     <message>
         <source>Transfer to Other Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Transférer vers un autre appareil</translation>
     </message>
     <message>
         <source>Transfer to Computer</source>
-        <translation type="unfinished"></translation>
+        <translation>Transférer vers l&apos;ordinateur</translation>
     </message>
     <message>
         <source>Add</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajouter</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer</translation>
     </message>
     <message>
         <source>View by list</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher en liste</translation>
     </message>
     <message>
         <source>View by icon</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher en icônes</translation>
     </message>
     <message>
         <source>Loading, please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>Chargement en cours, veuillez patienter...</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom</translation>
     </message>
     <message>
         <source>Artist</source>
-        <translation type="unfinished"></translation>
+        <translation>Artiste</translation>
     </message>
     <message>
         <source>Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Durée</translation>
     </message>
     <message>
         <source>Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille</translation>
     </message>
     <message>
         <source>Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Date</translation>
     </message>
     <message>
         <source>Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Type</translation>
     </message>
     <message>
         <source>File name</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom du fichier</translation>
     </message>
     <message>
         <source>Cannot export to the target directory, please select another directory and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d&apos;exporter vers le dossier cible. Veuillez choisir un autre dossier et réessayer.</translation>
     </message>
     <message>
         <source>Oops, Tessarin loaded 0 file from folder &apos;%1&apos; for you this time.</source>
-        <translation type="unfinished"></translation>
+        <translation>Oups, Tessarin n&apos;a chargé aucun fichier du dossier « %1 » cette fois-ci.</translation>
     </message>
     <message>
         <source>Oops, Tessarin loaded 0 files on device &apos;%1&apos; for you this time.</source>
-        <translation type="unfinished"></translation>
+        <translation>Oups, Tessarin n&apos;a chargé aucun fichier de l&apos;appareil « %1 » cette fois-ci.</translation>
     </message>
     <message>
         <source>There is no item in the imported file.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le fichier importé ne contient aucun élément.</translation>
     </message>
     <message>
         <source>Are you sure you want to cancel the transcoding?</source>
-        <translation type="unfinished"></translation>
+        <translation>Voulez-vous vraiment annuler la conversion ?</translation>
     </message>
     <message>
         <source>Transferring(%1/%2):%3</source>
-        <translation type="unfinished"></translation>
+        <translation>Transfert (%1/%2) : %3</translation>
     </message>
     <message>
         <source>The following files transfer failed:</source>
-        <translation type="unfinished"></translation>
+        <translation>Le transfert des fichiers suivants a échoué :</translation>
     </message>
     <message>
         <source>Transfered files:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichiers transférés :%1</translation>
     </message>
     <message>
         <source>You have selected %1 items:</source>
-        <translation type="unfinished"></translation>
+        <translation>Vous avez sélectionné %1 éléments :</translation>
     </message>
     <message>
         <source>Transfer</source>
-        <translation type="unfinished"></translation>
+        <translation>Transférer</translation>
     </message>
     <message>
         <source>Skip</source>
-        <translation type="unfinished"></translation>
+        <translation>Ignorer</translation>
     </message>
     <message>
         <source>Continue</source>
-        <translation type="unfinished"></translation>
+        <translation>Continuer</translation>
     </message>
     <message>
         <source>Please tap the &quot;Trust&quot; pop-up on %1&apos;s device. And then click &quot;OK&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>Touchez « Se fier » dans la fenêtre qui s&apos;affiche sur l&apos;appareil de %1, puis cliquez sur « OK »</translation>
     </message>
     <message>
         <source>Please reconnect your iOS device if &quot;Trust This Computer&quot; does not pup up on %1&apos;s device.</source>
-        <translation type="unfinished"></translation>
+        <translation>Si « Se fier à cet ordinateur ? » ne s&apos;affiche pas sur l&apos;appareil de %1, reconnectez votre appareil iOS.</translation>
     </message>
     <message>
         <source>Some videos need to be transcoded before transferring to play on the device. (Those videos won&apos;t be transferred if skipping)</source>
-        <translation type="unfinished"></translation>
+        <translation>Certaines vidéos doivent être converties avant le transfert pour être lues sur l&apos;appareil. (Si vous ignorez cette étape, ces vidéos ne seront pas transférées)</translation>
     </message>
     <message>
         <source>Some videos need to be transcoded before transferring to play on the device. (Those videos won&apos;t be transferred if skipping.)</source>
-        <translation type="unfinished"></translation>
+        <translation>Certaines vidéos doivent être converties avant le transfert pour être lues sur l&apos;appareil. (Si vous ignorez cette étape, ces vidéos ne seront pas transférées.)</translation>
     </message>
     <message>
         <source>Initializing device, please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>Initialisation de l&apos;appareil, veuillez patienter...</translation>
     </message>
     <message>
         <source>Transcoding:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Conversion : %1</translation>
     </message>
     <message>
         <source>Preparing...</source>
-        <translation type="unfinished"></translation>
+        <translation>Préparation...</translation>
     </message>
     <message>
         <source>Preparing:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Préparation : %1</translation>
     </message>
     <message>
         <source>Some files have been successfully transferred to &quot;%1&quot; already.</source>
-        <translation type="unfinished"></translation>
+        <translation>Certains fichiers ont déjà été transférés vers « %1 ».</translation>
     </message>
     <message>
         <source>Loading files</source>
-        <translation type="unfinished"></translation>
+        <translation>Chargement des fichiers</translation>
     </message>
     <message>
         <source>Loading selected files from &apos;%1&apos; for you, please wait a moment...</source>
-        <translation type="unfinished"></translation>
+        <translation>Chargement des fichiers sélectionnés depuis « %1 », veuillez patienter un instant...</translation>
     </message>
     <message>
         <source>Loading selected files on device &apos;%1&apos; for you, please wait a moment...</source>
-        <translation type="unfinished"></translation>
+        <translation>Chargement des fichiers sélectionnés sur l&apos;appareil « %1 », veuillez patienter un instant...</translation>
     </message>
     <message>
         <source>Import</source>
-        <translation type="unfinished"></translation>
+        <translation>Importer</translation>
     </message>
     <message>
         <source>Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>Copier</translation>
     </message>
     <message>
         <source>Select folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisir un dossier</translation>
     </message>
     <message>
         <source>Select file</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisir un fichier</translation>
     </message>
     <message>
         <source>PC to iDevice</source>
-        <translation type="unfinished"></translation>
+        <translation>PC vers iDevice</translation>
     </message>
     <message>
         <source>iDevice to iDevice</source>
-        <translation type="unfinished"></translation>
+        <translation>iDevice vers iDevice</translation>
     </message>
     <message>
         <source>iDevice to PC</source>
-        <translation type="unfinished"></translation>
+        <translation>iDevice vers PC</translation>
     </message>
     <message>
         <source>Video formats not supported by Apple need to transcode to be playable on device.</source>
-        <translation type="unfinished"></translation>
+        <translation>Les formats vidéo non pris en charge par Apple doivent être convertis pour être lus sur l&apos;appareil.</translation>
     </message>
     <message>
         <source>Import Completed</source>
-        <translation type="unfinished"></translation>
+        <translation>Importation terminée</translation>
     </message>
     <message>
         <source>Copy Completed</source>
-        <translation type="unfinished"></translation>
+        <translation>Copie terminée</translation>
     </message>
     <message>
         <source>Transfer Completed</source>
-        <translation type="unfinished"></translation>
+        <translation>Transfert terminé</translation>
     </message>
     <message>
         <source>Complete</source>
-        <translation type="unfinished"></translation>
+        <translation>Terminer</translation>
     </message>
     <message>
         <source>View</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher</translation>
     </message>
     <message>
         <source>iCloud Is Still On</source>
-        <translation type="unfinished"></translation>
+        <translation>iCloud est toujours activé</translation>
     </message>
     <message>
         <source>iCloud on device &apos;%1&apos; is still on, please try again or click &apos;Skip&apos; to abort transferring Contacts and Notes.</source>
-        <translation type="unfinished"></translation>
+        <translation>iCloud est toujours activé sur l&apos;appareil « %1 ». Réessayez ou cliquez sur « Ignorer » pour ne pas transférer les contacts et les notes.</translation>
     </message>
     <message>
         <source>Invalid iTunes Backup Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Mot de passe de sauvegarde iTunes non valide</translation>
     </message>
     <message>
         <source>Please try again or click &apos;Skip&apos; to abort transferring messages and voice mails.</source>
-        <translation type="unfinished"></translation>
+        <translation>Réessayez ou cliquez sur « Ignorer » pour ne pas transférer les messages et la messagerie vocale.</translation>
     </message>
     <message>
         <source>Verifying iCloud</source>
-        <translation type="unfinished"></translation>
+        <translation>Vérification d&apos;iCloud</translation>
     </message>
     <message>
         <source>Verifying iCloud on device &apos;%1&apos; for you, please wait a moment...</source>
-        <translation type="unfinished"></translation>
+        <translation>Vérification d&apos;iCloud sur l&apos;appareil « %1 », veuillez patienter un instant...</translation>
     </message>
     <message>
         <source>Verifying iTunes Backup Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Vérification du mot de passe de sauvegarde iTunes</translation>
     </message>
     <message>
         <source>Verifying iTunes backup password for you, please wait a moment...</source>
-        <translation type="unfinished"></translation>
+        <translation>Vérification du mot de passe de sauvegarde iTunes, veuillez patienter un instant...</translation>
     </message>
     <message>
         <source>Contact and note won&apos;t be transferred if skipping</source>
-        <translation type="unfinished"></translation>
+        <translation>Si vous ignorez cette étape, les contacts et les notes ne seront pas transférés</translation>
     </message>
     <message>
         <source>Messages and voice mails won&apos;t be transferred if skipping.</source>
-        <translation type="unfinished"></translation>
+        <translation>Si vous ignorez cette étape, les messages et la messagerie vocale ne seront pas transférés.</translation>
     </message>
     <message>
         <source>URL</source>
-        <translation type="unfinished"></translation>
+        <translation>URL</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer</translation>
     </message>
     <message>
         <source>Create</source>
-        <translation type="unfinished"></translation>
+        <translation>Créer</translation>
     </message>
     <message>
         <source>Title</source>
-        <translation type="unfinished"></translation>
+        <translation>Titre</translation>
     </message>
     <message>
         <source>Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Dossier</translation>
     </message>
     <message>
         <source>First Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Prénom</translation>
     </message>
     <message>
         <source>Last Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom</translation>
     </message>
     <message>
         <source>Company</source>
-        <translation type="unfinished"></translation>
+        <translation>Société</translation>
     </message>
     <message>
         <source>Email</source>
-        <translation type="unfinished"></translation>
+        <translation>E-mail</translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier</translation>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>Retirer</translation>
     </message>
     <message>
         <source>Home</source>
-        <translation type="unfinished"></translation>
+        <translation>Domicile</translation>
     </message>
     <message>
         <source>Work</source>
-        <translation type="unfinished"></translation>
+        <translation>Travail</translation>
     </message>
     <message>
         <source>PC</source>
-        <translation type="unfinished"></translation>
+        <translation>PC</translation>
     </message>
     <message>
         <source>I would like to download video to </source>
-        <translation type="unfinished"></translation>
+        <translation>Je souhaite télécharger la vidéo vers </translation>
     </message>
     <message>
         <source>Please enter or copy link</source>
-        <translation type="unfinished"></translation>
+        <translation>Saisissez ou collez un lien</translation>
     </message>
     <message>
         <source>Download</source>
-        <translation type="unfinished"></translation>
+        <translation>Télécharger</translation>
     </message>
     <message>
         <source>Hot Video Link</source>
-        <translation type="unfinished"></translation>
+        <translation>Sites vidéo populaires</translation>
     </message>
     <message>
         <source>Analyzing, please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>Analyse en cours, veuillez patienter...</translation>
     </message>
     <message>
         <source>Downloading...</source>
-        <translation type="unfinished"></translation>
+        <translation>Téléchargement...</translation>
     </message>
     <message>
         <source>Download failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Échec du téléchargement</translation>
     </message>
     <message>
         <source>Minimize</source>
-        <translation type="unfinished"></translation>
+        <translation>Réduire</translation>
     </message>
     <message>
         <source>Zoom</source>
-        <translation type="unfinished"></translation>
+        <translation>Zoom</translation>
     </message>
     <message>
         <source>Participate in Customer Experience Improvement Program</source>
-        <translation type="unfinished"></translation>
+        <translation>Participer au programme d&apos;amélioration de l&apos;expérience client</translation>
     </message>
     <message>
         <source>Quit</source>
-        <translation type="unfinished"></translation>
+        <translation>Quitter</translation>
     </message>
     <message>
         <source>Window</source>
-        <translation type="unfinished"></translation>
+        <translation>Fenêtre</translation>
     </message>
     <message>
         <source>No File</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun fichier</translation>
     </message>
     <message>
         <source>I got it</source>
-        <translation type="unfinished"></translation>
+        <translation>J&apos;ai compris</translation>
     </message>
     <message>
         <source>Select a head portrait</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisir une photo de contact</translation>
     </message>
     <message>
         <source>Images (*.png *.jpg)</source>
-        <translation type="unfinished"></translation>
+        <translation>Images (*.png *.jpg)</translation>
     </message>
     <message>
         <source>Number</source>
-        <translation type="unfinished"></translation>
+        <translation>Numéro</translation>
     </message>
     <message>
         <source>Version</source>
-        <translation type="unfinished"></translation>
+        <translation>Version</translation>
     </message>
     <message>
         <source>Start Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Date de début</translation>
     </message>
     <message>
         <source>End Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Date de fin</translation>
     </message>
     <message>
         <source>Resolution</source>
-        <translation type="unfinished"></translation>
+        <translation>Résolution</translation>
     </message>
     <message>
         <source>Notes</source>
-        <translation type="unfinished"></translation>
+        <translation>Notes</translation>
     </message>
     <message>
         <source>Format</source>
-        <translation type="unfinished"></translation>
+        <translation>Format</translation>
     </message>
     <message>
         <source>Document Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille du document</translation>
     </message>
     <message>
         <source>Date Modified</source>
-        <translation type="unfinished"></translation>
+        <translation>Date de modification</translation>
     </message>
     <message>
         <source>Date Created</source>
-        <translation type="unfinished"></translation>
+        <translation>Date de création</translation>
     </message>
     <message>
         <source>Author</source>
-        <translation type="unfinished"></translation>
+        <translation>Auteur</translation>
     </message>
     <message>
         <source>App Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille de l&apos;app</translation>
     </message>
 </context>
 </TS>

@@ -5,939 +5,939 @@
     <name>QObject</name>
     <message>
         <source>%1 is running.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 è già in esecuzione.</translation>
     </message>
     <message>
         <source>Launching, please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>Avvio in corso, attendere...</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Annulla</translation>
     </message>
     <message>
         <source>Abort</source>
-        <translation type="unfinished"></translation>
+        <translation>Interrompi</translation>
     </message>
     <message>
         <source>Yes</source>
-        <translation type="unfinished"></translation>
+        <translation>Sì</translation>
     </message>
     <message>
         <source>No</source>
-        <translation type="unfinished"></translation>
+        <translation>No</translation>
     </message>
     <message>
         <source>Device%1 disconnected. Please reconnect and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dispositivo%1 scollegato. Ricollegalo e riprova.</translation>
     </message>
     <message>
         <source>Messages and Voice Mails cannot be transferred if you don&apos;t enter the password below to decrypt iTunes backup.</source>
-        <translation type="unfinished"></translation>
+        <translation>Non è possibile trasferire messaggi e segreteria se non inserisci qui sotto la password per decifrare il backup di iTunes.</translation>
     </message>
     <message>
         <source>Wrong password, please try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Password errata, riprova.</translation>
     </message>
     <message>
         <source>Verifying</source>
-        <translation type="unfinished"></translation>
+        <translation>Verifica</translation>
     </message>
     <message>
         <source>Decrypt</source>
-        <translation type="unfinished"></translation>
+        <translation>Decifra</translation>
     </message>
     <message>
         <source>Not Decrypt</source>
-        <translation type="unfinished"></translation>
+        <translation>Non decifrare</translation>
     </message>
     <message>
         <source>Decrypt iTunes Backup</source>
-        <translation type="unfinished"></translation>
+        <translation>Decifra backup di iTunes</translation>
     </message>
     <message>
         <source>Verifying the password, please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>Verifica della password in corso, attendere...</translation>
     </message>
     <message>
         <source>Loading database, please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>Caricamento del database, attendere...</translation>
     </message>
     <message>
         <source>Install Apple Driver</source>
-        <translation type="unfinished"></translation>
+        <translation>Installa driver Apple</translation>
     </message>
     <message>
         <source>Apple driver is required to detect the device.%1Click to start installing%2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Per rilevare il dispositivo è necessario il driver Apple.%1Fai clic per avviare l&apos;installazione%2.</translation>
     </message>
     <message>
         <source>Installing Apple Driver</source>
-        <translation type="unfinished"></translation>
+        <translation>Installazione del driver Apple</translation>
     </message>
     <message>
         <source>Tessarin is installing necessary Apple driver for you, please wait a moment...</source>
-        <translation type="unfinished"></translation>
+        <translation>Tessarin sta installando il driver Apple necessario, attendi un momento...</translation>
     </message>
     <message>
         <source>Apple Driver Installation Failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Installazione del driver Apple non riuscita</translation>
     </message>
     <message>
         <source>Sorry, Tessarin failed to install Apple driver for you.%1Click to seek for solutions%2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Spiacenti, Tessarin non è riuscito a installare il driver Apple.%1Fai clic per cercare una soluzione%2.</translation>
     </message>
     <message>
         <source>Your iTunes is not up to date. %1Click here%2 to download the latest iTunes.</source>
-        <translation type="unfinished"></translation>
+        <translation>iTunes non è aggiornato. %1Fai clic qui%2 per scaricare la versione più recente di iTunes.</translation>
     </message>
     <message>
         <source>Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Impostazioni</translation>
     </message>
     <message>
         <source>Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Aiuto</translation>
     </message>
     <message>
         <source>Contact Technical Support</source>
-        <translation type="unfinished"></translation>
+        <translation>Contatta l&apos;assistenza tecnica</translation>
     </message>
     <message>
         <source>Online Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Guida online</translation>
     </message>
     <message>
         <source>Check for Updates</source>
-        <translation type="unfinished"></translation>
+        <translation>Verifica aggiornamenti</translation>
     </message>
     <message>
         <source>Help Us Translate</source>
-        <translation type="unfinished"></translation>
+        <translation>Aiutaci a tradurre</translation>
     </message>
     <message>
         <source>About</source>
-        <translation type="unfinished"></translation>
+        <translation>Informazioni</translation>
     </message>
     <message>
         <source>Back</source>
-        <translation type="unfinished"></translation>
+        <translation>Indietro</translation>
     </message>
     <message>
         <source>More</source>
-        <translation type="unfinished"></translation>
+        <translation>Altro</translation>
     </message>
     <message>
         <source>Next</source>
-        <translation type="unfinished"></translation>
+        <translation>Avanti</translation>
     </message>
     <message>
         <source>Version: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Versione: %1</translation>
     </message>
     <message>
         <source>Beta</source>
-        <translation type="unfinished"></translation>
+        <translation>Beta</translation>
     </message>
     <message>
         <source>Language</source>
-        <translation type="unfinished"></translation>
+        <translation>Lingua</translation>
     </message>
     <message>
         <source>Transcode</source>
-        <translation type="unfinished"></translation>
+        <translation>Conversione</translation>
     </message>
     <message>
         <source>Transcode vidoes by &apos;Best Quality&apos; while importing.</source>
-        <translation type="unfinished"></translation>
+        <translation>Converti i video in “Qualità migliore” durante l&apos;importazione.</translation>
     </message>
     <message>
         <source>Transcode vidoes by &apos;Smallest Size&apos; while importing.</source>
-        <translation type="unfinished"></translation>
+        <translation>Converti i video in “Dimensioni minime” durante l&apos;importazione.</translation>
     </message>
     <message>
         <source>Do not import videos which need to transcode.</source>
-        <translation type="unfinished"></translation>
+        <translation>Non importare i video che richiedono la conversione.</translation>
     </message>
     <message>
         <source>Failed to check for updates.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossibile verificare la disponibilità di aggiornamenti.</translation>
     </message>
     <message>
         <source>Checking for a new version...</source>
-        <translation type="unfinished"></translation>
+        <translation>Ricerca di una nuova versione...</translation>
     </message>
     <message>
         <source>A new version of %1 %2 is available.</source>
-        <translation type="unfinished"></translation>
+        <translation>È disponibile una nuova versione di %1 (%2).</translation>
     </message>
     <message>
         <source>If you want to update now, please visit:</source>
-        <translation type="unfinished"></translation>
+        <translation>Per aggiornare subito, visita:</translation>
     </message>
     <message>
         <source>You are using the latest version.</source>
-        <translation type="unfinished"></translation>
+        <translation>Stai utilizzando la versione più recente.</translation>
     </message>
     <message>
         <source>No device</source>
-        <translation type="unfinished"></translation>
+        <translation>Nessun dispositivo</translation>
     </message>
     <message>
         <source>1-Click Transfer</source>
-        <translation type="unfinished"></translation>
+        <translation>Trasferimento in 1 clic</translation>
     </message>
     <message>
         <source>Video Downloader</source>
-        <translation type="unfinished"></translation>
+        <translation>Download video</translation>
     </message>
     <message>
         <source>Available</source>
-        <translation type="unfinished"></translation>
+        <translation>disponibili</translation>
     </message>
     <message>
         <source>Are you sure you want to eject this device?</source>
-        <translation type="unfinished"></translation>
+        <translation>Vuoi davvero espellere questo dispositivo?</translation>
     </message>
     <message>
         <source>Support iOS 8.0 and higher version only</source>
-        <translation type="unfinished"></translation>
+        <translation>Sono supportati solo iOS 8.0 e versioni successive</translation>
     </message>
     <message>
         <source>Audio</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio</translation>
     </message>
     <message>
         <source>Video</source>
-        <translation type="unfinished"></translation>
+        <translation>Video</translation>
     </message>
     <message>
         <source>Graphic</source>
-        <translation type="unfinished"></translation>
+        <translation>Immagini</translation>
     </message>
     <message>
         <source>App</source>
-        <translation type="unfinished"></translation>
+        <translation>App</translation>
     </message>
     <message>
         <source>Podcast</source>
-        <translation type="unfinished"></translation>
+        <translation>Podcast</translation>
     </message>
     <message>
         <source>Message</source>
-        <translation type="unfinished"></translation>
+        <translation>Messaggio</translation>
     </message>
     <message>
         <source>Contact</source>
-        <translation type="unfinished"></translation>
+        <translation>Contatto</translation>
     </message>
     <message>
         <source>Device can&apos;t be detected?</source>
-        <translation type="unfinished"></translation>
+        <translation>Il dispositivo non viene rilevato?</translation>
     </message>
     <message>
         <source>Please connect your iOS device with USB cable.</source>
-        <translation type="unfinished"></translation>
+        <translation>Collega il dispositivo iOS con un cavo USB.</translation>
     </message>
     <message>
         <source>If Tessarin fails to detect your device, please try to:</source>
-        <translation type="unfinished"></translation>
+        <translation>Se Tessarin non rileva il dispositivo, prova a:</translation>
     </message>
     <message>
         <source>Reconnect your device</source>
-        <translation type="unfinished"></translation>
+        <translation>Ricollegare il dispositivo</translation>
     </message>
     <message>
         <source>Try another USB port</source>
-        <translation type="unfinished"></translation>
+        <translation>Usare un&apos;altra porta USB</translation>
     </message>
     <message>
         <source>Try another USB cable</source>
-        <translation type="unfinished"></translation>
+        <translation>Usare un altro cavo USB</translation>
     </message>
     <message>
         <source>Reinstall iTunes</source>
-        <translation type="unfinished"></translation>
+        <translation>Reinstallare iTunes</translation>
     </message>
     <message>
         <source>Connecting, please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>Connessione in corso, attendere...</translation>
     </message>
     <message>
         <source>Picture</source>
-        <translation type="unfinished"></translation>
+        <translation>Immagine</translation>
     </message>
     <message>
         <source>Other</source>
-        <translation type="unfinished"></translation>
+        <translation>Altro</translation>
     </message>
     <message>
         <source>Free Space</source>
-        <translation type="unfinished"></translation>
+        <translation>Spazio libero</translation>
     </message>
     <message>
         <source>Device Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Nome dispositivo</translation>
     </message>
     <message>
         <source>Phone Number</source>
-        <translation type="unfinished"></translation>
+        <translation>Numero di telefono</translation>
     </message>
     <message>
         <source>Device Model</source>
-        <translation type="unfinished"></translation>
+        <translation>Modello dispositivo</translation>
     </message>
     <message>
         <source>Product Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Tipo di prodotto</translation>
     </message>
     <message>
         <source>Serial Number</source>
-        <translation type="unfinished"></translation>
+        <translation>Numero di serie</translation>
     </message>
     <message>
         <source>UDID</source>
-        <translation type="unfinished"></translation>
+        <translation>UDID</translation>
     </message>
     <message>
         <source>Model</source>
-        <translation type="unfinished"></translation>
+        <translation>Modello</translation>
     </message>
     <message>
         <source>Product Version</source>
-        <translation type="unfinished"></translation>
+        <translation>Versione prodotto</translation>
     </message>
     <message>
         <source>Hardware Model</source>
-        <translation type="unfinished"></translation>
+        <translation>Modello hardware</translation>
     </message>
     <message>
         <source>Region</source>
-        <translation type="unfinished"></translation>
+        <translation>Regione</translation>
     </message>
     <message>
         <source>Note</source>
-        <translation type="unfinished"></translation>
+        <translation>Nota</translation>
     </message>
     <message>
         <source>Voice Mail</source>
-        <translation type="unfinished"></translation>
+        <translation>Segreteria</translation>
     </message>
     <message>
         <source>Book</source>
-        <translation type="unfinished"></translation>
+        <translation>Libro</translation>
     </message>
     <message>
         <source>Bookmark</source>
-        <translation type="unfinished"></translation>
+        <translation>Segnalibro</translation>
     </message>
     <message>
         <source>Camera Roll</source>
-        <translation type="unfinished"></translation>
+        <translation>Rullino foto</translation>
     </message>
     <message>
         <source>Photo Stream</source>
-        <translation type="unfinished"></translation>
+        <translation>Streaming foto</translation>
     </message>
     <message>
         <source>Photo Library</source>
-        <translation type="unfinished"></translation>
+        <translation>Libreria foto</translation>
     </message>
     <message>
         <source>Movie</source>
-        <translation type="unfinished"></translation>
+        <translation>Film</translation>
     </message>
     <message>
         <source>Home Video</source>
-        <translation type="unfinished"></translation>
+        <translation>Video personale</translation>
     </message>
     <message>
         <source>TV Show</source>
-        <translation type="unfinished"></translation>
+        <translation>Programma TV</translation>
     </message>
     <message>
         <source>Music Video</source>
-        <translation type="unfinished"></translation>
+        <translation>Video musicale</translation>
     </message>
     <message>
         <source>Photo Video</source>
-        <translation type="unfinished"></translation>
+        <translation>Video di Foto</translation>
     </message>
     <message>
         <source>Music</source>
-        <translation type="unfinished"></translation>
+        <translation>Musica</translation>
     </message>
     <message>
         <source>Ringtone</source>
-        <translation type="unfinished"></translation>
+        <translation>Suoneria</translation>
     </message>
     <message>
         <source>Audiobook</source>
-        <translation type="unfinished"></translation>
+        <translation>Audiolibro</translation>
     </message>
     <message>
         <source>Voice Memo</source>
-        <translation type="unfinished"></translation>
+        <translation>Memo vocale</translation>
     </message>
     <message>
         <source>Photo</source>
-        <translation type="unfinished"></translation>
+        <translation>Foto</translation>
     </message>
     <message>
         <source>Album</source>
-        <translation type="unfinished"></translation>
+        <translation>Album</translation>
     </message>
     <message>
         <source>Screenshots</source>
-        <translation type="unfinished"></translation>
+        <translation>Istantanee schermo</translation>
     </message>
     <message>
         <source>Recently Deleted</source>
-        <translation type="unfinished"></translation>
+        <translation>Eliminati di recente</translation>
     </message>
     <message>
         <source>picture</source>
-        <translation type="unfinished"></translation>
+        <translation>Immagini</translation>
     </message>
     <message>
         <source>No item selected!</source>
-        <translation type="unfinished"></translation>
+        <translation>Nessun elemento selezionato!</translation>
     </message>
     <message>
         <source>Are you sure you want to delete the selected item(s)?</source>
-        <translation type="unfinished"></translation>
+        <translation>Vuoi davvero eliminare gli elementi selezionati?</translation>
     </message>
     <message>
         <source>Failed to add music to playlist.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossibile aggiungere la musica alla playlist.</translation>
     </message>
     <message>
         <source>No %1 yet.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: ancora nessun elemento.</translation>
     </message>
     <message>
         <source>Selected: %1/%2 item(s)%3.</source>
-        <translation type="unfinished"></translation>
+        <translation>Selezionati: %1/%2 elementi%3.</translation>
     </message>
     <message>
         <source>Select all</source>
-        <translation type="unfinished"></translation>
+        <translation>Seleziona tutto</translation>
     </message>
     <message>
         <source>New Album</source>
-        <translation type="unfinished"></translation>
+        <translation>Nuovo album</translation>
     </message>
     <message>
         <source>Transfer Completed!</source>
-        <translation type="unfinished"></translation>
+        <translation>Trasferimento completato!</translation>
     </message>
     <message>
         <source>Transfer Cancelled!</source>
-        <translation type="unfinished"></translation>
+        <translation>Trasferimento annullato!</translation>
     </message>
     <message>
         <source>Some files fail to transfer.</source>
-        <translation type="unfinished"></translation>
+        <translation>Alcuni file non sono stati trasferiti.</translation>
     </message>
     <message>
         <source>Details</source>
-        <translation type="unfinished"></translation>
+        <translation>Dettagli</translation>
     </message>
     <message>
         <source>Solution</source>
-        <translation type="unfinished"></translation>
+        <translation>Soluzione</translation>
     </message>
     <message>
         <source>Refresh</source>
-        <translation type="unfinished"></translation>
+        <translation>Aggiorna</translation>
     </message>
     <message>
         <source>Failed to access files as your iCloud is on.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossibile accedere ai file perché iCloud è attivo.</translation>
     </message>
     <message>
         <source>Contacts and Notes cannot be transferred if you don&apos;t turn off iCloud.</source>
-        <translation type="unfinished"></translation>
+        <translation>Non è possibile trasferire contatti e note se non disattivi iCloud.</translation>
     </message>
     <message>
         <source>Please turn off iCloud by steps and then click &quot;Refresh&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>Disattiva iCloud seguendo i passaggi, quindi fai clic su “Aggiorna”.</translation>
     </message>
     <message>
         <source>Open settings on your device</source>
-        <translation type="unfinished"></translation>
+        <translation>Apri Impostazioni sul dispositivo</translation>
     </message>
     <message>
         <source>Go to iCloud</source>
-        <translation type="unfinished"></translation>
+        <translation>Vai a iCloud</translation>
     </message>
     <message>
         <source>Turn off %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Disattiva %1</translation>
     </message>
     <message>
         <source>Select &quot;Keep on My iPhone&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>Seleziona “Mantieni su iPhone”</translation>
     </message>
     <message>
         <source>Close iCloud</source>
-        <translation type="unfinished"></translation>
+        <translation>Disattiva iCloud</translation>
     </message>
     <message>
         <source>All</source>
-        <translation type="unfinished"></translation>
+        <translation>Tutto</translation>
     </message>
     <message>
         <source>All songs</source>
-        <translation type="unfinished"></translation>
+        <translation>Tutti i brani</translation>
     </message>
     <message>
         <source>Add Playlist</source>
-        <translation type="unfinished"></translation>
+        <translation>Aggiungi playlist</translation>
     </message>
     <message>
         <source>Create Playlist</source>
-        <translation type="unfinished"></translation>
+        <translation>Crea playlist</translation>
     </message>
     <message>
         <source>Playlist name</source>
-        <translation type="unfinished"></translation>
+        <translation>Nome playlist</translation>
     </message>
     <message>
         <source>Photos</source>
-        <translation type="unfinished"></translation>
+        <translation>Foto</translation>
     </message>
     <message>
         <source>Cannot preview because it exceeds maximum size (100 MB) or is corrupted.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossibile visualizzare l&apos;anteprima: il file supera le dimensioni massime (100 MB) o è danneggiato.</translation>
     </message>
     <message>
         <source>Please connect 2 devices at least.</source>
-        <translation type="unfinished"></translation>
+        <translation>Collega almeno 2 dispositivi.</translation>
     </message>
     <message>
         <source>Add to Playlist</source>
-        <translation type="unfinished"></translation>
+        <translation>Aggiungi alla playlist</translation>
     </message>
     <message>
         <source>Transfer to This Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Trasferisci su questo dispositivo</translation>
     </message>
     <message>
         <source>Transfer to Other Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Trasferisci su un altro dispositivo</translation>
     </message>
     <message>
         <source>Transfer to Computer</source>
-        <translation type="unfinished"></translation>
+        <translation>Trasferisci sul computer</translation>
     </message>
     <message>
         <source>Add</source>
-        <translation type="unfinished"></translation>
+        <translation>Aggiungi</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Elimina</translation>
     </message>
     <message>
         <source>View by list</source>
-        <translation type="unfinished"></translation>
+        <translation>Visualizza come elenco</translation>
     </message>
     <message>
         <source>View by icon</source>
-        <translation type="unfinished"></translation>
+        <translation>Visualizza come icone</translation>
     </message>
     <message>
         <source>Loading, please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>Caricamento in corso, attendere...</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Nome</translation>
     </message>
     <message>
         <source>Artist</source>
-        <translation type="unfinished"></translation>
+        <translation>Artista</translation>
     </message>
     <message>
         <source>Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Durata</translation>
     </message>
     <message>
         <source>Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Dimensioni</translation>
     </message>
     <message>
         <source>Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Data</translation>
     </message>
     <message>
         <source>Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Tipo</translation>
     </message>
     <message>
         <source>File name</source>
-        <translation type="unfinished"></translation>
+        <translation>Nome file</translation>
     </message>
     <message>
         <source>Cannot export to the target directory, please select another directory and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossibile esportare nella cartella di destinazione. Scegli un&apos;altra cartella e riprova.</translation>
     </message>
     <message>
         <source>Oops, Tessarin loaded 0 file from folder &apos;%1&apos; for you this time.</source>
-        <translation type="unfinished"></translation>
+        <translation>Spiacenti, questa volta Tessarin non ha caricato alcun file dalla cartella “%1”.</translation>
     </message>
     <message>
         <source>Oops, Tessarin loaded 0 files on device &apos;%1&apos; for you this time.</source>
-        <translation type="unfinished"></translation>
+        <translation>Spiacenti, questa volta Tessarin non ha caricato alcun file dal dispositivo “%1”.</translation>
     </message>
     <message>
         <source>There is no item in the imported file.</source>
-        <translation type="unfinished"></translation>
+        <translation>Il file importato non contiene elementi.</translation>
     </message>
     <message>
         <source>Are you sure you want to cancel the transcoding?</source>
-        <translation type="unfinished"></translation>
+        <translation>Vuoi davvero annullare la conversione?</translation>
     </message>
     <message>
         <source>Transferring(%1/%2):%3</source>
-        <translation type="unfinished"></translation>
+        <translation>Trasferimento (%1/%2): %3</translation>
     </message>
     <message>
         <source>The following files transfer failed:</source>
-        <translation type="unfinished"></translation>
+        <translation>Il trasferimento dei seguenti file non è riuscito:</translation>
     </message>
     <message>
         <source>Transfered files:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>File trasferiti:%1</translation>
     </message>
     <message>
         <source>You have selected %1 items:</source>
-        <translation type="unfinished"></translation>
+        <translation>Hai selezionato %1 elementi:</translation>
     </message>
     <message>
         <source>Transfer</source>
-        <translation type="unfinished"></translation>
+        <translation>Trasferisci</translation>
     </message>
     <message>
         <source>Skip</source>
-        <translation type="unfinished"></translation>
+        <translation>Salta</translation>
     </message>
     <message>
         <source>Continue</source>
-        <translation type="unfinished"></translation>
+        <translation>Continua</translation>
     </message>
     <message>
         <source>Please tap the &quot;Trust&quot; pop-up on %1&apos;s device. And then click &quot;OK&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>Tocca “Autorizza” nel messaggio sul dispositivo di %1, quindi fai clic su “OK”</translation>
     </message>
     <message>
         <source>Please reconnect your iOS device if &quot;Trust This Computer&quot; does not pup up on %1&apos;s device.</source>
-        <translation type="unfinished"></translation>
+        <translation>Se sul dispositivo di %1 non compare “Autorizzare questo computer?”, ricollega il dispositivo iOS.</translation>
     </message>
     <message>
         <source>Some videos need to be transcoded before transferring to play on the device. (Those videos won&apos;t be transferred if skipping)</source>
-        <translation type="unfinished"></translation>
+        <translation>Alcuni video devono essere convertiti prima del trasferimento per poter essere riprodotti sul dispositivo. (Se salti, quei video non verranno trasferiti)</translation>
     </message>
     <message>
         <source>Some videos need to be transcoded before transferring to play on the device. (Those videos won&apos;t be transferred if skipping.)</source>
-        <translation type="unfinished"></translation>
+        <translation>Alcuni video devono essere convertiti prima del trasferimento per poter essere riprodotti sul dispositivo. (Se salti, quei video non verranno trasferiti.)</translation>
     </message>
     <message>
         <source>Initializing device, please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>Inizializzazione del dispositivo, attendere...</translation>
     </message>
     <message>
         <source>Transcoding:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Conversione: %1</translation>
     </message>
     <message>
         <source>Preparing...</source>
-        <translation type="unfinished"></translation>
+        <translation>Preparazione...</translation>
     </message>
     <message>
         <source>Preparing:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Preparazione: %1</translation>
     </message>
     <message>
         <source>Some files have been successfully transferred to &quot;%1&quot; already.</source>
-        <translation type="unfinished"></translation>
+        <translation>Alcuni file sono già stati trasferiti su “%1”.</translation>
     </message>
     <message>
         <source>Loading files</source>
-        <translation type="unfinished"></translation>
+        <translation>Caricamento dei file</translation>
     </message>
     <message>
         <source>Loading selected files from &apos;%1&apos; for you, please wait a moment...</source>
-        <translation type="unfinished"></translation>
+        <translation>Caricamento dei file selezionati da “%1”, attendi un momento...</translation>
     </message>
     <message>
         <source>Loading selected files on device &apos;%1&apos; for you, please wait a moment...</source>
-        <translation type="unfinished"></translation>
+        <translation>Caricamento dei file selezionati sul dispositivo “%1”, attendi un momento...</translation>
     </message>
     <message>
         <source>Import</source>
-        <translation type="unfinished"></translation>
+        <translation>Importa</translation>
     </message>
     <message>
         <source>Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>Copia</translation>
     </message>
     <message>
         <source>Select folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Seleziona cartella</translation>
     </message>
     <message>
         <source>Select file</source>
-        <translation type="unfinished"></translation>
+        <translation>Seleziona file</translation>
     </message>
     <message>
         <source>PC to iDevice</source>
-        <translation type="unfinished"></translation>
+        <translation>Da PC a iDevice</translation>
     </message>
     <message>
         <source>iDevice to iDevice</source>
-        <translation type="unfinished"></translation>
+        <translation>Da iDevice a iDevice</translation>
     </message>
     <message>
         <source>iDevice to PC</source>
-        <translation type="unfinished"></translation>
+        <translation>Da iDevice a PC</translation>
     </message>
     <message>
         <source>Video formats not supported by Apple need to transcode to be playable on device.</source>
-        <translation type="unfinished"></translation>
+        <translation>I formati video non supportati da Apple devono essere convertiti per poter essere riprodotti sul dispositivo.</translation>
     </message>
     <message>
         <source>Import Completed</source>
-        <translation type="unfinished"></translation>
+        <translation>Importazione completata</translation>
     </message>
     <message>
         <source>Copy Completed</source>
-        <translation type="unfinished"></translation>
+        <translation>Copia completata</translation>
     </message>
     <message>
         <source>Transfer Completed</source>
-        <translation type="unfinished"></translation>
+        <translation>Trasferimento completato</translation>
     </message>
     <message>
         <source>Complete</source>
-        <translation type="unfinished"></translation>
+        <translation>Fine</translation>
     </message>
     <message>
         <source>View</source>
-        <translation type="unfinished"></translation>
+        <translation>Visualizza</translation>
     </message>
     <message>
         <source>iCloud Is Still On</source>
-        <translation type="unfinished"></translation>
+        <translation>iCloud è ancora attivo</translation>
     </message>
     <message>
         <source>iCloud on device &apos;%1&apos; is still on, please try again or click &apos;Skip&apos; to abort transferring Contacts and Notes.</source>
-        <translation type="unfinished"></translation>
+        <translation>iCloud è ancora attivo sul dispositivo “%1”. Riprova oppure fai clic su “Salta” per non trasferire contatti e note.</translation>
     </message>
     <message>
         <source>Invalid iTunes Backup Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Password del backup di iTunes non valida</translation>
     </message>
     <message>
         <source>Please try again or click &apos;Skip&apos; to abort transferring messages and voice mails.</source>
-        <translation type="unfinished"></translation>
+        <translation>Riprova oppure fai clic su “Salta” per non trasferire messaggi e segreteria.</translation>
     </message>
     <message>
         <source>Verifying iCloud</source>
-        <translation type="unfinished"></translation>
+        <translation>Verifica di iCloud</translation>
     </message>
     <message>
         <source>Verifying iCloud on device &apos;%1&apos; for you, please wait a moment...</source>
-        <translation type="unfinished"></translation>
+        <translation>Verifica di iCloud sul dispositivo “%1”, attendi un momento...</translation>
     </message>
     <message>
         <source>Verifying iTunes Backup Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Verifica della password del backup di iTunes</translation>
     </message>
     <message>
         <source>Verifying iTunes backup password for you, please wait a moment...</source>
-        <translation type="unfinished"></translation>
+        <translation>Verifica della password del backup di iTunes, attendi un momento...</translation>
     </message>
     <message>
         <source>Contact and note won&apos;t be transferred if skipping</source>
-        <translation type="unfinished"></translation>
+        <translation>Se salti, contatti e note non verranno trasferiti</translation>
     </message>
     <message>
         <source>Messages and voice mails won&apos;t be transferred if skipping.</source>
-        <translation type="unfinished"></translation>
+        <translation>Se salti, messaggi e segreteria non verranno trasferiti.</translation>
     </message>
     <message>
         <source>URL</source>
-        <translation type="unfinished"></translation>
+        <translation>URL</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Salva</translation>
     </message>
     <message>
         <source>Create</source>
-        <translation type="unfinished"></translation>
+        <translation>Crea</translation>
     </message>
     <message>
         <source>Title</source>
-        <translation type="unfinished"></translation>
+        <translation>Titolo</translation>
     </message>
     <message>
         <source>Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Cartella</translation>
     </message>
     <message>
         <source>First Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Nome</translation>
     </message>
     <message>
         <source>Last Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Cognome</translation>
     </message>
     <message>
         <source>Company</source>
-        <translation type="unfinished"></translation>
+        <translation>Azienda</translation>
     </message>
     <message>
         <source>Email</source>
-        <translation type="unfinished"></translation>
+        <translation>E-mail</translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifica</translation>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>Rimuovi</translation>
     </message>
     <message>
         <source>Home</source>
-        <translation type="unfinished"></translation>
+        <translation>Casa</translation>
     </message>
     <message>
         <source>Work</source>
-        <translation type="unfinished"></translation>
+        <translation>Lavoro</translation>
     </message>
     <message>
         <source>PC</source>
-        <translation type="unfinished"></translation>
+        <translation>PC</translation>
     </message>
     <message>
         <source>I would like to download video to </source>
-        <translation type="unfinished"></translation>
+        <translation>Voglio scaricare il video su </translation>
     </message>
     <message>
         <source>Please enter or copy link</source>
-        <translation type="unfinished"></translation>
+        <translation>Inserisci o incolla un link</translation>
     </message>
     <message>
         <source>Download</source>
-        <translation type="unfinished"></translation>
+        <translation>Scarica</translation>
     </message>
     <message>
         <source>Hot Video Link</source>
-        <translation type="unfinished"></translation>
+        <translation>Siti video popolari</translation>
     </message>
     <message>
         <source>Analyzing, please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>Analisi in corso, attendere...</translation>
     </message>
     <message>
         <source>Downloading...</source>
-        <translation type="unfinished"></translation>
+        <translation>Download in corso...</translation>
     </message>
     <message>
         <source>Download failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Download non riuscito</translation>
     </message>
     <message>
         <source>Minimize</source>
-        <translation type="unfinished"></translation>
+        <translation>Riduci a icona</translation>
     </message>
     <message>
         <source>Zoom</source>
-        <translation type="unfinished"></translation>
+        <translation>Zoom</translation>
     </message>
     <message>
         <source>Participate in Customer Experience Improvement Program</source>
-        <translation type="unfinished"></translation>
+        <translation>Partecipa al programma di miglioramento dell&apos;esperienza utente</translation>
     </message>
     <message>
         <source>Quit</source>
-        <translation type="unfinished"></translation>
+        <translation>Esci</translation>
     </message>
     <message>
         <source>Window</source>
-        <translation type="unfinished"></translation>
+        <translation>Finestra</translation>
     </message>
     <message>
         <source>No File</source>
-        <translation type="unfinished"></translation>
+        <translation>Nessun file</translation>
     </message>
     <message>
         <source>I got it</source>
-        <translation type="unfinished"></translation>
+        <translation>Ho capito</translation>
     </message>
     <message>
         <source>Select a head portrait</source>
-        <translation type="unfinished"></translation>
+        <translation>Seleziona foto del contatto</translation>
     </message>
     <message>
         <source>Images (*.png *.jpg)</source>
-        <translation type="unfinished"></translation>
+        <translation>Immagini (*.png *.jpg)</translation>
     </message>
     <message>
         <source>Number</source>
-        <translation type="unfinished"></translation>
+        <translation>Numero</translation>
     </message>
     <message>
         <source>Version</source>
-        <translation type="unfinished"></translation>
+        <translation>Versione</translation>
     </message>
     <message>
         <source>Start Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Data di inizio</translation>
     </message>
     <message>
         <source>End Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Data di fine</translation>
     </message>
     <message>
         <source>Resolution</source>
-        <translation type="unfinished"></translation>
+        <translation>Risoluzione</translation>
     </message>
     <message>
         <source>Notes</source>
-        <translation type="unfinished"></translation>
+        <translation>Note</translation>
     </message>
     <message>
         <source>Format</source>
-        <translation type="unfinished"></translation>
+        <translation>Formato</translation>
     </message>
     <message>
         <source>Document Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Dimensioni documento</translation>
     </message>
     <message>
         <source>Date Modified</source>
-        <translation type="unfinished"></translation>
+        <translation>Data modifica</translation>
     </message>
     <message>
         <source>Date Created</source>
-        <translation type="unfinished"></translation>
+        <translation>Data creazione</translation>
     </message>
     <message>
         <source>Author</source>
-        <translation type="unfinished"></translation>
+        <translation>Autore</translation>
     </message>
     <message>
         <source>App Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Dimensioni app</translation>
     </message>
 </context>
 </TS>

@@ -5,939 +5,939 @@
     <name>QObject</name>
     <message>
         <source>%1 is running.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 はすでに実行中です。</translation>
     </message>
     <message>
         <source>Launching, please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>起動しています。しばらくお待ちください...</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>キャンセル</translation>
     </message>
     <message>
         <source>Abort</source>
-        <translation type="unfinished"></translation>
+        <translation>中止</translation>
     </message>
     <message>
         <source>Yes</source>
-        <translation type="unfinished"></translation>
+        <translation>はい</translation>
     </message>
     <message>
         <source>No</source>
-        <translation type="unfinished"></translation>
+        <translation>いいえ</translation>
     </message>
     <message>
         <source>Device%1 disconnected. Please reconnect and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>デバイス%1の接続が切断されました。もう一度接続してからやり直してください。</translation>
     </message>
     <message>
         <source>Messages and Voice Mails cannot be transferred if you don&apos;t enter the password below to decrypt iTunes backup.</source>
-        <translation type="unfinished"></translation>
+        <translation>下にパスワードを入力して iTunes バックアップを復号しないと、メッセージと留守番電話は転送できません。</translation>
     </message>
     <message>
         <source>Wrong password, please try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>パスワードが正しくありません。もう一度入力してください。</translation>
     </message>
     <message>
         <source>Verifying</source>
-        <translation type="unfinished"></translation>
+        <translation>確認中</translation>
     </message>
     <message>
         <source>Decrypt</source>
-        <translation type="unfinished"></translation>
+        <translation>復号</translation>
     </message>
     <message>
         <source>Not Decrypt</source>
-        <translation type="unfinished"></translation>
+        <translation>復号しない</translation>
     </message>
     <message>
         <source>Decrypt iTunes Backup</source>
-        <translation type="unfinished"></translation>
+        <translation>iTunes バックアップを復号</translation>
     </message>
     <message>
         <source>Verifying the password, please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>パスワードを確認しています。しばらくお待ちください...</translation>
     </message>
     <message>
         <source>Loading database, please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>データベースを読み込んでいます。しばらくお待ちください...</translation>
     </message>
     <message>
         <source>Install Apple Driver</source>
-        <translation type="unfinished"></translation>
+        <translation>Apple ドライバをインストール</translation>
     </message>
     <message>
         <source>Apple driver is required to detect the device.%1Click to start installing%2.</source>
-        <translation type="unfinished"></translation>
+        <translation>デバイスを検出するには Apple ドライバが必要です。%1クリックしてインストールを開始%2してください。</translation>
     </message>
     <message>
         <source>Installing Apple Driver</source>
-        <translation type="unfinished"></translation>
+        <translation>Apple ドライバをインストール中</translation>
     </message>
     <message>
         <source>Tessarin is installing necessary Apple driver for you, please wait a moment...</source>
-        <translation type="unfinished"></translation>
+        <translation>Tessarin が必要な Apple ドライバをインストールしています。しばらくお待ちください...</translation>
     </message>
     <message>
         <source>Apple Driver Installation Failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Apple ドライバのインストールに失敗しました</translation>
     </message>
     <message>
         <source>Sorry, Tessarin failed to install Apple driver for you.%1Click to seek for solutions%2.</source>
-        <translation type="unfinished"></translation>
+        <translation>申し訳ありません。Tessarin は Apple ドライバをインストールできませんでした。%1クリックして解決方法を確認%2してください。</translation>
     </message>
     <message>
         <source>Your iTunes is not up to date. %1Click here%2 to download the latest iTunes.</source>
-        <translation type="unfinished"></translation>
+        <translation>iTunes が最新ではありません。%1ここをクリック%2して最新の iTunes をダウンロードしてください。</translation>
     </message>
     <message>
         <source>Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>設定</translation>
     </message>
     <message>
         <source>Help</source>
-        <translation type="unfinished"></translation>
+        <translation>ヘルプ</translation>
     </message>
     <message>
         <source>Contact Technical Support</source>
-        <translation type="unfinished"></translation>
+        <translation>テクニカルサポートに問い合わせる</translation>
     </message>
     <message>
         <source>Online Help</source>
-        <translation type="unfinished"></translation>
+        <translation>オンラインヘルプ</translation>
     </message>
     <message>
         <source>Check for Updates</source>
-        <translation type="unfinished"></translation>
+        <translation>アップデートを確認</translation>
     </message>
     <message>
         <source>Help Us Translate</source>
-        <translation type="unfinished"></translation>
+        <translation>翻訳に協力する</translation>
     </message>
     <message>
         <source>About</source>
-        <translation type="unfinished"></translation>
+        <translation>バージョン情報</translation>
     </message>
     <message>
         <source>Back</source>
-        <translation type="unfinished"></translation>
+        <translation>戻る</translation>
     </message>
     <message>
         <source>More</source>
-        <translation type="unfinished"></translation>
+        <translation>その他</translation>
     </message>
     <message>
         <source>Next</source>
-        <translation type="unfinished"></translation>
+        <translation>次へ</translation>
     </message>
     <message>
         <source>Version: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>バージョン: %1</translation>
     </message>
     <message>
         <source>Beta</source>
-        <translation type="unfinished"></translation>
+        <translation>ベータ版</translation>
     </message>
     <message>
         <source>Language</source>
-        <translation type="unfinished"></translation>
+        <translation>言語</translation>
     </message>
     <message>
         <source>Transcode</source>
-        <translation type="unfinished"></translation>
+        <translation>変換</translation>
     </message>
     <message>
         <source>Transcode vidoes by &apos;Best Quality&apos; while importing.</source>
-        <translation type="unfinished"></translation>
+        <translation>読み込み時にビデオを「最高画質」で変換する。</translation>
     </message>
     <message>
         <source>Transcode vidoes by &apos;Smallest Size&apos; while importing.</source>
-        <translation type="unfinished"></translation>
+        <translation>読み込み時にビデオを「最小サイズ」で変換する。</translation>
     </message>
     <message>
         <source>Do not import videos which need to transcode.</source>
-        <translation type="unfinished"></translation>
+        <translation>変換が必要なビデオは読み込まない。</translation>
     </message>
     <message>
         <source>Failed to check for updates.</source>
-        <translation type="unfinished"></translation>
+        <translation>アップデートを確認できませんでした。</translation>
     </message>
     <message>
         <source>Checking for a new version...</source>
-        <translation type="unfinished"></translation>
+        <translation>新しいバージョンを確認しています...</translation>
     </message>
     <message>
         <source>A new version of %1 %2 is available.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 の新しいバージョン %2 が利用可能です。</translation>
     </message>
     <message>
         <source>If you want to update now, please visit:</source>
-        <translation type="unfinished"></translation>
+        <translation>今すぐアップデートするには、次のページにアクセスしてください:</translation>
     </message>
     <message>
         <source>You are using the latest version.</source>
-        <translation type="unfinished"></translation>
+        <translation>最新バージョンを使用しています。</translation>
     </message>
     <message>
         <source>No device</source>
-        <translation type="unfinished"></translation>
+        <translation>デバイスなし</translation>
     </message>
     <message>
         <source>1-Click Transfer</source>
-        <translation type="unfinished"></translation>
+        <translation>ワンクリック転送</translation>
     </message>
     <message>
         <source>Video Downloader</source>
-        <translation type="unfinished"></translation>
+        <translation>ビデオダウンローダー</translation>
     </message>
     <message>
         <source>Available</source>
-        <translation type="unfinished"></translation>
+        <translation>使用可能</translation>
     </message>
     <message>
         <source>Are you sure you want to eject this device?</source>
-        <translation type="unfinished"></translation>
+        <translation>このデバイスを取り出してもよろしいですか?</translation>
     </message>
     <message>
         <source>Support iOS 8.0 and higher version only</source>
-        <translation type="unfinished"></translation>
+        <translation>iOS 8.0 以降のみに対応しています</translation>
     </message>
     <message>
         <source>Audio</source>
-        <translation type="unfinished"></translation>
+        <translation>オーディオ</translation>
     </message>
     <message>
         <source>Video</source>
-        <translation type="unfinished"></translation>
+        <translation>ビデオ</translation>
     </message>
     <message>
         <source>Graphic</source>
-        <translation type="unfinished"></translation>
+        <translation>画像</translation>
     </message>
     <message>
         <source>App</source>
-        <translation type="unfinished"></translation>
+        <translation>App</translation>
     </message>
     <message>
         <source>Podcast</source>
-        <translation type="unfinished"></translation>
+        <translation>Podcast</translation>
     </message>
     <message>
         <source>Message</source>
-        <translation type="unfinished"></translation>
+        <translation>メッセージ</translation>
     </message>
     <message>
         <source>Contact</source>
-        <translation type="unfinished"></translation>
+        <translation>連絡先</translation>
     </message>
     <message>
         <source>Device can&apos;t be detected?</source>
-        <translation type="unfinished"></translation>
+        <translation>デバイスが検出されませんか?</translation>
     </message>
     <message>
         <source>Please connect your iOS device with USB cable.</source>
-        <translation type="unfinished"></translation>
+        <translation>iOS デバイスを USB ケーブルで接続してください。</translation>
     </message>
     <message>
         <source>If Tessarin fails to detect your device, please try to:</source>
-        <translation type="unfinished"></translation>
+        <translation>Tessarin がデバイスを検出できない場合は、次をお試しください:</translation>
     </message>
     <message>
         <source>Reconnect your device</source>
-        <translation type="unfinished"></translation>
+        <translation>デバイスを接続し直す</translation>
     </message>
     <message>
         <source>Try another USB port</source>
-        <translation type="unfinished"></translation>
+        <translation>別の USB ポートを使う</translation>
     </message>
     <message>
         <source>Try another USB cable</source>
-        <translation type="unfinished"></translation>
+        <translation>別の USB ケーブルを使う</translation>
     </message>
     <message>
         <source>Reinstall iTunes</source>
-        <translation type="unfinished"></translation>
+        <translation>iTunes を再インストールする</translation>
     </message>
     <message>
         <source>Connecting, please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>接続しています。しばらくお待ちください...</translation>
     </message>
     <message>
         <source>Picture</source>
-        <translation type="unfinished"></translation>
+        <translation>画像</translation>
     </message>
     <message>
         <source>Other</source>
-        <translation type="unfinished"></translation>
+        <translation>その他</translation>
     </message>
     <message>
         <source>Free Space</source>
-        <translation type="unfinished"></translation>
+        <translation>空き領域</translation>
     </message>
     <message>
         <source>Device Name</source>
-        <translation type="unfinished"></translation>
+        <translation>デバイス名</translation>
     </message>
     <message>
         <source>Phone Number</source>
-        <translation type="unfinished"></translation>
+        <translation>電話番号</translation>
     </message>
     <message>
         <source>Device Model</source>
-        <translation type="unfinished"></translation>
+        <translation>デバイスの種類</translation>
     </message>
     <message>
         <source>Product Type</source>
-        <translation type="unfinished"></translation>
+        <translation>製品タイプ</translation>
     </message>
     <message>
         <source>Serial Number</source>
-        <translation type="unfinished"></translation>
+        <translation>シリアル番号</translation>
     </message>
     <message>
         <source>UDID</source>
-        <translation type="unfinished"></translation>
+        <translation>UDID</translation>
     </message>
     <message>
         <source>Model</source>
-        <translation type="unfinished"></translation>
+        <translation>モデル</translation>
     </message>
     <message>
         <source>Product Version</source>
-        <translation type="unfinished"></translation>
+        <translation>製品バージョン</translation>
     </message>
     <message>
         <source>Hardware Model</source>
-        <translation type="unfinished"></translation>
+        <translation>ハードウェアモデル</translation>
     </message>
     <message>
         <source>Region</source>
-        <translation type="unfinished"></translation>
+        <translation>地域</translation>
     </message>
     <message>
         <source>Note</source>
-        <translation type="unfinished"></translation>
+        <translation>メモ</translation>
     </message>
     <message>
         <source>Voice Mail</source>
-        <translation type="unfinished"></translation>
+        <translation>留守番電話</translation>
     </message>
     <message>
         <source>Book</source>
-        <translation type="unfinished"></translation>
+        <translation>ブック</translation>
     </message>
     <message>
         <source>Bookmark</source>
-        <translation type="unfinished"></translation>
+        <translation>ブックマーク</translation>
     </message>
     <message>
         <source>Camera Roll</source>
-        <translation type="unfinished"></translation>
+        <translation>カメラロール</translation>
     </message>
     <message>
         <source>Photo Stream</source>
-        <translation type="unfinished"></translation>
+        <translation>フォトストリーム</translation>
     </message>
     <message>
         <source>Photo Library</source>
-        <translation type="unfinished"></translation>
+        <translation>フォトライブラリ</translation>
     </message>
     <message>
         <source>Movie</source>
-        <translation type="unfinished"></translation>
+        <translation>映画</translation>
     </message>
     <message>
         <source>Home Video</source>
-        <translation type="unfinished"></translation>
+        <translation>ホームビデオ</translation>
     </message>
     <message>
         <source>TV Show</source>
-        <translation type="unfinished"></translation>
+        <translation>テレビ番組</translation>
     </message>
     <message>
         <source>Music Video</source>
-        <translation type="unfinished"></translation>
+        <translation>ミュージックビデオ</translation>
     </message>
     <message>
         <source>Photo Video</source>
-        <translation type="unfinished"></translation>
+        <translation>写真アプリのビデオ</translation>
     </message>
     <message>
         <source>Music</source>
-        <translation type="unfinished"></translation>
+        <translation>ミュージック</translation>
     </message>
     <message>
         <source>Ringtone</source>
-        <translation type="unfinished"></translation>
+        <translation>着信音</translation>
     </message>
     <message>
         <source>Audiobook</source>
-        <translation type="unfinished"></translation>
+        <translation>オーディオブック</translation>
     </message>
     <message>
         <source>Voice Memo</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイスメモ</translation>
     </message>
     <message>
         <source>Photo</source>
-        <translation type="unfinished"></translation>
+        <translation>写真</translation>
     </message>
     <message>
         <source>Album</source>
-        <translation type="unfinished"></translation>
+        <translation>アルバム</translation>
     </message>
     <message>
         <source>Screenshots</source>
-        <translation type="unfinished"></translation>
+        <translation>スクリーンショット</translation>
     </message>
     <message>
         <source>Recently Deleted</source>
-        <translation type="unfinished"></translation>
+        <translation>最近削除した項目</translation>
     </message>
     <message>
         <source>picture</source>
-        <translation type="unfinished"></translation>
+        <translation>画像</translation>
     </message>
     <message>
         <source>No item selected!</source>
-        <translation type="unfinished"></translation>
+        <translation>項目が選択されていません。</translation>
     </message>
     <message>
         <source>Are you sure you want to delete the selected item(s)?</source>
-        <translation type="unfinished"></translation>
+        <translation>選択した項目を削除してもよろしいですか?</translation>
     </message>
     <message>
         <source>Failed to add music to playlist.</source>
-        <translation type="unfinished"></translation>
+        <translation>プレイリストにミュージックを追加できませんでした。</translation>
     </message>
     <message>
         <source>No %1 yet.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1はまだありません。</translation>
     </message>
     <message>
         <source>Selected: %1/%2 item(s)%3.</source>
-        <translation type="unfinished"></translation>
+        <translation>選択済み: %1/%2 項目%3。</translation>
     </message>
     <message>
         <source>Select all</source>
-        <translation type="unfinished"></translation>
+        <translation>すべて選択</translation>
     </message>
     <message>
         <source>New Album</source>
-        <translation type="unfinished"></translation>
+        <translation>新規アルバム</translation>
     </message>
     <message>
         <source>Transfer Completed!</source>
-        <translation type="unfinished"></translation>
+        <translation>転送が完了しました!</translation>
     </message>
     <message>
         <source>Transfer Cancelled!</source>
-        <translation type="unfinished"></translation>
+        <translation>転送をキャンセルしました!</translation>
     </message>
     <message>
         <source>Some files fail to transfer.</source>
-        <translation type="unfinished"></translation>
+        <translation>一部のファイルを転送できませんでした。</translation>
     </message>
     <message>
         <source>Details</source>
-        <translation type="unfinished"></translation>
+        <translation>詳細</translation>
     </message>
     <message>
         <source>Solution</source>
-        <translation type="unfinished"></translation>
+        <translation>解決方法</translation>
     </message>
     <message>
         <source>Refresh</source>
-        <translation type="unfinished"></translation>
+        <translation>更新</translation>
     </message>
     <message>
         <source>Failed to access files as your iCloud is on.</source>
-        <translation type="unfinished"></translation>
+        <translation>iCloud がオンになっているため、ファイルにアクセスできませんでした。</translation>
     </message>
     <message>
         <source>Contacts and Notes cannot be transferred if you don&apos;t turn off iCloud.</source>
-        <translation type="unfinished"></translation>
+        <translation>iCloud をオフにしないと、連絡先とメモは転送できません。</translation>
     </message>
     <message>
         <source>Please turn off iCloud by steps and then click &quot;Refresh&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>次の手順で iCloud をオフにしてから、「更新」をクリックしてください。</translation>
     </message>
     <message>
         <source>Open settings on your device</source>
-        <translation type="unfinished"></translation>
+        <translation>デバイスで「設定」を開く</translation>
     </message>
     <message>
         <source>Go to iCloud</source>
-        <translation type="unfinished"></translation>
+        <translation>「iCloud」に移動する</translation>
     </message>
     <message>
         <source>Turn off %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1をオフにする</translation>
     </message>
     <message>
         <source>Select &quot;Keep on My iPhone&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>「iPhone に残す」を選択する</translation>
     </message>
     <message>
         <source>Close iCloud</source>
-        <translation type="unfinished"></translation>
+        <translation>iCloud をオフにする</translation>
     </message>
     <message>
         <source>All</source>
-        <translation type="unfinished"></translation>
+        <translation>すべて</translation>
     </message>
     <message>
         <source>All songs</source>
-        <translation type="unfinished"></translation>
+        <translation>すべての曲</translation>
     </message>
     <message>
         <source>Add Playlist</source>
-        <translation type="unfinished"></translation>
+        <translation>プレイリストを追加</translation>
     </message>
     <message>
         <source>Create Playlist</source>
-        <translation type="unfinished"></translation>
+        <translation>プレイリストを作成</translation>
     </message>
     <message>
         <source>Playlist name</source>
-        <translation type="unfinished"></translation>
+        <translation>プレイリスト名</translation>
     </message>
     <message>
         <source>Photos</source>
-        <translation type="unfinished"></translation>
+        <translation>写真</translation>
     </message>
     <message>
         <source>Cannot preview because it exceeds maximum size (100 MB) or is corrupted.</source>
-        <translation type="unfinished"></translation>
+        <translation>最大サイズ (100 MB) を超えているか破損しているため、プレビューできません。</translation>
     </message>
     <message>
         <source>Please connect 2 devices at least.</source>
-        <translation type="unfinished"></translation>
+        <translation>2 台以上のデバイスを接続してください。</translation>
     </message>
     <message>
         <source>Add to Playlist</source>
-        <translation type="unfinished"></translation>
+        <translation>プレイリストに追加</translation>
     </message>
     <message>
         <source>Transfer to This Device</source>
-        <translation type="unfinished"></translation>
+        <translation>このデバイスに転送</translation>
     </message>
     <message>
         <source>Transfer to Other Device</source>
-        <translation type="unfinished"></translation>
+        <translation>他のデバイスに転送</translation>
     </message>
     <message>
         <source>Transfer to Computer</source>
-        <translation type="unfinished"></translation>
+        <translation>コンピュータに転送</translation>
     </message>
     <message>
         <source>Add</source>
-        <translation type="unfinished"></translation>
+        <translation>追加</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>削除</translation>
     </message>
     <message>
         <source>View by list</source>
-        <translation type="unfinished"></translation>
+        <translation>リスト表示</translation>
     </message>
     <message>
         <source>View by icon</source>
-        <translation type="unfinished"></translation>
+        <translation>アイコン表示</translation>
     </message>
     <message>
         <source>Loading, please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>読み込んでいます。しばらくお待ちください...</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>名前</translation>
     </message>
     <message>
         <source>Artist</source>
-        <translation type="unfinished"></translation>
+        <translation>アーティスト</translation>
     </message>
     <message>
         <source>Time</source>
-        <translation type="unfinished"></translation>
+        <translation>時間</translation>
     </message>
     <message>
         <source>Size</source>
-        <translation type="unfinished"></translation>
+        <translation>サイズ</translation>
     </message>
     <message>
         <source>Date</source>
-        <translation type="unfinished"></translation>
+        <translation>日付</translation>
     </message>
     <message>
         <source>Type</source>
-        <translation type="unfinished"></translation>
+        <translation>種類</translation>
     </message>
     <message>
         <source>File name</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイル名</translation>
     </message>
     <message>
         <source>Cannot export to the target directory, please select another directory and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>保存先フォルダにエクスポートできません。別のフォルダを選択してやり直してください。</translation>
     </message>
     <message>
         <source>Oops, Tessarin loaded 0 file from folder &apos;%1&apos; for you this time.</source>
-        <translation type="unfinished"></translation>
+        <translation>フォルダ「%1」から読み込めたファイルはありませんでした。</translation>
     </message>
     <message>
         <source>Oops, Tessarin loaded 0 files on device &apos;%1&apos; for you this time.</source>
-        <translation type="unfinished"></translation>
+        <translation>デバイス「%1」から読み込めたファイルはありませんでした。</translation>
     </message>
     <message>
         <source>There is no item in the imported file.</source>
-        <translation type="unfinished"></translation>
+        <translation>読み込んだファイルに項目がありません。</translation>
     </message>
     <message>
         <source>Are you sure you want to cancel the transcoding?</source>
-        <translation type="unfinished"></translation>
+        <translation>変換をキャンセルしてもよろしいですか?</translation>
     </message>
     <message>
         <source>Transferring(%1/%2):%3</source>
-        <translation type="unfinished"></translation>
+        <translation>転送中 (%1/%2): %3</translation>
     </message>
     <message>
         <source>The following files transfer failed:</source>
-        <translation type="unfinished"></translation>
+        <translation>次のファイルを転送できませんでした:</translation>
     </message>
     <message>
         <source>Transfered files:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>転送したファイル:%1</translation>
     </message>
     <message>
         <source>You have selected %1 items:</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 個の項目を選択しました:</translation>
     </message>
     <message>
         <source>Transfer</source>
-        <translation type="unfinished"></translation>
+        <translation>転送</translation>
     </message>
     <message>
         <source>Skip</source>
-        <translation type="unfinished"></translation>
+        <translation>スキップ</translation>
     </message>
     <message>
         <source>Continue</source>
-        <translation type="unfinished"></translation>
+        <translation>続行</translation>
     </message>
     <message>
         <source>Please tap the &quot;Trust&quot; pop-up on %1&apos;s device. And then click &quot;OK&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 のデバイスに表示される「信頼」をタップしてから、「OK」をクリックしてください</translation>
     </message>
     <message>
         <source>Please reconnect your iOS device if &quot;Trust This Computer&quot; does not pup up on %1&apos;s device.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 のデバイスに「このコンピュータを信頼しますか?」が表示されない場合は、iOS デバイスを接続し直してください。</translation>
     </message>
     <message>
         <source>Some videos need to be transcoded before transferring to play on the device. (Those videos won&apos;t be transferred if skipping)</source>
-        <translation type="unfinished"></translation>
+        <translation>一部のビデオは、デバイスで再生するために転送前に変換する必要があります。(スキップした場合、それらのビデオは転送されません)</translation>
     </message>
     <message>
         <source>Some videos need to be transcoded before transferring to play on the device. (Those videos won&apos;t be transferred if skipping.)</source>
-        <translation type="unfinished"></translation>
+        <translation>一部のビデオは、デバイスで再生するために転送前に変換する必要があります。(スキップした場合、それらのビデオは転送されません。)</translation>
     </message>
     <message>
         <source>Initializing device, please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>デバイスを準備しています。しばらくお待ちください...</translation>
     </message>
     <message>
         <source>Transcoding:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>変換中: %1</translation>
     </message>
     <message>
         <source>Preparing...</source>
-        <translation type="unfinished"></translation>
+        <translation>準備しています...</translation>
     </message>
     <message>
         <source>Preparing:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>準備中: %1</translation>
     </message>
     <message>
         <source>Some files have been successfully transferred to &quot;%1&quot; already.</source>
-        <translation type="unfinished"></translation>
+        <translation>一部のファイルはすでに「%1」に転送されています。</translation>
     </message>
     <message>
         <source>Loading files</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイルを読み込んでいます</translation>
     </message>
     <message>
         <source>Loading selected files from &apos;%1&apos; for you, please wait a moment...</source>
-        <translation type="unfinished"></translation>
+        <translation>「%1」から選択したファイルを読み込んでいます。しばらくお待ちください...</translation>
     </message>
     <message>
         <source>Loading selected files on device &apos;%1&apos; for you, please wait a moment...</source>
-        <translation type="unfinished"></translation>
+        <translation>デバイス「%1」の選択したファイルを読み込んでいます。しばらくお待ちください...</translation>
     </message>
     <message>
         <source>Import</source>
-        <translation type="unfinished"></translation>
+        <translation>読み込む</translation>
     </message>
     <message>
         <source>Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>コピー</translation>
     </message>
     <message>
         <source>Select folder</source>
-        <translation type="unfinished"></translation>
+        <translation>フォルダを選択</translation>
     </message>
     <message>
         <source>Select file</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイルを選択</translation>
     </message>
     <message>
         <source>PC to iDevice</source>
-        <translation type="unfinished"></translation>
+        <translation>PC から iDevice へ</translation>
     </message>
     <message>
         <source>iDevice to iDevice</source>
-        <translation type="unfinished"></translation>
+        <translation>iDevice から iDevice へ</translation>
     </message>
     <message>
         <source>iDevice to PC</source>
-        <translation type="unfinished"></translation>
+        <translation>iDevice から PC へ</translation>
     </message>
     <message>
         <source>Video formats not supported by Apple need to transcode to be playable on device.</source>
-        <translation type="unfinished"></translation>
+        <translation>Apple が対応していないビデオ形式は、デバイスで再生するために変換が必要です。</translation>
     </message>
     <message>
         <source>Import Completed</source>
-        <translation type="unfinished"></translation>
+        <translation>読み込みが完了しました</translation>
     </message>
     <message>
         <source>Copy Completed</source>
-        <translation type="unfinished"></translation>
+        <translation>コピーが完了しました</translation>
     </message>
     <message>
         <source>Transfer Completed</source>
-        <translation type="unfinished"></translation>
+        <translation>転送が完了しました</translation>
     </message>
     <message>
         <source>Complete</source>
-        <translation type="unfinished"></translation>
+        <translation>完了</translation>
     </message>
     <message>
         <source>View</source>
-        <translation type="unfinished"></translation>
+        <translation>表示</translation>
     </message>
     <message>
         <source>iCloud Is Still On</source>
-        <translation type="unfinished"></translation>
+        <translation>iCloud がまだオンです</translation>
     </message>
     <message>
         <source>iCloud on device &apos;%1&apos; is still on, please try again or click &apos;Skip&apos; to abort transferring Contacts and Notes.</source>
-        <translation type="unfinished"></translation>
+        <translation>デバイス「%1」の iCloud がまだオンです。もう一度お試しいただくか、「スキップ」をクリックして連絡先とメモの転送を中止してください。</translation>
     </message>
     <message>
         <source>Invalid iTunes Backup Password</source>
-        <translation type="unfinished"></translation>
+        <translation>iTunes バックアップのパスワードが無効です</translation>
     </message>
     <message>
         <source>Please try again or click &apos;Skip&apos; to abort transferring messages and voice mails.</source>
-        <translation type="unfinished"></translation>
+        <translation>もう一度お試しいただくか、「スキップ」をクリックしてメッセージと留守番電話の転送を中止してください。</translation>
     </message>
     <message>
         <source>Verifying iCloud</source>
-        <translation type="unfinished"></translation>
+        <translation>iCloud を確認しています</translation>
     </message>
     <message>
         <source>Verifying iCloud on device &apos;%1&apos; for you, please wait a moment...</source>
-        <translation type="unfinished"></translation>
+        <translation>デバイス「%1」の iCloud を確認しています。しばらくお待ちください...</translation>
     </message>
     <message>
         <source>Verifying iTunes Backup Password</source>
-        <translation type="unfinished"></translation>
+        <translation>iTunes バックアップのパスワードを確認しています</translation>
     </message>
     <message>
         <source>Verifying iTunes backup password for you, please wait a moment...</source>
-        <translation type="unfinished"></translation>
+        <translation>iTunes バックアップのパスワードを確認しています。しばらくお待ちください...</translation>
     </message>
     <message>
         <source>Contact and note won&apos;t be transferred if skipping</source>
-        <translation type="unfinished"></translation>
+        <translation>スキップすると、連絡先とメモは転送されません</translation>
     </message>
     <message>
         <source>Messages and voice mails won&apos;t be transferred if skipping.</source>
-        <translation type="unfinished"></translation>
+        <translation>スキップすると、メッセージと留守番電話は転送されません。</translation>
     </message>
     <message>
         <source>URL</source>
-        <translation type="unfinished"></translation>
+        <translation>URL</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>保存</translation>
     </message>
     <message>
         <source>Create</source>
-        <translation type="unfinished"></translation>
+        <translation>作成</translation>
     </message>
     <message>
         <source>Title</source>
-        <translation type="unfinished"></translation>
+        <translation>タイトル</translation>
     </message>
     <message>
         <source>Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>フォルダ</translation>
     </message>
     <message>
         <source>First Name</source>
-        <translation type="unfinished"></translation>
+        <translation>名</translation>
     </message>
     <message>
         <source>Last Name</source>
-        <translation type="unfinished"></translation>
+        <translation>姓</translation>
     </message>
     <message>
         <source>Company</source>
-        <translation type="unfinished"></translation>
+        <translation>会社</translation>
     </message>
     <message>
         <source>Email</source>
-        <translation type="unfinished"></translation>
+        <translation>メール</translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>編集</translation>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>削除</translation>
     </message>
     <message>
         <source>Home</source>
-        <translation type="unfinished"></translation>
+        <translation>自宅</translation>
     </message>
     <message>
         <source>Work</source>
-        <translation type="unfinished"></translation>
+        <translation>勤務先</translation>
     </message>
     <message>
         <source>PC</source>
-        <translation type="unfinished"></translation>
+        <translation>PC</translation>
     </message>
     <message>
         <source>I would like to download video to </source>
-        <translation type="unfinished"></translation>
+        <translation>ビデオのダウンロード先: </translation>
     </message>
     <message>
         <source>Please enter or copy link</source>
-        <translation type="unfinished"></translation>
+        <translation>リンクを入力または貼り付けてください</translation>
     </message>
     <message>
         <source>Download</source>
-        <translation type="unfinished"></translation>
+        <translation>ダウンロード</translation>
     </message>
     <message>
         <source>Hot Video Link</source>
-        <translation type="unfinished"></translation>
+        <translation>人気のビデオサイト</translation>
     </message>
     <message>
         <source>Analyzing, please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>解析しています。しばらくお待ちください...</translation>
     </message>
     <message>
         <source>Downloading...</source>
-        <translation type="unfinished"></translation>
+        <translation>ダウンロードしています...</translation>
     </message>
     <message>
         <source>Download failed</source>
-        <translation type="unfinished"></translation>
+        <translation>ダウンロードに失敗しました</translation>
     </message>
     <message>
         <source>Minimize</source>
-        <translation type="unfinished"></translation>
+        <translation>最小化</translation>
     </message>
     <message>
         <source>Zoom</source>
-        <translation type="unfinished"></translation>
+        <translation>拡大/縮小</translation>
     </message>
     <message>
         <source>Participate in Customer Experience Improvement Program</source>
-        <translation type="unfinished"></translation>
+        <translation>カスタマーエクスペリエンス向上プログラムに参加する</translation>
     </message>
     <message>
         <source>Quit</source>
-        <translation type="unfinished"></translation>
+        <translation>終了</translation>
     </message>
     <message>
         <source>Window</source>
-        <translation type="unfinished"></translation>
+        <translation>ウインドウ</translation>
     </message>
     <message>
         <source>No File</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイルがありません</translation>
     </message>
     <message>
         <source>I got it</source>
-        <translation type="unfinished"></translation>
+        <translation>了解</translation>
     </message>
     <message>
         <source>Select a head portrait</source>
-        <translation type="unfinished"></translation>
+        <translation>連絡先の写真を選択</translation>
     </message>
     <message>
         <source>Images (*.png *.jpg)</source>
-        <translation type="unfinished"></translation>
+        <translation>画像 (*.png *.jpg)</translation>
     </message>
     <message>
         <source>Number</source>
-        <translation type="unfinished"></translation>
+        <translation>番号</translation>
     </message>
     <message>
         <source>Version</source>
-        <translation type="unfinished"></translation>
+        <translation>バージョン</translation>
     </message>
     <message>
         <source>Start Date</source>
-        <translation type="unfinished"></translation>
+        <translation>開始日</translation>
     </message>
     <message>
         <source>End Date</source>
-        <translation type="unfinished"></translation>
+        <translation>終了日</translation>
     </message>
     <message>
         <source>Resolution</source>
-        <translation type="unfinished"></translation>
+        <translation>解像度</translation>
     </message>
     <message>
         <source>Notes</source>
-        <translation type="unfinished"></translation>
+        <translation>メモ</translation>
     </message>
     <message>
         <source>Format</source>
-        <translation type="unfinished"></translation>
+        <translation>フォーマット</translation>
     </message>
     <message>
         <source>Document Size</source>
-        <translation type="unfinished"></translation>
+        <translation>書類サイズ</translation>
     </message>
     <message>
         <source>Date Modified</source>
-        <translation type="unfinished"></translation>
+        <translation>変更日</translation>
     </message>
     <message>
         <source>Date Created</source>
-        <translation type="unfinished"></translation>
+        <translation>作成日</translation>
     </message>
     <message>
         <source>Author</source>
-        <translation type="unfinished"></translation>
+        <translation>作成者</translation>
     </message>
     <message>
         <source>App Size</source>
-        <translation type="unfinished"></translation>
+        <translation>App のサイズ</translation>
     </message>
 </context>
 </TS>

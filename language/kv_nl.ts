@@ -5,939 +5,939 @@
     <name>QObject</name>
     <message>
         <source>%1 is running.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 is al actief.</translation>
     </message>
     <message>
         <source>Launching, please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>Bezig met starten, even geduld...</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuleren</translation>
     </message>
     <message>
         <source>Abort</source>
-        <translation type="unfinished"></translation>
+        <translation>Afbreken</translation>
     </message>
     <message>
         <source>Yes</source>
-        <translation type="unfinished"></translation>
+        <translation>Ja</translation>
     </message>
     <message>
         <source>No</source>
-        <translation type="unfinished"></translation>
+        <translation>Nee</translation>
     </message>
     <message>
         <source>Device%1 disconnected. Please reconnect and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Apparaat%1 losgekoppeld. Sluit het opnieuw aan en probeer het nog eens.</translation>
     </message>
     <message>
         <source>Messages and Voice Mails cannot be transferred if you don&apos;t enter the password below to decrypt iTunes backup.</source>
-        <translation type="unfinished"></translation>
+        <translation>Berichten en voicemails kunnen niet worden overgezet als u hieronder niet het wachtwoord invoert om de iTunes-reservekopie te ontsleutelen.</translation>
     </message>
     <message>
         <source>Wrong password, please try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Onjuist wachtwoord, probeer het opnieuw.</translation>
     </message>
     <message>
         <source>Verifying</source>
-        <translation type="unfinished"></translation>
+        <translation>Controleren</translation>
     </message>
     <message>
         <source>Decrypt</source>
-        <translation type="unfinished"></translation>
+        <translation>Ontsleutelen</translation>
     </message>
     <message>
         <source>Not Decrypt</source>
-        <translation type="unfinished"></translation>
+        <translation>Niet ontsleutelen</translation>
     </message>
     <message>
         <source>Decrypt iTunes Backup</source>
-        <translation type="unfinished"></translation>
+        <translation>iTunes-reservekopie ontsleutelen</translation>
     </message>
     <message>
         <source>Verifying the password, please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>Wachtwoord wordt gecontroleerd, even geduld...</translation>
     </message>
     <message>
         <source>Loading database, please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>Database wordt geladen, even geduld...</translation>
     </message>
     <message>
         <source>Install Apple Driver</source>
-        <translation type="unfinished"></translation>
+        <translation>Apple-stuurprogramma installeren</translation>
     </message>
     <message>
         <source>Apple driver is required to detect the device.%1Click to start installing%2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Het Apple-stuurprogramma is nodig om het apparaat te herkennen.%1Klik om de installatie te starten%2.</translation>
     </message>
     <message>
         <source>Installing Apple Driver</source>
-        <translation type="unfinished"></translation>
+        <translation>Apple-stuurprogramma wordt geïnstalleerd</translation>
     </message>
     <message>
         <source>Tessarin is installing necessary Apple driver for you, please wait a moment...</source>
-        <translation type="unfinished"></translation>
+        <translation>Tessarin installeert het benodigde Apple-stuurprogramma, even geduld...</translation>
     </message>
     <message>
         <source>Apple Driver Installation Failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Installatie van Apple-stuurprogramma mislukt</translation>
     </message>
     <message>
         <source>Sorry, Tessarin failed to install Apple driver for you.%1Click to seek for solutions%2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Helaas kon Tessarin het Apple-stuurprogramma niet installeren.%1Klik om naar oplossingen te zoeken%2.</translation>
     </message>
     <message>
         <source>Your iTunes is not up to date. %1Click here%2 to download the latest iTunes.</source>
-        <translation type="unfinished"></translation>
+        <translation>Uw iTunes is niet up-to-date. %1Klik hier%2 om de nieuwste iTunes te downloaden.</translation>
     </message>
     <message>
         <source>Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Instellingen</translation>
     </message>
     <message>
         <source>Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Help</translation>
     </message>
     <message>
         <source>Contact Technical Support</source>
-        <translation type="unfinished"></translation>
+        <translation>Contact opnemen met technische ondersteuning</translation>
     </message>
     <message>
         <source>Online Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Online help</translation>
     </message>
     <message>
         <source>Check for Updates</source>
-        <translation type="unfinished"></translation>
+        <translation>Controleren op updates</translation>
     </message>
     <message>
         <source>Help Us Translate</source>
-        <translation type="unfinished"></translation>
+        <translation>Help ons vertalen</translation>
     </message>
     <message>
         <source>About</source>
-        <translation type="unfinished"></translation>
+        <translation>Over</translation>
     </message>
     <message>
         <source>Back</source>
-        <translation type="unfinished"></translation>
+        <translation>Terug</translation>
     </message>
     <message>
         <source>More</source>
-        <translation type="unfinished"></translation>
+        <translation>Meer</translation>
     </message>
     <message>
         <source>Next</source>
-        <translation type="unfinished"></translation>
+        <translation>Volgende</translation>
     </message>
     <message>
         <source>Version: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Versie: %1</translation>
     </message>
     <message>
         <source>Beta</source>
-        <translation type="unfinished"></translation>
+        <translation>Bèta</translation>
     </message>
     <message>
         <source>Language</source>
-        <translation type="unfinished"></translation>
+        <translation>Taal</translation>
     </message>
     <message>
         <source>Transcode</source>
-        <translation type="unfinished"></translation>
+        <translation>Converteren</translation>
     </message>
     <message>
         <source>Transcode vidoes by &apos;Best Quality&apos; while importing.</source>
-        <translation type="unfinished"></translation>
+        <translation>Video&apos;s bij het importeren converteren naar &apos;Beste kwaliteit&apos;.</translation>
     </message>
     <message>
         <source>Transcode vidoes by &apos;Smallest Size&apos; while importing.</source>
-        <translation type="unfinished"></translation>
+        <translation>Video&apos;s bij het importeren converteren naar &apos;Kleinste bestand&apos;.</translation>
     </message>
     <message>
         <source>Do not import videos which need to transcode.</source>
-        <translation type="unfinished"></translation>
+        <translation>Video&apos;s die geconverteerd moeten worden niet importeren.</translation>
     </message>
     <message>
         <source>Failed to check for updates.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kan niet controleren op updates.</translation>
     </message>
     <message>
         <source>Checking for a new version...</source>
-        <translation type="unfinished"></translation>
+        <translation>Zoeken naar een nieuwe versie...</translation>
     </message>
     <message>
         <source>A new version of %1 %2 is available.</source>
-        <translation type="unfinished"></translation>
+        <translation>Er is een nieuwe versie van %1 (%2) beschikbaar.</translation>
     </message>
     <message>
         <source>If you want to update now, please visit:</source>
-        <translation type="unfinished"></translation>
+        <translation>Wilt u nu bijwerken, ga dan naar:</translation>
     </message>
     <message>
         <source>You are using the latest version.</source>
-        <translation type="unfinished"></translation>
+        <translation>U gebruikt de nieuwste versie.</translation>
     </message>
     <message>
         <source>No device</source>
-        <translation type="unfinished"></translation>
+        <translation>Geen apparaat</translation>
     </message>
     <message>
         <source>1-Click Transfer</source>
-        <translation type="unfinished"></translation>
+        <translation>Overzetten met 1 klik</translation>
     </message>
     <message>
         <source>Video Downloader</source>
-        <translation type="unfinished"></translation>
+        <translation>Videodownloader</translation>
     </message>
     <message>
         <source>Available</source>
-        <translation type="unfinished"></translation>
+        <translation>beschikbaar</translation>
     </message>
     <message>
         <source>Are you sure you want to eject this device?</source>
-        <translation type="unfinished"></translation>
+        <translation>Weet u zeker dat u dit apparaat wilt uitwerpen?</translation>
     </message>
     <message>
         <source>Support iOS 8.0 and higher version only</source>
-        <translation type="unfinished"></translation>
+        <translation>Alleen iOS 8.0 en hoger wordt ondersteund</translation>
     </message>
     <message>
         <source>Audio</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio</translation>
     </message>
     <message>
         <source>Video</source>
-        <translation type="unfinished"></translation>
+        <translation>Video</translation>
     </message>
     <message>
         <source>Graphic</source>
-        <translation type="unfinished"></translation>
+        <translation>Afbeeldingen</translation>
     </message>
     <message>
         <source>App</source>
-        <translation type="unfinished"></translation>
+        <translation>App</translation>
     </message>
     <message>
         <source>Podcast</source>
-        <translation type="unfinished"></translation>
+        <translation>Podcast</translation>
     </message>
     <message>
         <source>Message</source>
-        <translation type="unfinished"></translation>
+        <translation>Bericht</translation>
     </message>
     <message>
         <source>Contact</source>
-        <translation type="unfinished"></translation>
+        <translation>Contact</translation>
     </message>
     <message>
         <source>Device can&apos;t be detected?</source>
-        <translation type="unfinished"></translation>
+        <translation>Apparaat wordt niet herkend?</translation>
     </message>
     <message>
         <source>Please connect your iOS device with USB cable.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sluit uw iOS-apparaat aan met een USB-kabel.</translation>
     </message>
     <message>
         <source>If Tessarin fails to detect your device, please try to:</source>
-        <translation type="unfinished"></translation>
+        <translation>Als Tessarin uw apparaat niet herkent, probeer dan het volgende:</translation>
     </message>
     <message>
         <source>Reconnect your device</source>
-        <translation type="unfinished"></translation>
+        <translation>Sluit het apparaat opnieuw aan</translation>
     </message>
     <message>
         <source>Try another USB port</source>
-        <translation type="unfinished"></translation>
+        <translation>Gebruik een andere USB-poort</translation>
     </message>
     <message>
         <source>Try another USB cable</source>
-        <translation type="unfinished"></translation>
+        <translation>Gebruik een andere USB-kabel</translation>
     </message>
     <message>
         <source>Reinstall iTunes</source>
-        <translation type="unfinished"></translation>
+        <translation>Installeer iTunes opnieuw</translation>
     </message>
     <message>
         <source>Connecting, please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>Bezig met verbinden, even geduld...</translation>
     </message>
     <message>
         <source>Picture</source>
-        <translation type="unfinished"></translation>
+        <translation>Afbeelding</translation>
     </message>
     <message>
         <source>Other</source>
-        <translation type="unfinished"></translation>
+        <translation>Overig</translation>
     </message>
     <message>
         <source>Free Space</source>
-        <translation type="unfinished"></translation>
+        <translation>Vrije ruimte</translation>
     </message>
     <message>
         <source>Device Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Apparaatnaam</translation>
     </message>
     <message>
         <source>Phone Number</source>
-        <translation type="unfinished"></translation>
+        <translation>Telefoonnummer</translation>
     </message>
     <message>
         <source>Device Model</source>
-        <translation type="unfinished"></translation>
+        <translation>Apparaatmodel</translation>
     </message>
     <message>
         <source>Product Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Producttype</translation>
     </message>
     <message>
         <source>Serial Number</source>
-        <translation type="unfinished"></translation>
+        <translation>Serienummer</translation>
     </message>
     <message>
         <source>UDID</source>
-        <translation type="unfinished"></translation>
+        <translation>UDID</translation>
     </message>
     <message>
         <source>Model</source>
-        <translation type="unfinished"></translation>
+        <translation>Model</translation>
     </message>
     <message>
         <source>Product Version</source>
-        <translation type="unfinished"></translation>
+        <translation>Productversie</translation>
     </message>
     <message>
         <source>Hardware Model</source>
-        <translation type="unfinished"></translation>
+        <translation>Hardwaremodel</translation>
     </message>
     <message>
         <source>Region</source>
-        <translation type="unfinished"></translation>
+        <translation>Regio</translation>
     </message>
     <message>
         <source>Note</source>
-        <translation type="unfinished"></translation>
+        <translation>Notitie</translation>
     </message>
     <message>
         <source>Voice Mail</source>
-        <translation type="unfinished"></translation>
+        <translation>Voicemail</translation>
     </message>
     <message>
         <source>Book</source>
-        <translation type="unfinished"></translation>
+        <translation>Boek</translation>
     </message>
     <message>
         <source>Bookmark</source>
-        <translation type="unfinished"></translation>
+        <translation>Bladwijzer</translation>
     </message>
     <message>
         <source>Camera Roll</source>
-        <translation type="unfinished"></translation>
+        <translation>Filmrol</translation>
     </message>
     <message>
         <source>Photo Stream</source>
-        <translation type="unfinished"></translation>
+        <translation>Fotostream</translation>
     </message>
     <message>
         <source>Photo Library</source>
-        <translation type="unfinished"></translation>
+        <translation>Fotobibliotheek</translation>
     </message>
     <message>
         <source>Movie</source>
-        <translation type="unfinished"></translation>
+        <translation>Film</translation>
     </message>
     <message>
         <source>Home Video</source>
-        <translation type="unfinished"></translation>
+        <translation>Thuisvideo</translation>
     </message>
     <message>
         <source>TV Show</source>
-        <translation type="unfinished"></translation>
+        <translation>Tv-programma</translation>
     </message>
     <message>
         <source>Music Video</source>
-        <translation type="unfinished"></translation>
+        <translation>Videoclip</translation>
     </message>
     <message>
         <source>Photo Video</source>
-        <translation type="unfinished"></translation>
+        <translation>Fotovideo</translation>
     </message>
     <message>
         <source>Music</source>
-        <translation type="unfinished"></translation>
+        <translation>Muziek</translation>
     </message>
     <message>
         <source>Ringtone</source>
-        <translation type="unfinished"></translation>
+        <translation>Beltoon</translation>
     </message>
     <message>
         <source>Audiobook</source>
-        <translation type="unfinished"></translation>
+        <translation>Audioboek</translation>
     </message>
     <message>
         <source>Voice Memo</source>
-        <translation type="unfinished"></translation>
+        <translation>Spraakmemo</translation>
     </message>
     <message>
         <source>Photo</source>
-        <translation type="unfinished"></translation>
+        <translation>Foto</translation>
     </message>
     <message>
         <source>Album</source>
-        <translation type="unfinished"></translation>
+        <translation>Album</translation>
     </message>
     <message>
         <source>Screenshots</source>
-        <translation type="unfinished"></translation>
+        <translation>Schermafbeeldingen</translation>
     </message>
     <message>
         <source>Recently Deleted</source>
-        <translation type="unfinished"></translation>
+        <translation>Recent verwijderd</translation>
     </message>
     <message>
         <source>picture</source>
-        <translation type="unfinished"></translation>
+        <translation>Afbeeldingen</translation>
     </message>
     <message>
         <source>No item selected!</source>
-        <translation type="unfinished"></translation>
+        <translation>Geen item geselecteerd!</translation>
     </message>
     <message>
         <source>Are you sure you want to delete the selected item(s)?</source>
-        <translation type="unfinished"></translation>
+        <translation>Weet u zeker dat u de geselecteerde item(s) wilt verwijderen?</translation>
     </message>
     <message>
         <source>Failed to add music to playlist.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kan de muziek niet aan de afspeellijst toevoegen.</translation>
     </message>
     <message>
         <source>No %1 yet.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: nog geen items.</translation>
     </message>
     <message>
         <source>Selected: %1/%2 item(s)%3.</source>
-        <translation type="unfinished"></translation>
+        <translation>Geselecteerd: %1/%2 item(s)%3.</translation>
     </message>
     <message>
         <source>Select all</source>
-        <translation type="unfinished"></translation>
+        <translation>Alles selecteren</translation>
     </message>
     <message>
         <source>New Album</source>
-        <translation type="unfinished"></translation>
+        <translation>Nieuw album</translation>
     </message>
     <message>
         <source>Transfer Completed!</source>
-        <translation type="unfinished"></translation>
+        <translation>Overzetten voltooid!</translation>
     </message>
     <message>
         <source>Transfer Cancelled!</source>
-        <translation type="unfinished"></translation>
+        <translation>Overzetten geannuleerd!</translation>
     </message>
     <message>
         <source>Some files fail to transfer.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sommige bestanden konden niet worden overgezet.</translation>
     </message>
     <message>
         <source>Details</source>
-        <translation type="unfinished"></translation>
+        <translation>Details</translation>
     </message>
     <message>
         <source>Solution</source>
-        <translation type="unfinished"></translation>
+        <translation>Oplossing</translation>
     </message>
     <message>
         <source>Refresh</source>
-        <translation type="unfinished"></translation>
+        <translation>Vernieuwen</translation>
     </message>
     <message>
         <source>Failed to access files as your iCloud is on.</source>
-        <translation type="unfinished"></translation>
+        <translation>Geen toegang tot de bestanden omdat iCloud is ingeschakeld.</translation>
     </message>
     <message>
         <source>Contacts and Notes cannot be transferred if you don&apos;t turn off iCloud.</source>
-        <translation type="unfinished"></translation>
+        <translation>Contacten en notities kunnen niet worden overgezet als u iCloud niet uitschakelt.</translation>
     </message>
     <message>
         <source>Please turn off iCloud by steps and then click &quot;Refresh&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>Schakel iCloud uit met de volgende stappen en klik dan op &apos;Vernieuwen&apos;.</translation>
     </message>
     <message>
         <source>Open settings on your device</source>
-        <translation type="unfinished"></translation>
+        <translation>Open Instellingen op uw apparaat</translation>
     </message>
     <message>
         <source>Go to iCloud</source>
-        <translation type="unfinished"></translation>
+        <translation>Ga naar iCloud</translation>
     </message>
     <message>
         <source>Turn off %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Schakel %1 uit</translation>
     </message>
     <message>
         <source>Select &quot;Keep on My iPhone&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>Kies &apos;Bewaar op mijn iPhone&apos;</translation>
     </message>
     <message>
         <source>Close iCloud</source>
-        <translation type="unfinished"></translation>
+        <translation>iCloud uitschakelen</translation>
     </message>
     <message>
         <source>All</source>
-        <translation type="unfinished"></translation>
+        <translation>Alles</translation>
     </message>
     <message>
         <source>All songs</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle nummers</translation>
     </message>
     <message>
         <source>Add Playlist</source>
-        <translation type="unfinished"></translation>
+        <translation>Afspeellijst toevoegen</translation>
     </message>
     <message>
         <source>Create Playlist</source>
-        <translation type="unfinished"></translation>
+        <translation>Afspeellijst maken</translation>
     </message>
     <message>
         <source>Playlist name</source>
-        <translation type="unfinished"></translation>
+        <translation>Naam van afspeellijst</translation>
     </message>
     <message>
         <source>Photos</source>
-        <translation type="unfinished"></translation>
+        <translation>Foto&apos;s</translation>
     </message>
     <message>
         <source>Cannot preview because it exceeds maximum size (100 MB) or is corrupted.</source>
-        <translation type="unfinished"></translation>
+        <translation>Geen voorvertoning mogelijk: het bestand is groter dan 100 MB of beschadigd.</translation>
     </message>
     <message>
         <source>Please connect 2 devices at least.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sluit minstens 2 apparaten aan.</translation>
     </message>
     <message>
         <source>Add to Playlist</source>
-        <translation type="unfinished"></translation>
+        <translation>Aan afspeellijst toevoegen</translation>
     </message>
     <message>
         <source>Transfer to This Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Naar dit apparaat overzetten</translation>
     </message>
     <message>
         <source>Transfer to Other Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Naar ander apparaat overzetten</translation>
     </message>
     <message>
         <source>Transfer to Computer</source>
-        <translation type="unfinished"></translation>
+        <translation>Naar computer overzetten</translation>
     </message>
     <message>
         <source>Add</source>
-        <translation type="unfinished"></translation>
+        <translation>Toevoegen</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Verwijderen</translation>
     </message>
     <message>
         <source>View by list</source>
-        <translation type="unfinished"></translation>
+        <translation>Als lijst weergeven</translation>
     </message>
     <message>
         <source>View by icon</source>
-        <translation type="unfinished"></translation>
+        <translation>Als pictogrammen weergeven</translation>
     </message>
     <message>
         <source>Loading, please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>Bezig met laden, even geduld...</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Naam</translation>
     </message>
     <message>
         <source>Artist</source>
-        <translation type="unfinished"></translation>
+        <translation>Artiest</translation>
     </message>
     <message>
         <source>Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Duur</translation>
     </message>
     <message>
         <source>Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Grootte</translation>
     </message>
     <message>
         <source>Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Datum</translation>
     </message>
     <message>
         <source>Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Type</translation>
     </message>
     <message>
         <source>File name</source>
-        <translation type="unfinished"></translation>
+        <translation>Bestandsnaam</translation>
     </message>
     <message>
         <source>Cannot export to the target directory, please select another directory and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Exporteren naar de doelmap is niet mogelijk. Kies een andere map en probeer het opnieuw.</translation>
     </message>
     <message>
         <source>Oops, Tessarin loaded 0 file from folder &apos;%1&apos; for you this time.</source>
-        <translation type="unfinished"></translation>
+        <translation>Helaas, Tessarin heeft deze keer geen bestanden uit de map &apos;%1&apos; geladen.</translation>
     </message>
     <message>
         <source>Oops, Tessarin loaded 0 files on device &apos;%1&apos; for you this time.</source>
-        <translation type="unfinished"></translation>
+        <translation>Helaas, Tessarin heeft deze keer geen bestanden van het apparaat &apos;%1&apos; geladen.</translation>
     </message>
     <message>
         <source>There is no item in the imported file.</source>
-        <translation type="unfinished"></translation>
+        <translation>Het geïmporteerde bestand bevat geen items.</translation>
     </message>
     <message>
         <source>Are you sure you want to cancel the transcoding?</source>
-        <translation type="unfinished"></translation>
+        <translation>Weet u zeker dat u het converteren wilt annuleren?</translation>
     </message>
     <message>
         <source>Transferring(%1/%2):%3</source>
-        <translation type="unfinished"></translation>
+        <translation>Bezig met overzetten (%1/%2): %3</translation>
     </message>
     <message>
         <source>The following files transfer failed:</source>
-        <translation type="unfinished"></translation>
+        <translation>Het overzetten van de volgende bestanden is mislukt:</translation>
     </message>
     <message>
         <source>Transfered files:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Overgezette bestanden:%1</translation>
     </message>
     <message>
         <source>You have selected %1 items:</source>
-        <translation type="unfinished"></translation>
+        <translation>U hebt %1 items geselecteerd:</translation>
     </message>
     <message>
         <source>Transfer</source>
-        <translation type="unfinished"></translation>
+        <translation>Overzetten</translation>
     </message>
     <message>
         <source>Skip</source>
-        <translation type="unfinished"></translation>
+        <translation>Overslaan</translation>
     </message>
     <message>
         <source>Continue</source>
-        <translation type="unfinished"></translation>
+        <translation>Doorgaan</translation>
     </message>
     <message>
         <source>Please tap the &quot;Trust&quot; pop-up on %1&apos;s device. And then click &quot;OK&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>Tik op &apos;Vertrouw&apos; in de melding op het apparaat van %1 en klik daarna op &apos;OK&apos;</translation>
     </message>
     <message>
         <source>Please reconnect your iOS device if &quot;Trust This Computer&quot; does not pup up on %1&apos;s device.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sluit uw iOS-apparaat opnieuw aan als &apos;Vertrouw deze computer?&apos; niet verschijnt op het apparaat van %1.</translation>
     </message>
     <message>
         <source>Some videos need to be transcoded before transferring to play on the device. (Those videos won&apos;t be transferred if skipping)</source>
-        <translation type="unfinished"></translation>
+        <translation>Sommige video&apos;s moeten vóór het overzetten worden geconverteerd om op het apparaat te kunnen worden afgespeeld. (Als u dit overslaat, worden die video&apos;s niet overgezet)</translation>
     </message>
     <message>
         <source>Some videos need to be transcoded before transferring to play on the device. (Those videos won&apos;t be transferred if skipping.)</source>
-        <translation type="unfinished"></translation>
+        <translation>Sommige video&apos;s moeten vóór het overzetten worden geconverteerd om op het apparaat te kunnen worden afgespeeld. (Als u dit overslaat, worden die video&apos;s niet overgezet.)</translation>
     </message>
     <message>
         <source>Initializing device, please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>Apparaat wordt voorbereid, even geduld...</translation>
     </message>
     <message>
         <source>Transcoding:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Bezig met converteren: %1</translation>
     </message>
     <message>
         <source>Preparing...</source>
-        <translation type="unfinished"></translation>
+        <translation>Voorbereiden...</translation>
     </message>
     <message>
         <source>Preparing:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Voorbereiden: %1</translation>
     </message>
     <message>
         <source>Some files have been successfully transferred to &quot;%1&quot; already.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sommige bestanden zijn al overgezet naar &apos;%1&apos;.</translation>
     </message>
     <message>
         <source>Loading files</source>
-        <translation type="unfinished"></translation>
+        <translation>Bestanden laden</translation>
     </message>
     <message>
         <source>Loading selected files from &apos;%1&apos; for you, please wait a moment...</source>
-        <translation type="unfinished"></translation>
+        <translation>De geselecteerde bestanden uit &apos;%1&apos; worden geladen, even geduld...</translation>
     </message>
     <message>
         <source>Loading selected files on device &apos;%1&apos; for you, please wait a moment...</source>
-        <translation type="unfinished"></translation>
+        <translation>De geselecteerde bestanden op apparaat &apos;%1&apos; worden geladen, even geduld...</translation>
     </message>
     <message>
         <source>Import</source>
-        <translation type="unfinished"></translation>
+        <translation>Importeren</translation>
     </message>
     <message>
         <source>Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>Kopiëren</translation>
     </message>
     <message>
         <source>Select folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Map selecteren</translation>
     </message>
     <message>
         <source>Select file</source>
-        <translation type="unfinished"></translation>
+        <translation>Bestand selecteren</translation>
     </message>
     <message>
         <source>PC to iDevice</source>
-        <translation type="unfinished"></translation>
+        <translation>Pc naar iDevice</translation>
     </message>
     <message>
         <source>iDevice to iDevice</source>
-        <translation type="unfinished"></translation>
+        <translation>iDevice naar iDevice</translation>
     </message>
     <message>
         <source>iDevice to PC</source>
-        <translation type="unfinished"></translation>
+        <translation>iDevice naar pc</translation>
     </message>
     <message>
         <source>Video formats not supported by Apple need to transcode to be playable on device.</source>
-        <translation type="unfinished"></translation>
+        <translation>Videoformaten die Apple niet ondersteunt, moeten worden geconverteerd om op het apparaat te kunnen worden afgespeeld.</translation>
     </message>
     <message>
         <source>Import Completed</source>
-        <translation type="unfinished"></translation>
+        <translation>Importeren voltooid</translation>
     </message>
     <message>
         <source>Copy Completed</source>
-        <translation type="unfinished"></translation>
+        <translation>Kopiëren voltooid</translation>
     </message>
     <message>
         <source>Transfer Completed</source>
-        <translation type="unfinished"></translation>
+        <translation>Overzetten voltooid</translation>
     </message>
     <message>
         <source>Complete</source>
-        <translation type="unfinished"></translation>
+        <translation>Voltooien</translation>
     </message>
     <message>
         <source>View</source>
-        <translation type="unfinished"></translation>
+        <translation>Bekijken</translation>
     </message>
     <message>
         <source>iCloud Is Still On</source>
-        <translation type="unfinished"></translation>
+        <translation>iCloud staat nog aan</translation>
     </message>
     <message>
         <source>iCloud on device &apos;%1&apos; is still on, please try again or click &apos;Skip&apos; to abort transferring Contacts and Notes.</source>
-        <translation type="unfinished"></translation>
+        <translation>iCloud staat nog aan op apparaat &apos;%1&apos;. Probeer het opnieuw of klik op &apos;Overslaan&apos; om contacten en notities niet over te zetten.</translation>
     </message>
     <message>
         <source>Invalid iTunes Backup Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Ongeldig wachtwoord voor iTunes-reservekopie</translation>
     </message>
     <message>
         <source>Please try again or click &apos;Skip&apos; to abort transferring messages and voice mails.</source>
-        <translation type="unfinished"></translation>
+        <translation>Probeer het opnieuw of klik op &apos;Overslaan&apos; om berichten en voicemails niet over te zetten.</translation>
     </message>
     <message>
         <source>Verifying iCloud</source>
-        <translation type="unfinished"></translation>
+        <translation>iCloud controleren</translation>
     </message>
     <message>
         <source>Verifying iCloud on device &apos;%1&apos; for you, please wait a moment...</source>
-        <translation type="unfinished"></translation>
+        <translation>iCloud op apparaat &apos;%1&apos; wordt gecontroleerd, even geduld...</translation>
     </message>
     <message>
         <source>Verifying iTunes Backup Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Wachtwoord van iTunes-reservekopie controleren</translation>
     </message>
     <message>
         <source>Verifying iTunes backup password for you, please wait a moment...</source>
-        <translation type="unfinished"></translation>
+        <translation>Het wachtwoord van de iTunes-reservekopie wordt gecontroleerd, even geduld...</translation>
     </message>
     <message>
         <source>Contact and note won&apos;t be transferred if skipping</source>
-        <translation type="unfinished"></translation>
+        <translation>Als u dit overslaat, worden contacten en notities niet overgezet</translation>
     </message>
     <message>
         <source>Messages and voice mails won&apos;t be transferred if skipping.</source>
-        <translation type="unfinished"></translation>
+        <translation>Als u dit overslaat, worden berichten en voicemails niet overgezet.</translation>
     </message>
     <message>
         <source>URL</source>
-        <translation type="unfinished"></translation>
+        <translation>URL</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Opslaan</translation>
     </message>
     <message>
         <source>Create</source>
-        <translation type="unfinished"></translation>
+        <translation>Maken</translation>
     </message>
     <message>
         <source>Title</source>
-        <translation type="unfinished"></translation>
+        <translation>Titel</translation>
     </message>
     <message>
         <source>Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Map</translation>
     </message>
     <message>
         <source>First Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Voornaam</translation>
     </message>
     <message>
         <source>Last Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Achternaam</translation>
     </message>
     <message>
         <source>Company</source>
-        <translation type="unfinished"></translation>
+        <translation>Bedrijf</translation>
     </message>
     <message>
         <source>Email</source>
-        <translation type="unfinished"></translation>
+        <translation>E-mail</translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>Bewerken</translation>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>Verwijderen</translation>
     </message>
     <message>
         <source>Home</source>
-        <translation type="unfinished"></translation>
+        <translation>Thuis</translation>
     </message>
     <message>
         <source>Work</source>
-        <translation type="unfinished"></translation>
+        <translation>Werk</translation>
     </message>
     <message>
         <source>PC</source>
-        <translation type="unfinished"></translation>
+        <translation>Pc</translation>
     </message>
     <message>
         <source>I would like to download video to </source>
-        <translation type="unfinished"></translation>
+        <translation>Ik wil de video downloaden naar </translation>
     </message>
     <message>
         <source>Please enter or copy link</source>
-        <translation type="unfinished"></translation>
+        <translation>Voer een link in of plak deze</translation>
     </message>
     <message>
         <source>Download</source>
-        <translation type="unfinished"></translation>
+        <translation>Downloaden</translation>
     </message>
     <message>
         <source>Hot Video Link</source>
-        <translation type="unfinished"></translation>
+        <translation>Populaire videosites</translation>
     </message>
     <message>
         <source>Analyzing, please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>Bezig met analyseren, even geduld...</translation>
     </message>
     <message>
         <source>Downloading...</source>
-        <translation type="unfinished"></translation>
+        <translation>Bezig met downloaden...</translation>
     </message>
     <message>
         <source>Download failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Downloaden mislukt</translation>
     </message>
     <message>
         <source>Minimize</source>
-        <translation type="unfinished"></translation>
+        <translation>Minimaliseren</translation>
     </message>
     <message>
         <source>Zoom</source>
-        <translation type="unfinished"></translation>
+        <translation>Zoomen</translation>
     </message>
     <message>
         <source>Participate in Customer Experience Improvement Program</source>
-        <translation type="unfinished"></translation>
+        <translation>Deelnemen aan het programma voor verbetering van de gebruikerservaring</translation>
     </message>
     <message>
         <source>Quit</source>
-        <translation type="unfinished"></translation>
+        <translation>Stoppen</translation>
     </message>
     <message>
         <source>Window</source>
-        <translation type="unfinished"></translation>
+        <translation>Venster</translation>
     </message>
     <message>
         <source>No File</source>
-        <translation type="unfinished"></translation>
+        <translation>Geen bestand</translation>
     </message>
     <message>
         <source>I got it</source>
-        <translation type="unfinished"></translation>
+        <translation>Begrepen</translation>
     </message>
     <message>
         <source>Select a head portrait</source>
-        <translation type="unfinished"></translation>
+        <translation>Contactfoto kiezen</translation>
     </message>
     <message>
         <source>Images (*.png *.jpg)</source>
-        <translation type="unfinished"></translation>
+        <translation>Afbeeldingen (*.png *.jpg)</translation>
     </message>
     <message>
         <source>Number</source>
-        <translation type="unfinished"></translation>
+        <translation>Nummer</translation>
     </message>
     <message>
         <source>Version</source>
-        <translation type="unfinished"></translation>
+        <translation>Versie</translation>
     </message>
     <message>
         <source>Start Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Begindatum</translation>
     </message>
     <message>
         <source>End Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Einddatum</translation>
     </message>
     <message>
         <source>Resolution</source>
-        <translation type="unfinished"></translation>
+        <translation>Resolutie</translation>
     </message>
     <message>
         <source>Notes</source>
-        <translation type="unfinished"></translation>
+        <translation>Notities</translation>
     </message>
     <message>
         <source>Format</source>
-        <translation type="unfinished"></translation>
+        <translation>Indeling</translation>
     </message>
     <message>
         <source>Document Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Documentgrootte</translation>
     </message>
     <message>
         <source>Date Modified</source>
-        <translation type="unfinished"></translation>
+        <translation>Datum gewijzigd</translation>
     </message>
     <message>
         <source>Date Created</source>
-        <translation type="unfinished"></translation>
+        <translation>Datum aangemaakt</translation>
     </message>
     <message>
         <source>Author</source>
-        <translation type="unfinished"></translation>
+        <translation>Auteur</translation>
     </message>
     <message>
         <source>App Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Grootte van app</translation>
     </message>
 </context>
 </TS>

@@ -5,939 +5,939 @@
     <name>QObject</name>
     <message>
         <source>%1 is running.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 já está em execução.</translation>
     </message>
     <message>
         <source>Launching, please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>Iniciando, aguarde...</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancelar</translation>
     </message>
     <message>
         <source>Abort</source>
-        <translation type="unfinished"></translation>
+        <translation>Anular</translation>
     </message>
     <message>
         <source>Yes</source>
-        <translation type="unfinished"></translation>
+        <translation>Sim</translation>
     </message>
     <message>
         <source>No</source>
-        <translation type="unfinished"></translation>
+        <translation>Não</translation>
     </message>
     <message>
         <source>Device%1 disconnected. Please reconnect and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dispositivo%1 desconectado. Conecte-o novamente e tente outra vez.</translation>
     </message>
     <message>
         <source>Messages and Voice Mails cannot be transferred if you don&apos;t enter the password below to decrypt iTunes backup.</source>
-        <translation type="unfinished"></translation>
+        <translation>Mensagens e correio de voz não poderão ser transferidos se você não digitar abaixo a senha para descriptografar o backup do iTunes.</translation>
     </message>
     <message>
         <source>Wrong password, please try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Senha incorreta. Tente novamente.</translation>
     </message>
     <message>
         <source>Verifying</source>
-        <translation type="unfinished"></translation>
+        <translation>Verificando</translation>
     </message>
     <message>
         <source>Decrypt</source>
-        <translation type="unfinished"></translation>
+        <translation>Descriptografar</translation>
     </message>
     <message>
         <source>Not Decrypt</source>
-        <translation type="unfinished"></translation>
+        <translation>Não descriptografar</translation>
     </message>
     <message>
         <source>Decrypt iTunes Backup</source>
-        <translation type="unfinished"></translation>
+        <translation>Descriptografar backup do iTunes</translation>
     </message>
     <message>
         <source>Verifying the password, please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>Verificando a senha, aguarde...</translation>
     </message>
     <message>
         <source>Loading database, please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>Carregando o banco de dados, aguarde...</translation>
     </message>
     <message>
         <source>Install Apple Driver</source>
-        <translation type="unfinished"></translation>
+        <translation>Instalar driver da Apple</translation>
     </message>
     <message>
         <source>Apple driver is required to detect the device.%1Click to start installing%2.</source>
-        <translation type="unfinished"></translation>
+        <translation>O driver da Apple é necessário para detectar o dispositivo.%1Clique para iniciar a instalação%2.</translation>
     </message>
     <message>
         <source>Installing Apple Driver</source>
-        <translation type="unfinished"></translation>
+        <translation>Instalando driver da Apple</translation>
     </message>
     <message>
         <source>Tessarin is installing necessary Apple driver for you, please wait a moment...</source>
-        <translation type="unfinished"></translation>
+        <translation>O Tessarin está instalando o driver da Apple necessário, aguarde um momento...</translation>
     </message>
     <message>
         <source>Apple Driver Installation Failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Falha na instalação do driver da Apple</translation>
     </message>
     <message>
         <source>Sorry, Tessarin failed to install Apple driver for you.%1Click to seek for solutions%2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Desculpe, o Tessarin não conseguiu instalar o driver da Apple.%1Clique para buscar soluções%2.</translation>
     </message>
     <message>
         <source>Your iTunes is not up to date. %1Click here%2 to download the latest iTunes.</source>
-        <translation type="unfinished"></translation>
+        <translation>Seu iTunes não está atualizado. %1Clique aqui%2 para baixar a versão mais recente do iTunes.</translation>
     </message>
     <message>
         <source>Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Configurações</translation>
     </message>
     <message>
         <source>Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajuda</translation>
     </message>
     <message>
         <source>Contact Technical Support</source>
-        <translation type="unfinished"></translation>
+        <translation>Falar com o suporte técnico</translation>
     </message>
     <message>
         <source>Online Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajuda on-line</translation>
     </message>
     <message>
         <source>Check for Updates</source>
-        <translation type="unfinished"></translation>
+        <translation>Verificar atualizações</translation>
     </message>
     <message>
         <source>Help Us Translate</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajude-nos a traduzir</translation>
     </message>
     <message>
         <source>About</source>
-        <translation type="unfinished"></translation>
+        <translation>Sobre</translation>
     </message>
     <message>
         <source>Back</source>
-        <translation type="unfinished"></translation>
+        <translation>Voltar</translation>
     </message>
     <message>
         <source>More</source>
-        <translation type="unfinished"></translation>
+        <translation>Mais</translation>
     </message>
     <message>
         <source>Next</source>
-        <translation type="unfinished"></translation>
+        <translation>Avançar</translation>
     </message>
     <message>
         <source>Version: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Versão: %1</translation>
     </message>
     <message>
         <source>Beta</source>
-        <translation type="unfinished"></translation>
+        <translation>Beta</translation>
     </message>
     <message>
         <source>Language</source>
-        <translation type="unfinished"></translation>
+        <translation>Idioma</translation>
     </message>
     <message>
         <source>Transcode</source>
-        <translation type="unfinished"></translation>
+        <translation>Conversão</translation>
     </message>
     <message>
         <source>Transcode vidoes by &apos;Best Quality&apos; while importing.</source>
-        <translation type="unfinished"></translation>
+        <translation>Converter os vídeos em “Melhor qualidade” ao importar.</translation>
     </message>
     <message>
         <source>Transcode vidoes by &apos;Smallest Size&apos; while importing.</source>
-        <translation type="unfinished"></translation>
+        <translation>Converter os vídeos em “Menor tamanho” ao importar.</translation>
     </message>
     <message>
         <source>Do not import videos which need to transcode.</source>
-        <translation type="unfinished"></translation>
+        <translation>Não importar vídeos que precisem ser convertidos.</translation>
     </message>
     <message>
         <source>Failed to check for updates.</source>
-        <translation type="unfinished"></translation>
+        <translation>Não foi possível verificar se há atualizações.</translation>
     </message>
     <message>
         <source>Checking for a new version...</source>
-        <translation type="unfinished"></translation>
+        <translation>Procurando uma nova versão...</translation>
     </message>
     <message>
         <source>A new version of %1 %2 is available.</source>
-        <translation type="unfinished"></translation>
+        <translation>Uma nova versão do %1 (%2) está disponível.</translation>
     </message>
     <message>
         <source>If you want to update now, please visit:</source>
-        <translation type="unfinished"></translation>
+        <translation>Para atualizar agora, acesse:</translation>
     </message>
     <message>
         <source>You are using the latest version.</source>
-        <translation type="unfinished"></translation>
+        <translation>Você está usando a versão mais recente.</translation>
     </message>
     <message>
         <source>No device</source>
-        <translation type="unfinished"></translation>
+        <translation>Nenhum dispositivo</translation>
     </message>
     <message>
         <source>1-Click Transfer</source>
-        <translation type="unfinished"></translation>
+        <translation>Transferência em 1 clique</translation>
     </message>
     <message>
         <source>Video Downloader</source>
-        <translation type="unfinished"></translation>
+        <translation>Baixador de vídeos</translation>
     </message>
     <message>
         <source>Available</source>
-        <translation type="unfinished"></translation>
+        <translation>disponíveis</translation>
     </message>
     <message>
         <source>Are you sure you want to eject this device?</source>
-        <translation type="unfinished"></translation>
+        <translation>Tem certeza de que deseja ejetar este dispositivo?</translation>
     </message>
     <message>
         <source>Support iOS 8.0 and higher version only</source>
-        <translation type="unfinished"></translation>
+        <translation>Compatível apenas com iOS 8.0 ou posterior</translation>
     </message>
     <message>
         <source>Audio</source>
-        <translation type="unfinished"></translation>
+        <translation>Áudio</translation>
     </message>
     <message>
         <source>Video</source>
-        <translation type="unfinished"></translation>
+        <translation>Vídeo</translation>
     </message>
     <message>
         <source>Graphic</source>
-        <translation type="unfinished"></translation>
+        <translation>Imagens</translation>
     </message>
     <message>
         <source>App</source>
-        <translation type="unfinished"></translation>
+        <translation>App</translation>
     </message>
     <message>
         <source>Podcast</source>
-        <translation type="unfinished"></translation>
+        <translation>Podcast</translation>
     </message>
     <message>
         <source>Message</source>
-        <translation type="unfinished"></translation>
+        <translation>Mensagem</translation>
     </message>
     <message>
         <source>Contact</source>
-        <translation type="unfinished"></translation>
+        <translation>Contato</translation>
     </message>
     <message>
         <source>Device can&apos;t be detected?</source>
-        <translation type="unfinished"></translation>
+        <translation>O dispositivo não foi detectado?</translation>
     </message>
     <message>
         <source>Please connect your iOS device with USB cable.</source>
-        <translation type="unfinished"></translation>
+        <translation>Conecte seu dispositivo iOS com um cabo USB.</translation>
     </message>
     <message>
         <source>If Tessarin fails to detect your device, please try to:</source>
-        <translation type="unfinished"></translation>
+        <translation>Se o Tessarin não detectar seu dispositivo, tente:</translation>
     </message>
     <message>
         <source>Reconnect your device</source>
-        <translation type="unfinished"></translation>
+        <translation>Reconectar o dispositivo</translation>
     </message>
     <message>
         <source>Try another USB port</source>
-        <translation type="unfinished"></translation>
+        <translation>Usar outra porta USB</translation>
     </message>
     <message>
         <source>Try another USB cable</source>
-        <translation type="unfinished"></translation>
+        <translation>Usar outro cabo USB</translation>
     </message>
     <message>
         <source>Reinstall iTunes</source>
-        <translation type="unfinished"></translation>
+        <translation>Reinstalar o iTunes</translation>
     </message>
     <message>
         <source>Connecting, please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>Conectando, aguarde...</translation>
     </message>
     <message>
         <source>Picture</source>
-        <translation type="unfinished"></translation>
+        <translation>Imagem</translation>
     </message>
     <message>
         <source>Other</source>
-        <translation type="unfinished"></translation>
+        <translation>Outros</translation>
     </message>
     <message>
         <source>Free Space</source>
-        <translation type="unfinished"></translation>
+        <translation>Espaço livre</translation>
     </message>
     <message>
         <source>Device Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Nome do dispositivo</translation>
     </message>
     <message>
         <source>Phone Number</source>
-        <translation type="unfinished"></translation>
+        <translation>Número de telefone</translation>
     </message>
     <message>
         <source>Device Model</source>
-        <translation type="unfinished"></translation>
+        <translation>Modelo do dispositivo</translation>
     </message>
     <message>
         <source>Product Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Tipo de produto</translation>
     </message>
     <message>
         <source>Serial Number</source>
-        <translation type="unfinished"></translation>
+        <translation>Número de série</translation>
     </message>
     <message>
         <source>UDID</source>
-        <translation type="unfinished"></translation>
+        <translation>UDID</translation>
     </message>
     <message>
         <source>Model</source>
-        <translation type="unfinished"></translation>
+        <translation>Modelo</translation>
     </message>
     <message>
         <source>Product Version</source>
-        <translation type="unfinished"></translation>
+        <translation>Versão do produto</translation>
     </message>
     <message>
         <source>Hardware Model</source>
-        <translation type="unfinished"></translation>
+        <translation>Modelo de hardware</translation>
     </message>
     <message>
         <source>Region</source>
-        <translation type="unfinished"></translation>
+        <translation>Região</translation>
     </message>
     <message>
         <source>Note</source>
-        <translation type="unfinished"></translation>
+        <translation>Nota</translation>
     </message>
     <message>
         <source>Voice Mail</source>
-        <translation type="unfinished"></translation>
+        <translation>Correio de voz</translation>
     </message>
     <message>
         <source>Book</source>
-        <translation type="unfinished"></translation>
+        <translation>Livro</translation>
     </message>
     <message>
         <source>Bookmark</source>
-        <translation type="unfinished"></translation>
+        <translation>Favorito</translation>
     </message>
     <message>
         <source>Camera Roll</source>
-        <translation type="unfinished"></translation>
+        <translation>Rolo da câmera</translation>
     </message>
     <message>
         <source>Photo Stream</source>
-        <translation type="unfinished"></translation>
+        <translation>Compartilhamento de fotos</translation>
     </message>
     <message>
         <source>Photo Library</source>
-        <translation type="unfinished"></translation>
+        <translation>Fototeca</translation>
     </message>
     <message>
         <source>Movie</source>
-        <translation type="unfinished"></translation>
+        <translation>Filme</translation>
     </message>
     <message>
         <source>Home Video</source>
-        <translation type="unfinished"></translation>
+        <translation>Vídeo caseiro</translation>
     </message>
     <message>
         <source>TV Show</source>
-        <translation type="unfinished"></translation>
+        <translation>Programa de TV</translation>
     </message>
     <message>
         <source>Music Video</source>
-        <translation type="unfinished"></translation>
+        <translation>Videoclipe</translation>
     </message>
     <message>
         <source>Photo Video</source>
-        <translation type="unfinished"></translation>
+        <translation>Vídeo de Fotos</translation>
     </message>
     <message>
         <source>Music</source>
-        <translation type="unfinished"></translation>
+        <translation>Música</translation>
     </message>
     <message>
         <source>Ringtone</source>
-        <translation type="unfinished"></translation>
+        <translation>Toque</translation>
     </message>
     <message>
         <source>Audiobook</source>
-        <translation type="unfinished"></translation>
+        <translation>Audiolivro</translation>
     </message>
     <message>
         <source>Voice Memo</source>
-        <translation type="unfinished"></translation>
+        <translation>Memorando de voz</translation>
     </message>
     <message>
         <source>Photo</source>
-        <translation type="unfinished"></translation>
+        <translation>Foto</translation>
     </message>
     <message>
         <source>Album</source>
-        <translation type="unfinished"></translation>
+        <translation>Álbum</translation>
     </message>
     <message>
         <source>Screenshots</source>
-        <translation type="unfinished"></translation>
+        <translation>Capturas de tela</translation>
     </message>
     <message>
         <source>Recently Deleted</source>
-        <translation type="unfinished"></translation>
+        <translation>Apagados recentemente</translation>
     </message>
     <message>
         <source>picture</source>
-        <translation type="unfinished"></translation>
+        <translation>Imagens</translation>
     </message>
     <message>
         <source>No item selected!</source>
-        <translation type="unfinished"></translation>
+        <translation>Nenhum item selecionado!</translation>
     </message>
     <message>
         <source>Are you sure you want to delete the selected item(s)?</source>
-        <translation type="unfinished"></translation>
+        <translation>Tem certeza de que deseja apagar o(s) item(ns) selecionado(s)?</translation>
     </message>
     <message>
         <source>Failed to add music to playlist.</source>
-        <translation type="unfinished"></translation>
+        <translation>Não foi possível adicionar as músicas à playlist.</translation>
     </message>
     <message>
         <source>No %1 yet.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: nenhum item ainda.</translation>
     </message>
     <message>
         <source>Selected: %1/%2 item(s)%3.</source>
-        <translation type="unfinished"></translation>
+        <translation>Selecionados: %1/%2 item(ns)%3.</translation>
     </message>
     <message>
         <source>Select all</source>
-        <translation type="unfinished"></translation>
+        <translation>Selecionar tudo</translation>
     </message>
     <message>
         <source>New Album</source>
-        <translation type="unfinished"></translation>
+        <translation>Novo álbum</translation>
     </message>
     <message>
         <source>Transfer Completed!</source>
-        <translation type="unfinished"></translation>
+        <translation>Transferência concluída!</translation>
     </message>
     <message>
         <source>Transfer Cancelled!</source>
-        <translation type="unfinished"></translation>
+        <translation>Transferência cancelada!</translation>
     </message>
     <message>
         <source>Some files fail to transfer.</source>
-        <translation type="unfinished"></translation>
+        <translation>Alguns arquivos não foram transferidos.</translation>
     </message>
     <message>
         <source>Details</source>
-        <translation type="unfinished"></translation>
+        <translation>Detalhes</translation>
     </message>
     <message>
         <source>Solution</source>
-        <translation type="unfinished"></translation>
+        <translation>Solução</translation>
     </message>
     <message>
         <source>Refresh</source>
-        <translation type="unfinished"></translation>
+        <translation>Atualizar</translation>
     </message>
     <message>
         <source>Failed to access files as your iCloud is on.</source>
-        <translation type="unfinished"></translation>
+        <translation>Não foi possível acessar os arquivos porque o iCloud está ativado.</translation>
     </message>
     <message>
         <source>Contacts and Notes cannot be transferred if you don&apos;t turn off iCloud.</source>
-        <translation type="unfinished"></translation>
+        <translation>Contatos e notas não poderão ser transferidos se você não desativar o iCloud.</translation>
     </message>
     <message>
         <source>Please turn off iCloud by steps and then click &quot;Refresh&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>Desative o iCloud seguindo as etapas e clique em “Atualizar”.</translation>
     </message>
     <message>
         <source>Open settings on your device</source>
-        <translation type="unfinished"></translation>
+        <translation>Abra os Ajustes no dispositivo</translation>
     </message>
     <message>
         <source>Go to iCloud</source>
-        <translation type="unfinished"></translation>
+        <translation>Vá para iCloud</translation>
     </message>
     <message>
         <source>Turn off %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Desative %1</translation>
     </message>
     <message>
         <source>Select &quot;Keep on My iPhone&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>Selecione “Manter no Meu iPhone”</translation>
     </message>
     <message>
         <source>Close iCloud</source>
-        <translation type="unfinished"></translation>
+        <translation>Desativar o iCloud</translation>
     </message>
     <message>
         <source>All</source>
-        <translation type="unfinished"></translation>
+        <translation>Tudo</translation>
     </message>
     <message>
         <source>All songs</source>
-        <translation type="unfinished"></translation>
+        <translation>Todas as músicas</translation>
     </message>
     <message>
         <source>Add Playlist</source>
-        <translation type="unfinished"></translation>
+        <translation>Adicionar playlist</translation>
     </message>
     <message>
         <source>Create Playlist</source>
-        <translation type="unfinished"></translation>
+        <translation>Criar playlist</translation>
     </message>
     <message>
         <source>Playlist name</source>
-        <translation type="unfinished"></translation>
+        <translation>Nome da playlist</translation>
     </message>
     <message>
         <source>Photos</source>
-        <translation type="unfinished"></translation>
+        <translation>Fotos</translation>
     </message>
     <message>
         <source>Cannot preview because it exceeds maximum size (100 MB) or is corrupted.</source>
-        <translation type="unfinished"></translation>
+        <translation>Não é possível visualizar porque o arquivo excede o tamanho máximo (100 MB) ou está corrompido.</translation>
     </message>
     <message>
         <source>Please connect 2 devices at least.</source>
-        <translation type="unfinished"></translation>
+        <translation>Conecte pelo menos 2 dispositivos.</translation>
     </message>
     <message>
         <source>Add to Playlist</source>
-        <translation type="unfinished"></translation>
+        <translation>Adicionar à playlist</translation>
     </message>
     <message>
         <source>Transfer to This Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Transferir para este dispositivo</translation>
     </message>
     <message>
         <source>Transfer to Other Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Transferir para outro dispositivo</translation>
     </message>
     <message>
         <source>Transfer to Computer</source>
-        <translation type="unfinished"></translation>
+        <translation>Transferir para o computador</translation>
     </message>
     <message>
         <source>Add</source>
-        <translation type="unfinished"></translation>
+        <translation>Adicionar</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Apagar</translation>
     </message>
     <message>
         <source>View by list</source>
-        <translation type="unfinished"></translation>
+        <translation>Ver em lista</translation>
     </message>
     <message>
         <source>View by icon</source>
-        <translation type="unfinished"></translation>
+        <translation>Ver em ícones</translation>
     </message>
     <message>
         <source>Loading, please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>Carregando, aguarde...</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Nome</translation>
     </message>
     <message>
         <source>Artist</source>
-        <translation type="unfinished"></translation>
+        <translation>Artista</translation>
     </message>
     <message>
         <source>Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Duração</translation>
     </message>
     <message>
         <source>Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Tamanho</translation>
     </message>
     <message>
         <source>Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Data</translation>
     </message>
     <message>
         <source>Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Tipo</translation>
     </message>
     <message>
         <source>File name</source>
-        <translation type="unfinished"></translation>
+        <translation>Nome do arquivo</translation>
     </message>
     <message>
         <source>Cannot export to the target directory, please select another directory and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Não é possível exportar para a pasta de destino. Selecione outra pasta e tente novamente.</translation>
     </message>
     <message>
         <source>Oops, Tessarin loaded 0 file from folder &apos;%1&apos; for you this time.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ops, desta vez o Tessarin não carregou nenhum arquivo da pasta “%1”.</translation>
     </message>
     <message>
         <source>Oops, Tessarin loaded 0 files on device &apos;%1&apos; for you this time.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ops, desta vez o Tessarin não carregou nenhum arquivo do dispositivo “%1”.</translation>
     </message>
     <message>
         <source>There is no item in the imported file.</source>
-        <translation type="unfinished"></translation>
+        <translation>O arquivo importado não contém nenhum item.</translation>
     </message>
     <message>
         <source>Are you sure you want to cancel the transcoding?</source>
-        <translation type="unfinished"></translation>
+        <translation>Tem certeza de que deseja cancelar a conversão?</translation>
     </message>
     <message>
         <source>Transferring(%1/%2):%3</source>
-        <translation type="unfinished"></translation>
+        <translation>Transferindo (%1/%2): %3</translation>
     </message>
     <message>
         <source>The following files transfer failed:</source>
-        <translation type="unfinished"></translation>
+        <translation>Falha na transferência dos seguintes arquivos:</translation>
     </message>
     <message>
         <source>Transfered files:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Arquivos transferidos:%1</translation>
     </message>
     <message>
         <source>You have selected %1 items:</source>
-        <translation type="unfinished"></translation>
+        <translation>Você selecionou %1 itens:</translation>
     </message>
     <message>
         <source>Transfer</source>
-        <translation type="unfinished"></translation>
+        <translation>Transferir</translation>
     </message>
     <message>
         <source>Skip</source>
-        <translation type="unfinished"></translation>
+        <translation>Ignorar</translation>
     </message>
     <message>
         <source>Continue</source>
-        <translation type="unfinished"></translation>
+        <translation>Continuar</translation>
     </message>
     <message>
         <source>Please tap the &quot;Trust&quot; pop-up on %1&apos;s device. And then click &quot;OK&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>Toque em “Confiar” no aviso exibido no dispositivo de %1 e clique em “OK”</translation>
     </message>
     <message>
         <source>Please reconnect your iOS device if &quot;Trust This Computer&quot; does not pup up on %1&apos;s device.</source>
-        <translation type="unfinished"></translation>
+        <translation>Se “Confiar neste computador?” não aparecer no dispositivo de %1, conecte novamente o dispositivo iOS.</translation>
     </message>
     <message>
         <source>Some videos need to be transcoded before transferring to play on the device. (Those videos won&apos;t be transferred if skipping)</source>
-        <translation type="unfinished"></translation>
+        <translation>Alguns vídeos precisam ser convertidos antes da transferência para serem reproduzidos no dispositivo. (Se você ignorar, esses vídeos não serão transferidos)</translation>
     </message>
     <message>
         <source>Some videos need to be transcoded before transferring to play on the device. (Those videos won&apos;t be transferred if skipping.)</source>
-        <translation type="unfinished"></translation>
+        <translation>Alguns vídeos precisam ser convertidos antes da transferência para serem reproduzidos no dispositivo. (Se você ignorar, esses vídeos não serão transferidos.)</translation>
     </message>
     <message>
         <source>Initializing device, please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>Inicializando o dispositivo, aguarde...</translation>
     </message>
     <message>
         <source>Transcoding:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Convertendo: %1</translation>
     </message>
     <message>
         <source>Preparing...</source>
-        <translation type="unfinished"></translation>
+        <translation>Preparando...</translation>
     </message>
     <message>
         <source>Preparing:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Preparando: %1</translation>
     </message>
     <message>
         <source>Some files have been successfully transferred to &quot;%1&quot; already.</source>
-        <translation type="unfinished"></translation>
+        <translation>Alguns arquivos já foram transferidos para “%1”.</translation>
     </message>
     <message>
         <source>Loading files</source>
-        <translation type="unfinished"></translation>
+        <translation>Carregando arquivos</translation>
     </message>
     <message>
         <source>Loading selected files from &apos;%1&apos; for you, please wait a moment...</source>
-        <translation type="unfinished"></translation>
+        <translation>Carregando os arquivos selecionados de “%1”, aguarde um momento...</translation>
     </message>
     <message>
         <source>Loading selected files on device &apos;%1&apos; for you, please wait a moment...</source>
-        <translation type="unfinished"></translation>
+        <translation>Carregando os arquivos selecionados no dispositivo “%1”, aguarde um momento...</translation>
     </message>
     <message>
         <source>Import</source>
-        <translation type="unfinished"></translation>
+        <translation>Importar</translation>
     </message>
     <message>
         <source>Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>Copiar</translation>
     </message>
     <message>
         <source>Select folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Selecionar pasta</translation>
     </message>
     <message>
         <source>Select file</source>
-        <translation type="unfinished"></translation>
+        <translation>Selecionar arquivo</translation>
     </message>
     <message>
         <source>PC to iDevice</source>
-        <translation type="unfinished"></translation>
+        <translation>PC para iDevice</translation>
     </message>
     <message>
         <source>iDevice to iDevice</source>
-        <translation type="unfinished"></translation>
+        <translation>iDevice para iDevice</translation>
     </message>
     <message>
         <source>iDevice to PC</source>
-        <translation type="unfinished"></translation>
+        <translation>iDevice para PC</translation>
     </message>
     <message>
         <source>Video formats not supported by Apple need to transcode to be playable on device.</source>
-        <translation type="unfinished"></translation>
+        <translation>Formatos de vídeo não suportados pela Apple precisam ser convertidos para serem reproduzidos no dispositivo.</translation>
     </message>
     <message>
         <source>Import Completed</source>
-        <translation type="unfinished"></translation>
+        <translation>Importação concluída</translation>
     </message>
     <message>
         <source>Copy Completed</source>
-        <translation type="unfinished"></translation>
+        <translation>Cópia concluída</translation>
     </message>
     <message>
         <source>Transfer Completed</source>
-        <translation type="unfinished"></translation>
+        <translation>Transferência concluída</translation>
     </message>
     <message>
         <source>Complete</source>
-        <translation type="unfinished"></translation>
+        <translation>Concluir</translation>
     </message>
     <message>
         <source>View</source>
-        <translation type="unfinished"></translation>
+        <translation>Ver</translation>
     </message>
     <message>
         <source>iCloud Is Still On</source>
-        <translation type="unfinished"></translation>
+        <translation>O iCloud ainda está ativado</translation>
     </message>
     <message>
         <source>iCloud on device &apos;%1&apos; is still on, please try again or click &apos;Skip&apos; to abort transferring Contacts and Notes.</source>
-        <translation type="unfinished"></translation>
+        <translation>O iCloud ainda está ativado no dispositivo “%1”. Tente novamente ou clique em “Ignorar” para não transferir contatos e notas.</translation>
     </message>
     <message>
         <source>Invalid iTunes Backup Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Senha do backup do iTunes inválida</translation>
     </message>
     <message>
         <source>Please try again or click &apos;Skip&apos; to abort transferring messages and voice mails.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tente novamente ou clique em “Ignorar” para não transferir mensagens e correio de voz.</translation>
     </message>
     <message>
         <source>Verifying iCloud</source>
-        <translation type="unfinished"></translation>
+        <translation>Verificando o iCloud</translation>
     </message>
     <message>
         <source>Verifying iCloud on device &apos;%1&apos; for you, please wait a moment...</source>
-        <translation type="unfinished"></translation>
+        <translation>Verificando o iCloud no dispositivo “%1”, aguarde um momento...</translation>
     </message>
     <message>
         <source>Verifying iTunes Backup Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Verificando a senha do backup do iTunes</translation>
     </message>
     <message>
         <source>Verifying iTunes backup password for you, please wait a moment...</source>
-        <translation type="unfinished"></translation>
+        <translation>Verificando a senha do backup do iTunes, aguarde um momento...</translation>
     </message>
     <message>
         <source>Contact and note won&apos;t be transferred if skipping</source>
-        <translation type="unfinished"></translation>
+        <translation>Se você ignorar, os contatos e as notas não serão transferidos</translation>
     </message>
     <message>
         <source>Messages and voice mails won&apos;t be transferred if skipping.</source>
-        <translation type="unfinished"></translation>
+        <translation>Se você ignorar, as mensagens e o correio de voz não serão transferidos.</translation>
     </message>
     <message>
         <source>URL</source>
-        <translation type="unfinished"></translation>
+        <translation>URL</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Salvar</translation>
     </message>
     <message>
         <source>Create</source>
-        <translation type="unfinished"></translation>
+        <translation>Criar</translation>
     </message>
     <message>
         <source>Title</source>
-        <translation type="unfinished"></translation>
+        <translation>Título</translation>
     </message>
     <message>
         <source>Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Pasta</translation>
     </message>
     <message>
         <source>First Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Nome</translation>
     </message>
     <message>
         <source>Last Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Sobrenome</translation>
     </message>
     <message>
         <source>Company</source>
-        <translation type="unfinished"></translation>
+        <translation>Empresa</translation>
     </message>
     <message>
         <source>Email</source>
-        <translation type="unfinished"></translation>
+        <translation>E-mail</translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>Editar</translation>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>Remover</translation>
     </message>
     <message>
         <source>Home</source>
-        <translation type="unfinished"></translation>
+        <translation>Residencial</translation>
     </message>
     <message>
         <source>Work</source>
-        <translation type="unfinished"></translation>
+        <translation>Trabalho</translation>
     </message>
     <message>
         <source>PC</source>
-        <translation type="unfinished"></translation>
+        <translation>PC</translation>
     </message>
     <message>
         <source>I would like to download video to </source>
-        <translation type="unfinished"></translation>
+        <translation>Quero baixar o vídeo para </translation>
     </message>
     <message>
         <source>Please enter or copy link</source>
-        <translation type="unfinished"></translation>
+        <translation>Digite ou cole um link</translation>
     </message>
     <message>
         <source>Download</source>
-        <translation type="unfinished"></translation>
+        <translation>Baixar</translation>
     </message>
     <message>
         <source>Hot Video Link</source>
-        <translation type="unfinished"></translation>
+        <translation>Sites de vídeo populares</translation>
     </message>
     <message>
         <source>Analyzing, please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>Analisando, aguarde...</translation>
     </message>
     <message>
         <source>Downloading...</source>
-        <translation type="unfinished"></translation>
+        <translation>Baixando...</translation>
     </message>
     <message>
         <source>Download failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Falha no download</translation>
     </message>
     <message>
         <source>Minimize</source>
-        <translation type="unfinished"></translation>
+        <translation>Minimizar</translation>
     </message>
     <message>
         <source>Zoom</source>
-        <translation type="unfinished"></translation>
+        <translation>Zoom</translation>
     </message>
     <message>
         <source>Participate in Customer Experience Improvement Program</source>
-        <translation type="unfinished"></translation>
+        <translation>Participar do Programa de Aperfeiçoamento da Experiência do Cliente</translation>
     </message>
     <message>
         <source>Quit</source>
-        <translation type="unfinished"></translation>
+        <translation>Sair</translation>
     </message>
     <message>
         <source>Window</source>
-        <translation type="unfinished"></translation>
+        <translation>Janela</translation>
     </message>
     <message>
         <source>No File</source>
-        <translation type="unfinished"></translation>
+        <translation>Nenhum arquivo</translation>
     </message>
     <message>
         <source>I got it</source>
-        <translation type="unfinished"></translation>
+        <translation>Entendi</translation>
     </message>
     <message>
         <source>Select a head portrait</source>
-        <translation type="unfinished"></translation>
+        <translation>Selecionar foto do contato</translation>
     </message>
     <message>
         <source>Images (*.png *.jpg)</source>
-        <translation type="unfinished"></translation>
+        <translation>Imagens (*.png *.jpg)</translation>
     </message>
     <message>
         <source>Number</source>
-        <translation type="unfinished"></translation>
+        <translation>Número</translation>
     </message>
     <message>
         <source>Version</source>
-        <translation type="unfinished"></translation>
+        <translation>Versão</translation>
     </message>
     <message>
         <source>Start Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Data de início</translation>
     </message>
     <message>
         <source>End Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Data de término</translation>
     </message>
     <message>
         <source>Resolution</source>
-        <translation type="unfinished"></translation>
+        <translation>Resolução</translation>
     </message>
     <message>
         <source>Notes</source>
-        <translation type="unfinished"></translation>
+        <translation>Notas</translation>
     </message>
     <message>
         <source>Format</source>
-        <translation type="unfinished"></translation>
+        <translation>Formato</translation>
     </message>
     <message>
         <source>Document Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Tamanho do documento</translation>
     </message>
     <message>
         <source>Date Modified</source>
-        <translation type="unfinished"></translation>
+        <translation>Data de modificação</translation>
     </message>
     <message>
         <source>Date Created</source>
-        <translation type="unfinished"></translation>
+        <translation>Data de criação</translation>
     </message>
     <message>
         <source>Author</source>
-        <translation type="unfinished"></translation>
+        <translation>Autor</translation>
     </message>
     <message>
         <source>App Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Tamanho do app</translation>
     </message>
 </context>
 </TS>

@@ -117,13 +117,18 @@ QString CCategoryTypeBtn::typeCaption(int type) const
 
 QString CCategoryTypeBtn::nameCaption() const
 {
-    int sum = -1;
+    // A total only once every type is counted: a part would read as the
+    // whole. Albums are left out: they hold the same photos again.
+    int sum = 0;
     for (int type : m_types) {
+        if (type == DT_Album)
+            continue;
         const int count = shownCount(type);
-        if (count >= 0)
-            sum = std::max(sum, 0) + count;
+        if (count < 0)
+            return buttonName();
+        sum += count;
     }
-    return withCount(buttonName(), sum);
+    return withCount(buttonName(), m_types.isEmpty() ? -1 : sum);
 }
 
 int CCategoryTypeBtn::veilAlpha() const

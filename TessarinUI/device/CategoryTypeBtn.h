@@ -41,7 +41,8 @@ public:
     // A type's name with its count once known; the Music cell counts the
     // songs (the all-songs list) once they are known.
     QString typeCaption(int type) const;
-    // The button's name with the sum of its types' known counts.
+    // The button's name with the sum of its types' counts once all are known
+    // (albums, which hold photos counted already, left out).
     QString nameCaption() const;
 
     bool isIdle() const { return m_idle; }

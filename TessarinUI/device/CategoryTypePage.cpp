@@ -4,11 +4,12 @@
 #include "device/CategoryTypeBtn.h"
 #include "core/tasks/CoreMetaTypes.h"
 #include "core/controller/DataCategory.h"
+#include "core/controller/LoadedCategories.h"
 #include "device/RefreshExec.h"
 #include "core/usage/StatProbeApi.h"
 #include "core/tasks/SyncBase.h"
 #include "core/tasks/SyncTaskMgr.h"
-#include "device/TipBar.h"
+#include "widgets/TipBar.h"
 #include "core/controller/UIController.h"
 
 #include <QCoreApplication>
@@ -190,7 +191,10 @@ void CCategoryTypePage::onInitFinished(CKvID category, QVector<CKvID> items)
     pending.removeOne(type);
     update();
     if (CCategoryTypeBtn* button = m_buttons.value(cat)) {
-        button->setCount(type, itemCount(items, type));
+        // Messages and voice mails come from the device backup: until it has
+        // been loaded their list is empty, which says nothing about the device.
+        if (!isMessageOrVoiceMailType(type) || isCategoryLoaded(category))
+            button->setCount(type, itemCount(items, type));
         button->setLoaded(type, true);
         button->setBusy(false);
         if (pending.isEmpty())

@@ -3,6 +3,7 @@
 #include "widgets/Box.h"
 #include "core/tasks/CoreMetaTypes.h"
 #include "device/DevCategory.h"
+#include "download/DownLoadPage.h"
 #include "core/controller/DeviceFacts.h"
 #include "device/NoDevicePage.h"
 #include "core/usage/StatProbeApi.h"

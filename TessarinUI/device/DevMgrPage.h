@@ -37,6 +37,7 @@ public:
     CSwitchBar* switchBar() const { return m_switchBar; }
     CDevCategory* categories() const { return m_category; }
     CTransTypeSelect* oneClickPage() const { return m_transSelect; }
+    CDownLoadPage* downloadPage() const { return m_download; }
     bool isToolbarHidden() const { return m_toolbarHidden; }
 
 private slots:

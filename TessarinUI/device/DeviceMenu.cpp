@@ -139,7 +139,8 @@ void CDevAction::secondClicked()
         emit devEjection();
 }
 
-CDeviceBtn::CDeviceBtn(const QString& text, QWidget* parent) : CPushButton(text, parent), m_menu(new CDevSelMenu(this))
+CDeviceBtn::CDeviceBtn(const QString& text, QWidget* parent)
+    : CPushButton(text, parent), m_menu(new CDevSelMenu(this)), m_fullText(text)
 {
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &CDeviceBtn::sigHide, m_menu, &QMenu::hide);
@@ -173,7 +174,22 @@ void CDeviceBtn::setDevice(int dev)
         text = deviceName(dev);
         rebuildMenu();
     }
-    setText(elidedText(text, Qt::ElideRight, 100, font()));
+    m_fullText = text;
+    showText();
+}
+
+void CDeviceBtn::setTextRoom(int width)
+{
+    m_textRoom = width;
+    showText();
+}
+
+void CDeviceBtn::showText()
+{
+    ensurePolished(); // the font of the style sheet, which draws the text
+    const QString shown = elidedText(m_fullText, Qt::ElideRight, m_textRoom, font());
+    setText(shown);
+    setToolTip(shown == m_fullText ? QString() : m_fullText);
 }
 
 void CDeviceBtn::rebuildMenu()

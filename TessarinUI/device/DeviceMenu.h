@@ -68,6 +68,9 @@ public:
     // Keeps the selected device among the ready ones.
     void validateDevice();
     void setDevice(int dev);
+    // The widest name the button shows; a longer one is elided to it.
+    void setTextRoom(int width);
+    QString fullText() const { return m_fullText; }
     void rebuildMenu();
     int currentDevice() const { return m_device; }
     CDevSelMenu* menu() const { return m_menu; }
@@ -87,9 +90,12 @@ protected:
 
 private:
     int senderDevice() const;
+    void showText();
 
     CDevSelMenu* m_menu;
     int m_device = -1;
+    QString m_fullText;
+    int m_textRoom = 100;
 };
 
 class CIngoreDevThread : public QThread

@@ -7,20 +7,24 @@
 #include <QMovie>
 #include <QPainter>
 
+#include <algorithm>
+
 CNoDeviceTips::CNoDeviceTips()
     : m_titleLabel(new QLabel), m_reconnectLabel(new QLabel), m_usbCableLabel(new QLabel),
       m_usbPortLabel(new QLabel), m_reinstallLabel(new QLabel)
 {
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setFixedHeight(310);
-    setMinimumWidth(420);
+    // At least 420 x 310, and as high as its rows need (shown at its size
+    // hint): a fixed height would squeeze the icons.
+    setMinimumSize(420, 310);
     QPalette palette;
     palette.setColor(QPalette::Window, QColor(255, 255, 255, 255));
     setPalette(palette);
     setAutoFillBackground(true);
     setObjectName(QStringLiteral("CNoDeviceTips"));
     setStyleSheet(QStringLiteral("QWidget#CNoDeviceTips{border:1px solid; border-color: rgb(0,191,255);}"));
+    setAttribute(Qt::WA_StyledBackground); // draws that border
 
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(24, 32, 24, 25);
@@ -73,9 +77,27 @@ void CNoDevTipsLabel::enterEvent(QEvent* event)
     const QPoint p = m_page->textLabel() ? m_page->textLabel()->pos() : QPoint();
     if (p.isNull())
         return;
-    const QPoint global = mapToGlobal(p);
+    // Beside this label, inside the page: never over the title bar, never
+    // over the label itself (covering it would end the hover at once).
+    const QRect page(m_page->mapToGlobal(QPoint(0, 0)), m_page->size());
+    const QRect label(mapToGlobal(QPoint(0, 0)), size());
+    m_tips.adjustSize();
+    m_tips.move(helpWindowPlace(label, m_tips.size(), page));
     m_tips.show();
-    m_tips.move(global.x() - 335, global.y() - 780);
+}
+
+QPoint helpWindowPlace(const QRect& label, const QSize& window, const QRect& area)
+{
+    constexpr int gap = 8;
+    const int left = std::clamp(label.center().x() - window.width() / 2, area.left(),
+                                std::max(area.left(), area.right() + 1 - window.width()));
+    const int above = label.top() - gap - window.height();
+    if (above >= area.top())
+        return {left, above};
+    const int below = label.bottom() + 1 + gap;
+    if (below + window.height() <= area.bottom() + 1)
+        return {left, below};
+    return {left, std::max(area.top(), above)};
 }
 
 void CNoDevTipsLabel::leaveEvent(QEvent* event)

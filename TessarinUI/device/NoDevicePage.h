@@ -60,6 +60,10 @@ private:
     CNoDevTipsLabel* m_tipsLabel;
 };
 
+// Where the help window of a tips label goes (global coordinates): centred
+// above the label within area, else below it, else at the top of area.
+QPoint helpWindowPlace(const QRect& label, const QSize& window, const QRect& area);
+
 class CConnectDevicePage : public QWidget
 {
     Q_OBJECT

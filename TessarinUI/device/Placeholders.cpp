@@ -1,8 +1,6 @@
 #include "device/Placeholders.h"
 
-#include "widgets/Box.h"
 #include "core/controller/DataCategory.h"
-#include "core/controller/DownloadStart.h"
 
 #include <QLabel>
 
@@ -61,15 +59,6 @@ void CCategoryDetailPage::refreshCaption()
     CKvID category = getID();
     m_caption->setText(QStringLiteral("%1: %2").arg(typeDisplayName(m_shownType)).arg(m_items.value(category).size()));
 }
-
-CDownLoadPage::CDownLoadPage(QWidget* parent) : QWidget(parent), m_start(std::make_unique<CDownloadStart>())
-{
-    auto* layout = new CVBox;
-    layout->addWidget(centredLabel(QObject::tr("Video Downloader")));
-    setLayout(layout);
-}
-
-CDownLoadPage::~CDownLoadPage() = default;
 
 CTransTypeSelect::CTransTypeSelect(QWidget* parent) : CTab(parent)
 {

@@ -5,8 +5,6 @@
 //  - CIDTab: a page stack with a device or category id.
 //  - CCategoryDetailPage: the detail page of one device's data categories;
 //    it keeps the item ids handed to it per category.
-//  - CDownLoadPage: the video download page; it hands the library its
-//    download folder and reads the download history.
 //  - CTransTypeSelect: the 1-Click Transfer mode page.
 
 #include "core/tasks/IDObj.h"
@@ -15,9 +13,6 @@
 #include <QMap>
 #include <QVector>
 
-#include <memory>
-
-class CDownloadStart;
 class QLabel;
 
 class CIDTab : public CTab, public CIDObj
@@ -57,18 +52,6 @@ private:
     QLabel* m_caption;
     QMap<CKvID, QVector<CKvID>> m_items;
     int m_shownType = -1;
-};
-
-class CDownLoadPage : public QWidget
-{
-    Q_OBJECT
-
-public:
-    explicit CDownLoadPage(QWidget* parent = nullptr);
-    ~CDownLoadPage() override;
-
-private:
-    std::unique_ptr<CDownloadStart> m_start;
 };
 
 class CTransTypeSelect : public CTab

@@ -10,7 +10,14 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
+
+constexpr int RowSpacing = 32;
+constexpr int ArrowGap = 4;
+// The device name always gets this much before it is elided.
+constexpr int MinNameRoom = 100;
 
 QString mainImage(const char* name)
 {
@@ -32,7 +39,7 @@ CSwitchBar::CSwitchBar(QWidget* parent) : CDrawLineWidget(parent)
     setLayout(outer);
     auto* row = new CHBox;
     row->addSpacer(0, 0);
-    row->setSpacing(32);
+    row->setSpacing(RowSpacing);
 
     auto* oneClickColumn = new CVBox;
     m_oneClickBtn = new CPushButton(QObject::tr("1-Click Transfer"), nullptr);
@@ -61,7 +68,7 @@ CSwitchBar::CSwitchBar(QWidget* parent) : CDrawLineWidget(parent)
     arrowBox->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     arrowBox->setContentsMargins(0, 19, 0, 0);
     deviceRow->addLayout(arrowBox);
-    deviceRow->addSpacing(4);
+    deviceRow->addSpacing(ArrowGap);
     m_deviceMarker = newMarker();
     deviceColumn->addSpacer(0, 0);
     deviceColumn->addLayout(deviceRow);
@@ -107,6 +114,26 @@ void CSwitchBar::paintEvent(QPaintEvent*)
     const QPixmap scaled =
         background.scaled(width(), background.height(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
     painter.drawPixmap(0, height() - scaled.height(), scaled);
+}
+
+void CSwitchBar::resizeEvent(QResizeEvent* event)
+{
+    CDrawLineWidget::resizeEvent(event);
+    updateDeviceNameRoom();
+}
+
+void CSwitchBar::updateDeviceNameRoom()
+{
+    for (QPushButton* button : {static_cast<QPushButton*>(m_deviceBtn), static_cast<QPushButton*>(m_oneClickBtn),
+                                static_cast<QPushButton*>(m_downloadBtn)})
+        button->ensurePolished();
+    // The row's spacers and columns are 4 gaps apart; the device button
+    // itself needs its icon and padding beside the name.
+    const int buttonChrome =
+        m_deviceBtn->sizeHint().width() - m_deviceBtn->fontMetrics().horizontalAdvance(m_deviceBtn->text());
+    const int used = m_oneClickBtn->sizeHint().width() + m_downloadBtn->sizeHint().width() + 4 * RowSpacing +
+                     m_arrow->width() + ArrowGap + buttonChrome;
+    m_deviceBtn->setTextRoom(std::max(MinNameRoom, width() - used));
 }
 
 void CSwitchBar::setModeButtonStyle(QPushButton* button, int paddingRight, bool active)
@@ -229,4 +256,5 @@ void CSwitchBar::retranslate()
     m_downloadBtn->setText(QObject::tr("Video Downloader"));
     m_oneClickBtn->setText(QObject::tr("1-Click Transfer"));
     m_deviceBtn->validateDevice();
+    updateDeviceNameRoom();
 }

@@ -52,10 +52,13 @@ public slots:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void setModeButtonStyle(QPushButton* button, int paddingRight, bool active);
     void updateModeButtons(int page);
+    // The device name may use the width the rest of the row leaves.
+    void updateDeviceNameRoom();
 
     CDeviceBtn* m_deviceBtn = nullptr;
     ClickableQLabel* m_arrow = nullptr;

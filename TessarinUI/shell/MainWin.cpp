@@ -40,10 +40,19 @@ std::atomic<int> g_mainWindowWidth{0};
 
 void declareCategoryNames()
 {
-    for (const char* name : {"Contact", "Message", "Note", "Voice Mail", "Podcast", "Book", "Camera Roll",
-                             "Photo Stream", "Photo Library", "Movie", "Home Video", "TV Show", "Music Video",
-                             "Photo Video", "Music", "Ringtone", "Audiobook", "Voice Memo", "Photo", "Picture",
-                             "Video", "Audio", "App"})
+    for (const char* name :
+         {QT_TRANSLATE_NOOP("QObject", "Contact"), QT_TRANSLATE_NOOP("QObject", "Message"),
+          QT_TRANSLATE_NOOP("QObject", "Note"), QT_TRANSLATE_NOOP("QObject", "Voice Mail"),
+          QT_TRANSLATE_NOOP("QObject", "Podcast"), QT_TRANSLATE_NOOP("QObject", "Book"),
+          QT_TRANSLATE_NOOP("QObject", "Camera Roll"), QT_TRANSLATE_NOOP("QObject", "Photo Stream"),
+          QT_TRANSLATE_NOOP("QObject", "Photo Library"), QT_TRANSLATE_NOOP("QObject", "Movie"),
+          QT_TRANSLATE_NOOP("QObject", "Home Video"), QT_TRANSLATE_NOOP("QObject", "TV Show"),
+          QT_TRANSLATE_NOOP("QObject", "Music Video"), QT_TRANSLATE_NOOP("QObject", "Photo Video"),
+          QT_TRANSLATE_NOOP("QObject", "Music"), QT_TRANSLATE_NOOP("QObject", "Ringtone"),
+          QT_TRANSLATE_NOOP("QObject", "Audiobook"), QT_TRANSLATE_NOOP("QObject", "Voice Memo"),
+          QT_TRANSLATE_NOOP("QObject", "Photo"), QT_TRANSLATE_NOOP("QObject", "Picture"),
+          QT_TRANSLATE_NOOP("QObject", "Video"), QT_TRANSLATE_NOOP("QObject", "Audio"),
+          QT_TRANSLATE_NOOP("QObject", "App")})
         (void)QObject::tr(name);
 }
 

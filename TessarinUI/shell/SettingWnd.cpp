@@ -18,9 +18,9 @@
 
 namespace {
 
-const char* const kBestQuality = "Transcode vidoes by 'Best Quality' while importing.";
-const char* const kSmallestSize = "Transcode vidoes by 'Smallest Size' while importing.";
-const char* const kNoImport = "Do not import videos which need to transcode.";
+const char* const kBestQuality = QT_TRANSLATE_NOOP("QObject", "Transcode vidoes by 'Best Quality' while importing.");
+const char* const kSmallestSize = QT_TRANSLATE_NOOP("QObject", "Transcode vidoes by 'Smallest Size' while importing.");
+const char* const kNoImport = QT_TRANSLATE_NOOP("QObject", "Do not import videos which need to transcode.");
 
 MainWindowCommand mainWindowCommand = nullptr;
 

@@ -3,6 +3,7 @@
 #include "widgets/Box.h"
 #include "core/settings/ResourceFiles.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMovie>
 #include <QPainter>
@@ -30,6 +31,11 @@ SplashWindow::SplashWindow(QWidget* parent)
 void SplashWindow::initEnd(qulonglong result)
 {
     m_result = result;
+    // A fast start-up ends the splash before the window system has mapped
+    // it; its focus request would then reach an unmapped window, which an X
+    // server refuses (BadMatch on SetInputFocus). Let the mapping finish first.
+    if (isVisible())
+        QGuiApplication::sync();
     done(static_cast<int>(static_cast<quint32>(result)));
 }
 

@@ -75,6 +75,16 @@ void shutDown(CMainWin& window)
     controller->uninit();
 }
 
+std::unique_ptr<CMainWin> openMainWindow()
+{
+    applyStyleSheet();
+    auto window = std::make_unique<CMainWin>();
+    const quint32 status = startDeviceLayer(*window);
+    window->showPage(!isDriverReady(status));
+    window->show();
+    return window;
+}
+
 int runTessarinUI(CApp& app)
 {
     useAppInfoAsLanguageSource();
@@ -83,14 +93,10 @@ int runTessarinUI(CApp& app)
     installCrashHandler();
     CStatProbeApi::instance()->load();
     writeUsageAction(L"start_user", nullptr, 1, 1);
-    applyStyleSheet();
 
-    auto window = std::make_unique<CMainWin>();
-    const quint32 status = startDeviceLayer(*window);
-    window->showPage(!isDriverReady(status));
+    std::unique_ptr<CMainWin> window = openMainWindow();
     listenForActivation(window.get());
     closeOnTerminationRequest(window.get());
-    window->show();
     const int exitCode = app.exec();
 
     shutDown(*window);

@@ -5,6 +5,8 @@
 
 #include <QtGlobal>
 
+#include <memory>
+
 class CApp;
 class CMainWin;
 
@@ -18,6 +20,10 @@ bool isDriverReady(quint32 status);
 
 // Starts the device layer behind the modal splash window; the status.
 quint32 startDeviceLayer(CMainWin& window);
+
+// The style sheet, then the main window with the device layer started behind
+// the splash; the window is shown on the page the start-up status chooses.
+std::unique_ptr<CMainWin> openMainWindow();
 
 // What follows the event loop: instance lock, usage values and sending,
 // device layer shut-down. The window is destroyed by its owner afterwards.

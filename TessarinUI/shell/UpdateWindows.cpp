@@ -186,7 +186,7 @@ HasNewVersionWindow::HasNewVersionWindow(const QString& version, const NewVersio
     auto* buttonRow = new CHBox();
     buttonRow->setContentsMargins(0, 0, 25, 20);
     buttonRow->addSpacer(0, 0);
-    buttonRow->addWidget(closingButton(this, "Cancel", "CancelButton"));
+    buttonRow->addWidget(closingButton(this, QT_TRANSLATE_NOOP("QObject", "Cancel"), "CancelButton"));
     contentLayout->addLayout(buttonRow, 0);
 }
 
@@ -205,7 +205,7 @@ NoNewVersionWindow::NoNewVersionWindow(QWidget* parent)
     auto* buttonRow = new CHBox();
     buttonRow->setContentsMargins(0, 0, 20, 20);
     buttonRow->addSpacer(0, 0);
-    buttonRow->addWidget(closingButton(this, "OK", "OKButton"));
+    buttonRow->addWidget(closingButton(this, QT_TRANSLATE_NOOP("QObject", "OK"), "OKButton"));
     contentLayout->addLayout(buttonRow, 1);
 }
 

@@ -127,13 +127,13 @@ void CWinTitle::retranslate()
         if (action)
             action->setText(QObject::tr(text));
     };
-    setText(helpAction, "Help");
-    setText(settingsAction, "Settings");
-    setText(supportAction, "Contact Technical Support");
-    setText(onlineHelpAction, "Online Help");
-    setText(updatesAction, "Check for Updates");
-    setText(translateAction, "Help Us Translate");
-    setText(aboutAction, "About");
+    setText(helpAction, QT_TRANSLATE_NOOP("QObject", "Help"));
+    setText(settingsAction, QT_TRANSLATE_NOOP("QObject", "Settings"));
+    setText(supportAction, QT_TRANSLATE_NOOP("QObject", "Contact Technical Support"));
+    setText(onlineHelpAction, QT_TRANSLATE_NOOP("QObject", "Online Help"));
+    setText(updatesAction, QT_TRANSLATE_NOOP("QObject", "Check for Updates"));
+    setText(translateAction, QT_TRANSLATE_NOOP("QObject", "Help Us Translate"));
+    setText(aboutAction, QT_TRANSLATE_NOOP("QObject", "About"));
     if (backButton)
         backButton->setToolTip(QObject::tr("Back"));
     if (moreButton)

@@ -4,8 +4,11 @@
 
 // Push button with two style-sheet looks (white with a blue border, or blue
 // filled), a corner radius and a font-size setter. Never shown without a parent.
+// Its own class name keeps the application's rules for Qt's plain buttons
+// (".QPushButton") off it.
 class CPushButton : public QPushButton
 {
+    Q_OBJECT
 public:
     explicit CPushButton(QWidget* parent = nullptr);
     CPushButton(const QString& text, QWidget* parent);

@@ -41,6 +41,7 @@ void CSyncDlg::createButtons()
         button->setAutoDefault(false);
         button->setObjectName(QLatin1String(name));
         button->setStylePreset(false);
+        button->setMinimumSize(90, 30);
         connect(button, &QPushButton::clicked, this, &CSyncDlg::onButtonClicked);
         buttonRow->addWidget(button, 0, Qt::AlignRight | Qt::AlignVCenter);
         return button;

@@ -103,6 +103,8 @@ void Bridge::uninit()
         pump = std::move(m_pump);
         m_initialised = false;
     }
+    ++m_uninitCount;
+    m_control.wake();
     if (pump)
         pump->stop();
     std::lock_guard lock(m_devicesMutex);
@@ -157,6 +159,7 @@ void Bridge::scan(std::vector<DeviceEvent>& events)
         writeLog(L"DevBridge: device %d (%ls) went offline", it->first, fromUtf8(dev->key()).c_str());
         events.push_back({it->first, DevOffLine});
         it = m_online.erase(it);
+        m_control.wake(); // calls held on the device end
     }
     for (const DevicePresence& p : seen) {
         if (!p.connected)
@@ -317,9 +320,69 @@ DevBridgeStatus Bridge::getProgress(TaskProgressRecord* record, const CKvID& op)
 
 DevBridgeStatus Bridge::cancel(const CKvID& op)
 {
-    if (auto operation = m_operations.find(operationKey(op)); operation && !operation->finished())
+    if (auto operation = m_operations.find(operationKey(op)); operation && !operation->finished()) {
         operation->cancel();
+        m_control.wake();
+    }
     return 0;
+}
+
+std::optional<DevBridgeStatus> Bridge::gate(const CallSubject& call)
+{
+    if (!m_control.active())
+        return std::nullopt;
+    // The operation of a held or failed call, made when needed so that
+    // progress and Cancel reach it; a download task keeps the one it was
+    // added with.
+    std::shared_ptr<Operation> op;
+    auto operation = [&] {
+        if (const int32_t key = call.operationKey(); key != 0 && !op) {
+            op = m_operations.find(key);
+            if (!op || op->finished())
+                op = m_operations.start(key);
+        }
+        return op;
+    };
+    auto endFailed = [&] {
+        if (auto o = operation())
+            o->update([](TaskProgressRecord& r) {
+                r.finished = 1;
+                r.failed = 1;
+            });
+    };
+    // A held call can be cancelled through its operation and watches the
+    // devices it names, both from before it is seen waiting.
+    uint32_t ended = 0;
+    if (m_control.holds(call)) {
+        operation();
+        std::vector<std::shared_ptr<Device>> devices;
+        call.forEachId([&](const CKvID& id) {
+            if (id.size() >= 4 && id.toInt() > 0)
+                if (auto d = device(id.toInt()))
+                    devices.push_back(std::move(d));
+        });
+        const uint64_t uninits = m_uninitCount.load();
+        ended = m_control.waitWhileHeld(call, [&]() -> uint32_t {
+            if (m_uninitCount.load() != uninits)
+                return CodeNotInitialised;
+            if (op && op->cancelled())
+                return CodeCancelled;
+            for (const auto& d : devices)
+                if (!d->online())
+                    return CodeDeviceGone;
+            return 0;
+        });
+    }
+    if (ended) {
+        endFailed();
+        const bool transfer = call.place == PlaceImport || call.place == PlaceExport || call.place == PlaceCopy;
+        return transfer && ended == CodeCancelled ? CodeCancelled : placed(call.place, ended);
+    }
+    if (auto status = m_control.takeFailure(call)) {
+        endFailed();
+        return *status;
+    }
+    return std::nullopt;
 }
 
 DevBridgeStatus Bridge::getResult(OperationResult* result, const CKvID& op)
@@ -340,6 +403,12 @@ void Bridge::setTranscodeMode(int mode)
         mode = TranscodeBestQuality;
     }
     m_transcodeMode = mode;
+}
+
+void Bridge::resetControls()
+{
+    m_control.reset();
+    resumeTransfers();
 }
 
 void Bridge::pauseTransfersAfter(int64_t bytes)

@@ -4,6 +4,7 @@
 // the object model reached through ids, long operations and the event thread.
 
 #include "Backend.h"
+#include "CallControl.h"
 #include "CallLog.h"
 #include "Category.h"
 #include "Device.h"
@@ -60,6 +61,11 @@ public:
     void setDevicesRoot(const std::string& root);
 
     CallLog& callLog() { return m_callLog; }
+    CallControl& control() { return m_control; }
+    // The test controls in front of an entry point: the status that answers
+    // the call instead (an injected failure, or a hold ended by Cancel,
+    // unplug or Uninit), or nothing when the call goes on.
+    std::optional<DevBridgeStatus> gate(const CallSubject& call);
     OperationTable& operations() { return m_operations; }
     DownloadService& downloads() { return m_downloads; }
 
@@ -105,6 +111,8 @@ public:
     // until resumed or cancelled (-1: never).
     void pauseTransfersAfter(int64_t bytes);
     void resumeTransfers();
+    // Holds released, failures cleared, transfers resumed.
+    void resetControls();
     bool waitWhilePaused(Operation& op, int64_t doneBytes);
 
 private:
@@ -113,8 +121,10 @@ private:
     void scan(std::vector<DeviceEvent>& events);
     std::shared_ptr<EventPump> pump() const;
     std::shared_ptr<Operation> startOperation(const CKvID& op);
+    uint32_t runBackup(Device& device, Operation& op);
 
     std::atomic<bool> m_initialised{false};
+    std::atomic<uint64_t> m_uninitCount{0};
     mutable std::mutex m_lifecycle; // init, uninit, the pump
     std::shared_ptr<EventPump> m_pump; // shared with test steps, which must not hold the lock
     DevBridgeStatus m_firstInitStatus = 0;
@@ -138,6 +148,7 @@ private:
 
     std::atomic<int> m_transcodeMode{TranscodeBestQuality};
     CallLog m_callLog;
+    CallControl m_control;
     OperationTable m_operations;
     DownloadService m_downloads;
 };

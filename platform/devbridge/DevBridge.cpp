@@ -5,10 +5,11 @@
 #include "Status.h"
 #include "Text.h"
 
+#include <chrono>
 #include <cstring>
+#include <optional>
 
-using devbridge::Bridge;
-using devbridge::placed;
+using namespace devbridge;
 
 namespace {
 
@@ -71,6 +72,13 @@ void logCall(const char* function, std::wstring arguments = {})
     Bridge::instance().callLog().add(function, std::move(arguments));
 }
 
+// Logs a call, then lets the test controls answer it instead (held, failed).
+std::optional<DevBridgeStatus> enter(const CallSubject& call, std::wstring arguments)
+{
+    logCall(call.function, std::move(arguments));
+    return Bridge::instance().gate(call);
+}
+
 int32_t taskKey(const CKvID& id)
 {
     return id.size() == 4 ? id.toInt() : -1;
@@ -94,26 +102,34 @@ void DevBridge_Uninit()
 
 DevBridgeStatus DevBridge_OpenDevice(const CKvID& device)
 {
-    logCall("DevBridge_OpenDevice", idText(device));
+    if (auto answer = enter({.function = "DevBridge_OpenDevice", .place = PlaceOpenDevice, .id = &device},
+                            idText(device)))
+        return *answer;
     return Bridge::instance().openDevice(device);
 }
 
 DevBridgeStatus DevBridge_CloseDevice(const CKvID& device)
 {
-    logCall("DevBridge_CloseDevice", idText(device));
+    if (auto answer = enter({.function = "DevBridge_CloseDevice", .place = PlaceCloseDevice, .id = &device},
+                            idText(device)))
+        return *answer;
     return Bridge::instance().closeDevice(device);
 }
 
 DevBridgeStatus DevBridge_GetChildren(const CKvID& parent, std::wstring kind, std::list<CKvID>* children,
                                       const CKvID& reserved)
 {
-    logCall("DevBridge_GetChildren", idText(parent) + L" \"" + kind + L"\" " + idText(reserved));
+    if (auto answer = enter({.function = "DevBridge_GetChildren", .place = PlaceGetChildren, .id = &parent},
+                            idText(parent) + L" \"" + kind + L"\" " + idText(reserved)))
+        return *answer;
     return Bridge::instance().getChildren(parent, kind, children);
 }
 
 DevBridgeStatus DevBridge_CountChildren(const CKvID& parent, std::wstring kind, int* count)
 {
-    logCall("DevBridge_CountChildren", idText(parent) + L" \"" + kind + L"\"");
+    if (auto answer = enter({.function = "DevBridge_CountChildren", .place = PlaceCountChildren, .id = &parent},
+                            idText(parent) + L" \"" + kind + L"\""))
+        return *answer;
     return Bridge::instance().countChildren(parent, kind, count);
 }
 
@@ -126,102 +142,144 @@ bool DevBridge_IsDeleted(const CKvID& id)
 DevBridgeStatus DevBridge_GetAttributes(const CKvID& id, const std::list<std::wstring>& keys,
                                         std::list<CKvVarValue>* values)
 {
-    logCall("DevBridge_GetAttributes", idText(id) + L" " + keysText(keys));
+    if (auto answer = enter(
+            {.function = "DevBridge_GetAttributes", .place = PlaceGetAttributes, .id = &id, .keys = &keys},
+            idText(id) + L" " + keysText(keys)))
+        return *answer;
     return Bridge::instance().getAttributes(id, keys, values);
 }
 
 DevBridgeStatus DevBridge_SetAttributes(const CKvID& id, const std::list<std::wstring>& keys,
                                         const std::list<CKvVarValue>& values)
 {
-    logCall("DevBridge_SetAttributes", idText(id) + L" " + keysText(keys) + L" " + valuesText(values));
-    return Bridge::instance().setAttributes(id, keys, values, devbridge::PlaceSetAttributes);
+    if (auto answer = enter(
+            {.function = "DevBridge_SetAttributes", .place = PlaceSetAttributes, .id = &id, .keys = &keys},
+            idText(id) + L" " + keysText(keys) + L" " + valuesText(values)))
+        return *answer;
+    return Bridge::instance().setAttributes(id, keys, values, PlaceSetAttributes);
 }
 
 DevBridgeStatus DevBridge_SetAttribute(const CKvID& id, std::wstring key, CKvVarValue value)
 {
     const bool secret = key == L"A_BACKUP_PASSWORD";
-    logCall("DevBridge_SetAttribute", idText(id) + L" " + key + L" " + (secret ? L"***" : valueText(value)));
-    return Bridge::instance().setAttributes(id, {key}, {value}, devbridge::PlaceSetAttribute);
+    if (auto answer
+        = enter({.function = "DevBridge_SetAttribute", .place = PlaceSetAttribute, .id = &id, .key = &key},
+                idText(id) + L" " + key + L" " + (secret ? L"***" : valueText(value))))
+        return *answer;
+    return Bridge::instance().setAttributes(id, {key}, {value}, PlaceSetAttribute);
 }
 
 DevBridgeStatus DevBridge_CreateChild(const CKvID& parent, std::wstring kind, CKvID* newId,
                                       const std::list<std::wstring>& keys, const std::list<CKvVarValue>& values)
 {
-    logCall("DevBridge_CreateChild",
-            idText(parent) + L" \"" + kind + L"\" " + keysText(keys) + L" " + valuesText(values));
+    if (auto answer = enter(
+            {.function = "DevBridge_CreateChild", .place = PlaceCreateChild, .id = &parent, .keys = &keys},
+            idText(parent) + L" \"" + kind + L"\" " + keysText(keys) + L" " + valuesText(values)))
+        return *answer;
     return Bridge::instance().createChild(parent, kind, newId, keys, values);
 }
 
 DevBridgeStatus DevBridge_DeleteObject(const CKvID& id)
 {
-    logCall("DevBridge_DeleteObject", idText(id));
+    if (auto answer = enter({.function = "DevBridge_DeleteObject", .place = PlaceDeleteObject, .id = &id},
+                            idText(id)))
+        return *answer;
     return Bridge::instance().deleteObject(id);
 }
 
 DevBridgeStatus DevBridge_Commit(const CKvID& id)
 {
-    logCall("DevBridge_Commit", idText(id));
+    if (auto answer = enter({.function = "DevBridge_Commit", .place = PlaceCommit, .id = &id}, idText(id)))
+        return *answer;
     return Bridge::instance().commit(id);
 }
 
 DevBridgeStatus DevBridge_DeleteItems(const std::list<CKvID>& items)
 {
-    logCall("DevBridge_DeleteItems", idsText(items));
+    if (auto answer = enter({.function = "DevBridge_DeleteItems", .place = PlaceDeleteItems, .ids = &items},
+                            idsText(items)))
+        return *answer;
     return Bridge::instance().deleteItems(items);
 }
 
 DevBridgeStatus DevBridge_AddToContainer(const std::list<CKvID>& items, std::wstring kind, const CKvID& container)
 {
-    logCall("DevBridge_AddToContainer", idsText(items) + L" \"" + kind + L"\" " + idText(container));
+    if (auto answer = enter({.function = "DevBridge_AddToContainer",
+                             .place = PlaceAddToContainer,
+                             .target = &container,
+                             .ids = &items},
+                            idsText(items) + L" \"" + kind + L"\" " + idText(container)))
+        return *answer;
     return Bridge::instance().addToContainer(items, container);
 }
 
 DevBridgeStatus DevBridge_LoadCategory(const CKvID& category, const CKvID& op)
 {
-    logCall("DevBridge_LoadCategory", idText(category) + L" " + idText(op));
+    if (auto answer = enter(
+            {.function = "DevBridge_LoadCategory", .place = PlaceLoadCategory, .id = &category, .op = &op},
+            idText(category) + L" " + idText(op)))
+        return *answer;
     return Bridge::instance().loadCategory(category, op);
 }
 
 DevBridgeStatus DevBridge_ImportFiles(const std::list<std::wstring>& paths, const CKvID& destination, const CKvID& op)
 {
-    logCall("DevBridge_ImportFiles", keysText(paths) + L" " + idText(destination) + L" " + idText(op));
+    if (auto answer = enter(
+            {.function = "DevBridge_ImportFiles", .place = PlaceImport, .target = &destination, .op = &op},
+            keysText(paths) + L" " + idText(destination) + L" " + idText(op)))
+        return *answer;
     return Bridge::instance().importFiles(paths, destination, op);
 }
 
 DevBridgeStatus DevBridge_ExportItems(const std::list<CKvID>& ids, const wchar_t* folder, const CKvID& op)
 {
-    logCall("DevBridge_ExportItems", idsText(ids) + L" \"" + (folder ? folder : L"(null)") + L"\" " + idText(op));
+    if (auto answer
+        = enter({.function = "DevBridge_ExportItems", .place = PlaceExport, .ids = &ids, .op = &op},
+                idsText(ids) + L" \"" + (folder ? folder : L"(null)") + L"\" " + idText(op)))
+        return *answer;
     return Bridge::instance().exportItems(ids, folder, op);
 }
 
 DevBridgeStatus DevBridge_CopyItems(const std::list<CKvID>& ids, const CKvID& destination, const CKvID& op)
 {
-    logCall("DevBridge_CopyItems", idsText(ids) + L" " + idText(destination) + L" " + idText(op));
+    if (auto answer = enter({.function = "DevBridge_CopyItems",
+                             .place = PlaceCopy,
+                             .target = &destination,
+                             .ids = &ids,
+                             .op = &op},
+                            idsText(ids) + L" " + idText(destination) + L" " + idText(op)))
+        return *answer;
     return Bridge::instance().copyItems(ids, destination, op);
 }
 
 DevBridgeStatus DevBridge_GetProgress(TaskProgressRecord* record, const CKvID& op)
 {
-    logCall("DevBridge_GetProgress", idText(op));
+    if (auto answer = enter({.function = "DevBridge_GetProgress", .place = PlaceGetProgress, .id = &op}, idText(op)))
+        return *answer;
     return Bridge::instance().getProgress(record, op);
 }
 
 DevBridgeStatus DevBridge_Cancel(const CKvID& op)
 {
-    logCall("DevBridge_Cancel", idText(op));
+    if (auto answer = enter({.function = "DevBridge_Cancel", .place = PlaceCancel, .id = &op}, idText(op)))
+        return *answer;
     return Bridge::instance().cancel(op);
 }
 
 DevBridgeStatus DevBridge_GetResult(OperationResult* result, const CKvID& op)
 {
-    logCall("DevBridge_GetResult", idText(op));
+    if (auto answer = enter({.function = "DevBridge_GetResult", .place = PlaceGetResult, .id = &op}, idText(op)))
+        return *answer;
     return Bridge::instance().getResult(result, op);
 }
 
 DevBridgeStatus DevBridge_GetDeviceValues(const CKvID& device, const std::list<std::wstring>& keys,
                                           std::list<CKvVarValue>* values)
 {
-    logCall("DevBridge_GetDeviceValues", idText(device) + L" " + keysText(keys));
+    if (auto answer = enter(
+            {.function = "DevBridge_GetDeviceValues", .place = PlaceDeviceValues, .id = &device, .keys = &keys},
+            idText(device) + L" " + keysText(keys)))
+        return *answer;
     return Bridge::instance().getDeviceValues(device, keys, values);
 }
 
@@ -234,49 +292,58 @@ void DevBridge_SetTranscodeMode(int mode)
 DevBridgeStatus DevBridge_AddDownloadTask(std::wstring url, const wchar_t* folder, const CKvID& device,
                                           const CKvID& taskId)
 {
-    logCall("DevBridge_AddDownloadTask",
-            url + L" \"" + (folder ? folder : L"(null)") + L"\" " + idText(device) + L" " + idText(taskId));
+    if (auto answer = enter({.function = "DevBridge_AddDownloadTask", .place = PlaceAddDownload, .target = &device},
+                            url + L" \"" + (folder ? folder : L"(null)") + L"\" " + idText(device) + L" "
+                                + idText(taskId)))
+        return *answer;
     if (!folder || taskKey(taskId) < 0 || device.size() != 4)
-        return placed(devbridge::PlaceAddDownload, devbridge::CodeBadArgument);
-    return placed(devbridge::PlaceAddDownload,
-                  Bridge::instance().downloads().add(taskKey(taskId), url, folder, device.toInt()));
+        return placed(PlaceAddDownload, CodeBadArgument);
+    return placed(PlaceAddDownload, Bridge::instance().downloads().add(taskKey(taskId), url, folder, device.toInt()));
 }
 
 DevBridgeStatus DevBridge_RunDownloadTask(const CKvID& taskId)
 {
-    logCall("DevBridge_RunDownloadTask", idText(taskId));
-    return placed(devbridge::PlaceRunDownload, Bridge::instance().downloads().run(taskKey(taskId)));
+    if (auto answer = enter({.function = "DevBridge_RunDownloadTask", .place = PlaceRunDownload, .op = &taskId},
+                            idText(taskId)))
+        return *answer;
+    return placed(PlaceRunDownload, Bridge::instance().downloads().run(taskKey(taskId)));
 }
 
 DevBridgeStatus DevBridge_GetDownloadInfo(const CKvID& taskId, const std::list<std::wstring>& keys,
                                           std::list<CKvVarValue>* values)
 {
-    logCall("DevBridge_GetDownloadInfo", idText(taskId) + L" " + keysText(keys));
-    return placed(devbridge::PlaceDownloadInfo, Bridge::instance().downloads().info(taskKey(taskId), keys, values));
+    if (auto answer = enter({.function = "DevBridge_GetDownloadInfo", .place = PlaceDownloadInfo, .keys = &keys},
+                            idText(taskId) + L" " + keysText(keys)))
+        return *answer;
+    return placed(PlaceDownloadInfo, Bridge::instance().downloads().info(taskKey(taskId), keys, values));
 }
 
 DevBridgeStatus DevBridge_GetDownloadHistory(std::list<DownloadRecord>* records)
 {
-    logCall("DevBridge_GetDownloadHistory");
-    return placed(devbridge::PlaceDownloadHistory, Bridge::instance().downloads().history(records));
+    if (auto answer = enter({.function = "DevBridge_GetDownloadHistory", .place = PlaceDownloadHistory}, {}))
+        return *answer;
+    return placed(PlaceDownloadHistory, Bridge::instance().downloads().history(records));
 }
 
 DevBridgeStatus DevBridge_RemoveDownloadTask(const CKvID& taskId)
 {
-    logCall("DevBridge_RemoveDownloadTask", idText(taskId));
-    return placed(devbridge::PlaceRemoveDownload, Bridge::instance().downloads().remove(taskKey(taskId)));
+    if (auto answer = enter({.function = "DevBridge_RemoveDownloadTask", .place = PlaceRemoveDownload}, idText(taskId)))
+        return *answer;
+    return placed(PlaceRemoveDownload, Bridge::instance().downloads().remove(taskKey(taskId)));
 }
 
 DevBridgeStatus DevBridge_ResetDownloadTask(const CKvID& taskId)
 {
-    logCall("DevBridge_ResetDownloadTask", idText(taskId));
-    return placed(devbridge::PlaceResetDownload, Bridge::instance().downloads().reset(taskKey(taskId)));
+    if (auto answer = enter({.function = "DevBridge_ResetDownloadTask", .place = PlaceResetDownload}, idText(taskId)))
+        return *answer;
+    return placed(PlaceResetDownload, Bridge::instance().downloads().reset(taskKey(taskId)));
 }
 
 DevBridgeStatus DevBridge_SetDownloadDataDir(const std::wstring& folder)
 {
-    logCall("DevBridge_SetDownloadDataDir", folder);
-    return placed(devbridge::PlaceDownloadDir, Bridge::instance().downloads().setDataDir(folder));
+    if (auto answer = enter({.function = "DevBridge_SetDownloadDataDir", .place = PlaceDownloadDir}, folder))
+        return *answer;
+    return placed(PlaceDownloadDir, Bridge::instance().downloads().setDataDir(folder));
 }
 
 } // extern "C"
@@ -335,6 +402,41 @@ void pauseTransfersAfter(int64_t bytes)
 void resumeTransfers()
 {
     Bridge::instance().resumeTransfers();
+}
+
+void holdCalls(const CallMatch& match)
+{
+    Bridge::instance().control().hold(match);
+}
+
+void releaseCalls(const std::string& function)
+{
+    Bridge::instance().control().release(function);
+}
+
+int heldCalls(const std::string& function)
+{
+    return Bridge::instance().control().held(function);
+}
+
+bool waitForHeldCalls(int count, const std::string& function, int timeoutMs)
+{
+    return Bridge::instance().control().waitForHeld(count, function, std::chrono::milliseconds(timeoutMs));
+}
+
+void failCalls(const CallMatch& match, DevBridgeStatus status, int count)
+{
+    Bridge::instance().control().fail(match, status, count);
+}
+
+void clearFailures()
+{
+    Bridge::instance().control().clearFailures();
+}
+
+void resetControls()
+{
+    Bridge::instance().resetControls();
 }
 
 std::vector<Call> calls()

@@ -81,21 +81,20 @@ int64_t Device::number(const std::string& section, const std::string& key, int64
 
 uint32_t Device::open()
 {
-    std::lock_guard lock(m_mutex);
-    if (m_facts.flag("State", "SoftwareTooOld"))
-        return DevCodeSoftwareTooOld;
-    const std::string trust = m_facts.text("State", "Trust", "trusted");
-    if (trust == "denied")
-        return CodePairingDenied;
-    if (trust == "pending") {
-        const int64_t after = m_facts.number("State", "TrustAfterPolls", 0);
-        if (after > 0 && ++m_trustPolls >= after) {
-            m_facts.set("State", "Trust", "trusted");
-            m_storage->writeFacts(m_facts);
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_facts.flag("State", "SoftwareTooOld"))
+            return DevCodeSoftwareTooOld;
+        const std::string trust = m_facts.text("State", "Trust", "trusted");
+        if (trust == "denied")
+            return CodePairingDenied;
+        if (trust != "pending")
             return 0;
-        }
-        return DevCodeMustTrust;
+        const int64_t after = m_facts.number("State", "TrustAfterPolls", 0);
+        if (after <= 0 || ++m_trustPolls < after)
+            return DevCodeMustTrust;
     }
+    acceptTrust();
     return 0;
 }
 
@@ -107,9 +106,32 @@ bool Device::trusted() const
 
 void Device::acceptTrust()
 {
+    if (storeFacts({{"State", "Trust", "trusted"}})) {
+        // Trusted for this session even when the file cannot keep it.
+        std::lock_guard lock(m_mutex);
+        m_facts.set("State", "Trust", "trusted");
+    }
+}
+
+Failure Device::storeFacts(std::initializer_list<FactChange> changes)
+{
+    std::lock_guard fileLock(m_factsFileMutex);
+    IniDocument current;
+    std::vector<std::string> problems;
+    const bool fresh = !m_storage->readFacts(current, problems);
+    {
+        std::lock_guard lock(m_mutex);
+        if (!fresh)
+            current = m_facts;
+        for (const FactChange& c : changes)
+            current.set(c.section, c.key, c.value);
+    }
+    if (Failure f = m_storage->writeFacts(current))
+        return f;
     std::lock_guard lock(m_mutex);
-    m_facts.set("State", "Trust", "trusted");
-    m_storage->writeFacts(m_facts);
+    for (const FactChange& c : changes)
+        m_facts.set(c.section, c.key, c.value);
+    return {};
 }
 
 uint32_t Device::fact(const std::string& key, CKvVarValue& value)
@@ -154,13 +176,7 @@ uint32_t Device::setFact(const std::string& key, const CKvVarValue& value)
     const wchar_t* text = value.wstr();
     if (!text || !*text)
         return CodeBadValue;
-    std::lock_guard lock(m_mutex);
-    IniDocument changed = m_facts;
-    changed.set("Device", key, toUtf8(text));
-    if (Failure f = m_storage->writeFacts(changed))
-        return f.code;
-    m_facts = std::move(changed);
-    return 0;
+    return storeFacts({{"Device", "DeviceName", toUtf8(text)}}).code;
 }
 
 std::shared_ptr<Category> Device::category(int type)
@@ -174,6 +190,17 @@ std::shared_ptr<Category> Device::category(int type)
     return slot;
 }
 
+void Device::refreshSwitches()
+{
+    IniDocument fresh;
+    std::vector<std::string> problems;
+    if (m_storage->readFacts(fresh, problems))
+        return; // the switches stay as they were
+    std::lock_guard lock(m_mutex);
+    for (const char* section : {"iCloud", "Backup"})
+        m_facts.setEntries(section, fresh.entries(section));
+}
+
 bool Device::dataSync(int type) const
 {
     const std::string name = iCloudSwitch(type);
@@ -185,6 +212,17 @@ bool Device::backupEncrypted() const
 {
     std::lock_guard lock(m_mutex);
     return m_facts.flag("Backup", "Encrypted");
+}
+
+Device::BackupPlan Device::backupPlan() const
+{
+    std::lock_guard lock(m_mutex);
+    BackupPlan plan;
+    plan.durationMs = std::max<int64_t>(0, m_facts.number("Backup", "DurationMs", 0));
+    plan.sizeBytes = std::max<int64_t>(0, m_facts.number("Backup", "SizeBytes", 0));
+    const int64_t failAt = m_facts.number("Backup", "FailAtPercent", -1);
+    plan.failAtPercent = failAt >= 0 && failAt <= 100 ? static_cast<int>(failAt) : -1;
+    return plan;
 }
 
 uint32_t Device::checkBackupPassword(const std::wstring& password)
@@ -224,11 +262,13 @@ void Device::release(int64_t bytes)
 
 void Device::saveFreeSpace()
 {
-    std::lock_guard lock(m_mutex);
-    if (m_free < 0)
-        return;
-    m_facts.set("Device", "AmountDataAvailable", std::to_string(m_free));
-    m_storage->writeFacts(m_facts);
+    int64_t free = -1;
+    {
+        std::lock_guard lock(m_mutex);
+        free = m_free;
+    }
+    if (free >= 0)
+        storeFacts({{"Device", "AmountDataAvailable", std::to_string(free)}});
 }
 
 int64_t Device::throttleBytesPerSecond() const
@@ -244,17 +284,19 @@ bool Device::unreadable(int type, int32_t key) const
 
 bool Device::transferred(int64_t bytes)
 {
-    std::lock_guard lock(m_mutex);
-    m_transferred += bytes;
-    const int64_t limit = m_facts.number("Faults", "UnplugAfterBytes", 0);
-    if (limit > 0 && m_transferred >= limit && m_online.load()) {
-        writeLog(L"DevBridge: %ls unplugged after %lld bytes", fromUtf8(m_storage->key()).c_str(),
-                 static_cast<long long>(m_transferred));
-        m_facts.set("State", "Connected", "0");
-        m_storage->writeFacts(m_facts);
-        m_online = false;
+    int64_t moved = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        m_transferred += bytes;
+        moved = m_transferred;
+        const int64_t limit = m_facts.number("Faults", "UnplugAfterBytes", 0);
+        if (limit <= 0 || moved < limit || !m_online.exchange(false))
+            return m_online.load();
     }
-    return m_online.load();
+    writeLog(L"DevBridge: %ls unplugged after %lld bytes", fromUtf8(m_storage->key()).c_str(),
+             static_cast<long long>(moved));
+    storeFacts({{"State", "Connected", "0"}});
+    return false;
 }
 
 } // namespace devbridge

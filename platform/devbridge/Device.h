@@ -2,13 +2,16 @@
 
 // One plugged-in device: its facts and switches from the facts file, its
 // categories (loaded on first use), and the per-session state of trust,
-// backup password and fault counters.
+// backup password and fault counters. The iCloud and backup switches are
+// read again whenever a category load runs; what the library writes back
+// to the facts file changes only its own keys.
 
 #include "Backend.h"
 #include "Category.h"
 #include "KvVarValue.h"
 
 #include <array>
+#include <initializer_list>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -41,8 +44,18 @@ public:
     std::shared_ptr<Category> category(int type);
 
     // Category switches.
+    // Reads the iCloud and backup switches from the facts file again.
+    void refreshSwitches();
     bool dataSync(int type) const;
     bool backupEncrypted() const;
+    // How a backup load goes ([Backup] of the facts file).
+    struct BackupPlan
+    {
+        int64_t durationMs = 0; // done grows evenly over this time
+        int64_t sizeBytes = 0;  // the total progress counts to; 0: 100 (a percentage)
+        int failAtPercent = -1; // 0-100: the backup fails once it has got this far
+    };
+    BackupPlan backupPlan() const;
     uint32_t checkBackupPassword(const std::wstring& password);
     bool backupUnlocked() const { return m_backupUnlocked.load(); }
 
@@ -61,10 +74,20 @@ public:
 
 private:
     int64_t number(const std::string& section, const std::string& key, int64_t fallback = 0) const;
+    // Writes facts into the facts file as it is now (others may have changed
+    // other keys meanwhile) and into the facts in memory. Not under m_mutex.
+    struct FactChange
+    {
+        const char* section;
+        const char* key;
+        std::string value;
+    };
+    Failure storeFacts(std::initializer_list<FactChange> changes);
 
     const int32_t m_index;
     std::unique_ptr<DeviceStorage> m_storage;
-    mutable std::mutex m_mutex; // facts, categories, counters
+    std::mutex m_factsFileMutex; // one writer of the facts file at a time; before m_mutex
+    mutable std::mutex m_mutex;  // facts, categories, counters
     IniDocument m_facts;
     std::array<std::shared_ptr<Category>, 31> m_categories;
     std::atomic<bool> m_online{true};

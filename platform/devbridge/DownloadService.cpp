@@ -6,6 +6,7 @@
 #include "LogClient.h"
 #include "Status.h"
 #include "Text.h"
+#include "VideoDecoder.h"
 #include "VideoDownloader.h"
 
 #include <filesystem>
@@ -16,6 +17,7 @@ namespace devbridge {
 
 namespace {
 constexpr const char* kHistoryFile = "download_history.ini";
+constexpr const char* kThumbnailFolder = "thumbnails";
 }
 
 DownloadService::DownloadService(OperationTable& operations, DeviceImport importToDevice)
@@ -133,7 +135,7 @@ uint32_t DownloadService::run(int32_t taskId)
             writeLog(L"DevBridge: download task %d cannot run: the video download library is missing", taskId);
         else
             writeLog(L"DevBridge: download task %d failed or was cancelled", taskId);
-        finishTask(taskId, 2, {});
+        finishTask(taskId, 2);
         op->update([](TaskProgressRecord& r) {
             r.phase = PhaseDownloading;
             r.failed = 1;
@@ -143,32 +145,73 @@ uint32_t DownloadService::run(int32_t taskId)
                : outcome == VideoDownloader::Outcome::Cancelled ? CodeCancelled
                                                                 : CodeReadFailed;
     }
+    // Made before a device import removes the download.
+    recordFile(taskId, file, saveThumbnail(taskId, file));
     if (task.deviceId > 0) {
         // Onto the device: the import runs under the task's id, then the download goes.
         const DevBridgeStatus status = m_importToDevice(fromUtf8(file), task.deviceId, taskId);
+        if (status != 0) {
+            // The import may end without a failed item (the device went away):
+            // the task failed all the same.
+            if (auto import = m_operations.find(taskId))
+                import->update([](TaskProgressRecord& r) { r.failed = r.failed ? r.failed : 1; });
+        }
         std::error_code ec;
         std::filesystem::remove(file, ec);
-        finishTask(taskId, status == 0 ? 3 : 2, file);
+        finishTask(taskId, status == 0 ? 3 : 2);
         return statusCode(status);
     }
-    finishTask(taskId, 3, file);
+    finishTask(taskId, 3);
     op->finish();
     return 0;
 }
 
-void DownloadService::finishTask(int32_t taskId, int32_t state, const std::string& file)
+std::string DownloadService::thumbnailPathLocked(int32_t taskId) const
+{
+    return m_dataDir + "/" + kThumbnailFolder + "/" + std::to_string(taskId) + ".jpg";
+}
+
+std::string DownloadService::saveThumbnail(int32_t taskId, const std::string& file)
+{
+    const std::string jpeg = VideoDecoder::instance().thumbnail(file);
+    if (jpeg.empty())
+        return {};
+    std::string path;
+    {
+        std::lock_guard lock(m_mutex);
+        path = thumbnailPathLocked(taskId);
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    if (!writeFileAtomically(path, jpeg)) {
+        writeLog(L"DevBridge: the thumbnail of download task %d cannot be written", taskId);
+        return {};
+    }
+    return path;
+}
+
+void DownloadService::recordFile(int32_t taskId, const std::string& file, const std::string& thumbnail)
+{
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    std::lock_guard lock(m_mutex);
+    auto it = m_tasks.find(taskId);
+    if (it == m_tasks.end())
+        return; // removed meanwhile
+    it->second.fileName = fromUtf8(std::filesystem::path(file).filename().string());
+    it->second.fileSize = ec ? 0 : static_cast<int64_t>(size);
+    if (!thumbnail.empty())
+        it->second.thumbnailPath = fromUtf8(thumbnail);
+    saveLocked();
+}
+
+void DownloadService::finishTask(int32_t taskId, int32_t state)
 {
     std::lock_guard lock(m_mutex);
     auto it = m_tasks.find(taskId);
     if (it == m_tasks.end())
         return; // removed meanwhile
     it->second.state = state;
-    if (!file.empty()) {
-        std::error_code ec;
-        const auto size = std::filesystem::file_size(file, ec);
-        it->second.fileName = fromUtf8(std::filesystem::path(file).filename().string());
-        it->second.fileSize = ec ? 0 : static_cast<int64_t>(size);
-    }
     saveLocked();
 }
 
@@ -211,6 +254,8 @@ uint32_t DownloadService::remove(int32_t taskId)
     loadLocked();
     if (!m_tasks.erase(taskId))
         return CodeBadId;
+    std::error_code ec;
+    std::filesystem::remove(thumbnailPathLocked(taskId), ec);
     if (auto op = m_operations.find(taskId); op && op->finished())
         m_operations.remove(taskId);
     saveLocked();

@@ -4,7 +4,9 @@
 // download library (libClipFetch.so next to this library); without it a
 // task runs to a clear failure. A task for a device downloads into its
 // folder and then imports the file onto the device. The history is kept in
-// the download data folder as "download_history.ini".
+// the download data folder as "download_history.ini", the thumbnails of the
+// downloaded videos (made by the video conversion library) in its folder
+// "thumbnails".
 
 #include "DevBridge.h"
 #include "Operation.h"
@@ -39,7 +41,12 @@ private:
     void loadLocked();
     void saveLocked();
 
-    void finishTask(int32_t taskId, int32_t state, const std::string& file);
+    // The downloaded file's facts, known before a device import starts.
+    void recordFile(int32_t taskId, const std::string& file, const std::string& thumbnail);
+    void finishTask(int32_t taskId, int32_t state);
+    // A JPEG of the downloaded video in the thumbnail folder; empty when none could be made.
+    std::string saveThumbnail(int32_t taskId, const std::string& file);
+    std::string thumbnailPathLocked(int32_t taskId) const;
 
     OperationTable& m_operations;
     DeviceImport m_importToDevice;

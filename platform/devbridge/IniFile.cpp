@@ -147,6 +147,16 @@ void IniDocument::set(const std::string& section, const std::string& key, const 
     s->entries.emplace_back(key, value);
 }
 
+void IniDocument::setEntries(const std::string& section, std::vector<std::pair<std::string, std::string>> entries)
+{
+    Section* s = find(section);
+    if (!s) {
+        m_sections.push_back({section, {}});
+        s = &m_sections.back();
+    }
+    s->entries = std::move(entries);
+}
+
 std::vector<std::pair<std::string, std::string>> IniDocument::entries(const std::string& section) const
 {
     const Section* s = find(section);

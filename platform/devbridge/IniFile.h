@@ -25,6 +25,8 @@ public:
     bool flag(const std::string& section, const std::string& key, bool fallback = false) const;
     void set(const std::string& section, const std::string& key, const std::string& value);
     std::vector<std::pair<std::string, std::string>> entries(const std::string& section) const;
+    // Replaces every entry of the section (made when missing).
+    void setEntries(const std::string& section, std::vector<std::pair<std::string, std::string>> entries);
 
 private:
     struct Section

@@ -8,6 +8,7 @@
 #include "Text.h"
 
 #include <algorithm>
+#include <chrono>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -498,14 +499,19 @@ DevBridgeStatus Bridge::loadCategory(const CKvID& categoryId, const CKvID& opId)
     if (!target.category || !target.path.keys.empty())
         return finish(CodeBadId);
     const int type = target.category->type();
+    target.device->refreshSwitches();
     op->update([](TaskProgressRecord& r) {
         r.phase = PhasePreparing;
         r.total = 100;
     });
-    if (isBackupType(type) && target.device->backupEncrypted() && !target.device->backupUnlocked())
-        return finish(CodeWrongPassword);
+    if (isBackupType(type)) {
+        if (target.device->backupEncrypted() && !target.device->backupUnlocked())
+            return finish(CodeWrongPassword);
+        if (uint32_t code = runBackup(*target.device, *op))
+            return finish(code);
+    }
     if (op->cancelled())
-        return placed(PlaceLoadCategory, CodeCancelled);
+        return finish(CodeCancelled);
     {
         std::unique_lock lock(target.category->mutex());
         if (Failure f = target.category->reload())
@@ -513,9 +519,45 @@ DevBridgeStatus Bridge::loadCategory(const CKvID& categoryId, const CKvID& opId)
     }
     op->update([&](TaskProgressRecord& r) {
         r.phase = type;
-        r.done = 100;
+        r.done = r.total;
     });
     return finish(0);
+}
+
+// The backup a device makes before voicemail and messages can be read: done
+// grows evenly to the total over the planned time; Cancel, unplugging and a
+// planned failure end it.
+uint32_t Bridge::runBackup(Device& device, Operation& op)
+{
+    using Clock = std::chrono::steady_clock;
+    const Device::BackupPlan plan = device.backupPlan();
+    const int64_t total = plan.sizeBytes > 0 ? plan.sizeBytes : 100;
+    const int64_t failAt = plan.failAtPercent < 0 ? -1 : total / 100 * plan.failAtPercent
+                                                             + total % 100 * plan.failAtPercent / 100;
+    op.update([&](TaskProgressRecord& r) {
+        r.total = total;
+        r.done = 0;
+    });
+    const auto started = Clock::now();
+    for (;;) {
+        const int64_t elapsed
+            = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
+        int64_t done = total;
+        if (elapsed < plan.durationMs) // done = total * elapsed / duration, without overflow
+            done = static_cast<int64_t>(static_cast<long double>(total) * elapsed / plan.durationMs);
+        if (failAt >= 0 && done >= failAt) {
+            op.update([&](TaskProgressRecord& r) { r.done = failAt; });
+            writeLog(L"DevBridge: the backup of device %d failed at %d%%", device.index(), plan.failAtPercent);
+            return CodeBackupFailed;
+        }
+        op.update([&](TaskProgressRecord& r) { r.done = done; });
+        if (done >= total)
+            return 0;
+        if (op.sleepUnlessCancelled(20))
+            return CodeCancelled;
+        if (!device.online())
+            return CodeDeviceGone;
+    }
 }
 
 DevBridgeStatus Bridge::getDeviceValues(const CKvID& deviceId, const std::list<std::wstring>& keyList,

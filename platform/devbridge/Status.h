@@ -29,6 +29,7 @@ enum Code : uint32_t {
     CodeDataSyncOn = 0x50,      // the category is kept in iCloud
     CodeNoDownloader = 0x51,    // the video download library is missing
     CodeBusy = 0x52,
+    CodeBackupFailed = 0x53,    // the device backup behind voicemail or messages failed
 };
 
 // Ordinals of the entry points, the place of their failures.

@@ -170,7 +170,7 @@ void DevBridge_SetTranscodeMode(int mode);
 // 31: registers a download of url into folder, for device (CKvID(-1): the
 // PC), under taskId. 32: runs it; returns when it is done. 33: appends one
 // value per key ("VIDEO_FILESIZE", "VIDEO_FILENAME", "VIDEO_THUMBNAIL"),
-// returns at once. 34: appends the stored tasks. 35: forgets a task.
+// returns at once; fails for an unknown task. 34: appends the stored tasks. 35: forgets a task.
 // 37: makes a failed task ready to run again. 36: where downloads and the
 // history are kept (a folder ending in "/").
 DevBridgeStatus DevBridge_AddDownloadTask(std::wstring url, const wchar_t* folder, const CKvID& device,

@@ -7,6 +7,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFont>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QImageReader>
 #include <QRegularExpression>
@@ -165,4 +168,32 @@ TEST(ResourceFiles, StyleSheetNamesOnlyExistingImages)
     }
     EXPECT_GT(count, 5);
     EXPECT_EQ(sheet.count(QLatin1Char('{')), sheet.count(QLatin1Char('}')));
+}
+
+// The trust pictures show the device's button word in each language; the
+// Japanese and Chinese ones need the CJK font that build.sh installs.
+TEST(ResourceFiles, TrustPicturesCarryTheirWordInEveryLanguage)
+{
+    for (const char* family : {"Noto Sans CJK JP", "Noto Sans CJK TC"}) {
+        const QFont font(QString::fromLatin1(family));
+        EXPECT_EQ(QFontInfo(font).family(), QString::fromLatin1(family)) << "fonts-noto-cjk is not installed";
+        EXPECT_TRUE(QFontMetrics(font).inFont(QChar(0x4FE1))) << family; // 信
+    }
+    const QMap<QString, resgen::ResourceEntry> entries = manifestByPath();
+    for (const char* code : {"en", "ja", "de", "fr", "pt", "es", "it", "zh_TW", "nl"}) {
+        const QString path = QStringLiteral("main/trust_%1.png").arg(QLatin1String(code));
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_FALSE(entries.value(path).option(QStringLiteral("label")).isEmpty());
+        // The word is written in the accent colour below the phone's button.
+        const QImage picture = QImage(resDir.filePath(path)).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(picture.isNull());
+        int ink = 0;
+        for (int y = 140; y < 162; ++y) {
+            for (int x = 100; x < 200; ++x) {
+                const QRgb p = picture.pixel(x, y);
+                ink += qBlue(p) > 200 && qRed(p) < 120;
+            }
+        }
+        EXPECT_GT(ink, 40);
+    }
 }

@@ -5,6 +5,8 @@
 #include "DataTypes.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -29,6 +31,20 @@ std::string escape(const std::string& text)
     return out;
 }
 
+// An id in hex digits drawn from the device's folder: devices in two folders
+// differ, as two real devices do, and a test run is repeatable.
+std::string hexIdOf(const fs::path& folder, std::size_t digits)
+{
+    std::string out;
+    uint64_t h = std::hash<std::string>{}(folder.string());
+    while (out.size() < digits) {
+        h = h * 6364136223846793005ULL + 1442695040888963407ULL;
+        static const char hex[] = "0123456789abcdef";
+        out += hex[(h >> 60) & 0xF];
+    }
+    return out;
+}
+
 } // namespace
 
 FixtureDevice::FixtureDevice(fs::path folder, int index, std::string name) : m_folder(std::move(folder)), m_index(index)
@@ -41,7 +57,8 @@ FixtureDevice::FixtureDevice(fs::path folder, int index, std::string name) : m_f
     set("Device", "ProductVersion", "10.3.1");
     set("Device", "DeviceColor", "black");
     set("Device", "PhoneNumber", "+49 151 0000000");
-    set("Device", "SerialNumber", "F2LTEST" + std::to_string(index));
+    set("Device", "SerialNumber", "F2LTEST" + (index > 0 ? std::to_string(index) : hexIdOf(m_folder, 5)));
+    set("Device", "DeviceID", hexIdOf(m_folder, 40));
     set("Device", "TimeZone", "Europe/Berlin");
     set("Device", "TimeZoneOffsetFromUTC", "3600");
     set("Device", "TotalDataCapacity", "32000000000");
@@ -131,6 +148,29 @@ int32_t FixtureDevice::addContact(const std::string& first, const std::string& l
     for (const std::string& phone : phones)
         addRecord(29, {{"TYPE", "text", "home"}, {"VALUE", "text", phone}}, contact, "PHONE_NUMBER");
     return contact;
+}
+
+int32_t FixtureDevice::addMessageThread(const std::string& identifier, const std::vector<std::string>& texts,
+                                        const std::string& attachment)
+{
+    constexpr int kMessages = 28;
+    const int32_t thread = addRecord(kMessages, {{"IDENTIFIER", "text", identifier}});
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const int32_t message = addRecord(kMessages,
+                                          {{"TEXT", "text", texts[i]},
+                                           {"DATE", "int64", std::to_string(1500000000 + 60 * i)},
+                                           {"IS_FROM_ME", "bool", i % 2 ? "1" : "0"}},
+                                          thread, "MESSAGE");
+        if (i > 0 || attachment.empty())
+            continue;
+        const std::string file = "files/attachment" + std::to_string(message) + ".jpg";
+        writeFileBytes(categoryFolder(kMessages) / file, attachment);
+        const int32_t key = m_nextKey++;
+        m_items[kMessages].push_back({key, message, "ATTACHMENT", file, {}, false,
+                                      {{"A_NAME", "text", "IMG_" + std::to_string(key) + ".JPG"},
+                                       {"A_SZIE", "int64", std::to_string(attachment.size())}}});
+    }
+    return thread;
 }
 
 void FixtureDevice::writeTables() const

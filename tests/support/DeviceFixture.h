@@ -47,6 +47,11 @@ public:
     int32_t addEntry(int containerType, int32_t container, int memberType, int32_t member);
     int32_t addContact(const std::string& first, const std::string& last,
                        const std::vector<std::string>& phones = {});
+    // A thread of the messages category with one message per text, received
+    // and sent in turn, a minute apart; the first message carries a picture
+    // file with these bytes when they are given. Returns the thread's key.
+    int32_t addMessageThread(const std::string& identifier, const std::vector<std::string>& texts,
+                             const std::string& attachment = {});
     // Writes all category tables; write() the tables and the facts.
     void writeTables() const;
     void write() const;

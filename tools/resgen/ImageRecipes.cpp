@@ -60,7 +60,7 @@ QByteArray ImageRecipes::sourceText(const QString& folder, const QString& name, 
     text.replace(palette::sourceAccent, colorText(accent), Qt::CaseInsensitive);
     if (ink.alpha() < 255)
         text.replace(QStringLiteral("<svg "), QStringLiteral("<svg opacity=\"%1\" ").arg(ink.alphaF()));
-    for (const char* key : {"label", "n", "title", "sub"}) {
+    for (const char* key : {"label", "n", "title", "sub", "font"}) {
         const QString name = QLatin1String(key);
         // Option values cannot hold blanks; an underscore stands for one.
         text.replace(QLatin1Char('{') + name + QLatin1Char('}'),

@@ -6,8 +6,9 @@
 //   plate  a white glyph on a filled circle, rounded square or card
 //          (options: fill, shape, scale in percent, ink; diam and lift place
 //          a circle smaller than the image and higher than its centre)
-//   art    a whole picture; {label}, {n} and {title} in the source are
-//          replaced by the options of the same names
+//   art    a whole picture; {label}, {n}, {title}, {sub} and {font} in the
+//          source are replaced by the options of the same names (font: the
+//          family that has the label's script)
 //   pair   two glyphs with an arrow between them (source "left>right")
 //   spin, pulse, slide, sweep
 //          animation frames of a base image (option base: icon, plate, art);

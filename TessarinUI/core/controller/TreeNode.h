@@ -27,6 +27,8 @@ public:
     virtual ~CTreeNode();
 
     const CKvID& id() const { return m_id; }
+    // A root takes the id of what it stands for; children keep theirs.
+    void setId(const CKvID& id) { m_id = id; }
     bool isContainer() const { return m_isContainer; }
     void setContainer(bool container) { m_isContainer = container; }
     CTreeNode* parent() const { return m_parent; }

@@ -11,10 +11,17 @@
 #include <QPainter>
 #include <QProcess>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <random>
+#include <thread>
 #include <vector>
 
 namespace devbridge {
@@ -107,27 +114,206 @@ private:
     std::vector<QStringList> m_jobs;
 };
 
-QImage photo(int n)
+struct Person
 {
-    QImage image(320, 240, QImage::Format_RGB32);
-    QPainter p(&image);
-    const QColor base = QColor::fromHsv((n * 37) % 360, 120, 230);
-    QLinearGradient sky(0, 0, 0, 240);
-    sky.setColorAt(0, base.lighter(130));
-    sky.setColorAt(1, base.darker(160));
-    p.fillRect(image.rect(), sky);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor::fromHsv((n * 71) % 360, 200, 250));
-    p.drawEllipse(QPoint(60 + (n * 13) % 200, 50 + (n * 7) % 60), 30, 30);
-    p.setBrush(base.darker(250));
-    p.drawRect(0, 170 + (n % 30), 320, 70);
+    std::string first, last, company, phone;
+};
+
+// The people of the address book: a fixed cast with names in many
+// scripts, then made-up ones.
+Person personAt(int i)
+{
+    static const std::array<std::array<const char*, 4>, 13> cast = {{
+        {"José", "Álvarez", "Café Sol", "+34 600 100 200"},
+        {"Zoë", "Müller", "", "+49 151 2345678"},
+        {"美咲", "山田", "山田商事", "+81 3 1234 5678"},
+        {"Ólafur", "Þórsson", "", "+354 555 1234"},
+        {"Дмитрий", "Иванов", "", "+7 495 123 4567"},
+        {"Søren", "Kierkegård", "", "+45 20 12 34 56"},
+        {"Ana", "Łukasiewicz", "Politechnika", "+48 22 123 45 67"},
+        {"François", "Dupré", "", "+33 6 12 34 56 78"},
+        {"Chloé", "Nguyễn", "", "+84 90 123 4567"},
+        {"Bob", "Example", "ACME", "+1 555 0100"},
+        {"alice", "", "", "+1 555 0101"},
+        {"3M", "", "3M", "+1 555 0102"},
+        {"", "", "", "+1 555 0199"},
+    }};
+    if (i < static_cast<int>(cast.size())) {
+        const auto& c = cast[static_cast<std::size_t>(i)];
+        return {c[0], c[1], c[2], c[3]};
+    }
+    static const std::array<const char*, 10> firsts
+        = {"Lena", "Mateo", "Aiko", "Noah", "Inès", "Kofi", "Maja", "Ravi", "Elif", "Tomás"};
+    static const std::array<const char*, 10> lasts
+        = {"Berg", "Santos", "Tanaka", "Weber", "Rossi", "Mensah", "Kowalski", "Patel", "Yılmaz", "Novák"};
+    const int n = i - static_cast<int>(cast.size());
+    char phone[32];
+    std::snprintf(phone, sizeof phone, "+1 555 %04d", 1000 + n % 9000);
+    std::string last = lasts[static_cast<std::size_t>(n / 10 % 10)];
+    if (n >= 100)
+        last += " " + std::to_string(n / 100 + 1);
+    return {firsts[static_cast<std::size_t>(n % 10)], last, "", phone};
+}
+
+// A landscape of sky, sun and ground in the photo's colours, drawn at any
+// size, with a fine grain so that pictures weigh what camera pictures do.
+QImage photo(int n, int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(width / 320.0, height / 240.0);
+        const QColor base = QColor::fromHsv((n * 37) % 360, 120, 230);
+        QLinearGradient sky(0, 0, 0, 240);
+        sky.setColorAt(0, base.lighter(130));
+        sky.setColorAt(1, base.darker(160));
+        p.fillRect(QRectF(0, 0, 320, 240), sky);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromHsv((n * 71) % 360, 200, 250));
+        p.drawEllipse(QPointF(60 + (n * 13) % 200, 50 + (n * 7) % 60), 30, 30);
+        p.setBrush(base.darker(250));
+        p.drawRect(QRectF(0, 170 + (n % 30), 320, 70));
+    }
+    uint32_t state = 0x9E3779B9u * static_cast<uint32_t>(n + 1);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            const int grain = static_cast<int>(state % 13) - 6;
+            const QRgb c = line[x];
+            line[x] = qRgb(std::clamp(qRed(c) + grain, 0, 255), std::clamp(qGreen(c) + grain, 0, 255),
+                           std::clamp(qBlue(c) + grain, 0, 255));
+        }
+    }
     return image;
+}
+
+// Paints and saves the photos on a few threads; "" or what went wrong.
+std::string writePhotos(const std::string& folder, const DemoOptions& o, std::vector<int64_t>& sizes)
+{
+    sizes.assign(static_cast<std::size_t>(o.photos), 0);
+    std::atomic<int> next{0};
+    std::mutex errorMutex;
+    std::string error;
+    auto work = [&] {
+        for (int i = next++; i < o.photos; i = next++) {
+            char name[32];
+            std::snprintf(name, sizeof name, "IMG_%04d.JPG", i + 1);
+            const std::string path = folder + "/" + name;
+            if (!photo(i, o.photoWidth, o.photoHeight).save(QString::fromStdString(path), "JPG", 85)) {
+                std::lock_guard lock(errorMutex);
+                error = "a photo cannot be written to " + path;
+                return;
+            }
+            sizes[static_cast<std::size_t>(i)] = fileSize(path);
+        }
+    };
+    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    std::vector<std::thread> threads;
+    for (unsigned t = 1; t < workers; ++t)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads)
+        t.join();
+    return error;
+}
+
+// What tells one device from another: serial number, device id, network
+// addresses and phone number, drawn at random as each device is made.
+struct Identity
+{
+    std::string serial, deviceId, wifi, bluetooth, phone;
+};
+
+Identity newIdentity(bool ipad)
+{
+    std::random_device seed;
+    std::mt19937_64 random((uint64_t(seed()) << 32) ^ seed() ^ uint64_t(std::time(nullptr)));
+    auto pick = [&](const char* alphabet, int count) {
+        const std::size_t n = std::strlen(alphabet);
+        std::string out;
+        for (int i = 0; i < count; ++i)
+            out += alphabet[random() % n];
+        return out;
+    };
+    auto mac = [&] {
+        std::string out = pick("0123456789abcdef", 12);
+        for (int i = 10; i > 0; i -= 2)
+            out.insert(static_cast<std::size_t>(i), ":");
+        return out;
+    };
+    Identity id;
+    id.serial = (ipad ? "DMP" : "F2L") + pick("0123456789ABCDEFGHJKLMNPQRSTUVWXYZ", 9);
+    id.deviceId = pick("0123456789abcdef", 40);
+    id.wifi = mac();
+    id.bluetooth = mac();
+    if (!ipad)
+        id.phone = "+49 30 555" + pick("0123456789", 4);
+    return id;
+}
+
+IniDocument deviceFacts(const DemoOptions& o)
+{
+    const Identity id = newIdentity(o.ipad);
+    IniDocument facts;
+    if (o.index > 0)
+        facts.set("Device", "Index", std::to_string(o.index));
+    facts.set("Device", "DeviceName", o.name);
+    facts.set("Device", "DeviceGeneralType", o.ipad ? "iPad" : "iPhone");
+    facts.set("Device", "ProductType", o.ipad ? "iPad7,5" : "iPhone10,4");
+    facts.set("Device", "ProductVersion", o.ipad ? "12.1.4" : "11.2.5");
+    facts.set("Device", "DeviceColor", o.ipad ? "space gray" : "silver");
+    facts.set("Device", "PhoneNumber", id.phone);
+    facts.set("Device", "SerialNumber", id.serial);
+    facts.set("Device", "DeviceID", id.deviceId);
+    facts.set("Device", "UniqueDeviceID", id.deviceId);
+    facts.set("Device", "WiFiAddress", id.wifi);
+    facts.set("Device", "BluetoothAddress", id.bluetooth);
+    facts.set("Device", "ModelNumber", o.ipad ? "MR7F2" : "MQ6H2");
+    facts.set("Device", "HardwareModel", o.ipad ? "J71bAP" : "D201AP");
+    facts.set("Device", "RegionInfo", "ZD/A");
+    facts.set("Device", "TimeZone", "Europe/Berlin");
+    facts.set("Device", "TimeZoneOffsetFromUTC", "3600");
+    facts.set("Device", "TotalDataCapacity", o.ipad ? "32000000000" : "64000000000");
+    facts.set("Device", "TotalSystemCapacity", o.ipad ? "4500000000" : "5000000000");
+    facts.set("Device", "AmountDataAvailable", o.ipad ? "18500000000" : "41000000000");
+    facts.set("Device", "MobileApplicationUsage", o.ipad ? "3200000000" : "6500000000");
+    facts.set("State", "Connected", "1");
+    facts.set("State", "Trust", "trusted");
+    facts.set("Backup", "Encrypted", "0");
+    facts.set("iCloud", "Notes", "0");
+    facts.set("iCloud", "Contacts", "0");
+    facts.set("Faults", "UnplugAfterBytes", "0");
+    facts.set("Faults", "ThrottleBytesPerSecond", "0");
+    return facts;
 }
 
 } // namespace
 
+std::string checkDemoOptions(const DemoOptions& o)
+{
+    if (o.name.empty())
+        return "the device needs a name";
+    if (o.photoWidth < 16 || o.photoHeight < 16)
+        return "photos are at least 16x16 pixels";
+    if (int64_t(o.photoWidth) * o.photoHeight > kMaxDemoPhotoPixels)
+        return "photos hold at most 12 megapixels (4032x3024)";
+    for (int count : {o.index, o.photos, o.songs, o.videos, o.contacts, o.notes, o.bookmarks, o.threads, o.messages,
+                      o.attachmentThreads})
+        if (count < 0)
+            return "counts cannot be negative";
+    if (o.attachmentThreads > o.threads || (o.attachmentThreads > 0 && o.messages == 0))
+        return "attachments need threads with messages";
+    return {};
+}
+
 std::string makeDemoDevice(const DemoOptions& o)
 {
+    if (std::string problem = checkDemoOptions(o); !problem.empty())
+        return problem;
     QDir dir(QString::fromStdString(o.folder));
     if (dir.exists() && !dir.isEmpty())
         return "the folder " + o.folder + " exists and is not empty";
@@ -216,17 +402,18 @@ std::string makeDemoDevice(const DemoOptions& o)
     }
 
     // Photos, newest last, with albums.
+    std::vector<int64_t> photoSizes;
+    if (std::string error = writePhotos(folder(DT_Photo) + "/files", o, photoSizes); !error.empty())
+        return error;
     std::vector<int32_t> photoKeys;
     for (int i = 0; i < o.photos; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "IMG_%04d.JPG", i + 1);
-        const std::string path = folder(DT_Cameraroll) + "/files/" + name;
-        if (!photo(i).save(QString::fromStdString(path), "JPG", 80))
-            return "a photo cannot be written to " + path;
-        Record r = media(name, name, fileSize(path), now - 3600 * 6 * static_cast<int64_t>(o.photos - i));
-        r.set(key("A_WIDTH"), Value::int32(320));
-        r.set(key("A_HEIGTH"), Value::int32(240));
-        photoKeys.push_back(tables[DT_Cameraroll].add(std::move(r)));
+        Record r = media(name, name, photoSizes[static_cast<std::size_t>(i)],
+                         now - 3600 * 6 * static_cast<int64_t>(o.photos - i));
+        r.set(key("A_WIDTH"), Value::int32(o.photoWidth));
+        r.set(key("A_HEIGTH"), Value::int32(o.photoHeight));
+        photoKeys.push_back(tables[DT_Photo].add(std::move(r)));
     }
     const std::array<const char*, 3> albumNames = {"Holidays", "Family", "Food"};
     for (std::size_t a = 0; a < albumNames.size() && !photoKeys.empty(); ++a) {
@@ -236,7 +423,7 @@ std::string makeDemoDevice(const DemoOptions& o)
         for (std::size_t i = a; i < photoKeys.size(); i += 7) {
             Record entry;
             entry.parent = albumKey;
-            entry.ref = std::to_string(DT_Cameraroll) + "/" + std::to_string(photoKeys[i]);
+            entry.ref = std::to_string(DT_Photo) + "/" + std::to_string(photoKeys[i]);
             tables[DT_Album].add(std::move(entry));
         }
     }
@@ -255,37 +442,17 @@ std::string makeDemoDevice(const DemoOptions& o)
         }
     }
 
-    // Contacts with their rows.
-    struct Person
-    {
-        const char *first, *last, *company, *phone;
-    };
-    static const Person people[] = {
-        {"José", "Álvarez", "Café Sol", "+34 600 100 200"},
-        {"Zoë", "Müller", "", "+49 151 2345678"},
-        {"美咲", "山田", "山田商事", "+81 3 1234 5678"},
-        {"Ólafur", "Þórsson", "", "+354 555 1234"},
-        {"Дмитрий", "Иванов", "", "+7 495 123 4567"},
-        {"Søren", "Kierkegård", "", "+45 20 12 34 56"},
-        {"Ana", "Łukasiewicz", "Politechnika", "+48 22 123 45 67"},
-        {"François", "Dupré", "", "+33 6 12 34 56 78"},
-        {"Chloé", "Nguyễn", "", "+84 90 123 4567"},
-        {"Bob", "Example", "ACME", "+1 555 0100"},
-        {"alice", "", "", "+1 555 0101"},
-        {"3M", "", "3M", "+1 555 0102"},
-        {"", "", "", "+1 555 0199"},
-    };
+    // Contacts with their rows: the people above first, then made-up ones.
     TableBuilder& contacts = tables[DT_Contact];
-    for (const Person& person : people) {
+    for (int i = 0; i < o.contacts; ++i) {
+        const Person person = personAt(i);
         Record c = texts({{"FIRST_NAME", person.first}, {"LAST_NAME", person.last}});
-        if (*person.company)
+        if (!person.company.empty())
             c.set(key("COMPANY_NAME"), Value::utf8(person.company));
         const int32_t ck = contacts.add(std::move(c));
         contacts.add(texts({{"TYPE", "home"}, {"VALUE", person.phone}}, ck, "PHONE_NUMBER"));
-        if (*person.first) {
-            std::string mail = std::string(person.first) + "@example.org";
-            contacts.add(texts({{"TYPE", "work"}, {"VALUE", mail}}, ck, "EMAIL_ADDRESS"));
-        }
+        if (!person.first.empty())
+            contacts.add(texts({{"TYPE", "work"}, {"VALUE", person.first + "@example.org"}}, ck, "EMAIL_ADDRESS"));
     }
 
     // Notes.
@@ -295,35 +462,47 @@ std::string makeDemoDevice(const DemoOptions& o)
            {"Books to read", "Der Zauberberg\nCien años de soledad\n百年の孤独"},
            {"Packing list", "Passport\nCharger"},
            {"Recipe", "<div>Pancakes</div><div>2 eggs, 200 g flour</div>"}};
-    int n = 0;
-    for (const auto& [subject, content] : notes) {
-        Record r = texts({{"SUBJECT", subject}, {"CONTENT", content}});
-        r.set(key("DATE_CREATED"), Value::int64(now - 86400 * (20 - n)));
-        r.set(key("DATE_MODIFIED"), Value::int64(now - 86400 * (10 - n)));
+    for (int i = 0; i < o.notes; ++i) {
+        const bool listed = i < static_cast<int>(std::size(notes));
+        const std::string number = std::to_string(i + 1);
+        Record r = listed ? texts({{"SUBJECT", notes[i].first}, {"CONTENT", notes[i].second}})
+                          : texts({{"SUBJECT", "Note " + number}, {"CONTENT", "Line one of note " + number}});
+        r.set(key("DATE_CREATED"), Value::int64(now - 86400 * (20 - i)));
+        r.set(key("DATE_MODIFIED"), Value::int64(now - 86400 * (10 - i)));
         tables[DT_Note].add(std::move(r));
-        ++n;
     }
 
-    // Message threads.
-    static const std::array<std::array<const char*, 4>, 3> threads = {{
-        {"+34 600 100 200", "José", "¿Comemos juntos?", "Gerne, um eins!"},
-        {"+49 151 2345678", "Zoë", "Bist du schon da?", "Fast, fünf Minuten."},
-        {"+81 3 1234 5678", "美咲", "明日は大丈夫？", "Yes, see you tomorrow!"},
+    // Message threads; the first message of the first threads carries a picture.
+    static const std::array<std::array<const char*, 2>, 3> replies = {{
+        {"¿Comemos juntos?", "Gerne, um eins!"},
+        {"Bist du schon da?", "Fast, fünf Minuten."},
+        {"明日は大丈夫？", "Yes, see you tomorrow!"},
     }};
-    int t = 0;
-    for (const auto& thread : threads) {
+    for (int t = 0; t < o.threads; ++t) {
+        const Person peer = personAt(t);
+        const auto& pair = replies[static_cast<std::size_t>(t) % replies.size()];
         const int32_t threadKey
-            = tables[DT_Message].add(texts({{"IDENTIFIER", thread[0]}, {"FIRST_NAME", thread[1]}}));
-        for (int m = 0; m < 4; ++m) {
-            Record msg = texts({{"TEXT", thread[2 + m % 2]}}, threadKey, "MESSAGE");
+            = tables[DT_Message].add(texts({{"IDENTIFIER", peer.phone}, {"FIRST_NAME", peer.first}}));
+        for (int m = 0; m < o.messages; ++m) {
+            Record msg = texts({{"TEXT", pair[static_cast<std::size_t>(m % 2)]}}, threadKey, "MESSAGE");
             msg.set(key("DATE"), Value::int64(now - 86400 * (t + 1) + 600 * m));
             msg.set(key("IS_FROM_ME"), Value::boolean(m % 2 == 1));
-            tables[DT_Message].add(std::move(msg));
+            const int32_t messageKey = tables[DT_Message].add(std::move(msg));
+            if (m == 0 && t < o.attachmentThreads) {
+                const std::string file = "attachment" + std::to_string(t + 1) + ".jpg";
+                const std::string path = folder(DT_Message) + "/files/" + file;
+                if (!photo(1000 + t, 640, 480).save(QString::fromStdString(path), "JPG", 85))
+                    return "an attachment cannot be written to " + path;
+                Record attachment = media(file, "IMG_" + std::to_string(5000 + t) + ".JPG", fileSize(path),
+                                          now - 86400 * (t + 1));
+                attachment.parent = messageKey;
+                attachment.kind = "ATTACHMENT";
+                tables[DT_Message].add(std::move(attachment));
+            }
         }
-        ++t;
     }
 
-    // A bookmark tree.
+    // A bookmark tree: the sites below in folders, then numbered ones at the top.
     TableBuilder& bookmarks = tables[DT_SafariBookmark];
     auto folderOf = [&](const char* name, int32_t parent) {
         Record f = texts({{"A_NAME", name}}, parent);
@@ -331,12 +510,25 @@ std::string makeDemoDevice(const DemoOptions& o)
         return bookmarks.add(std::move(f));
     };
     const int32_t news = folderOf("News", 0);
-    bookmarks.add(texts({{"A_NAME", "Example News"}, {"URL", "https://news.example.org/"}}, news));
     const int32_t tech = folderOf("Technik", news);
-    bookmarks.add(texts({{"A_NAME", "Qt Documentation"}, {"URL", "https://doc.qt.io/"}}, tech));
-    bookmarks.add(texts({{"A_NAME", "FFmpeg"}, {"URL", "https://ffmpeg.org/"}}, tech));
-    bookmarks.add(texts({{"A_NAME", "Wikipedia"}, {"URL", "https://www.wikipedia.org/"}}));
-    bookmarks.add(texts({{"A_NAME", "Debian"}, {"URL", "https://www.debian.org/"}}));
+    const struct
+    {
+        const char* name;
+        const char* url;
+        int32_t folder;
+    } sites[] = {{"Example News", "https://news.example.org/", news},
+                 {"Qt Documentation", "https://doc.qt.io/", tech},
+                 {"FFmpeg", "https://ffmpeg.org/", tech},
+                 {"Wikipedia", "https://www.wikipedia.org/", 0},
+                 {"Debian", "https://www.debian.org/", 0}};
+    for (int i = 0; i < o.bookmarks; ++i) {
+        if (i < static_cast<int>(std::size(sites))) {
+            bookmarks.add(texts({{"A_NAME", sites[i].name}, {"URL", sites[i].url}}, sites[i].folder));
+            continue;
+        }
+        const std::string number = std::to_string(i + 1);
+        bookmarks.add(texts({{"A_NAME", "Site " + number}, {"URL", "https://site" + number + ".example.org/"}}));
+    }
 
     // Calendar events.
     for (int e = 0; e < 4; ++e) {
@@ -353,31 +545,7 @@ std::string makeDemoDevice(const DemoOptions& o)
         if (!table.write(folder(type)))
             return "a table cannot be written";
 
-    IniDocument facts;
-    facts.set("Device", "DeviceName", o.name);
-    facts.set("Device", "DeviceGeneralType", "iPhone");
-    facts.set("Device", "ProductType", "iPhone10,4");
-    facts.set("Device", "ProductVersion", "11.2.5");
-    facts.set("Device", "DeviceColor", "silver");
-    facts.set("Device", "PhoneNumber", "+49 30 5550199");
-    facts.set("Device", "SerialNumber", "F2LDEMO00001");
-    facts.set("Device", "DeviceID", "0000demo0000demo0000demo0000demo00000001");
-    facts.set("Device", "ModelNumber", "MQ6H2");
-    facts.set("Device", "HardwareModel", "D201AP");
-    facts.set("Device", "RegionInfo", "ZD/A");
-    facts.set("Device", "TimeZone", "Europe/Berlin");
-    facts.set("Device", "TimeZoneOffsetFromUTC", "3600");
-    facts.set("Device", "TotalDataCapacity", "64000000000");
-    facts.set("Device", "TotalSystemCapacity", "5000000000");
-    facts.set("Device", "AmountDataAvailable", "41000000000");
-    facts.set("Device", "MobileApplicationUsage", "6500000000");
-    facts.set("State", "Connected", "1");
-    facts.set("State", "Trust", "trusted");
-    facts.set("Backup", "Encrypted", "0");
-    facts.set("iCloud", "Notes", "0");
-    facts.set("iCloud", "Contacts", "0");
-    facts.set("Faults", "UnplugAfterBytes", "0");
-    facts.set("Faults", "ThrottleBytesPerSecond", "0");
+    const IniDocument facts = deviceFacts(o);
     if (!writeFileAtomically(root + "/device.ini", facts.format()))
         return "device.ini cannot be written";
     return {};

@@ -7,9 +7,10 @@
 #include "core/controller/ContactGroups.h"
 #include "core/tasks/CoreMetaTypes.h"
 #include "core/controller/DataCategory.h"
+#include "core/controller/LoadedCategories.h"
 #include "device/DevCategory.h"
 #include "DevicePageEnv.h"
-#include "device/TipBar.h"
+#include "widgets/TipBar.h"
 
 #include "support/QtWait.h"
 
@@ -177,11 +178,11 @@ TEST(CategoryGrid, ResultsMarkTypesAndMoreTypesGoToMore)
 }
 
 // One count event: a category list that arrived (with items of its type and
-// headings of another), a count notice from the main window, or the device
-// found below iOS 8.
+// headings of another), a count notice from the main window, the device
+// found below iOS 8, or the device backup behind a category loaded.
 struct CountEvent
 {
-    enum Kind { Load, Notice, Unsupported } kind;
+    enum Kind { Load, Notice, Unsupported, Backup } kind;
     int type;
     int items;
     int headings = 0;
@@ -232,6 +233,8 @@ TEST_P(GridCounts, NamesCarryTheCountsOfTheLoadedLists)
             load(f.grid, event);
         else if (event.kind == CountEvent::Notice)
             f.page->refreshCount(event.type, 0, event.items);
+        else if (event.kind == CountEvent::Backup)
+            setCategoryLoaded(typeId(1, event.type), true);
         else
             f.page->setSupported(false);
     }
@@ -245,6 +248,7 @@ TEST_P(GridCounts, NamesCarryTheCountsOfTheLoadedLists)
 
 constexpr CountEvent::Kind Load = CountEvent::Load;
 constexpr CountEvent::Kind Notice = CountEvent::Notice;
+constexpr CountEvent::Kind Backup = CountEvent::Backup;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, GridCounts,
@@ -255,28 +259,46 @@ INSTANTIATE_TEST_SUITE_P(
                    {CT_Contact, -1, "Contact"}}},
         CountCase{"EachLoadedTypeAddsToItsButton",
                   {{Load, DT_Photo, 20}, {Load, DT_Album, 2}, {Load, DT_Movies, 0}},
-                  {{CT_Picture, -1, "Graphic (22)"}, {CT_Picture, DT_Photo, "Photo (20)"},
-                   {CT_Picture, DT_Album, "Album (2)"}, {CT_Video, -1, "Video (0)"},
+                  {{CT_Picture, -1, "Graphic (20)"}, {CT_Picture, DT_Photo, "Photo (20)"},
+                   {CT_Picture, DT_Album, "Album (2)"}, {CT_Video, DT_Movies, "Movie (0)"},
                    {CT_Video, DT_TVShows, "TV Show"}, {CT_Audio, -1, "Audio"}}},
-        CountCase{"PartlyLoadedButtonCountsWhatCame",
-                  {{Load, DT_Ringtone, 4}},
-                  {{CT_Audio, -1, "Audio (4)"}, {CT_Audio, DT_AudioBook, "Audiobook"}}},
+        // A part of the types would read as the whole button's count.
+        CountCase{"PartlyLoadedButtonShowsNoTotalYet",
+                  {{Load, DT_Ringtone, 4}, {Load, DT_Movies, 2}, {Load, DT_TVShows, 1}},
+                  {{CT_Audio, -1, "Audio"}, {CT_Audio, DT_Ringtone, "Ringtone (4)"},
+                   {CT_Audio, DT_AudioBook, "Audiobook"}, {CT_Video, -1, "Video"}}},
         CountCase{"ContactLetterHeadersAreNoItems",
                   {{Load, DT_Contact, 3, 2}},
                   {{CT_Contact, -1, "Contact (3)"}}},
         CountCase{"MusicCountsTheSongsNotThePlaylists",
-                  {{Load, DT_Music, 2, 1}, {Load, DT_MusicAllSong, 10}, {Load, DT_VoiceMemo, 1}},
-                  {{CT_Audio, DT_Music, "Music (10)"}, {CT_Audio, -1, "Audio (11)"}}},
+                  {{Load, DT_Music, 2, 1},
+                   {Load, DT_MusicAllSong, 10},
+                   {Load, DT_VoiceMemo, 1},
+                   {Load, DT_Ringtone, 0},
+                   {Load, DT_AudioBook, 2}},
+                  {{CT_Audio, DT_Music, "Music (10)"}, {CT_Audio, -1, "Audio (13)"}}},
         CountCase{"SongsBeforeTheMusicList",
                   {{Load, DT_MusicAllSong, 10}, {Load, DT_Music, 2, 1}},
-                  {{CT_Audio, DT_Music, "Music (10)"}, {CT_Audio, -1, "Audio (10)"}}},
+                  {{CT_Audio, DT_Music, "Music (10)"}, {CT_Audio, -1, "Audio"}}},
         CountCase{"MusicListAloneCountsItsOwnItems",
                   {{Load, DT_Music, 2, 1}},
                   {{CT_Audio, DT_Music, "Music (2)"}}},
         CountCase{"SmallButtonsAndMore",
-                  {{Load, DT_Contact, 3}, {Load, DT_Note, 4}, {Load, DT_VoiceMail, 1}, {Load, DT_App, 0}},
-                  {{CT_Contact, -1, "Contact (3)"}, {CT_MoreDisplay, -1, "More (5)"}, {CT_App, -1, "App (0)"},
+                  {{Load, DT_Contact, 3}, {Load, DT_Note, 4}, {Load, DT_Book, 2}, {Load, DT_App, 0}},
+                  {{CT_Contact, -1, "Contact (3)"}, {CT_MoreDisplay, -1, "More"}, {CT_App, -1, "App (0)"},
                    {CT_Podcast, -1, "Podcast"}}},
+        // Messages and voice mails list nothing until the device backup is loaded.
+        CountCase{"BackupListsBeforeTheBackupAreNotCounted",
+                  {{Load, DT_Message, 0}, {Load, DT_VoiceMail, 0}, {Load, DT_Book, 2}, {Load, DT_Note, 4}},
+                  {{CT_Message, -1, "Message"}, {CT_MoreDisplay, -1, "More"}}},
+        CountCase{"BackupListsAfterTheBackupAreCounted",
+                  {{Backup, DT_Message, 0},
+                   {Backup, DT_VoiceMail, 0},
+                   {Load, DT_Message, 3},
+                   {Load, DT_VoiceMail, 1},
+                   {Load, DT_Book, 2},
+                   {Load, DT_Note, 4}},
+                  {{CT_Message, -1, "Message (3)"}, {CT_MoreDisplay, -1, "More (7)"}}},
         CountCase{"LoadingAgainReplacesTheCount",
                   {{Load, DT_Contact, 3}, {Load, DT_Contact, 2}},
                   {{CT_Contact, -1, "Contact (2)"}}},

@@ -100,6 +100,33 @@ TEST(DeviceMenu, RowsForDevicesWithNameAndTheirSpace)
     EXPECT_LE(menu[1]->nameLabel()->fontMetrics().horizontalAdvance(menu[1]->nameLabel()->text()), 114);
 }
 
+// The device button shows the whole name while the bar has room for it, and
+// elides it (the whole name in its tool tip) only to what the bar leaves.
+TEST(DeviceMenu, DeviceButtonElidesTheNameOnlyToTheRoomTheBarLeaves)
+{
+    MenuFixture f;
+    f.window.resize(1000, 100);
+    f.bar->resize(1000, f.bar->height());
+    f.bar->show();
+    f.window.show();
+    const QString longName = QStringLiteral("Ben with a rather long device name");
+    rows(f.button)[1]->trigger();
+    EXPECT_EQ(f.button->text(), longName) << "the bar has room for it";
+    EXPECT_TRUE(f.button->toolTip().isEmpty());
+
+    f.bar->resize(700, f.bar->height());
+    EXPECT_NE(f.button->text(), longName);
+    EXPECT_TRUE(f.button->text().endsWith(QChar(0x2026)));
+    EXPECT_EQ(f.button->toolTip(), longName);
+    const int row = f.bar->oneClickButton()->sizeHint().width() + f.button->sizeHint().width() +
+                    f.bar->downloadButton()->sizeHint().width() + 4 * 32 + 20;
+    EXPECT_LE(row, 700) << "the three buttons still fit the bar";
+
+    // Never shorter than 100 px, however narrow the bar.
+    f.bar->resize(200, f.bar->height());
+    EXPECT_GE(f.button->fontMetrics().horizontalAdvance(f.button->text()), 80);
+}
+
 TEST(DeviceMenu, ChoosingARowSelectsTheDeviceAndAsksForItsPage)
 {
     MenuFixture f;

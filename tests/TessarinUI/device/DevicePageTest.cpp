@@ -9,7 +9,7 @@
 #include "device/SwitchBar.h"
 #include "widgets/PushButton.h"
 #include "widgets/Tab.h"
-#include "device/TipBar.h"
+#include "widgets/TipBar.h"
 
 #include <QCoreApplication>
 #include <QEvent>

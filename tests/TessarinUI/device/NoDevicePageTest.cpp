@@ -16,9 +16,10 @@ void hover(QWidget* widget, bool enter)
     QCoreApplication::sendEvent(widget, &event);
 }
 
-TEST(NoDevicePage, HoverShowsTheHelpAboveAndLeftAndLeavingHidesIt)
+TEST(NoDevicePage, HoverShowsTheHelpOverTheLabelInsideThePageAndLeavingHidesIt)
 {
     PlaceholderRes res;
+    res.addImage(QStringLiteral("main/ic_reconnect.png"), PlaceholderRes::normal, 48, 48);
     CNoDevicePage page;
     page.resize(1000, 700);
     page.show();
@@ -30,14 +31,43 @@ TEST(NoDevicePage, HoverShowsTheHelpAboveAndLeftAndLeavingHidesIt)
     hover(page.tipsLabel(), true);
     EXPECT_TRUE(tips.isVisible());
     EXPECT_TRUE(tips.testAttribute(Qt::WA_ShowWithoutActivating));
-    const QPoint anchor = page.tipsLabel()->mapToGlobal(page.textLabel()->pos());
-    EXPECT_EQ(tips.pos(), anchor - QPoint(335, 780));
-    EXPECT_EQ(tips.height(), 310);
+    const QRect pageArea(page.mapToGlobal(QPoint(0, 0)), page.size());
+    const QRect label(page.tipsLabel()->mapToGlobal(QPoint(0, 0)), page.tipsLabel()->size());
+    EXPECT_TRUE(pageArea.contains(tips.geometry())) << "never over the title bar above the page";
+    EXPECT_LE(tips.geometry().bottom(), label.top()) << "above the label, which it must not cover";
+    // As high as its rows need, at least 310: no icon is squeezed.
+    EXPECT_GE(tips.height(), 310);
+    EXPECT_GE(tips.height(), tips.minimumSizeHint().height());
     EXPECT_GE(tips.width(), 420);
 
     hover(page.tipsLabel(), false);
     EXPECT_FALSE(tips.isVisible());
 }
+
+struct PlaceCase
+{
+    const char* name;
+    QRect label;
+    QPoint expected;
+};
+
+// A 400 x 300 help window for a label in the area (0, 100)-(999, 799).
+class HelpWindowPlace : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(HelpWindowPlace, AboveElseBelowElseAtTheTopAndAlwaysInside)
+{
+    const QRect area(0, 100, 1000, 700);
+    EXPECT_EQ(helpWindowPlace(GetParam().label, QSize(400, 300), area), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HelpWindowPlace,
+    ::testing::Values(PlaceCase{"RoomAbove", QRect(400, 600, 200, 20), QPoint(299, 292)},
+                      PlaceCase{"NoRoomAboveGoesBelow", QRect(400, 300, 200, 20), QPoint(299, 328)},
+                      PlaceCase{"NoRoomEitherStaysInside", QRect(400, 395, 200, 100), QPoint(299, 100)},
+                      PlaceCase{"LeftEdge", QRect(0, 600, 100, 20), QPoint(0, 292)},
+                      PlaceCase{"RightEdge", QRect(950, 600, 50, 20), QPoint(600, 292)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NoDevicePage, NoHelpWhileTheTextSitsAtTheOrigin)
 {

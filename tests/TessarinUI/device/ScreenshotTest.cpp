@@ -17,11 +17,10 @@
 
 #include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
+#include "support/Screenshot.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QImage>
-#include <QSet>
 #include <QSettings>
 #include <QTimer>
 
@@ -29,33 +28,12 @@
 
 namespace {
 
-// Distinct colours of the picture, counted up to limit.
-int distinctColours(const QImage& image, int limit)
-{
-    QSet<QRgb> colours;
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    for (int y = 0; y < rgb.height() && colours.size() < limit; y += 2) {
-        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        for (int x = 0; x < rgb.width() && colours.size() < limit; x += 2)
-            colours.insert(line[x]);
-    }
-    return colours.size();
-}
-
 // Saves a picture of the widget and checks that it shows something.
 void screenshot(QWidget* widget, const QString& name)
 {
-    const QImage image = widget->grab().toImage();
+    const QImage image = testsupport::saveScreenshot(widget, name);
     ASSERT_FALSE(image.isNull()) << name.toStdString();
-    EXPECT_GE(distinctColours(image, 12), 12) << name.toStdString() << " looks blank";
-    QStringList folders{QDir::tempPath() + QStringLiteral("/screenshots")};
-    const QString extra = qEnvironmentVariable("TESSARIN_SCREENSHOT_DIR");
-    if (!extra.isEmpty())
-        folders << extra;
-    for (const QString& folder : folders) {
-        ASSERT_TRUE(QDir().mkpath(folder));
-        EXPECT_TRUE(image.save(folder + QLatin1Char('/') + name)) << folder.toStdString();
-    }
+    EXPECT_GE(testsupport::distinctColours(image, 12), 12) << name.toStdString() << " looks blank";
 }
 
 CDevAction* menuRow(CDeviceBtn* button, int dev)

@@ -3,6 +3,8 @@
 
 #include "shell/AppInfo.h"
 #include "ActivationChannel.h"
+#include "ShellTestFolder.h"
+#include "TileFinder.h"
 #include "CrashWriter.h"
 #include "core/settings/ProgramPaths.h"
 
@@ -199,5 +201,58 @@ TEST_F(Program, ScreenshotUnderXvfb)
     }
     EXPECT_GE(colours.size(), 3);
 }
+
+// The demo device of ./build.sh run in the program as a person sees it on an
+// X server: the probe clicks the device button, and the picture it takes must
+// show every tile of the grid whole, in its colour, in its row.
+class ProgramGrid : public Program, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ProgramGrid, DeviceButtonShowsTheWholeGridOnXvfb)
+{
+    if (!fs::exists("/usr/bin/xvfb-run"))
+        GTEST_SKIP() << "xvfb-run is not installed";
+    prepareSanitizedChildren();
+    const fs::path devices = testsupport::makeTempDir("devices");
+    ASSERT_EQ(testsupport::runProgram(testsupport::suiteProgram("make-demo-device"), {(devices / "Demo iPhone").string()}),
+              0);
+    qputenv("TESSARIN_DEVICES_DIR", QByteArray::fromStdString(devices.string()));
+    const QString usageLog = QDir::tempPath() + QStringLiteral("/statprobe.log");
+    qputenv("TESSARIN_FAKE_STATPROBE_LOG", usageLog.toUtf8());
+    shelltest::storeLanguageName(QString::fromLatin1(GetParam()).toStdWString());
+    overrideProgramDir(QString::fromStdString(testsupport::suiteProgram("TessarinUI").parent_path().string()));
+    const QString title = CAppInfo::instance().aboutName();
+
+    const QString png = QDir::tempPath() + QStringLiteral("/device-grid.png");
+    const QString output = QDir::tempPath() + QStringLiteral("/program-output.txt");
+    const int code = testsupport::runProgram(
+        "/usr/bin/env", {"QT_QPA_PLATFORM=xcb", "xvfb-run", "-a", "-s", "-screen 0 1280x800x24",
+                         testsupport::testProgram("device_page_probe").string(),
+                         testsupport::suiteProgram("TessarinUI").string(), title.toStdString(), usageLog.toStdString(),
+                         png.toStdString(), output.toStdString()});
+    const std::string said = testsupport::readFileBytes(output.toStdString());
+    ASSERT_EQ(code, 0) << said;
+    EXPECT_EQ(said.find("XCB error"), std::string::npos) << said;
+
+    const QImage shot(png);
+    ASSERT_FALSE(shot.isNull());
+    const QString extra = qEnvironmentVariable("TESSARIN_SCREENSHOT_DIR");
+    if (!extra.isEmpty())
+        shot.save(extra + QStringLiteral("/program-device-grid-%1-xcb.png").arg(QLatin1String(GetParam())));
+    const QList<QRect> tiles = tilefinder::findTiles(shot);
+    for (int i = 0; i < tiles.size(); ++i) {
+        const tilefinder::TileLook& look = tilefinder::gridTiles()[i];
+        EXPECT_TRUE(tilefinder::isWhole(look, tiles[i]))
+            << look.name << ": " << tiles[i].width() << " x " << tiles[i].height();
+        // Three cards in the first row, five discs in the second, left to right.
+        const QRect& first = tiles[look.large ? 0 : 3];
+        EXPECT_LE(std::abs(tiles[i].top() - first.top()), 2) << look.name;
+        if (i > 0 && tilefinder::gridTiles()[i - 1].large == look.large)
+            EXPECT_GT(tiles[i].left(), tiles[i - 1].right()) << look.name;
+    }
+    EXPECT_GT(tiles[3].top(), tiles[0].bottom()) << "the small buttons below the large ones";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ProgramGrid, ::testing::Values("English", "German"),
+                         [](const auto& info) { return std::string(info.param); });
 
 } // namespace

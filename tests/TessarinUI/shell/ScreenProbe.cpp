@@ -6,8 +6,8 @@
 // Exit 0 when all went well; otherwise the number of the failed step.
 
 #include "ActivationChannel.h"
+#include "ProbeWait.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -17,22 +17,8 @@
 #include <QSet>
 #include <QThread>
 
-#include <functional>
 
 namespace {
-
-bool waitFor(const std::function<bool()>& done, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(50);
-    }
-    return true;
-}
 
 int distinctColours(const QImage& image)
 {

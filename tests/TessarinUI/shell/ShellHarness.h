@@ -65,6 +65,8 @@ public:
     void appendUsageMarker(const QString& marker) const;
 
     CMainWin& window() { return *m_window; }
+    // The private installation the window runs from.
+    ProgramFolder& program() { return *m_program; }
     std::unique_ptr<CMainWin>& windowPtr() { return m_window; }
     quint32 initStatus() const { return m_status; }
     testsupport::DeviceFixture fixture;

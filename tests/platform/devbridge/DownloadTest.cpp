@@ -1,10 +1,14 @@
 // Download tasks through the video download library, with a stand-in
 // downloader: history, a finished download to the PC and onto a device,
-// failure and cancel.
+// failure and cancel. One download runs the system's real downloader
+// against a local server, with the thumbnail the conversion library makes.
 
 #include "BridgeTestSupport.h"
 #include "Status.h"
 #include "support/FakeTools.h"
+#include "support/LocalHttpServer.h"
+#include "support/MediaFiles.h"
+#include "support/OfflineDownloader.h"
 
 #include <gtest/gtest.h>
 
@@ -123,5 +127,63 @@ TEST_F(DevBridgeDownloads, ADownloadForADeviceIsImportedOntoIt)
     EXPECT_TRUE(fs::is_empty(staging)) << "the downloaded file goes once it is on the device";
     EXPECT_EQ(task(42).state, 3);
     EXPECT_EQ(task(42).deviceId, 1);
+    EXPECT_EQ(task(42).fileName, L"Trailer.mp4");
+    EXPECT_EQ(task(42).fileSize, 3000) << "the size of the download, although it left the staging folder";
     DevBridge_Uninit();
+}
+
+TEST_F(DevBridgeDownloads, AnImportThatFindsNoDeviceFailsTheTask)
+{
+    testsupport::DeviceFixture fixture;
+    fixture.addDevice("phone", 1);
+    RecordingSink sink;
+    startLibrary(sink, fixture);
+    tools.setScript("write {dir:-o}/Lost.mp4 3000\n");
+    ASSERT_EQ(DevBridge_AddDownloadTask(L"https://example.org/l", target.wstring().c_str(), CKvID(7), CKvID(77)), 0u);
+    EXPECT_NE(DevBridge_RunDownloadTask(CKvID(77)), 0u);
+    TaskProgressRecord record;
+    record.reset();
+    ASSERT_EQ(DevBridge_GetProgress(&record, CKvID(77)), 0u);
+    EXPECT_NE(record.finished, 0);
+    EXPECT_NE(record.failed, 0) << "no item failed, yet nothing reached a device";
+    EXPECT_EQ(task(77).state, 2);
+    DevBridge_Uninit();
+}
+
+TEST(DevBridgeRealDownload, AVideoFromALocalServerWithItsThumbnail)
+{
+    testsupport::OfflineDownloader downloader;
+    ASSERT_TRUE(downloader.available()) << downloader.problem();
+    const fs::path clip = testsupport::makeTempDir("clips") / "Sunset clip.mp4";
+    ASSERT_TRUE(testsupport::makeVideo(clip, 320, 240, 2.0));
+    testsupport::LocalHttpServer server;
+    server.serve("/media/sunset.mp4", {200, testsupport::readFileBytes(clip)});
+    const fs::path appData = testsupport::makeTempDir("appdata");
+    ASSERT_EQ(DevBridge_SetDownloadDataDir(appData.wstring() + L"/"), 0u);
+    const fs::path target = testsupport::makeTempDir("videos");
+
+    const std::wstring url = fs::path(server.url("/media/sunset.mp4")).wstring();
+    ASSERT_EQ(DevBridge_AddDownloadTask(url, target.wstring().c_str(), CKvID(-1), CKvID(31)), 0u);
+    ASSERT_EQ(DevBridge_RunDownloadTask(CKvID(31)), 0u);
+
+    std::list<DownloadRecord> history;
+    ASSERT_EQ(DevBridge_GetDownloadHistory(&history), 0u);
+    ASSERT_EQ(history.size(), 1u);
+    const DownloadRecord& done = history.front();
+    EXPECT_EQ(done.state, 3);
+    EXPECT_EQ(done.fileName, L"sunset.mp4");
+    EXPECT_EQ(testsupport::readFileBytes(target / "sunset.mp4"), testsupport::readFileBytes(clip));
+    EXPECT_EQ(done.fileSize, static_cast<int64_t>(fs::file_size(clip)));
+    const fs::path thumbnail(done.thumbnailPath);
+    EXPECT_EQ(thumbnail.parent_path(), appData / "thumbnails");
+    EXPECT_EQ(testsupport::readFileBytes(thumbnail).substr(0, 2), "\xFF\xD8") << "a JPEG";
+
+    std::list<CKvVarValue> values;
+    ASSERT_EQ(DevBridge_GetDownloadInfo(CKvID(31), {L"VIDEO_THUMBNAIL"}, &values), 0u);
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_EQ(fs::path(values.front().wstr()), thumbnail);
+
+    ASSERT_EQ(DevBridge_RemoveDownloadTask(CKvID(31)), 0u);
+    EXPECT_FALSE(fs::exists(thumbnail)) << "the thumbnail goes with its task";
+    EXPECT_TRUE(fs::exists(target / "sunset.mp4")) << "the video stays";
 }

@@ -1,4 +1,4 @@
-#include "device/TipBar.h"
+#include "widgets/TipBar.h"
 
 #include "widgets/Box.h"
 

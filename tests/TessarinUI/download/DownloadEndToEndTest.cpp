@@ -1,0 +1,268 @@
+// The video download page as a person uses it: the program's style sheet and
+// start-up path (main window over folder devices, the device library started
+// behind the splash), and the system's real downloader fetching generated
+// videos from a local server, to the PC and onto the device. Pictures of the
+// page with rows in several states, in English and German, go to the test's
+// temporary folder and to $TESSARIN_SCREENSHOT_DIR; the same run is repeated
+// on Xvfb with the xcb platform.
+
+#include "download/DownLoadDelegate.h"
+#include "download/DownLoadPage.h"
+#include "download/DownLoadlistModel.h"
+#include "core/controller/UIController.h"
+#include "core/settings/ConfigFile.h"
+#include "device/DevMgrPage.h"
+#include "device/SwitchBar.h"
+#include "shell/StyleSheet.h"
+#include "widgets/Edits.h"
+#include "widgets/PushButton.h"
+#include "widgets/SyncButton.h"
+
+#include "TessarinUI/shell/ShellHarness.h"
+#include "TessarinUI/shell/ShellTestFolder.h"
+
+#include "DevBridge.h"
+#include "DevBridgeTestControl.h"
+
+#include "support/ChildProcess.h"
+#include "support/LocalHttpServer.h"
+#include "support/MediaFiles.h"
+#include "support/OfflineDownloader.h"
+#include "support/QtWait.h"
+#include "support/Screenshot.h"
+#include "support/TestEnv.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QListView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <list>
+#include <ostream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Language
+{
+    const char* code;
+    const wchar_t* name; // as the registry stores it
+};
+
+void PrintTo(const Language& language, std::ostream* out)
+{
+    *out << language.code;
+}
+
+// The names of the device's home videos, as the device library lists them.
+QStringList homeVideosOf(int device)
+{
+    const CKvID category = CKvID(device) + CKvID(6);
+    std::list<CKvID> children;
+    if (DevBridge_GetChildren(category, L"", &children, CKvID(0)) != 0)
+        return {};
+    QStringList names;
+    for (const CKvID& child : children) {
+        std::list<CKvVarValue> values;
+        DevBridge_GetAttributes(category + child, {L"A_NAME"}, &values);
+        if (!values.empty() && values.front().wstr())
+            names << QString::fromWCharArray(values.front().wstr());
+    }
+    return names;
+}
+
+class DownloadEndToEnd : public ::testing::TestWithParam<Language>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(downloader.available()) << downloader.problem();
+        const fs::path clips = testsupport::makeTempDir("clips");
+        ASSERT_TRUE(testsupport::makeVideo(clips / "sunset.mp4", 320, 240, 2.0));
+        // Over 4 MiB, so that its copy onto the device takes more than one step.
+        ASSERT_TRUE(testsupport::makeVideo(clips / "harbour.mp4", 1920, 1080, 8.0,
+                                           {"-c:v", "mpeg4", "-q:v", "1", "-g", "1"}));
+        sunset = testsupport::readFileBytes(clips / "sunset.mp4");
+        harbour = testsupport::readFileBytes(clips / "harbour.mp4");
+        ASSERT_GT(harbour.size(), 4u << 20);
+        server.serve("/videos/sunset.mp4", {200, sunset});
+        server.serve("/videos/harbour.mp4", {200, harbour});
+        server.serve("/videos/live.mp4", {200, std::string(1 << 20, 'v'), testsupport::LocalHttpServer::Pace::Hang});
+
+        // The installed program: shipped settings, the build's pictures and style sheet, the language.
+        shell.program().copySuiteFile("config.ini");
+        const QString res = shell.program().root() + QStringLiteral("/res");
+        QDir(res).removeRecursively();
+        ASSERT_TRUE(QFile::link(QStringLiteral(TESSARIN_TEST_RES_DIR), res));
+        shell.program().addLanguage(QString::fromLatin1(GetParam().code));
+        shelltest::storeLanguageName(GetParam().name);
+        pcFolder = QString::fromStdString(testsupport::makeTempDir("My Videos").string());
+        CConfigFile::setValue(QStringLiteral("downloadVideoDir"), pcFolder);
+        shell.addDevice(1, "Demo iPhone").set("Device", "AmountDataAvailable", "2000000000");
+    }
+
+    QString screenshotName(const char* look) const
+    {
+        return QStringLiteral("download-page-%1-%2%3.png")
+            .arg(QLatin1String(GetParam().code), QGuiApplication::platformName(), QLatin1String(look));
+    }
+
+    void TearDown() override { devbridgetest::resumeTransfers(); }
+
+    QString url(const char* path) const { return QString::fromStdString(server.url(path)); }
+
+    // Chooses the target, pastes the link and presses Download, as the user does.
+    CDownLoadData download(int comboRow, const QString& link)
+    {
+        page->targetCombo()->setCurrentIndex(comboRow);
+        page->linkEdit()->clear();
+        QTest::keyClicks(page->linkEdit(), link);
+        QTest::mouseClick(page->downloadButton(), Qt::LeftButton);
+        return page->model()->index(0).data().value<CDownLoadData>();
+    }
+
+    CDownLoadData row(int taskId) const { return page->model()->getDownload(taskId); }
+
+    bool reaches(int taskId, int state)
+    {
+        return testsupport::waitUntil([&] { return row(taskId).state == state; }, 90000);
+    }
+
+    testsupport::OfflineDownloader downloader;
+    testsupport::LocalHttpServer server;
+    std::string sunset;
+    std::string harbour;
+    shelltest::ShellHarness shell;
+    QString pcFolder;
+    CDownLoadPage* page = nullptr;
+};
+
+TEST_P(DownloadEndToEnd, ToThePcAndOntoTheDeviceAsTheProgramShowsIt)
+{
+    // As main does: the style sheet, the main window, the device layer behind the splash.
+    applyStyleSheet();
+    shell.start();
+    shell.step();
+    CDevMgrPage* devicePage = shell.window().devicePage();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return devicePage->switchBar()->isVisible(); }));
+    QTest::mouseClick(devicePage->switchBar()->downloadButton(), Qt::LeftButton);
+    page = devicePage->downloadPage();
+    ASSERT_TRUE(page->isVisible());
+    EXPECT_EQ(page->targetCombo()->itemText(0), QObject::tr("PC"));
+    EXPECT_EQ(page->targetCombo()->itemText(1), QStringLiteral("Demo iPhone"));
+    EXPECT_EQ(page->downloadButton()->text(), QObject::tr("Download"));
+    if (QByteArray(GetParam().code) == "de") {
+        EXPECT_EQ(page->downloadButton()->text(), QStringLiteral("Herunterladen"));
+    }
+    EXPECT_EQ(page->folderEdit()->text(), pcFolder);
+    // Before any download: no list, a site's name under the button the mouse is on.
+    EXPECT_FALSE(page->listView()->isVisible());
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(page->findChild<QPushButton*>(QStringLiteral("youtube")), &enter);
+    QCoreApplication::processEvents();
+    testsupport::saveScreenshot(&shell.window(), screenshotName("-empty"));
+
+    // To the PC: the video lands in the chosen folder, with its thumbnail.
+    const CDownLoadData toPc = download(0, url("/videos/sunset.mp4"));
+    ASSERT_TRUE(reaches(toPc.taskId, DS_Finished)) << "state " << row(toPc.taskId).state;
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !row(toPc.taskId).thumbnailPath.isEmpty(); }));
+    EXPECT_EQ(row(toPc.taskId).fileName, QStringLiteral("sunset.mp4"));
+    EXPECT_EQ(row(toPc.taskId).size, static_cast<qint64>(sunset.size()));
+    EXPECT_EQ(testsupport::readFileBytes((pcFolder + QStringLiteral("/sunset.mp4")).toStdString()), sunset);
+    EXPECT_EQ(QImageReader(row(toPc.taskId).thumbnailPath).format(), QByteArray("jpeg"));
+
+    // Onto the device: downloaded into the staging folder, copied over, then removed there.
+    DevInfo facts;
+    ASSERT_TRUE(CUIController::instance()->devInfo(1, &facts, false));
+    const int64_t freeBefore = facts.amountDataAvailable;
+    const CDownLoadData toPhone = download(1, url("/videos/sunset.mp4"));
+    EXPECT_EQ(toPhone.deviceId, 1);
+    ASSERT_TRUE(reaches(toPhone.taskId, DS_Finished)) << "state " << row(toPhone.taskId).state;
+    EXPECT_EQ(homeVideosOf(1), QStringList{QStringLiteral("sunset.mp4")});
+    EXPECT_TRUE(QDir(page->stagingFolder()).isEmpty());
+    EXPECT_EQ(row(toPhone.taskId).size, static_cast<qint64>(sunset.size()));
+    // The device's facts are read again: its free space went down by the video.
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        return CUIController::instance()->devInfo(1, &facts, false)
+               && facts.amountDataAvailable == freeBefore - static_cast<int64_t>(sunset.size());
+    })) << freeBefore << " -> " << facts.amountDataAvailable;
+
+    // A link that leads nowhere fails.
+    const CDownLoadData gone = download(0, url("/videos/gone.mp4"));
+    ASSERT_TRUE(reaches(gone.taskId, DS_Failed));
+
+    // A large video held part-way through its copy onto the device.
+    devbridgetest::pauseTransfersAfter(1);
+    const CDownLoadData held = download(1, url("/videos/harbour.mp4"));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return row(held.taskId).state == DS_Downloading && row(held.taskId).progress > 70; },
+                                       90000))
+        << "state " << row(held.taskId).state << " progress " << row(held.taskId).progress;
+    EXPECT_LT(row(held.taskId).progress, 100);
+
+    // And one whose server never answers: still analysing.
+    const int requestsBefore = server.requestCount();
+    const CDownLoadData live = download(0, url("/videos/live.mp4"));
+    ASSERT_TRUE(server.waitForRequests(requestsBefore + 1));
+    EXPECT_TRUE(row(live.taskId).polling);
+    EXPECT_EQ(row(live.taskId).state, DS_Analyzing);
+
+    // The rows, newest first: analysing, copying, failed, finished on the device, finished on the PC.
+    QCoreApplication::processEvents();
+    const QImage top = testsupport::saveScreenshot(&shell.window(), screenshotName(""));
+    EXPECT_GE(testsupport::distinctColours(top, 40), 40) << "the page looks blank";
+    page->listView()->scrollToBottom();
+    QCoreApplication::processEvents();
+    testsupport::saveScreenshot(&shell.window(), screenshotName("-scrolled"));
+
+    devbridgetest::resumeTransfers();
+    ASSERT_TRUE(reaches(held.taskId, DS_Finished));
+    QStringList onPhone = homeVideosOf(1);
+    onPhone.sort();
+    EXPECT_EQ(onPhone, (QStringList{QStringLiteral("harbour.mp4"), QStringLiteral("sunset.mp4")}));
+    page->model()->stopDownloads(false, -1);
+    EXPECT_EQ(row(live.taskId).state, DS_Failed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DownloadEndToEnd,
+                         ::testing::Values(Language{"en", L"English"}, Language{"de", L"German"}),
+                         [](const auto& info) { return std::string(info.param.code); });
+
+// The same runs with the xcb platform on a virtual X server, one process per
+// language as the suite runs them; their pictures are kept with this test's
+// (and in $TESSARIN_SCREENSHOT_DIR).
+TEST(DownloadEndToEndOnXvfb, BothLanguagesWithTheXcbPlatform)
+{
+    if (!fs::exists("/usr/bin/xvfb-run"))
+        GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path shots = testsupport::makeTempDir("xcb-screenshots");
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        const int code = testsupport::runProgram(
+            "/usr/bin/env",
+            {"QT_QPA_PLATFORM=xcb", "TESSARIN_SCREENSHOT_DIR=" + shots.string(), "xvfb-run", "-a", "-s",
+             "-screen 0 1280x800x24", self,
+             std::string("--gtest_filter=Languages/DownloadEndToEnd.ToThePcAndOntoTheDeviceAsTheProgramShowsIt/") + language});
+        ASSERT_EQ(code, 0);
+        const QImage shot(QString::fromStdString((shots / ("download-page-" + std::string(language) + "-xcb.png")).string()));
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_GE(testsupport::distinctColours(shot, 40), 40);
+    }
+    const QString extra = qEnvironmentVariable("TESSARIN_SCREENSHOT_DIR");
+    if (extra.isEmpty())
+        return;
+    for (const fs::directory_entry& file : fs::directory_iterator(shots)) {
+        const QString target = extra + QLatin1Char('/') + QString::fromStdString(file.path().filename().string());
+        QFile::remove(target);
+        QFile::copy(QString::fromStdString(file.path().string()), target);
+    }
+}
+
+} // namespace

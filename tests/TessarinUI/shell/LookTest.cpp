@@ -1,0 +1,321 @@
+// The pages as the program shows them: opened through main's own start-up,
+// with the application's style sheet, the build's images and catalogues and
+// the demo device of ./build.sh run. Each page in English, German and
+// Japanese (its own font); offscreen, and in English and German again on
+// Xvfb with the xcb platform.
+
+#include "ShownProgram.h"
+
+#include "device/CategoryTypeBtn.h"
+#include "device/CategoryTypePage.h"
+#include "device/DevCategory.h"
+#include "device/DevMgrPage.h"
+#include "device/DeviceMenu.h"
+#include "device/NoDevicePage.h"
+#include "device/SwitchBar.h"
+#include "core/controller/BackupMgr.h"
+#include "core/controller/DataCategory.h"
+#include "core/settings/UiLanguage.h"
+#include "shell/MainWin.h"
+#include "shell/WinTitle.h"
+#include "widgets/ClickLabels.h"
+#include "widgets/Tab.h"
+
+#include "support/DeviceFixture.h"
+#include "support/PopupAnswerer.h"
+#include "support/QtWait.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using looktest::ShownProgram;
+
+namespace {
+
+// The fill colours of the tiles' pictures (res/src/manifest.txt).
+const QColor violet(0x7C, 0x80, 0xFF), sky(0x5A, 0xC7, 0xF9), pink(0xEC, 0x5B, 0x9A), amber(0xF2, 0xB7, 0x05),
+    green(0x22, 0xB5, 0x73), blue(0x2D, 0x8C, 0xF0), slate(0x8A, 0x94, 0xA8);
+
+bool near(QRgb pixel, const QColor& colour)
+{
+    return std::abs(qRed(pixel) - colour.red()) + std::abs(qGreen(pixel) - colour.green()) +
+               std::abs(qBlue(pixel) - colour.blue()) <
+           60;
+}
+
+// Share of the points of a grid over rect whose colour is near colour.
+double colourShare(const QImage& image, const QRect& rect, const QColor& colour)
+{
+    int hits = 0, points = 0;
+    for (int y = rect.top(); y <= rect.bottom(); y += 4) {
+        for (int x = rect.left(); x <= rect.right(); x += 4) {
+            ++points;
+            hits += image.rect().contains(x, y) && near(image.pixel(x, y), colour);
+        }
+    }
+    return points ? double(hits) / points : 0;
+}
+
+struct Tile
+{
+    int category;
+    QColor colour;
+    bool large;
+};
+
+const Tile tiles[] = {{CT_Audio, violet, true},  {CT_Picture, sky, true},    {CT_Video, pink, true},
+                      {CT_Contact, amber, false}, {CT_Message, green, false}, {CT_App, blue, false},
+                      {CT_Podcast, violet, false}, {CT_MoreDisplay, slate, false}};
+
+// Every text button of a window shows its whole text.
+void expectTextsFit(QWidget* window)
+{
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (button->isVisible() && !button->text().isEmpty())
+            EXPECT_TRUE(looktest::textFits(button)) << button->text().toStdString();
+    }
+}
+
+class Look : public ::testing::TestWithParam<int> {};
+
+TEST_P(Look, NoDevicePageAndItsHelp)
+{
+    ShownProgram program(GetParam());
+    program.open();
+    auto* page = qobject_cast<CNoDevicePage*>(program.devicePage().pageStack()->currentWidget());
+    ASSERT_NE(page, nullptr);
+    program.save(program.picture(), QStringLiteral("no-device"));
+
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(page->tipsLabel(), &enter);
+    const CNoDeviceTips& help = page->tipsLabel()->tips();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return help.isVisible(); }));
+    const QImage picture = program.picture();
+    program.save(picture, QStringLiteral("no-device-help"));
+    // Within the page: the title bar above it stays free.
+    EXPECT_TRUE(QRect(page->mapToGlobal(QPoint(0, 0)), page->size()).contains(help.frameGeometry()));
+    // Each icon whole, its plate drawn in its place.
+    int icons = 0;
+    for (QLabel* label : help.findChildren<QLabel*>()) {
+        if (label->pixmap() && !label->pixmap()->isNull()) {
+            ++icons;
+            EXPECT_GE(label->height(), label->pixmap()->height());
+            EXPECT_GE(label->width(), label->pixmap()->width());
+        }
+    }
+    EXPECT_EQ(icons, 4);
+}
+
+TEST_P(Look, DeviceGridTilesAreWhole)
+{
+    ShownProgram program(GetParam());
+    program.addDemoDevice();
+    program.open();
+    ASSERT_TRUE(program.waitForDevice());
+    CCategoryPage* page = program.showGrid();
+    ASSERT_NE(page, nullptr);
+    const QImage picture = program.picture();
+    program.save(picture, QStringLiteral("device-grid"));
+
+    for (const Tile& tile : tiles) {
+        SCOPED_TRACE(categoryName(tile.category).toStdString());
+        CCategoryTypeBtn* button = page->grid()->button(tile.category);
+        EXPECT_EQ(button->size(), tile.large ? QSize(280, 280) : QSize(110, 150));
+        const QRect place = program.placeOf(button);
+        // A large tile is its picture edge to edge; a small one a disc of 72 px
+        // in the upper part (its middle at 55 px), above the band for its name,
+        // tested on its ring around the glyph.
+        if (tile.large) {
+            EXPECT_GT(colourShare(picture, place.adjusted(20, 20, -20, -20), tile.colour), 0.6);
+        } else {
+            const QPoint middle(place.center().x(), place.top() + 55);
+            for (const QPoint& offset : {QPoint(-28, 0), QPoint(28, 0), QPoint(0, -28), QPoint(0, 28)})
+                EXPECT_GT(colourShare(picture, QRect(middle + offset - QPoint(3, 3), QSize(7, 7)), tile.colour), 0.9);
+        }
+        EXPECT_LT(colourShare(picture, place.adjusted(0, place.height() + 2, 0, 10), tile.colour), 0.1)
+            << "nothing of it below its place";
+    }
+
+    // The switch bar: the device name whole, the arrow beside its middle.
+    CSwitchBar* bar = program.devicePage().switchBar();
+    CDeviceBtn* device = bar->deviceButton();
+    EXPECT_EQ(device->text(), QStringLiteral("Demo iPhone"));
+    EXPECT_TRUE(looktest::textFits(device));
+    auto* arrow = bar->findChild<QLabel*>(QStringLiteral("CSwitchBarArrow"));
+    ASSERT_NE(arrow, nullptr);
+    const int buttonMiddle = device->mapTo(bar, device->rect().center()).y();
+    const int arrowMiddle = arrow->mapTo(bar, arrow->rect().center()).y();
+    EXPECT_LE(std::abs(buttonMiddle - arrowMiddle), 4);
+    EXPECT_EQ(device->height(), 54);
+    expectTextsFit(bar);
+}
+
+TEST_P(Look, DeviceMenuInformationAndEject)
+{
+    ShownProgram program(GetParam());
+    program.addDemoDevice();
+    program.open();
+    ASSERT_TRUE(program.waitForDevice());
+    CDeviceBtn* device = program.devicePage().switchBar()->deviceButton();
+
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* menu = QApplication::activePopupWidget();
+        ASSERT_NE(menu, nullptr);
+        seen = true;
+        program.save(program.picture(), QStringLiteral("device-menu"));
+        for (const char* name : {"CDevActionInfo", "CDevActionEject"}) {
+            auto* button = menu->findChild<QAbstractButton*>(QLatin1String(name));
+            ASSERT_NE(button, nullptr) << name;
+            EXPECT_EQ(button->size(), QSize(14, 14)) << name;
+        }
+        menu->close();
+    });
+    device->showDeviceMenu();
+    EXPECT_TRUE(seen);
+
+    testsupport::PopupAnswerer answerer;
+    answerer.answerNext(testsupport::PopupAnswer::run([&](QWidget* dialog) {
+        QTest::qWait(300); // the facts arrive from their own thread
+        program.save(program.picture(), QStringLiteral("device-info"));
+        expectTextsFit(dialog);
+        dialog->close();
+    }));
+    answerer.answerNext(testsupport::PopupAnswer::run([&](QWidget* question) {
+        program.save(program.picture(), QStringLiteral("eject-question"));
+        expectTextsFit(question);
+        testsupport::PopupAnswer::press(QStringLiteral("CancelButton")).apply(question);
+    }));
+    device->rebuildMenu();
+    auto* row = qobject_cast<CDevAction*>(device->menu()->actions().value(0));
+    ASSERT_NE(row, nullptr);
+    row->firstClicked();
+    row->secondClicked();
+    EXPECT_EQ(answerer.count(), 2);
+}
+
+TEST_P(Look, SettingsWindowButtonsShowTheirTexts)
+{
+    ShownProgram program(GetParam());
+    program.open();
+    testsupport::PopupAnswerer answerer;
+    answerer.answerNext(testsupport::PopupAnswer::run([&](QWidget* settings) {
+        program.save(program.picture(), QStringLiteral("settings"));
+        expectTextsFit(settings);
+        testsupport::PopupAnswer::press(QStringLiteral("CANCELButton")).apply(settings);
+    }));
+    runMainWindowCommand(&program.window(), TitleSettings);
+    EXPECT_EQ(answerer.count(), 1);
+}
+
+// Items at the top of a category table of a device folder: rows without a
+// parent (messages of a thread and contact rows belong to their item).
+int topLevelItems(const std::filesystem::path& device, int type)
+{
+    QFile table(QString::fromStdString(
+        (device / testsupport::DeviceFixture::typeFolder(type) / "items.tsv").string()));
+    if (!table.open(QIODevice::ReadOnly))
+        return 0;
+    int parentColumn = -1;
+    int count = 0;
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        const QList<QByteArray> cells = line.split('\t');
+        if (parentColumn < 0)
+            parentColumn = cells.indexOf("PARENT");
+        else if (cells.value(parentColumn).isEmpty())
+            ++count;
+    }
+    return count;
+}
+
+// The number a caption ends with, "Music (12)"; -1 without one.
+int shownCount(const QString& caption)
+{
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("\\((\\d+)\\)$")).match(caption);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+struct CountRow
+{
+    int category;
+    int shownType;            // the type cell, -1 for the tile's total
+    QVector<int> deviceTypes; // the categories of the device it counts
+    bool fromBackup;          // known only once the device backup is loaded
+};
+
+TEST(DemoDeviceGrid, CountsMatchTheDeviceCategoryByCategory)
+{
+    const CountRow rows[] = {
+        {CT_Audio, DT_Music, {DT_MusicAllSong}, false}, // the songs, not the playlists
+        {CT_Audio, DT_VoiceMemo, {DT_VoiceMemo}, false},
+        {CT_Audio, DT_Ringtone, {DT_Ringtone}, false},
+        {CT_Audio, DT_AudioBook, {DT_AudioBook}, false},
+        {CT_Audio, -1, {DT_MusicAllSong, DT_VoiceMemo, DT_Ringtone, DT_AudioBook}, false},
+        {CT_Picture, DT_Photo, {DT_Photo}, false},
+        {CT_Picture, DT_Album, {DT_Album}, false},
+        {CT_Picture, -1, {DT_Photo}, false}, // albums hold the same photos
+        {CT_Video, DT_Movies, {DT_Movies}, false},
+        {CT_Video, DT_TVShows, {DT_TVShows}, false},
+        {CT_Video, DT_MusicVideo, {DT_MusicVideo}, false},
+        {CT_Video, -1, {DT_Movies, DT_TVShows, DT_MusicVideo}, false},
+        {CT_Contact, -1, {DT_Contact}, false},
+        {CT_Message, -1, {DT_Message}, true},
+        {CT_App, -1, {DT_App}, false},
+        {CT_Podcast, -1, {DT_PodCast}, false},
+        {CT_MoreDisplay, -1, {DT_Book, DT_Note, DT_VoiceMail}, true},
+    };
+    ShownProgram program;
+    const std::filesystem::path device = program.addDemoDevice();
+    program.open();
+    ASSERT_TRUE(program.waitForDevice());
+    CCategoryPage* page = program.showGrid();
+    ASSERT_NE(page, nullptr);
+    const int dev = page->getID().toInt();
+
+    const auto check = [&](bool backupLoaded) {
+        for (const CountRow& row : rows) {
+            CCategoryTypeBtn* button = page->grid()->button(row.category);
+            const QString caption = row.shownType < 0 ? button->nameCaption() : button->typeCaption(row.shownType);
+            int expected = 0;
+            for (int type : row.deviceTypes)
+                expected += topLevelItems(device, type);
+            if (row.fromBackup && !backupLoaded)
+                expected = -1; // no number rather than a wrong one
+            EXPECT_EQ(shownCount(caption), expected) << caption.toStdString() << (backupLoaded ? " after" : " before")
+                                                     << " the backup";
+        }
+    };
+    check(false);
+    EXPECT_EQ(topLevelItems(device, DT_Photo), 300) << "the demo device as ./build.sh run makes it";
+    EXPECT_EQ(topLevelItems(device, DT_Message), 3);
+    EXPECT_EQ(topLevelItems(device, DT_VoiceMail), 1);
+
+    // The backup loads as the message page asks for it; the grid loads again.
+    int finished = 0;
+    QObject::connect(CBackupMgr::instance(), &CBackupMgr::backupFinished, [&](int, bool ok) { finished += ok; });
+    CBackupMgr::instance()->addBackup(dev, DT_Message);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return finished == 1; }));
+    CBackupMgr::instance()->addBackup(dev, DT_VoiceMail);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return finished == 2; }));
+    page->grid()->reload(); // returns once every category has loaded
+    check(true);
+    // A small button shows its name and count while the pointer is over it.
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(page->grid()->button(CT_Message), &enter);
+    program.save(program.picture(), QStringLiteral("device-grid-after-backup"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, Look, ::testing::Values(0, 2, 1),
+                         [](const auto& info) { return languageCode(info.param).toStdString(); });
+
+} // namespace

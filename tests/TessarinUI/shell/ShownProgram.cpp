@@ -1,0 +1,205 @@
+#include "ShownProgram.h"
+
+#include "device/CategoryTypePage.h"
+#include "device/CategoryTypeBtn.h"
+#include "device/DevCategory.h"
+#include "device/DevMgrPage.h"
+#include "device/DeviceMenu.h"
+#include "device/SwitchBar.h"
+#include "core/controller/DataCategory.h"
+#include "core/controller/UIController.h"
+#include "core/settings/ProgramPaths.h"
+#include "core/settings/UiLanguage.h"
+#include "shell/AppInfo.h"
+#include "shell/MainWin.h"
+#include "shell/StartUp.h"
+#include "widgets/Tab.h"
+
+#include "support/ChildProcess.h"
+#include "support/QtWait.h"
+#include "support/TestEnv.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace looktest {
+
+namespace {
+
+const fs::path& suiteBin()
+{
+    static const fs::path bin = testsupport::suiteProgram("TessarinUI").parent_path();
+    return bin;
+}
+
+bool onRealScreen()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+// Top-level widgets a person sees: the main window and what opens over it.
+QList<QWidget*> shownWindows(const QWidget* main)
+{
+    QList<QWidget*> shown{const_cast<QWidget*>(main)};
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != main && w->isVisible() && !w->isHidden() && w->windowType() != Qt::Desktop)
+            shown << w;
+    }
+    return shown;
+}
+
+} // namespace
+
+ShownProgram::ShownProgram(int languageId) : m_devices(testsupport::makeTempDir("devices"))
+{
+    // The shipped settings without the update address: no start-up check
+    // reaches out of the test.
+    QByteArray config = readAll(QString::fromStdString((suiteBin() / "config.ini").string()));
+    config.replace("checkNewVersionUrl=", "checkNewVersionUrl.unused=");
+    m_program.write(QStringLiteral("config.ini"), config);
+    for (const char* library : {"libstatprobe.so", "libKvUserRate.so"})
+        m_program.addSuiteFile(library);
+    const QString root = m_program.root();
+    QDir(root + QStringLiteral("/res")).removeRecursively();
+    EXPECT_TRUE(QFile::link(QString::fromStdString((suiteBin().parent_path() / "res").string()),
+                            root + QStringLiteral("/res")));
+    EXPECT_TRUE(QFile::link(QString::fromStdString((suiteBin() / "language").string()),
+                            m_program.bin() + QStringLiteral("/language")));
+    qputenv("TESSARIN_DEVICES_DIR", QByteArray::fromStdString(m_devices.string()));
+    qputenv("TESSARIN_FAKE_STATPROBE_LOG", (root + QStringLiteral("/usage.log")).toUtf8());
+    useAppInfoAsLanguageSource();
+    CAppInfo::instance().setLanguage(languageId, true);
+    // The pointer rests in a corner, so that no tile shows its hover face.
+    QCursor::setPos(0, 0);
+}
+
+ShownProgram::~ShownProgram()
+{
+    if (m_window) {
+        CUIController::instance()->uninit();
+        m_window.reset();
+    }
+    CAppInfo::instance().setLanguage(0, true);
+}
+
+fs::path ShownProgram::addDemoDevice(const std::string& folderName)
+{
+    const fs::path folder = m_devices / folderName;
+    EXPECT_EQ(testsupport::runProgram(testsupport::suiteProgram("make-demo-device"), {folder.string()}), 0);
+    return folder;
+}
+
+void ShownProgram::open()
+{
+    m_window = openMainWindow();
+    m_window->move(0, 0);
+    QTest::qWaitForWindowExposed(m_window.get());
+}
+
+CDevMgrPage& ShownProgram::devicePage() const
+{
+    return *m_window->devicePage();
+}
+
+bool ShownProgram::waitForDevice(int timeoutMs)
+{
+    return testsupport::waitUntil(
+        [this] {
+            return devicePage().pageStack()->currentIndex() == CDevMgrPage::OneClick &&
+                   devicePage().switchBar()->deviceButton()->currentDevice() > 0;
+        },
+        timeoutMs);
+}
+
+CCategoryPage* ShownProgram::showGrid()
+{
+    CDeviceBtn* button = devicePage().switchBar()->deviceButton();
+    QTest::mouseClick(button, Qt::LeftButton);
+    auto* page = qobject_cast<CCategoryPage*>(devicePage().categories()->currentWidget());
+    if (!page)
+        return nullptr;
+    const QList<int> categories{CT_Audio, CT_Picture, CT_Video, CT_Contact, CT_Message, CT_App, CT_Podcast,
+                                CT_MoreDisplay};
+    const bool loaded = testsupport::waitUntil(
+        [&] {
+            for (int category : categories) {
+                CCategoryTypeBtn* tile = page->grid()->button(category);
+                if (!tile->isIdle() || tile->animationFrame() != 7)
+                    return false;
+            }
+            return true;
+        },
+        30000);
+    return loaded ? page : nullptr;
+}
+
+QImage ShownProgram::picture() const
+{
+    QRect area;
+    const QList<QWidget*> shown = shownWindows(m_window.get());
+    for (QWidget* w : shown)
+        area |= w->frameGeometry();
+    QCoreApplication::processEvents();
+    if (onRealScreen())
+        return QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+            .toImage();
+    // Without a window system every window is drawn in its place.
+    QImage image(area.size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    for (QWidget* w : shown)
+        painter.drawPixmap(w->geometry().topLeft() - area.topLeft(), w->grab());
+    return image;
+}
+
+QRect ShownProgram::placeOf(const QWidget* widget) const
+{
+    QRect area;
+    for (QWidget* w : shownWindows(m_window.get()))
+        area |= w->frameGeometry();
+    return QRect(widget->mapToGlobal(QPoint(0, 0)) - area.topLeft(), widget->size());
+}
+
+void ShownProgram::save(const QImage& image, const QString& name) const
+{
+    QStringList folders{QDir::tempPath() + QStringLiteral("/screenshots")};
+    const QString extra = qEnvironmentVariable("TESSARIN_SCREENSHOT_DIR");
+    if (!extra.isEmpty())
+        folders << extra;
+    const QString file =
+        QStringLiteral("%1-%2-%3.png").arg(name, languageCode(), QGuiApplication::platformName());
+    for (const QString& folder : folders) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        EXPECT_TRUE(image.save(folder + QLatin1Char('/') + file)) << folder.toStdString();
+    }
+}
+
+QString ShownProgram::languageCode() const
+{
+    return ::languageCode(CAppInfo::instance().languageId());
+}
+
+bool textFits(const QAbstractButton* button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    int room = contents.width();
+    if (!button->icon().isNull())
+        room -= button->iconSize().width() + 4;
+    return button->fontMetrics().horizontalAdvance(button->text()) <= room;
+}
+
+} // namespace looktest

@@ -1,0 +1,66 @@
+#pragma once
+
+// The program as a person sees it, in this process: a private installation
+// whose resources, style sheet and catalogues are the build's, the folder
+// device library over a private devices folder with its own device events,
+// and the main window opened by the same function that main uses. Pictures
+// are taken from the screen (popups included) and saved to the test's temp
+// folder and, when TESSARIN_SCREENSHOT_DIR is set, there too.
+
+#include "ProgramFolder.h"
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+class CCategoryPage;
+class QAbstractButton;
+class CDevMgrPage;
+class CMainWin;
+class QWidget;
+
+namespace looktest {
+
+class ShownProgram
+{
+public:
+    // languageId as the language menu numbers them (0 English, 2 German).
+    explicit ShownProgram(int languageId = 0);
+    ~ShownProgram();
+
+    // A device made by make-demo-device, as ./build.sh run makes it.
+    std::filesystem::path addDemoDevice(const std::string& folderName = "Demo iPhone");
+    std::filesystem::path devicesRoot() const { return m_devices; }
+
+    // Style sheet, main window and device layer, as main opens them.
+    void open();
+    // Waits until a device is ready and the device page shows it.
+    bool waitForDevice(int timeoutMs = 30000);
+    // A click on the switch bar's device button; waits until every category
+    // of the grid has loaded and the spinners have faded out.
+    CCategoryPage* showGrid();
+
+    CMainWin& window() const { return *m_window; }
+    CDevMgrPage& devicePage() const;
+
+    // The screen around the main window with every shown window on it.
+    QImage picture() const;
+    // Where a widget lies in picture().
+    QRect placeOf(const QWidget* widget) const;
+    void save(const QImage& image, const QString& name) const;
+    QString languageCode() const;
+
+private:
+    ProgramFolder m_program;
+    std::filesystem::path m_devices;
+    std::unique_ptr<CMainWin> m_window;
+};
+
+// Whether a push button's text is shown whole within its contents.
+bool textFits(const QAbstractButton* button);
+
+} // namespace looktest
