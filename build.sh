@@ -3,8 +3,7 @@
 # ./build.sh test  [--asan|--tsan]  install what is missing, build, run every test with CTest
 # ./build.sh build [--asan|--tsan]  install what is missing and build
 # ./build.sh bench                  build and run the benchmarks
-# ./build.sh fuzz [seconds]          build the libFuzzer targets (fuzz/*/) with clang and run each for
-#                                    a bounded time (default 60 s); never part of the test run
+# ./build.sh fuzz [SECONDS]         build the libFuzzer targets with clang and run each for SECONDS (60)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -17,7 +16,8 @@ PACKAGES=(
     libavcodec-dev libavformat-dev libavutil-dev libswscale-dev ffmpeg youtube-dl yt-dlp
     xvfb xauth libxtst-dev fonts-dejavu-core fonts-noto-cjk
 )
-# Only for ./build.sh fuzz.
+
+# Only the fuzz build needs them (clang only recommends its libFuzzer runtime).
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 command=${1:-test}
@@ -41,9 +41,12 @@ as_root() {
     if [[ $(id -u) -eq 0 ]]; then "$@"; else sudo "$@"; fi
 }
 
+# install_packages [PACKAGE...]: those missing of the list given (default PACKAGES).
 install_packages() {
+    local wanted=("$@")
+    ((${#wanted[@]})) || wanted=("${PACKAGES[@]}")
     local missing=()
-    for p in "${PACKAGES[@]}" "$@"; do
+    for p in "${wanted[@]}"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
     if ((${#missing[@]})); then
@@ -93,30 +96,40 @@ run_program() {
     exec "$program"
 }
 
-# Each fuzz/<name>/ is a CMake project of its own; the seeds of its fuzzer
-# <short>_fuzzer lie in fuzz/<name>/corpus/<short>/.
+# The libFuzzer targets in one clang build; each runs for the bounded time.
+# New inputs gather in build-fuzz/corpus/<target>, findings (crash-*,
+# timeout-*, oom-*) in build-fuzz/findings.
 run_fuzzers() {
+    install_packages "${FUZZ_PACKAGES[@]}"
+    local launcher=()
+    command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+    CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DTESSARIN_FUZZ=ON "${launcher[@]}"
+    cmake --build build-fuzz --target fuzz_export_pages fuzz_device_table fuzz_device_ini fuzz_xml_list \
+        fuzz_redirect_ini -j "$(nproc)"
+    mkdir -p build-fuzz/findings
+    # A target that finds something does not keep the others from running.
     local failed=()
-    for project in fuzz/*/; do
-        local name out
-        name=$(basename "$project")
-        out=build-fuzz/$name
-        CXX=clang++ cmake -S "$project" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-        cmake --build "$out" -j "$(nproc)"
-        for fuzzer in "$out"/*_fuzzer; do
-            local short corpus
-            short=$(basename "$fuzzer" _fuzzer)
-            corpus=$out/corpus-$short
-            mkdir -p "$corpus"
-            echo "== $(basename "$fuzzer") for ${fuzz_seconds} s"
-            "$fuzzer" -max_total_time="$fuzz_seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
-                -artifact_prefix="$out/" "$corpus" "$project/corpus/$short" || failed+=("$(basename "$fuzzer")")
-        done
-    done
+    run_fuzzer fuzz_export_pages fuzz/seeds tests/KvRecords/IOSInfoParser/golden -dict=fuzz/export_pages.dict \
+        || failed+=(fuzz_export_pages)
+    run_fuzzer fuzz_device_table fuzz/devbridge/table-seeds || failed+=(fuzz_device_table)
+    run_fuzzer fuzz_device_ini fuzz/devbridge/ini-seeds || failed+=(fuzz_device_ini)
+    run_fuzzer fuzz_xml_list fuzz/prep/xml-list-seeds || failed+=(fuzz_xml_list)
+    run_fuzzer fuzz_redirect_ini fuzz/prep/redirect-ini-seeds || failed+=(fuzz_redirect_ini)
     if ((${#failed[@]})); then
-        echo "== failed: ${failed[*]} (the input that failed lies in build-fuzz/<name>/)" >&2
+        echo "== found something: ${failed[*]} (inputs in build-fuzz/findings/)" >&2
         return 1
     fi
+}
+
+# run_fuzzer <target> <seed folders and options...>
+run_fuzzer() {
+    local target=$1
+    shift
+    mkdir -p "build-fuzz/corpus/$target"
+    echo "== $target for ${fuzz_seconds} s"
+    ASAN_OPTIONS=detect_leaks=1 "build-fuzz/bin/$target" "build-fuzz/corpus/$target" "$@" \
+        -max_total_time="$fuzz_seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2560 \
+        -artifact_prefix=build-fuzz/findings/ -print_final_stats=1
 }
 
 case $command in
@@ -124,6 +137,6 @@ case $command in
     test)  install_packages; configure_and_build; run_tests ;;
     build) install_packages; configure_and_build ;;
     bench) install_packages; configure_and_build; for b in "$build_dir"/bench/*; do if [[ -f $b && -x $b ]]; then "$b"; fi; done ;;
-    fuzz)  install_packages "${FUZZ_PACKAGES[@]}"; run_fuzzers ;;
-    *) echo "usage: $0 run|test|build|bench [--asan|--tsan] | fuzz [seconds]" >&2; exit 2 ;;
+    fuzz)  install_packages; run_fuzzers ;;
+    *) echo "usage: $0 run|test|build|bench [--asan|--tsan] | fuzz [SECONDS]" >&2; exit 2 ;;
 esac

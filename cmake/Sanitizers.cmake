@@ -11,3 +11,14 @@ elseif(TESSARIN_SANITIZE STREQUAL "thread")
 elseif(NOT TESSARIN_SANITIZE STREQUAL "")
     message(FATAL_ERROR "TESSARIN_SANITIZE must be empty, address or thread")
 endif()
+
+# The fuzz build instruments everything for libFuzzer, with ASan and UBSan;
+# only the fuzz targets link libFuzzer itself.
+if(TESSARIN_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "TESSARIN_FUZZ needs clang (CC=clang CXX=clang++)")
+    endif()
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()

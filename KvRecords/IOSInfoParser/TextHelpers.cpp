@@ -54,6 +54,7 @@ std::string toHtmlText(const std::wstring& text, bool escape)
         replaceAll(out, "<", "&lt;");
         replaceAll(out, "\"", "&quot;");
         replaceAll(out, "'", "&#39;");
+        replaceAll(out, "\r", "&#13;");
     }
     return out;
 }

@@ -24,7 +24,9 @@ std::wstring utf8ToWString(const std::string& text);
 std::string wStringToMultiByte(const std::wstring& text);
 
 // UTF-8 of text; with escape, "&", ">", "<", '"' and "'" become entities
-// ("&" first, so a text holding "&lt;" reads back unchanged).
+// ("&" first, so a text holding "&lt;" reads back unchanged), and so does a
+// carriage return, which an HTML parser would otherwise fold into the line
+// feed after it.
 std::string toHtmlText(const std::wstring& text, bool escape);
 
 // Replaces every occurrence of find from left to right; the search goes on

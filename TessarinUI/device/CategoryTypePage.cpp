@@ -193,8 +193,9 @@ void CCategoryTypePage::onInitFinished(CKvID category, QVector<CKvID> items)
     if (CCategoryTypeBtn* button = m_buttons.value(cat)) {
         // Messages and voice mails come from the device backup: until it has
         // been loaded their list is empty, which says nothing about the device.
-        if (!isMessageOrVoiceMailType(type) || isCategoryLoaded(category))
-            button->setCount(type, itemCount(items, type));
+        // Nor does the empty list of a category the device could not read.
+        const bool counted = !m_unlisted.contains(type) && (!isMessageOrVoiceMailType(type) || isCategoryLoaded(category));
+        button->setCount(type, counted ? itemCount(items, type) : -1);
         button->setLoaded(type, true);
         button->setBusy(false);
         if (pending.isEmpty())
@@ -212,11 +213,17 @@ void CCategoryTypePage::setSupported(bool supported)
     m_tipBar->setVisible(!supported);
 }
 
+void CCategoryTypePage::setUnlisted(int type)
+{
+    m_unlisted.insert(type);
+}
+
 void CCategoryTypePage::reload()
 {
     if (!m_initStarted)
         return;
     buildCategoryMap();
+    m_unlisted.clear();
     for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it) {
         for (int type : m_pending.value(it.key()))
             it.value()->setLoaded(type, false);

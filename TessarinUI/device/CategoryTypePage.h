@@ -10,6 +10,7 @@
 #include "core/tasks/UIObject.h"
 
 #include <QMap>
+#include <QSet>
 #include <QTimer>
 #include <QVector>
 
@@ -30,6 +31,8 @@ public:
     // Loads the given types, or every importable type when empty; the task's result.
     qint64 init(QVector<int> types);
     void setSupported(bool supported);
+    // The device could not give the list of this data type: its result shows no count.
+    void setUnlisted(int type);
     // Loads every category again; nothing before the first load.
     void reload();
     void retranslate() override;
@@ -61,4 +64,5 @@ private:
     QTimer m_initTimer;
     QMap<int, QVector<int>> m_pending;
     QMap<int, CCategoryTypeBtn*> m_buttons;
+    QSet<int> m_unlisted; // data types whose last list the device could not give
 };

@@ -33,8 +33,11 @@ void CCategoryPage::usageContext(std::wstring& category, qint64& value) const
     value = statsCodeOfCategory(typeOfId(m_detail->getID()));
 }
 
-void CCategoryPage::refreshCount(int, int, int)
+void CCategoryPage::refreshCount(int id, int, int iItems)
 {
+    // The grid keeps its own counts; it learns here only of lists the device could not give.
+    if (iItems < 0)
+        m_grid->setUnlisted(id);
 }
 
 void CCategoryPage::reset()

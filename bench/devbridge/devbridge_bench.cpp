@@ -2,9 +2,14 @@
 //   devbridge_bench [work folder] [MiB] [rounds]
 // 1. A category of 100,000 items: LoadCategory and GetChildren, time and
 //    peak memory of the process.
-// 2. A folder of mixed files (about 1 GiB): "cp -r" of it, then ImportFiles
-//    of the same files onto a device; "cp -r" of the device's files, then
-//    ExportItems of the same items. Throughput of each and the ratios.
+// 2. A folder of mixed files (about 1 GiB): "cp -r" of it against ImportFiles
+//    of the same files onto a device; "cp -r" of the device's files against
+//    ExportItems of the same items. Each side's time includes flushing its
+//    own files to the disk (fdatasync of each file it wrote), nothing else
+//    the machine writes meanwhile. The two sides run next to each other in
+//    every round, in alternating order; the ratio of each round is cp's
+//    time over the library's (1: as fast as cp), given as min / median /
+//    max over the rounds with the machine's load before and after.
 
 #include "DevBridge.h"
 #include "DevBridgeTestControl.h"
@@ -14,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <spawn.h>
@@ -58,8 +64,35 @@ double threadCpu()
     return ts.tv_sec + ts.tv_nsec / 1e9;
 }
 
+// Flushes every file below folder to the disk: what a side wrote, and only that.
+void flushFiles(const fs::path& folder)
+{
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+        if (!e.is_regular_file())
+            continue;
+        const int fd = ::open(e.path().c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fdatasync(fd);
+            ::close(fd);
+        }
+    }
+}
+
+// Before a side starts, outside its time: what earlier steps left to write
+// (their folders, the metadata of their files) reaches the disk, so that no
+// side pays for another.
+void settle(const fs::path& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::syncfs(fd);
+        ::close(fd);
+    }
+}
+
 double runCp(const fs::path& from, const fs::path& to)
 {
+    settle(to.parent_path());
     const auto start = Clock::now();
     std::string a = from.string(), b = to.string();
     char* argv[] = {const_cast<char*>("cp"), const_cast<char*>("-r"), a.data(), b.data(), nullptr};
@@ -68,8 +101,18 @@ double runCp(const fs::path& from, const fs::path& to)
         return -1;
     int status = 0;
     waitpid(pid, &status, 0);
-    ::sync();
+    flushFiles(to);
     return seconds(start);
+}
+
+std::string load()
+{
+    double avg[3] = {};
+    if (::getloadavg(avg, 3) != 3)
+        return "unknown";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", avg[0], avg[1], avg[2]);
+    return text;
 }
 
 void writeFile(const fs::path& path, std::size_t bytes, unsigned seed)
@@ -111,7 +154,7 @@ int64_t makeMixedFolder(const fs::path& folder, int64_t totalMiB)
         made += static_cast<int64_t>(size);
         ++n;
     }
-    ::sync();
+    flushFiles(folder);
     return made;
 }
 
@@ -182,6 +225,7 @@ int main(int argc, char** argv)
     for (const auto& e : fs::directory_iterator(source))
         files.push_back(e.path().wstring());
     const double mb = bytes / 1048576.0;
+    const std::string loadBefore = load();
     std::printf("source: %zu files, %.0f MiB; %d rounds, the order of cp and the library alternating\n", files.size(),
                 mb, rounds);
 
@@ -200,18 +244,20 @@ int main(int argc, char** argv)
             << "[Device]\nIndex=" << index << "\nDeviceName=Bench\n[State]\nConnected=1\n";
         devbridgetest::stepEvents();
         auto timedImport = [&] {
+            settle(work);
             const auto start = Clock::now();
             worst |= DevBridge_ImportFiles(files, CKvID(index), CKvID(100 + index));
-            ::sync();
+            flushFiles(device);
             importTimes.push_back(seconds(start));
         };
         auto timedExport = [&] {
             const fs::path folder = work / ("export" + std::to_string(index));
             fs::create_directories(folder);
+            settle(work);
             const auto start = Clock::now();
             worst |= DevBridge_ExportItems({CKvID(index) + CKvID(0), CKvID(index) + CKvID(6), CKvID(index) + CKvID(12)},
                                            folder.wstring().c_str(), CKvID(200 + index));
-            ::sync();
+            flushFiles(folder);
             exportTimes.push_back(seconds(start));
         };
         const fs::path cpInTarget = work / ("cp-in" + std::to_string(index));
@@ -235,16 +281,26 @@ int main(int argc, char** argv)
 
     // The machine may be busy: each round compares runs made next to each other.
     std::vector<double> importRatios, exportRatios;
+    std::printf("round  cp in   import  ratio   cp out  export  ratio\n");
     for (int r = 0; r < rounds; ++r) {
         importRatios.push_back(cpIn[r] / importTimes[r]);
         exportRatios.push_back(cpOut[r] / exportTimes[r]);
+        std::printf("%5d  %5.2fs  %5.2fs  %5.2f   %5.2fs  %5.2fs  %5.2f\n", r + 1, cpIn[r], importTimes[r],
+                    importRatios[r], cpOut[r], exportTimes[r], exportRatios[r]);
     }
+    const auto spread = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        char text[64];
+        std::snprintf(text, sizeof text, "%.2f / %.2f / %.2f", v.front(), v[v.size() / 2], v.back());
+        return std::string(text);
+    };
     const double in = median(cpIn), imp = median(importTimes), out = median(cpOut), exp = median(exportTimes);
-    std::printf("medians over %d rounds; throughput relative to cp -r is the median of the rounds' ratios\n", rounds);
-    std::printf("cp -r PC to device folder:   %6.2f s  %7.1f MiB/s\n", in, mb / in);
-    std::printf("ImportFiles:                 %6.2f s  %7.1f MiB/s  %.2f of cp\n", imp, mb / imp, median(importRatios));
-    std::printf("cp -r device folder to PC:   %6.2f s  %7.1f MiB/s\n", out, mb / out);
-    std::printf("ExportItems:                 %6.2f s  %7.1f MiB/s  %.2f of cp\n", exp, mb / exp, median(exportRatios));
+    std::printf("medians: cp in %.2f s (%.1f MiB/s), import %.2f s (%.1f MiB/s); cp out %.2f s (%.1f MiB/s), "
+                "export %.2f s (%.1f MiB/s)\n",
+                in, mb / in, imp, mb / imp, out, mb / out, exp, mb / exp);
+    std::printf("ImportFiles against cp -r, min / median / max of the rounds' ratios: %s\n", spread(importRatios).c_str());
+    std::printf("ExportItems against cp -r, min / median / max of the rounds' ratios: %s\n", spread(exportRatios).c_str());
+    std::printf("load average before: %s, after: %s\n", loadBefore.c_str(), load().c_str());
     std::printf("statuses: 0x%x\n", worst);
     fs::remove_all(work);
     return 0;

@@ -1,5 +1,6 @@
 #include "AtomicFile.h"
 
+#include "ContainedFiles.h"
 #include "DataTypes.h"
 #include "Text.h"
 #include "UniqueFd.h"
@@ -42,15 +43,19 @@ bool writeAll(int fd, const std::string& bytes)
     return true;
 }
 
-bool renameUnique(const std::string& temp, const std::string& folder, const std::string& wantedName,
-                  std::string& finalName)
+namespace {
+
+// Tries wantedName, then "stem (2).ext", "stem (3).ext" ... until rename
+// answers anything but EEXIST.
+template <typename Rename>
+bool renameToUniqueName(const std::string& wantedName, std::string& finalName, Rename&& rename)
 {
     const std::string base = safeFileName(wantedName);
     const std::string ext = extensionOf(base);
     const std::string stem = ext.empty() ? base : base.substr(0, base.size() - ext.size() - 1);
     for (int n = 1; n < 100000; ++n) {
         const std::string name = n == 1 ? base : stem + " (" + std::to_string(n) + ")" + (ext.empty() ? "" : "." + ext);
-        if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, (folder + "/" + name).c_str(), RENAME_NOREPLACE) == 0) {
+        if (rename(name) == 0) {
             finalName = name;
             return true;
         }
@@ -58,6 +63,26 @@ bool renameUnique(const std::string& temp, const std::string& folder, const std:
             return false;
     }
     return false;
+}
+
+} // namespace
+
+bool renameUnique(const std::string& temp, const std::string& folder, const std::string& wantedName,
+                  std::string& finalName)
+{
+    return renameToUniqueName(wantedName, finalName, [&](const std::string& name) {
+        return ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, (folder + "/" + name).c_str(), RENAME_NOREPLACE);
+    });
+}
+
+bool renameUniqueIn(int dir, const std::string& temp, const std::string& wantedName, std::string& finalName,
+                    const std::function<void(const std::string&)>& beforeEach)
+{
+    return renameToUniqueName(wantedName, finalName, [&](const std::string& name) {
+        if (beforeEach)
+            beforeEach(name);
+        return ::renameat2(dir, temp.c_str(), dir, name.c_str(), RENAME_NOREPLACE);
+    });
 }
 
 bool writeFileAtomically(const std::string& path, const std::string& bytes)
@@ -82,15 +107,23 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes)
 
 bool readWholeFile(const std::string& path, std::string& bytes, std::size_t limit)
 {
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd fd = openRegular(path);
     return fd.valid() && readOpenFile(fd.get(), bytes, limit);
 }
 
 bool readOpenFile(int fd, std::string& bytes, std::size_t limit)
 {
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > limit)
+    if (::fstat(fd, &st) != 0)
         return false;
+    if (!S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return false;
+    }
+    if (static_cast<std::size_t>(st.st_size) > limit) {
+        errno = EFBIG;
+        return false;
+    }
     bytes.clear();
     bytes.resize(static_cast<std::size_t>(st.st_size));
     std::size_t done = 0;

@@ -3,9 +3,7 @@
 #include "Text.h"
 
 #include <deque>
-#include <mutex>
-#include <shared_mutex>
-#include <unordered_map>
+#include <map>
 
 namespace devbridge {
 
@@ -15,9 +13,9 @@ struct KeyEntry
 {
     std::string name;
     ValueKind kind;
-    bool vocabulary;
 };
 
+// Built once, read-only afterwards: no lock is needed to read it.
 class KeyTable
 {
 public:
@@ -26,7 +24,9 @@ public:
         for (const char* k : {"A_NAME", "A_ALBUM", "ATT_SINGER", "ARTIST", "EXTENSION", "ATT_APP_VERSION", "ATT_GENRE",
                               "SENDER", "FIRST_NAME", "LAST_NAME", "MIDDLE_NAME", "COMPANY_NAME", "NOTES",
                               "IDENTIFIER", "SUMMARY", "DESCRIPTION", "TITLE", "URL", "TYPE", "VALUE", "LABEL", "TEXT",
-                              "SUBJECT", "CONTENT", "LOCATION"})
+                              "SUBJECT", "CONTENT", "LOCATION", "PREFIX", "SUFFIX", "NICKNAME", "FIRST_NAME_YOMI",
+                              "MIDDLE_NAME_YOMI", "LAST_NAME_YOMI", "JOB_TITLE", "DEPARTMENT", "DISPLAY_AS_COMPANY",
+                              "BIRTHDAY", "STREET", "CITY", "PROVINCE", "POSTAL_CODE", "COUNTRY"})
             add(k, ValueKind::Text);
         for (const char* k :
              {"A_CTIME", "A_SZIE", "ATT_TRACKLENGTH", "ATT_APP_DOC_SIZE", "ATT_APP_SOFTWARE_SIZE", "DATE_CREATED",
@@ -41,49 +41,29 @@ public:
 
     std::optional<KeyId> find(std::string_view name) const
     {
-        std::shared_lock lock(m_mutex);
-        auto it = m_byName.find(std::string(name));
+        auto it = m_byName.find(name);
         if (it == m_byName.end())
             return std::nullopt;
         return it->second;
     }
 
-    KeyId intern(std::string_view name, ValueKind kind)
-    {
-        if (auto id = find(name))
-            return *id;
-        std::unique_lock lock(m_mutex);
-        auto it = m_byName.find(std::string(name));
-        if (it != m_byName.end())
-            return it->second;
-        return addLocked(std::string(name), kind, false);
-    }
-
-    const KeyEntry& entry(KeyId id) const
-    {
-        std::shared_lock lock(m_mutex);
-        return m_entries.at(id); // deque: references stay valid while it grows
-    }
+    const KeyEntry& entry(KeyId id) const { return m_entries.at(id); }
 
 private:
-    void add(const char* name, ValueKind kind) { addLocked(name, kind, true); }
-
-    KeyId addLocked(std::string name, ValueKind kind, bool vocabulary)
+    void add(const char* name, ValueKind kind)
     {
         const auto id = static_cast<KeyId>(m_entries.size());
-        m_entries.push_back({name, kind, vocabulary});
-        m_byName.emplace(std::move(name), id);
-        return id;
+        m_entries.push_back({name, kind});
+        m_byName.emplace(m_entries.back().name, id);
     }
 
-    mutable std::shared_mutex m_mutex;
-    std::deque<KeyEntry> m_entries;
-    std::unordered_map<std::string, KeyId> m_byName;
+    std::deque<KeyEntry> m_entries; // stable addresses for the views below
+    std::map<std::string_view, KeyId> m_byName;
 };
 
-KeyTable& table()
+const KeyTable& table()
 {
-    static KeyTable instance;
+    static const KeyTable instance;
     return instance;
 }
 
@@ -96,11 +76,6 @@ std::optional<KeyId> find(std::string_view name)
     return table().find(name);
 }
 
-KeyId intern(std::string_view name, ValueKind declared)
-{
-    return table().intern(name, declared);
-}
-
 const std::string& name(KeyId id)
 {
     return table().entry(id).name;
@@ -109,11 +84,6 @@ const std::string& name(KeyId id)
 ValueKind kind(KeyId id)
 {
     return table().entry(id).kind;
-}
-
-bool isVocabulary(KeyId id)
-{
-    return table().entry(id).vocabulary;
 }
 
 std::string_view kindName(ValueKind kind)

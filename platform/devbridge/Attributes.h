@@ -32,16 +32,13 @@ struct Value
 
 using KeyId = uint16_t;
 
-// The process-wide key vocabulary: the keys callers use, each with the kind
-// of its values. Keys met in files that are not in the vocabulary are added
-// with the kind their file declares, but only vocabulary keys can be set.
+// The key vocabulary: the keys callers use, each with the kind of its
+// values; fixed for the life of the process. Attributes of other names found
+// in a table live with the records that hold them (Record::extras).
 namespace keys {
 std::optional<KeyId> find(std::string_view name);
-// Finds or adds a key seen in a file.
-KeyId intern(std::string_view name, ValueKind declared);
 const std::string& name(KeyId id);
 ValueKind kind(KeyId id);
-bool isVocabulary(KeyId id);
 std::string_view kindName(ValueKind kind);
 std::optional<ValueKind> kindFromName(std::string_view name);
 

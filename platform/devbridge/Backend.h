@@ -10,6 +10,7 @@
 #include "UniqueFd.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,16 @@ struct DevicePresence
     int32_t wantedIndex = 0; // index the device asks for; 0 = any
 };
 
+// Which version of a stored file was seen: it changes with every write.
+struct FileStamp
+{
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t size = -1; // -1: no such file
+    int64_t modifiedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
 // A file being written to the device: it is invisible until commit().
 class PayloadWriter
 {
@@ -34,7 +45,8 @@ public:
     virtual ~PayloadWriter() = default;
     virtual int fd() const = 0;
     // Makes the file visible under a unique name based on the suggested one;
-    // name receives its path relative to the category folder.
+    // name receives its path relative to the category folder. Until a table
+    // that lists it is written, the file is removed at the next open.
     virtual Failure commit(std::string& name) = 0;
 };
 
@@ -45,30 +57,49 @@ public:
     virtual ~DeviceStorage() = default;
 
     virtual const std::string& key() const = 0;
-    // Whether the device is still plugged in.
-    virtual bool present() const = 0;
+    // Where a category's table lives, for log lines ("phone/Contacts/items.tsv").
+    virtual std::string tableName(int type) const = 0;
 
+    // Facts without a [Device] section are refused (CodeReadFailed).
     virtual Failure readFacts(IniDocument& facts, std::vector<std::string>& problems) const = 0;
     virtual Failure writeFacts(const IniDocument& facts) = 0;
 
-    // A missing table reads as an empty category.
-    virtual Failure readTable(int type, TableReadResult& table) const = 0;
-    // Replaces the table in one step.
-    virtual Failure writeTable(int type, const std::vector<const Record*>& records) = 0;
+    // A missing table reads as an empty category; one that exists but cannot
+    // be read fails. stamp receives the version read.
+    virtual Failure readTable(int type, TableReadResult& table, FileStamp& stamp) const = 0;
+    // Replaces the table in one step. keepOld: the table it replaces stays
+    // beside it under a new name, given in keptAs. stamp receives the version written.
+    virtual Failure writeTable(int type, const std::vector<const Record*>& records, bool keepOld,
+                               std::string& keptAs, FileStamp& stamp) = 0;
+    virtual FileStamp tableStamp(int type) const = 0;
 
+    // Only regular files inside the category folder.
     virtual Failure openPayload(int type, const std::string& file, UniqueFd& fd) const = 0;
     virtual Failure createPayload(int type, const std::string& suggestedName,
                                   std::unique_ptr<PayloadWriter>& writer) = 0;
+    // Marks files that the next table write decides on: kept when it lists
+    // them, removed at the next open otherwise (files about to be deleted).
+    virtual void notePendingFiles(int type, const std::vector<std::string>& files) = 0;
     virtual Failure removePayload(int type, const std::string& file) = 0;
     // Bytes that may still be written to the medium itself.
     virtual int64_t mediumFreeBytes() const = 0;
+
+    // One writer at a time across processes. lockWriters waits while
+    // keepWaiting answers true (CodeBusy when it gives up).
+    virtual Failure lockWriters(const std::function<bool()>& keepWaiting) = 0;
+    virtual bool tryLockWriters() = 0;
+    virtual void unlockWriters() = 0;
+    // Under the writer lock: removes what interrupted writes left (partial
+    // files, files that no table lists); returns how many files went.
+    virtual int removeLeftovers() = 0;
 };
 
 class DeviceBackend
 {
 public:
     virtual ~DeviceBackend() = default;
-    virtual std::vector<DevicePresence> scan() const = 0;
+    // Looks at the devices; problems of a device are logged once, not at every look.
+    virtual std::vector<DevicePresence> scan() = 0;
     virtual std::unique_ptr<DeviceStorage> open(const std::string& key) const = 0;
 };
 

@@ -47,7 +47,7 @@ Bridge& Bridge::instance()
 }
 
 Bridge::Bridge()
-    : m_backend(std::make_unique<FolderBackend>(FolderBackend::defaultRoot())),
+    : m_backend(std::make_shared<FolderBackend>(FolderBackend::defaultRoot())),
       m_downloads(m_operations, [this](const std::wstring& file, int32_t device, int32_t taskId) {
           return importFiles({file}, CKvID(device), CKvID(taskId));
       })
@@ -71,7 +71,7 @@ void Bridge::setInitStatus(DevBridgeStatus first, DevBridgeStatus later)
 void Bridge::setDevicesRoot(const std::string& root)
 {
     std::lock_guard lock(m_devicesMutex);
-    m_backend = std::make_unique<FolderBackend>(root);
+    m_backend = std::make_shared<FolderBackend>(root);
 }
 
 DevBridgeStatus Bridge::init(IKvSink* sink)
@@ -141,61 +141,79 @@ void Bridge::injectEvent(int32_t device, int event)
         p->inject({device, event});
 }
 
-// Runs on the event thread.
+// Runs on the event thread. The folders are read without the devices lock,
+// so that calls on devices never wait for a look at the devices root.
 void Bridge::scan(std::vector<DeviceEvent>& events)
 {
-    std::lock_guard lock(m_devicesMutex);
-    const std::vector<DevicePresence> seen = m_backend->scan();
-    for (auto it = m_online.begin(); it != m_online.end();) {
-        const auto& dev = it->second;
-        const bool still = dev->online() && std::any_of(seen.begin(), seen.end(), [&](const DevicePresence& p) {
-                               return p.key == dev->key() && p.connected;
-                           });
-        if (still) {
-            ++it;
-            continue;
-        }
-        dev->setOffline();
-        writeLog(L"DevBridge: device %d (%ls) went offline", it->first, fromUtf8(dev->key()).c_str());
-        events.push_back({it->first, DevOffLine});
-        it = m_online.erase(it);
-        m_control.wake(); // calls held on the device end
+    std::shared_ptr<DeviceBackend> backend;
+    {
+        std::lock_guard lock(m_devicesMutex);
+        backend = m_backend;
     }
-    for (const DevicePresence& p : seen) {
-        if (!p.connected)
-            continue;
-        const bool known = std::any_of(m_online.begin(), m_online.end(),
-                                       [&](const auto& entry) { return entry.second->key() == p.key; });
-        if (known)
-            continue;
-        auto storage = m_backend->open(p.key);
+    const std::vector<DevicePresence> seen = backend->scan();
+    std::vector<DevicePresence> arrived;
+    {
+        std::lock_guard lock(m_devicesMutex);
+        for (auto it = m_online.begin(); it != m_online.end();) {
+            const auto& dev = it->second;
+            const bool still = dev->online() && std::any_of(seen.begin(), seen.end(), [&](const DevicePresence& p) {
+                                   return p.key == dev->key() && p.connected;
+                               });
+            if (still) {
+                ++it;
+                continue;
+            }
+            dev->setOffline();
+            writeLog(L"DevBridge: device %d (%ls) went offline", it->first, fromUtf8(dev->key()).c_str());
+            events.push_back({it->first, DevOffLine});
+            it = m_online.erase(it);
+            m_control.wake(); // calls held on the device end
+        }
+        for (const DevicePresence& p : seen) {
+            const bool known = std::any_of(m_online.begin(), m_online.end(),
+                                           [&](const auto& entry) { return entry.second->key() == p.key; });
+            if (p.connected && !known)
+                arrived.push_back(p);
+        }
+    }
+    for (const DevicePresence& p : arrived) {
+        auto storage = backend->open(p.key);
         if (!storage)
             continue;
         IniDocument facts;
         std::vector<std::string> problems;
         if (Failure f = storage->readFacts(facts, problems)) {
-            writeLog(L"DevBridge: %ls: the facts file cannot be read", fromUtf8(p.key).c_str());
+            writeLog(L"DevBridge: %ls/device.ini cannot be read (%ls)", fromUtf8(p.key).c_str(),
+                     fromUtf8(f.error ? std::strerror(f.error) : "no [Device] section").c_str());
             continue;
         }
         for (const std::string& problem : problems)
-            writeLog(L"DevBridge: %ls/device.ini: %ls", fromUtf8(p.key).c_str(), fromUtf8(problem).c_str());
-        auto taken = [&](int32_t index) {
-            if (m_online.count(index))
-                return true;
-            return std::any_of(m_indexOfKey.begin(), m_indexOfKey.end(),
-                               [&](const auto& e) { return e.second == index && e.first != p.key; });
-        };
+            writeLog(L"DevBridge: %ls/device.ini %ls", fromUtf8(p.key).c_str(), fromUtf8(problem).c_str());
+        std::shared_ptr<Device> device;
         int32_t index = 0;
-        if (p.wantedIndex > 0 && !m_online.count(p.wantedIndex))
-            index = p.wantedIndex;
-        else if (auto known = m_indexOfKey.find(p.key); known != m_indexOfKey.end() && !m_online.count(known->second))
-            index = known->second;
-        else
-            for (index = 1; taken(index); ++index) {
-            }
-        m_indexOfKey[p.key] = index;
-        m_online[index] = std::make_shared<Device>(index, std::move(storage), std::move(facts));
+        {
+            std::lock_guard lock(m_devicesMutex);
+            if (m_backend != backend)
+                break; // another devices root meanwhile
+            auto taken = [&](int32_t i) {
+                if (m_online.count(i))
+                    return true;
+                return std::any_of(m_indexOfKey.begin(), m_indexOfKey.end(),
+                                   [&](const auto& e) { return e.second == i && e.first != p.key; });
+            };
+            if (p.wantedIndex > 0 && !m_online.count(p.wantedIndex))
+                index = p.wantedIndex;
+            else if (auto known = m_indexOfKey.find(p.key); known != m_indexOfKey.end() && !m_online.count(known->second))
+                index = known->second;
+            else
+                for (index = 1; taken(index); ++index) {
+                }
+            m_indexOfKey[p.key] = index;
+            device = std::make_shared<Device>(index, std::move(storage), std::move(facts));
+            m_online[index] = device;
+        }
         writeLog(L"DevBridge: device %d (%ls) plugged in", index, fromUtf8(p.key).c_str());
+        device->removeLeftoversIfIdle();
         events.push_back({index, DevInsert});
         events.push_back({index, DevReady});
     }

@@ -133,7 +133,7 @@ private:
     bool m_manualEvents = false;
 
     mutable std::mutex m_devicesMutex;
-    std::unique_ptr<DeviceBackend> m_backend;
+    std::shared_ptr<DeviceBackend> m_backend; // looked at by the event thread without the lock
     std::map<std::string, int32_t> m_indexOfKey;
     std::map<int32_t, std::shared_ptr<Device>> m_online;
 

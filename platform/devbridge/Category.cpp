@@ -1,6 +1,7 @@
 #include "Category.h"
 
 #include "AtomicFile.h"
+#include "Counts.h"
 
 #include "DataTypes.h"
 #include "LogClient.h"
@@ -9,6 +10,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
+#include <cstring>
 #include <unistd.h>
 
 namespace devbridge {
@@ -17,6 +20,17 @@ namespace {
 // New keys stay above every device number, so that a relative id handed
 // back by a caller can be told from a device id.
 std::atomic<int32_t> g_nextKey{1000};
+// The payload and the file values of a record.
+void filesOf(const Record& r, std::vector<std::string>& out)
+{
+    if (!r.file.empty())
+        out.push_back(r.file);
+    r.forEachValue([&](const Value& v) {
+        if (v.kind == ValueKind::File && !v.text.empty())
+            out.push_back(v.text);
+    });
+}
+
 } // namespace
 
 Record* RecordStore::find(int32_t key)
@@ -89,13 +103,17 @@ Failure Category::ensureLoaded()
 Failure Category::reload()
 {
     TableReadResult table;
-    const Failure failure = m_storage.readTable(m_type, table);
-    for (const std::string& problem : table.problems)
-        writeLog(L"DevBridge: %ls category %d: %ls", fromUtf8(m_storage.key()).c_str(), m_type,
-                 fromUtf8(problem).c_str());
+    FileStamp stamp;
+    const Failure failure = m_storage.readTable(m_type, table, stamp);
+    const std::wstring file = fromUtf8(m_storage.tableName(m_type));
+    constexpr std::size_t kShown = 20;
+    for (std::size_t i = 0; i < table.problems.size() && i < kShown; ++i)
+        writeLog(L"DevBridge: %ls %ls", file.c_str(), fromUtf8(table.problems[i]).c_str());
+    if (table.problems.size() > kShown)
+        writeLog(L"DevBridge: %ls: %d more lines skipped", file.c_str(), static_cast<int>(table.problems.size() - kShown));
     if (failure) {
-        writeLog(L"DevBridge: %ls category %d: the table cannot be read (code 0x%x)", fromUtf8(m_storage.key()).c_str(),
-                 m_type, failure.code);
+        writeLog(L"DevBridge: %ls cannot be read (%ls); the category answers code 0x%x", file.c_str(),
+                 fromUtf8(failure.error ? std::strerror(failure.error) : "no table header").c_str(), failure.code);
         return failure;
     }
     m_children.clear();
@@ -103,26 +121,31 @@ Failure Category::reload()
     m_pendingNew.clear();
     m_pendingDelete.clear();
     m_maxKey = 0;
-    for (int32_t key : m_records.assign(std::move(table.records)))
-        writeLog(L"DevBridge: %ls category %d: key %d repeated, later line skipped", fromUtf8(m_storage.key()).c_str(),
-                 m_type, key);
+    m_stamp = stamp;
+    m_lossy = table.lossy;
+    for (int32_t key : m_records.assign(std::move(table.records))) {
+        writeLog(L"DevBridge: %ls: key %d repeated, later line skipped", file.c_str(), key);
+        m_lossy = true;
+    }
     for (Record& record : m_records) {
         if (!record.file.empty() && !isContainedRelativePath(record.file)) {
-            writeLog(L"DevBridge: %ls category %d: item %d names a file outside its folder; the file is ignored",
-                     fromUtf8(m_storage.key()).c_str(), m_type, record.key);
+            writeLog(L"DevBridge: %ls: item %d names a file outside its folder; the file is ignored", file.c_str(),
+                     record.key);
             record.file.clear();
+            m_lossy = true;
         }
     }
-    // Records whose parent is missing, or whose parents form a ring, are moved
-    // to the top rather than lost.
+    // Records whose parent is missing, or whose parents form a ring or a
+    // chain deeper than 64, are moved to the top rather than lost.
     for (Record& record : m_records) {
         int32_t parent = record.parent;
         for (int depth = 0; parent != 0; ++depth) {
             const Record* up = m_records.find(parent);
             if (!up || parent == record.key || depth > 64) {
-                writeLog(L"DevBridge: %ls category %d: item %d has no valid parent; it is moved to the top",
-                         fromUtf8(m_storage.key()).c_str(), m_type, record.key);
+                writeLog(L"DevBridge: %ls: item %d has no valid parent; it is moved to the top", file.c_str(),
+                         record.key);
                 record.parent = 0;
+                m_lossy = true;
                 break;
             }
             parent = up->parent;
@@ -131,6 +154,62 @@ Failure Category::reload()
     for (const Record& record : m_records)
         index(record);
     m_loaded = true;
+    if (m_lossy)
+        writeLog(L"DevBridge: %ls: what could not be read is kept in a copy of the table at its next change",
+                 file.c_str());
+    return {};
+}
+
+Failure Category::syncWithDisk()
+{
+    if (!m_loaded || m_storage.tableStamp(m_type) == m_stamp)
+        return {};
+    // This process's changes not committed yet go on top of what is stored now.
+    std::vector<Record> edited;
+    for (const auto& [key, before] : m_committed)
+        if (const Record* r = m_records.find(key))
+            edited.push_back(*r);
+    std::vector<Record> added;
+    for (int32_t key : m_pendingNew)
+        added.push_back(*m_records.find(key));
+    std::sort(added.begin(), added.end(), [](const Record& a, const Record& b) { return a.key < b.key; });
+    const std::unordered_set<int32_t> deleted = m_pendingDelete;
+    if (Failure f = reload())
+        return f;
+    const std::wstring file = fromUtf8(m_storage.tableName(m_type));
+    for (Record& r : edited) {
+        Record* now = m_records.find(r.key);
+        if (!now) {
+            writeLog(L"DevBridge: %ls: item %d was removed by another program; its changes are dropped", file.c_str(),
+                     r.key);
+            continue;
+        }
+        m_committed.emplace(r.key, *now);
+        r.parent = now->parent;
+        *now = std::move(r);
+    }
+    std::unordered_map<int32_t, int32_t> renamed;
+    for (Record& r : added) {
+        if (auto it = renamed.find(r.parent); it != renamed.end())
+            r.parent = it->second;
+        if (r.parent && !m_records.count(r.parent)) {
+            writeLog(L"DevBridge: %ls: the parent of new item %d was removed by another program; the item is dropped",
+                     file.c_str(), r.key);
+            continue;
+        }
+        if (m_records.count(r.key)) {
+            const int32_t key = newKey();
+            writeLog(L"DevBridge: %ls: another program took key %d; the new item gets %d", file.c_str(), r.key, key);
+            renamed[r.key] = key;
+            r.key = key;
+        }
+        m_pendingNew.insert(r.key);
+        index(r);
+        m_records.add(std::move(r));
+    }
+    for (int32_t key : deleted)
+        if (m_records.count(key))
+            m_pendingDelete.insert(key);
     return {};
 }
 
@@ -174,18 +253,38 @@ int64_t Category::payloadBytes() const
 {
     int64_t sum = 0;
     for (const Record& record : m_records)
-        if (const Value* v = record.find(keys::aSize()); v && !record.file.empty())
-            sum += v->number;
+        if (const Value* v = record.find(keys::aSize()); v && !record.file.empty() && v->number > 0)
+            sum = addClamped(sum, v->number);
     return sum;
 }
 
 int32_t Category::newKey()
 {
-    int32_t key = g_nextKey.fetch_add(1);
-    if (key <= m_maxKey) {
-        key = m_maxKey + 1;
-        int32_t seen = g_nextKey.load();
-        while (seen <= key && !g_nextKey.compare_exchange_weak(seen, key + 1)) {
+    // The process-wide counter keeps new keys apart across categories; it
+    // stops at the largest key instead of running over.
+    int32_t key = g_nextKey.load();
+    while (key < INT32_MAX && !g_nextKey.compare_exchange_weak(key, key + 1)) {
+    }
+    if (key == INT32_MAX || key <= m_maxKey) {
+        if (m_maxKey < INT32_MAX) {
+            key = m_maxKey + 1;
+            int32_t seen = g_nextKey.load();
+            while (seen <= key && key < INT32_MAX && !g_nextKey.compare_exchange_weak(seen, key + 1)) {
+            }
+        } else {
+            // The largest key is taken: the lowest free one above 999.
+            std::vector<int32_t> taken;
+            for (const Record& r : m_records)
+                if (r.key >= 1000)
+                    taken.push_back(r.key);
+            std::sort(taken.begin(), taken.end());
+            key = 1000;
+            for (int32_t t : taken) {
+                if (t > key)
+                    break;
+                key = t + 1;
+            }
+            return key;
         }
     }
     m_maxKey = std::max(m_maxKey, key);
@@ -216,6 +315,13 @@ int32_t Category::addNow(Record record)
 {
     if (record.key <= 0 || m_records.count(record.key))
         record.key = newKey();
+    if (Failure f = saveBytes(record)) {
+        writeLog(L"DevBridge: %ls category %d: a value of item %d cannot be stored (code 0x%x); it is left out",
+                 fromUtf8(m_storage.key()).c_str(), m_type, record.key, f.code);
+        for (auto& [key, value] : record.attrs)
+            if (value.kind == ValueKind::Bytes)
+                value = Value{};
+    }
     const int32_t key = record.key;
     index(record);
     m_records.add(std::move(record));
@@ -278,7 +384,7 @@ Failure Category::saveBytes(Record& record)
             = m_storage.createPayload(m_type, keys::name(key) + "-" + std::to_string(record.key) + ".dat", writer))
             return f;
         if (!writeAll(writer->fd(), value.text))
-            return {errno == ENOSPC ? CodeStorageFull : CodeWriteFailed};
+            return {errno == ENOSPC ? CodeStorageFull : CodeWriteFailed, errno};
         std::string name;
         if (Failure f = writer->commit(name))
             return f;
@@ -311,7 +417,16 @@ Failure Category::writeCommitted(int32_t scope)
         rows.push_back(!scoped && snapshot != m_committed.end() ? &snapshot->second : &m_records.at(key));
         pushChildren(key);
     }
-    return m_storage.writeTable(m_type, rows);
+    std::string keptAs;
+    if (Failure f = m_storage.writeTable(m_type, rows, m_lossy, keptAs, m_stamp))
+        return f;
+    if (m_lossy) {
+        writeLog(L"DevBridge: %ls was written anew; the old table with the lines that could not be read is kept as %ls",
+                 fromUtf8(m_storage.tableName(m_type)).c_str(),
+                 fromUtf8(keptAs.empty() ? std::string("(no copy: it could not be made)") : keptAs).c_str());
+        m_lossy = false;
+    }
+    return {};
 }
 
 Failure Category::commit(int32_t scope)
@@ -336,20 +451,18 @@ Failure Category::commit(int32_t scope)
                 oldFiles.push_back(v.text);
         }
     }
-    if (Failure f = writeCommitted(scope))
-        return f;
     std::vector<int32_t> deleted;
     for (int32_t key : m_pendingDelete)
         if (inScope(key, scope))
             collectSubtree(key, deleted);
-    for (int32_t key : deleted) {
-        if (const Record* r = find(key)) {
-            for (const auto& [k, v] : r->attrs)
-                if (v.kind == ValueKind::File)
-                    oldFiles.push_back(v.text);
-        }
+    for (int32_t key : deleted)
+        if (const Record* r = find(key))
+            filesOf(*r, oldFiles);
+    m_storage.notePendingFiles(m_type, oldFiles);
+    if (Failure f = writeCommitted(scope))
+        return f;
+    for (int32_t key : deleted)
         dropRecord(key);
-    }
     for (int32_t key : touched) {
         m_committed.erase(key);
         m_pendingNew.erase(key);
@@ -365,16 +478,11 @@ void Category::removeNow(const std::vector<int32_t>& keys, std::vector<std::stri
     for (int32_t key : keys)
         if (m_records.count(key))
             collectSubtree(key, all);
-    for (int32_t key : all) {
-        const Record* r = find(key);
-        if (!r)
-            continue;
-        if (!r->file.empty())
-            unusedFiles.push_back(r->file);
-        for (const auto& [k, v] : r->attrs)
-            if (v.kind == ValueKind::File)
-                unusedFiles.push_back(v.text);
-    }
+    const std::size_t firstFile = unusedFiles.size();
+    for (int32_t key : all)
+        if (const Record* r = find(key))
+            filesOf(*r, unusedFiles);
+    m_storage.notePendingFiles(m_type, {unusedFiles.begin() + static_cast<std::ptrdiff_t>(firstFile), unusedFiles.end()});
     // One pass over each affected sibling list.
     std::unordered_set<int32_t> gone(all.begin(), all.end());
     std::unordered_set<int32_t> parents;

@@ -56,6 +56,10 @@ public:
     Failure ensureLoaded();
     Failure reload();
     bool loaded() const { return m_loaded; }
+    // For a writer that holds the device's writer lock: when another process
+    // has written the table since it was read here, it is read again and the
+    // changes not committed yet are put on top of it.
+    Failure syncWithDisk();
 
     const Record* find(int32_t key) const;
     // The record at the end of a path of keys below the category; null when
@@ -64,6 +68,7 @@ public:
     // Children of parent (0 = top) of the given kind ("" = all) in order.
     void children(int32_t parent, const std::string& kind, std::vector<int32_t>& out) const;
     std::size_t size() const { return m_records.size(); }
+    // The sizes of the items with files, added up (sizes below 0 count 0).
     int64_t payloadBytes() const;
 
     // Uncommitted changes.
@@ -74,8 +79,11 @@ public:
     // Saves the changes of scope and everything below it (0: the whole category).
     Failure commit(int32_t scope);
 
-    // Changes written at once: add records, remove records (with their
-    // children and the container entries that point at them).
+    // Changes written at once: add records (their byte values, such as a
+    // picture read from a PC file, stored as files of the category), remove
+    // records (with their children and the container entries that point at
+    // them). The files of removed records are noted as pending with the
+    // storage; callers remove them once the table is written.
     int32_t addNow(Record record);
     void removeNow(const std::vector<int32_t>& keys, std::vector<std::string>& unusedFiles);
     // Removes container entries whose ref is one of refs ("type/key").
@@ -83,6 +91,7 @@ public:
     // Writes the committed state.
     Failure persist();
 
+    // A key no record has, above 999 (0 when every key is taken).
     int32_t newKey();
 
 private:
@@ -97,6 +106,8 @@ private:
     DeviceStorage& m_storage;
     mutable std::shared_mutex m_mutex;
     bool m_loaded = false;
+    bool m_lossy = false; // the table read had lines or values that a rewrite would lose
+    FileStamp m_stamp;    // the table's version last read or written here
     int32_t m_maxKey = 0;
     RecordStore m_records;
     std::unordered_map<int32_t, std::vector<int32_t>> m_children; // parent -> keys in order

@@ -30,6 +30,11 @@ DevBridgeStatus Bridge::copyItems(const std::list<CKvID>& ids, const CKvID& dest
     expandSources(*this, ids, items, run);
     run.begin(items);
     Device& to = *dest.device;
+    Device::WriteScope writing(to, [&] { return !run.stopReason({&to}); });
+    if (writing.failure()) {
+        run.failRest(items, 0, run.stopReason({&to}) ? run.stopReason({&to}) : writing.failure());
+        return run.finish(PlaceCopy);
+    }
     TableSaver saver;
     // Containers made on the destination: (type, source key) -> new key.
     std::map<std::pair<int, int32_t>, int32_t> containers;

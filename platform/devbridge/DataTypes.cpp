@@ -143,7 +143,7 @@ bool typeAcceptsExtension(int type, std::string_view e)
     case DT_App:
         return e == "ipa";
     case DT_Contact:
-        return e == "vcf";
+        return e == "vcf" || e == "html" || e == "htm";
     case DT_Note:
         return e == "txt" || e == "html" || e == "htm";
     case DT_SafariBookmark:

@@ -1,11 +1,14 @@
 #include "Device.h"
 
+#include "Counts.h"
 #include "DataTypes.h"
 #include "LogClient.h"
 #include "Text.h"
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <climits>
 
 namespace devbridge {
 
@@ -38,6 +41,12 @@ const Usage kUsages[] = {
     {"TVEpisodeUsage", {7}},
 };
 
+// Waits for another process's writer for at most this long.
+std::function<bool()> waitingAtMost(std::chrono::milliseconds limit)
+{
+    return [deadline = std::chrono::steady_clock::now() + limit] { return std::chrono::steady_clock::now() < deadline; };
+}
+
 template <std::size_t N>
 bool listed(const char* const (&list)[N], const std::string& key)
 {
@@ -49,8 +58,11 @@ bool listed(const char* const (&list)[N], const std::string& key)
 Device::Device(int32_t index, std::unique_ptr<DeviceStorage> storage, IniDocument facts)
     : m_index(index), m_storage(std::move(storage)), m_facts(std::move(facts))
 {
-    if (m_facts.value("Device", "AmountDataAvailable"))
-        m_free = std::max<int64_t>(0, m_facts.number("Device", "AmountDataAvailable", 0));
+    if (m_facts.value("Device", "AmountDataAvailable")) {
+        m_storedFree = std::max<int64_t>(0, m_facts.number("Device", "AmountDataAvailable", 0));
+        m_storedUsed = std::max<int64_t>(-1, m_facts.number("Device", "UsedBytes", -1));
+        m_free = m_storedFree;
+    }
     // "UnreadableItems" lists "type/key" pairs separated by commas.
     const std::string list = m_facts.text("Faults", "UnreadableItems");
     std::size_t pos = 0;
@@ -106,7 +118,8 @@ bool Device::trusted() const
 
 void Device::acceptTrust()
 {
-    if (storeFacts({{"State", "Trust", "trusted"}})) {
+    WriteScope scope(*this, waitingAtMost(std::chrono::seconds(2)));
+    if (scope.failure() || storeFacts({{"State", "Trust", "trusted"}})) {
         // Trusted for this session even when the file cannot keep it.
         std::lock_guard lock(m_mutex);
         m_facts.set("State", "Trust", "trusted");
@@ -152,7 +165,7 @@ uint32_t Device::fact(const std::string& key, CKvVarValue& value)
             auto cat = category(type);
             std::unique_lock lock(cat->mutex());
             if (!cat->ensureLoaded())
-                sum += cat->payloadBytes();
+                sum = addClamped(sum, cat->payloadBytes());
         }
         value = CKvVarValue::fromInt64(sum);
         return 0;
@@ -176,6 +189,9 @@ uint32_t Device::setFact(const std::string& key, const CKvVarValue& value)
     const wchar_t* text = value.wstr();
     if (!text || !*text)
         return CodeBadValue;
+    WriteScope scope(*this, waitingAtMost(std::chrono::seconds(10)));
+    if (scope.failure())
+        return scope.failure();
     return storeFacts({{"Device", "DeviceName", toUtf8(text)}}).code;
 }
 
@@ -235,8 +251,143 @@ uint32_t Device::checkBackupPassword(const std::wstring& password)
     return CodeWrongPassword;
 }
 
-int64_t Device::freeBytes() const
+Device::WriteScope::WriteScope(Device& device, const std::function<bool()>& keepWaiting)
+    : m_device(device), m_failure(device.enterWrite(keepWaiting))
 {
+}
+
+Device::WriteScope::~WriteScope()
+{
+    if (!m_failure)
+        m_device.leaveWrite();
+}
+
+Failure Device::enterWrite(const std::function<bool()>& keepWaiting)
+{
+    {
+        std::unique_lock lock(m_writersMutex);
+        while (m_entering) {
+            m_writersIdle.wait_for(lock, std::chrono::milliseconds(20));
+            if (m_entering && !keepWaiting())
+                return {CodeBusy, 0};
+        }
+        if (m_writers > 0) {
+            ++m_writers;
+            return {};
+        }
+        m_entering = true;
+    }
+    const Failure f = m_storage->lockWriters(keepWaiting);
+    if (!f) {
+        if (!std::exchange(m_leftoversChecked, true))
+            if (const int removed = m_storage->removeLeftovers())
+                writeLog(L"DevBridge: %ls: %d files of interrupted writes removed", fromUtf8(key()).c_str(), removed);
+        std::vector<std::shared_ptr<Category>> loaded;
+        {
+            std::lock_guard lock(m_mutex);
+            for (const auto& c : m_categories)
+                if (c)
+                    loaded.push_back(c);
+        }
+        for (const auto& c : loaded) {
+            std::unique_lock lock(c->mutex());
+            c->syncWithDisk();
+        }
+        reconcileFreeSpace(true);
+    }
+    std::lock_guard lock(m_writersMutex);
+    m_entering = false;
+    if (!f)
+        m_writers = 1;
+    m_writersIdle.notify_all();
+    return f;
+}
+
+void Device::leaveWrite()
+{
+    std::lock_guard lock(m_writersMutex);
+    if (--m_writers == 0)
+        m_storage->unlockWriters();
+    m_writersIdle.notify_all();
+}
+
+void Device::removeLeftoversIfIdle()
+{
+    std::lock_guard lock(m_writersMutex);
+    if (m_writers || m_entering || m_leftoversChecked || !m_storage->tryLockWriters())
+        return;
+    m_leftoversChecked = true;
+    if (const int removed = m_storage->removeLeftovers())
+        writeLog(L"DevBridge: %ls: %d files of interrupted writes removed", fromUtf8(key()).c_str(), removed);
+    m_storage->unlockWriters();
+}
+
+std::optional<int64_t> Device::listedBytes()
+{
+    int64_t sum = 0;
+    for (int type = DT_First; type <= DT_Last; ++type) {
+        auto cat = category(type);
+        std::unique_lock lock(cat->mutex());
+        if (isBackupType(type) && !cat->loaded()) {
+            // Read without loading: these categories open only through a backup.
+            TableReadResult table;
+            FileStamp stamp;
+            if (m_storage->readTable(type, table, stamp))
+                return std::nullopt;
+            for (const Record& r : table.records)
+                if (const Value* v = r.find(keys::aSize()); v && !r.file.empty() && v->number > 0)
+                    sum = addClamped(sum, v->number);
+            continue;
+        }
+        if (cat->ensureLoaded())
+            return std::nullopt;
+        sum = addClamped(sum, cat->payloadBytes());
+    }
+    return sum;
+}
+
+void Device::reconcileFreeSpace(bool storeBaseline)
+{
+    if (m_storedFree < 0)
+        return;
+    const std::optional<int64_t> used = listedBytes();
+    if (!used) {
+        writeLog(L"DevBridge: %ls: a table cannot be read; the stored free space is used as it is",
+                 fromUtf8(key()).c_str());
+        return;
+    }
+    int64_t free = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_capacity)
+            m_capacity = addClamped(m_storedFree, m_storedUsed >= 0 ? m_storedUsed : *used);
+        m_free = free = std::max<int64_t>(0, *m_capacity - *used);
+        m_freeKnown = true;
+        storeBaseline = storeBaseline && m_storedUsed < 0;
+    }
+    // Before the first change the bytes listed now are stored with the free
+    // space, so that an interrupted change can be measured against them.
+    if (storeBaseline)
+        storeFreeSpace(free);
+}
+
+void Device::ensureFreeSpaceKnown()
+{
+    std::unique_lock lock(m_writersMutex);
+    if (m_freeKnown || m_writers || m_entering)
+        return;
+    m_entering = true; // no writer enters while the tables are added up
+    lock.unlock();
+    reconcileFreeSpace(false);
+    lock.lock();
+    m_freeKnown = true;
+    m_entering = false;
+    m_writersIdle.notify_all();
+}
+
+int64_t Device::freeBytes()
+{
+    ensureFreeSpaceKnown();
     std::lock_guard lock(m_mutex);
     const int64_t medium = m_storage->mediumFreeBytes();
     return m_free < 0 ? medium : std::min(m_free, medium);
@@ -244,6 +395,7 @@ int64_t Device::freeBytes() const
 
 bool Device::reserve(int64_t bytes)
 {
+    ensureFreeSpaceKnown();
     std::lock_guard lock(m_mutex);
     if (m_free < 0)
         return m_storage->mediumFreeBytes() >= bytes;
@@ -255,9 +407,13 @@ bool Device::reserve(int64_t bytes)
 
 void Device::release(int64_t bytes)
 {
+    ensureFreeSpaceKnown();
     std::lock_guard lock(m_mutex);
-    if (m_free >= 0)
-        m_free += bytes;
+    if (m_free < 0 || bytes <= 0)
+        return;
+    m_free = addClamped(m_free, bytes);
+    if (m_capacity)
+        m_free = std::min(m_free, *m_capacity);
 }
 
 void Device::saveFreeSpace()
@@ -268,7 +424,25 @@ void Device::saveFreeSpace()
         free = m_free;
     }
     if (free >= 0)
-        storeFacts({{"Device", "AmountDataAvailable", std::to_string(free)}});
+        storeFreeSpace(free);
+}
+
+void Device::storeFreeSpace(int64_t free)
+{
+    int64_t used = -1;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_capacity)
+            used = std::max<int64_t>(0, *m_capacity - free);
+    }
+    const Failure f = used >= 0 ? storeFacts({{"Device", "AmountDataAvailable", std::to_string(free)},
+                                              {"Device", "UsedBytes", std::to_string(used)}})
+                                : storeFacts({{"Device", "AmountDataAvailable", std::to_string(free)}});
+    if (!f) {
+        std::lock_guard lock(m_mutex);
+        m_storedFree = free;
+        m_storedUsed = used;
+    }
 }
 
 int64_t Device::throttleBytesPerSecond() const
@@ -287,7 +461,7 @@ bool Device::transferred(int64_t bytes)
     int64_t moved = 0;
     {
         std::lock_guard lock(m_mutex);
-        m_transferred += bytes;
+        m_transferred = addClamped(m_transferred, bytes);
         moved = m_transferred;
         const int64_t limit = m_facts.number("Faults", "UnplugAfterBytes", 0);
         if (limit <= 0 || moved < limit || !m_online.exchange(false))

@@ -11,10 +11,13 @@
 #include "KvVarValue.h"
 
 #include <array>
-#include <initializer_list>
 #include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -59,11 +62,36 @@ public:
     uint32_t checkBackupPassword(const std::wstring& password);
     bool backupUnlocked() const { return m_backupUnlocked.load(); }
 
-    // Free space: reserve before writing, give back what was not used.
-    int64_t freeBytes() const;
+    // Every call that changes the device's files runs inside a write scope:
+    // one process at a time writes a device (threads of one process share
+    // the scope). The first scope of a process removes what interrupted
+    // writes left; every outermost one reads again the tables that another
+    // process has changed. keepWaiting is asked while another process writes.
+    class WriteScope
+    {
+    public:
+        WriteScope(Device& device, const std::function<bool()>& keepWaiting);
+        ~WriteScope();
+        WriteScope(const WriteScope&) = delete;
+        WriteScope& operator=(const WriteScope&) = delete;
+        // 0, or why the scope could not be entered (nothing may be written then).
+        uint32_t failure() const { return m_failure.code; }
+
+    private:
+        Device& m_device;
+        Failure m_failure;
+    };
+
+    // Free space: reserve before writing, give back what was not used or
+    // what was removed. The stored free space and the bytes the tables list
+    // add up to the same capacity, so that one is found again from the other
+    // when a write was interrupted between the two.
+    int64_t freeBytes();
     bool reserve(int64_t bytes);
     void release(int64_t bytes);
     void saveFreeSpace();
+    // At plug-in: removes what interrupted writes left when no one writes.
+    void removeLeftoversIfIdle();
 
     // Fault switches.
     int64_t throttleBytesPerSecond() const;
@@ -73,6 +101,16 @@ public:
     bool transferred(int64_t bytes);
 
 private:
+    Failure enterWrite(const std::function<bool()>& keepWaiting);
+    void leaveWrite();
+    // The bytes the tables list, added up; nothing when a table cannot be read.
+    std::optional<int64_t> listedBytes();
+    // Free space from the capacity and the bytes listed now; only while no
+    // thread of this process holds a reservation.
+    // storeBaseline: inside a write scope, the pair is stored when it was not yet.
+    void reconcileFreeSpace(bool storeBaseline);
+    void ensureFreeSpaceKnown();
+    void storeFreeSpace(int64_t free);
     int64_t number(const std::string& section, const std::string& key, int64_t fallback = 0) const;
     // Writes facts into the facts file as it is now (others may have changed
     // other keys meanwhile) and into the facts in memory. Not under m_mutex.
@@ -93,8 +131,17 @@ private:
     std::atomic<bool> m_online{true};
     std::atomic<bool> m_backupUnlocked{false};
     int m_trustPolls = 0;
-    int64_t m_free = -1; // -1: the medium's free space
+    int64_t m_free = -1;                  // -1: the medium's free space
+    int64_t m_storedFree = -1;            // "AmountDataAvailable" as read
+    int64_t m_storedUsed = -1;            // "UsedBytes" as read; -1: not stored yet
+    std::optional<int64_t> m_capacity;    // free + listed bytes, once known
+    bool m_freeKnown = false;             // m_free reconciled with the tables
     int64_t m_transferred = 0;
+    std::mutex m_writersMutex;            // the write scopes
+    std::condition_variable m_writersIdle;
+    int m_writers = 0;                    // threads inside a write scope
+    bool m_entering = false;              // the first one waits for the lock meanwhile
+    bool m_leftoversChecked = false;
     std::set<std::pair<int, int32_t>> m_unreadable;
 };
 

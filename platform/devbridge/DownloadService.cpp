@@ -9,6 +9,10 @@
 #include "VideoDecoder.h"
 #include "VideoDownloader.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
 #include <filesystem>
 
 #include <sys/stat.h>
@@ -41,36 +45,52 @@ uint32_t DownloadService::setDataDir(const std::wstring& folder)
     return 0;
 }
 
-void DownloadService::loadLocked()
+void DownloadService::load(std::unique_lock<std::mutex>& lock)
 {
     if (m_loaded)
         return;
-    m_loaded = true;
     if (m_dataDir.empty())
         m_dataDir = programDataDir();
+    // Read and parsed without the lock; kept unless the folder changed meanwhile.
+    const std::string dir = m_dataDir;
+    lock.unlock();
+    std::map<int32_t, DownloadRecord> tasks;
     std::string text;
-    if (!readWholeFile(m_dataDir + "/" + kHistoryFile, text, 16 << 20))
-        return;
-    std::vector<std::string> problems;
-    const IniDocument doc = IniDocument::parse(text, &problems);
-    for (const std::string& p : problems)
-        writeLog(L"DevBridge: download history: %ls", fromUtf8(p).c_str());
-    const int64_t count = doc.number("History", "Count", 0);
-    for (int64_t i = 0; i < count && i < 100000; ++i) {
-        const std::string s = "Task" + std::to_string(i);
-        DownloadRecord r;
-        r.taskId = static_cast<int32_t>(doc.number(s, "TaskId", -1));
-        if (r.taskId < 0)
-            continue;
-        r.deviceId = static_cast<int32_t>(doc.number(s, "DeviceId", -1));
-        r.url = fromUtf8(doc.text(s, "Url"));
-        r.folder = fromUtf8(doc.text(s, "Folder"));
-        r.fileName = fromUtf8(doc.text(s, "FileName"));
-        r.thumbnailPath = fromUtf8(doc.text(s, "Thumbnail"));
-        r.fileSize = doc.number(s, "FileSize", 0);
-        r.state = static_cast<int32_t>(doc.number(s, "State", 0));
-        m_tasks[r.taskId] = r;
+    if (readWholeFile(dir + "/" + kHistoryFile, text, 16 << 20)) {
+        std::vector<std::string> problems;
+        const IniDocument doc = IniDocument::parse(text, &problems);
+        for (std::size_t i = 0; i < problems.size() && i < 20; ++i)
+            writeLog(L"DevBridge: %ls/%ls %ls", fromUtf8(dir).c_str(), fromUtf8(kHistoryFile).c_str(),
+                     fromUtf8(problems[i]).c_str());
+        const int64_t count = doc.number("History", "Count", 0);
+        for (int64_t i = 0; i < count && i < 100000; ++i) {
+            const std::string s = "Task" + std::to_string(i);
+            const int64_t taskId = doc.number(s, "TaskId", -1);
+            const int64_t deviceId = doc.number(s, "DeviceId", -1);
+            if (taskId < 0 || taskId > INT32_MAX || deviceId < INT32_MIN || deviceId > INT32_MAX)
+                continue;
+            DownloadRecord r;
+            r.taskId = static_cast<int32_t>(taskId);
+            r.deviceId = static_cast<int32_t>(deviceId);
+            r.url = fromUtf8(doc.text(s, "Url"));
+            r.folder = fromUtf8(doc.text(s, "Folder"));
+            r.fileName = fromUtf8(doc.text(s, "FileName"));
+            r.thumbnailPath = fromUtf8(doc.text(s, "Thumbnail"));
+            r.fileSize = std::max<int64_t>(0, doc.number(s, "FileSize", 0));
+            r.state = static_cast<int32_t>(std::clamp<int64_t>(doc.number(s, "State", 0), INT32_MIN, INT32_MAX));
+            tasks[r.taskId] = r;
+        }
+    } else if (errno != ENOENT) {
+        writeLog(L"DevBridge: the download history in %ls cannot be read (%ls)", fromUtf8(dir).c_str(),
+                 fromUtf8(std::strerror(errno)).c_str());
     }
+    lock.lock();
+    if (m_loaded || m_dataDir != dir)
+        return;
+    m_loaded = true;
+    for (auto& [id, task] : m_tasks) // added meanwhile: newer than the file
+        tasks.insert_or_assign(id, std::move(task));
+    m_tasks.swap(tasks);
 }
 
 void DownloadService::saveLocked()
@@ -98,8 +118,8 @@ uint32_t DownloadService::add(int32_t taskId, const std::wstring& url, const std
 {
     if (url.empty() || folder.empty() || url.find_first_of(L"\r\n") != std::wstring::npos)
         return CodeBadArgument;
-    std::lock_guard lock(m_mutex);
-    loadLocked();
+    std::unique_lock lock(m_mutex);
+    load(lock);
     DownloadRecord r;
     r.taskId = taskId;
     r.deviceId = device;
@@ -116,8 +136,8 @@ uint32_t DownloadService::run(int32_t taskId)
     DownloadRecord task;
     std::shared_ptr<Operation> op;
     {
-        std::lock_guard lock(m_mutex);
-        loadLocked();
+        std::unique_lock lock(m_mutex);
+        load(lock);
         auto it = m_tasks.find(taskId);
         if (it == m_tasks.end())
             return CodeBadId;
@@ -219,8 +239,8 @@ uint32_t DownloadService::info(int32_t taskId, const std::list<std::wstring>& ke
 {
     if (!values)
         return CodeBadArgument;
-    std::lock_guard lock(m_mutex);
-    loadLocked();
+    std::unique_lock lock(m_mutex);
+    load(lock);
     auto it = m_tasks.find(taskId);
     if (it == m_tasks.end())
         return CodeBadId;
@@ -241,8 +261,8 @@ uint32_t DownloadService::history(std::list<DownloadRecord>* records)
 {
     if (!records)
         return CodeBadArgument;
-    std::lock_guard lock(m_mutex);
-    loadLocked();
+    std::unique_lock lock(m_mutex);
+    load(lock);
     for (const auto& [id, r] : m_tasks)
         records->push_back(r);
     return 0;
@@ -250,8 +270,8 @@ uint32_t DownloadService::history(std::list<DownloadRecord>* records)
 
 uint32_t DownloadService::remove(int32_t taskId)
 {
-    std::lock_guard lock(m_mutex);
-    loadLocked();
+    std::unique_lock lock(m_mutex);
+    load(lock);
     if (!m_tasks.erase(taskId))
         return CodeBadId;
     std::error_code ec;
@@ -264,8 +284,8 @@ uint32_t DownloadService::remove(int32_t taskId)
 
 uint32_t DownloadService::reset(int32_t taskId)
 {
-    std::lock_guard lock(m_mutex);
-    loadLocked();
+    std::unique_lock lock(m_mutex);
+    load(lock);
     auto it = m_tasks.find(taskId);
     if (it == m_tasks.end())
         return CodeBadId;

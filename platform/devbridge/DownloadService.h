@@ -38,7 +38,8 @@ public:
     uint32_t reset(int32_t taskId);
 
 private:
-    void loadLocked();
+    // Reads the history once; the file is read and parsed with the lock let go.
+    void load(std::unique_lock<std::mutex>& lock);
     void saveLocked();
 
     // The downloaded file's facts, known before a device import starts.

@@ -1,15 +1,18 @@
 // ExportItems: device items into a dated folder on the PC, media files as
-// they are and records as files.
+// they are, contacts, notes and bookmarks as one page per category, and
+// other records as files.
 
 #include "AtomicFile.h"
 #include "DataTypes.h"
 #include "ItunesUtil/KvItunesRunEnvConfig.h"
 #include "LogClient.h"
+#include "RecordPages.h"
 #include "Text.h"
 #include "TransferRun.h"
 
 #include <cerrno>
 #include <functional>
+#include <map>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,6 +41,29 @@ uint32_t writePcFile(const std::string& folder, const std::string& wanted, const
     return 0;
 }
 
+// One category's records as its page, headed with the device's name.
+void exportPage(TransferRun& run, const std::vector<SourceItem>& items, int type,
+                const std::vector<std::size_t>& indices, const std::string& folder, uint32_t halted)
+{
+    uint32_t code = halted;
+    if (!code) {
+        std::vector<PageRecord> records;
+        for (std::size_t i : indices)
+            records.push_back({items[i].device.get(), &items[i].tree});
+        CKvVarValue name;
+        items[indices.front()].device->fact("DeviceName", name);
+        run.op().setItem(type, static_cast<int32_t>(indices.front()), static_cast<int32_t>(items.size()),
+                         items[indices.front()].name);
+        code = writeRecordPage(type, records, folder, name.wstr() ? name.wstr() : L"");
+    }
+    for (std::size_t i : indices) {
+        if (code)
+            run.fail(items[i], code);
+        else
+            run.succeed(items[i]);
+    }
+}
+
 } // namespace
 
 DevBridgeStatus Bridge::exportItems(const std::list<CKvID>& ids, const wchar_t* folder, const CKvID& opId)
@@ -60,22 +86,31 @@ DevBridgeStatus Bridge::exportItems(const std::list<CKvID>& ids, const wchar_t* 
     // The transfer windows name the folder with the same call.
     const std::string root =
         base + "/" + toUtf8(CKvItunesRunEnvConfig::instance().getDefaultExportFolderName(fromUtf8(base)));
+    // Records that leave as pages, by category, written after the loop.
+    std::map<int, std::vector<std::size_t>> pageItems;
+    uint32_t halted = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
         SourceItem& item = items[i];
         Device& device = *item.device;
         const std::vector<Device*> devices{&device};
         if (uint32_t stop = run.stopReason(devices)) {
             run.failRest(items, i, stop);
+            halted = stop;
             break;
         }
         op->setItem(item.type, static_cast<int32_t>(i), static_cast<int32_t>(items.size()), item.name);
         const std::string target = root + "/" + typeFolder(item.type);
         if (!makeFolders(target)) {
             run.failRest(items, i, CodeWriteFailed);
+            halted = CodeWriteFailed;
             break;
         }
         const Record& r = item.tree.record;
         uint32_t c = 0;
+        if (r.file.empty() && exportsAsPage(item.type)) {
+            pageItems[item.type].push_back(i);
+            continue;
+        }
         if (r.file.empty()) {
             const RecordFile file = exportRecord(item.type, item.tree);
             c = writePcFile(target, file.name, [&](int fd) {
@@ -94,6 +129,7 @@ DevBridgeStatus Bridge::exportItems(const std::list<CKvID>& ids, const wchar_t* 
         }
         if (c == CodeCancelled || c == CodeDeviceGone || c == CodeStorageFull) {
             run.failRest(items, i, c);
+            halted = c;
             break;
         }
         if (c)
@@ -101,6 +137,8 @@ DevBridgeStatus Bridge::exportItems(const std::list<CKvID>& ids, const wchar_t* 
         else
             run.succeed(item);
     }
+    for (const auto& [type, indices] : pageItems)
+        exportPage(run, items, type, indices, root + "/" + typeFolder(type), halted);
     return run.finish(PlaceExport);
 }
 

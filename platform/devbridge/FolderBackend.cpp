@@ -1,22 +1,28 @@
 #include "FolderBackend.h"
 
 #include "AtomicFile.h"
+#include "ContainedFiles.h"
 #include "DataTypes.h"
+#include "LogClient.h"
 #include "Text.h"
 
 #include <algorithm>
-#include <functional>
-#include <map>
-#include <mutex>
-#include <utility>
-#include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <stdio.h>
+#include <map>
+#include <mutex>
+#include <set>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <thread>
 #include <unistd.h>
+#include <unordered_set>
+#include <utility>
 
 namespace devbridge {
 
@@ -25,48 +31,118 @@ namespace {
 constexpr const char* kFactsFile = "device.ini";
 constexpr const char* kTableFile = "items.tsv";
 constexpr const char* kPayloadFolder = "files";
+// Files whose fate the next table write decides (one name per line,
+// relative to the category folder).
+constexpr const char* kPendingFile = ".pending-files";
+constexpr const char* kLockFile = ".lock";
+constexpr std::size_t kFactsLimit = std::size_t(1) << 20;
+constexpr std::size_t kTableLimit = std::size_t(128) << 20;
 
-bool exists(const std::string& path)
+FileStamp stampOf(const struct stat& st)
 {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0;
+    return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), static_cast<int64_t>(st.st_size),
+            static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
+
+std::wstring reason(int error)
+{
+    return fromUtf8(error ? std::strerror(error) : "unreadable content");
+}
+
+// Facts of a device folder; the file's version in stamp.
+Failure loadFacts(int device, IniDocument& facts, std::vector<std::string>& problems, FileStamp& stamp)
+{
+    UniqueFd fd = openRegularBelow(device, kFactsFile);
+    struct stat st {};
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0)
+        return {CodeReadFailed, errno};
+    stamp = stampOf(st);
+    std::string text;
+    if (!readOpenFile(fd.get(), text, kFactsLimit))
+        return {CodeReadFailed, errno};
+    facts = IniDocument::parse(text, &problems);
+    if (!facts.hasSection("Device")) {
+        problems.push_back("no [Device] section");
+        return {CodeReadFailed, 0};
+    }
+    return {};
+}
+
+std::pair<std::string, std::string> splitLast(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return {{}, path};
+    return {path.substr(0, slash), path.substr(slash + 1)};
+}
+
+// Removes the entries of folder whose names start with prefix; returns how many.
+int removeStartingWith(int parent, const std::string& folder, const char* prefix)
+{
+    UniqueFd fd = openBelow(parent, folder, O_RDONLY | O_DIRECTORY);
+    if (!fd.valid())
+        return 0;
+    DIR* dir = ::fdopendir(fd.get());
+    if (!dir)
+        return 0;
+    const int dirFd = fd.release();
+    std::vector<std::string> names;
+    while (dirent* e = ::readdir(dir))
+        if (std::strncmp(e->d_name, prefix, std::strlen(prefix)) == 0)
+            names.push_back(e->d_name);
+    int removed = 0;
+    for (const std::string& name : names)
+        removed += ::unlinkat(dirFd, name.c_str(), 0) == 0 ? 1 : 0;
+    ::closedir(dir);
+    return removed;
+}
+
+// Every file a table's records name.
+std::unordered_set<std::string> namedFiles(const std::vector<const Record*>& records)
+{
+    std::unordered_set<std::string> files;
+    for (const Record* r : records) {
+        if (!r->file.empty())
+            files.insert(r->file);
+        r->forEachValue([&](const Value& v) {
+            if (v.kind == ValueKind::File && !v.text.empty())
+                files.insert(v.text);
+        });
+    }
+    return files;
+}
+
+class FolderStorage;
 
 class FolderPayloadWriter final : public PayloadWriter
 {
 public:
-    using Committed = std::function<void()>;
+    using Commit = std::function<Failure(const std::string& temp, std::string& name)>;
 
-    FolderPayloadWriter(std::string folder, std::string suggested, std::string temp, UniqueFd fd, Committed committed)
-        : m_folder(std::move(folder)), m_suggested(std::move(suggested)), m_temp(std::move(temp)), m_fd(std::move(fd)),
-          m_onCommitted(std::move(committed))
+    FolderPayloadWriter(UniqueFd folder, std::string temp, UniqueFd fd, Commit commit)
+        : m_folder(std::move(folder)), m_temp(std::move(temp)), m_fd(std::move(fd)), m_commit(std::move(commit))
     {
     }
     ~FolderPayloadWriter() override
     {
         if (!m_committed)
-            ::unlink(m_temp.c_str());
+            ::unlinkat(m_folder.get(), m_temp.c_str(), 0);
     }
 
     int fd() const override { return m_fd.get(); }
 
     Failure commit(std::string& name) override
     {
-        std::string used;
-        if (!renameUnique(m_temp, m_folder, m_suggested, used))
-            return {CodeWriteFailed};
-        m_committed = true;
-        m_onCommitted();
-        name = std::string(kPayloadFolder) + "/" + used;
-        return {};
+        const Failure f = m_commit(m_temp, name);
+        m_committed = !f;
+        return f;
     }
 
 private:
-    std::string m_folder;
-    std::string m_suggested;
+    UniqueFd m_folder;
     std::string m_temp;
     UniqueFd m_fd;
-    Committed m_onCommitted;
+    Commit m_commit;
     bool m_committed = false;
 };
 
@@ -77,123 +153,413 @@ public:
 
     const std::string& key() const override { return m_key; }
 
-    bool present() const override
-    {
-        std::string text;
-        if (!readWholeFile(m_folder + "/" + kFactsFile, text, 1 << 20))
-            return false;
-        return IniDocument::parse(text).flag("State", "Connected", true);
-    }
+    std::string tableName(int type) const override { return m_key + "/" + typeFolder(type) + "/" + kTableFile; }
 
     Failure readFacts(IniDocument& facts, std::vector<std::string>& problems) const override
     {
-        std::string text;
-        if (!readWholeFile(m_folder + "/" + kFactsFile, text, 1 << 20))
-            return {CodeReadFailed};
-        facts = IniDocument::parse(text, &problems);
-        return {};
+        UniqueFd device = openFolder(m_folder);
+        if (!device.valid())
+            return {CodeDeviceGone, errno};
+        FileStamp stamp;
+        return loadFacts(device.get(), facts, problems, stamp);
     }
 
     Failure writeFacts(const IniDocument& facts) override
     {
-        if (!exists(m_folder))
-            return {CodeDeviceGone};
-        return writeFileAtomically(m_folder + "/" + kFactsFile, facts.format()) ? Failure{} : Failure{CodeWriteFailed};
+        UniqueFd device = openFolder(m_folder);
+        if (!device.valid())
+            return {CodeDeviceGone, errno};
+        if (!replaceFileIn(device.get(), kFactsFile, facts.format()))
+            return {errno == ENOSPC ? CodeStorageFull : CodeWriteFailed, errno};
+        return {};
     }
 
-    Failure readTable(int type, TableReadResult& table) const override
+    Failure readTable(int type, TableReadResult& table, FileStamp& stamp) const override
     {
+        table = {};
+        stamp = {};
+        UniqueFd device = openFolder(m_folder);
+        if (!device.valid())
+            return {CodeDeviceGone, errno};
+        UniqueFd category = openFolderBelow(device.get(), typeFolder(type));
+        if (!category.valid())
+            return missingOrFailed();
+        UniqueFd fd = openRegularBelow(category.get(), kTableFile);
+        if (!fd.valid())
+            return missingOrFailed();
+        struct stat st {};
         std::string text;
-        const std::string path = categoryFolder(type) + "/" + kTableFile;
-        if (!readWholeFile(path, text)) {
-            table = {};
-            if (errno == ENOENT || !exists(path))
-                return {};
+        if (::fstat(fd.get(), &st) != 0 || !readOpenFile(fd.get(), text, kTableLimit)) {
             table.readable = false;
-            return {CodeReadFailed};
+            return {CodeReadFailed, errno};
         }
+        stamp = stampOf(st);
         table = parseTable(text);
-        return table.readable ? Failure{} : Failure{CodeReadFailed};
+        return table.readable ? Failure{} : Failure{CodeReadFailed, 0};
     }
 
     // Files reach the disk before the table that names them, so that no item
-    // that looks whole can miss its contents after a crash. One flush of the
-    // file system per table rather than one per file, which would stall
-    // every transfer on journal commits.
-    Failure writeTable(int type, const std::vector<const Record*>& records) override
+    // that looks whole can miss its contents after a crash. They are flushed
+    // here, one table's worth at a time, rather than as each is written,
+    // which would stall every transfer on journal commits; only this
+    // library's own files, never what other programs wrote to the disk.
+    Failure writeTable(int type, const std::vector<const Record*>& records, bool keepOld, std::string& keptAs,
+                       FileStamp& stamp) override
     {
-        if (!exists(m_folder))
-            return {CodeDeviceGone};
-        const std::string folder = categoryFolder(type);
-        if (!makeFolders(folder))
-            return {CodeWriteFailed};
-        bool unsynced = false;
+        UniqueFd device = openFolder(m_folder);
+        if (!device.valid())
+            return {CodeDeviceGone, errno};
+        UniqueFd category = makeFoldersBelow(device.get(), typeFolder(type));
+        if (!category.valid())
+            return {CodeWriteFailed, errno};
+        std::vector<std::string> unsynced;
         {
-            std::lock_guard lock(m_unsyncedMutex);
-            unsynced = std::exchange(m_unsynced[type], false);
+            std::lock_guard lock(m_mutex);
+            unsynced = std::exchange(m_unsynced[type], {});
         }
-        if (unsynced) {
-            UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-            if (!dir.valid() || ::syncfs(dir.get()) != 0)
-                return {CodeWriteFailed};
+        if (Failure f = flushFiles(category.get(), unsynced)) {
+            std::lock_guard lock(m_mutex);
+            auto& again = m_unsynced[type];
+            again.insert(again.end(), unsynced.begin(), unsynced.end());
+            return f;
         }
-        return writeFileAtomically(folder + "/" + kTableFile, formatTable(records))
-            ? Failure{}
-            : Failure{errno == ENOSPC ? CodeStorageFull : CodeWriteFailed};
+        if (keepOld)
+            keptAs = keepCopy(category.get());
+        if (!replaceFileIn(category.get(), kTableFile, formatTable(records)))
+            return {errno == ENOSPC ? CodeStorageFull : CodeWriteFailed, errno};
+        struct stat st {};
+        if (::fstatat(category.get(), kTableFile, &st, AT_SYMLINK_NOFOLLOW) == 0)
+            stamp = stampOf(st);
+        settlePending(type, category.get(), namedFiles(records));
+        return {};
+    }
+
+    FileStamp tableStamp(int type) const override
+    {
+        UniqueFd device = openFolder(m_folder);
+        UniqueFd category = device.valid() ? openFolderBelow(device.get(), typeFolder(type)) : UniqueFd();
+        struct stat st {};
+        if (!category.valid() || ::fstatat(category.get(), kTableFile, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return {};
+        return stampOf(st);
     }
 
     Failure openPayload(int type, const std::string& file, UniqueFd& fd) const override
     {
         if (!isContainedRelativePath(file))
-            return {CodeBadName};
-        fd.reset(::open((categoryFolder(type) + "/" + file).c_str(), O_RDONLY | O_CLOEXEC));
-        return fd.valid() ? Failure{} : Failure{CodeReadFailed};
+            return {CodeBadName, EXDEV};
+        UniqueFd device = openFolder(m_folder);
+        UniqueFd category = device.valid() ? openFolderBelow(device.get(), typeFolder(type)) : UniqueFd();
+        if (category.valid())
+            fd = openRegularBelow(category.get(), file);
+        return fd.valid() ? Failure{} : Failure{CodeReadFailed, errno};
     }
 
     Failure createPayload(int type, const std::string& suggestedName, std::unique_ptr<PayloadWriter>& writer) override
     {
-        if (!exists(m_folder))
-            return {CodeDeviceGone};
-        const std::string folder = categoryFolder(type) + "/" + kPayloadFolder;
-        if (!makeFolders(folder))
-            return {CodeWriteFailed};
-        std::string temp = folder + "/.part-XXXXXX";
-        UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));
+        UniqueFd device = openFolder(m_folder);
+        if (!device.valid())
+            return {CodeDeviceGone, errno};
+        UniqueFd folder = makeFoldersBelow(device.get(), typeFolder(type) + "/" + kPayloadFolder);
+        UniqueFd category = folder.valid() ? openFolderBelow(device.get(), typeFolder(type)) : UniqueFd();
+        if (!category.valid())
+            return {CodeWriteFailed, errno};
+        std::string temp;
+        UniqueFd fd = createUniqueIn(folder.get(), ".part-", temp);
         if (!fd.valid())
-            return {errno == ENOSPC ? CodeStorageFull : CodeWriteFailed};
-        ::fchmod(fd.get(), 0644);
-        writer = std::make_unique<FolderPayloadWriter>(folder, suggestedName, std::move(temp), std::move(fd),
-                                                       [this, type] {
-                                                           std::lock_guard lock(m_unsyncedMutex);
-                                                           m_unsynced[type] = true;
-                                                       });
+            return {errno == ENOSPC ? CodeStorageFull : CodeWriteFailed, errno};
+        const int folderFd = folder.get();
+        auto commit = [this, type, folderFd, category = std::make_shared<UniqueFd>(std::move(category)),
+                       suggestedName](const std::string& temp, std::string& name) -> Failure {
+            std::string used;
+            // Each name is noted before it is taken, so that an interrupted
+            // transfer leaves nothing unnoted behind.
+            const bool renamed = renameUniqueIn(folderFd, temp, suggestedName, used, [&](const std::string& candidate) {
+                notePending(type, category->get(), {std::string(kPayloadFolder) + "/" + candidate});
+            });
+            if (!renamed)
+                return {CodeWriteFailed, errno};
+            name = std::string(kPayloadFolder) + "/" + used;
+            std::lock_guard lock(m_mutex);
+            m_unsynced[type].push_back(name);
+            return {};
+        };
+        writer = std::make_unique<FolderPayloadWriter>(std::move(folder), std::move(temp), std::move(fd),
+                                                       std::move(commit));
         return {};
+    }
+
+    void notePendingFiles(int type, const std::vector<std::string>& files) override
+    {
+        UniqueFd device = openFolder(m_folder);
+        UniqueFd category = device.valid() ? openFolderBelow(device.get(), typeFolder(type)) : UniqueFd();
+        if (category.valid())
+            notePending(type, category.get(), files);
     }
 
     Failure removePayload(int type, const std::string& file) override
     {
         if (!isContainedRelativePath(file))
-            return {CodeBadName};
-        if (::unlink((categoryFolder(type) + "/" + file).c_str()) != 0 && errno != ENOENT)
-            return {CodeWriteFailed};
+            return {CodeBadName, EXDEV};
+        const auto [folder, name] = splitLast(typeFolder(type) + "/" + file);
+        UniqueFd device = openFolder(m_folder);
+        UniqueFd parent = device.valid() ? openFolderBelow(device.get(), folder) : UniqueFd();
+        if (!parent.valid())
+            return errno == ENOENT ? Failure{} : Failure{CodeWriteFailed, errno};
+        if (::unlinkat(parent.get(), name.c_str(), 0) != 0 && errno != ENOENT)
+            return {CodeWriteFailed, errno};
         return {};
     }
 
     int64_t mediumFreeBytes() const override
     {
+        UniqueFd device = openFolder(m_folder);
         struct statvfs vfs {};
-        if (::statvfs(m_folder.c_str(), &vfs) != 0)
+        if (!device.valid() || ::fstatvfs(device.get(), &vfs) != 0)
             return 0;
-        return static_cast<int64_t>(vfs.f_bavail) * static_cast<int64_t>(vfs.f_frsize);
+        const auto bytes = static_cast<unsigned __int128>(vfs.f_bavail) * vfs.f_frsize;
+        return bytes > INT64_MAX ? INT64_MAX : static_cast<int64_t>(bytes);
+    }
+
+    Failure lockWriters(const std::function<bool()>& keepWaiting) override
+    {
+        const int fd = lockFd();
+        if (fd < 0)
+            return {}; // a folder without a lock file serves this process only
+        while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno != EWOULDBLOCK)
+                return {CodeWriteFailed, errno};
+            if (!keepWaiting())
+                return {CodeBusy, 0};
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        forgetPending();
+        return {};
+    }
+
+    bool tryLockWriters() override
+    {
+        const int fd = lockFd();
+        if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0)
+            return false;
+        forgetPending();
+        return true;
+    }
+
+    void unlockWriters() override
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_lockFd.valid())
+            ::flock(m_lockFd.get(), LOCK_UN);
+    }
+
+    int removeLeftovers() override
+    {
+        UniqueFd device = openFolder(m_folder);
+        if (!device.valid())
+            return 0;
+        int removed = removeStartingWith(device.get(), ".", ".tmp-");
+        for (int type = DT_First; type <= DT_Last; ++type) {
+            UniqueFd category = openFolderBelow(device.get(), typeFolder(type));
+            if (!category.valid())
+                continue;
+            removed += removeStartingWith(category.get(), ".", ".tmp-");
+            removed += removeStartingWith(category.get(), kPayloadFolder, ".part-");
+            removed += removeUnlisted(type, category.get());
+        }
+        return removed;
     }
 
 private:
-    std::string categoryFolder(int type) const { return m_folder + "/" + typeFolder(type); }
+    Failure missingOrFailed() const
+    {
+        if (errno == ENOENT)
+            return {};
+        return {CodeReadFailed, errno};
+    }
+
+    // Files of the category and the folders that name them, to the disk.
+    static Failure flushFiles(int category, const std::vector<std::string>& files)
+    {
+        std::set<std::string> folders;
+        for (const std::string& file : files) {
+            UniqueFd fd = openBelow(category, file, O_RDONLY | O_NOFOLLOW);
+            if (!fd.valid()) {
+                if (errno == ENOENT)
+                    continue; // removed meanwhile
+                return {CodeWriteFailed, errno};
+            }
+            if (::fdatasync(fd.get()) != 0)
+                return {errno == ENOSPC ? CodeStorageFull : CodeWriteFailed, errno};
+            folders.insert(splitLast(file).first);
+        }
+        for (const std::string& folder : folders) {
+            UniqueFd fd = openBelow(category, folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY);
+            if (!fd.valid() || ::fsync(fd.get()) != 0)
+                return {CodeWriteFailed, errno};
+        }
+        return {};
+    }
+
+    // Another process may have written meanwhile: pending lists are read anew.
+    void forgetPending()
+    {
+        std::lock_guard lock(m_mutex);
+        m_pending.clear();
+    }
+
+    int lockFd()
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_lockFd.valid() && !m_lockUnavailable) {
+            UniqueFd device = openFolder(m_folder);
+            if (device.valid())
+                m_lockFd = openBelow(device.get(), kLockFile, O_RDWR | O_CREAT | O_NOFOLLOW, 0644);
+            if (!m_lockFd.valid()) {
+                m_lockUnavailable = true;
+                writeLog(L"DevBridge: %ls/%ls cannot be made (%ls); writers of other processes are not kept out",
+                         fromUtf8(m_key).c_str(), fromUtf8(kLockFile).c_str(), reason(errno).c_str());
+            }
+        }
+        return m_lockFd.get();
+    }
+
+    // Hard link of the table under a name of its own; a copy where links are not possible.
+    static std::string keepCopy(int category)
+    {
+        char stamp[32];
+        const std::time_t now = std::time(nullptr);
+        std::tm local {};
+        localtime_r(&now, &local);
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+        for (int n = 0; n < 100; ++n) {
+            const std::string name = std::string(kTableFile) + ".unread-" + stamp + (n ? "-" + std::to_string(n) : "");
+            if (::linkat(category, kTableFile, category, name.c_str(), 0) == 0)
+                return name;
+            if (errno == EEXIST)
+                continue;
+            UniqueFd from = openRegularBelow(category, kTableFile);
+            std::string bytes;
+            std::string temp;
+            UniqueFd to = from.valid() && readOpenFile(from.get(), bytes, kTableLimit)
+                ? createUniqueIn(category, ".tmp-", temp)
+                : UniqueFd();
+            if (to.valid() && writeAll(to.get(), bytes)
+                && ::renameat2(category, temp.c_str(), category, name.c_str(), RENAME_NOREPLACE) == 0)
+                return name;
+            if (to.valid())
+                ::unlinkat(category, temp.c_str(), 0);
+            return {};
+        }
+        return {};
+    }
+
+    std::set<std::string>& pendingOf(int type, int category)
+    {
+        auto [it, fresh] = m_pending.try_emplace(type);
+        if (fresh) {
+            UniqueFd fd = openRegularBelow(category, kPendingFile);
+            std::string text;
+            if (fd.valid() && readOpenFile(fd.get(), text, kTableLimit)) {
+                std::size_t pos = 0;
+                while (pos < text.size()) {
+                    const std::size_t nl = std::min(text.find('\n', pos), text.size());
+                    if (nl > pos)
+                        it->second.insert(text.substr(pos, nl - pos));
+                    pos = nl + 1;
+                }
+            }
+        }
+        return it->second;
+    }
+
+    void notePending(int type, int category, const std::vector<std::string>& files)
+    {
+        std::lock_guard lock(m_mutex);
+        std::set<std::string>& pending = pendingOf(type, category);
+        std::string lines;
+        for (const std::string& file : files)
+            if (pending.insert(file).second)
+                lines += file + "\n";
+        if (lines.empty())
+            return;
+        // Appended without a flush: what matters is that it is written before
+        // the file it names, which the page cache keeps in order.
+        UniqueFd fd = openBelow(category, kPendingFile, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW, 0644);
+        if (!fd.valid() || !writeAll(fd.get(), lines))
+            writeLog(L"DevBridge: %ls: the list of files being written cannot be kept (%ls)",
+                     fromUtf8(tableName(type)).c_str(), reason(errno).c_str());
+    }
+
+    // After a table write: names it lists, and names whose files are gone, are settled.
+    void settlePending(int type, int category, const std::unordered_set<std::string>& listed)
+    {
+        std::lock_guard lock(m_mutex);
+        std::set<std::string>& pending = pendingOf(type, category);
+        if (pending.empty())
+            return;
+        std::string rest;
+        for (auto it = pending.begin(); it != pending.end();) {
+            struct stat st {};
+            const bool gone = ::fstatat(category, it->c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+            if (listed.count(*it) || gone) {
+                it = pending.erase(it);
+            } else {
+                rest += *it + "\n";
+                ++it;
+            }
+        }
+        if (rest.empty())
+            ::unlinkat(category, kPendingFile, 0);
+        else
+            replaceFileIn(category, kPendingFile, rest);
+    }
+
+    // Files noted as pending that the table does not list, after an
+    // interrupted write. Nothing goes when the table cannot be read.
+    int removeUnlisted(int type, int category)
+    {
+        std::set<std::string> pending;
+        {
+            std::lock_guard lock(m_mutex);
+            pending = pendingOf(type, category);
+        }
+        if (pending.empty())
+            return 0;
+        TableReadResult table;
+        FileStamp stamp;
+        if (readTable(type, table, stamp)) {
+            writeLog(L"DevBridge: %ls cannot be read; files of an interrupted write are kept",
+                     fromUtf8(tableName(type)).c_str());
+            return 0;
+        }
+        std::vector<const Record*> rows;
+        for (const Record& r : table.records)
+            rows.push_back(&r);
+        const std::unordered_set<std::string> listed = namedFiles(rows);
+        int removed = 0;
+        for (const std::string& file : pending) {
+            if (listed.count(file) || !isContainedRelativePath(file))
+                continue;
+            const auto [folder, name] = splitLast(file);
+            UniqueFd parent = folder.empty() ? UniqueFd(::fcntl(category, F_DUPFD_CLOEXEC, 0))
+                                             : openFolderBelow(category, folder);
+            if (parent.valid() && ::unlinkat(parent.get(), name.c_str(), 0) == 0)
+                ++removed;
+        }
+        settlePending(type, category, listed);
+        return removed;
+    }
 
     std::string m_key;
     std::string m_folder;
-    std::mutex m_unsyncedMutex;
-    std::map<int, bool> m_unsynced; // category -> files written since its last table
+    mutable std::mutex m_mutex; // m_unsynced, m_pending, m_lockFd
+    std::map<int, std::vector<std::string>> m_unsynced; // category -> files written since its last table
+    std::map<int, std::set<std::string>> m_pending; // category -> the lines of its pending list
+    UniqueFd m_lockFd;
+    bool m_lockUnavailable = false;
 };
 
 } // namespace
@@ -217,24 +583,65 @@ std::string FolderBackend::defaultRoot()
     return programDataDir() + "/devices";
 }
 
-std::vector<DevicePresence> FolderBackend::scan() const
+std::vector<DevicePresence> FolderBackend::scan()
 {
     std::vector<DevicePresence> found;
+    std::map<std::string, Seen> seen;
     DIR* dir = ::opendir(m_root.c_str());
-    if (!dir)
+    if (!dir) {
+        m_seen.clear();
         return found;
+    }
     while (dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         if (name.empty() || name[0] == '.')
             continue;
-        std::string text;
-        if (!readWholeFile(m_root + "/" + name + "/" + kFactsFile, text, 1 << 20))
+        UniqueFd device = openFolder(m_root + "/" + name);
+        if (!device.valid())
             continue;
-        const IniDocument facts = IniDocument::parse(text);
-        found.push_back({name, facts.flag("State", "Connected", true),
-                         static_cast<int32_t>(std::clamp<int64_t>(facts.number("Device", "Index", 0), 0, INT32_MAX))});
+        struct stat st {}; // through links: one that leaves the folder fails when the file is read
+        const bool hasFacts = ::fstatat(device.get(), kFactsFile, &st, 0) == 0;
+        if (!hasFacts && errno == ENOENT)
+            continue; // not a device folder
+        Seen now;
+        if (hasFacts && S_ISREG(st.st_mode))
+            now.stamp = stampOf(st);
+        else
+            now.error = hasFacts ? (S_ISDIR(st.st_mode) ? EISDIR : EINVAL) : errno;
+        auto before = m_seen.find(name);
+        if (before != m_seen.end() && before->second.stamp == now.stamp && before->second.error == now.error) {
+            now = before->second; // unchanged: neither read nor logged again
+        } else if (!now.error) {
+            IniDocument facts;
+            std::vector<std::string> problems;
+            const Failure f = loadFacts(device.get(), facts, problems, now.stamp);
+            now.usable = !f;
+            now.error = f.error;
+            if (now.usable) {
+                now.presence = {name, facts.flag("State", "Connected", true),
+                                static_cast<int32_t>(std::clamp<int64_t>(facts.number("Device", "Index", 0), 0,
+                                                                         INT32_MAX))};
+            } else {
+                constexpr std::size_t kShown = 5;
+                for (std::size_t i = 0; i < problems.size() && i < kShown; ++i)
+                    writeLog(L"DevBridge: %ls/%ls %ls", fromUtf8(name).c_str(), fromUtf8(kFactsFile).c_str(),
+                             fromUtf8(problems[i]).c_str());
+                if (problems.size() > kShown)
+                    writeLog(L"DevBridge: %ls/%ls: %d more lines cannot be read", fromUtf8(name).c_str(),
+                             fromUtf8(kFactsFile).c_str(), static_cast<int>(problems.size() - kShown));
+                writeLog(L"DevBridge: %ls/%ls cannot be read (%ls); the folder is not offered as a device",
+                         fromUtf8(name).c_str(), fromUtf8(kFactsFile).c_str(), reason(f.error).c_str());
+            }
+        }
+        if (now.error && (before == m_seen.end() || before->second.error != now.error) && !now.stamp.inode)
+            writeLog(L"DevBridge: %ls/%ls cannot be read (%ls); the folder is not offered as a device",
+                     fromUtf8(name).c_str(), fromUtf8(kFactsFile).c_str(), reason(now.error).c_str());
+        if (now.usable)
+            found.push_back(now.presence);
+        seen.emplace(name, std::move(now));
     }
     ::closedir(dir);
+    m_seen = std::move(seen);
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
     return found;
 }

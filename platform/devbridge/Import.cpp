@@ -1,9 +1,13 @@
 // ImportFiles: PC files into a device, sorted into categories, playlists or
-// albums; vCard and text files become records.
+// albums; vCard and text files and the program's own pages of contacts,
+// notes and bookmarks become records.
 
 #include "AtomicFile.h"
+#include "ContainedFiles.h"
+#include "Counts.h"
 #include "DataTypes.h"
 #include "LogClient.h"
+#include "RecordPages.h"
 #include "Text.h"
 #include "TransferRun.h"
 #include "VideoDecoder.h"
@@ -67,6 +71,8 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
         item.container = containerKey;
         const std::string ext = extensionOf(item.pcPath);
         item.type = dest.category ? memberType(dest.category->type()) : typeForExtension(ext);
+        if (!dest.category && (ext == "html" || ext == "htm"))
+            item.type = pageRecordType(item.pcPath);
         struct stat st {};
         if (item.name.empty() || item.name == L"." || item.name == L"..") {
             run.fail(item, CodeBadName);
@@ -84,6 +90,11 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
     run.begin(items);
     Device& device = *dest.device;
     const std::vector<Device*> devices{&device};
+    Device::WriteScope writing(device, [&] { return !run.stopReason(devices); });
+    if (writing.failure()) {
+        run.failRest(items, 0, run.stopReason(devices) ? run.stopReason(devices) : writing.failure());
+        return run.finish(PlaceImport);
+    }
     TableSaver saver;
     int64_t reservedTotal = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -106,19 +117,23 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
         if (itemKind(item.type) == ItemKind::Records) {
             std::string bytes;
             std::vector<RecordTree> trees;
-            if (readWholeFile(item.pcPath, bytes, 64 << 20))
+            if (ext == "html" || ext == "htm")
+                trees = readRecordPage(item.type, item.pcPath);
+            else if (readWholeFile(item.pcPath, bytes, 64 << 20))
                 trees = importRecords(item.type, toUtf8(item.name), bytes);
             if (trees.empty()) {
                 writeLog(L"DevBridge: %ls holds no records the category takes", item.name.c_str());
                 run.fail(item, CodeUnsupported);
                 continue;
             }
-            std::unique_lock lock(category->mutex());
-            for (RecordTree& tree : trees)
-                addTree(*category, std::move(tree), 0);
+            {
+                std::unique_lock lock(category->mutex());
+                for (RecordTree& tree : trees)
+                    addTree(*category, std::move(tree), 0);
+            }
             saver.changed(category);
-            op->addDone(item.size);
             run.succeed(item);
+            run.advance(item.size, devices); // a cancel meanwhile stops the rest at the next item
             continue;
         }
         // What goes onto the device: the file, or its conversion to MP4.
@@ -143,7 +158,7 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
                 continue;
             }
             op->setItem(item.type, static_cast<int32_t>(i), static_cast<int32_t>(items.size()), item.name);
-            op->update([&](TaskProgressRecord& r) { r.total += st.st_size - item.size; });
+            op->update([&](TaskProgressRecord& r) { r.total = addClamped(r.total, st.st_size - item.size); });
             item.size = st.st_size;
             source = converted.path;
             storedName = storedName.substr(0, storedName.rfind(L'.')) + L".mp4";
@@ -154,7 +169,7 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
             break;
         }
         reservedTotal += item.size;
-        UniqueFd from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+        UniqueFd from = openRegular(source);
         std::unique_ptr<PayloadWriter> writer;
         uint32_t c = from.valid() ? 0u : uint32_t(CodeReadFailed);
         if (!c)

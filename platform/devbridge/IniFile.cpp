@@ -6,66 +6,169 @@ namespace devbridge {
 
 namespace {
 
-std::string trim(const std::string& s)
+bool isBlank(char c)
 {
-    const std::size_t b = s.find_first_not_of(" \t\r");
-    if (b == std::string::npos)
-        return {};
-    const std::size_t e = s.find_last_not_of(" \t\r");
-    return s.substr(b, e - b + 1);
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+std::string_view trim(std::string_view s)
+{
+    while (!s.empty() && isBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The inside of a quoted value; unknown escapes stay as they are.
+std::string unquote(std::string_view s)
+{
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '\\' || i + 1 == s.size()) {
+            out.push_back(s[i]);
+            continue;
+        }
+        const char n = s[i + 1];
+        if (n == '\\' || n == '"') {
+            out.push_back(n);
+        } else if (n == 'n') {
+            out.push_back('\n');
+        } else if (n == 'r') {
+            out.push_back('\r');
+        } else if (n == 't') {
+            out.push_back('\t');
+        } else if (n == 'x' && i + 3 < s.size() && hexDigit(s[i + 2]) >= 0 && hexDigit(s[i + 3]) >= 0) {
+            out.push_back(static_cast<char>(hexDigit(s[i + 2]) * 16 + hexDigit(s[i + 3])));
+            i += 2;
+        } else {
+            out.push_back('\\');
+            continue;
+        }
+        ++i;
+    }
+    return out;
+}
+
+bool needsQuotes(const std::string& v)
+{
+    if (v.empty())
+        return false;
+    if (isBlank(v.front()) || isBlank(v.back()) || v.front() == '"')
+        return true;
+    for (char c : v)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return true;
+    return false;
+}
+
+void appendValue(std::string& out, const std::string& v)
+{
+    if (!needsQuotes(v)) {
+        out += v;
+        return;
+    }
+    static const char hex[] = "0123456789ABCDEF";
+    out.push_back('"');
+    for (char c : v) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '\\' || c == '"') {
+            out.push_back('\\');
+            out.push_back(c);
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (u < 0x20 || u == 0x7F) {
+            out += "\\x";
+            out.push_back(hex[u >> 4]);
+            out.push_back(hex[u & 0xF]);
+        } else {
+            out.push_back(c);
+        }
+    }
+    out.push_back('"');
 }
 
 } // namespace
 
-IniDocument IniDocument::parse(const std::string& text, std::vector<std::string>* problems)
+void IniDocument::Section::put(std::string key, std::string value)
+{
+    auto [it, fresh] = index.try_emplace(key, entries.size());
+    if (fresh)
+        entries.emplace_back(std::move(key), std::move(value));
+    else
+        entries[it->second].second = std::move(value);
+}
+
+bool IniDocument::isValidName(std::string_view name)
+{
+    if (name.empty() || isBlank(name.front()) || isBlank(name.back()) || name.front() == '#' || name.front() == ';')
+        return false;
+    for (char c : name)
+        if (c == '\n' || c == '\r' || c == '=' || c == '[' || c == ']' || c == '\0')
+            return false;
+    return true;
+}
+
+IniDocument IniDocument::parse(std::string_view text, std::vector<std::string>* problems)
 {
     IniDocument doc;
     Section* current = nullptr;
     std::size_t pos = 0;
     int lineNo = 0;
-    while (pos <= text.size()) {
+    auto problem = [&](const char* what) {
+        if (problems)
+            problems->push_back("line " + std::to_string(lineNo) + ": " + what);
+    };
+    while (pos < text.size()) {
         std::size_t nl = text.find('\n', pos);
-        if (nl == std::string::npos)
+        if (nl == std::string_view::npos)
             nl = text.size();
-        const std::string line = trim(text.substr(pos, nl - pos));
+        const std::string_view line = trim(text.substr(pos, nl - pos));
         pos = nl + 1;
         ++lineNo;
         if (line.empty() || line[0] == '#' || line[0] == ';')
             continue;
         if (line.front() == '[') {
-            if (line.back() != ']') {
-                if (problems)
-                    problems->push_back("line " + std::to_string(lineNo) + ": bad section header");
+            const std::string_view name = line.back() == ']' ? trim(line.substr(1, line.size() - 2)) : std::string_view();
+            if (name.empty()) {
+                problem("bad section header");
                 current = nullptr;
                 continue;
             }
-            const std::string name = trim(line.substr(1, line.size() - 2));
-            current = doc.find(name);
-            if (!current) {
-                doc.m_sections.push_back({name, {}});
-                current = &doc.m_sections.back();
-            }
+            current = &doc.findOrAdd(std::string(name));
             continue;
         }
         const std::size_t eq = line.find('=');
-        if (eq == std::string::npos || !current) {
-            if (problems)
-                problems->push_back("line " + std::to_string(lineNo) + ": not a key=value line in a section");
+        if (eq == std::string_view::npos || !current) {
+            problem("not a key=value line in a section");
             continue;
         }
-        const std::string key = trim(line.substr(0, eq));
-        std::string value = trim(line.substr(eq + 1));
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-            value = value.substr(1, value.size() - 2);
-        bool replaced = false;
-        for (auto& [k, v] : current->entries) {
-            if (k == key) {
-                v = value;
-                replaced = true;
-            }
+        const std::string_view key = trim(line.substr(0, eq));
+        if (key.empty()) {
+            problem("empty key");
+            continue;
         }
-        if (!replaced)
-            current->entries.emplace_back(key, value);
+        const std::string_view raw = trim(line.substr(eq + 1));
+        std::string value = raw.size() >= 2 && raw.front() == '"' && raw.back() == '"'
+            ? unquote(raw.substr(1, raw.size() - 2))
+            : std::string(raw);
+        current->put(std::string(key), std::move(value));
     }
     return doc;
 }
@@ -77,35 +180,45 @@ std::string IniDocument::format() const
         if (!out.empty())
             out += "\n";
         out += "[" + s.name + "]\n";
-        for (const auto& [k, v] : s.entries)
-            out += k + "=" + v + "\n";
+        for (const auto& [k, v] : s.entries) {
+            out += k;
+            out.push_back('=');
+            appendValue(out, v);
+            out.push_back('\n');
+        }
     }
     return out;
 }
 
 IniDocument::Section* IniDocument::find(const std::string& section)
 {
-    for (Section& s : m_sections)
-        if (s.name == section)
-            return &s;
-    return nullptr;
+    auto it = m_index.find(section);
+    return it == m_index.end() ? nullptr : &m_sections[it->second];
 }
 
 const IniDocument::Section* IniDocument::find(const std::string& section) const
 {
-    for (const Section& s : m_sections)
-        if (s.name == section)
-            return &s;
-    return nullptr;
+    auto it = m_index.find(section);
+    return it == m_index.end() ? nullptr : &m_sections[it->second];
+}
+
+IniDocument::Section& IniDocument::findOrAdd(const std::string& section)
+{
+    auto [it, fresh] = m_index.try_emplace(section, m_sections.size());
+    if (fresh)
+        m_sections.push_back({section, {}, {}});
+    return m_sections[it->second];
 }
 
 std::optional<std::string> IniDocument::value(const std::string& section, const std::string& key) const
 {
-    if (const Section* s = find(section))
-        for (const auto& [k, v] : s->entries)
-            if (k == key)
-                return v;
-    return std::nullopt;
+    const Section* s = find(section);
+    if (!s)
+        return std::nullopt;
+    auto it = s->index.find(key);
+    if (it == s->index.end())
+        return std::nullopt;
+    return s->entries[it->second].second;
 }
 
 std::string IniDocument::text(const std::string& section, const std::string& key, const std::string& fallback) const
@@ -131,30 +244,21 @@ bool IniDocument::flag(const std::string& section, const std::string& key, bool 
     return *v == "1" || *v == "true" || *v == "yes" || *v == "on";
 }
 
-void IniDocument::set(const std::string& section, const std::string& key, const std::string& value)
+bool IniDocument::set(const std::string& section, const std::string& key, const std::string& value)
 {
-    Section* s = find(section);
-    if (!s) {
-        m_sections.push_back({section, {}});
-        s = &m_sections.back();
-    }
-    for (auto& [k, v] : s->entries) {
-        if (k == key) {
-            v = value;
-            return;
-        }
-    }
-    s->entries.emplace_back(key, value);
+    if (!isValidName(section) || !isValidName(key))
+        return false;
+    findOrAdd(section).put(key, value);
+    return true;
 }
 
 void IniDocument::setEntries(const std::string& section, std::vector<std::pair<std::string, std::string>> entries)
 {
-    Section* s = find(section);
-    if (!s) {
-        m_sections.push_back({section, {}});
-        s = &m_sections.back();
-    }
-    s->entries = std::move(entries);
+    Section& s = findOrAdd(section);
+    s.entries.clear();
+    s.index.clear();
+    for (auto& [k, v] : entries)
+        s.put(std::move(k), std::move(v));
 }
 
 std::vector<std::pair<std::string, std::string>> IniDocument::entries(const std::string& section) const

@@ -1,11 +1,14 @@
 #include "ItemValues.h"
 
 #include "AtomicFile.h"
+#include "ContainedFiles.h"
 #include "DataTypes.h"
+#include "LogClient.h"
 #include "Text.h"
 #include "Thumbnails.h"
 #include "VideoDecoder.h"
 
+#include <cstring>
 #include <sys/stat.h>
 
 namespace devbridge {
@@ -16,25 +19,35 @@ constexpr int32_t kPodcastVideoMediaType = 6;
 constexpr std::size_t kMaxValueBytes = std::size_t(256) << 20;
 } // namespace
 
-bool readPayload(Device& device, int type, const std::string& file, std::string& bytes)
+uint32_t readPayload(Device& device, int type, const std::string& file, std::string& bytes)
 {
     UniqueFd fd;
-    if (file.empty() || device.storage().openPayload(type, file, fd))
-        return false;
-    return readOpenFile(fd.get(), bytes, kMaxValueBytes);
+    Failure f = device.storage().openPayload(type, file, fd);
+    if (!f && !readOpenFile(fd.get(), bytes, kMaxValueBytes))
+        f = {CodeReadFailed, errno};
+    if (f)
+        writeLog(L"DevBridge: %ls/%ls/%ls cannot be read (%ls)", fromUtf8(device.key()).c_str(),
+                 fromUtf8(typeFolder(type)).c_str(), fromUtf8(file).c_str(), fromUtf8(std::strerror(f.error)).c_str());
+    return f.code;
 }
 
-CKvVarValue itemValue(Device& device, int type, const Record& record, const std::string& key)
+uint32_t itemValue(Device& device, int type, const Record& record, const std::string& key, CKvVarValue& out)
 {
+    out = CKvVarValue();
     const std::optional<KeyId> id = keys::find(key);
-    const Value* stored = id ? record.find(*id) : nullptr;
+    const Value* stored = id ? record.find(*id) : record.findExtra(key);
     if (stored && stored->kind == ValueKind::File) {
         std::string bytes;
-        readPayload(device, type, stored->text, bytes);
-        return bytesVar(bytes);
+        if (!stored->text.empty())
+            if (uint32_t code = readPayload(device, type, stored->text, bytes))
+                return code;
+        out = bytesVar(bytes);
+        return 0;
     }
-    if (stored && stored->kind != ValueKind::None)
-        return varFromValue(*stored);
+    if (stored && stored->kind != ValueKind::None) {
+        out = varFromValue(*stored);
+        return 0;
+    }
 
     const std::string ext = extensionOf(record.file);
     if (key == "A_NAME" && type == DT_Contact && record.kind.empty()) {
@@ -42,50 +55,47 @@ CKvVarValue itemValue(Device& device, int type, const Record& record, const std:
         const std::string last = record.text(*keys::find("LAST_NAME"));
         if (!last.empty())
             name += (name.empty() ? "" : " ") + last;
-        return CKvVarValue(fromUtf8(name));
-    }
-    if (key == "A_DATATYPE")
-        return CKvVarValue::fromInt32(record.container ? DT_ContainerValue : type);
-    if (key == "A_NAME" && !record.file.empty()) {
+        out = CKvVarValue(fromUtf8(name));
+    } else if (key == "A_DATATYPE") {
+        out = CKvVarValue::fromInt32(record.container ? DT_ContainerValue : type);
+    } else if (record.file.empty()) {
+        // Everything below comes from the item's file.
+    } else if (key == "A_NAME") {
         const std::size_t slash = record.file.rfind('/');
-        return CKvVarValue(fromUtf8(slash == std::string::npos ? record.file : record.file.substr(slash + 1)));
-    }
-    if (key == "EXTENSION" && !ext.empty())
-        return CKvVarValue(fromUtf8(ext));
-    if (key == "A_SZIE" && !record.file.empty()) {
+        out = CKvVarValue(fromUtf8(slash == std::string::npos ? record.file : record.file.substr(slash + 1)));
+    } else if (key == "EXTENSION" && !ext.empty()) {
+        out = CKvVarValue(fromUtf8(ext));
+    } else if (key == "A_SZIE") {
         UniqueFd fd;
         struct stat st {};
-        if (!device.storage().openPayload(type, record.file, fd) && ::fstat(fd.get(), &st) == 0)
-            return CKvVarValue::fromInt64(st.st_size);
-        return CKvVarValue::fromInt64(0);
-    }
-    if (key == "A_MEDIATYPE" && !record.file.empty()) {
+        const bool known = !device.storage().openPayload(type, record.file, fd) && ::fstat(fd.get(), &st) == 0;
+        out = CKvVarValue::fromInt64(known ? st.st_size : 0);
+    } else if (key == "A_MEDIATYPE") {
         const bool video = typeAcceptsExtension(DT_HomeVideo, ext);
         if (type == DT_PodCast)
-            return CKvVarValue::fromInt32(video ? kPodcastVideoMediaType : 0);
-        return CKvVarValue::fromInt32(video ? kVideoMediaType : 1);
-    }
-    if (key == "A_CONTENT" && !record.file.empty()) {
+            out = CKvVarValue::fromInt32(video ? kPodcastVideoMediaType : 0);
+        else
+            out = CKvVarValue::fromInt32(video ? kVideoMediaType : 1);
+    } else if (key == "A_CONTENT") {
+        if (device.unreadable(type, record.key))
+            return CodeReadFailed;
         std::string bytes;
-        readPayload(device, type, record.file, bytes);
-        return bytesVar(bytes);
-    }
-    if (key == "A_ICON" && !record.file.empty()) {
-        if (typeAcceptsExtension(DT_PhotoLibrary, ext) && !typeAcceptsExtension(DT_HomeVideo, ext)) {
-            std::string bytes;
-            if (readPayload(device, type, record.file, bytes))
-                bytes = makeThumbnail(bytes, ext);
-            else
-                bytes.clear();
-            return bytesVar(bytes);
-        }
-        // Videos and songs: a key frame or the cover, read through the open file.
+        if (uint32_t code = readPayload(device, type, record.file, bytes))
+            return code;
+        out = bytesVar(bytes);
+    } else if (key == "A_ICON") {
+        // A thumbnail is derived: one that cannot be made is empty.
         UniqueFd fd;
-        if (device.storage().openPayload(type, record.file, fd))
-            return bytesVar({});
-        return bytesVar(VideoDecoder::instance().thumbnail("/proc/self/fd/" + std::to_string(fd.get())));
+        if (device.storage().openPayload(type, record.file, fd)) {
+            out = bytesVar({});
+        } else if (typeAcceptsExtension(DT_PhotoLibrary, ext) && !typeAcceptsExtension(DT_HomeVideo, ext)) {
+            out = bytesVar(makeThumbnail(fd.get(), ext));
+        } else {
+            // Videos and songs: a key frame or the cover, read through the open file.
+            out = bytesVar(VideoDecoder::instance().thumbnail("/proc/self/fd/" + std::to_string(fd.get())));
+        }
     }
-    return CKvVarValue();
+    return 0;
 }
 
 } // namespace devbridge

@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <optional>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -44,6 +47,16 @@ void followRef(Device& device, int& type, Record& record)
     }
 }
 
+// Calls that change a device wait this long for another program's writer.
+constexpr std::chrono::seconds kWriterWait{30};
+
+std::function<bool()> writerWait()
+{
+    return [deadline = std::chrono::steady_clock::now() + kWriterWait] {
+        return std::chrono::steady_clock::now() < deadline;
+    };
+}
+
 std::wstring trimmed(const std::wstring& s)
 {
     const std::size_t b = s.find_first_not_of(L" \t\r\n");
@@ -68,7 +81,7 @@ uint32_t convertValues(const std::list<std::wstring>& keyList, const std::list<C
     auto v = valueList.begin();
     for (const std::wstring& key : keyList) {
         const auto id = keys::find(toUtf8(key));
-        if (!id || !keys::isVocabulary(*id)) {
+        if (!id) {
             writeLog(L"DevBridge: key %ls is not known", key.c_str());
             return CodeBadKey;
         }
@@ -192,10 +205,11 @@ DevBridgeStatus Bridge::getAttributes(const CKvID& id, const std::list<std::wstr
         const bool container = record.container;
         followRef(*target.device, type, record);
         for (const std::wstring& key : keyList) {
-            if (key == L"A_DATATYPE" && container)
-                out.push_back(CKvVarValue::fromInt32(DT_ContainerValue));
-            else
-                out.push_back(itemValue(*target.device, type, record, toUtf8(key)));
+            CKvVarValue value = CKvVarValue::fromInt32(DT_ContainerValue);
+            if (!(key == L"A_DATATYPE" && container))
+                if (uint32_t code = itemValue(*target.device, type, record, toUtf8(key), value))
+                    return placed(PlaceGetAttributes, code);
+            out.push_back(std::move(value));
         }
     }
     values->insert(values->end(), out.begin(), out.end());
@@ -283,6 +297,12 @@ DevBridgeStatus Bridge::createChild(const CKvID& parent, const std::wstring& kin
         }
         record.container = true;
     }
+    std::optional<Device::WriteScope> writing; // containers are written at once
+    if (itemsAre == ItemKind::Containers) {
+        writing.emplace(*target.device, writerWait());
+        if (writing->failure())
+            return placed(PlaceCreateChild, writing->failure());
+    }
     std::unique_lock lock(target.category->mutex());
     if (!target.path.keys.empty()) {
         const Record* p = target.category->resolve(target.path.keys.data(), target.path.keys.size());
@@ -337,6 +357,9 @@ DevBridgeStatus Bridge::commit(const CKvID& id)
         return placed(PlaceCommit, CodeBadId);
     if (uint32_t code = prepareForReading(*target.category))
         return placed(PlaceCommit, code);
+    Device::WriteScope writing(*target.device, writerWait());
+    if (writing.failure())
+        return placed(PlaceCommit, writing.failure());
     std::unique_lock lock(target.category->mutex());
     int32_t scope = 0;
     if (!target.path.keys.empty()) {
@@ -380,6 +403,16 @@ DevBridgeStatus Bridge::deleteItems(const std::list<CKvID>& items)
             continue;
         }
         group.second.push_back(r->key);
+    }
+    // One writer per device: the devices are entered in index order.
+    std::vector<std::unique_ptr<Device::WriteScope>> scopes;
+    std::set<int32_t> entered;
+    for (auto& [where, group] : groups) {
+        if (!entered.insert(where.first).second)
+            continue;
+        scopes.push_back(std::make_unique<Device::WriteScope>(*group.first.device, writerWait()));
+        if (uint32_t code = scopes.back()->failure())
+            return placed(PlaceDeleteItems, code);
     }
     std::map<int32_t, std::unordered_set<std::string>> goneRefs; // device -> "type/key" of removed media
     for (auto& [where, group] : groups) {
@@ -465,6 +498,9 @@ DevBridgeStatus Bridge::addToContainer(const std::list<CKvID>& items, const CKvI
         }
         refs.push_back(std::to_string(type) + "/" + std::to_string(record.key));
     }
+    Device::WriteScope scope(*container.device, writerWait());
+    if (scope.failure())
+        return placed(PlaceAddToContainer, scope.failure());
     std::unique_lock lock(container.category->mutex());
     const Record* c = container.category->resolve(container.path.keys.data(), 1);
     if (!c || !c->container)

@@ -1,5 +1,6 @@
 #include "Operation.h"
 
+#include "Counts.h"
 #include "WideText.h"
 
 #include <chrono>
@@ -25,7 +26,7 @@ void Operation::setItem(int32_t phase, int32_t index, int32_t count, const std::
 void Operation::addDone(int64_t bytes)
 {
     std::lock_guard lock(m_mutex);
-    m_record.done += bytes;
+    m_record.done = addClamped(m_record.done, bytes);
 }
 
 void Operation::cancel()

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
+#include <optional>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace devbridge {
 
@@ -99,13 +103,63 @@ bool parseInt(std::string_view cell, int64_t& out)
     return ec == std::errc() && ptr == end;
 }
 
+// Where the values of one table column go.
 struct Column
 {
-    KeyId key = 0;
+    std::optional<KeyId> key; // a vocabulary key, else extra
+    ExtraColumnPtr extra;
     ValueKind kind = ValueKind::Text;
+    std::string_view name() const { return key ? std::string_view(keys::name(*key)) : extra->name; }
 };
 
+// The value of one cell of a column; false when the cell does not hold one.
+bool cellValue(const Column& column, std::string_view cell, Value& value)
+{
+    value.kind = column.kind;
+    switch (column.kind) {
+    case ValueKind::Text:
+    case ValueKind::File:
+        value.text = unescape(cell);
+        return true;
+    case ValueKind::Bool:
+        value.number = cell == "1" || cell == "true";
+        return value.number || cell == "0" || cell == "false";
+    case ValueKind::Int32:
+        return parseInt(cell, value.number) && value.number >= INT32_MIN && value.number <= INT32_MAX;
+    case ValueKind::Int64:
+        // A size below 0 would make every sum over the category wrong.
+        return parseInt(cell, value.number) && !(column.key == keys::aSize() && value.number < 0);
+    case ValueKind::Bytes:
+    case ValueKind::None:
+        break;
+    }
+    return false;
+}
+
+void appendCell(std::string& out, const Value& v)
+{
+    switch (v.kind) {
+    case ValueKind::Text:
+    case ValueKind::File:
+        appendEscaped(out, v.text);
+        break;
+    case ValueKind::Bool:
+        out += v.number ? "1" : "0";
+        break;
+    default:
+        out += std::to_string(v.number);
+    }
+}
+
 } // namespace
+
+const Value* Record::findExtra(std::string_view name) const
+{
+    for (const auto& [column, v] : extras)
+        if (column->name == name)
+            return &v;
+    return nullptr;
+}
 
 bool parseRef(const std::string& ref, int& type, int32_t& key)
 {
@@ -118,7 +172,7 @@ bool parseRef(const std::string& ref, int& type, int32_t& key)
            && b.ptr == ref.data() + ref.size() && type >= 0 && key > 0;
 }
 
-TableReadResult parseTable(const std::string& text)
+TableReadResult parseTable(std::string_view text)
 {
     TableReadResult result;
     result.records.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
@@ -127,11 +181,15 @@ TableReadResult parseTable(const std::string& text)
     std::size_t pos = 0;
     std::size_t lineNo = 0;
     bool haveHeader = false;
+    auto problem = [&](std::string what) {
+        result.problems.push_back("line " + std::to_string(lineNo) + ": " + std::move(what));
+        result.lossy = true;
+    };
     while (pos < text.size()) {
         std::size_t nl = text.find('\n', pos);
-        if (nl == std::string::npos)
+        if (nl == std::string_view::npos)
             nl = text.size();
-        std::string_view line(text.data() + pos, nl - pos);
+        std::string_view line = text.substr(pos, nl - pos);
         pos = nl + 1;
         ++lineNo;
         if (!line.empty() && line.back() == '\r')
@@ -144,10 +202,11 @@ TableReadResult parseTable(const std::string& text)
             for (std::size_t i = 0; good && i < kFixedCount; ++i)
                 good = cells[i] == kFixedColumns[i];
             if (!good) {
+                problem("not a table header");
                 result.readable = false;
-                result.problems.push_back("line " + std::to_string(lineNo) + ": not a table header");
                 return result;
             }
+            std::unordered_set<std::string_view> seen;
             for (std::size_t i = kFixedCount; i < cells.size(); ++i) {
                 const std::string_view cell = cells[i];
                 const std::size_t colon = cell.rfind(':');
@@ -155,12 +214,18 @@ TableReadResult parseTable(const std::string& text)
                     ? std::optional(ValueKind::Text)
                     : keys::kindFromName(cell.substr(colon + 1));
                 const std::string_view name = colon == std::string_view::npos ? cell : cell.substr(0, colon);
-                if (!kind || name.empty()) {
-                    result.problems.push_back("header: bad column " + std::string(cell));
-                    kind = ValueKind::Text;
+                Column column;
+                if (!kind || name.empty() || !seen.insert(name).second) {
+                    // Its cells are skipped: a second column of one name, or one without a usable name.
+                    problem("bad column \"" + std::string(cell) + "\"");
+                    column.kind = ValueKind::None;
+                } else if ((column.key = keys::find(name))) {
+                    column.kind = keys::kind(*column.key);
+                } else {
+                    column.extra = std::make_shared<const ExtraColumn>(ExtraColumn{std::string(name), *kind});
+                    column.kind = *kind;
                 }
-                const KeyId id = keys::intern(name, *kind);
-                columns.push_back({id, keys::kind(id)});
+                columns.push_back(std::move(column));
             }
             haveHeader = true;
             continue;
@@ -168,13 +233,13 @@ TableReadResult parseTable(const std::string& text)
         Record record;
         int64_t number = 0;
         if (cells.size() < kFixedCount || !parseInt(cells[0], number) || number <= 0 || number > INT32_MAX) {
-            result.problems.push_back("line " + std::to_string(lineNo) + ": bad KEY");
+            problem("bad KEY");
             continue;
         }
         record.key = static_cast<int32_t>(number);
         if (!cells[1].empty()) {
             if (!parseInt(cells[1], number) || number < 0 || number > INT32_MAX) {
-                result.problems.push_back("line " + std::to_string(lineNo) + ": bad PARENT");
+                problem("bad PARENT");
                 continue;
             }
             record.parent = static_cast<int32_t>(number);
@@ -183,23 +248,22 @@ TableReadResult parseTable(const std::string& text)
         record.file = unescape(cells[3]);
         record.ref = unescape(cells[4]);
         record.container = cells[5] == "1";
+        if (cells.size() - kFixedCount > columns.size())
+            problem("more cells than columns");
         record.attrs.reserve(cells.size() - kFixedCount);
         for (std::size_t i = kFixedCount; i < cells.size() && i - kFixedCount < columns.size(); ++i) {
-            if (cells[i].empty())
-                continue;
             const Column& column = columns[i - kFixedCount];
+            if (cells[i].empty() || column.kind == ValueKind::None)
+                continue;
             Value value;
-            value.kind = column.kind;
-            if (column.kind == ValueKind::Text || column.kind == ValueKind::File) {
-                value.text = unescape(cells[i]);
-            } else if (column.kind == ValueKind::Bool) {
-                value.number = cells[i] == "1" || cells[i] == "true";
-            } else if (!parseInt(cells[i], value.number)) {
-                result.problems.push_back("line " + std::to_string(lineNo) + ": bad number in column "
-                                          + keys::name(column.key));
+            if (!cellValue(column, cells[i], value)) {
+                problem("bad value in column " + std::string(column.name()));
                 continue;
             }
-            record.attrs.emplace_back(column.key, std::move(value));
+            if (column.key)
+                record.attrs.emplace_back(*column.key, std::move(value));
+            else
+                record.extras.emplace_back(column.extra, std::move(value));
         }
         result.records.push_back(std::move(record));
     }
@@ -209,7 +273,9 @@ TableReadResult parseTable(const std::string& text)
 std::string formatTable(const std::vector<const Record*>& records)
 {
     std::vector<KeyId> columns;
-    std::vector<int> columnOf(1024, -1);
+    std::vector<int> columnOf(64, -1);
+    std::vector<ExtraColumnPtr> extraColumns;
+    std::unordered_map<std::string_view, std::size_t> extraOf; // name -> index into extraColumns
     for (const Record* r : records) {
         for (const auto& [key, value] : r->attrs) {
             if (value.kind == ValueKind::None)
@@ -221,6 +287,9 @@ std::string formatTable(const std::vector<const Record*>& records)
                 columns.push_back(key);
             }
         }
+        for (const auto& [column, value] : r->extras)
+            if (value.kind != ValueKind::None && extraOf.try_emplace(column->name, extraColumns.size()).second)
+                extraColumns.push_back(column);
     }
     std::string out = "# Tessarin device table\n";
     for (std::size_t i = 0; i < kFixedCount; ++i) {
@@ -234,8 +303,14 @@ std::string formatTable(const std::vector<const Record*>& records)
         out.push_back(':');
         out += keys::kindName(keys::kind(key));
     }
+    for (const ExtraColumnPtr& column : extraColumns) {
+        out.push_back('\t');
+        out += column->name; // read from a header cell: holds no tab or line end
+        out.push_back(':');
+        out += keys::kindName(column->kind);
+    }
     out.push_back('\n');
-    std::vector<const Value*> row(columns.size());
+    std::vector<const Value*> row(columns.size() + extraColumns.size());
     for (const Record* r : records) {
         out += std::to_string(r->key);
         out.push_back('\t');
@@ -253,21 +328,13 @@ std::string formatTable(const std::vector<const Record*>& records)
         for (const auto& [key, value] : r->attrs)
             if (value.kind != ValueKind::None)
                 row[static_cast<std::size_t>(columnOf[key])] = &value;
+        for (const auto& [column, value] : r->extras)
+            if (value.kind != ValueKind::None)
+                row[columns.size() + extraOf.at(column->name)] = &value;
         for (const Value* v : row) {
             out.push_back('\t');
-            if (!v)
-                continue;
-            switch (v->kind) {
-            case ValueKind::Text:
-            case ValueKind::File:
-                appendEscaped(out, v->text);
-                break;
-            case ValueKind::Bool:
-                out += v->number ? "1" : "0";
-                break;
-            default:
-                out += std::to_string(v->number);
-            }
+            if (v)
+                appendCell(out, *v);
         }
         out.push_back('\n');
     }

@@ -6,10 +6,21 @@
 #include "Attributes.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace devbridge {
+
+// An attribute column of a table whose name is not in the key vocabulary. It
+// is shared by the records read from that table and goes with them.
+struct ExtraColumn
+{
+    std::string name;
+    ValueKind kind = ValueKind::Text;
+};
+using ExtraColumnPtr = std::shared_ptr<const ExtraColumn>;
 
 struct Record
 {
@@ -20,8 +31,19 @@ struct Record
     std::string ref;    // container entries: "type/key" of the media item
     bool container = false;
     std::vector<std::pair<KeyId, Value>> attrs;
+    std::vector<std::pair<ExtraColumnPtr, Value>> extras; // kept and written back as read
 
     const Value* find(KeyId key) const;
+    const Value* findExtra(std::string_view name) const;
+    // Calls f(value) for every stored value, vocabulary keys and extras alike.
+    template <typename F>
+    void forEachValue(F&& f) const
+    {
+        for (const auto& [k, v] : attrs)
+            f(v);
+        for (const auto& [c, v] : extras)
+            f(v);
+    }
     void set(KeyId key, Value value);
     std::string text(KeyId key) const; // "" when absent
 };
@@ -34,10 +56,12 @@ struct TableReadResult
 {
     bool readable = true;              // false: the file exists but cannot be read
     std::vector<Record> records;       // in file order
-    std::vector<std::string> problems; // lines that were skipped, and why
+    std::vector<std::string> problems; // what was skipped, and why ("line N: ...")
+    // Lines or values that were skipped: rewriting the table would lose them.
+    bool lossy = false;
 };
 
-TableReadResult parseTable(const std::string& text);
+TableReadResult parseTable(std::string_view text);
 
 // "type/key" of a container entry; false when it is not one.
 bool parseRef(const std::string& ref, int& type, int32_t& key);

@@ -14,21 +14,6 @@ KeyId key(const char* name)
     return *keys::find(name);
 }
 
-std::string vcardEscape(const std::string& s)
-{
-    std::string out;
-    for (char c : s) {
-        if (c == ',' || c == ';' || c == '\\')
-            out.push_back('\\');
-        if (c == '\n') {
-            out += "\\n";
-            continue;
-        }
-        out.push_back(c);
-    }
-    return out;
-}
-
 std::string vcardUnescape(const std::string& s)
 {
     std::string out;
@@ -41,55 +26,6 @@ std::string vcardUnescape(const std::string& s)
         }
     }
     return out;
-}
-
-std::string htmlEscape(const std::string& s)
-{
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '&':
-            out += "&amp;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out.push_back(c);
-        }
-    }
-    return out;
-}
-
-std::string contactName(const Record& r)
-{
-    std::string name = r.text(key("FIRST_NAME"));
-    const std::string last = r.text(key("LAST_NAME"));
-    if (!last.empty())
-        name += (name.empty() ? "" : " ") + last;
-    if (name.empty())
-        name = r.text(key("COMPANY_NAME"));
-    return name.empty() ? "Contact " + std::to_string(r.key) : name;
-}
-
-void bookmarkList(const RecordTree& tree, std::string& out, int depth)
-{
-    const std::string indent(static_cast<std::size_t>(depth) * 4, ' ');
-    const std::string name = htmlEscape(tree.record.text(key("A_NAME")));
-    if (tree.record.container) {
-        out += indent + "<DT><H3>" + name + "</H3>\n" + indent + "<DL><p>\n";
-        for (const RecordTree& child : tree.children)
-            bookmarkList(child, out, depth + 1);
-        out += indent + "</DL><p>\n";
-    } else {
-        out += indent + "<DT><A HREF=\"" + htmlEscape(tree.record.text(key("URL"))) + "\">" + name + "</A>\n";
-    }
 }
 
 void plainRecord(const RecordTree& tree, std::string& out, int depth)
@@ -115,50 +51,16 @@ void plainRecord(const RecordTree& tree, std::string& out, int depth)
 RecordFile exportRecord(int type, const RecordTree& tree)
 {
     const Record& r = tree.record;
+    std::string title = r.text(key("A_NAME"));
+    if (title.empty())
+        title = r.text(key("IDENTIFIER"));
+    if (title.empty())
+        title = r.text(key("SUMMARY"));
+    if (title.empty())
+        title = r.text(key("TITLE"));
     RecordFile file;
-    if (type == DT_Contact) {
-        std::string card = "BEGIN:VCARD\r\nVERSION:3.0\r\n";
-        card += "N:" + vcardEscape(r.text(key("LAST_NAME"))) + ";" + vcardEscape(r.text(key("FIRST_NAME"))) + ";"
-                + vcardEscape(r.text(key("MIDDLE_NAME"))) + ";;\r\n";
-        card += "FN:" + vcardEscape(contactName(r)) + "\r\n";
-        if (const std::string org = r.text(key("COMPANY_NAME")); !org.empty())
-            card += "ORG:" + vcardEscape(org) + "\r\n";
-        if (const std::string notes = r.text(key("NOTES")); !notes.empty())
-            card += "NOTE:" + vcardEscape(notes) + "\r\n";
-        for (const RecordTree& row : tree.children) {
-            const std::string field = row.record.kind == "EMAIL_ADDRESS" ? "EMAIL"
-                : row.record.kind == "PHONE_NUMBER"                      ? "TEL"
-                                                                         : "";
-            if (field.empty())
-                continue;
-            std::string label = row.record.text(key("TYPE"));
-            card += field + (label.empty() ? "" : ";TYPE=" + label) + ":" + vcardEscape(row.record.text(key("VALUE")))
-                + "\r\n";
-        }
-        card += "END:VCARD\r\n";
-        file.name = safeFileName(contactName(r)) + ".vcf";
-        file.bytes = card;
-    } else if (type == DT_Note) {
-        std::string subject = r.text(key("SUBJECT"));
-        file.name = safeFileName(subject.empty() ? "Note " + std::to_string(r.key) : subject) + ".txt";
-        file.bytes = r.text(key("CONTENT"));
-    } else if (type == DT_SafariBookmark) {
-        file.name = safeFileName(r.text(key("A_NAME"))) + ".html";
-        file.bytes = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
-                     "charset=UTF-8\">\n<TITLE>Bookmarks</TITLE>\n<H1>Bookmarks</H1>\n<DL><p>\n";
-        bookmarkList(tree, file.bytes, 1);
-        file.bytes += "</DL><p>\n";
-    } else {
-        std::string title = r.text(key("A_NAME"));
-        if (title.empty())
-            title = r.text(key("IDENTIFIER"));
-        if (title.empty())
-            title = r.text(key("SUMMARY"));
-        if (title.empty())
-            title = r.text(key("TITLE"));
-        file.name = safeFileName(title.empty() ? typeFolder(type) + " " + std::to_string(r.key) : title) + ".txt";
-        plainRecord(tree, file.bytes, 0);
-    }
+    file.name = safeFileName(title.empty() ? typeFolder(type) + " " + std::to_string(r.key) : title) + ".txt";
+    plainRecord(tree, file.bytes, 0);
     return file;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// Records as PC files: contacts as vCard, notes as plain text, bookmarks as
-// a bookmark page, the other records as "KEY: value" text.
+// Records as PC files: messages, calendars and the other records that do
+// not leave as pages (RecordPages.h) as "KEY: value" text; contacts read from
+// vCard files and notes from plain text.
 
 #include "Record.h"
 
@@ -23,6 +24,7 @@ struct RecordTree
     std::vector<RecordTree> children;
 };
 
+// A record that is not exported as a page, as "KEY: value" lines.
 RecordFile exportRecord(int type, const RecordTree& tree);
 
 // Records read from a PC file for a records category; empty when the file

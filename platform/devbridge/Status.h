@@ -68,6 +68,7 @@ enum Place : uint32_t {
 struct Failure
 {
     uint32_t code = 0;
+    int error = 0; // the errno behind it, for the log; 0 when none
     explicit operator bool() const { return code != 0; }
 };
 

@@ -4,16 +4,30 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QFile>
 #include <QImage>
+#include <QImageReader>
 
 namespace devbridge {
 
-std::string makeThumbnail(const std::string& bytes, const std::string& extension)
+std::string makeThumbnail(int fd, const std::string& extension)
 {
     if (!typeAcceptsExtension(DT_PhotoLibrary, extension) || typeAcceptsExtension(DT_HomeVideo, extension))
         return {};
-    QImage image;
-    if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())))
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return {};
+    QImageReader reader(&file);
+    reader.setAutoTransform(true);
+    // The size comes from the header; a picture whose size is unknown or too
+    // large is not decoded at all.
+    const QSize size = reader.size();
+    if (!size.isValid() || static_cast<long long>(size.width()) * size.height() > kMaxThumbnailSourcePixels)
+        return {};
+    if (size.width() > 160 || size.height() > 160)
+        reader.setScaledSize(size.scaled(160, 160, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    QImage image = reader.read();
+    if (image.isNull())
         return {};
     if (image.width() > 160 || image.height() > 160)
         image = image.scaled(160, 160, Qt::KeepAspectRatio, Qt::SmoothTransformation);

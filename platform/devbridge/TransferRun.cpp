@@ -1,5 +1,6 @@
 #include "TransferRun.h"
 
+#include "Counts.h"
 #include "DataTypes.h"
 #include "FileCopier.h"
 #include "LogClient.h"
@@ -15,7 +16,7 @@ namespace {
 int64_t payloadSize(Device& device, int type, const Record& r)
 {
     if (const Value* v = r.find(keys::aSize()))
-        return v->number;
+        return std::max<int64_t>(0, v->number);
     UniqueFd fd;
     struct stat st {};
     if (!r.file.empty() && !device.storage().openPayload(type, r.file, fd) && ::fstat(fd.get(), &st) == 0)
@@ -73,7 +74,7 @@ void TransferRun::begin(const std::vector<SourceItem>& items)
 {
     int64_t total = 0;
     for (const SourceItem& item : items)
-        total += item.size;
+        total = addClamped(total, item.size);
     m_op->update([&](TaskProgressRecord& r) {
         r.phase = PhasePreparing;
         r.itemCount = static_cast<int32_t>(items.size());
@@ -102,7 +103,7 @@ void TransferRun::succeed(const SourceItem& item)
 bool TransferRun::step(int64_t bytes, const std::vector<Device*>& devices)
 {
     m_op->addDone(bytes);
-    m_done += bytes;
+    m_done = addClamped(m_done, bytes);
     for (Device* d : devices)
         if (!d->transferred(bytes))
             return false;
@@ -111,7 +112,8 @@ bool TransferRun::step(int64_t bytes, const std::vector<Device*>& devices)
         if (int64_t t = d->throttleBytesPerSecond(); t > 0)
             throttle = throttle ? std::min(throttle, t) : t;
     if (throttle > 0) {
-        const auto due = m_started + std::chrono::milliseconds(m_done * 1000 / throttle);
+        const auto due = m_started
+            + std::chrono::milliseconds(static_cast<int64_t>(static_cast<long double>(m_done) * 1000 / throttle));
         const auto now = Clock::now();
         if (due > now
             && m_op->sleepUnlessCancelled(std::chrono::duration_cast<std::chrono::milliseconds>(due - now).count()))

@@ -46,6 +46,9 @@ public:
     void noteSkippedTranscode() { m_transcodeSkipped = true; }
     // Copies from an open file into a new payload or PC file: 0 or the code.
     uint32_t copy(int from, int to, const std::vector<Device*>& devices);
+    // Counts bytes moved without a copy (records): progress, pause, throttle,
+    // unplug; false when the run must stop.
+    bool advance(int64_t bytes, const std::vector<Device*>& devices) { return step(bytes, devices); }
     // Whether the run must stop before the next item, and why.
     uint32_t stopReason(const std::vector<Device*>& devices) const;
     DevBridgeStatus finish(Place place);

@@ -2,15 +2,9 @@
 
 #include "support/TestEnv.h"
 
-#include "FdIo.h"
-
-#include <cerrno>
-#include <csignal>
-#include <fcntl.h>
+#include <chrono>
 #include <grp.h>
-#include <poll.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -26,13 +20,6 @@ bool becomeOtherUser()
            ::geteuid() == OtherUser::Id && ::getegid() == OtherUser::Id;
 }
 
-int statusCode(int status)
-{
-    if (WIFEXITED(status))
-        return WEXITSTATUS(status);
-    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
-}
-
 } // namespace
 
 bool OtherUser::available()
@@ -42,38 +29,18 @@ bool OtherUser::available()
 
 int OtherUser::run(const std::function<int(std::string& report)>& body, std::string* report)
 {
-    int pipeFds[2];
-    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
-        return -1;
-    const pid_t pid = ::fork();
-    if (pid < 0)
-        return -1;
-    if (pid == 0) {
-        ::close(pipeFds[0]);
+    ForkedChild child([&] {
         if (!becomeOtherUser())
-            ::_exit(126);
+            return 126;
         std::string text;
         const int code = body(text);
-        kvplatform::writeAll(pipeFds[1], text.data(), text.size());
-        ::_exit(code);
-    }
-    ::close(pipeFds[1]);
-    std::string text;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
-        if (n > 0)
-            text.append(buffer, static_cast<std::size_t>(n));
-        else if (n == 0 || errno != EINTR)
-            break;
-    }
-    ::close(pipeFds[0]);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+        ForkedChild::say(text);
+        return code;
+    });
+    const int code = child.wait(std::chrono::seconds(60));
     if (report)
-        *report = text;
-    return statusCode(status);
+        *report = child.output();
+    return code;
 }
 
 bool OtherUser::does(const std::function<bool()>& body)
@@ -82,36 +49,15 @@ bool OtherUser::does(const std::function<bool()>& body)
 }
 
 OtherUserProcess::OtherUserProcess(const std::function<bool()>& setup)
-{
-    int pipeFds[2];
-    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
-        return;
-    m_pid = ::fork();
-    if (m_pid == 0) {
-        ::close(pipeFds[0]);
+    : m_child([&]() -> int {
         if (!becomeOtherUser() || !setup())
-            ::_exit(1);
-        kvplatform::writeAll(pipeFds[1], "R", 1);
+            return 1;
+        ForkedChild::say("ready");
         for (;;)
             ::pause();
-    }
-    ::close(pipeFds[1]);
-    if (m_pid > 0) {
-        pollfd ready{pipeFds[0], POLLIN, 0};
-        char byte = 0;
-        m_ready = ::poll(&ready, 1, 20000) == 1 && ::read(pipeFds[0], &byte, 1) == 1 && byte == 'R';
-    }
-    ::close(pipeFds[0]);
-}
-
-OtherUserProcess::~OtherUserProcess()
+    })
 {
-    if (m_pid <= 0)
-        return;
-    ::kill(m_pid, SIGKILL);
-    int status = 0;
-    while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    m_ready = m_child.waitFor("ready", std::chrono::seconds(20));
 }
 
 fs::path makeSharedTempDir(const std::string& stem)

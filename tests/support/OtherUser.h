@@ -2,8 +2,10 @@
 
 // A second, unprivileged user for tests of what another local user can do to
 // a program's files: the test runs as root and acts as user and group 65534
-// (nobody) in a forked child process. Tests that need it skip when the
-// process cannot switch users.
+// (nobody) in a forked child process (see ForkedChild for when forking is
+// safe). Tests that need it skip when the process cannot switch users.
+
+#include "support/ForkedChild.h"
 
 #include <filesystem>
 #include <functional>
@@ -36,15 +38,12 @@ class OtherUserProcess
 {
 public:
     explicit OtherUserProcess(const std::function<bool()>& setup);
-    ~OtherUserProcess();
-    OtherUserProcess(const OtherUserProcess&) = delete;
-    OtherUserProcess& operator=(const OtherUserProcess&) = delete;
 
     // True once setup has returned true in the child.
     bool ready() const { return m_ready; }
 
 private:
-    pid_t m_pid = -1;
+    ForkedChild m_child;
     bool m_ready = false;
 };
 

@@ -339,7 +339,8 @@ int CUIController::getChildren(const CKvID& parent, QVector<CKvID>* out, bool no
     }
     int count = 0;
     std::list<CKvID> children;
-    if (DevBridge_GetChildren(parent, L"", &children, CKvID(0)) == 0) {
+    const bool listed = DevBridge_GetChildren(parent, L"", &children, CKvID(0)) == 0;
+    if (listed) {
         out->reserve(out->size() + static_cast<int>(children.size()));
         for (const CKvID& child : children)
             out->append(parent + child);
@@ -347,8 +348,10 @@ int CUIController::getChildren(const CKvID& parent, QVector<CKvID>* out, bool no
             groupContactsByLetter(*out);
         count = out->size();
     }
+    // A list the device could not give is noticed as -1: it holds no items
+    // that could be counted, which 0 would claim.
     if (notifyCount)
-        refreshCategoryCount(device, type, 0, count);
+        refreshCategoryCount(device, type, 0, listed ? count : -1);
     return count;
 }
 

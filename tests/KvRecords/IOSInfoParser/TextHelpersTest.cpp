@@ -31,6 +31,7 @@ TEST(HtmlText, EscapesEveryMarkupCharacterIncludingAmpersands)
         // A text that looks like an entity must read back as itself.
         {L"&lt;b&gt;", true, "&amp;lt;b&amp;gt;"},
         {L"a<b & 'c'", false, "a<b & 'c'"},
+        {L"line\r\nnext", true, "line&#13;\nnext"},  // a parser would fold the CR into the LF
         {L"Gr\u00fc\u00dfe \u20ac \U0001F600", true, "Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac \xf0\x9f\x98\x80"},
         {std::wstring(L"cut\0after", 9), true, "cut"},
     };

@@ -3,10 +3,7 @@
 #include <QBuffer>
 #include <QImage>
 
-#include <chrono>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "DevBridgeTestControl.h"
 
 namespace contenttest {
 
@@ -21,41 +18,26 @@ std::string pngBytes(QSize size, const QColor& colour)
     return bytes.toStdString();
 }
 
-FifoGate::FifoGate(std::filesystem::path path) : m_path(std::move(path))
+ReadGate::ReadGate(const CKvID& item, const std::wstring& key)
 {
-    std::filesystem::create_directories(m_path.parent_path());
-    ::mkfifo(m_path.c_str(), 0600);
+    devbridgetest::holdCalls({.function = "DevBridge_GetAttributes", .key = key, .idPrefix = item});
 }
 
-FifoGate::~FifoGate()
+ReadGate::~ReadGate()
 {
-    if (m_writer.joinable()) {
-        m_writer.join();
-    } else {
-        // Never released: let any reader go at once, and no later one wait.
-        const int fd = ::open(m_path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-        if (fd >= 0)
-            ::close(fd);
-    }
-    ::unlink(m_path.c_str());
+    if (m_releaser.joinable())
+        m_releaser.join();
+    else
+        devbridgetest::releaseCalls("DevBridge_GetAttributes"); // never released: no read waits after the test
 }
 
-void FifoGate::release()
+void ReadGate::release()
 {
-    if (m_writer.joinable())
+    if (m_releaser.joinable())
         return;
-    m_writer = std::thread([this] {
-        // Opening without blocking succeeds only while a reader waits.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < deadline) {
-            const int fd = ::open(m_path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0) {
-                m_met = true;
-                ::close(fd);
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+    m_releaser = std::thread([this] {
+        m_met = devbridgetest::waitForHeldCalls(1, "DevBridge_GetAttributes", 10000);
+        devbridgetest::releaseCalls("DevBridge_GetAttributes");
     });
 }
 

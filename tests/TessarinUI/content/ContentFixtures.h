@@ -1,16 +1,16 @@
 #pragma once
 
 // What the content tests over folder devices share: encoded pictures for
-// the fixtures, and a named pipe that holds a device read until the test
-// lets it go.
+// the fixtures, and a gate that holds a device read until the test lets it go.
 
 #include "ViewerDoubles.h"
+
+#include "KvID.h"
 
 #include <QColor>
 #include <QSize>
 
 #include <atomic>
-#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -19,25 +19,23 @@ namespace contenttest {
 // A PNG picture of one colour.
 std::string pngBytes(QSize size, const QColor& colour);
 
-// A named pipe at path: a reader of the device library that opens it waits
-// until release() opens and closes the writing end (from a thread of its
-// own, so the caller never blocks). The reader then finds no regular file,
-// so its value reads as empty.
-class FifoGate
+// Holds the device library's reads of one attribute of one item (through
+// its test control) until release() lets them go; release() returns at once
+// and lets the read go once it waits, from a thread of its own.
+class ReadGate
 {
 public:
-    explicit FifoGate(std::filesystem::path path);
-    ~FifoGate();
-    FifoGate(const FifoGate&) = delete;
-    FifoGate& operator=(const FifoGate&) = delete;
+    ReadGate(const CKvID& item, const std::wstring& key);
+    ~ReadGate();
+    ReadGate(const ReadGate&) = delete;
+    ReadGate& operator=(const ReadGate&) = delete;
 
     void release();
-    // Whether the writing end was opened: a reader was waiting then.
+    // Whether a read was waiting when it was let go.
     bool metReader() const { return m_met.load(); }
 
 private:
-    std::filesystem::path m_path;
-    std::thread m_writer;
+    std::thread m_releaser;
     std::atomic<bool> m_met{false};
 };
 

@@ -20,7 +20,7 @@
 #include <memory>
 #include <thread>
 
-using contenttest::FifoGate;
+using contenttest::ReadGate;
 using contenttest::pngBytes;
 using controllertest::makeId;
 
@@ -38,13 +38,14 @@ protected:
         testsupport::FixtureDevice& phone = h.addDevice(Device);
         wide = phone.addRecord(Notes, {{"PICTURE", "file", "pictures/wide.png"}});
         small = phone.addRecord(Notes, {{"PICTURE", "file", "pictures/small.png"}});
-        gated = phone.addRecord(Notes, {{"PICTURE", "file", "pictures/pipe"}});
+        gated = phone.addRecord(Notes, {{"PICTURE", "file", "pictures/gated.png"}});
         broken = phone.addRecord(Notes, {{"PICTURE", "file", "pictures/broken.png"}});
         h.start();
         testsupport::writeFileBytes(phone.categoryFolder(Notes) / "pictures/wide.png", pngBytes({1000, 500}, Qt::red));
         testsupport::writeFileBytes(phone.categoryFolder(Notes) / "pictures/small.png", pngBytes({100, 80}, Qt::blue));
         testsupport::writeFileBytes(phone.categoryFolder(Notes) / "pictures/broken.png", "not a picture");
-        gate = std::make_unique<FifoGate>(phone.categoryFolder(Notes) / "pictures/pipe");
+        testsupport::writeFileBytes(phone.categoryFolder(Notes) / "pictures/gated.png", pngBytes({50, 50}, Qt::green));
+        gate = std::make_unique<ReadGate>(note(gated), L"PICTURE");
         h.step();
     }
 
@@ -52,7 +53,7 @@ protected:
 
     controllertest::ControllerHarness h;
     int wide = 0, small = 0, gated = 0, broken = 0;
-    std::unique_ptr<FifoGate> gate;
+    std::unique_ptr<ReadGate> gate;
 };
 
 TEST_F(GetImageBufferTest, PicturesAreScaledDownNeverUp)

@@ -15,7 +15,7 @@
 #include <functional>
 #include <memory>
 
-using contenttest::FifoGate;
+using contenttest::ReadGate;
 using contenttest::pngBytes;
 using contenttest::TestItemView;
 using controllertest::makeId;
@@ -73,18 +73,18 @@ TEST(ThumbnailLoad, DevicesWhoseItemsShareKeysShowTheirOwnPictures)
     EXPECT_LT(secondColour.red(), 60);
 }
 
-// The gated photo's picture is a named pipe: its read waits until the test
-// has changed the model under it.
+// The gated photo's thumbnail read waits until the test has changed the
+// model under it.
 class StaleLoad : public testing::Test
 {
 protected:
     void SetUp() override
     {
         testsupport::FixtureDevice& phone = h.addDevice(1);
-        gated = phone.addMedia(Photos, "gated.png", pngBytes({20, 20}, Qt::red), {{"A_ICON", "file", "gate/pipe"}});
+        gated = phone.addMedia(Photos, "gated.png", pngBytes({20, 20}, Qt::red));
         other = phone.addMedia(Photos, "other.png", pngBytes({20, 20}, Qt::red));
         h.start();
-        gate = std::make_unique<FifoGate>(phone.categoryFolder(Photos) / "gate/pipe");
+        gate = std::make_unique<ReadGate>(gatedId(), L"A_ICON");
         h.step();
         grid = std::make_unique<PhotoGrid>(1, QVector<int>{gated, other});
         QPixmapCache::clear();
@@ -115,7 +115,7 @@ protected:
     controllertest::ControllerHarness h;
     int gated = 0;
     int other = 0;
-    std::unique_ptr<FifoGate> gate;
+    std::unique_ptr<ReadGate> gate;
     std::unique_ptr<PhotoGrid> grid;
 };
 

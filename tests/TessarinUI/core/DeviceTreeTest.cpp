@@ -153,14 +153,19 @@ TEST(DeviceChildren, EmptyContactsAndFailedListings)
 {
     ControllerHarness h;
     h.addDevice(Device);
+    h.addDevice(3).writeRawTable(Contacts, "\x01\x02 not a table\n");
     h.start();
     h.step();
     QVector<CKvID> out;
     EXPECT_EQ(h.controller().getChildren(makeId({Device, Contacts}), &out, true, false), 0);
     EXPECT_TRUE(out.isEmpty());
-    // A device that does not exist: nothing listed, the count still goes out.
+    // A device that does not exist, a table that cannot be read: nothing
+    // listed, and the notice says that nothing could be counted.
     EXPECT_EQ(h.controller().getChildren(makeId({8, Contacts}), &out, true, false), 0);
-    EXPECT_EQ(h.delegate.refreshes(), (std::vector<CountRefresh>{{Device, Contacts, 0, 0}, {8, Contacts, 0, 0}}));
+    EXPECT_EQ(h.controller().getChildren(makeId({3, Contacts}), &out, true, false), 0);
+    EXPECT_TRUE(out.isEmpty());
+    EXPECT_EQ(h.delegate.refreshes(),
+              (std::vector<CountRefresh>{{Device, Contacts, 0, 0}, {8, Contacts, 0, -1}, {3, Contacts, 0, -1}}));
 }
 
 TEST(DeviceChildren, ThePlaylistCategoryStartsWithAllMusic)

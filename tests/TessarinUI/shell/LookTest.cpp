@@ -22,8 +22,10 @@
 #include "widgets/Tab.h"
 
 #include "support/DeviceFixture.h"
+#include "support/MainLog.h"
 #include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
+#include "support/TestEnv.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -313,6 +315,29 @@ TEST(DemoDeviceGrid, CountsMatchTheDeviceCategoryByCategory)
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(page->grid()->button(CT_Message), &enter);
     program.save(program.picture(), QStringLiteral("device-grid-after-backup"));
+}
+
+// A category whose table the device library cannot read: its tile shows no
+// number rather than 0, the other tiles keep theirs, and the log names the
+// file and the line.
+TEST_P(Look, AnUnreadableCategoryShowsNoCount)
+{
+    ShownProgram program(GetParam());
+    const std::filesystem::path device = program.addDemoDevice();
+    testsupport::writeFileBytes(device / "Contacts" / "items.tsv", "\x01\x02 damaged by a careless tool\n");
+    program.open();
+    ASSERT_TRUE(program.waitForDevice());
+    CCategoryPage* page = program.showGrid();
+    ASSERT_NE(page, nullptr);
+    CCategoryTypeBtn* contacts = page->grid()->button(CT_Contact);
+    EXPECT_TRUE(contacts->isIdle()) << "the load ended";
+    EXPECT_EQ(shownCount(contacts->nameCaption()), -1) << contacts->nameCaption().toStdString();
+    EXPECT_EQ(shownCount(page->grid()->button(CT_Picture)->typeCaption(DT_Photo)), 300);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(contacts, &enter);
+    program.save(program.picture(), QStringLiteral("device-grid-unreadable-contacts"));
+    EXPECT_NE(testsupport::mainLogText().find("Demo iPhone/Contacts/items.tsv line 1: not a table header"),
+              std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, Look, ::testing::Values(0, 2, 1),

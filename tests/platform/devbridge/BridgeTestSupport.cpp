@@ -64,6 +64,11 @@ std::vector<int32_t> children(const CKvID& parent, const std::wstring& kind)
 void startLibrary(RecordingSink& sink, const testsupport::DeviceFixture& fixture)
 {
     fixture.write();
+    openLibrary(sink, fixture);
+}
+
+void openLibrary(IKvSink& sink, const testsupport::DeviceFixture& fixture)
+{
     devbridgetest::setDevicesRoot(fixture.root().string());
     devbridgetest::setManualEvents(true);
     ASSERT_EQ(DevBridge_Init(&sink), 0u);

@@ -38,6 +38,17 @@ protected:
         devbridgetest::stepEvents();
     }
 
+    // Unplugs and plugs in again by taking the folder away, so that the
+    // facts file stays as the library wrote it.
+    void takeAwayAndBack()
+    {
+        const std::filesystem::path away = phone->folder().string() + ".away";
+        std::filesystem::rename(phone->folder(), away);
+        devbridgetest::stepEvents();
+        std::filesystem::rename(away, phone->folder());
+        devbridgetest::stepEvents();
+    }
+
     DeviceFixture fixture;
     FixtureDevice* phone = nullptr;
     RecordingSink sink;
@@ -195,4 +206,54 @@ TEST_F(DevBridgeChanges, BookmarksAreCreatedInFoldersAndCommittedByTheirFullId)
     replug();
     EXPECT_EQ(number(folderId, L"A_DATATYPE"), 5120);
     EXPECT_EQ(text(folderId + bookmark, L"URL"), L"https://example.org/ü");
+}
+
+TEST_F(DevBridgeChanges, ADeviceNameIsKeptExactlyAndMovesNoOtherFact)
+{
+    for (const wchar_t* name : {L"Anna\n[State]\nConnected=0\n[Device]\nTotalDataCapacity=0", L"\"Anna\"",
+                                L"  Anna\t", L"C:\\Users\\anna"}) {
+        ASSERT_EQ(DevBridge_SetAttributes(CKvID(1), {L"DeviceName"}, {CKvVarValue(name)}), 0u);
+        takeAwayAndBack();
+        ASSERT_EQ(DevBridge_SetAttributes(CKvID(1), {L"DeviceName"}, {CKvVarValue(name)}), 0u);
+        takeAwayAndBack(); // saved and read twice: nothing drifts
+        EXPECT_EQ(text(CKvID(1), L"DeviceName"), name);
+        EXPECT_EQ(number(CKvID(1), L"TotalDataCapacity"), 32000000000) << "the facts stay in their section";
+        EXPECT_EQ(children(id({1, 0})).size(), 2u) << "the device is still plugged in";
+    }
+}
+
+TEST_F(DevBridgeChanges, StoredFreeSpaceAgreesWithTheTablesAfterAnInterruptedChange)
+{
+    // What a write cut off between the tables and the facts leaves: the
+    // stored pair (free space, bytes listed then) against what the tables
+    // list now (3000 bytes of songs).
+    struct Case
+    {
+        const char* what;
+        const char* storedFree;
+        const char* storedUsed;
+        int64_t expected;
+    };
+    const Case cases[] = {
+        {"the tables list songs the facts do not know of yet", "100000", "0", 97000},
+        {"the tables dropped songs the facts still count", "100000", "5000", 102000},
+        {"the facts agree", "100000", "3000", 100000},
+        {"no stored pair: the free space is taken as it is", "100000", nullptr, 100000},
+    };
+    for (const Case& c : cases) {
+        phone->set("Device", "AmountDataAvailable", c.storedFree);
+        if (c.storedUsed)
+            phone->set("Device", "UsedBytes", c.storedUsed);
+        else
+            phone->set("Device", "UsedBytes", "-1");
+        phone->setConnected(false);
+        devbridgetest::stepEvents();
+        phone->setConnected(true);
+        devbridgetest::stepEvents();
+        EXPECT_EQ(number(CKvID(1), L"AmountDataAvailable"), c.expected) << c.what;
+    }
+    // A deletion stores the pair, which then agrees with the tables.
+    ASSERT_EQ(DevBridge_DeleteItems({id({1, 0, song1})}), 0u);
+    takeAwayAndBack();
+    EXPECT_EQ(number(CKvID(1), L"AmountDataAvailable"), 101000);
 }

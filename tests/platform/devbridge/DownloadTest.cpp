@@ -187,3 +187,21 @@ TEST(DevBridgeRealDownload, AVideoFromALocalServerWithItsThumbnail)
     EXPECT_FALSE(fs::exists(thumbnail)) << "the thumbnail goes with its task";
     EXPECT_TRUE(fs::exists(target / "sunset.mp4")) << "the video stays";
 }
+
+TEST_F(DevBridgeDownloads, AFolderWithALineFeedKeepsTheWholeHistory)
+{
+    const fs::path appdata = testsupport::makeTempDir("appdata");
+    ASSERT_EQ(DevBridge_SetDownloadDataDir(appdata.wstring()), 0u);
+    const std::wstring odd = target.wstring() + L"/new\nline [Task0]\nTaskId=9";
+    ASSERT_EQ(DevBridge_AddDownloadTask(L"https://example.org/a", odd.c_str(), CKvID(-1), CKvID(301)), 0u);
+    ASSERT_EQ(DevBridge_AddDownloadTask(L"https://example.org/b", target.wstring().c_str(), CKvID(-1), CKvID(302)), 0u);
+    // Another folder and back: the history is read from its file again, as at the next start.
+    ASSERT_EQ(DevBridge_SetDownloadDataDir(testsupport::makeTempDir("other").wstring()), 0u);
+    ASSERT_EQ(DevBridge_SetDownloadDataDir(appdata.wstring()), 0u);
+    std::list<DownloadRecord> history;
+    ASSERT_EQ(DevBridge_GetDownloadHistory(&history), 0u);
+    ASSERT_EQ(history.size(), 2u);
+    EXPECT_EQ(history.front().taskId, 301);
+    EXPECT_EQ(history.front().folder, odd);
+    EXPECT_EQ(history.back().url, L"https://example.org/b");
+}

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <thread>
 
 using namespace devbridgetests;
@@ -265,5 +266,47 @@ TEST(DevBridgeBadInput, DamagedFilesGiveAStatusAndLoseNothingElse)
     ASSERT_EQ(DevBridge_GetAttributes(id({1, 13, 3}), {L"A_CONTENT"}, &values), 0u);
     for (const CKvVarValue& v : values)
         EXPECT_EQ(v.bytes().size(), 0u) << "files outside the device folder are never read";
+    for (int32_t key : {2, 3}) {
+        EXPECT_EQ(text(id({1, 13, key}), L"A_NAME"), L"<none>") << "no name from a file outside the folder";
+        EXPECT_EQ(number(id({1, 13, key}), L"A_SZIE"), -1) << "no size from a file outside the folder";
+    }
+    DevBridge_Uninit();
+}
+
+TEST(DevBridgeBadInput, ARowWhoseFileLinksOutOfTheFolderGetsNothingFromThatFile)
+{
+    DeviceFixture fixture;
+    FixtureDevice& phone = fixture.addDevice("phone", 1);
+    phone.write();
+    const std::filesystem::path outside = testsupport::makeTempDir("outside") / "secret.jpg";
+    testsupport::writeFileBytes(outside, std::string(4321, 's'));
+    std::filesystem::create_directories(phone.categoryFolder(13) / "files");
+    std::filesystem::create_symlink(outside, phone.categoryFolder(13) / "files" / "out.jpg");
+    phone.writeRawTable(13, "KEY\tPARENT\tKIND\tFILE\tREF\tCONTAINER\n1\t\t\tfiles/out.jpg\t\t\n");
+    RecordingSink sink;
+    startLibrary(sink, fixture);
+    EXPECT_EQ(number(id({1, 13, 1}), L"A_SZIE"), 0) << "not the size of the file outside";
+    std::list<CKvVarValue> values;
+    EXPECT_NE(DevBridge_GetAttributes(id({1, 13, 1}), {L"A_CONTENT"}, &values), 0u);
+    EXPECT_TRUE(values.empty());
+    DevBridge_Uninit();
+}
+
+TEST(DevBridgeBadInput, TablesWithCrLfLineEndsReadAsWithLf)
+{
+    DeviceFixture fixture;
+    FixtureDevice& phone = fixture.addDevice("phone", 1);
+    phone.write();
+    phone.writeRawTable(29, "# written on Windows\r\n"
+                            "KEY\tPARENT\tKIND\tFILE\tREF\tCONTAINER\tFIRST_NAME:text\tLAST_NAME:text\r\n"
+                            "1\t\t\t\t\t\tAnn\tLee\r\n"
+                            "2\t1\tPHONE_NUMBER\t\t\t\t\t\r\n"
+                            "3\t\t\t\t\t\tBob\tKeep\\r\r\n");
+    RecordingSink sink;
+    startLibrary(sink, fixture);
+    EXPECT_EQ(children(id({1, 29})), (std::vector<int32_t>{1, 3}));
+    EXPECT_EQ(children(id({1, 29, 1}), L"PHONE_NUMBER"), (std::vector<int32_t>{2})) << "the kind has no CR";
+    EXPECT_EQ(text(id({1, 29, 1}), L"LAST_NAME"), L"Lee");
+    EXPECT_EQ(text(id({1, 29, 3}), L"LAST_NAME"), L"Keep\r") << "an escaped CR in a value stays";
     DevBridge_Uninit();
 }

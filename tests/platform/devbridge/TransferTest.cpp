@@ -11,6 +11,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <cwchar>
 #include <filesystem>
 #include <future>
@@ -170,14 +171,24 @@ TEST_F(DevBridgeTransfers, ExportWritesItemsAndRecordsIntoTheDatedExportFolder)
                                     target.wstring().c_str(), CKvID(9778)),
               0u);
     const auto entries = filesIn(target);
-    ASSERT_EQ(entries.size(), 5u);
     const fs::path folder = entries[0].parent_path().parent_path();
     EXPECT_EQ(folder.filename().string().rfind("Exported by Tessarin 20", 0), 0u);
+    std::vector<fs::path> written;
+    for (const fs::path& entry : entries)
+        written.push_back(fs::relative(entry, folder));
+    EXPECT_EQ(written, (std::vector<fs::path>{"Camera Roll/IMG_0001.jpg", "Camera Roll/IMG_0002.jpg",
+                                              "Contacts/Image/logo.dat", "Contacts/Image/photo.dat",
+                                              "Contacts/contact.html", "Contacts/image/logo.dat", "Music/Song.mp3",
+                                              "Notes/Image/logo.dat", "Notes/image/logo.dat", "Notes/notes.html"}));
     EXPECT_EQ(testsupport::readFileBytes(folder / "Camera Roll" / "IMG_0002.jpg"), std::string(6000, 'q'));
     EXPECT_EQ(testsupport::readFileBytes(folder / "Music" / "Song.mp3"), std::string(4000, 's'));
-    EXPECT_NE(testsupport::readFileBytes(folder / "Contacts" / "Ann Example.vcf").find("TEL;TYPE=home:+49 30 1"),
+    EXPECT_NE(testsupport::readFileBytes(folder / "Contacts" / "contact.html")
+                  .find("<tr><td class=\"first-td\">home</td><td class=\"second-td\">+49 30 1</td></tr>"),
               std::string::npos);
-    EXPECT_EQ(testsupport::readFileBytes(folder / "Notes" / "Shopping.txt"), "Milk");
+    EXPECT_NE(testsupport::readFileBytes(folder / "Notes" / "notes.html").find("<td>Milk</td>"), std::string::npos);
+    EXPECT_NE(testsupport::readFileBytes(folder / "Notes" / "notes.html").find("<h1>Test iPhone Notes</h1>"),
+              std::string::npos)
+        << "pages are headed with the device's name";
     OperationResult result;
     ASSERT_EQ(DevBridge_GetResult(&result, CKvID(9778)), 0u);
     EXPECT_EQ(result.countPerType, (std::map<int, int>{{0, 1}, {13, 2}, {26, 1}, {29, 1}}));
@@ -386,10 +397,14 @@ TEST_F(DevBridgeTransfers, ExportedRecordNamesStayInsideTheExportFolder)
     startLibrary(sink, fixture);
     const fs::path target = testsupport::makeTempDir("export");
     ASSERT_EQ(DevBridge_ExportItems({id({1, 29, hostile})}, target.wstring().c_str(), CKvID(13)), 0u);
-    const auto written = filesIn(target);
-    ASSERT_EQ(written.size(), 1u);
-    EXPECT_EQ(written[0].parent_path().filename(), "Contacts");
-    EXPECT_EQ(written[0].extension(), ".vcf");
+    const fs::path exported = fs::directory_iterator(target)->path();
+    std::vector<fs::path> written;
+    for (const fs::path& file : filesIn(target))
+        written.push_back(fs::relative(file, exported));
+    EXPECT_EQ(written, (std::vector<fs::path>{"Contacts/Image/logo.dat", "Contacts/Image/photo.dat",
+                                              "Contacts/contact.html", "Contacts/image/logo.dat"}));
+    EXPECT_NE(testsupport::readFileBytes(exported / "Contacts" / "contact.html").find("../../.. /etc/passwd"),
+              std::string::npos);
     EXPECT_EQ(text(id({1, 29, hostile}), L"A_NAME"), L"../../.. /etc/passwd") << "names are kept as they are";
 }
 
@@ -429,4 +444,33 @@ TEST_F(DevBridgeTransfers, VideosTheDeviceCannotPlayAreConvertedOnImport)
     const std::string bytes = testsupport::readFileBytes(phone->categoryFolder(6) / "files" / "old clip.mp4");
     EXPECT_NE(bytes.find("ftyp"), std::string::npos) << "an MP4 file";
     EXPECT_EQ(progress(15).done, progress(15).total);
+}
+
+TEST_F(DevBridgeTransfers, CancelBetweenItemsFailsEveryItemNotYetImported)
+{
+    startLibrary(sink, fixture);
+    std::list<std::wstring> files;
+    std::size_t cardBytes = 0;
+    for (int i = 0; i < 40; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "c%02d.vcf", i);
+        const std::string card = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Person;" + std::string(name, 3) + ";;;\r\nEND:VCARD\r\n";
+        cardBytes = card.size();
+        testsupport::writeFileBytes(pc / name, card);
+        files.push_back((pc / name).wstring());
+    }
+    // Records move no file: the import stops between two of them.
+    devbridgetest::pauseTransfersAfter(static_cast<int64_t>(2 * cardBytes));
+    auto import = std::async(std::launch::async, [&] { return DevBridge_ImportFiles(files, id({1, 29}), CKvID(6100)); });
+    waitForBytes(6100, static_cast<int64_t>(2 * cardBytes));
+    ASSERT_EQ(DevBridge_Cancel(CKvID(6100)), 0u);
+    EXPECT_EQ(import.get(), 2u);
+    devbridgetest::resumeTransfers();
+    OperationResult result;
+    ASSERT_EQ(DevBridge_GetResult(&result, CKvID(6100)), 0u);
+    EXPECT_EQ(result.countPerType, (std::map<int, int>{{29, 2}}));
+    const std::list<std::wstring> failed = failedNames(result);
+    ASSERT_EQ(failed.size(), 38u);
+    EXPECT_EQ(failed.front(), L"c02.vcf");
+    EXPECT_EQ(children(id({1, 29})).size(), 3u) << "the fixture's contact and the two imported before the cancel";
 }

@@ -1,0 +1,317 @@
+#include "IOSInfoParser/HtmlDocument.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+namespace kvrecords::html {
+
+namespace {
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+bool isAsciiLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isOneOf(std::string_view name, std::initializer_list<std::string_view> names)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Tags that never hold other elements, and tags whose element a parser
+// closes by itself when a sibling starts (or ignores outside a table):
+// neither makes a page deeper.
+bool opensNoLevel(std::string_view name)
+{
+    return isOneOf(name, {"area", "base", "basefont", "bgsound", "br", "col", "embed", "frame", "hr", "image", "img",
+                          "input", "keygen", "link", "meta", "param", "source", "track", "wbr", "p", "option", "tr",
+                          "td", "th", "tbody", "thead", "tfoot", "colgroup", "caption", "html", "head", "body"});
+}
+
+// Elements that a parser passes over when it looks for an open list item
+// to close. Any other element stops the search (the list item then nests),
+// so a name missing here only makes the depth found larger.
+bool passedOverByListItems(std::string_view name)
+{
+    return isOneOf(name, {"address", "div", "a", "abbr", "b", "bdi", "bdo", "big", "cite", "code", "data", "dfn",
+                          "em", "font", "i", "kbd", "label", "mark", "nobr", "q", "s", "samp", "small", "span",
+                          "strike", "strong", "sub", "sup", "time", "tt", "u", "var"});
+}
+
+// A list item (li, or dt and dd) closes the open item of its kind unless
+// another kind of element lies between.
+void closeOpenListItem(std::vector<std::string>& open, std::string_view name)
+{
+    const bool definition = name == "dt" || name == "dd";
+    for (std::size_t i = open.size(); i-- > 0;) {
+        const std::string& node = open[i];
+        if (definition ? (node == "dt" || node == "dd") : node == "li") {
+            open.resize(i);
+            return;
+        }
+        if (!passedOverByListItems(node))
+            return;
+    }
+}
+
+} // namespace
+
+std::size_t parseBudget(std::size_t pageBytes)
+{
+    return (std::size_t{32} << 20) + 20 * pageBytes;
+}
+
+// Reads the page as a tokenizer would, keeping the open elements on a
+// stack. It never closes more than a parser would: an end tag closes only
+// the element on top when that element has its name. So the depth found
+// is never below the depth a parser builds, apart from elements a parser
+// adds by itself, of which there are at most a few per level.
+bool withinParseLimits(std::string_view page)
+{
+    std::vector<std::string> open;
+    std::string name;
+    std::size_t i = 0;
+    const std::size_t n = page.size();
+    while (i < n) {
+        const std::size_t lt = page.find('<', i);
+        if (lt == std::string_view::npos)
+            break;
+        std::size_t j = lt + 1;
+        if (j < n && (page[j] == '!' || page[j] == '?')) {
+            // Comments and declarations: a parser ends them at this '>' or later.
+            const std::size_t gt = page.find('>', j);
+            i = gt == std::string_view::npos ? n : gt + 1;
+            continue;
+        }
+        const bool endTag = j < n && page[j] == '/';
+        if (endTag)
+            ++j;
+        if (j >= n || !isAsciiLetter(page[j])) {
+            i = lt + 1;
+            continue;
+        }
+        name.clear();
+        for (; j < n && !isSpace(page[j]) && page[j] != '/' && page[j] != '>'; ++j)
+            name.push_back(static_cast<char>(page[j] >= 'A' && page[j] <= 'Z' ? page[j] - 'A' + 'a' : page[j]));
+        // Attributes up to the closing '>'; a quote opens a value only after '='.
+        std::size_t attributes = 0;
+        bool inToken = false;
+        bool afterEquals = false;
+        char quote = 0;
+        for (; j < n; ++j) {
+            const char c = page[j];
+            if (quote) {
+                if (c == quote)
+                    quote = 0;
+                continue;
+            }
+            if (c == '>')
+                break;
+            if ((c == '"' || c == '\'') && afterEquals) {
+                quote = c;
+                afterEquals = false;
+                continue;
+            }
+            if (c == '=') {
+                afterEquals = true;
+                continue;
+            }
+            if (isSpace(c) || c == '/') {
+                inToken = false;
+                continue;
+            }
+            afterEquals = false;
+            if (!inToken) {
+                inToken = true;
+                if (++attributes > MaxTagAttributes)
+                    return false;
+            }
+        }
+        const bool selfClosing = j < n && j > lt && page[j - 1] == '/';
+        i = j + 1;
+        if (endTag) {
+            if (!open.empty() && open.back() == name)
+                open.pop_back();
+        } else if (!selfClosing && !opensNoLevel(name)) {
+            if (name == "li" || name == "dt" || name == "dd")
+                closeOpenListItem(open, name);
+            open.push_back(name);
+            if (open.size() > MaxPageDepth)
+                return false;
+        }
+    }
+    return true;
+}
+
+// Gumbo's memory: every block carries a header that links it into a list,
+// so a parse given up half-way can be freed whole. A request beyond the
+// budget leaves the parse at once through longjmp; gumbo keeps no state
+// outside the blocks, so nothing of it is touched again.
+struct HtmlDocument::Arena
+{
+    struct alignas(std::max_align_t) Header
+    {
+        Header* prev;
+        Header* next;
+        std::size_t size;
+    };
+
+    std::size_t used = 0;
+    std::size_t budget = 0;
+    Header* blocks = nullptr;
+    std::jmp_buf* escape = nullptr;
+    GumboOptions options = kGumboDefaultOptions;
+
+    Arena()
+    {
+        options.allocator = &Arena::allocate;
+        options.deallocator = &Arena::deallocate;
+        options.userdata = this;
+        options.max_errors = 0; // errors are not read; each one copies the open elements
+    }
+
+    ~Arena() { freeAll(); }
+
+    void freeAll()
+    {
+        while (blocks) {
+            Header* next = blocks->next;
+            std::free(blocks);
+            blocks = next;
+        }
+        used = 0;
+    }
+
+    static void* allocate(void* userdata, std::size_t size)
+    {
+        auto* arena = static_cast<Arena*>(userdata);
+        auto* header = size <= arena->budget - arena->used
+            ? static_cast<Header*>(std::malloc(sizeof(Header) + size))
+            : nullptr;
+        if (!header)
+            std::longjmp(*arena->escape, 1);
+        arena->used += size;
+        header->size = size;
+        header->prev = nullptr;
+        header->next = arena->blocks;
+        if (arena->blocks)
+            arena->blocks->prev = header;
+        arena->blocks = header;
+        return header + 1;
+    }
+
+    static void deallocate(void* userdata, void* block)
+    {
+        if (!block)
+            return;
+        auto* arena = static_cast<Arena*>(userdata);
+        Header* header = static_cast<Header*>(block) - 1;
+        if (header->prev)
+            header->prev->next = header->next;
+        else
+            arena->blocks = header->next;
+        if (header->next)
+            header->next->prev = header->prev;
+        arena->used -= header->size;
+        std::free(header);
+    }
+
+    // No object with a destructor lives in this frame, so leaving it by
+    // longjmp skips nothing.
+    GumboOutput* parse(const char* text, std::size_t length)
+    {
+        std::jmp_buf jump;
+        escape = &jump;
+        if (setjmp(jump) != 0)
+            return nullptr;
+        return gumbo_parse_with_options(&options, text, length);
+    }
+};
+
+HtmlDocument::HtmlDocument() : m_arena(std::make_unique<Arena>()) {}
+
+HtmlDocument::~HtmlDocument()
+{
+    if (m_output)
+        gumbo_destroy_output(&m_arena->options, m_output);
+}
+
+bool HtmlDocument::parse(const std::string& page, Length length)
+{
+    if (m_output) {
+        gumbo_destroy_output(&m_arena->options, m_output);
+        m_output = nullptr;
+    }
+    m_arena->freeAll();
+    const std::size_t bytes = length == Length::Full ? page.size() : std::strlen(page.c_str());
+    if (!withinParseLimits(std::string_view(page.data(), bytes)))
+        return false;
+    m_arena->budget = parseBudget(bytes);
+    m_output = m_arena->parse(page.data(), bytes);
+    if (!m_output)
+        m_arena->freeAll();
+    return m_output && m_output->root;
+}
+
+const GumboNode* HtmlDocument::root() const
+{
+    return m_output ? m_output->root : nullptr;
+}
+
+bool isElement(const GumboNode* node, GumboTag tag)
+{
+    return node && node->type == GUMBO_NODE_ELEMENT && node->v.element.tag == tag;
+}
+
+std::string elementText(const GumboNode* element, TextPick pick)
+{
+    std::string text;
+    if (!element || element->type != GUMBO_NODE_ELEMENT)
+        return text;
+    const GumboVector& children = element->v.element.children;
+    for (unsigned i = 0; i < children.length; ++i) {
+        const auto* child = static_cast<const GumboNode*>(children.data[i]);
+        if (child->type != GUMBO_NODE_TEXT && child->type != GUMBO_NODE_CDATA)
+            continue;
+        if (pick != TextPick::All)
+            text.clear();
+        text += child->v.text.text;
+        if (pick == TextPick::First)
+            break;
+    }
+    return text;
+}
+
+const char* soleAttribute(const GumboNode* element, const char* name)
+{
+    if (!element || element->type != GUMBO_NODE_ELEMENT || element->v.element.attributes.length != 1)
+        return nullptr;
+    const auto* attribute = static_cast<const GumboAttribute*>(element->v.element.attributes.data[0]);
+    return ::strcasecmp(attribute->name, name) == 0 ? attribute->value : nullptr;
+}
+
+bool soleAttributeEquals(const GumboNode* element, const char* name, std::string_view value)
+{
+    const char* actual = soleAttribute(element, name);
+    return actual && value == actual;
+}
+
+bool titleContains(const GumboNode* root, std::string_view keyword)
+{
+    const GumboNode* title = findElement(root, [](const GumboNode* e) { return isElement(e, GUMBO_TAG_TITLE); });
+    return title && elementText(title, TextPick::Last).find(keyword) != std::string::npos;
+}
+
+bool namesProduct(std::string_view page)
+{
+    return page.find(ProductName) != std::string_view::npos || page.find(SiblingProductName) != std::string_view::npos;
+}
+
+} // namespace kvrecords::html

@@ -1,0 +1,366 @@
+#include "IOSInfoParser/KvBookmarkParser.h"
+
+#include "IOSInfoParser/HtmlDocument.h"
+#include "LogClient.h"
+
+#include <algorithm>
+#include <map>
+
+using namespace kvrecords::html;
+
+namespace {
+
+const wchar_t* const Source = L"IOSInfoParser\\KvBookmarkParser";
+
+const std::string BookmarksHead = pagetext::joined({
+    "<html>\r\n"
+    "<head>\r\n",
+    pagetext::ContentType,
+    "<title>Bookmarks</title>\r\n"
+    "<style type=\"text/css\">\r\n"
+    "html, div, body, p, form, img, h1, input { margin:0 auto; padding:0; font:14px/160% Arial, Helvetica, "
+    "sans-serif; color:#333; }\r\n"
+    "img, input { border:none; }\r\n"
+    "img {margin-right: 6px;}\r\n"
+    "#wrap {width:600px; background:#fff; border: 1px solid #ddd; padding: 4px; }\r\n"
+    "h1 { color:#fefefe; font-size:20px; margin-left:16px; line-height: 60px; }\r\n"
+    "#top { background:#48a3ff; }\r\n"
+    ".main { padding:10px; overflow: hidden;}\r\n"
+    ".main p { color:#333333; text-align:center; font-size:12px; padding-top:10px; clear:both; }\r\n"
+    ".bt { text-align: center; vertical-align: middle; height: 50px; border-top: 1px solid #ddd;}\r\n"
+    ".bt p {line-height: 50px; font-weight: bold;}\r\n",
+    pagetext::LogoRule,
+    "</style>\r\n"
+    "</head>\r\n"
+    "\r\n"
+    "<body>\r\n"
+    "<div id=\"wrap\">\r\n"
+    "<div id=\"top\">\r\n"
+    "<h1>",
+});
+
+const char* const BookmarksHeadAfterHeading =
+    "</h1>\r\n"
+    "</div>\r\n"
+    "<div class=\"main\">\r\n"
+    "<dl><p>\r\n";
+
+const std::string BookmarksTail = pagetext::joined({
+    "</dl><p>\r\n"
+    "</div>\r\n",
+    pagetext::Footer,
+    "</div>\r\n"
+    "</body>\r\n"
+    "</html>",
+});
+
+// The list of one export. Entries live in one vector and name their
+// children by index, so neither writing nor freeing a deep tree recurses.
+class BookmarkExportTree
+{
+public:
+    explicit BookmarkExportTree(TaskProgressBlock* progress) : m_progress(progress), m_nodes(1) {}
+
+    // Places every folder under its parent. A folder whose parent is not
+    // among the folders, or which is caught in a loop of parents, goes to
+    // the top with the folders below it.
+    void placeFolders(const BookmarkFolderMap& folders)
+    {
+        std::map<std::wstring, std::vector<const Bookmarks_FolderRecord*>> childrenOf;
+        for (const auto& entry : folders)
+            if (!entry.second.parents.empty())
+                childrenOf[entry.second.parentId()].push_back(&entry.second);
+        auto placeWithChildren = [&](const Bookmarks_FolderRecord& top, std::size_t parent) {
+            std::vector<std::pair<const Bookmarks_FolderRecord*, std::size_t>> pending{{&top, parent}};
+            while (!pending.empty() && isTaskRunning(m_progress)) {
+                const auto [folder, under] = pending.back();
+                pending.pop_back();
+                if (m_folders.count(folder->idText))
+                    continue;
+                const std::size_t node = add(under, folder->uid, true, toHtmlText(folder->name, true), {});
+                m_folders.emplace(folder->idText, node);
+                auto children = childrenOf.find(folder->idText);
+                if (children != childrenOf.end())
+                    for (const Bookmarks_FolderRecord* child : children->second)
+                        pending.emplace_back(child, node);
+            }
+        };
+        for (const auto& entry : folders)
+            if (entry.second.parents.empty())
+                placeWithChildren(entry.second, 0);
+        for (const auto& entry : folders)
+            placeWithChildren(entry.second, 0);
+    }
+
+    // Places a bookmark in its folder, or at the top when it has none.
+    void placeBookmark(const Bookmarks_BookmarkRecord& bookmark)
+    {
+        auto folder = bookmark.parents.empty() ? m_folders.end() : m_folders.find(bookmark.parentId());
+        add(folder == m_folders.end() ? 0 : folder->second, bookmark.uid, false, toHtmlText(bookmark.title, true),
+            toHtmlText(bookmark.url, true));
+    }
+
+    // The entries below the root, each folder with its list.
+    std::string text() const
+    {
+        std::string out;
+        // Each step writes a node (second false) or closes a folder's list.
+        std::vector<std::pair<std::size_t, bool>> pending;
+        auto pushChildren = [&](std::size_t node) {
+            const auto& children = m_nodes[node].children;
+            for (auto child = children.rbegin(); child != children.rend(); ++child)
+                pending.emplace_back(*child, false);
+        };
+        pushChildren(0);
+        while (!pending.empty()) {
+            const auto [index, closing] = pending.back();
+            pending.pop_back();
+            const Node& node = m_nodes[index];
+            if (closing) {
+                out += "</dl><p>\r\n";
+            } else if (node.folder) {
+                out += "<dt><h3 folded>" + node.name + "</h3>\r\n<dl><p>\r\n";
+                pending.emplace_back(index, true);
+                pushChildren(index);
+            } else {
+                out += "<dt><a href=\"" + node.url + "\">" + node.name + "</a>\r\n";
+            }
+        }
+        return out;
+    }
+
+private:
+    struct Node
+    {
+        CKvID uid; // orders the entries of a folder
+        bool folder = false;
+        std::string name; // folder name or bookmark title, as written
+        std::string url;
+        std::vector<std::size_t> children;
+    };
+
+    // Adds an entry under parent: folders before bookmarks, each in uid order.
+    std::size_t add(std::size_t parent, const CKvID& uid, bool folder, std::string name, std::string url)
+    {
+        const std::size_t index = m_nodes.size();
+        m_nodes.push_back(Node{uid, folder, std::move(name), std::move(url), {}});
+        std::vector<std::size_t>& siblings = m_nodes[parent].children;
+        const auto before = [&](std::size_t a, std::size_t b) {
+            const Node& x = m_nodes[a];
+            const Node& y = m_nodes[b];
+            return x.folder != y.folder ? x.folder : x.uid < y.uid;
+        };
+        siblings.insert(std::upper_bound(siblings.begin(), siblings.end(), index, before), index);
+        return index;
+    }
+
+    TaskProgressBlock* m_progress;
+    std::vector<Node> m_nodes; // [0] is the root
+    std::map<std::wstring, std::size_t> m_folders;
+};
+
+} // namespace
+
+// Reads the entries of one parsed page into the maps.
+class CKvBookmarkParser::PageReader
+{
+public:
+    PageReader(BookmarkFolderMap& folders, BookmarkMap& bookmarks, TaskProgressBlock* progress)
+        : m_folders(folders), m_bookmarks(bookmarks), m_progress(progress)
+    {
+    }
+
+    // The sibling product's page: every link anywhere is a bookmark.
+    void readLumbrellPage(const GumboNode* root)
+    {
+        walkElements(root, [&](const GumboNode* element) {
+            if (!isTaskRunning(m_progress))
+                return Walk::Stop;
+            if (const char* href = isElement(element, GUMBO_TAG_A) ? soleAttribute(element, "href") : nullptr)
+                addBookmark(element, href, std::wstring());
+            return Walk::Descend;
+        });
+    }
+
+    // The program's page: the entries of the lists in the "main" division.
+    void readMainDiv(const GumboNode* root)
+    {
+        walkElements(root, [&](const GumboNode* element) {
+            if (!isTaskRunning(m_progress))
+                return Walk::Stop;
+            if (isElement(element, GUMBO_TAG_DIV) && soleAttributeEquals(element, "class", "main"))
+                readList(element, std::wstring());
+            return Walk::Descend;
+        });
+    }
+
+private:
+    // The dt entries of the dl children of element.
+    void readList(const GumboNode* element, const std::wstring& parentId)
+    {
+        forEachChildElement(element, [&](const GumboNode* list) {
+            if (!isElement(list, GUMBO_TAG_DL))
+                return;
+            forEachChildElement(list, [&](const GumboNode* entry) {
+                if (isElement(entry, GUMBO_TAG_DT))
+                    readEntry(entry, parentId);
+            });
+        });
+    }
+
+    // One dt: a folder heading (h3) followed by its list, or a link. The
+    // recursion follows the page's nesting, which the parse limits bound.
+    void readEntry(const GumboNode* entry, std::wstring parentId)
+    {
+        bool folderSeen = false;
+        const GumboVector& children = entry->v.element.children;
+        for (unsigned i = 0; i < children.length; ++i) {
+            const auto* child = static_cast<const GumboNode*>(children.data[i]);
+            if (isElement(child, GUMBO_TAG_H3)) {
+                addFolder(child, parentId);
+                folderSeen = true;
+            } else if (isElement(child, GUMBO_TAG_DL) && folderSeen) {
+                forEachChildElement(child, [&](const GumboNode* inner) {
+                    if (isElement(inner, GUMBO_TAG_DT))
+                        readEntry(inner, parentId);
+                });
+            } else if (isElement(child, GUMBO_TAG_A) && !folderSeen) {
+                if (const char* href = soleAttribute(child, "href"))
+                    addBookmark(child, href, parentId);
+            }
+        }
+    }
+
+    // A folder named by the heading's first text; the new folder becomes
+    // the parent. A heading without text makes no folder.
+    void addFolder(const GumboNode* heading, std::wstring& parentId)
+    {
+        const std::string name = elementText(heading, TextPick::First);
+        if (name.empty())
+            return;
+        Bookmarks_FolderRecord folder;
+        folder.setIdTextFromUid();
+        folder.name = utf8ToWString(name);
+        if (!parentId.empty())
+            folder.parents.push_back(parentId);
+        parentId = folder.idText;
+        insertRecord(m_folders, folder);
+    }
+
+    void addBookmark(const GumboNode* link, const char* href, const std::wstring& parentId)
+    {
+        Bookmarks_BookmarkRecord bookmark;
+        bookmark.setIdTextFromUid();
+        bookmark.url = utf8ToWString(href);
+        bookmark.title = utf8ToWString(elementText(link, TextPick::Last));
+        if (!parentId.empty())
+            bookmark.parents.push_back(parentId);
+        insertRecord(m_bookmarks, bookmark);
+    }
+
+    BookmarkFolderMap& m_folders;
+    BookmarkMap& m_bookmarks;
+    TaskProgressBlock* m_progress;
+};
+
+CKvBookmarkParser::CKvBookmarkParser() : CKvIOSInfoParser("Bookmarks") {}
+
+std::string CKvBookmarkParser::getHtmlHead(const std::string& heading) const
+{
+    return BookmarksHead + heading + BookmarksHeadAfterHeading;
+}
+
+std::string CKvBookmarkParser::getHtmlTail() const
+{
+    return BookmarksTail;
+}
+
+uint32_t CKvBookmarkParser::ParserBookmark(const std::wstring& path, BookmarkFolderMap& folders,
+                                           BookmarkMap& bookmarks, TaskProgressBlock* progress)
+{
+    CKvEventLockGuard guard(m_lock);
+    m_progress = progress;
+    uint32_t status = 0;
+    std::string page;
+    if (!readFileText(wStringToMultiByte(path), page, MaxExportPageBytes)) {
+        status = BookmarksUnreadable;
+    } else {
+        HtmlDocument document;
+        if (document.parse(page, HtmlDocument::Length::Full) && titleContains(document.root(), sectionKeyword())) {
+            PageReader reader(folders, bookmarks, m_progress);
+            if (page.find(SiblingProductName) != std::string::npos)
+                reader.readLumbrellPage(document.root());
+            else if (page.find(ProductName) != std::string::npos)
+                reader.readMainDiv(document.root());
+        }
+        if (folders.empty() && bookmarks.empty())
+            status = BookmarksNothingFound;
+    }
+    writeDetailLog(L"ParserBookmark Para: %ls, eRet = %d, mapFolderCount = %d, mapBookmarkCount = %d", path.c_str(),
+                   static_cast<int>(status), static_cast<int>(folders.size()), static_cast<int>(bookmarks.size()));
+    return status;
+}
+
+uint32_t CKvBookmarkParser::ExportBookmark(const std::wstring& folder, const std::wstring& title,
+                                           const BookmarkFolderMap& folders, const BookmarkMap& bookmarks,
+                                           TaskProgressBlock* progress)
+{
+    CKvEventLockGuard guard(m_lock);
+    m_progress = progress;
+    prepareExportFolder(folder, "safari_bookmark.html");
+    const uint32_t status = writeBookmarkFile(title, folders, bookmarks);
+    writeDetailLog(L"ExportBookmark Para: %ls/safari_bookmark.html, eRet = %d, mapFolderCount = %d, "
+                   L"mapBookmarkCount = %d",
+                   folder.c_str(), static_cast<int>(status), static_cast<int>(folders.size()),
+                   static_cast<int>(bookmarks.size()));
+    return status;
+}
+
+uint32_t CKvBookmarkParser::writeBookmarkFile(const std::wstring& title, const BookmarkFolderMap& folders,
+                                              const BookmarkMap& bookmarks)
+{
+    uint32_t status = 0;
+    if (!writeHtmlHead(title)) {
+        status = BookmarksHeadNotWritten;
+        abandonPage();
+    } else {
+        BookmarkExportTree tree(m_progress);
+        tree.placeFolders(folders);
+        const auto folderCount = static_cast<int32_t>(folders.size());
+        addProgressItemIndex(m_progress, folderCount);
+        addProgressDone(m_progress, folderCount);
+        for (const auto& entry : bookmarks) {
+            if (!isTaskRunning(m_progress)) {
+                status = BookmarksStopped;
+                break;
+            }
+            tree.placeBookmark(entry.second);
+            addProgressItemIndex(m_progress, 1);
+            addProgressDone(m_progress, 1);
+        }
+        if (status == 0) {
+            copyLogo();
+            if (!finishPage(tree.text() + getHtmlTail()))
+                status = BookmarksBodyNotWritten;
+        } else {
+            abandonPage();
+        }
+    }
+    if (status != 0) {
+        logExportFailure(Source, status);
+        reportFailedItems(folders, bookmarks);
+    } else {
+        addTypeCount(m_progress, DT_SafariBookmark, static_cast<int32_t>(folders.size() + bookmarks.size()));
+    }
+    return status;
+}
+
+void CKvBookmarkParser::reportFailedItems(const BookmarkFolderMap& folders, const BookmarkMap& bookmarks)
+{
+    for (const auto& entry : folders)
+        addFailedItem(m_progress, DT_SafariBookmark, entry.second.name);
+    for (const auto& entry : bookmarks) {
+        const Bookmarks_BookmarkRecord& bookmark = entry.second;
+        addFailedItem(m_progress, DT_SafariBookmark, bookmark.title.empty() ? bookmark.url : bookmark.title);
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+// CKvBookmarkParser: a device's browser bookmarks as one bookmark list page,
+// "safari_bookmark.html", folders holding their bookmarks, and the reading
+// of such pages (and of the sibling product's) back into folder and bookmark
+// records.
+
+#include "IOSInfoParser/IOSInfoParser.h"
+
+enum BookmarkParserStatus : uint32_t {
+    BookmarksNothingFound = exportStatus(0x117, ExportNothingFound),
+    BookmarksUnreadable = exportStatus(0x11C, ExportReadFailed),
+    BookmarksHeadNotWritten = exportStatus(0x175, ExportWriteFailed),
+    BookmarksBodyNotWritten = exportStatus(0x184, ExportWriteFailed),
+    BookmarksStopped = exportStatus(0x21A, ExportStopped),
+};
+
+class CKvBookmarkParser : public CKvIOSInfoParser
+{
+public:
+    CKvBookmarkParser();
+
+    // Adds the folders and bookmarks of the page at path to the maps (never
+    // emptied first); a record's parents name its folder. Pages of the
+    // sibling product give bookmarks only. 0, BookmarksUnreadable, or
+    // BookmarksNothingFound when both maps are empty after.
+    uint32_t ParserBookmark(const std::wstring& path, BookmarkFolderMap& folders, BookmarkMap& bookmarks,
+                            TaskProgressBlock* progress);
+
+    // Writes folder/safari_bookmark.html (replacing an older page) with its
+    // Image folder; title comes before "Bookmarks" in the heading. Within
+    // every folder its subfolders come before its bookmarks, each in map
+    // order. A folder whose parent is not among the folders (or which is
+    // caught in a loop of parents) is written at the top. 0 or a failure of
+    // BookmarkParserStatus; on failure every record is reported failed.
+    uint32_t ExportBookmark(const std::wstring& folder, const std::wstring& title, const BookmarkFolderMap& folders,
+                            const BookmarkMap& bookmarks, TaskProgressBlock* progress);
+
+    std::string getHtmlHead(const std::string& heading) const override;
+    std::string getHtmlTail() const override;
+
+private:
+    class PageReader;
+
+    uint32_t writeBookmarkFile(const std::wstring& title, const BookmarkFolderMap& folders,
+                               const BookmarkMap& bookmarks);
+    void reportFailedItems(const BookmarkFolderMap& folders, const BookmarkMap& bookmarks);
+
+    CKvEventLock m_lock;
+};

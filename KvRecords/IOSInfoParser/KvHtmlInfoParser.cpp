@@ -1,0 +1,87 @@
+#include "IOSInfoParser/KvHtmlInfoParser.h"
+
+#include "IOSInfoParser/KvBookmarkParser.h"
+#include "IOSInfoParser/KvContactsParser.h"
+#include "IOSInfoParser/KvNotesParser.h"
+#include "LogClient.h"
+
+#include <cwctype>
+
+namespace {
+
+struct PageCount
+{
+    int dataType = -1;
+    int items = 0;
+};
+
+// Each reader in turn; the records of one are gone before the next runs.
+PageCount countPage(const std::wstring& path)
+{
+    {
+        BookmarkFolderMap folders;
+        BookmarkMap bookmarks;
+        if (CKvBookmarkParser().ParserBookmark(path, folders, bookmarks, nullptr) == 0)
+            return {DT_SafariBookmark, static_cast<int>(folders.size() + bookmarks.size())};
+    }
+    {
+        ContactMaps maps;
+        if (CKvContactsParser().ParserContacts(path, maps, nullptr, ContactPhotos::Skip) == 0)
+            return {DT_Contact, static_cast<int>(maps.contacts.size())};
+    }
+    NoteMap notes;
+    if (CKvNotesParser().ParserNotes(path, notes, nullptr) == 0)
+        return {DT_Note, static_cast<int>(notes.size())};
+    return {};
+}
+
+} // namespace
+
+bool CKvHtmlInfoParser::isHtmlFileName(const std::wstring& path)
+{
+    if (path.empty())
+        return false;
+    const std::size_t dot = path.rfind(L'.');
+    std::wstring extension = dot == std::wstring::npos ? path : path.substr(dot + 1);
+    for (wchar_t& c : extension)
+        c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+    return extension == L"html" || extension == L"htm";
+}
+
+bool CKvHtmlInfoParser::ParseHtml(const std::wstring& path, int* dataType)
+{
+    CKvEventLockGuard guard(m_lock);
+    bool found = false;
+    std::string page;
+    if (isHtmlFileName(path) && readFileText(wStringToMultiByte(path), page, MaxExportPageBytes)) {
+        const auto matches = [&](const CKvIOSInfoParser& parser, int type) {
+            if (found || !parser.canParseText(page))
+                return;
+            found = true;
+            if (dataType)
+                *dataType = type;
+        };
+        matches(CKvBookmarkParser(), DT_SafariBookmark);
+        matches(CKvContactsParser(), DT_Contact);
+        matches(CKvNotesParser(), DT_Note);
+    }
+    writeDetailLog(L"ParseHtml Para: %ls, bRet = %d, eDataType = %d", path.c_str(), found ? 1 : 0,
+                   dataType ? *dataType : -1);
+    return found;
+}
+
+bool CKvHtmlInfoParser::ParseHtml(const std::wstring& path, int* dataType, int* count)
+{
+    CKvEventLockGuard guard(m_lock);
+    const PageCount page = isHtmlFileName(path) ? countPage(path) : PageCount{};
+    const bool found = page.dataType >= 0;
+    if (found) {
+        if (dataType)
+            *dataType = page.dataType;
+        if (count)
+            *count = page.items;
+    }
+    writeDetailLog(L"ParseHtml Para: %ls, bRet = %d, eDataType = %d, Count = %d", path.c_str(), found ? 1 : 0,
+                   dataType ? *dataType : -1, count ? *count : 0);
+    return found;
+}

@@ -1,0 +1,33 @@
+// The device library's category table reader: any bytes are read without a fault, and what it
+// reads is written and read back to the same table.
+
+#include "Record.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+std::string reformat(std::string_view text)
+{
+    const devbridge::TableReadResult table = devbridge::parseTable(text);
+    std::vector<const devbridge::Record*> rows;
+    for (const devbridge::Record& r : table.records)
+        rows.push_back(&r);
+    return devbridge::formatTable(rows);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string once = reformat({reinterpret_cast<const char*>(data), size});
+    const std::string twice = reformat(once);
+    if (once != twice) {
+        std::fprintf(stderr, "a table does not read back as written:\n%s\n---\n%s\n", once.c_str(), twice.c_str());
+        std::abort();
+    }
+    return 0;
+}

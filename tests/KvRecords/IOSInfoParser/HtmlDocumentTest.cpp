@@ -1,0 +1,106 @@
+// Parsing pages from anywhere on the PC: the limits that keep a hostile page
+// from taking the parser's time and memory, and the reading rules.
+
+#include "IOSInfoParser/HtmlDocument.h"
+
+#include "support/ExportPages.h"
+#include "support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+using namespace kvrecords::html;
+
+namespace {
+
+std::string repeat(const std::string& piece, std::size_t times)
+{
+    std::string out;
+    out.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+std::string numbered(const char* before, std::size_t times, const char* after)
+{
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i)
+        out += before + std::to_string(i) + after;
+    return out;
+}
+
+} // namespace
+
+TEST(HtmlDocument, RefusesPagesThatWouldTakeTheParsersTimeOrMemory)
+{
+    struct Case
+    {
+        const char* what;
+        std::string page;
+        bool parsed;
+    };
+    const std::size_t deepest = MaxPageDepth;
+    const Case cases[] = {
+        {"nesting at the limit", repeat("<div>", deepest), true},
+        {"nesting beyond the limit", repeat("<div>", deepest + 1), false},
+        {"closed elements never add up", repeat("<div><span>x</span></div>", 20000), true},
+        {"list items end their open sibling", "<dl><p>" + repeat("<dt><a href=x>y</a>\n<dd>z", 20000) + "<ul>"
+             + repeat("<li><span>x", 20000), true},
+        {"list items of two kinds nest in each other", repeat("<li><dd>", MaxPageDepth), false},
+        {"cells and rows end their open siblings", "<table>" + repeat("<tr><td>x<td>y<p>z", 20000), true},
+        {"an end tag that closes nothing inside a table", repeat("<div><table></div>", deepest / 2 + 1), false},
+        {"self-closing and void tags", repeat("<br><img src=x><div/>", 20000), true},
+        // The scan ends a comment at its first '>', here the first tag's.
+        {"tags inside comments still count", "<!--" + repeat("<div>", deepest + 2) + "-->", false},
+        {"attributes at the limit", "<a" + numbered(" a", MaxTagAttributes, "") + ">", true},
+        {"attributes beyond the limit", "<a" + numbered(" a", MaxTagAttributes + 1, "") + ">", false},
+        {"quoted '>' and spaces stay inside one value", "<a title=\"" + repeat("> x ", 1000) + "\">", true},
+        // Each "<p>x" makes the parser rebuild every open formatting
+        // element: about 12 million elements from 100 kB.
+        {"formatting elements rebuilt in every paragraph",
+         "<p>" + numbered("<b id=", 120, ">") + repeat("<p>x", 100000), false},
+    };
+    for (const Case& c : cases) {
+        HtmlDocument document;
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(document.parse(c.page, HtmlDocument::Length::Full), c.parsed) << c.what;
+        EXPECT_EQ(document.root() != nullptr, c.parsed) << c.what;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << c.what;
+    }
+}
+
+TEST(HtmlDocument, ParsesTheProgramsOwnPagesAndReadsTheirTexts)
+{
+    for (const char* name : {"contact.html", "notes.html", "safari_bookmark.html"}) {
+        const std::string page = testsupport::readFileBytes(exportpages::goldenFolder() / name);
+        ASSERT_FALSE(page.empty()) << name;
+        HtmlDocument document;
+        ASSERT_TRUE(document.parse(page, HtmlDocument::Length::Full)) << name;
+        EXPECT_TRUE(namesProduct(page)) << name;
+    }
+
+    HtmlDocument document;
+    ASSERT_TRUE(document.parse("<title>A</title><title>B</title><p class=x id=y>one<b>two</b>three &amp; <!--c--> </p>"
+                               "<div CLASS=\"main\">m</div><h3>  </h3>",
+                               HtmlDocument::Length::Full));
+    EXPECT_TRUE(titleContains(document.root(), "A"));
+    EXPECT_FALSE(titleContains(document.root(), "B")) << "only the first title counts";
+    const GumboNode* p = findElement(document.root(), [](const GumboNode* e) { return isElement(e, GUMBO_TAG_P); });
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(elementText(p, TextPick::First), "one");
+    EXPECT_EQ(elementText(p, TextPick::Last), "three & ") << "whitespace-only nodes and comments do not count";
+    EXPECT_EQ(elementText(p, TextPick::All), "onethree & ");
+    EXPECT_EQ(soleAttribute(p, "class"), nullptr) << "an element with two attributes matches no attribute test";
+    const GumboNode* div = findElement(document.root(), [](const GumboNode* e) { return isElement(e, GUMBO_TAG_DIV); });
+    EXPECT_TRUE(soleAttributeEquals(div, "class", "main")) << "names without regard to case";
+    EXPECT_FALSE(soleAttributeEquals(div, "class", "Main")) << "values with case";
+    const GumboNode* h3 = findElement(document.root(), [](const GumboNode* e) { return isElement(e, GUMBO_TAG_H3); });
+    EXPECT_EQ(elementText(h3, TextPick::All), "");
+
+    EXPECT_FALSE(document.parse("", HtmlDocument::Length::Full) && !document.root());
+    EXPECT_TRUE(document.parse(std::string("<title>cut</title>\0<title>after</title>", 37),
+                               HtmlDocument::Length::UpToZero));
+    EXPECT_TRUE(titleContains(document.root(), "cut"));
+}

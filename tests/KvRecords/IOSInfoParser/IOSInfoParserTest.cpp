@@ -1,0 +1,153 @@
+// The shared frame of the HTML exports: records and their uids, date texts,
+// the recognition test, folders and resources.
+
+#include "IOSInfoParser/IOSInfoParser.h"
+#include "IOSInfoParser/KvNotesParser.h"
+
+#include "support/ExportPages.h"
+#include "support/TimeZone.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+using namespace exportpages;
+
+TEST(ExportRecords, UidsRiseAcrossKindsAndCopiesKeepThem)
+{
+    Notes_NoteRecord first;
+    Bookmarks_FolderRecord second;
+    Contacts_PhoneNumberRecord third;
+    EXPECT_EQ(second.uid.toInt(), first.uid.toInt() + 1);
+    EXPECT_EQ(third.uid.toInt(), first.uid.toInt() + 2);
+    EXPECT_EQ(third.typeCode, 0x1D01u);
+    EXPECT_EQ(second.typeCode, 0x1400u);
+
+    first.setIdTextFromUid();
+    first.title = L"kept";
+    NoteMap notes;
+    insertRecord(notes, first);
+    Notes_NoteRecord copy = first;
+    copy.title = L"changed";
+    EXPECT_EQ(copy.uid, first.uid);
+    EXPECT_EQ(copy.idText, std::to_wstring(first.uid.toInt()));
+    insertRecord(notes, copy);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes.begin()->second.title, L"kept") << "a uid already in the map keeps its record";
+}
+
+TEST(ExportDates, TextToDateFillsOnlyTheFieldsTheTextGives)
+{
+    struct Case
+    {
+        const char* text;
+        int mon, mday, year, hour, min, sec;
+    };
+    // Every case starts from a date of 9-9-2009 09:09:09 (years since 1900 = 109).
+    const Case cases[] = {
+        {"12-25-2015", 11, 25, 115, 9, 9, 9},
+        {"02-29", 1, 29, 109, 9, 9, 9},             // the year stays
+        {"01-05-1850", 0, 5, 0, 9, 9, 9},           // before 1900 reads as 1900
+        {"07-03-1980 13:45:59", 6, 3, 80, 13, 45, 59},
+        {"00-00", 0, 0, 109, 9, 9, 9},              // month never below 0
+        {"x1-2y", 0, 2, 109, 9, 9, 9},              // tokens without leading digits read 0
+        {"123456789012-1", 8, 9, 109, 9, 9, 9},    // separators and length fit no field
+        {"", 8, 9, 109, 9, 9, 9},
+    };
+    for (const Case& c : cases) {
+        std::tm d = date(2009, 9, 9);
+        d.tm_hour = d.tm_min = d.tm_sec = 9;
+        textToDate(c.text, d);
+        EXPECT_EQ(d.tm_mon, c.mon) << c.text;
+        EXPECT_EQ(d.tm_mday, c.mday) << c.text;
+        EXPECT_EQ(d.tm_year, c.year) << c.text;
+        EXPECT_EQ(d.tm_hour, c.hour) << c.text;
+        EXPECT_EQ(d.tm_min, c.min) << c.text;
+        EXPECT_EQ(d.tm_sec, c.sec) << c.text;
+    }
+}
+
+TEST(ExportDates, DateToTextWritesTheFormsThatTextToDateReads)
+{
+    std::tm full = date(1980, 7, 3);
+    full.tm_hour = 8;
+    full.tm_min = 5;
+    full.tm_sec = 1;
+    EXPECT_EQ(dateToText(full, false), "07-03-1980 08:05:01");
+    EXPECT_EQ(dateToText(full, true), "07-03-1980");
+    EXPECT_EQ(dateToText(date(0, 7, 3), true), "07-03");
+    EXPECT_EQ(dateToText(date(0, 7, 3), false), "07-03-1900 00:00:00");
+    EXPECT_EQ(dateToText(date(1980, 7, 0), true), "") << "a date without a day is not written";
+    for (std::tm written : {full, date(0, 12, 31), date(2024, 2, 29)}) {
+        std::tm read = emptyDate();
+        textToDate(dateToText(written, written.tm_hour == 0), read);
+        EXPECT_EQ(std::mktime(&read), std::mktime(&written)) << dateToText(written, false);
+    }
+}
+
+TEST(ExportDates, TimesRoundTripThroughLocalTextsInSummerAndWinter)
+{
+    testsupport::setTimeZone("Europe/Berlin");
+    constexpr int64_t summer = 1593597600; // 2020-07-01 10:00:00 UTC, 12:00 summer time
+    constexpr int64_t winter = 1578830400; // 2020-01-12 12:00:00 UTC
+    int64_t t = summer;
+    EXPECT_EQ(timeToText(t), "07-01-2020 12:00:00");
+    EXPECT_EQ(textToTime("07-01-2020 12:00:00"), summer) << "summer time is read as summer time";
+    t = winter;
+    EXPECT_EQ(textToTime(timeToText(t)), winter);
+    EXPECT_EQ(localDateText(summer), "2020/07/01");
+    EXPECT_EQ(localTimeText(summer), "12:00:00");
+
+    const int64_t before = std::time(nullptr);
+    int64_t zero = 0;
+    const std::string now = timeToText(zero);
+    EXPECT_GE(zero, before) << "a time of 0 becomes the current time";
+    EXPECT_EQ(textToTime(now), zero);
+    EXPECT_GE(textToTime(""), before);
+    int64_t beyond = INT64_MAX;
+    EXPECT_EQ(timeToText(beyond), "") << "a time without a calendar form";
+}
+
+TEST(ExportRecognition, TheFirstTitleMustHoldTheKeywordAndTheTextAProductName)
+{
+    struct Case
+    {
+        const char* page;
+        bool recognised;
+    };
+    const Case cases[] = {
+        {"<html><head><title>Notes</title></head><body>Korvane Tessarin</body></html>", true},
+        {"<HTML><TITLE lang=en>My Notes</TITLE><p>Korvane Lumbrell</p>", true},
+        {"<title>Notes</title><!-- Korvane Lumbrell -->", true},
+        {"<title>Bookmarks</title><p>Notes</p><p>Korvane Tessarin</p>", false}, // the keyword only in the text
+        {"<title>Notes</title><p>Korvane</p>", false},
+        {"<title>notes</title>Korvane Tessarin", false},
+        {"<titles>Notes</titles>Korvane Tessarin", false},
+        {"Notes Korvane Tessarin", false},
+        {"<title>Notes", false}, // no product name
+        {"<title>Notes Korvane Tessarin", true},
+    };
+    const CKvNotesParser parser;
+    for (const Case& c : cases) {
+        EXPECT_EQ(parser.canParseText(c.page), c.recognised) << c.page;
+        EXPECT_EQ(parser.CanParse(wide(writePage("n.html", c.page))), c.recognised) << c.page;
+    }
+    EXPECT_FALSE(parser.CanParse(L"/no/such/page.html"));
+}
+
+TEST(ExportFolders, MakeFolderReportsWhetherTheFolderExists)
+{
+    const fs::path base = testsupport::makeTempDir("folders");
+    EXPECT_TRUE(makeFolder((base / "a" / "b\u00e9" / "c").string() + "/"));
+    EXPECT_TRUE(fs::is_directory(base / "a" / "b\u00e9" / "c"));
+    testsupport::writeFileBytes(base / "file", "x");
+    EXPECT_FALSE(makeFolder((base / "file" / "sub").string()));
+}
+
+TEST(ExportFolders, TheResourceFolderIsResBesideTheProgramsFolder)
+{
+    const fs::path res = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "res";
+    EXPECT_EQ(exportResourceFolder(), wide(res) + L"/");
+    EXPECT_TRUE(fs::is_regular_file(res / "HtmlImage" / "AboutLogo_small.png"));
+}
