@@ -55,11 +55,11 @@ public:
     static constexpr std::size_t MaxNesting = 64;
     // Bounds of one expand() call and of the passes of readIni() together,
     // in characters scanned and placed.
-    static constexpr std::size_t MaxWork = 4u << 20;
-    static constexpr std::size_t MaxPassesWork = 16u << 20;
+    static constexpr std::size_t MaxWork = 1u << 20;
+    static constexpr std::size_t MaxPassesWork = 4u << 20;
     // All values together after the passes; a file that expands further
     // raises boost::property_tree::ini_parser_error.
-    static constexpr std::size_t MaxTableSize = 4u << 20;
+    static constexpr std::size_t MaxTableSize = 1u << 20;
 
 private:
     void expandFrom(std::string& text, const std::optional<std::string>& owner, std::size_t& work) const;

@@ -153,7 +153,7 @@ TEST(RedirectIni, ExpansionIsBoundedInSizeAndTime)
             copies.readIni();
             ADD_FAILURE() << "a table of 1.3 GB was built";
         } catch (const boost::property_tree::ini_parser_error& e) {
-            EXPECT_EQ(e.message(), "the variables expand to more than 4 MiB");
+            EXPECT_EQ(e.message(), "the variables expand to more than 1 MiB");
         }
         CRedirectIni fine(writeIni(doubling), {}, std::string("/tool"));
         fine.readIni();
