@@ -61,7 +61,9 @@ build_dir=build${sanitize:+-$sanitize}
 configure_and_build() {
     local launcher=()
     if command -v ccache >/dev/null; then
-        launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+        # The test programs' precompiled headers are cached only with this sloppiness.
+        local cache="env;CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime;ccache"
+        launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER="$cache" -DCMAKE_C_COMPILER_LAUNCHER=ccache)
         # Paths relative to the checkout, so that another clone reuses the cache.
         export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
     fi

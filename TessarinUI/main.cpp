@@ -1,8 +1,10 @@
+#include "core/tasks/CoreMetaTypes.h"
 #include "shell/App.h"
 #include "shell/StartUp.h"
 
 int main(int argc, char** argv)
 {
+    registerCoreMetaTypes();
     prepareProcessEnvironment();
     CApp app(argc, argv);
     return runTessarinUI(app);

@@ -22,3 +22,26 @@ if(TESSARIN_FUZZ)
                         -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 endif()
+
+# tessarin_link_tsan_defaults(): in a ThreadSanitizer build, links the
+# sanitizer's defaults (platform/sanitizer) into every program of the build,
+# so that each process, also a helper that a test starts, keeps Qt's own
+# frames out of view the same way.
+function(tessarin_link_tsan_defaults)
+    if(NOT TARGET kv_tsan_defaults)
+        return()
+    endif()
+    set(dirs ${CMAKE_SOURCE_DIR})
+    while(dirs)
+        list(POP_FRONT dirs dir)
+        get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+        list(APPEND dirs ${subdirs})
+        get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+        foreach(target IN LISTS targets)
+            get_target_property(type ${target} TYPE)
+            if(type STREQUAL "EXECUTABLE")
+                target_link_libraries(${target} PRIVATE kv_tsan_defaults)
+            endif()
+        endforeach()
+    endwhile()
+endfunction()

@@ -3,14 +3,17 @@ include(GoogleTest)
 # tessarin_add_test(<name> SOURCES ... [LIBS ...] [QT])
 # One GoogleTest program; every test case runs as its own CTest test in its
 # own process with a private temporary HOME/TMPDIR/XDG tree (tests/support).
-# QT gives the program a QApplication on the offscreen platform.
+# QT gives the program a QApplication on the offscreen platform. The
+# programs share precompiled GoogleTest (and Qt) headers (tests/support).
 function(tessarin_add_test name)
     cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     if(ARG_QT)
         target_link_libraries(${name} PRIVATE tessarin_test_support_qt)
+        target_precompile_headers(${name} REUSE_FROM tessarin_test_pch_qt)
     else()
         target_link_libraries(${name} PRIVATE tessarin_test_support)
+        target_precompile_headers(${name} REUSE_FROM tessarin_test_pch)
     endif()
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)

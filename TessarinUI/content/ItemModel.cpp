@@ -27,7 +27,6 @@ bool isVideoItem(const CKvID& id)
 
 CItemModel::CItemModel(QObject* parent) : CTreeItemModelTemplate<CKvID>(parent), CBaseSignalEmit(this)
 {
-    qRegisterMetaType<CKvID>("CKvID");
 }
 
 CItemModel::~CItemModel() = default;

@@ -69,8 +69,6 @@ int itemCount(const QVector<CKvID>& items, int type)
 CCategoryTypePage::CCategoryTypePage(int dev, QWidget* parent)
     : CDrawLineWidget(parent), CUIObject(CKvID(dev)), m_tipBar(new CLowVersionTipBar(this))
 {
-    // Category lists arrive through queued signals.
-    registerCoreMetaTypes();
     auto* main = new CVBox;
     setLayout(main);
     m_tipBar->hide();

@@ -1,7 +1,6 @@
 #include "device/DevMgrPage.h"
 
 #include "widgets/Box.h"
-#include "core/tasks/CoreMetaTypes.h"
 #include "device/DevCategory.h"
 #include "download/DownLoadPage.h"
 #include "core/controller/DeviceFacts.h"
@@ -14,7 +13,6 @@
 
 CDevMgrPage::CDevMgrPage(QWidget* parent) : CDrawLineWidget(parent)
 {
-    registerCoreMetaTypes();
     auto* layout = new CVBox;
     setLayout(layout);
 
@@ -53,13 +51,6 @@ void CDevMgrPage::switchPage(int index)
     m_tab->setCurrentIndex(index, true);
 }
 
-void CDevMgrPage::showTitleIcon(bool show)
-{
-    QWidget* top = window();
-    if (top && top->inherits("CMainWin"))
-        QMetaObject::invokeMethod(top, "sigShowTitleIcon", Qt::DirectConnection, Q_ARG(bool, show));
-}
-
 void CDevMgrPage::showConnecting(int)
 {
     if (m_tab->currentIndex() == NoDevice)
@@ -93,7 +84,7 @@ void CDevMgrPage::removeDevice(int dev)
     CUIController* controller = CUIController::instance();
     if (controller && controller->getDevList(-1).empty()) {
         switchPage(NoDevice);
-        showTitleIcon(true);
+        emit sigShowTitleIcon(true);
         m_transSelect->close1Click();
         m_transSelect->setCurrentIndex(0, true);
         m_toolbarHidden = true;
@@ -197,5 +188,5 @@ void CDevMgrPage::hideToolbar(bool hide)
 {
     m_toolbarHidden = hide;
     m_switchBar->setVisible(!hide);
-    showTitleIcon(!hide);
+    emit sigShowTitleIcon(!hide);
 }

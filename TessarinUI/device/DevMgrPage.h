@@ -40,6 +40,10 @@ public:
     CDownLoadPage* downloadPage() const { return m_download; }
     bool isToolbarHidden() const { return m_toolbarHidden; }
 
+signals:
+    // True: the title bar shows the logo and the product name; false: the back button.
+    void sigShowTitleIcon(bool show);
+
 private slots:
     void onDevChanged(int iIndex);
     void onPageSwitch(int iIndex);
@@ -49,7 +53,6 @@ private slots:
 
 private:
     void switchPage(int index);
-    void showTitleIcon(bool show);
     void writePageUsage(int from, int to);
 
     bool m_toolbarHidden = false;

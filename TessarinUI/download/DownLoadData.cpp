@@ -1,6 +1,7 @@
 #include "download/DownLoadData.h"
 
 #include "TaskProgress.h"
+#include "ThreadHandOver.h"
 
 #include <algorithm>
 #include <climits>
@@ -12,8 +13,9 @@ CDownLoadData::CDownLoadData(const QString& url, int taskId, int deviceId, const
 
 void registerDownloadMetaTypes()
 {
-    qRegisterMetaType<CDownLoadData>("CDownLoadData");
-    qRegisterMetaType<QList<CDownLoadData>>("QList<CDownLoadData>");
+    // Download histories travel from the reading thread in queued signals.
+    registerQueuedMetaType<CDownLoadData>("CDownLoadData");
+    registerQueuedMetaType<QList<CDownLoadData>>("QList<CDownLoadData>");
 }
 
 namespace {

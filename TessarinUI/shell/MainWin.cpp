@@ -36,8 +36,6 @@ enum DeviceEvent { Inserted = 0, Ready = 1, Offline = 2 };
 constexpr int kTrustWaitStepMs = 1000;
 constexpr int kPollIntervalMs = 80;
 
-std::atomic<int> g_mainWindowWidth{0};
-
 void declareCategoryNames()
 {
     for (const char* name :
@@ -87,6 +85,7 @@ CMainWin::CMainWin(QWidget* parent)
     });
     m_devMgrPage = new CDevMgrPage(this);
     m_tab->addTab(m_devMgrPage);
+    connect(m_devMgrPage, &CDevMgrPage::sigShowTitleIcon, this, &CMainWin::sigShowTitleIcon);
     m_devMgrPage->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
     // The controller (and with it the device signals) exists before anyone subscribes.
@@ -188,6 +187,11 @@ void CMainWin::stopPollTimer()
         m_pollTimer.stop();
     else
         QMetaObject::invokeMethod(this, [this] { m_pollTimer.stop(); });
+}
+
+QMetaObject::Connection CMainWin::connectAboutToQuit(QObject* receiver, std::function<void()> slot)
+{
+    return connect(this, &CMainWin::sigAboutToQuit, receiver, std::move(slot));
 }
 
 void CMainWin::onTimeout()
@@ -378,12 +382,6 @@ void CMainWin::paintEvent(QPaintEvent*)
             background.scaled(width(), background.height(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
         painter.drawPixmap(0, height() - scaled.height(), scaled);
     }
-}
-
-void CMainWin::resizeEvent(QResizeEvent* event)
-{
-    CDrawLineWidget::resizeEvent(event);
-    g_mainWindowWidth.store(width());
 }
 
 void CMainWin::showEvent(QShowEvent* event)

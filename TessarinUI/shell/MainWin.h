@@ -7,6 +7,7 @@
 
 #include "core/controller/DevInfo.h"
 #include "widgets/DrawLineWidget.h"
+#include "widgets/MainWindowLink.h"
 #include "core/tasks/SyncTaskMgr.h"
 #include "core/controller/UIDelegate.h"
 
@@ -28,7 +29,7 @@ class NewVersionProductChecker;
 struct NewVersionInfo;
 class QDialog;
 
-class CMainWin : public CDrawLineWidget, public CUIDelegate, public CThreadOwerObj
+class CMainWin : public CDrawLineWidget, public CUIDelegate, public CThreadOwerObj, public CMainWindowLink
 {
     Q_OBJECT
 
@@ -41,6 +42,8 @@ public:
     void runCommand(int command);
     CTab* pageStack() const { return m_tab; }
     CDevMgrPage* devicePage() const { return m_devMgrPage; }
+    // The controller's 80 ms poll timer runs (startPollTimer to stopPollTimer).
+    bool isPolling() const { return m_pollTimer.isActive(); }
     // True from the start of the close sequence on.
     bool isClosing() const { return m_closing.load(); }
 
@@ -51,6 +54,9 @@ public:
     int64_t refreshBackupItems(int device) override;
     void startPollTimer() override;
     void stopPollTimer() override;
+
+    // CMainWindowLink: sigAboutToQuit for the pages and dialogs inside the window.
+    QMetaObject::Connection connectAboutToQuit(QObject* receiver, std::function<void()> slot) override;
 
 signals:
     void sigRefreshCategoryCnt(int devID, int id, int iCheckedItems, int iItems);
@@ -78,7 +84,6 @@ private slots:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     // A close from outside the close sequence (the window system's close

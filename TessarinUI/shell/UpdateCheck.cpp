@@ -4,6 +4,7 @@
 #include "core/settings/ConfigFile.h"
 #include "core/text/DisplayText.h"
 #include "core/files/KvDownloadApi.h"
+#include "ThreadHandOver.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -151,8 +152,15 @@ int64_t CUpdateIni::versionNumber(const char* text)
 NewVersionProductChecker::NewVersionProductChecker(QObject* parent)
     : QThread(parent)
 {
-    qRegisterMetaType<NewVersionInfo>("NewVersionInfo");
+    registerQueuedMetaType<NewVersionInfo>("NewVersionInfo");
     CAppInfo::instance(); // built here, on the creating thread, not by run()
+}
+
+NewVersionProductChecker::~NewVersionProductChecker()
+{
+    // wait() or isFinished() on a finished thread orders run() before this
+    // only through Qt's own lock, which a ThreadSanitizer build cannot see.
+    takeOver(this);
 }
 
 void NewVersionProductChecker::cancel()
@@ -192,4 +200,5 @@ void NewVersionProductChecker::run()
     }
     if (!cancelled.load())
         emit sigCheckEnd(result);
+    handOver(this);
 }

@@ -69,6 +69,8 @@ class NewVersionProductChecker : public QThread
     Q_OBJECT
 public:
     explicit NewVersionProductChecker(QObject* parent = nullptr);
+    // Only once the thread has finished.
+    ~NewVersionProductChecker() override;
 
     // Abandons the check: the download ends early and no result is sent.
     // The thread still finishes on its own.

@@ -79,7 +79,6 @@ AutoUpdateWindow::AutoUpdateWindow(QWidget* parent)
     buttonRow->setContentsMargins(0, 16, 20, 20);
     contentLayout->addLayout(buttonRow);
 
-    qRegisterMetaType<NewVersionInfo>("NewVersionInfo");
     connect(checker, &NewVersionProductChecker::sigCheckEnd, this, &AutoUpdateWindow::onCheckEnd);
     connect(cancelButton, &QPushButton::clicked, this, &AutoUpdateWindow::CancelClicked);
 

@@ -51,9 +51,8 @@ void CDrawLineWidget::mouseReleaseEvent(QMouseEvent* event)
 
 void CDrawLineWidget::followMainWindowQuit()
 {
-    QWidget* top = window();
-    if (isMainWindow(top))
-        connect(top, SIGNAL(sigAboutToQuit()), this, SLOT(onAboutToQuit()));
+    if (CMainWindowLink* main = mainWindowLink(window()))
+        main->connectAboutToQuit(this, [this] { onAboutToQuit(); });
     // Decided once: a widget first painted in a popup never follows the main window.
     quitConnected = true;
 }

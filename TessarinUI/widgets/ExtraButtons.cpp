@@ -36,7 +36,7 @@ int iconModeIndex(const QWidget* widget, QStyle::State state)
 CDeviceViewBtn::CDeviceViewBtn(QWidget* parent)
     : CIdBtn(parent)
 {
-    connect(this, SIGNAL(clicked()), this, SLOT(onClicked()));
+    connect(this, &CDeviceViewBtn::clicked, this, &CDeviceViewBtn::onClicked);
 }
 
 QPoint CDeviceViewBtn::menuPoint() const

@@ -29,9 +29,8 @@ CFakeDlg::CFakeDlg(const CKvID& id, QWidget* parent)
 {
     setLayout(contentLayout);
     connectDevSignal(this, DevOffLine, SLOT(onDeviceOffline(int)), true);
-    QWidget* top = window();
-    if (isMainWindow(top))
-        connect(top, SIGNAL(sigAboutToQuit()), this, SLOT(cancel()));
+    if (CMainWindowLink* main = mainWindowLink(window()))
+        main->connectAboutToQuit(this, [this] { cancel(); });
 }
 
 CFakeDlg::~CFakeDlg() = default;

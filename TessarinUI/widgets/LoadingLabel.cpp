@@ -9,7 +9,7 @@ CLoadingLabel::CLoadingLabel(QWidget* parent)
     , busyUi(new CSyncUI(false, this))
 {
     busyUi->setImgFrameCountAndPath(24, QStringLiteral("loading/loading"));
-    connect(busyUi, SIGNAL(sigFrameChanged(int)), this, SLOT(onFrameChanged(int)));
+    connect(busyUi, &CSyncUI::sigFrameChanged, this, &CLoadingLabel::onFrameChanged);
 }
 
 CLoadingLabel::~CLoadingLabel()

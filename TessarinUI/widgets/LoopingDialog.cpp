@@ -15,7 +15,7 @@ LoopingDialog::LoopingDialog(QWidget* parent)
     auto* box = new CVBox;
     setLayout(box);
     box->addWidget(loadingLabel);
-    connect(loadingLabel->syncUI(), SIGNAL(sigFrameChanged(int)), this, SLOT(onFrameChanged(int)));
+    connect(loadingLabel->syncUI(), &CSyncUI::sigFrameChanged, this, &LoopingDialog::onFrameChanged);
 }
 
 void LoopingDialog::centreIn(const QSize& area)

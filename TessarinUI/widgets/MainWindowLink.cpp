@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-bool isMainWindow(const QWidget* window)
+CMainWindowLink* mainWindowLink(QWidget* window)
 {
-    return window && window->inherits("CMainWin");
+    return dynamic_cast<CMainWindowLink*>(window);
 }

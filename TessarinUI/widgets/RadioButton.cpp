@@ -16,7 +16,7 @@ CRadioButton::CRadioButton(QWidget* parent)
     box->addWidget(radio, 0);
     label = new IMClickLabel;
     box->addWidget(label, 0);
-    connect(radio, SIGNAL(toggled(bool)), this, SLOT(onRadioToggled(bool)));
+    connect(radio, &QRadioButton::toggled, this, &CRadioButton::onRadioToggled);
 
     radio->setObjectName(QStringLiteral("CRadioButton"));
     radio->setIconSize(QSize(15, 15));
@@ -25,7 +25,7 @@ CRadioButton::CRadioButton(QWidget* parent)
         "QRadioButton#CRadioButton::indicator:unchecked {  image: url(../res/widgets/radiobtn_unsel.png);}")));
     label->setObjectName(QStringLiteral("CRadioButtonLabel"));
     label->setStyleSheet(QStringLiteral("QLabel#CRadioButtonLabel{ font-size: 14px; color:#4b434d; }"));
-    connect(label, SIGNAL(clicked()), this, SLOT(onLabelClicked()));
+    connect(label, &IMClickLabel::clicked, this, &CRadioButton::onLabelClicked);
 }
 
 CRadioButton::CRadioButton(const QString& text, QWidget* parent)

@@ -25,7 +25,7 @@ CTransTitle::CTransTitle(QWidget* parent)
     titleLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     titleLabel->setStyleSheet(QStringLiteral(
         "QLabel#CTipTransPageBaseTitle{ font-size: 32px;font-weight: 300;color: #4b434d; }"));
-    connect(titleLabel, SIGNAL(linkActivated(const QString &)), this, SLOT(onLinkActivate(const QString &)));
+    connect(titleLabel, &QLabel::linkActivated, this, &CTransTitle::onLinkActivate);
     column->addWidget(titleLabel, 0, Qt::AlignHCenter);
 
     subTitleLabel->setObjectName(QStringLiteral("CTipTransPageBaseSubTitle"));
@@ -33,7 +33,7 @@ CTransTitle::CTransTitle(QWidget* parent)
     subTitleLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     subTitleLabel->setStyleSheet(QStringLiteral(
         "QLabel#CTipTransPageBaseSubTitle{ font-size: 18px;font-weight: 300;color: #4b434d;line-height: 1.67;}"));
-    connect(subTitleLabel, SIGNAL(linkActivated(const QString &)), this, SLOT(onLinkActivate(const QString &)));
+    connect(subTitleLabel, &QLabel::linkActivated, this, &CTransTitle::onLinkActivate);
     column->addWidget(subTitleLabel, 0, Qt::AlignHCenter);
 
     column->addSpacer(0, 0);

@@ -144,19 +144,18 @@ int32_t FixtureDevice::addEntry(int containerType, int32_t container, int member
 int32_t FixtureDevice::addContact(const std::string& first, const std::string& last,
                                   const std::vector<std::string>& phones)
 {
-    const int32_t contact = addRecord(29, {{"FIRST_NAME", "text", first}, {"LAST_NAME", "text", last}});
+    const int32_t contact = addRecord(DT_Contact, {{"FIRST_NAME", "text", first}, {"LAST_NAME", "text", last}});
     for (const std::string& phone : phones)
-        addRecord(29, {{"TYPE", "text", "home"}, {"VALUE", "text", phone}}, contact, "PHONE_NUMBER");
+        addRecord(DT_Contact, {{"TYPE", "text", "home"}, {"VALUE", "text", phone}}, contact, "PHONE_NUMBER");
     return contact;
 }
 
 int32_t FixtureDevice::addMessageThread(const std::string& identifier, const std::vector<std::string>& texts,
                                         const std::string& attachment)
 {
-    constexpr int kMessages = 28;
-    const int32_t thread = addRecord(kMessages, {{"IDENTIFIER", "text", identifier}});
+    const int32_t thread = addRecord(DT_Message, {{"IDENTIFIER", "text", identifier}});
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        const int32_t message = addRecord(kMessages,
+        const int32_t message = addRecord(DT_Message,
                                           {{"TEXT", "text", texts[i]},
                                            {"DATE", "int64", std::to_string(1500000000 + 60 * i)},
                                            {"IS_FROM_ME", "bool", i % 2 ? "1" : "0"}},
@@ -164,9 +163,9 @@ int32_t FixtureDevice::addMessageThread(const std::string& identifier, const std
         if (i > 0 || attachment.empty())
             continue;
         const std::string file = "files/attachment" + std::to_string(message) + ".jpg";
-        writeFileBytes(categoryFolder(kMessages) / file, attachment);
+        writeFileBytes(categoryFolder(DT_Message) / file, attachment);
         const int32_t key = m_nextKey++;
-        m_items[kMessages].push_back({key, message, "ATTACHMENT", file, {}, false,
+        m_items[DT_Message].push_back({key, message, "ATTACHMENT", file, {}, false,
                                       {{"A_NAME", "text", "IMG_" + std::to_string(key) + ".JPG"},
                                        {"A_SZIE", "int64", std::to_string(attachment.size())}}});
     }

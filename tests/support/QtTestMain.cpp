@@ -22,24 +22,6 @@ extern "C" const char* __lsan_default_suppressions()
 }
 #endif
 
-#if defined(__SANITIZE_THREAD__)
-// Qt is not built with ThreadSanitizer: its locks and its event queue are
-// invisible to it. Accesses made inside Qt are ignored, and so is the
-// argument copy of queued signals: in moc's dispatcher, and the copy that
-// the emitting thread makes for a queued functor connection; our own code
-// stays checked.
-extern "C" const char* __tsan_default_options()
-{
-    return "ignore_noninstrumented_modules=1";
-}
-extern "C" const char* __tsan_default_suppressions()
-{
-    return "race_top:qt_static_metacall\n"
-           "race:QtMetaTypePrivate::QMetaTypeFunctionHelper\n"
-           "race:QMetaType::create\n";
-}
-#endif
-
 int main(int argc, char** argv)
 {
     testsupport::TestEnv env;

@@ -45,7 +45,7 @@ void CBackupMgr::shutdown()
 
 CBackupMgr::CBackupMgr()
 {
-    connect(&m_timer, SIGNAL(timeout()), this, SLOT(onTimeout()));
+    connect(&m_timer, &QTimer::timeout, this, &CBackupMgr::onTimeout);
 }
 
 void CBackupMgr::addBackup(int devID, int type)
@@ -60,7 +60,7 @@ void CBackupMgr::addBackup(int devID, int type)
     target.append(CKvID(type));
     m_timer.start(PollMs);
     auto* exec = new CBackupExec(target, job); // deletes itself when finished
-    connect(exec, SIGNAL(sigBackupEnd(int, int)), this, SLOT(onBackupFinished(int, int)));
+    connect(exec, &CBackupExec::sigBackupEnd, this, &CBackupMgr::onBackupFinished);
     connect(exec, &QThread::finished, exec, &QObject::deleteLater);
     exec->start(QThread::InheritPriority);
 }

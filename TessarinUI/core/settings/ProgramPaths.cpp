@@ -1,12 +1,12 @@
 #include "core/settings/ProgramPaths.h"
 
 #include <QCoreApplication>
-#include <QMutex>
-#include <QMutexLocker>
+
+#include <mutex>
 
 namespace {
 
-QMutex g_mutex;
+std::mutex g_mutex;
 QString g_override;
 
 } // namespace
@@ -14,7 +14,7 @@ QString g_override;
 QString programDir()
 {
     {
-        QMutexLocker lock(&g_mutex);
+        std::lock_guard lock(g_mutex);
         if (!g_override.isEmpty())
             return g_override;
     }
@@ -23,6 +23,6 @@ QString programDir()
 
 void overrideProgramDir(const QString& folder)
 {
-    QMutexLocker lock(&g_mutex);
+    std::lock_guard lock(g_mutex);
     g_override = folder;
 }

@@ -1,6 +1,7 @@
 #include "core/settings/ViewMode.h"
 
 #include "core/settings/ConfigFile.h"
+#include "DataType.h"
 
 #include <QStringList>
 
@@ -11,8 +12,9 @@ constexpr int kLastStoredType = 32;
 
 QMap<int, bool> builtInViewModes()
 {
-    return {{0, true}, {1, true}, {2, true}, {3, true}, {4, true},
-            {5, false}, {7, false}, {8, false}, {24, false}};
+    return {{DT_MusicAllSong, true}, {DT_Ringtone, true}, {DT_AudioBook, true}, {DT_Music, true},
+            {DT_VoiceMemo, true},    {DT_Movies, false},  {DT_TVShows, false},   {DT_MusicVideo, false},
+            {DT_PodCast, false}};
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "core/tasks/CoreMetaTypes.h"
 
+#include "ThreadHandOver.h"
+
 void registerCoreMetaTypes()
 {
-    qRegisterMetaType<CKvID>("CKvID");
-    qRegisterMetaType<QVector<CKvID>>("QVector<CKvID>");
-    qRegisterMetaType<DevInfo>("DevInfo");
+    registerQueuedMetaType<CKvID>("CKvID");
+    registerQueuedMetaType<QVector<CKvID>>("QVector<CKvID>");
+    registerQueuedMetaType<DevInfo>("DevInfo");
 }

@@ -36,8 +36,10 @@ void CEvtLoop::setState(int state)
         std::lock_guard lock(m_mutex);
         m_state = state;
     }
-    // A change made outside the event handling of the waiting thread ends its sleep.
-    if (QCoreApplication* app = QCoreApplication::instance()) {
+    // A change from another thread ends the waiting thread's sleep. On the
+    // waiting thread itself it is made inside the event handling, after
+    // which exec() looks at the state again.
+    if (QCoreApplication* app = QCoreApplication::instance(); app && QThread::currentThread() != app->thread()) {
         if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(app->thread()))
             dispatcher->wakeUp();
     }

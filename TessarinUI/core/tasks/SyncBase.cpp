@@ -2,16 +2,15 @@
 
 #include "core/tasks/SyncTaskMgr.h"
 #include "core/tasks/SyncUI.h"
-#include "core/tasks/ThreadHandOver.h"
+#include "ThreadHandOver.h"
 
 #include <QThreadPool>
 
 #include <limits>
 
 CSyncBase::CSyncBase(CSyncUI* busy, CThreadOwerObj* owner)
-    : m_worker(new WorkerThread(this, &CSyncBase::workProc)), m_owner(owner)
+    : m_worker(std::make_unique<WorkerThread>(this, &CSyncBase::workProc)), m_owner(owner)
 {
-    connect(m_worker, &WorkerThread::resultReady, this, &CSyncBase::onWorkEnd);
     if (busy) {
         connect(this, &CSyncBase::sigStartSyncUI, busy, &CSyncUI::start);
         connect(this, &CSyncBase::sigStopSyncUI, busy, &CSyncUI::stop);
@@ -28,7 +27,7 @@ quint64 CSyncBase::run()
 {
     emit sigStartSyncUI();
     m_waiting = true;
-    m_worker->start();
+    WorkerThread::start(std::move(m_worker));
     m_loop.setState(CEvtLoop::Running);
     m_loop.exec();
     m_waiting = false;
@@ -50,29 +49,31 @@ quint64 CSyncBase::workProc(CSyncBase* task)
     return task->invoke();
 }
 
-void CSyncBase::onWorkEnd(qulonglong result)
+void CSyncBase::workDone(quint64 result)
 {
     takeOver(this);
+    --WorkerThread::s_live;
     emit sigRlt(result);
     stop();
     deleteExec();
-}
-
-void CSyncBase::workerFinished()
-{
     m_workerDone = true;
     if (!m_waiting)
-        delete this;
+        delete this; // Qt allows a receiver to go during its own queued call
 }
 
 std::atomic<int> WorkerThread::s_live{0};
 
 namespace {
 
+class TaskPool : public QThreadPool
+{
+public:
+    TaskPool() { setMaxThreadCount(std::numeric_limits<int>::max()); }
+};
+
 QThreadPool& taskPool()
 {
-    static QThreadPool pool;
-    pool.setMaxThreadCount(std::numeric_limits<int>::max());
+    static TaskPool pool;
     return pool;
 }
 
@@ -80,15 +81,13 @@ QThreadPool& taskPool()
 
 WorkerThread::WorkerThread(CSyncBase* task, Work work) : m_task(task), m_work(work)
 {
-    setAutoDelete(false);
-    ++s_live;
-    connect(this, &WorkerThread::finished, this, &WorkerThread::onFinished);
 }
 
-void WorkerThread::start()
+void WorkerThread::start(std::unique_ptr<WorkerThread> worker)
 {
-    handOver(this);
-    taskPool().start(this);
+    ++s_live;
+    handOver(worker.get());
+    taskPool().start(worker.release());
 }
 
 int WorkerThread::liveCount()
@@ -99,19 +98,8 @@ int WorkerThread::liveCount()
 void WorkerThread::run()
 {
     takeOver(this);
-    const quint64 result = m_work(m_task);
-    handOver(m_task);
-    emit resultReady(result);
-    handOver(this);
-    emit finished();
-}
-
-void WorkerThread::onFinished()
-{
-    takeOver(this);
-    deleteLater();
     CSyncBase* task = m_task;
-    m_task = nullptr;
-    task->workerFinished();
-    --s_live;
+    const quint64 result = m_work(task);
+    handOver(task);
+    QMetaObject::invokeMethod(task, [task, result] { task->workDone(result); }, Qt::QueuedConnection);
 }

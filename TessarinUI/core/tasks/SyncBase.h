@@ -6,12 +6,12 @@
 //
 // Life of a task, all on the GUI thread but for WorkerThread::run:
 //  - created by DO_EXEC and registered under its owner (CSyncTaskMgr);
-//  - run() starts the worker and spins until the result arrives (onWorkEnd)
+//  - run() starts the worker and spins until the result arrives (workDone)
 //    or the task is stopped (owner closed or destroyed);
-//  - onWorkEnd passes the result on (sigRlt), stops the task (the work
+//  - workDone passes the result on (sigRlt), stops the task (the work
 //    object's cancel() runs on every end) and deletes the work object;
-//  - once the worker has finished and run() has returned, the task is
-//    deleted, then its worker.
+//  - once the result has arrived and run() has returned, the task is
+//    deleted.
 
 #include "core/tasks/EvtLoop.h"
 
@@ -19,6 +19,7 @@
 #include <QRunnable>
 
 #include <atomic>
+#include <memory>
 
 class CSyncUI;
 class CThreadOwerObj;
@@ -55,16 +56,15 @@ protected:
     virtual void cancelExec() = 0;
     virtual void deleteExec() = 0;
 
-private slots:
-    void onWorkEnd(qulonglong result);
-
 private:
     friend class WorkerThread;
-    // The worker has finished: the task goes once run() no longer needs it.
-    void workerFinished();
+    // The worker's one queued call with the result: the result passes on,
+    // the task stops, the work object goes; the task itself goes once run()
+    // no longer needs it.
+    void workDone(quint64 result);
 
     CEvtLoop m_loop;
-    WorkerThread* m_worker;
+    std::unique_ptr<WorkerThread> m_worker; // until run() hands it to the pool
     CThreadOwerObj* m_owner;
     bool m_waiting = false;
     bool m_workerDone = false;
@@ -72,31 +72,25 @@ private:
 
 // The worker of one task: runs the task's work on a thread of the task pool
 // (a new thread whenever none is idle, so blocked work never holds up other
-// tasks; idle threads are reused) with the priority of the GUI thread. Once
-// the work has returned it releases the task, and deletes itself later.
-// liveCount() tells how many workers have not finished yet.
-class WorkerThread : public QObject, public QRunnable
+// tasks; idle threads are reused) with the priority of the GUI thread. The
+// result reaches the task on the GUI thread as one queued call, after which
+// the worker touches nothing of the task; the pool deletes the worker.
+// liveCount() tells how many results have not reached their task yet.
+class WorkerThread : public QRunnable
 {
-    Q_OBJECT
-
 public:
     using Work = quint64 (*)(CSyncBase*);
     WorkerThread(CSyncBase* task, Work work);
 
-    // Hands the worker to the pool.
-    void start();
+    // Hands the worker to the pool, which deletes it after run().
+    static void start(std::unique_ptr<WorkerThread> worker);
     static int liveCount();
 
     void run() override;
 
-signals:
-    void resultReady(qulonglong result);
-    void finished();
-
-private slots:
-    void onFinished();
-
 private:
+    friend class CSyncBase;
+
     CSyncBase* m_task;
     Work m_work;
     static std::atomic<int> s_live;

@@ -1,7 +1,17 @@
-// One DO_EXEC round trip with an empty work object (median and 99th
-// percentile) beside a bare QtConcurrent::run + QFutureWatcher round trip,
-// and the GUI thread's processor time while DO_EXEC waits for a 1 s task.
-//   do_exec_bench [rounds]
+// One DO_EXEC round trip with an empty work object beside a bare
+// QtConcurrent::run + QFutureWatcher round trip, and the GUI thread's
+// processor time while DO_EXEC waits for a 1 s task.
+//   do_exec_bench [rounds] [runs]
+//
+// A round is timed from the call until the caller holds the result and the
+// GUI thread has nothing of the round left to do: DO_EXEC's task and worker
+// are deleted, the watcher is deleted. Both sides wait in an event loop that
+// handles every kind of event and sleeps until the next one, then drain the
+// same way (posted events and deferred deletes), so every round starts with
+// nothing pending and its wait really sleeps. The sides alternate round by
+// round, and which goes first alternates too. Each run prints the median and the 99th percentile of both
+// sides and their ratios; the last lines give min / median / max of the
+// ratios over the runs.
 #include "core/tasks/SyncExec.h"
 
 #include <QCoreApplication>
@@ -49,6 +59,12 @@ Stats stats(std::vector<double> micros)
     return {micros[micros.size() / 2], micros[std::min(micros.size() - 1, micros.size() * 99 / 100)]};
 }
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 double microsSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
@@ -61,36 +77,71 @@ double threadCpuSeconds()
     return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 
-std::vector<double> doExecRounds(int rounds)
+// What both sides do once the result is in: posted events, then deferred deletes.
+void drainEvents()
 {
-    Owner owner;
-    std::vector<double> out;
-    out.reserve(rounds);
-    for (int i = 0; i < rounds; ++i) {
-        const auto start = Clock::now();
-        if (DO_EXEC(nullptr, &owner, std::make_unique<EmptyExec>(), &EmptyExec::run) != 0)
-            std::abort();
-        out.push_back(microsSince(start));
-        QCoreApplication::processEvents(); // let finished threads go, as the GUI loop would
-    }
-    return out;
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-std::vector<double> bareRounds(int rounds)
+double doExecRound(Owner& owner)
 {
-    std::vector<double> out;
-    out.reserve(rounds);
+    const auto start = Clock::now();
+    if (DO_EXEC(nullptr, &owner, std::make_unique<EmptyExec>(), &EmptyExec::run) != 0)
+        std::abort();
+    // The worker's last signal releases the task; until then the round is not over.
+    while (WorkerThread::liveCount() > 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    drainEvents();
+    return microsSince(start);
+}
+
+double bareRound()
+{
+    const auto start = Clock::now();
+    auto watcher = std::make_unique<QFutureWatcher<quint64>>();
+    QEventLoop loop;
+    QObject::connect(watcher.get(), &QFutureWatcher<quint64>::finished, &loop, &QEventLoop::quit);
+    watcher->setFuture(QtConcurrent::run([] { return quint64(0); }));
+    if (!watcher->isFinished())
+        loop.exec();
+    if (watcher->result() != 0)
+        std::abort();
+    watcher.reset();
+    drainEvents();
+    return microsSince(start);
+}
+
+struct Run
+{
+    Stats doExec;
+    Stats bare;
+    double medianRatio() const { return doExec.median / bare.median; }
+    double p99Ratio() const { return doExec.p99 / bare.p99; }
+};
+
+Run measure(Owner& owner, int rounds)
+{
+    std::vector<double> doExec, bare;
+    doExec.reserve(rounds);
+    bare.reserve(rounds);
     for (int i = 0; i < rounds; ++i) {
-        const auto start = Clock::now();
-        QFutureWatcher<quint64> watcher;
-        QEventLoop loop;
-        QObject::connect(&watcher, &QFutureWatcher<quint64>::finished, &loop, &QEventLoop::quit);
-        watcher.setFuture(QtConcurrent::run([] { return quint64(0); }));
-        if (!watcher.isFinished())
-            loop.exec();
-        out.push_back(microsSince(start));
+        if (i % 2 == 0) {
+            doExec.push_back(doExecRound(owner));
+            bare.push_back(bareRound());
+        } else {
+            bare.push_back(bareRound());
+            doExec.push_back(doExecRound(owner));
+        }
     }
-    return out;
+    return {stats(std::move(doExec)), stats(std::move(bare))};
+}
+
+void printSpread(const char* what, std::vector<double> ratios)
+{
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("%s: min %.2f  median %.2f  max %.2f  (target <= 2)\n", what, ratios.front(), median(ratios),
+                ratios.back());
 }
 
 } // namespace
@@ -98,17 +149,25 @@ std::vector<double> bareRounds(int rounds)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::atoi(argv[1]) : 2000;
-
-    doExecRounds(50); // warm up both paths
-    bareRounds(50);
-    const Stats doExec = stats(doExecRounds(rounds));
-    const Stats bare = stats(bareRounds(rounds));
-    std::printf("DO_EXEC round trip, empty work:      median %8.1f us   p99 %8.1f us   (%d rounds)\n", doExec.median, doExec.p99, rounds);
-    std::printf("QtConcurrent::run + QFutureWatcher: median %8.1f us   p99 %8.1f us\n", bare.median, bare.p99);
-    std::printf("ratio of medians: %.2f (target <= 2)\n", doExec.median / bare.median);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2000;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
 
     Owner owner;
+    measure(owner, 100); // warm up both paths and both pools
+
+    std::printf("round trip of an empty work item, %d interleaved rounds per run (us)\n", rounds);
+    std::printf("run   DO_EXEC median    p99   QtConcurrent median    p99   ratio median    p99\n");
+    std::vector<double> medianRatios, p99Ratios;
+    for (int r = 0; r < runs; ++r) {
+        const Run run = measure(owner, rounds);
+        medianRatios.push_back(run.medianRatio());
+        p99Ratios.push_back(run.p99Ratio());
+        std::printf("%3d   %14.1f %6.1f   %19.1f %6.1f   %12.2f %6.2f\n", r + 1, run.doExec.median, run.doExec.p99,
+                    run.bare.median, run.bare.p99, run.medianRatio(), run.p99Ratio());
+    }
+    printSpread("ratio of medians over the runs", medianRatios);
+    printSpread("ratio of p99     over the runs", p99Ratios);
+
     const double cpuBefore = threadCpuSeconds();
     const auto start = Clock::now();
     DO_EXEC(nullptr, &owner, std::make_unique<EmptyExec>(), &EmptyExec::sleepFor, 1000);

@@ -2,6 +2,7 @@
 // tree, check states through folders, removal of a folder.
 
 #include "ContentFixtures.h"
+#include "DataType.h"
 #include "ControllerHarness.h"
 #include "content/ItemRoles.h"
 #include "content/SafariListModel.h"
@@ -18,7 +19,7 @@ using controllertest::makeId;
 namespace {
 
 constexpr int Device = 1;
-constexpr int Bookmarks = 20;
+constexpr int Bookmarks = DT_SafariBookmark;
 
 // Work [ Docs, Tools [ Git ] ], News; News has the key 20, the number of the
 // bookmark category that the tree's root stands for.

@@ -2,6 +2,7 @@
 // handling events; a stopped wait leaves the worker to end on its own.
 
 #include "ContentFixtures.h"
+#include "DataType.h"
 #include "ControllerHarness.h"
 #include "content/GetImageBuffer.h"
 #include "core/tasks/CoreMetaTypes.h"
@@ -27,7 +28,7 @@ using controllertest::makeId;
 namespace {
 
 constexpr int Device = 1;
-constexpr int Notes = 26;
+constexpr int Notes = DT_Note;
 
 class GetImageBufferTest : public testing::Test
 {

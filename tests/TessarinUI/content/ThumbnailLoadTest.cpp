@@ -2,6 +2,7 @@
 // own picture, and a load that returns after its row went stale is dropped.
 
 #include "ContentFixtures.h"
+#include "DataType.h"
 #include "ControllerHarness.h"
 #include "content/ItemRoles.h"
 #include "content/ListModels.h"
@@ -22,7 +23,7 @@ using controllertest::makeId;
 
 namespace {
 
-constexpr int Photos = 17;
+constexpr int Photos = DT_Photo;
 
 QColor centreOf(const QPixmap& picture)
 {

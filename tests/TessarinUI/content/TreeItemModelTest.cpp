@@ -5,6 +5,7 @@
 #include "content/ItemRoles.h"
 #include "content/ListModels.h"
 #include "ControllerHarness.h"
+#include "DataType.h"
 #include "ViewerDoubles.h"
 #include "TessarinUI/widgets/PlaceholderRes.h"
 
@@ -19,7 +20,7 @@ using controllertest::makeId;
 namespace {
 
 constexpr int Device = 1;
-constexpr int Songs = 0;
+constexpr int Songs = DT_MusicAllSong;
 constexpr int NameColumn = 0;
 constexpr int ArtistColumn = 1;
 constexpr int SizeColumn = 2;

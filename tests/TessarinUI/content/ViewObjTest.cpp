@@ -3,6 +3,7 @@
 // device controller, and the item roles that read the device.
 
 #include "ContentFixtures.h"
+#include "DataType.h"
 #include "ControllerHarness.h"
 #include "content/ItemRoles.h"
 #include "content/ListModels.h"
@@ -22,15 +23,15 @@ using controllertest::makeId;
 namespace {
 
 constexpr int Device = 1;
-constexpr int Songs = 0;
-constexpr int Playlists = 3;
-constexpr int Movies = 5;
-constexpr int Albums = 11;
-constexpr int Photos = 17;
-constexpr int Podcasts = 24;
-constexpr int Notes = 26;
-constexpr int Messages = 28;
-constexpr int Contacts = 29;
+constexpr int Songs = DT_MusicAllSong;
+constexpr int Playlists = DT_Music;
+constexpr int Movies = DT_Movies;
+constexpr int Albums = DT_Album;
+constexpr int Photos = DT_Photo;
+constexpr int Podcasts = DT_PodCast;
+constexpr int Notes = DT_Note;
+constexpr int Messages = DT_Message;
+constexpr int Contacts = DT_Contact;
 
 // A model whose columns the test gives.
 class CustomColumns : public CHeaderListModel

@@ -3,6 +3,7 @@
 
 #include "BackupGate.h"
 #include "core/controller/BackupMgr.h"
+#include "DataType.h"
 #include "ControllerHarness.h"
 #include "core/controller/LoadedCategories.h"
 
@@ -16,8 +17,6 @@
 using namespace controllertest;
 
 namespace {
-
-constexpr int Messages = 28;
 
 class BackupTest : public ::testing::Test
 {
@@ -61,7 +60,7 @@ TEST_F(BackupTest, AJobStartsReportsItsProgressAndFinishes)
     h.step();
     backupgate::hold();
     backupgate::setProgress(3'000'000'000LL, 6'000'000'000LL); // several GB
-    mgr->addBackup(1, Messages);
+    mgr->addBackup(1, DT_Message);
     EXPECT_TRUE(mgr->hasJob(1));
     ASSERT_TRUE(testsupport::waitUntil([&] { return backupgate::waiting() == 1 && progress.count() >= 2; }));
     EXPECT_EQ(backupgate::waitingOp(), 566);
@@ -80,17 +79,17 @@ TEST_F(BackupTest, AJobStartsReportsItsProgressAndFinishes)
     mgr->addBackup(1, 27);
     EXPECT_EQ(backupgate::waiting(), 1);
 
-    EXPECT_FALSE(isCategoryLoaded(makeId({1, Messages})));
+    EXPECT_FALSE(isCategoryLoaded(makeId({1, DT_Message})));
     backupgate::release();
     ASSERT_TRUE(waitFinished());
     EXPECT_EQ(finished.at(0), (QList<QVariant>{1, true}));
     EXPECT_FALSE(mgr->hasJob(1));
     EXPECT_FALSE(mgr->isStarted(1));
-    EXPECT_TRUE(isCategoryLoaded(makeId({1, Messages})));
+    EXPECT_TRUE(isCategoryLoaded(makeId({1, DT_Message})));
     EXPECT_EQ(loadCalls(), std::vector<std::wstring>{L"[1][28] [566]"});
 
     // The next job gets the next number.
-    mgr->addBackup(1, Messages);
+    mgr->addBackup(1, DT_Message);
     ASSERT_TRUE(waitFinished(2));
     EXPECT_EQ(finished.at(1), (QList<QVariant>{1, true}));
     EXPECT_EQ(loadCalls().back(), L"[1][28] [567]");
@@ -101,10 +100,10 @@ TEST_F(BackupTest, AFailedLoadFinishesFalseAndStillMarksTheCategory)
     h.addDevice(2).set("Backup", "Encrypted", "1").set("Backup", "Password", "secret");
     h.start();
     h.step();
-    mgr->addBackup(2, Messages);
+    mgr->addBackup(2, DT_Message);
     ASSERT_TRUE(waitFinished());
     EXPECT_EQ(finished.at(0), (QList<QVariant>{2, false}));
-    EXPECT_TRUE(isCategoryLoaded(makeId({2, Messages})));
+    EXPECT_TRUE(isCategoryLoaded(makeId({2, DT_Message})));
     EXPECT_FALSE(mgr->hasJob(2));
 }
 
@@ -114,12 +113,12 @@ TEST_F(BackupTest, StopCancelsTheJobWhichFinishesFalse)
     h.start();
     h.step();
     backupgate::hold();
-    mgr->addBackup(3, Messages);
+    mgr->addBackup(3, DT_Message);
     ASSERT_TRUE(testsupport::waitUntil([&] { return started.count() == 1 && backupgate::waiting() == 1; }));
     mgr->stopBackup(3);
     EXPECT_FALSE(mgr->hasJob(3));
     EXPECT_TRUE(mgr->isStarted(3)); // until its thread ends
-    mgr->addBackup(3, Messages);    // refused meanwhile
+    mgr->addBackup(3, DT_Message);    // refused meanwhile
     ASSERT_TRUE(waitFinished());
     EXPECT_EQ(finished.at(0), (QList<QVariant>{3, false}));
     EXPECT_FALSE(mgr->isStarted(3));
@@ -137,7 +136,7 @@ TEST_F(BackupTest, StopWithoutAJobOnlyStopsAnIdleTimer)
     h.start();
     h.step();
     backupgate::hold();
-    mgr->addBackup(4, Messages);
+    mgr->addBackup(4, DT_Message);
     mgr->stopBackup(5); // device 4's job goes on
     ASSERT_TRUE(testsupport::waitUntil([&] { return progress.count() >= 1; }));
     EXPECT_TRUE(mgr->hasJob(4));
@@ -152,7 +151,7 @@ TEST_F(BackupTest, UnplugDuringABackupFinishesFalse)
     h.start();
     h.step();
     backupgate::hold();
-    mgr->addBackup(6, Messages);
+    mgr->addBackup(6, DT_Message);
     ASSERT_TRUE(testsupport::waitUntil([&] { return started.count() == 1 && backupgate::waiting() == 1; }));
     phone.setConnected(false);
     h.step();
@@ -160,7 +159,7 @@ TEST_F(BackupTest, UnplugDuringABackupFinishesFalse)
     backupgate::release(); // the library finds the device gone
     ASSERT_TRUE(waitFinished());
     EXPECT_EQ(finished.at(0), (QList<QVariant>{6, false}));
-    EXPECT_TRUE(isCategoryLoaded(makeId({6, Messages})));
+    EXPECT_TRUE(isCategoryLoaded(makeId({6, DT_Message})));
 }
 
 TEST(BackupProgress, LargeAmountsKeepTheirRatio)

@@ -4,6 +4,7 @@
 #include "core/controller/ContactGroups.h"
 #include "ControllerHarness.h"
 #include "core/controller/DeviceAttributes.h"
+#include "DataType.h"
 #include "core/controller/LoadedCategories.h"
 #include "core/controller/TreeNode.h"
 
@@ -17,8 +18,6 @@ using testsupport::FixtureAttr;
 namespace {
 
 constexpr int Device = 2;
-constexpr int Notes = 26;
-constexpr int Contacts = 29;
 
 CKvID item(int type, int32_t key)
 {
@@ -31,18 +30,18 @@ TEST(DeviceAttributes, EachGetterTakesOnlyItsOwnKind)
 {
     ControllerHarness h;
     testsupport::FixtureDevice& phone = h.addDevice(Device);
-    const int32_t note = phone.addRecord(Notes, {{"SUBJECT", "text", "Shopping"},
+    const int32_t note = phone.addRecord(DT_Note, {{"SUBJECT", "text", "Shopping"},
                                                  {"SMALL", "int32", "-5"},
                                                  {"BIG", "int64", "6000000000"},
                                                  {"FLAG", "bool", "1"},
                                                  {"PICTURE", "file", "picture.bin"}});
     h.start();
     {
-        std::ofstream(phone.categoryFolder(Notes) / "picture.bin", std::ios::binary) << std::string("\x01\x02\x03", 3);
+        std::ofstream(phone.categoryFolder(DT_Note) / "picture.bin", std::ios::binary) << std::string("\x01\x02\x03", 3);
     }
     h.step();
-    const CKvID id = item(Notes, note);
-    const CKvID missing = item(Notes, 9999);
+    const CKvID id = item(DT_Note, note);
+    const CKvID missing = item(DT_Note, 9999);
 
     std::wstring text = L"old";
     EXPECT_EQ(getStrAttr(id, L"SUBJECT", &text), 0u);
@@ -96,11 +95,11 @@ TEST(DeviceAttributes, JoinedTextsSkipTheSeparatorAfterAnEmptyStart)
     const std::pair<int32_t, const wchar_t*> cases[] = {{ann, L"Ann "}, {smith, L"Smith"}, {both, L"Ann Smith"}};
     for (const auto& [key, expected] : cases) {
         std::wstring name;
-        EXPECT_EQ(getJoinedStrAttr(item(Contacts, key), keys, &name, L" "), 0u);
+        EXPECT_EQ(getJoinedStrAttr(item(DT_Contact, key), keys, &name, L" "), 0u);
         EXPECT_EQ(name, expected);
     }
     std::wstring name = L"kept";
-    EXPECT_NE(getJoinedStrAttr(item(Contacts, 9999), keys, &name, L" "), 0u);
+    EXPECT_NE(getJoinedStrAttr(item(DT_Contact, 9999), keys, &name, L" "), 0u);
     EXPECT_EQ(name, L"kept");
 }
 
@@ -123,8 +122,8 @@ TEST(DeviceChildren, ContactsGroupedByLetterInOneTable)
     h.start();
     h.step();
 
-    const auto contact = [&](int index) { return item(Contacts, keys[index]); };
-    const auto header = [](char c) { return makeId({Device, 32, c}); };
+    const auto contact = [&](int index) { return item(DT_Contact, keys[index]); };
+    const auto header = [](char c) { return makeId({Device, ContactGroupType, c}); };
     const QVector<CKvID> expected{
         header('A'), contact(4) /* A */, contact(1) /* alice */, contact(9) /* Anna Berg */,
         header('B'), contact(0) /* Bob */, contact(7) /* bob, after Bob as it came later */,
@@ -132,12 +131,12 @@ TEST(DeviceChildren, ContactsGroupedByLetterInOneTable)
         header('#'), contact(3) /* no name */, contact(2) /* 3M */, contact(5) /* Émile Zola */, contact(6) /* 张 伟 */,
     };
     QVector<CKvID> out;
-    EXPECT_EQ(h.controller().getChildren(makeId({Device, Contacts}), &out, true, false), expected.size());
+    EXPECT_EQ(h.controller().getChildren(makeId({Device, DT_Contact}), &out, true, false), expected.size());
     EXPECT_EQ(out, expected);
-    EXPECT_EQ(h.delegate.refreshes(), (std::vector<CountRefresh>{{Device, Contacts, 0, static_cast<int>(expected.size())}}));
+    EXPECT_EQ(h.delegate.refreshes(), (std::vector<CountRefresh>{{Device, DT_Contact, 0, static_cast<int>(expected.size())}}));
 
     QVector<CKvID> plain;
-    EXPECT_EQ(h.controller().getChildren(makeId({Device, Contacts}), &plain, false, true), 10);
+    EXPECT_EQ(h.controller().getChildren(makeId({Device, DT_Contact}), &plain, false, true), 10);
     QVector<CKvID> inOrder;
     for (int i = 0; i < 10; ++i)
         inOrder.append(contact(i));
@@ -153,73 +152,72 @@ TEST(DeviceChildren, EmptyContactsAndFailedListings)
 {
     ControllerHarness h;
     h.addDevice(Device);
-    h.addDevice(3).writeRawTable(Contacts, "\x01\x02 not a table\n");
+    h.addDevice(3).writeRawTable(DT_Contact, "\x01\x02 not a table\n");
     h.start();
     h.step();
     QVector<CKvID> out;
-    EXPECT_EQ(h.controller().getChildren(makeId({Device, Contacts}), &out, true, false), 0);
+    EXPECT_EQ(h.controller().getChildren(makeId({Device, DT_Contact}), &out, true, false), 0);
     EXPECT_TRUE(out.isEmpty());
     // A device that does not exist, a table that cannot be read: nothing
     // listed, and the notice says that nothing could be counted.
-    EXPECT_EQ(h.controller().getChildren(makeId({8, Contacts}), &out, true, false), 0);
-    EXPECT_EQ(h.controller().getChildren(makeId({3, Contacts}), &out, true, false), 0);
+    EXPECT_EQ(h.controller().getChildren(makeId({8, DT_Contact}), &out, true, false), 0);
+    EXPECT_EQ(h.controller().getChildren(makeId({3, DT_Contact}), &out, true, false), 0);
     EXPECT_TRUE(out.isEmpty());
     EXPECT_EQ(h.delegate.refreshes(),
-              (std::vector<CountRefresh>{{Device, Contacts, 0, 0}, {8, Contacts, 0, -1}, {3, Contacts, 0, -1}}));
+              (std::vector<CountRefresh>{{Device, DT_Contact, 0, 0}, {8, DT_Contact, 0, -1}, {3, DT_Contact, 0, -1}}));
 }
 
 TEST(DeviceChildren, ThePlaylistCategoryStartsWithAllMusic)
 {
     ControllerHarness h;
     testsupport::FixtureDevice& phone = h.addDevice(Device);
-    const int32_t song = phone.addMedia(0, "song.mp3", "ID3 bytes", {{"A_NAME", "text", "Song"}});
-    const int32_t party = phone.addContainer(3, "Party");
-    const int32_t quiet = phone.addContainer(3, "Quiet");
-    const int32_t entry = phone.addEntry(3, party, 0, song);
+    const int32_t song = phone.addMedia(DT_MusicAllSong, "song.mp3", "ID3 bytes", {{"A_NAME", "text", "Song"}});
+    const int32_t party = phone.addContainer(DT_Music, "Party");
+    const int32_t quiet = phone.addContainer(DT_Music, "Quiet");
+    const int32_t entry = phone.addEntry(DT_Music, party, DT_MusicAllSong, song);
     h.start();
     h.step();
 
     QVector<CKvID> out;
-    EXPECT_EQ(h.controller().getChildren(makeId({Device, 3}), &out, false, false), 3);
-    EXPECT_EQ(out, (QVector<CKvID>{makeId({Device, 0}), item(3, party), item(3, quiet)}));
+    EXPECT_EQ(h.controller().getChildren(makeId({Device, DT_Music}), &out, false, false), 3);
+    EXPECT_EQ(out, (QVector<CKvID>{makeId({Device, DT_MusicAllSong}), item(DT_Music, party), item(DT_Music, quiet)}));
 
     QVector<CKvID> entries;
-    EXPECT_EQ(h.controller().getChildren(item(3, party), &entries, false, false), 1);
+    EXPECT_EQ(h.controller().getChildren(item(DT_Music, party), &entries, false, false), 1);
     EXPECT_EQ(entries, (QVector<CKvID>{makeId({Device, 3, party, entry})}));
 
     // Earlier contents of out count too.
-    EXPECT_EQ(h.controller().getChildren(item(3, quiet), &entries, false, false), 1);
+    EXPECT_EQ(h.controller().getChildren(item(DT_Music, quiet), &entries, false, false), 1);
 }
 
 // A bookmark tree: Work [ Docs, Tools [ Git ], Mail ], News.
 TEST(DeviceTree, BookmarkTreeWithTriStateCheck)
 {
-    constexpr int Bookmarks = 20;
     ControllerHarness h;
     testsupport::FixtureDevice& phone = h.addDevice(Device);
     const auto bookmark = [&](const char* name, int32_t parent) {
-        return phone.addRecord(Bookmarks, {{"A_NAME", "text", name}, {"URL", "text", "https://example.org"}}, parent);
+        return phone.addRecord(DT_SafariBookmark, {{"A_NAME", "text", name}, {"URL", "text", "https://example.org"}}, parent);
     };
-    const int32_t work = phone.addContainer(Bookmarks, "Work");
+    const int32_t work = phone.addContainer(DT_SafariBookmark, "Work");
     const int32_t docs = bookmark("Docs", work);
-    const int32_t tools = phone.addContainer(Bookmarks, "Tools", work);
+    const int32_t tools = phone.addContainer(DT_SafariBookmark, "Tools", work);
     const int32_t git = bookmark("Git", tools);
     const int32_t mail = bookmark("Mail", work);
     const int32_t news = bookmark("News", 0);
     h.start();
     h.step();
 
-    CTreeNode root(makeId({Device, Bookmarks}));
+    CTreeNode root(makeId({Device, DT_SafariBookmark}));
     std::list<CKvID> top;
     ASSERT_EQ(DevBridge_GetChildren(root.id(), L"", &top, CKvID(0)), 0u);
     for (const CKvID& child : top)
         h.controller().loadTreeNode(&root, child.toInt());
     h.controller().loadTreeNode(&root, 9999); // unreadable: not added
 
-    const CKvID workId = item(Bookmarks, work);
+    const CKvID workId = item(DT_SafariBookmark, work);
     const CKvID toolsId = workId + CKvID(tools);
     const CKvID docsId = workId + CKvID(docs), gitId = toolsId + CKvID(git), mailId = workId + CKvID(mail);
-    const CKvID newsId = item(Bookmarks, news);
+    const CKvID newsId = item(DT_SafariBookmark, news);
     std::list<CKvID> ids;
     root.getIds(&ids, false);
     EXPECT_EQ(ids, (std::list<CKvID>{docsId, gitId, mailId, newsId}));
@@ -282,7 +280,7 @@ TEST(DeviceTree, BookmarkTreeWithTriStateCheck)
     EXPECT_TRUE(root.removeChild(docs));
     EXPECT_EQ(state(work), 0); // only unchecked Tools and Mail left
     EXPECT_EQ(root.checkState(), 1); // News
-    EXPECT_FALSE(root.removeChild(Bookmarks)); // the root itself stays
+    EXPECT_FALSE(root.removeChild(DT_SafariBookmark)); // the root itself stays
     EXPECT_FALSE(root.removeChild(git));
     EXPECT_TRUE(root.hasChildren());
     root.clear();
@@ -292,12 +290,12 @@ TEST(DeviceTree, BookmarkTreeWithTriStateCheck)
 
 TEST(LoadedCategories, MarkedCategoriesReadTrueUntilCleared)
 {
-    const CKvID messages = makeId({1, 28});
+    const CKvID messages = makeId({1, DT_Message});
     EXPECT_FALSE(isCategoryLoaded(messages));
     setCategoryLoaded(messages, true);
     EXPECT_TRUE(isCategoryLoaded(messages));
-    EXPECT_FALSE(isCategoryLoaded(makeId({1, 27})));
-    EXPECT_FALSE(isCategoryLoaded(makeId({1, 28, 0})));
+    EXPECT_FALSE(isCategoryLoaded(makeId({1, DT_VoiceMail})));
+    EXPECT_FALSE(isCategoryLoaded(makeId({1, DT_Message, 0})));
     setCategoryLoaded(messages, false);
     EXPECT_FALSE(isCategoryLoaded(messages));
 }

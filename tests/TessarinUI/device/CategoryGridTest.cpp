@@ -49,7 +49,6 @@ struct GridFixture
 {
     GridFixture()
     {
-        registerCoreMetaTypes();
         page = new CCategoryPage(1, &window);
         (new QVBoxLayout(&window))->addWidget(page);
         window.resize(1100, 800);
@@ -59,7 +58,7 @@ struct GridFixture
         window.show();
     }
     DevicePageEnv env;
-    CMainWin window;
+    MainWindowDouble window;
     CCategoryPage* page;
     CCategoryTypePage* grid;
 };
@@ -76,7 +75,7 @@ TEST(CategoryGrid, FirstShowLoadsEveryCategoryOfTheDevice)
     env.start();
     env.setReady(1, true);
     CCategoryTypePage::initDelayMs = 0;
-    CMainWin window;
+    MainWindowDouble window;
     auto* page = new CCategoryPage(1, &window);
     window.resize(1100, 800);
     window.show();
@@ -122,7 +121,7 @@ TEST(CategoryGrid, LoadStoppedByItsOwnerStartsAgain)
     env.setReady(1, true);
     devbridgetest::clearCalls();
     CCategoryTypePage::initDelayMs = 0;
-    CMainWin window;
+    MainWindowDouble window;
     auto* page = new CCategoryPage(1, &window);
     bool stopped = false;
     QTimer poll;
@@ -147,7 +146,7 @@ TEST(CategoryGrid, LoadOfDeviceThatLeftEndsWithSpinnersRunning)
     env.addDevice(1, "Anna");
     env.start();
     CCategoryTypePage::initDelayMs = 0;
-    CMainWin window;
+    MainWindowDouble window;
     auto* page = new CCategoryPage(1, &window);
     window.show();
     // Not ready: the load gives up and nothing is marked.

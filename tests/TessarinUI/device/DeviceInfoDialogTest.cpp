@@ -4,6 +4,7 @@
 
 #include "device/DeviceInfoDialog.h"
 #include "DevicePageEnv.h"
+#include "DataType.h"
 
 #include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
@@ -87,8 +88,8 @@ struct DialogFixture
         testsupport::FixtureDevice& anna = env.addDevice(1, "Anna");
         anna.set("Device", "TotalDataCapacity", "100000").set("Device", "AmountDataAvailable", "60000");
         anna.set("Device", "ModelNumber", "MN123").set("Device", "RegionInfo", "LL/A");
-        anna.addMedia(17, "p.jpg", std::string(10000, 'x'));
-        anna.addMedia(0, "s.mp3", std::string(20000, 'y'));
+        anna.addMedia(DT_Photo, "p.jpg", std::string(10000, 'x'));
+        anna.addMedia(DT_MusicAllSong, "s.mp3", std::string(20000, 'y'));
         env.addDevice(2, "Ben");
         env.start();
         env.setReady(1, true);

@@ -73,7 +73,7 @@ struct MenuFixture
         button = bar->deviceButton();
     }
     DevicePageEnv env;
-    CMainWin window;
+    MainWindowDouble window;
     CSwitchBar* bar;
     CDeviceBtn* button;
 };

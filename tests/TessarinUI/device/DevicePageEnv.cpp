@@ -1,5 +1,6 @@
 #include "DevicePageEnv.h"
 
+#include "core/tasks/CoreMetaTypes.h"
 #include "core/tasks/SyncUI.h"
 #include "core/settings/ResourceFiles.h"
 
@@ -12,6 +13,7 @@
 
 DevicePageEnv::DevicePageEnv()
 {
+    registerCoreMetaTypes();
     // The empty placeholder res folder gives way to the build's images.
     const QString root = res.resFile(QString()).chopped(4);
     QDir(root + QStringLiteral("/res")).removeRecursively();

@@ -3,29 +3,14 @@
 // What the device page tests share: a private installation whose res folder
 // is the build's resource tree (usage actions recorded by the statistics
 // stand-in), the device controller over folder devices, and a stand-in for
-// the main window that owns the pages' tasks.
+// the main window that owns the pages' tasks. Like main, it registers the
+// core meta types.
 
 #include "ControllerHarness.h"
-#include "core/tasks/SyncTaskMgr.h"
+#include "TessarinUI/widgets/MainWinDouble.h"
 #include "TessarinUI/widgets/PlaceholderRes.h"
 
-#include <QWidget>
-
 #include <string>
-
-// The main window as the device page sees it: found by class name, owner of
-// the grid's tasks, receiver of the title-icon signal.
-class CMainWin : public QWidget, public CThreadOwerObj
-{
-    Q_OBJECT
-
-public:
-    QList<bool> titleIcons;
-
-signals:
-    void sigShowTitleIcon(bool show);
-    void sigAboutToQuit();
-};
 
 class DevicePageEnv
 {

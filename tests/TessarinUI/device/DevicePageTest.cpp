@@ -103,9 +103,10 @@ TEST_P(DevicePageScripts, PagesBarCategoryPagesAndUsage)
     env.addDevice(1, "Anna");
     env.addDevice(2, "Ben");
     env.start();
-    CMainWin window;
-    QObject::connect(&window, &CMainWin::sigShowTitleIcon, [&](bool show) { window.titleIcons.append(show); });
+    MainWindowDouble window;
     auto* page = new CDevMgrPage(&window);
+    QList<bool> titleIcons;
+    QObject::connect(page, &CDevMgrPage::sigShowTitleIcon, [&](bool show) { titleIcons.append(show); });
     window.resize(1000, 700);
 
     for (const Step& step : script.steps)
@@ -120,7 +121,7 @@ TEST_P(DevicePageScripts, PagesBarCategoryPagesAndUsage)
     EXPECT_EQ(devices, script.categoryPages);
     EXPECT_EQ(page->currentCategoryDevice(), script.currentCategoryDevice);
     EXPECT_EQ(env.usageActions(), script.usage);
-    EXPECT_EQ(window.titleIcons, script.titleIcons);
+    EXPECT_EQ(titleIcons, script.titleIcons);
 }
 
 const QString cnt1 = QStringLiteral("my_device_primary/number(cnt)/1/1");
@@ -187,7 +188,7 @@ TEST(DevicePage, LastDeviceLeavingClosesTheOneClickWizard)
     DevicePageEnv env;
     env.addDevice(1, "Anna");
     env.start();
-    CMainWin window;
+    MainWindowDouble window;
     auto* page = new CDevMgrPage(&window);
     env.setReady(1, true);
     page->addDevice(1);
@@ -205,7 +206,7 @@ TEST(DevicePage, ShowingCategoriesDropsPageOfDeviceThatLeftAndMarksSupport)
     env.addDevice(1, "Anna", "7.1");
     env.addDevice(2, "Ben");
     env.start();
-    CMainWin window;
+    MainWindowDouble window;
     auto* page = new CDevMgrPage(&window);
     env.setReady(1, true);
     env.setReady(2, true);

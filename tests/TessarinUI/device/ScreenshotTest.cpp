@@ -114,7 +114,7 @@ struct RunningPage
 
     DevicePageEnv env;
     testsupport::FixtureDevice* first;
-    CMainWin window;
+    MainWindowDouble window;
     CDevMgrPage* page;
     controllertest::Subscriber events;
 };

@@ -6,6 +6,7 @@
 #include "download/DownLoadlistModel.h"
 
 #include "DevBridge.h"
+#include "DataType.h"
 #include "DevBridgeTestControl.h"
 #include "TaskProgress.h"
 
@@ -74,7 +75,7 @@ TEST_P(ProgressMapping, MovesTheRow)
 
 constexpr int Pc = -1;
 constexpr int Phone = 3;
-constexpr int CopyPhase = 6; // copying home videos onto the device
+constexpr int CopyPhase = DT_HomeVideo; // copying home videos onto the device
 
 INSTANTIATE_TEST_SUITE_P(
     Phases, ProgressMapping,

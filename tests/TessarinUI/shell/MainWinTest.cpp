@@ -9,12 +9,14 @@
 #include "shell/DevFactsExec.h"
 #include "device/DevMgrPage.h"
 #include "shell/StartUp.h"
+#include "widgets/IconButton.h"
 #include "widgets/Tab.h"
 #include "core/controller/UIController.h"
 #include "core/settings/ConfigFile.h"
 #include "shell/RatingPrompt.h"
 #include "shell/SingleInstance.h"
 #include "shell/SplashWindow.h"
+#include "shell/WinTitle.h"
 
 #include "support/LocalHttpServer.h"
 #include "support/PopupAnswerer.h"
@@ -188,18 +190,65 @@ TEST(MainWin, DownloadFolderIsSetBeforeHistoryAndInit)
     devbridgetest::clearCalls();
     shell.start(false);
     std::vector<devbridgetest::Call> calls;
-    for (const auto& call : devbridgetest::calls()) {
-        if (call.function == "DevBridge_SetDownloadDataDir" || call.function == "DevBridge_GetDownloadHistory"
-            || call.function == "DevBridge_Init")
-            calls.push_back(call);
-    }
-    // The history is read on a thread of its own, so it may come before or after Init.
-    ASSERT_EQ(calls.size(), 3u);
+    const auto collect = [&] {
+        calls.clear();
+        for (const auto& call : devbridgetest::calls()) {
+            if (call.function == "DevBridge_SetDownloadDataDir" || call.function == "DevBridge_GetDownloadHistory"
+                || call.function == "DevBridge_Init")
+                calls.push_back(call);
+        }
+        return calls.size() == 3;
+    };
+    // The history is read on a thread of its own, so it may come before or
+    // after Init, and even after start-up has ended.
+    ASSERT_TRUE(testsupport::waitUntil(collect)) << calls.size() << " of the 3 calls";
     EXPECT_EQ(calls[0].function, "DevBridge_SetDownloadDataDir");
     const auto history = std::find_if(calls.begin(), calls.end(),
                                       [](const auto& c) { return c.function == "DevBridge_GetDownloadHistory"; });
     ASSERT_NE(history, calls.end());
     EXPECT_NE(history->thread, calls[0].thread);
+}
+
+// The device page switches the title bar to its back button; the button
+// reaches the main window's sigBack and onEanbleBack enables it.
+TEST(MainWin, TitleBackButtonFollowsDevicePageAndHooks)
+{
+    ShellHarness shell;
+    shell.start();
+    CMainWin& window = shell.window();
+    auto* title = window.findChild<CWinTitle*>();
+    ASSERT_NE(title, nullptr);
+    QSignalSpy back(&window, &CMainWin::sigBack);
+
+    emit window.devicePage()->sigShowTitleIcon(false);
+    ASSERT_TRUE(title->backButtonWidget()->isVisible());
+    QTest::mouseClick(title->backButtonWidget(), Qt::LeftButton);
+    EXPECT_EQ(back.size(), 1);
+    window.onEanbleBack(false);
+    EXPECT_FALSE(title->backButtonWidget()->isEnabled());
+    window.onEanbleBack(true);
+    EXPECT_TRUE(title->backButtonWidget()->isEnabled());
+    emit window.devicePage()->sigShowTitleIcon(true);
+    EXPECT_FALSE(title->backButtonWidget()->isVisible());
+    EXPECT_TRUE(title->logoButtonWidget()->isVisible());
+}
+
+// The controller starts and stops the poll timer from its own threads.
+TEST(MainWin, PollTimerRunsFromStartToStopFromAnyThread)
+{
+    ShellHarness shell;
+    shell.start(false);
+    CMainWin& window = shell.window();
+    EXPECT_FALSE(window.isPolling());
+    std::thread([&] { window.startPollTimer(); }).join();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return window.isPolling(); }));
+    std::thread([&] { window.stopPollTimer(); }).join();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !window.isPolling(); }));
+
+    window.startPollTimer();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return window.isPolling(); }));
+    CUIController::instance()->uninit();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !window.isPolling(); }));
 }
 
 // A question from another thread; the answer once it returns.
@@ -523,14 +572,16 @@ TEST_P(StartupUpdateCheck, OnlyANewerVersionIsShown)
     shell.window().hide();
     shell.window().show(); // a later show starts no second check
     ASSERT_TRUE(server.waitForRequests(1));
-    if (GetParam().popups)
+    if (GetParam().popups) {
         testsupport::waitUntil([&] { return answerer.count() > 0; });
-    else
+    } else {
         QTest::qWait(500); // time enough for a wrong popup to appear
+    }
     EXPECT_EQ(server.requestCount(), 1);
     ASSERT_EQ(answerer.count(), GetParam().popups) << (answerer.count() ? answerer.seen()[0].className.toStdString() : "");
-    if (GetParam().popups)
+    if (GetParam().popups) {
         EXPECT_EQ(answerer.seen()[0].className, QStringLiteral("HasNewVersionWindow"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

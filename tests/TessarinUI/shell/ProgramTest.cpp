@@ -145,22 +145,8 @@ private:
     QString m_title;
 };
 
-// The whole program as a child process. Under ThreadSanitizer it is not run:
-// the sanitizer cannot see the uninstrumented Qt's and X libraries' own locks
-// and reports their inner workings; the main window's threads are checked
-// in-process by the main window tests instead.
-class Program : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-#if defined(__SANITIZE_THREAD__)
-        GTEST_SKIP() << "the program's libraries are not instrumented for ThreadSanitizer";
-#endif
-    }
-};
-
-TEST_F(Program, SecondStartRaisesFirstAndExitsZero)
+// The whole program as a child process.
+TEST(Program, SecondStartRaisesFirstAndExitsZero)
 {
     ProgramRun run;
     const fs::path program = testsupport::suiteProgram("TessarinUI");
@@ -180,7 +166,7 @@ TEST_F(Program, SecondStartRaisesFirstAndExitsZero)
     EXPECT_FALSE(kvplatform::requestActivation(QStringLiteral("Korvane_Tessarin"), run.title(), 200));
 }
 
-TEST_F(Program, ScreenshotUnderXvfb)
+TEST(Program, ScreenshotUnderXvfb)
 {
     if (!fs::exists("/usr/bin/xvfb-run"))
         GTEST_SKIP() << "xvfb-run is not installed";
@@ -205,7 +191,7 @@ TEST_F(Program, ScreenshotUnderXvfb)
 // The demo device of ./build.sh run in the program as a person sees it on an
 // X server: the probe clicks the device button, and the picture it takes must
 // show every tile of the grid whole, in its colour, in its row.
-class ProgramGrid : public Program, public ::testing::WithParamInterface<const char*> {};
+class ProgramGrid : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ProgramGrid, DeviceButtonShowsTheWholeGridOnXvfb)
 {
@@ -246,8 +232,9 @@ TEST_P(ProgramGrid, DeviceButtonShowsTheWholeGridOnXvfb)
         // Three cards in the first row, five discs in the second, left to right.
         const QRect& first = tiles[look.large ? 0 : 3];
         EXPECT_LE(std::abs(tiles[i].top() - first.top()), 2) << look.name;
-        if (i > 0 && tilefinder::gridTiles()[i - 1].large == look.large)
+        if (i > 0 && tilefinder::gridTiles()[i - 1].large == look.large) {
             EXPECT_GT(tiles[i].left(), tiles[i - 1].right()) << look.name;
+        }
     }
     EXPECT_GT(tiles[3].top(), tiles[0].bottom()) << "the small buttons below the large ones";
 }

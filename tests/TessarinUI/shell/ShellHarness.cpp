@@ -2,6 +2,7 @@
 
 #include "ProgramFolder.h"
 
+#include "core/tasks/CoreMetaTypes.h"
 #include "shell/AppInfo.h"
 #include "DevBridgeTestControl.h"
 #include "shell/StartUp.h"
@@ -41,6 +42,7 @@ QDialog* ScriptedDialogs::createTrustDialog(int device, QWidget* parent)
 ShellHarness::ShellHarness()
     : fixture(testsupport::makeTempDir("devices")), m_program(std::make_unique<ProgramFolder>())
 {
+    registerCoreMetaTypes(); // as main does first
     m_usageLog = QDir::tempPath() + QStringLiteral("/statprobe.log");
     m_ratingLog = QDir::tempPath() + QStringLiteral("/userrate.log");
     qputenv("TESSARIN_FAKE_STATPROBE_LOG", m_usageLog.toUtf8());

@@ -2,7 +2,8 @@
 
 // The shell over the folder-device library, for tests: a private program
 // folder with the recording statprobe and rating libraries, fixture devices,
-// and a main window started the way the program starts it.
+// and a main window started the way the program starts it (the core meta
+// types registered first, as main does).
 
 #include "shell/MainWin.h"
 #include "shell/ShellDialogs.h"

@@ -8,6 +8,7 @@
 #include "device/SwitchBar.h"
 #include "core/controller/DataCategory.h"
 #include "core/controller/UIController.h"
+#include "core/tasks/CoreMetaTypes.h"
 #include "core/settings/ProgramPaths.h"
 #include "core/settings/UiLanguage.h"
 #include "shell/AppInfo.h"
@@ -64,6 +65,7 @@ QList<QWidget*> shownWindows(const QWidget* main)
 
 ShownProgram::ShownProgram(int languageId) : m_devices(testsupport::makeTempDir("devices"))
 {
+    registerCoreMetaTypes(); // as main does first
     // The shipped settings without the update address: no start-up check
     // reaches out of the test.
     QByteArray config = readAll(QString::fromStdString((suiteBin() / "config.ini").string()));
@@ -105,7 +107,7 @@ void ShownProgram::open()
 {
     m_window = openMainWindow();
     m_window->move(0, 0);
-    QTest::qWaitForWindowExposed(m_window.get());
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
 }
 
 CDevMgrPage& ShownProgram::devicePage() const

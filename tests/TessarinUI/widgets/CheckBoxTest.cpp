@@ -54,8 +54,9 @@ TEST_P(CheckBoxPress, TogglesOnLeftPressAndPassesItOn)
     QTest::mouseClick(box, c.button, {}, QPoint(5, 10));
     EXPECT_EQ(box->checkState(), c.end);
     EXPECT_EQ(changed.count(), c.start == c.end ? 0 : 1);
-    if (!changed.isEmpty())
+    if (!changed.isEmpty()) {
         EXPECT_EQ(changed.at(0).at(0).toInt(), static_cast<int>(c.end));
+    }
     EXPECT_EQ(clicked.count(), 0);
     EXPECT_EQ(parent.presses, c.button == Qt::LeftButton && c.pressToggles ? 1 : 0);
 }

@@ -129,7 +129,7 @@ protected:
     }
 
     PlaceholderRes res;
-    CMainWin mainWin;
+    MainWindowDouble mainWin;
 };
 
 TEST_F(CloseAction, VisiblePageInMainWindowRecordsOnceAtQuit)

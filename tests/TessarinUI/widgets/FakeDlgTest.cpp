@@ -34,7 +34,7 @@ protected:
     void TearDown() override { setDevStateNotifier(nullptr); }
 
     CDevStateNotify notifier;
-    CMainWin mainWin;
+    MainWindowDouble mainWin;
     QWidget* page = nullptr;
 };
 

@@ -1,0 +1,24 @@
+// ThreadSanitizer's options and suppressions, linked into every program of a
+// ThreadSanitizer build; most of them are built on Qt. Qt is not
+// instrumented: the sanitizer sees our code's accesses but not what Qt does
+// inside. What stays out of its view is Qt's own:
+//  - ignore_noninstrumented_modules: interceptors (memcpy, free, ...) called
+//    from inside uninstrumented libraries (Qt, its plugins and the system
+//    libraries they drive) check no memory, like the rest of those
+//    libraries' code; their locks and threads are still followed.
+//  - qt_static_metacall as the top frame: moc's unpacking of a signal's
+//    arguments, which a blocking queued call reads from the waiting
+//    emitter's stack.
+// Our own code stays checked, also where Qt calls it (copy constructors of
+// queued arguments, slots); ThreadHandOver.h shows the sanitizer Qt's
+// hand-overs of queued copies.
+
+extern "C" const char* __tsan_default_options()
+{
+    return "ignore_noninstrumented_modules=1";
+}
+
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "race_top:qt_static_metacall\n";
+}
