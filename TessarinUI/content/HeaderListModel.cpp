@@ -16,6 +16,14 @@ bool CHeaderListModel::hasChildren(const QModelIndex& parent) const
     return !parent.isValid();
 }
 
+Qt::ItemFlags CHeaderListModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags flags = CItemModel::flags(index);
+    if (index.isValid() && !hasChildren(index))
+        flags |= Qt::ItemNeverHasChildren;
+    return flags;
+}
+
 QVariant CHeaderListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (role == Qt::DisplayRole)
@@ -25,7 +33,9 @@ QVariant CHeaderListModel::headerData(int section, Qt::Orientation orientation, 
 
 bool CHeaderListModel::isThumbnailColumn(int column) const
 {
-    return columnInfo(column).kind == CK_THUMBNAIL;
+    // Asked for every painted cell: no copy of the descriptor.
+    const QVector<HeaderColumnInfo>& all = columns();
+    return column >= 0 && column < all.size() && all.at(column).kind == CK_THUMBNAIL;
 }
 
 int CHeaderListModel::sizeColumn() const

@@ -71,6 +71,8 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     // True for the invalid parent only, also when the model is empty.
     bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
+    // Rows that have no children say so, which spares views a look-up per row.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     bool isThumbnailColumn(int column) const override;

@@ -11,6 +11,7 @@
 #include "core/text/DisplayText.h"
 #include "core/text/NoteText.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -101,6 +102,17 @@ void CViewObj::setAllChecked(bool check)
     repaintActiveViewer(items);
     if (m_reportCounts)
         reportCounts(items);
+}
+
+void CViewObj::setCheckStates(const QVector<CKvID>& items, int state)
+{
+    CItemModel* model = itemModel();
+    if (!model)
+        return;
+    model->setCheckStates(items, state);
+    repaintActiveViewer(model);
+    if (m_reportCounts)
+        reportCounts(model);
 }
 
 CItemModel* CViewObj::createModel(const CKvID& root)
@@ -257,8 +269,12 @@ QString CViewObj::joinedText(const CKvID& id, const std::list<std::wstring>& key
 {
     std::wstring joined;
     getJoinedStrAttr(id, keys, &joined, separator);
-    return elidedText(QString::fromStdWString(joined).simplified(), Qt::ElideMiddle, NameElideWidth,
-                      QGuiApplication::font());
+    const QString text = QString::fromStdWString(joined).simplified();
+    // Laying the text out costs more than reading it: only a text that may be
+    // too wide is measured.
+    if (text.size() * QFontMetrics(QGuiApplication::font()).maxWidth() <= NameElideWidth)
+        return text;
+    return elidedText(text, Qt::ElideMiddle, NameElideWidth, QGuiApplication::font());
 }
 
 QPixmap CViewObj::loadPixmap(const CKvID& id, const std::wstring& key, const QSize& size, bool throughBuffer,

@@ -56,6 +56,8 @@ public:
     virtual void setModel(CItemModel* model) = 0;
     virtual void toggleCheck(const CKvID& item);
     virtual void setAllChecked(bool check);
+    // Gives every listed item of items the state (0 unchecked, 2 checked).
+    virtual void setCheckStates(const QVector<CKvID>& items, int state);
     virtual QAbstractItemModel* model() const = 0;
 
     // The list model of the root's category, without parent, recorded with

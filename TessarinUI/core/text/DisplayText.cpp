@@ -70,6 +70,13 @@ QString dateText(int device, qint64 time)
     return QStringLiteral("%1/%2/%3").arg(year).arg(twoDigits(parts.tm_mon + 1), twoDigits(parts.tm_mday));
 }
 
+int dateKey(int device, qint64 time)
+{
+    const std::tm parts = deviceLocalTime(device, time);
+    const int year = parts.tm_year < 1 ? 1900 : parts.tm_year + 1900;
+    return year * 10000 + (parts.tm_mon + 1) * 100 + parts.tm_mday;
+}
+
 QString timeText(int device, qint64 time, bool withSeconds)
 {
     const std::tm parts = deviceLocalTime(device, time);

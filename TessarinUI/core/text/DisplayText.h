@@ -19,6 +19,9 @@ void setDeviceTimeZoneSource(DeviceTimeZoneSource source);
 
 // Local date and time of time (seconds) plus the device's offset.
 QString dateText(int device, qint64 time);                       // "2016/03/07"
+// The day dateText names, as year * 10000 + month * 100 + day: equal keys,
+// equal date texts (cheaper than the text).
+int dateKey(int device, qint64 time);
 QString timeText(int device, qint64 time, bool withSeconds);     // "09:05" or "09:05:07"
 QString dateTimeText(int device, qint64 time);                   // "2016/03/07 09:05"
 

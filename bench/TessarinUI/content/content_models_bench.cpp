@@ -10,6 +10,7 @@
 // over the rounds), the heap each model keeps after filling and the peak
 // memory each side added, and the machine load.
 
+#include "BenchFigures.h"
 #include "ViewerDoubles.h"
 #include "content/ListModels.h"
 #include "content/ViewObj.h"
@@ -38,6 +39,8 @@
 
 namespace {
 
+using benchfigures::loadAverage;
+using benchfigures::median;
 using Clock = std::chrono::steady_clock;
 constexpr int NameColumn = 0;
 constexpr int DateColumn = 1;
@@ -68,14 +71,6 @@ std::pair<double, double> residentMb()
             peak = std::atof(line.c_str() + 6) / 1024.0;
     }
     return {now, peak};
-}
-
-std::string loadAverage()
-{
-    std::ifstream file("/proc/loadavg");
-    std::string one, five, fifteen;
-    file >> one >> five >> fifteen;
-    return one + " " + five + " " + fifteen;
 }
 
 // The same texts for both sides: a name and a date per item, in random order.
@@ -175,12 +170,6 @@ bool runChild(const QString& program, const std::string& side, int count, Result
     out->keptMb = parts[4].toDouble();
     out->peakMb = parts[5].toDouble();
     return true;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 int compare(const QString& program, int rounds, const std::vector<int>& counts)

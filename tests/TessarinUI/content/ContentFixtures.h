@@ -4,15 +4,20 @@
 // the fixtures, and a gate that holds a device read until the test lets it go.
 
 #include "ViewerDoubles.h"
+#include "TessarinUI/widgets/PlaceholderRes.h"
 
 #include "KvID.h"
 
 #include <QColor>
+#include <QPoint>
+#include <QStringList>
 #include <QSize>
 
 #include <atomic>
 #include <string>
 #include <thread>
+
+class QWidget;
 
 namespace contenttest {
 
@@ -37,6 +42,24 @@ public:
 private:
     std::thread m_releaser;
     std::atomic<bool> m_met{false};
+};
+
+// A double click as the window system delivers it: press, release, double
+// click, release.
+void doubleClick(QWidget* widget, const QPoint& at);
+
+// Switches the program to German (the build's catalogue) and retranslates
+// every window part, then gives each source text its German text; the
+// translator is removed again afterwards (the parts keep their German
+// texts until the next retranslation).
+QStringList inGerman(const QStringList& sources);
+
+// A private installation with the build's images, the shipped config.ini
+// and the recording usage-statistics library (usageActions()).
+class ShippedProgram : public PlaceholderRes
+{
+public:
+    ShippedProgram();
 };
 
 } // namespace contenttest

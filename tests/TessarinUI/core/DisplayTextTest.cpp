@@ -87,6 +87,23 @@ TEST_F(DeviceTime, YearsBefore1901ShowAs1900)
     EXPECT_EQ(dateText(0, -2240524800LL), QStringLiteral("1900/01/01"));  // 1899-01-01
 }
 
+TEST_F(DeviceTime, DateKeysNameTheDaysOfTheDateTexts)
+{
+    setDeviceTimeZoneSource([](int device) -> qint64 { return device == 3 ? 15 * 3600 : 0; });
+    for (const char* zone : {"UTC", "Asia/Tokyo", "America/New_York"}) {
+        setenv("TZ", zone, 1);
+        tzset();
+        for (int device : {1, 3}) {
+            for (qint64 time : {kMarch7, qint64(0), qint64(1711846799), qint64(1711846800), -2240524800LL}) {
+                const QString text = dateText(device, time);
+                EXPECT_EQ(dateKey(device, time), text.left(4).toInt() * 10000 + text.mid(5, 2).toInt() * 100 +
+                                                     text.right(2).toInt())
+                    << zone << " " << time;
+            }
+        }
+    }
+}
+
 TEST(DisplayText, GbkConversion)
 {
     struct Case

@@ -1,0 +1,291 @@
+// The thumbnail grid and the contacts table as the program shows them: the
+// main window opened by main's start-up with the build's style sheet,
+// images and catalogues, the demo device of ./build.sh run, and the views
+// with their tool bar on the page where a category's details go, filled
+// with the items the device page loaded. Offscreen in English, German and
+// Japanese, and on Xvfb with the xcb platform in English and German.
+
+#include "ShownProgram.h"
+
+#include "content/ContactItemListView.h"
+#include "content/IconView.h"
+#include "content/ItemListHeaderView.h"
+#include "content/ItemModel.h"
+#include "content/ItemRoles.h"
+#include "content/ItemToolBar.h"
+#include "content/SelectCategoryMenu.h"
+#include "content/ToolBarOp.h"
+#include "core/controller/ContactGroups.h"
+#include "core/controller/DataCategory.h"
+#include "core/settings/UiLanguage.h"
+#include "device/CategoryTypePage.h"
+#include "device/DevCategory.h"
+#include "widgets/Box.h"
+#include "widgets/IconButton.h"
+
+#include "support/QtWait.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QPixmapCache>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using looktest::ShownProgram;
+
+namespace {
+
+const QColor kBadge(111, 139, 180);
+const QColor kLetterBand(248, 248, 248);
+
+bool near(QRgb pixel, const QColor& colour)
+{
+    return std::abs(qRed(pixel) - colour.red()) + std::abs(qGreen(pixel) - colour.green()) +
+               std::abs(qBlue(pixel) - colour.blue()) <
+           12;
+}
+
+int pixelsNear(const QImage& image, const QRect& rect, const QColor& colour)
+{
+    int hits = 0;
+    for (int y = std::max(rect.top(), 0); y <= std::min(rect.bottom(), image.height() - 1); ++y) {
+        for (int x = std::max(rect.left(), 0); x <= std::min(rect.right(), image.width() - 1); ++x)
+            hits += near(image.pixel(x, y), colour);
+    }
+    return hits;
+}
+
+// The program's picture once pending paints are done, saved under name.
+QImage snapshot(const ShownProgram& program, const QString& name)
+{
+    QCoreApplication::processEvents();
+    const QImage picture = program.picture();
+    program.save(picture, name);
+    return picture;
+}
+
+// The page of the category's details, as the device page shows it when
+// the category is opened, holding the tool bar over a view.
+class ContentPage
+{
+public:
+    ContentPage(CCategoryPage& categories, int type)
+        : m_categories(categories), m_id(categories.getID() + CKvID(type))
+    {
+        m_page = new QWidget;
+        m_layout = new CVBox;
+        m_page->setLayout(m_layout);
+        toolBar = new CItemToolBar(m_id);
+        m_layout->addWidget(toolBar);
+        CCategoryDetailPage* detail = categories.detailPage();
+        detail->addTab(m_page);
+        detail->setCurrentWidget(m_page, true);
+        // What the device page hands over on a click on the category.
+        emit categories.grid()->sigShowType(type);
+    }
+
+    // A view of the category over items, below the tool bar.
+    template <typename View>
+    View* show(const QVector<CKvID>& items)
+    {
+        auto* view = new View;
+        view->setRootId(m_id);
+        model = CViewObj::createModel(m_id);
+        view->setModel(model);
+        m_layout->addWidget(view, 1);
+        // Letter rows join as excluded rows.
+        for (int i = 0; i < items.size();) {
+            const bool letter = isLetter(items[i]);
+            int end = i + 1;
+            while (!letter && end < items.size() && !isLetter(items[end]))
+                ++end;
+            model->addItems(items.mid(i, end - i), letter);
+            i = end;
+        }
+        // The counts of the device page's categories, as the page sends them.
+        for (int type = DT_First; type <= DT_Last; ++type) {
+            const QVector<CKvID> listed = m_categories.detailPage()->itemsOf(m_categories.getID() + CKvID(type));
+            toolBar->categoryButton()->categoryMenu()->updateCount(
+                type, std::count_if(listed.begin(), listed.end(), [](const CKvID& id) { return !isLetter(id); }));
+        }
+        toolBar->onUpdateCnt(m_id, model->checkableCount(), true);
+        toolBar->updateMask(model->checkedCount() == 0);
+        QCoreApplication::processEvents();
+        return view;
+    }
+
+    static bool isLetter(const CKvID& id) { return typeOfId(id) == ContactGroupType; }
+
+    CItemToolBar* toolBar;
+    CItemModel* model = nullptr;
+
+private:
+    CCategoryPage& m_categories;
+    CKvID m_id;
+    QWidget* m_page;
+    CVBox* m_layout;
+};
+
+class ContentLook : public ::testing::TestWithParam<int>
+{
+protected:
+    CCategoryPage* open(ShownProgram& program)
+    {
+        program.addDemoDevice();
+        program.open();
+        if (!program.waitForDevice())
+            return nullptr;
+        return program.showGrid();
+    }
+};
+
+TEST_P(ContentLook, PhotoGridWithDateGroups)
+{
+    ShownProgram program(GetParam());
+    CCategoryPage* categories = open(program);
+    ASSERT_NE(categories, nullptr);
+    const CKvID root = categories->getID() + CKvID(DT_Photo);
+    QVector<CKvID> photos = categories->detailPage()->itemsOf(root);
+    ASSERT_GE(photos.size(), 40);
+    std::reverse(photos.begin(), photos.end()); // newest first, as the photo page sorts them
+
+    ContentPage page(*categories, DT_Photo);
+    auto* grid = page.show<CIconView>(photos);
+    CItemModel* model = page.model;
+    page.toolBar->setListMode(false);
+    // Two photos of the second day are chosen.
+    CIconViewDelegate* tiles = grid->iconDelegate();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return grid->visualRect(model->index(11, 0)).isValid(); }));
+    int secondDay = 1;
+    while (!tiles->isGroupStart(model->index(secondDay, 0)))
+        ++secondDay;
+    grid->setCheckStates({photos[secondDay], photos[secondDay + 1]}, ItemChecked);
+    page.toolBar->updateMask(false);
+
+    // Every shown thumbnail has loaded.
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] {
+            for (int row = 0; row < model->rowCount(); ++row) {
+                const QModelIndex index = model->index(row, 0);
+                QPixmap loaded;
+                if (grid->isIndexVisible(index) && !QPixmapCache::find(model->keyOf(photos[row]), &loaded))
+                    return false;
+            }
+            return true;
+        },
+        30000));
+    grid->viewport()->update();
+    const QImage picture = snapshot(program, QStringLiteral("photo-grid"));
+
+    // Each date starts a row with its header: a check box, the date and a
+    // badge with its number of photos.
+    const QRect view = program.placeOf(grid->viewport());
+    int headers = 0;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, 0);
+        const QRect tile = grid->visualRect(index);
+        if (!tiles->isGroupStart(index) || tile.bottom() > grid->viewport()->height())
+            continue;
+        ++headers;
+        SCOPED_TRACE(tiles->dateTextOf(index).toStdString());
+        EXPECT_EQ(tile.left(), 0);
+        const QRect header = tiles->groupCheckRect(index).translated(view.topLeft());
+        EXPECT_GT(pixelsNear(picture, header.adjusted(0, 0, 60, 4), kBadge), 60) << "the count badge";
+        int sameDate = 0;
+        for (int other = 0; other < model->rowCount(); ++other)
+            sameDate += tiles->dateTextOf(model->index(other, 0)) == tiles->dateTextOf(index);
+        EXPECT_EQ(tiles->groupSize(tiles->dateTextOf(index)), sameDate);
+    }
+    EXPECT_GE(headers, 2);
+    // The tool bar shows the photo count and the transfers for the chosen photos.
+    EXPECT_EQ(page.toolBar->categoryButton()->text(),
+              typeDisplayName(DT_Photo) + QStringLiteral("(%1)").arg(photos.size()));
+    EXPECT_TRUE(looktest::textFits(page.toolBar->categoryButton()));
+    EXPECT_TRUE(page.toolBar->button(TBO_DEVICE_TO_PC)->isEnabled());
+}
+
+TEST_P(ContentLook, ContactListWithLetterRows)
+{
+    ShownProgram program(GetParam());
+    CCategoryPage* categories = open(program);
+    ASSERT_NE(categories, nullptr);
+    const CKvID root = categories->getID() + CKvID(DT_Contact);
+    const QVector<CKvID> contacts = categories->detailPage()->itemsOf(root);
+    const int letters = std::count_if(contacts.begin(), contacts.end(),
+                                      [](const CKvID& id) { return typeOfId(id) == ContactGroupType; });
+    ASSERT_GE(letters, 3);
+
+    ContentPage page(*categories, DT_Contact);
+    auto* table = page.show<CContactItemListView>(contacts);
+    CItemModel* model = page.model;
+    page.toolBar->setListMode(true);
+    table->setColumnWidth(0, 320);
+    model->setCheckState(contacts.value(1), ItemChecked, true);
+    table->updateHeaderCheck();
+    page.toolBar->updateMask(false);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return model->index(1, 0).data(CheckRectRole).isValid(); }));
+    const QImage picture = snapshot(program, QStringLiteral("contact-list"));
+
+    // Letter rows are light bands of 24 pixels with their letter; contacts 42.
+    const QRect view = program.placeOf(table->viewport());
+    int bands = 0;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, 0);
+        const QRect rect = table->visualRect(index);
+        if (rect.bottom() > table->viewport()->height())
+            break;
+        QChar letter;
+        if (CContactItemDelegate::isLetterRow(index, &letter)) {
+            ++bands;
+            EXPECT_EQ(rect.height(), CContactItemDelegate::LetterRowHeight);
+            const QRect band = QRect(0, rect.top(), table->viewport()->width(), rect.height()).translated(view.topLeft());
+            EXPECT_GT(pixelsNear(picture, band, kLetterBand), band.width() * band.height() * 3 / 4) << letter.toLatin1();
+        } else {
+            EXPECT_EQ(rect.height(), CItemViewDelegate::RowHeight);
+        }
+    }
+    EXPECT_GE(bands, 3);
+    EXPECT_EQ(table->listHeader()->checkState(), ItemPartlyChecked);
+    EXPECT_EQ(page.toolBar->categoryButton()->text(),
+              categoryTypeInfoOfType(DT_Contact).displayName + QStringLiteral("(%1)").arg(model->checkableCount()));
+}
+
+TEST_P(ContentLook, CategoryMenuWithCounts)
+{
+    ShownProgram program(GetParam());
+    CCategoryPage* categories = open(program);
+    ASSERT_NE(categories, nullptr);
+    const CKvID root = categories->getID() + CKvID(DT_Photo);
+    ContentPage page(*categories, DT_Photo);
+    page.show<CIconView>(categories->detailPage()->itemsOf(root));
+
+    SelectCategoryButton* button = page.toolBar->categoryButton();
+    bool seen = false;
+    QTimer::singleShot(300, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        // Open the picture submenu too.
+        QMenu* pictures = button->categoryMenu()->submenu(CT_Picture);
+        menu->setActiveAction(pictures->menuAction());
+        pictures->popup(menu->mapToGlobal(menu->actionGeometry(pictures->menuAction()).topRight()));
+        QTest::qWait(200);
+        seen = true;
+        program.save(program.picture(), QStringLiteral("category-menu"));
+        for (QAction* entry : pictures->actions())
+            EXPECT_TRUE(entry->isEnabled()) << entry->text().toStdString();
+        EXPECT_EQ(pictures->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, pictures), 24);
+        pictures->close();
+        menu->close();
+    });
+    button->showMenu();
+    EXPECT_TRUE(seen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ContentLook, ::testing::Values(0, 2, 1),
+                         [](const auto& info) { return languageCode(info.param).toStdString(); });
+
+} // namespace

@@ -1,0 +1,315 @@
+// The thumbnail grid over a folder device: the date-group layout, the
+// delayed single-click toggle against the double click, group check boxes,
+// the keyboard, the album list and the album name editor.
+
+#include "ContentFixtures.h"
+#include "ControllerHarness.h"
+#include "content/IconView.h"
+#include "content/ItemRoles.h"
+#include "content/ListModels.h"
+#include "support/PopupAnswerer.h"
+#include "support/QtWait.h"
+#include "support/TimeZone.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using contenttest::pngBytes;
+using controllertest::makeId;
+
+namespace {
+
+constexpr int Device = 1;
+constexpr int Albums = 11;
+constexpr int Photos = 17;
+// Noon (UTC) of 2020-01-01; the fixture runs in UTC.
+constexpr qint64 Day1 = 1577880000;
+constexpr qint64 DayLength = 86400;
+constexpr int TileW = CIconViewDelegate::TileWidth;
+constexpr int TileH = CIconViewDelegate::TileHeight;
+constexpr int StartH = TileH + CIconViewDelegate::HeaderBand;
+
+// A grid of photos taken on three days, newest first as a refresh lists
+// them: three on the third day, two on the second (one a video), four on
+// the first.
+class IconViewTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testsupport::setTimeZone("UTC");
+        testsupport::FixtureDevice& phone = h.addDevice(Device);
+        const int perDay[] = {4, 2, 3};
+        for (int day = 2; day >= 0; --day) {
+            for (int i = 0; i < perDay[day]; ++i) {
+                const bool video = day == 1 && i == 1;
+                const std::string time = std::to_string(Day1 + day * DayLength + i * 60);
+                const std::string name = "IMG_" + std::to_string(day) + std::to_string(i) + (video ? ".mp4" : ".png");
+                photos.append(makeId({Device, Photos,
+                                      phone.addMedia(Photos, name, video ? "video" : pngBytes({64, 48}, Qt::red),
+                                                     {{"A_CTIME", "int64", time}})}));
+            }
+        }
+        trip = phone.addContainer(Albums, "Trip");
+        home = phone.addContainer(Albums, "Home");
+        h.start();
+        h.step();
+    }
+
+    // A shown grid of root over items, laid out at width x height.
+    std::unique_ptr<CIconView> gridOf(const CKvID& root, const QVector<CKvID>& items, int width = 600,
+                                      int height = 900)
+    {
+        auto view = std::make_unique<CIconView>();
+        view->setRootId(root);
+        model = CViewObj::createModel(root);
+        view->setModel(model);
+        model->addItems(items, false);
+        view->resize(width, height);
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        const QModelIndex last = model->index(model->rowCount() - 1, 0);
+        EXPECT_TRUE(testsupport::waitUntil([&] { return view->visualRect(last).isValid(); }));
+        return view;
+    }
+
+    QModelIndex at(int row) const { return model->index(row, 0); }
+    int checkOf(int row) const { return model->checkState(photos.at(row)); }
+
+    controllertest::ControllerHarness h;
+    QVector<CKvID> photos;
+    int trip = 0, home = 0;
+    CItemModel* model = nullptr;
+};
+
+TEST_F(IconViewTest, EveryDateStartsARowUnderItsHeaderAndItsLastTileFillsTheRow)
+{
+    auto grid = gridOf(makeId({Device, Photos}), photos);
+    ASSERT_GE(grid->layoutWidth(), 3 * TileW + 1) << "three tiles fit in a row";
+    ASSERT_LT(grid->layoutWidth(), 4 * TileW + 1);
+    const int rowEnd = grid->layoutWidth() - 1;
+    struct Tile
+    {
+        int row;
+        QRect place;
+        bool groupStart;
+    };
+    // Day 3: rows 0-2; day 2: rows 3-4; day 1: rows 5-8, wrapping after three.
+    const Tile expected[] = {
+        {0, {0, 0, TileW, StartH}, true},
+        {1, {TileW, 0, TileW, TileH}, false},
+        {2, {2 * TileW, 0, rowEnd - 2 * TileW, TileH}, false},
+        {3, {0, StartH, TileW, StartH}, true},
+        {4, {TileW, StartH, rowEnd - TileW, TileH}, false},
+        {5, {0, 2 * StartH, TileW, StartH}, true},
+        {6, {TileW, 2 * StartH, TileW, TileH}, false},
+        {7, {2 * TileW, 2 * StartH, TileW, TileH}, false},
+        // The last item of the list is never widened; its row has no header.
+        {8, {0, 3 * StartH, TileW, TileH}, false},
+    };
+    CIconViewDelegate* tiles = grid->iconDelegate();
+    for (const Tile& tile : expected) {
+        SCOPED_TRACE(tile.row);
+        EXPECT_EQ(grid->visualRect(at(tile.row)), tile.place);
+        EXPECT_EQ(tiles->isGroupStart(at(tile.row)), tile.groupStart);
+    }
+    EXPECT_EQ(tiles->dateTextOf(at(0)), QStringLiteral("2020/01/03"));
+    EXPECT_EQ(tiles->dateTextOf(at(4)), QStringLiteral("2020/01/02"));
+    EXPECT_EQ(tiles->groupIds(at(6)), (QVector<CKvID>{photos[5], photos[6], photos[7], photos[8]}));
+    EXPECT_EQ(tiles->groupSize(QStringLiteral("2020/01/01")), 4);
+    // Tiles of a row that starts a date are drawn below its header band.
+    EXPECT_EQ(tiles->thumbnailRect(at(1)).top(), CIconViewDelegate::HeaderBand + (TileH - 140) / 2);
+    EXPECT_EQ(tiles->thumbnailRect(at(8)).top(), 3 * StartH + (TileH - 140) / 2);
+
+    // A new width lays the grid out again: two tiles a row.
+    grid->resize(2 * TileW + 60, 900);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return grid->visualRect(at(8)).isValid(); }));
+    EXPECT_EQ(grid->visualRect(at(2)).topLeft(), QPoint(0, StartH));
+    EXPECT_EQ(grid->visualRect(at(3)).topLeft(), QPoint(0, StartH + TileH));
+}
+
+TEST_F(IconViewTest, ASingleClickTogglesAfterTheIntervalADoubleClickOpensThePhotoInstead)
+{
+    auto grid = gridOf(makeId({Device, Photos}), photos);
+    QSignalSpy checked(grid.get(), &CIconView::sigNodeChecked);
+    EXPECT_EQ(grid->clickDelay(), 210);
+    EXPECT_EQ(QApplication::doubleClickInterval(), 200);
+
+    const QPoint thumbnail = grid->iconDelegate()->thumbnailRect(at(1)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, thumbnail);
+    EXPECT_EQ(checkOf(1), ItemUnchecked) << "not before the interval";
+    ASSERT_TRUE(testsupport::waitUntil([&] { return checkOf(1) == ItemChecked; }, 2000));
+    EXPECT_EQ(checked.count(), 1);
+    // Outside the thumbnail nothing is toggled.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(at(2)).topRight() + QPoint(-3, 3));
+    QTest::qWait(300);
+    EXPECT_EQ(checkOf(2), ItemUnchecked);
+
+    testsupport::PopupAnswerer answerer;
+    contenttest::doubleClick(grid->viewport(), grid->iconDelegate()->thumbnailRect(at(0)).center());
+    QTest::qWait(300);
+    ASSERT_EQ(answerer.count(), 1);
+    EXPECT_EQ(answerer.seen()[0].className, QStringLiteral("ImageViewer"));
+    EXPECT_EQ(checkOf(0), ItemUnchecked) << "the double click drops the pending toggle";
+
+    // A video opens nothing.
+    contenttest::doubleClick(grid->viewport(), grid->iconDelegate()->thumbnailRect(at(4)).center());
+    QTest::qWait(300);
+    EXPECT_EQ(answerer.count(), 1);
+    EXPECT_EQ(checkOf(4), ItemUnchecked);
+}
+
+TEST_F(IconViewTest, TheGroupCheckBoxShowsAndSetsTheWholeDate)
+{
+    auto grid = gridOf(makeId({Device, Photos}), photos);
+    CIconViewDelegate* tiles = grid->iconDelegate();
+    // Day 1 (rows 5-8): its state by how many of its photos are checked,
+    // then what a click on its box makes of them.
+    struct Case
+    {
+        QVector<int> checkedRows;
+        int groupState;
+        int afterClick;
+    };
+    const Case cases[] = {
+        {{}, ItemUnchecked, ItemChecked},
+        {{6}, ItemPartlyChecked, ItemChecked},
+        {{5, 6, 7}, ItemPartlyChecked, ItemChecked},
+        {{5, 6, 7, 8}, ItemChecked, ItemUnchecked},
+    };
+    const QPoint box = tiles->groupCheckRect(at(5)).topLeft() + QPoint(8, 8);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.checkedRows.size());
+        grid->setAllChecked(false);
+        for (int row : c.checkedRows)
+            model->setCheckState(photos[row], ItemChecked, true);
+        EXPECT_EQ(tiles->groupCheckStateOf(at(7)), c.groupState);
+        EXPECT_TRUE(tiles->hitsGroupCheck(at(5), box));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, box);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return tiles->groupCheckStateOf(at(5)) == c.afterClick; }, 2000));
+        for (int row = 5; row <= 8; ++row)
+            EXPECT_EQ(checkOf(row), c.afterClick);
+        for (int row = 0; row < 5; ++row)
+            EXPECT_EQ(checkOf(row), ItemUnchecked) << "other dates stay";
+    }
+    // Counts reach the device controller.
+    ASSERT_FALSE(h.delegate.refreshes().empty());
+    EXPECT_EQ(h.delegate.refreshes().back(), (controllertest::CountRefresh{Device, Photos, 0, 9}));
+    // Only the first tile of a date has a box.
+    EXPECT_FALSE(tiles->hitsGroupCheck(at(6), tiles->thumbnailRect(at(6)).topLeft()));
+}
+
+TEST_F(IconViewTest, KeysMoveOverEveryRowToggleAndCheckAll)
+{
+    // The last two rows are excluded items: they can be reached, not checked.
+    auto grid = gridOf(makeId({Device, Photos}), photos.mid(0, 7));
+    model->addItems(photos.mid(7), true);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return grid->visualRect(at(8)).isValid(); }));
+    QSignalSpy checked(grid.get(), &CIconView::sigNodeChecked);
+
+    struct Step
+    {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int currentRow; // after the key
+    };
+    const Step steps[] = {
+        {Qt::Key_Right, {}, 0},   // no current row yet: the first
+        {Qt::Key_Left, {}, 0},    // stays at the first
+        {Qt::Key_Right, {}, 1},
+        {Qt::Key_Up, {}, 1},      // dropped
+        {Qt::Key_Down, {}, 1},
+        {Qt::Key_Return, {}, 1},
+    };
+    for (const Step& step : steps) {
+        QTest::keyClick(grid.get(), static_cast<Qt::Key>(step.key), step.modifiers);
+        EXPECT_EQ(grid->currentIndex().row(), step.currentRow) << step.key;
+    }
+    EXPECT_EQ(model->checkedCount(), 0);
+    EXPECT_EQ(checked.count(), 0);
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(grid.get(), Qt::Key_Right);
+    EXPECT_EQ(grid->currentIndex().row(), 8) << "excluded rows are reached too";
+
+    QTest::keyClick(grid.get(), Qt::Key_Left);
+    QTest::keyClick(grid.get(), Qt::Key_Left);
+    QTest::keyClick(grid.get(), Qt::Key_Space);
+    EXPECT_EQ(checkOf(6), ItemChecked);
+    QTest::keyClick(grid.get(), Qt::Key_Space);
+    EXPECT_EQ(checkOf(6), ItemUnchecked);
+
+    // Ctrl+A: with any item unchecked it checks all, with all checked none.
+    model->setCheckState(photos[2], ItemChecked, true);
+    QTest::keyClick(grid.get(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(model->checkedCount(), 7);
+    QTest::keyClick(grid.get(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(model->checkedCount(), 0);
+    QTest::keyClick(grid.get(), Qt::Key_A, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(model->checkedCount(), 0) << "only Ctrl+A itself";
+    EXPECT_EQ(checked.count(), 4);
+}
+
+TEST_F(IconViewTest, TheAlbumListOpensAnAlbumAndIsNotGroupedByDate)
+{
+    const QVector<CKvID> albums{makeId({Device, Albums, trip}), makeId({Device, Albums, home})};
+    auto grid = gridOf(makeId({Device, Albums}), albums);
+    QSignalSpy opened(grid.get(), &CIconView::sigViewAlubms);
+    EXPECT_EQ(grid->visualRect(at(1)), QRect(TileW, 0, TileW, TileH));
+    EXPECT_FALSE(CIconViewDelegate::isDateGrouped(albums[0]));
+    EXPECT_TRUE(CIconViewDelegate::isDateGrouped(makeId({Device, Albums, trip, 5})));
+
+    contenttest::doubleClick(grid->viewport(), grid->iconDelegate()->thumbnailRect(at(1)).center());
+    ASSERT_EQ(opened.count(), 1);
+    EXPECT_EQ(opened[0][0].value<CKvID>(), albums[1]);
+    QTest::qWait(300);
+    EXPECT_EQ(model->checkState(albums[1]), ItemUnchecked);
+}
+
+TEST_F(IconViewTest, TheNewAlbumEditorSubmitsANameAndRevertsAnEmptyOne)
+{
+    const CKvID placeholder = makeId({Device, Albums, AlbumNewPlaceholder});
+    auto grid = gridOf(makeId({Device, Albums}), {makeId({Device, Albums, trip}), placeholder});
+    grid->setFocusPolicy(Qt::NoFocus);
+    CIconViewDelegate* tiles = grid->iconDelegate();
+    std::vector<QAbstractItemDelegate::EndEditHint> closed;
+    QObject::connect(tiles, &QAbstractItemDelegate::closeEditor,
+                     [&](QWidget*, QAbstractItemDelegate::EndEditHint hint) { closed.push_back(hint); });
+
+    for (const QString& typed : {QStringLiteral("Summer"), QString()}) {
+        grid->edit(at(1));
+        auto* editor = qobject_cast<QLineEdit*>(tiles->currentEditor());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), QObject::tr("New Album"));
+        EXPECT_EQ(editor->size(), QSize(140, 20));
+        EXPECT_EQ(editor->pos(), grid->visualRect(at(1)).topLeft() + QPoint(17, 32));
+        editor->setText(typed);
+        EXPECT_EQ(tiles->currentEditorText(), typed);
+        QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        ASSERT_EQ(closed.size(), 1u);
+        EXPECT_EQ(closed.back(), typed.isEmpty() ? QAbstractItemDelegate::RevertModelCache
+                                                 : QAbstractItemDelegate::SubmitModelCache);
+        closed.clear();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !tiles->currentEditor(); }));
+    }
+}
+
+TEST_F(IconViewTest, OnlyTilesOfTheLastPaintedAreaCountAsVisible)
+{
+    auto grid = gridOf(makeId({Device, Photos}), photos, 600, 300);
+    grid->viewport()->repaint();
+    EXPECT_TRUE(grid->isIndexVisible(at(0)));
+    EXPECT_FALSE(grid->isIndexVisible(at(8)));
+    grid->scrollToBottom();
+    grid->viewport()->repaint();
+    EXPECT_FALSE(grid->isIndexVisible(at(0)));
+    EXPECT_TRUE(grid->isIndexVisible(at(8)));
+}
+
+} // namespace
