@@ -30,19 +30,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Under AddressSanitizer the children leave the crash signals to the program
-// and ignore what Qt's platform plugins (screens, the X11 plugin's D-Bus
-// link) and Mesa's GLX (the window's GL context under Xvfb) never free.
+// Under AddressSanitizer the children leave the crash signals to the program;
+// what system libraries never free is left out by the build's defaults.
 void prepareSanitizedChildren()
 {
 #if defined(__SANITIZE_ADDRESS__)
-    const QString suppressions = QDir::tempPath() + QStringLiteral("/lsan.supp");
-    testsupport::writeFileBytes(suppressions.toStdString(),
-                                "leak:QGuiApplicationPrivate::createPlatformIntegration\nleak:libdbus-1.so\n"
-                                "leak:libGLX_mesa.so\n");
     qputenv("ASAN_OPTIONS", "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0:"
                             "allow_user_segv_handler=1");
-    qputenv("LSAN_OPTIONS", "fast_unwind_on_malloc=0:suppressions=" + suppressions.toUtf8());
 #endif
 }
 
