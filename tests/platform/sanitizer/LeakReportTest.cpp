@@ -4,9 +4,9 @@
 // Each case runs in a child process (this program again, with a
 // QApplication) whose report is read.
 
+#include "support/SelfRun.h"
+
 #include <QCoreApplication>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -67,21 +67,17 @@ TEST_P(LeakReport, NamesOnlyLeaksOfOurOwn)
 #if !defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "needs an AddressSanitizer build";
 #endif
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(kCaseVariable), QString::fromLatin1(GetParam().name));
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(), QStringList());
-    ASSERT_TRUE(child.waitForFinished(120000));
-    const QString report = QString::fromLocal8Bit(child.readAllStandardError());
+    const testsupport::SelfRun child = testsupport::runSelf(kCaseVariable, GetParam().name);
+    ASSERT_TRUE(child.finished);
+    const QString& report = child.standardError;
     const bool reported = report.contains(QStringLiteral("LeakSanitizer: detected memory leaks"));
     EXPECT_EQ(reported, GetParam().leakReported) << report.toStdString();
     if (GetParam().leakReported) {
         EXPECT_TRUE(report.contains(QStringLiteral("leakOneBlock"))) << report.toStdString();
         EXPECT_TRUE(report.contains(QStringLiteral("1 allocation(s)"))) << "only our block: " << report.toStdString();
-        EXPECT_NE(child.exitCode(), 0);
+        EXPECT_NE(child.exitCode, 0);
     } else {
-        EXPECT_EQ(child.exitCode(), 0) << report.toStdString();
+        EXPECT_EQ(child.exitCode, 0) << report.toStdString();
     }
 }
 
