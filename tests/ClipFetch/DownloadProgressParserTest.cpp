@@ -38,6 +38,8 @@ const ParserCase parserCases[] = {
     // much other text came before the cut.
     {"MarkerCutAfterLongText",
      {"[youtube] abc: Downloading webpage and more text\n[downl", "oad]  33.9% of 3MiB\r"}, {std::nullopt, 33}},
+    {"MarkerCutBeforeItsLastCharacter",
+     {"[youtube] abc: Downloading webpage and more text\n[download", "]  41.0% of 3MiB\r"}, {std::nullopt, 41}},
     {"PercentMarkerCutFarFromDownloadMarker",
      {"[download]           45.3% o", "f 10.00MiB at 1.00MiB/s\r"}, {std::nullopt, 45}},
     {"NumberCutFarFromDownloadMarker",
