@@ -287,11 +287,13 @@ bool CItemListView::viewItem(const QModelIndex& index)
 void CItemListView::onSortBegin(int)
 {
     setDisabled(true);
+    emit sigSorting(true);
 }
 
 void CItemListView::onSortEnd(int)
 {
     setEnabled(true);
+    emit sigSorting(false);
 }
 
 void CItemListView::onTimeOut()

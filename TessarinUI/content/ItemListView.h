@@ -76,6 +76,8 @@ signals:
     void sigViewItem(const QModelIndex& index, bool fromKeyboard, bool& handled);
     // Sent right before a view request is scheduled.
     void sigAboutToViewItem();
+    // The model sorts the rows (true), and has sorted them (false).
+    void sigSorting(bool sorting);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

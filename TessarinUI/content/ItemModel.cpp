@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr int kVideoMediaType = 0x100003;
-constexpr int kPodcastVideoMediaType = 6;
-
 qint64 intAttr(const CKvID& id, const wchar_t* key)
 {
     int64_t value = 0;
@@ -20,7 +17,7 @@ qint64 intAttr(const CKvID& id, const wchar_t* key)
 bool isVideoItem(const CKvID& id)
 {
     const qint64 mediaType = intAttr(id, L"A_MEDIATYPE");
-    return categoryOfId(id) == CT_Podcast ? mediaType == kPodcastVideoMediaType : mediaType == kVideoMediaType;
+    return categoryOfId(id) == CT_Podcast ? mediaType == MT_PodcastVideo : mediaType == MT_Video;
 }
 
 } // namespace
@@ -133,7 +130,7 @@ void CItemModel::setDefaultPixmapKindFor(const CKvID& id)
         setDefaultPixmapKind(albumPixmapKind(id));
         break;
     case CT_Podcast:
-        setDefaultPixmapKind(intAttr(id, L"A_MEDIATYPE") == kPodcastVideoMediaType ? VideoPodcastPixmap
+        setDefaultPixmapKind(intAttr(id, L"A_MEDIATYPE") == MT_PodcastVideo ? VideoPodcastPixmap
                                                                                    : AudioPodcastPixmap);
         break;
     default:

@@ -2,10 +2,10 @@
 
 #include "widgets/Box.h"
 #include "device/CategoryTypeBtn.h"
+#include "content/RefreshExec.h"
 #include "core/tasks/CoreMetaTypes.h"
 #include "core/controller/DataCategory.h"
 #include "core/controller/LoadedCategories.h"
-#include "device/RefreshExec.h"
 #include "core/usage/StatProbeApi.h"
 #include "core/tasks/SyncBase.h"
 #include "core/tasks/SyncTaskMgr.h"
@@ -211,9 +211,18 @@ void CCategoryTypePage::setSupported(bool supported)
     m_tipBar->setVisible(!supported);
 }
 
-void CCategoryTypePage::setUnlisted(int type)
+void CCategoryTypePage::showCount(int type, int count)
 {
-    m_unlisted.insert(type);
+    if (!m_supported || type < DT_First || type > DT_Last)
+        return;
+    CCategoryTypeBtn* button = m_buttons.value(gridCategoryOfType(type));
+    if (!button)
+        return;
+    if (count < 0)
+        m_unlisted.insert(type);
+    else
+        m_unlisted.remove(type);
+    button->setCount(type, count < 0 ? -1 : count);
 }
 
 void CCategoryTypePage::reload()

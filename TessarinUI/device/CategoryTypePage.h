@@ -31,8 +31,10 @@ public:
     // Loads the given types, or every importable type when empty; the task's result.
     qint64 init(QVector<int> types);
     void setSupported(bool supported);
-    // The device could not give the list of this data type: its result shows no count.
-    void setUnlisted(int type);
+    // A count notice: the type's button shows count from now on; -1 (the
+    // device could not give the list) shows no number, also for the list
+    // that arrives next. Nothing for a type without button.
+    void showCount(int type, int count);
     // Loads every category again; nothing before the first load.
     void reload();
     void retranslate() override;

@@ -35,9 +35,7 @@ void CCategoryPage::usageContext(std::wstring& category, qint64& value) const
 
 void CCategoryPage::refreshCount(int id, int, int iItems)
 {
-    // The grid keeps its own counts; it learns here only of lists the device could not give.
-    if (iItems < 0)
-        m_grid->setUnlisted(id);
+    m_grid->showCount(id, iItems);
 }
 
 void CCategoryPage::reset()

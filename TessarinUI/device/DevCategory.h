@@ -20,8 +20,9 @@ public:
     void setSupported(bool supported);
     // The usage category and value of what the page shows.
     void usageContext(std::wstring& category, qint64& value) const;
-    // Nothing: the grid counts the lists it loads itself (a count notice
-    // also counts the contact letter headers and the all-songs heading).
+    // A count notice of data type id (a deleted item, a started backup, a
+    // list read again): the grid shows iItems; -1 shows no number. Notices
+    // without a data type (the end of a connect) change nothing.
     void refreshCount(int id, int iCheckedItems, int iItems);
     void reset();
 

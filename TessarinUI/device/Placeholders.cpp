@@ -15,10 +15,6 @@ QLabel* centredLabel(const QString& text)
 
 } // namespace
 
-CIDTab::CIDTab(const CKvID& id, QWidget* parent) : CTab(parent), CIDObj(id)
-{
-}
-
 CCategoryDetailPage::CCategoryDetailPage(const CKvID& id, QWidget* parent)
     : CIDTab(id, parent), m_caption(centredLabel(QString()))
 {

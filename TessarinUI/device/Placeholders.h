@@ -2,26 +2,16 @@
 
 // Stand-ins for the pages of later subsystems that the device page hosts.
 // Each carries only the calls and signals the device page relies on.
-//  - CIDTab: a page stack with a device or category id.
 //  - CCategoryDetailPage: the detail page of one device's data categories;
 //    it keeps the item ids handed to it per category.
 //  - CTransTypeSelect: the 1-Click Transfer mode page.
 
-#include "core/tasks/IDObj.h"
-#include "widgets/Tab.h"
+#include "content/IDTab.h"
 
 #include <QMap>
 #include <QVector>
 
 class QLabel;
-
-class CIDTab : public CTab, public CIDObj
-{
-    Q_OBJECT
-
-public:
-    CIDTab(const CKvID& id, QWidget* parent);
-};
 
 class CCategoryDetailPage : public CIDTab
 {

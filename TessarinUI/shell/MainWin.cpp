@@ -5,7 +5,8 @@
 #include "widgets/Box.h"
 #include "core/settings/ConfigFile.h"
 #include "DevBridge.h"
-#include "shell/DevFactsExec.h"
+#include "shell/BackupItemsExec.h"
+#include "content/DevInfoExec.h"
 #include "device/DevMgrPage.h"
 #include "core/controller/DevStateNotify.h"
 #include "widgets/DisconnectNotice.h"
@@ -442,7 +443,9 @@ void CMainWin::hideEvent(QHideEvent* event)
 
 DevInfo refreshDevInfoSync(CThreadOwerObj* owner, int device)
 {
-    auto facts = std::make_shared<CDevInfoBox>();
-    DO_EXEC(nullptr, owner, std::make_unique<CDevInfoExec>(facts), &CDevInfoExec::work, device);
-    return facts->get();
+    auto exec = std::make_unique<CDevInfoExec>();
+    CRefreshInfoRlt facts;
+    QObject::connect(exec.get(), &CDevInfoExec::getRefreshInfo, &facts, &CRefreshInfoRlt::onGetRefreshInfo);
+    DO_EXEC(nullptr, owner, std::move(exec), &CDevInfoExec::run, device);
+    return facts.devInfo();
 }

@@ -1,17 +1,36 @@
 #include "widgets/TipBar.h"
 
+#include "core/settings/ResourceFiles.h"
 #include "widgets/Box.h"
+#include "widgets/IconButton.h"
 
 #include <QLabel>
 #include <QPainter>
 
-CTipBar::CTipBar(int type, QWidget* parent) : CDrawLineWidget(parent), m_label(new QLabel(this)), m_type(type)
+CTipBar::CTipBar(QWidget* parent) : CTipBar(true, parent)
+{
+}
+
+CTipBar::CTipBar(bool closable, QWidget* parent) : CDrawLineWidget(parent), m_label(new QLabel(this))
 {
     setFixedHeight(32);
     auto* layout = new CHBox;
     layout->setContentsMargins(12, 0, 12, 0);
-    layout->addWidget(m_label);
+    layout->addWidget(m_label, 0);
+    layout->addSpacer(0, 0);
     setLayout(layout);
+    if (closable) {
+        setBorderLines(LineBottom);
+        // Normal, disabled, hover and pressed images.
+        m_closeButton = new CIconButton({resPath(QStringLiteral("../res/topicons/close.png")),
+                                         resPath(QStringLiteral("../res/topicons/close_disable.png")),
+                                         resPath(QStringLiteral("../res/topicons/close_hover.png")),
+                                         resPath(QStringLiteral("../res/topicons/close_hover.png"))},
+                                        this);
+        layout->addWidget(m_closeButton, 0);
+        connect(m_closeButton, &QPushButton::clicked, this, &CTipBar::onHide);
+    }
+    connect(m_label, &QLabel::linkActivated, this, &CTipBar::sigLinkActivated);
 }
 
 void CTipBar::setTip(const QString& text, int kind)
@@ -26,15 +45,23 @@ QString CTipBar::tipText() const
     return m_label->text();
 }
 
-void CTipBar::paintEvent(QPaintEvent*)
+void CTipBar::onHide()
 {
-    QPainter painter(this);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(m_kind != 0 ? QColor(254, 252, 232) : QColor(223, 246, 239));
-    painter.drawRect(rect());
+    hide();
 }
 
-CLowVersionTipBar::CLowVersionTipBar(QWidget* parent) : CTipBar(0, parent)
+void CTipBar::paintEvent(QPaintEvent* event)
+{
+    {
+        QPainter painter(this);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_kind != 0 ? QColor(254, 252, 232) : QColor(223, 246, 239));
+        painter.drawRect(rect());
+    }
+    CDrawLineWidget::paintEvent(event);
+}
+
+CLowVersionTipBar::CLowVersionTipBar(QWidget* parent) : CTipBar(false, parent)
 {
     retranslate();
     setStyleSheet(QStringLiteral("QWidget{color: rgb(253, 123, 0);}"));

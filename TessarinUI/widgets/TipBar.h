@@ -1,12 +1,15 @@
 #pragma once
 
-// CTipBar: a 32 px tip line with one text label; kind 0 is a green
-// background, any other kind a yellow one.
-// CLowVersionTipBar: the tip shown for devices below iOS 8.
+// CTipBar: a 32 px tip line with a rich-text label whose links are reported
+// (sigLinkActivated); kind 0 is a green background, any other kind a yellow
+// one. A closable bar has a close button at its right end and a bottom line;
+// the button hides the bar (onHide).
+// CLowVersionTipBar: the tip shown for devices below iOS 8 (not closable).
 
 #include "widgets/DrawLineWidget.h"
 #include "core/tasks/UIObject.h"
 
+class CIconButton;
 class QLabel;
 
 class CTipBar : public CDrawLineWidget
@@ -14,17 +17,28 @@ class CTipBar : public CDrawLineWidget
     Q_OBJECT
 
 public:
-    CTipBar(int type, QWidget* parent);
+    explicit CTipBar(QWidget* parent = nullptr);
+    CTipBar(bool closable, QWidget* parent);
+
     void setTip(const QString& text, int kind);
     QString tipText() const;
     int kind() const { return m_kind; }
+    bool isClosable() const { return m_closeButton != nullptr; }
+    // Null when the bar is not closable.
+    CIconButton* closeButton() const { return m_closeButton; }
+
+signals:
+    void sigLinkActivated(const QString& link);
+
+protected slots:
+    virtual void onHide();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QLabel* m_label;
-    int m_type;
+    CIconButton* m_closeButton = nullptr;
     int m_kind = 0;
 };
 

@@ -136,7 +136,7 @@ bool typeAcceptsExtension(int type, std::string_view e)
     case DT_AudioBook:
         return e == "m4b" || isAudioExt(e);
     case DT_PodCast:
-    case 25:
+    case DT_ItunesU:
         return isAudioExt(e) || isVideoExt(e);
     case DT_Book:
         return oneOf(e, {"epub", "pdf", "ibooks"});

@@ -14,8 +14,6 @@
 namespace devbridge {
 
 namespace {
-constexpr int32_t kVideoMediaType = 0x100003;
-constexpr int32_t kPodcastVideoMediaType = 6;
 constexpr std::size_t kMaxValueBytes = std::size_t(256) << 20;
 } // namespace
 
@@ -73,9 +71,9 @@ uint32_t itemValue(Device& device, int type, const Record& record, const std::st
     } else if (key == "A_MEDIATYPE") {
         const bool video = typeAcceptsExtension(DT_HomeVideo, ext);
         if (type == DT_PodCast)
-            out = CKvVarValue::fromInt32(video ? kPodcastVideoMediaType : 0);
+            out = CKvVarValue::fromInt32(video ? MT_PodcastVideo : 0);
         else
-            out = CKvVarValue::fromInt32(video ? kVideoMediaType : 1);
+            out = CKvVarValue::fromInt32(video ? MT_Video : 1);
     } else if (key == "A_CONTENT") {
         if (device.unreadable(type, record.key))
             return CodeReadFailed;

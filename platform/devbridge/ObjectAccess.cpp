@@ -281,6 +281,9 @@ DevBridgeStatus Bridge::createChild(const CKvID& parent, const std::wstring& kin
         return placed(PlaceCreateChild, CodeDataSyncOn);
     Record record;
     record.kind = toUtf8(kind);
+    // A bookmark created without a URL is a folder, unless A_DATATYPE says otherwise.
+    record.container = type == DT_SafariBookmark && kind.empty()
+                       && std::find(keyList.begin(), keyList.end(), L"URL") == keyList.end();
     for (auto& [key, value] : converted) {
         if (key == *keys::find("A_DATATYPE")) {
             record.container = value.number == DT_ContainerValue;

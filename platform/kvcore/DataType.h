@@ -46,6 +46,10 @@ constexpr int DT_Last = DT_Calendar;
 // "A_DATATYPE" of playlists, albums and bookmark folders.
 constexpr int DT_ContainerValue = 5120;
 
+// "A_MEDIATYPE" of a video among songs and videos, and of a video podcast episode.
+constexpr int MT_Video = 0x100003;
+constexpr int MT_PodcastVideo = 6;
+
 enum ECategory : int {
     CT_More = 34,  // the default category
     CT_Audio = 35,

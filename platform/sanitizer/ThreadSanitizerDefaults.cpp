@@ -6,9 +6,10 @@
 //    from inside uninstrumented libraries (Qt, its plugins and the system
 //    libraries they drive) check no memory, like the rest of those
 //    libraries' code; their locks and threads are still followed.
-//  - qt_static_metacall as the top frame: moc's unpacking of a signal's
-//    arguments, which a blocking queued call reads from the waiting
-//    emitter's stack.
+//  - qt_static_metacall and QtPrivate::FunctorCall as the top frame: the
+//    unpacking of a signal's arguments (moc's for string connections, Qt's
+//    header template for typed ones), which a blocking queued call reads
+//    from the waiting emitter's stack.
 // Our own code stays checked, also where Qt calls it (copy constructors of
 // queued arguments, slots); ThreadHandOver.h shows the sanitizer Qt's
 // hand-overs of queued copies.
@@ -20,5 +21,6 @@ extern "C" const char* __tsan_default_options()
 
 extern "C" const char* __tsan_default_suppressions()
 {
-    return "race_top:qt_static_metacall\n";
+    return "race_top:qt_static_metacall\n"
+           "race_top:QtPrivate::FunctorCall\n";
 }

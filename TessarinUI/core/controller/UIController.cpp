@@ -348,10 +348,12 @@ int CUIController::getChildren(const CKvID& parent, QVector<CKvID>* out, bool no
             groupContactsByLetter(*out);
         count = out->size();
     }
-    // A list the device could not give is noticed as -1: it holds no items
-    // that could be counted, which 0 would claim.
+    // The notice counts the category's items, not the headings put before
+    // them (the whole music category, contact letters). A list the device
+    // could not give is noticed as -1: it holds no items that could be
+    // counted, which 0 would claim.
     if (notifyCount)
-        refreshCategoryCount(device, type, 0, listed ? count : -1);
+        refreshCategoryCount(device, type, 0, listed ? static_cast<int>(children.size()) : -1);
     return count;
 }
 

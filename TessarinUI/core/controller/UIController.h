@@ -99,6 +99,8 @@ public:
     // Appends parent + child for every child of parent (the whole music
     // category first for the playlist category; contacts grouped by letter
     // unless noGroup); returns the number of ids in out, 0 when listing failed.
+    // notifyCount: the number of children (-1 when listing failed) goes to
+    // the delegate's refreshCategoryCount.
     int getChildren(const CKvID& parent, QVector<CKvID>* out, bool notifyCount, bool noGroup);
     // Adds the object parent + childId under parent, with its subtree when
     // it is a container ("A_DATATYPE" 5120).

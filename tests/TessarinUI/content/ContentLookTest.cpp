@@ -8,6 +8,9 @@
 #include "ShownProgram.h"
 
 #include "content/ContactItemListView.h"
+#include "content/DetailPageBars.h"
+#include "content/IDTab.h"
+#include "content/MediaDetailPage.h"
 #include "content/IconView.h"
 #include "content/ItemListHeaderView.h"
 #include "content/ItemModel.h"
@@ -20,12 +23,15 @@
 #include "core/settings/UiLanguage.h"
 #include "device/CategoryTypePage.h"
 #include "device/DevCategory.h"
+#include "shell/MainWin.h"
 #include "widgets/Box.h"
+#include "widgets/CheckBox.h"
 #include "widgets/IconButton.h"
 
 #include "support/QtWait.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QPixmapCache>
 #include <QTest>
@@ -283,6 +289,94 @@ TEST_P(ContentLook, CategoryMenuWithCounts)
     });
     button->showMenu();
     EXPECT_TRUE(seen);
+}
+
+// A media page of the category with the items the device page loaded, on
+// the page where a category's details go, as the device page opens it.
+CMediaDetailPage* showMediaPage(CCategoryPage& categories, int type)
+{
+    const CKvID id = categories.getID() + CKvID(type);
+    auto* page = new CMediaDetailPage(id, nullptr);
+    page->buildPages();
+    CCategoryDetailPage* detail = categories.detailPage();
+    page->setItems(detail->itemsOf(id), false);
+    page->loadFinished(true);
+    detail->addTab(page);
+    detail->setCurrentWidget(page, true);
+    emit categories.grid()->sigShowType(type);
+    QCoreApplication::processEvents();
+    return page;
+}
+
+// Whether a label shows its whole text.
+bool labelFits(const QLabel* label)
+{
+    return label->isVisible() && label->width() >= label->sizeHint().width();
+}
+
+// The songs in the grid with "Select all", two songs chosen, the status
+// line under them and the tip bar of a transfer in which files failed.
+TEST_P(ContentLook, MediaPageWithTipBarAndStatusLine)
+{
+    ShownProgram program(GetParam());
+    CCategoryPage* categories = open(program);
+    ASSERT_NE(categories, nullptr);
+    const QVector<CKvID> songs = categories->detailPage()->itemsOf(categories->getID() + CKvID(DT_MusicAllSong));
+    ASSERT_GE(songs.size(), 3);
+    CMediaDetailPage* page = showMediaPage(*categories, DT_MusicAllSong);
+    page->switchViewMode(true);
+    page->model()->setCheckStates(songs.mid(0, 2), ItemChecked);
+    page->updateSelectAll();
+    page->updateStatusBar(-1, -1);
+    page->tipBar()->onShowTip(CDetailPageTipBar::FilesFailed);
+    snapshot(program, QStringLiteral("media-page"));
+
+    EXPECT_EQ(page->pageTab()->currentIndex(), CDetailPage::ViewsPage);
+    EXPECT_EQ(page->selectAllBox()->checkState(), Qt::PartiallyChecked);
+    EXPECT_TRUE(page->toolBar()->categoryButton()->text().endsWith(QStringLiteral("(%1)").arg(songs.size())))
+        << page->toolBar()->categoryButton()->text().toStdString();
+    EXPECT_GE(page->selectAllBox()->width(), page->selectAllBox()->sizeHint().width());
+    EXPECT_TRUE(page->tipBar()->isVisible());
+    const QLabel* tip = page->tipBar()->findChild<QLabel*>();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(labelFits(tip)) << tip->text().toStdString();
+    const QLabel* status = page->statusBar()->findChild<QLabel*>();
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(labelFits(status)) << status->text().toStdString();
+    EXPECT_TRUE(status->text().contains(QString::number(songs.size()))) << status->text().toStdString();
+    // The margin beside the grid is the page's own white.
+    const QImage picture = program.picture();
+    const QRect grid = program.placeOf(page->iconView());
+    for (int y = grid.top(); y < grid.bottom(); y += 8)
+        EXPECT_EQ(picture.pixel(grid.left() - 6, y), qRgb(255, 255, 255)) << y;
+    // The tip bar and the status line lie inside the main window.
+    const QRect shown = program.placeOf(&program.window());
+    EXPECT_TRUE(shown.contains(program.placeOf(tip)));
+    EXPECT_TRUE(shown.contains(program.placeOf(status)));
+}
+
+// A category without items: the notice with its picture, centred.
+TEST_P(ContentLook, EmptyCategoryNotice)
+{
+    ShownProgram program(GetParam());
+    CCategoryPage* categories = open(program);
+    ASSERT_NE(categories, nullptr);
+    int empty = DT_None;
+    for (int type : {DT_AudioBook, DT_VoiceMemo, DT_TVShows, DT_MusicVideo, DT_Timelapse, DT_Slomo, DT_Ringtone}) {
+        if (empty == DT_None && categories->detailPage()->itemsOf(categories->getID() + CKvID(type)).isEmpty())
+            empty = type;
+    }
+    ASSERT_NE(empty, DT_None);
+    CMediaDetailPage* page = showMediaPage(*categories, empty);
+    snapshot(program, QStringLiteral("empty-page"));
+
+    EXPECT_EQ(page->pageTab()->currentIndex(), CDetailPage::NoItemPage);
+    const QLabel* notice = page->noItemLabel();
+    EXPECT_TRUE(labelFits(notice)) << notice->text().toStdString();
+    EXPECT_EQ(notice->text(), QObject::tr("No %1 yet.").arg(typeDisplayName(empty)));
+    const QRect area = program.placeOf(page->pageTab());
+    const QRect text = program.placeOf(notice);
+    EXPECT_LE(std::abs(text.center().x() - area.center().x()), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ContentLook, ::testing::Values(0, 2, 1),

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace controllertest {
 
 namespace {
@@ -160,6 +162,18 @@ std::vector<devbridgetest::Call> ControllerHarness::calls(const std::string& fun
     for (const devbridgetest::Call& call : devbridgetest::calls()) {
         if (call.function == function)
             out.push_back(call);
+    }
+    return out;
+}
+
+std::vector<std::string> ControllerHarness::callLines(std::initializer_list<std::string> functions) const
+{
+    std::vector<std::string> out;
+    for (const devbridgetest::Call& call : devbridgetest::calls()) {
+        if (std::find(functions.begin(), functions.end(), call.function) == functions.end())
+            continue;
+        const std::string name = call.function.substr(call.function.find('_') + 1);
+        out.push_back(name + " " + QString::fromStdWString(call.arguments).toStdString());
     }
     return out;
 }

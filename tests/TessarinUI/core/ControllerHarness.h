@@ -114,6 +114,9 @@ public:
     void inject(int device, int event);
     // Calls of one entry point of the library since the last clearCalls.
     std::vector<devbridgetest::Call> calls(const std::string& function) const;
+    // The calls of these entry points since the last clearCalls, in order, as
+    // "DevBridge_Commit [1000]" (the name without its prefix, the arguments).
+    std::vector<std::string> callLines(std::initializer_list<std::string> functions) const;
 
     CUIController& controller() { return *CUIController::instance(); }
     FakeDelegate delegate;

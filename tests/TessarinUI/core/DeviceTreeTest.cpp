@@ -133,7 +133,8 @@ TEST(DeviceChildren, ContactsGroupedByLetterInOneTable)
     QVector<CKvID> out;
     EXPECT_EQ(h.controller().getChildren(makeId({Device, DT_Contact}), &out, true, false), expected.size());
     EXPECT_EQ(out, expected);
-    EXPECT_EQ(h.delegate.refreshes(), (std::vector<CountRefresh>{{Device, DT_Contact, 0, static_cast<int>(expected.size())}}));
+    // The notice counts the contacts, not their letter headings.
+    EXPECT_EQ(h.delegate.refreshes(), (std::vector<CountRefresh>{{Device, DT_Contact, 0, 10}}));
 
     QVector<CKvID> plain;
     EXPECT_EQ(h.controller().getChildren(makeId({Device, DT_Contact}), &plain, false, true), 10);
@@ -179,8 +180,10 @@ TEST(DeviceChildren, ThePlaylistCategoryStartsWithAllMusic)
     h.step();
 
     QVector<CKvID> out;
-    EXPECT_EQ(h.controller().getChildren(makeId({Device, DT_Music}), &out, false, false), 3);
+    EXPECT_EQ(h.controller().getChildren(makeId({Device, DT_Music}), &out, true, false), 3);
     EXPECT_EQ(out, (QVector<CKvID>{makeId({Device, DT_MusicAllSong}), item(DT_Music, party), item(DT_Music, quiet)}));
+    // The notice counts the playlists, not the heading before them.
+    EXPECT_EQ(h.delegate.refreshes(), (std::vector<CountRefresh>{{Device, DT_Music, 0, 2}}));
 
     QVector<CKvID> entries;
     EXPECT_EQ(h.controller().getChildren(item(DT_Music, party), &entries, false, false), 1);

@@ -301,10 +301,29 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"LoadingAgainReplacesTheCount",
                   {{Load, DT_Contact, 3}, {Load, DT_Contact, 2}},
                   {{CT_Contact, -1, "Contact (2)"}}},
-        // The main window's notices count headings too; the grid keeps its own counts.
-        CountCase{"NoticesFromTheMainWindowChangeNothing",
-                  {{Load, DT_Contact, 3, 2}, {Notice, DT_Contact, 5}, {Notice, DT_Message, 4}, {Notice, -1, 1}},
-                  {{CT_Contact, -1, "Contact (3)"}, {CT_Message, -1, "Message"}, {CT_Audio, -1, "Audio"}}},
+        // A count notice (an item deleted, a list read again) shows its new
+        // total; one without a data type (a connect ended) changes nothing.
+        CountCase{"NoticesShowTheNewTotal",
+                  {{Load, DT_Contact, 3, 2}, {Notice, DT_Contact, 2}, {Notice, DT_Message, 4}, {Notice, -1, 1}},
+                  {{CT_Contact, -1, "Contact (2)"}, {CT_Message, -1, "Message (4)"}, {CT_Audio, -1, "Audio"}}},
+        // While a backup runs, messages and voice mails hold nothing.
+        CountCase{"BackupStartedShowsNoItems",
+                  {{Backup, DT_Message, 0}, {Load, DT_Message, 3}, {Notice, DT_Message, 0}, {Notice, DT_VoiceMail, 0}},
+                  {{CT_Message, -1, "Message (0)"}, {CT_MoreDisplay, DT_VoiceMail, "Voice Mail (0)"}}},
+        // The music cell counts songs; a notice of the playlists shows only
+        // while the songs are not known.
+        CountCase{"PlaylistNoticeKeepsTheSongCount",
+                  {{Load, DT_Music, 2, 1}, {Load, DT_MusicAllSong, 10}, {Notice, DT_Music, 1}},
+                  {{CT_Audio, DT_Music, "Music (10)"}}},
+        CountCase{"PlaylistNoticeWithoutSongs",
+                  {{Load, DT_Music, 2, 1}, {Notice, DT_Music, 1}},
+                  {{CT_Audio, DT_Music, "Music (1)"}}},
+        CountCase{"ACountAfterAnUnreadableListShowsAgain",
+                  {{Notice, DT_Contact, -1}, {Load, DT_Contact, 0}, {Notice, DT_Contact, 2}},
+                  {{CT_Contact, -1, "Contact (2)"}}},
+        CountCase{"NoticesOfTypesWithoutButtonShowNothing",
+                  {{Notice, DT_Calendar, 5}, {Notice, 99, 5}},
+                  {{CT_MoreDisplay, -1, "More"}, {CT_Contact, -1, "Contact"}}},
         // The device could not give the list (a damaged table): no number rather than 0.
         CountCase{"AListTheDeviceCouldNotGiveShowsNoCount",
                   {{Notice, DT_Contact, -1},
@@ -324,7 +343,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{Load, DT_Calendar, 5}},
                   {{CT_MoreDisplay, -1, "More"}, {CT_Contact, -1, "Contact"}}},
         CountCase{"DeviceBelowIosEightShowsNoCounts",
-                  {{CountEvent::Unsupported, 0, 0}, {Load, DT_Photo, 20}},
+                  {{CountEvent::Unsupported, 0, 0}, {Load, DT_Photo, 20}, {Notice, DT_Photo, 20}},
                   {{CT_Picture, -1, "Graphic"}}}),
     [](const ::testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
 

@@ -6,7 +6,6 @@
 #include "ActivationChannel.h"
 #include "DevBridgeTestControl.h"
 #include "device/DevCategory.h"
-#include "shell/DevFactsExec.h"
 #include "device/DevMgrPage.h"
 #include "shell/StartUp.h"
 #include "widgets/IconButton.h"
@@ -474,12 +473,7 @@ TEST(MainWin, DeviceFactsWithoutOwnerAreTheDefaultRecord)
     ASSERT_TRUE(startWithOneDevice(shell));
     EXPECT_EQ(refreshDevInfoSync(nullptr, 1).devID, -1);
     EXPECT_EQ(refreshDevInfoSync(&shell.window(), 1).devID, 1);
-
-    auto facts = std::make_shared<CDevInfoBox>();
-    EXPECT_EQ(CDevInfoExec(facts).work(7), static_cast<quint64>(-1)) << "no such device";
-    EXPECT_EQ(facts->get().devID, -1);
-    EXPECT_EQ(CDevInfoExec(facts).work(1), 0u);
-    EXPECT_EQ(facts->get().devID, 1);
+    EXPECT_EQ(refreshDevInfoSync(&shell.window(), 7).devID, -1) << "no such device";
 }
 
 TEST(Splash, EndsOnlyWithTheStartUpResult)

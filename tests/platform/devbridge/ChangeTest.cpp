@@ -208,6 +208,28 @@ TEST_F(DevBridgeChanges, BookmarksAreCreatedInFoldersAndCommittedByTheirFullId)
     EXPECT_EQ(text(folderId + bookmark, L"URL"), L"https://example.org/ü");
 }
 
+TEST_F(DevBridgeChanges, ABookmarkCreatedWithoutAUrlIsAFolder)
+{
+    CKvID folder;
+    ASSERT_EQ(DevBridge_CreateChild(id({1, 20}), L"", &folder, {L"A_NAME"}, {CKvVarValue(L"Reading")}), 0u);
+    CKvID untitled;
+    ASSERT_EQ(DevBridge_CreateChild(id({1, 20}), L"", &untitled, {L"A_NAME", L"URL"},
+                                    {CKvVarValue(L"No address yet"), CKvVarValue(L"")}),
+              0u);
+    ASSERT_EQ(DevBridge_Commit(id({1, 20})), 0u);
+    const CKvID folderId = id({1, 20}) + folder;
+    // Only a folder takes children.
+    CKvID inside;
+    EXPECT_EQ(DevBridge_CreateChild(folderId, L"", &inside, {L"A_NAME", L"URL"},
+                                    {CKvVarValue(L"Tessarin"), CKvVarValue(L"https://example.org")}),
+              0u);
+    EXPECT_NE(DevBridge_CreateChild(id({1, 20}) + untitled, L"", &inside, {L"A_NAME"}, {CKvVarValue(L"x")}), 0u);
+    ASSERT_EQ(DevBridge_Commit(folderId), 0u);
+    replug();
+    EXPECT_EQ(number(folderId, L"A_DATATYPE"), 5120);
+    EXPECT_NE(number(id({1, 20}) + untitled, L"A_DATATYPE"), 5120);
+}
+
 TEST_F(DevBridgeChanges, ADeviceNameIsKeptExactlyAndMovesNoOtherFact)
 {
     for (const wchar_t* name : {L"Anna\n[State]\nConnected=0\n[Device]\nTotalDataCapacity=0", L"\"Anna\"",

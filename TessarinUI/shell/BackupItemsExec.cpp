@@ -1,23 +1,8 @@
-#include "shell/DevFactsExec.h"
+#include "shell/BackupItemsExec.h"
 
 #include "core/controller/UIController.h"
 
 #include <QVector>
-
-CDevInfoExec::CDevInfoExec(std::shared_ptr<CDevInfoBox> out)
-    : CDeviceBaseExec(CKvID()), m_out(std::move(out))
-{
-}
-
-quint64 CDevInfoExec::work(int device)
-{
-    setID(CKvID(device));
-    DevInfo info;
-    if (!CUIController::instance()->devInfo(device, &info, true))
-        return static_cast<quint64>(-1);
-    m_out->set(info);
-    return 0;
-}
 
 CRefreshBackupItemsExec::CRefreshBackupItemsExec()
     : CDeviceBaseExec(CKvID(-1))

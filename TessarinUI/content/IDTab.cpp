@@ -1,0 +1,5 @@
+#include "content/IDTab.h"
+
+CIDTab::CIDTab(const CKvID& id, QWidget* parent) : CTab(parent), CIDObj(id)
+{
+}

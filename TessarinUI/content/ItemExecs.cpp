@@ -1,0 +1,66 @@
+#include "content/ItemExecs.h"
+
+#include "DataType.h"
+
+DevBridgeStatus createNamedChild(const CKvID& parent, const QString& name, CKvID* newId)
+{
+    std::list<CKvVarValue> values;
+    values.emplace_back(name.toStdWString());
+    return DevBridge_CreateChild(parent, L"", newId, {L"A_NAME"}, values);
+}
+
+CDoDeleteItemExec::CDoDeleteItemExec() : CDeviceBaseExec(CKvID(-1))
+{
+}
+
+quint64 CDoDeleteItemExec::run(std::list<CKvID> items)
+{
+    const DevBridgeStatus status = DevBridge_DeleteItems(items);
+    m_completed.store(true);
+    return isCanceled() ? Cancelled : status;
+}
+
+void CDoDeleteItemExec::onDeleteCompleted(bool& done)
+{
+    done = m_completed.load();
+}
+
+CAddToPlaylistExec::CAddToPlaylistExec() : CDeviceBaseExec(CKvID(-1))
+{
+}
+
+quint64 CAddToPlaylistExec::run(CKvID category, int playlistIndex)
+{
+    // From now on the removal of this device cancels the object.
+    setID(category);
+    std::list<CKvID> items;
+    emit sigGetSelectedItems(items);
+    if (items.empty())
+        return NothingSelected;
+    const CKvID playlist = CKvID(category.toInt()) + CKvID(DT_Music) + CKvID(playlistIndex);
+    return DevBridge_AddToContainer(items, L"", playlist);
+}
+
+CCreateNewNameItemExec::CCreateNewNameItemExec() : CDeviceBaseExec(CKvID(-1))
+{
+}
+
+quint64 CCreateNewNameItemExec::run(CKvID parent, QString name, bool commit)
+{
+    CKvID created;
+    const DevBridgeStatus status = createNamedChild(parent, name, &created);
+    if (status != 0 || created.isNull() || !commit)
+        return status;
+    return DevBridge_Commit(created);
+}
+
+quint64 CDoCreatePlaylistExec::run(CKvID parent, QString name, std::list<CKvID> songs)
+{
+    if (name.isEmpty())
+        return 0;
+    CKvID playlist;
+    const DevBridgeStatus status = createNamedChild(parent, name, &playlist);
+    if (status != 0 || playlist.isNull() || songs.empty())
+        return status;
+    return DevBridge_AddToContainer(songs, L"", playlist);
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+// Work objects of the item operations of the detail pages, run through
+// DO_EXEC; each wraps blocking device calls:
+//  - CDoDeleteItemExec deletes items; a closing page asks it whether the
+//    device call has returned (onDeleteCompleted).
+//  - CAddToPlaylistExec adds the page's checked songs, asked of the page on
+//    the GUI thread (sigGetSelectedItems), to a playlist.
+//  - CCreateNewNameItemExec creates a named child (a new album) and commits it.
+//  - CDoCreatePlaylistExec creates a playlist and adds songs to it.
+// A child is committed or filled only when its creation succeeded and gave
+// its id. Results are device-library statuses (0 success).
+
+#include "DevBridge.h"
+#include "core/tasks/BaseExec.h"
+
+#include <QString>
+
+#include <atomic>
+#include <list>
+
+// DevBridge_CreateChild of a child named name ("A_NAME") under parent; the
+// new child's id (relative, as the library gives it) lands in newId.
+DevBridgeStatus createNamedChild(const CKvID& parent, const QString& name, CKvID* newId);
+
+class CDoDeleteItemExec : public CDeviceBaseExec
+{
+    Q_OBJECT
+
+public:
+    static constexpr quint64 Cancelled = 0xE7D0001;
+
+    CDoDeleteItemExec();
+
+    // The library's status; Cancelled when the object was cancelled meanwhile.
+    quint64 run(std::list<CKvID> items);
+
+public slots:
+    // done becomes true once the device call has returned. GUI thread.
+    void onDeleteCompleted(bool& done);
+
+private:
+    std::atomic<bool> m_completed{false};
+};
+
+class CAddToPlaylistExec : public CDeviceBaseExec
+{
+    Q_OBJECT
+
+public:
+    static constexpr quint64 NothingSelected = static_cast<quint64>(-1);
+
+    CAddToPlaylistExec();
+
+    // Adds the selection to the playlist playlistIndex of the category's
+    // device; NothingSelected without a selection.
+    quint64 run(CKvID category, int playlistIndex);
+
+signals:
+    // Connect with Qt::BlockingQueuedConnection: the page fills items with
+    // its checked songs while the worker waits.
+    void sigGetSelectedItems(std::list<CKvID>& items);
+};
+
+class CCreateNewNameItemExec : public CDeviceBaseExec
+{
+    Q_OBJECT
+
+public:
+    CCreateNewNameItemExec();
+
+    // The creation's status, or with commit that of the commit.
+    quint64 run(CKvID parent, QString name, bool commit);
+};
+
+class CDoCreatePlaylistExec : public CBaseExecClass
+{
+public:
+    // Nothing for an empty name (0). Otherwise the creation's status, or
+    // that of adding the songs (none added for an empty list).
+    quint64 run(CKvID parent, QString name, std::list<CKvID> songs);
+};

@@ -1,0 +1,139 @@
+#pragma once
+
+// Work objects that read the data categories of a device on worker threads
+// (run through DO_EXEC), so that windows stay live while the device library
+// blocks:
+//  - CRefreshExec (re)loads categories of one device. Notes and contacts
+//    report whether iCloud keeps them (sigiCloudSwitchOn), messages and
+//    voice mails whether their backup is encrypted (sigPasswordProtected);
+//    then every category is listed on a CRefreshThread of its own, all at
+//    once, and each list is announced on the GUI thread as its thread ends
+//    (sigInitFinished), one category at a time.
+//  - CRefreshThread loads and lists one category; pictures come newest first.
+//  - CGetDetailExec lists the children of one id without loading anything;
+//    CGetDetailResult keeps its answer for the caller.
+//
+// cancel() sends DevBridge_Cancel with the object's operation id, then sets
+// the flag that the run and the threads look at between device calls. A
+// run returns only when its threads have ended; they are freed with it.
+
+#include "core/tasks/BaseExec.h"
+
+#include <QThread>
+#include <QVector>
+
+#include <memory>
+#include <vector>
+
+class CThreadOwerObj;
+
+class CRefreshThread : public QThread
+{
+    Q_OBJECT
+
+public:
+    // noGroup: contacts without their letter headings; stopper: the work
+    // object whose cancellation ends the thread early.
+    CRefreshThread(const CKvID& categoryId, bool noGroup, const CBaseExecClass* stopper);
+
+    // Loads the category from the device before listing it.
+    void setReload(bool reload) { m_reload = reload; }
+    CKvID id() const { return m_categoryId; }
+    // Valid once the thread has finished.
+    QVector<CKvID> items() const { return m_items; }
+
+protected:
+    void run() override;
+
+private:
+    const CKvID m_categoryId;
+    const bool m_noGroup;
+    const CBaseExecClass* m_stopper;
+    bool m_reload = false;
+    QVector<CKvID> m_items;
+};
+
+class CRefreshExec : public CDeviceBaseExec
+{
+    Q_OBJECT
+
+public:
+    static constexpr quint64 DeviceGone = 0xE1F0001;
+    static constexpr quint64 Cancelled = 0xE5A0001;
+
+    // noGroup: contacts come without their letter headings.
+    explicit CRefreshExec(bool noGroup);
+    ~CRefreshExec() override;
+
+    // ids: categories of one device (the first one names it). Waits until
+    // the device opens, then loads and lists every category. 0 when done,
+    // DeviceGone when the device left while waited for, Cancelled.
+    quint64 run(QVector<CKvID> ids, bool reload);
+    void cancel() override;
+    CKvID operationId() const { return m_operationId; }
+
+signals:
+    // Emitted on the GUI thread; items are full ids.
+    void sigInitFinished(CKvID category, QVector<CKvID> items);
+    // Emitted on the worker thread (receivers get it queued).
+    void sigiCloudSwitchOn(CKvID category, bool on);
+    void sigPasswordProtected(bool encrypted);
+
+private slots:
+    void onThreadFinished();
+
+private:
+    quint64 waitForDevice(int device);
+    void startThread(const CKvID& category, bool reload);
+    void waitForThreads();
+
+    const CKvID m_operationId;
+    const bool m_noGroup;
+    // Touched by the run only; empty again when it returns.
+    std::vector<std::unique_ptr<CRefreshThread>> m_threads;
+};
+
+class CGetDetailExec : public QObject, public CBaseExecClass
+{
+    Q_OBJECT
+
+public:
+    CGetDetailExec();
+
+    // Opens the device, lists the children of id and announces them
+    // (sigEmitResult) unless cancelled meanwhile. 1 when there are
+    // children, 0 when none, ExecNoResult (-11) when cancelled.
+    quint64 run(CKvID id, bool noGroup);
+    void cancel() override;
+    CKvID operationId() const { return m_operationId; }
+
+signals:
+    void sigEmitResult(QVector<CKvID> items, int count);
+
+private:
+    const CKvID m_operationId;
+};
+
+// A caller's stack receiver of sigEmitResult; filled before DO_EXEC returns.
+class CGetDetailResult : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    QVector<CKvID> items() const { return m_items; }
+    int count() const { return m_count; }
+
+public slots:
+    void onReceiveResult(QVector<CKvID> items, int count);
+
+private:
+    QVector<CKvID> m_items;
+    int m_count = 0;
+};
+
+// Runs exec->run(ids, reload) as a task of owner without a busy animation;
+// ExecNoResult without an owner or exec.
+quint64 runRefreshExec(CThreadOwerObj* owner, std::unique_ptr<CRefreshExec> exec, const QVector<CKvID>& ids,
+                       bool reload);

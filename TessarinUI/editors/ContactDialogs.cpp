@@ -1,0 +1,433 @@
+#include "editors/ContactDialogs.h"
+
+#include "editors/ContactRows.h"
+#include "editors/EditorButtons.h"
+#include "editors/RecordAccess.h"
+#include "core/files/DefaultDirDialog.h"
+#include "core/settings/ResourceFiles.h"
+#include "core/tasks/SyncExec.h"
+#include "core/text/DisplayText.h"
+#include "core/usage/StatProbeApi.h"
+#include "widgets/Box.h"
+#include "widgets/ClickLabels.h"
+#include "widgets/Edits.h"
+#include "widgets/IconButton.h"
+#include "widgets/SyncButton.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QLabel>
+#include <QScrollArea>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <tuple>
+
+namespace {
+
+const QString kDefaultPortrait = QStringLiteral("../res/tableList/contact_addphoto.png");
+
+QPixmap defaultPortrait()
+{
+    return QPixmap(resPath(kDefaultPortrait));
+}
+
+QIcon stateIcon(const QString& normal, const QString& active, const QString& selected)
+{
+    return makeStateIcon({resPath(normal), resPath(normal), resPath(active), resPath(selected)});
+}
+
+CIconButton* makeIconButton(const QIcon& icon, QWidget* parent)
+{
+    auto* button = new CIconButton(parent);
+    button->setIcon(icon);
+    button->setFixedSize(20, 20);
+    return button;
+}
+
+// The picture read by reader, scaled to the portrait's width.
+QImage readScaled(QImageReader& reader)
+{
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() <= 0 || size.height() <= 0)
+        return QImage();
+    const int height = static_cast<int>(size.height() * double(ContactDetailDialog::PortraitSize) / size.width());
+    if (height <= 0)
+        return QImage();
+    reader.setScaledSize(QSize(ContactDetailDialog::PortraitSize, height));
+    return reader.read();
+}
+
+} // namespace
+
+QImage loadHeadPixImage(const QString& path)
+{
+    QImageReader byName(path);
+    QImage image = readScaled(byName);
+    if (image.isNull()) {
+        // A file whose name does not tell its format: decided by its content.
+        QImageReader byContent(path);
+        byContent.setDecideFormatFromContent(true);
+        image = readScaled(byContent);
+    }
+    return image;
+}
+
+ContactDetailDialog::ContactDetailDialog(const CKvID& contact, QWidget* page)
+    : CFakeDlg(contact, page), m_operation(contact), m_pictureWatcher(new QFutureWatcher<QImage>(this))
+{
+    setFixedWidth(360);
+    buildWidgets();
+    loadBaseInfo();
+    loadInfoLists();
+    canSave();
+    connect(m_pictureWatcher, &QFutureWatcher<QImage>::finished, this, &ContactDetailDialog::headPixScaleEnd);
+}
+
+void ContactDetailDialog::buildWidgets()
+{
+    contentLayout->setContentsMargins(20, 22, 2, 20);
+
+    m_portrait = new ClickableQLabel(this);
+    m_portrait->setFixedSize(PortraitSize, PortraitSize);
+    m_portrait->setAlignment(Qt::AlignCenter);
+    m_portrait->setMask(QRegion(m_portrait->rect(), QRegion::Ellipse));
+    m_editPortrait = makeIconButton(stateIcon(QStringLiteral("../res/tableList/edit.png"),
+                                              QStringLiteral("../res/tableList/edit_hover.png"),
+                                              QStringLiteral("../res/tableList/edit_press.png")),
+                                    this);
+    m_removePortrait = makeIconButton(stateIcon(QStringLiteral("../res/tableList/delete.png"),
+                                                QStringLiteral("../res/tableList/delete_hover.png"),
+                                                QStringLiteral("../res/tableList/delete_press.png")),
+                                      this);
+    auto* portraitButtons = new CHBox;
+    portraitButtons->addStretch(1);
+    portraitButtons->addWidget(m_editPortrait);
+    portraitButtons->addSpacing(8);
+    portraitButtons->addWidget(m_removePortrait);
+    portraitButtons->addStretch(1);
+    auto* portraitColumn = new CVBox;
+    portraitColumn->setSpacing(6);
+    portraitColumn->addWidget(m_portrait);
+    portraitColumn->addLayout(portraitButtons);
+    portraitColumn->addStretch(1);
+
+    auto* labels = new CVBox;
+    labels->setSpacing(10);
+    auto* editors = new CVBox;
+    editors->setSpacing(10);
+    const auto addField = [&](QLabel*& label, CLineEdit*& editor) {
+        label = new QLabel(this);
+        label->setFixedHeight(26);
+        labels->addWidget(label);
+        editor = new CLineEdit(this);
+        editor->setFixedSize(160, 26);
+        editors->addWidget(editor);
+        connect(editor, &QLineEdit::textChanged, this, &ContactDetailDialog::textChanged);
+    };
+    addField(m_firstNameLabel, m_firstName);
+    addField(m_lastNameLabel, m_lastName);
+    addField(m_companyLabel, m_company);
+    labels->addStretch(1);
+    editors->addStretch(1);
+
+    auto* header = new CHBox;
+    header->addLayout(portraitColumn);
+    header->addSpacing(22);
+    header->addLayout(labels);
+    header->addSpacing(12);
+    header->addLayout(editors);
+    header->addStretch(1);
+    contentLayout->addLayout(header);
+    contentLayout->addSpacing(24);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet(QStringLiteral("QWidget { background-color: rgb(255, 255, 255) }"));
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget;
+    content->setFixedWidth(335);
+    auto* column = new CVBox;
+    content->setLayout(column);
+
+    const QIcon addIcon = stateIcon(QStringLiteral("../res/tableList/add_normal.png"),
+                                    QStringLiteral("../res/tableList/add_active.png"),
+                                    QStringLiteral("../res/tableList/add_selected.png"));
+    const auto addSection = [&](QLabel*& label, CIconButton*& add, InfoWidgetLayout*& rows) {
+        auto* sectionHeader = new CHBox;
+        sectionHeader->setSpacing(5);
+        label = new QLabel(content);
+        add = makeIconButton(addIcon, content);
+        sectionHeader->addWidget(label);
+        sectionHeader->addWidget(add);
+        sectionHeader->addStretch(1);
+        column->addLayout(sectionHeader);
+        column->addSpacing(5);
+        rows = new InfoWidgetLayout;
+        column->addLayout(rows);
+        column->addSpacing(10);
+    };
+    addSection(m_phoneLabel, m_addPhone, m_phones);
+    addSection(m_emailLabel, m_addEmail, m_emails);
+    auto* noteHeader = new CHBox;
+    m_noteLabel = new QLabel(content);
+    noteHeader->addWidget(m_noteLabel);
+    noteHeader->addStretch(1);
+    column->addLayout(noteHeader);
+    column->addSpacing(5);
+    m_note = new CTextEdit(content);
+    m_note->setAcceptRichText(false);
+    m_note->setFixedHeight(90);
+    m_note->setStyleSheet(QStringLiteral("QTextEdit { border: 1px solid rgb(187, 187, 187); }"));
+    column->addWidget(m_note);
+    column->addStretch(1);
+    scroll->setWidget(content);
+    contentLayout->addWidget(scroll, 1);
+    contentLayout->addSpacing(20);
+
+    const EditorButtons buttons = makeEditorButtons(this, 90);
+    std::tie(m_saveButton, m_cancelButton) = buttons;
+    CHBox* buttonRow = editorButtonRow(buttons, 20);
+    buttonRow->addSpacing(20);
+    contentLayout->addLayout(buttonRow);
+
+    connect(m_portrait, &ClickableQLabel::clicked, this, &ContactDetailDialog::selectHeadPix);
+    connect(m_editPortrait, &QPushButton::clicked, this, &ContactDetailDialog::selectHeadPix);
+    connect(m_removePortrait, &QPushButton::clicked, this, &ContactDetailDialog::removeHeadPix);
+    connect(m_addPhone, &QPushButton::clicked, this, &ContactDetailDialog::addPhoneNumber);
+    connect(m_addEmail, &QPushButton::clicked, this, &ContactDetailDialog::addEmailAddress);
+    connect(m_note, &QTextEdit::textChanged, this, &ContactDetailDialog::canSave);
+    retranslate();
+}
+
+void ContactDetailDialog::showPortrait(const QPixmap& picture)
+{
+    m_portrait->setPixmap(picture);
+}
+
+void ContactDetailDialog::loadBaseInfo()
+{
+    const ContactBaseInfo info = m_operation.getBaseInfo();
+    // Bytes that are no picture are kept as they are, but not shown.
+    m_imageBytes = info.image;
+    QPixmap picture;
+    if (info.image.size() == 0 || !picture.loadFromData(info.image.data(), info.image.size()))
+        picture = defaultPortrait();
+    showPortrait(picture.scaled(m_portrait->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    m_firstName->setText(toQString(info.firstName));
+    m_lastName->setText(toQString(info.lastName));
+    m_company->setText(toQString(info.company));
+    m_note->setPlainText(toQString(info.notes));
+}
+
+void ContactDetailDialog::loadInfoLists()
+{
+    for (const Info& row : m_operation.getPhoneNumberList())
+        addRow(m_phones, row, true);
+    for (const Info& row : m_operation.getEmailAddressList())
+        addRow(m_emails, row, true);
+}
+
+InfoWidget* ContactDetailDialog::addRow(InfoWidgetLayout* rows, const Info& info, bool loaded)
+{
+    auto* row = new InfoWidget(info, m_phones->parentWidget());
+    connect(row, &InfoWidget::removeThisWidget, this,
+            rows == m_phones ? &ContactDetailDialog::removePhoneNumber : &ContactDetailDialog::removeEmailAddress);
+    // Rows read from the device do not re-evaluate Save; added ones do.
+    if (!loaded)
+        connect(row, &InfoWidget::changeText, this, &ContactDetailDialog::canSave);
+    rows->addInfoWidget(row);
+    return row;
+}
+
+void ContactDetailDialog::addPhoneNumber()
+{
+    addRow(m_phones, Info(), false);
+}
+
+void ContactDetailDialog::addEmailAddress()
+{
+    addRow(m_emails, Info(), false);
+}
+
+void ContactDetailDialog::removeRow(InfoWidgetLayout* rows, std::list<CKvID>& removedIds)
+{
+    auto* row = qobject_cast<InfoWidget*>(sender());
+    if (!row)
+        return;
+    const Info info = row->info();
+    if (!info.id.isNull())
+        removedIds.push_back(info.id);
+    rows->removeInfoWidget(row);
+    row->hide();
+    row->deleteLater();
+    canSave();
+}
+
+void ContactDetailDialog::removePhoneNumber()
+{
+    removeRow(m_phones, m_removedPhoneIds);
+}
+
+void ContactDetailDialog::removeEmailAddress()
+{
+    removeRow(m_emails, m_removedEmailIds);
+}
+
+void ContactDetailDialog::selectHeadPix()
+{
+    CDefaultDirDialog& dialogs = CDefaultDirDialog::instance();
+    dialogs.setDirKind(2);
+    const QString path = dialogs.getOpenFileName(this, QObject::tr("Select a head portrait"), QString(),
+                                                 QObject::tr("Images (*.png *.jpg)"));
+    if (path.isEmpty() || m_pictureWatcher->isRunning())
+        return;
+    m_portrait->setEnabled(false);
+    m_picturePath = path;
+    m_pictureWatcher->setFuture(QtConcurrent::run(loadHeadPixImage, path));
+}
+
+void ContactDetailDialog::headPixScaleEnd()
+{
+    const QImage image = m_pictureWatcher->result();
+    m_portrait->setEnabled(true);
+    // A picture that cannot be read changes neither the portrait nor what is saved.
+    if (!image.isNull()) {
+        QByteArray encoded;
+        QBuffer buffer(&encoded);
+        buffer.open(QIODevice::WriteOnly);
+        // A name without a known picture suffix is saved as PNG.
+        QByteArray format = QFileInfo(m_picturePath).suffix().toLower().toUtf8();
+        if (!QImageWriter::supportedImageFormats().contains(format))
+            format = "png";
+        if (image.save(&buffer, format.constData()) && !encoded.isEmpty()) {
+            m_imageBytes = CKvID(encoded.constData(), static_cast<uint32_t>(encoded.size()));
+            showPortrait(QPixmap::fromImage(image));
+        }
+    }
+    canSave();
+}
+
+void ContactDetailDialog::removeHeadPix()
+{
+    showPortrait(defaultPortrait());
+    m_imageBytes = CKvID();
+}
+
+void ContactDetailDialog::textChanged(const QString&)
+{
+    canSave();
+}
+
+bool ContactDetailDialog::hasContent() const
+{
+    return m_imageBytes.size() > 0 || !m_firstName->text().trimmed().isEmpty() ||
+           !m_lastName->text().trimmed().isEmpty() || !m_company->text().trimmed().isEmpty() ||
+           !m_emails->isAllEmpty() || !m_phones->isAllEmpty() || !m_note->toPlainText().trimmed().isEmpty();
+}
+
+void ContactDetailDialog::canSave()
+{
+    m_saveButton->setEnabled(hasContent());
+}
+
+void ContactDetailDialog::onGetBaseInfo(ContactBaseInfo* info)
+{
+    const CSaveExec::AnswerScope answering(sender());
+    if (!info)
+        return;
+    info->image = m_imageBytes;
+    info->firstName = toStdWString(m_firstName->text());
+    info->lastName = toStdWString(m_lastName->text());
+    info->company = toStdWString(m_company->text());
+    info->notes = toStdWString(m_note->toPlainText());
+}
+
+void ContactDetailDialog::onGetPhoneNumberList(std::list<Info>& rows)
+{
+    const CSaveExec::AnswerScope answering(sender());
+    rows = m_phones->infoList();
+}
+
+void ContactDetailDialog::onGetEmailAddressList(std::list<Info>& rows)
+{
+    const CSaveExec::AnswerScope answering(sender());
+    rows = m_emails->infoList();
+}
+
+quint64 ContactDetailDialog::runSave(const CContactOperation& contact)
+{
+    auto exec = std::make_unique<CSaveExec>();
+    connect(exec.get(), &CSaveExec::sigGetBaseInfo, this, &ContactDetailDialog::onGetBaseInfo,
+            Qt::BlockingQueuedConnection);
+    connect(exec.get(), &CSaveExec::sigGetPhoneNumberList, this, &ContactDetailDialog::onGetPhoneNumberList,
+            Qt::BlockingQueuedConnection);
+    connect(exec.get(), &CSaveExec::sigGetEmailAddressList, this, &ContactDetailDialog::onGetEmailAddressList,
+            Qt::BlockingQueuedConnection);
+    return DO_EXEC(m_saveButton->syncUI(), this, std::move(exec), &CSaveExec::save, contact, m_removedPhoneIds,
+                   m_removedEmailIds);
+}
+
+void ContactDetailDialog::finishSave(quint64 status)
+{
+    done(static_cast<quint32>(status) == 0 ? 1 : 0);
+}
+
+void ContactDetailDialog::save()
+{
+    writeUsageAction(L"my_device_secondary", L"edit", 4);
+    m_cancelButton->setEnabled(false);
+    setEnabled(false);
+    const LifeGuard alive = lifeGuard();
+    const quint64 status = runSave(m_operation);
+    if (alive)
+        finishSave(status);
+}
+
+void ContactDetailDialog::retranslate()
+{
+    m_firstNameLabel->setText(QObject::tr("First Name"));
+    m_companyLabel->setText(QObject::tr("Company"));
+    m_lastNameLabel->setText(QObject::tr("Last Name"));
+    m_editPortrait->setToolTip(QObject::tr("Edit"));
+    m_removePortrait->setToolTip(QObject::tr("Remove"));
+    m_phoneLabel->setText(QObject::tr("Phone Number"));
+    m_emailLabel->setText(QObject::tr("Email"));
+    m_noteLabel->setText(QObject::tr("Note"));
+    m_saveButton->setText(saveButtonText());
+    m_cancelButton->setText(QObject::tr("Cancel"));
+}
+
+QString ContactDetailDialog::saveButtonText() const
+{
+    return QObject::tr("Save");
+}
+
+ContactCreateDialog::ContactCreateDialog(const CKvID& parent, QWidget* page)
+    : ContactDetailDialog(CKvID(), page), m_parent(parent)
+{
+    retranslate(); // the button reads "Create" from the start
+}
+
+void ContactCreateDialog::save()
+{
+    DevBridgeStatus created = 0;
+    const CKvID newId = CContactOperation::create(m_parent, nullptr, &created);
+    // A contact that was not created is not saved: nothing is written onto the category.
+    if (created != 0) {
+        finishSave(created);
+        return;
+    }
+    setEnabled(false);
+    const LifeGuard alive = lifeGuard();
+    const quint64 status = runSave(CContactOperation(m_parent + newId));
+    if (alive)
+        finishSave(status);
+}
+
+QString ContactCreateDialog::saveButtonText() const
+{
+    return QObject::tr("Create");
+}
