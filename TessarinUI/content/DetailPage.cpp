@@ -20,9 +20,11 @@
 #include "widgets/Box.h"
 #include "widgets/DisconnectNotice.h"
 #include "widgets/Edits.h"
+#include "widgets/FakeDlg.h"
 #include "widgets/PushButton.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QSpacerItem>
 
 #include <iterator>
@@ -71,7 +73,16 @@ CDetailPage::CDetailPage(const CKvID& id, QWidget* parent)
     connectDevSignal(this, DevOffLine, SLOT(onDevOffline(int)), true);
 }
 
-CDetailPage::~CDetailPage() = default;
+CDetailPage::~CDetailPage()
+{
+    // An editor still inside its exec() outlives the page: it leaves the
+    // panel, ends its wait, and runEditor deletes it once exec() returned.
+    for (QWidget* editor : qAsConst(m_runningEditors)) {
+        editor->setParent(nullptr);
+        if (auto* dialog = dynamic_cast<CFakeDlgObj*>(editor))
+            dialog->done(0);
+    }
+}
 
 void CDetailPage::buildPages()
 {
@@ -306,6 +317,32 @@ bool CDetailPage::addNewItem()
     return false;
 }
 
+int CDetailPage::runEditor(QWidget* editor)
+{
+    auto* dialog = dynamic_cast<CFakeDlgObj*>(editor);
+    if (!dialog || !m_operatorWidget) {
+        delete editor;
+        return 0;
+    }
+    m_operatorWidget->addTab(editor);
+    m_operatorWidget->slideIn();
+    m_runningEditors.append(editor);
+    const QPointer<CDetailPage> alive(this);
+    const int result = dialog->exec();
+    if (!alive) {
+        delete editor;
+        return 0;
+    }
+    m_runningEditors.removeOne(editor);
+    // Still in the panel, the removal deletes it; taken out meanwhile, it
+    // waited for this moment.
+    const bool inPanel = m_operatorWidget->indexOf(editor) < m_operatorWidget->count();
+    emit sigRemoveOperater();
+    if (!inPanel)
+        editor->deleteLater();
+    return result;
+}
+
 int CDetailPage::excludedItemCount()
 {
     return 0;
@@ -451,6 +488,17 @@ void CDetailPage::onCloseEditor(QWidget* editor, QAbstractItemDelegate::EndEditH
 void CDetailPage::onRemoveOperater()
 {
     m_operatorWidget->hide();
-    if (m_operatorWidget->count() > 0)
-        m_operatorWidget->removeTab(0);
+    while (m_operatorWidget->count() > 0) {
+        QWidget* shown = m_operatorWidget->takeTab(0);
+        if (!m_runningEditors.contains(shown)) {
+            shown->deleteLater();
+            continue;
+        }
+        // An editor whose exec() still runs is cancelled; runEditor deletes
+        // it once exec() has returned.
+        if (auto* dialog = qobject_cast<CFakeDlg*>(shown))
+            dialog->cancel();
+        else if (auto* modal = dynamic_cast<CFakeDlgObj*>(shown))
+            modal->done(0);
+    }
 }

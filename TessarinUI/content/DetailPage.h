@@ -91,6 +91,12 @@ public:
     virtual QString noItemText();
     // TBO_ADD on this page; false: nothing was created.
     virtual bool addNewItem();
+    // Shows an in-window editor (a CFakeDlg) in the operation panel and
+    // waits in its exec() until it closes; then removes it. Returns what
+    // exec() returned, 0 when editor is no CFakeDlg or the page went away
+    // meanwhile. The editor is deleted only after its exec() has returned,
+    // also when the panel is emptied or the page destroyed meanwhile.
+    int runEditor(QWidget* editor);
     // The status line of the visible page; -1 recounts from the model.
     virtual void updateStatusBar(int checked, int total);
     // The busy animation for the page's work objects; none.
@@ -167,6 +173,8 @@ protected:
 
     void setIconView(CIconView* view) { m_iconView = view; }
     void setListView(CItemListView* view) { m_listView = view; }
+    // The stack of the two views, for pages that build their views page themselves.
+    void setViewTab(CTab* tab) { m_viewTab = tab; }
     // The music page shows a blank page rather than the empty notice.
     void setShowEmptyNotice(bool show) { m_showEmptyNotice = show; }
     // The views page, or the empty notice for none (only these two).
@@ -184,4 +192,6 @@ private:
     COperatorWidget* m_operatorWidget = nullptr;
     CIDTab* m_pageTab = nullptr;
     bool m_showEmptyNotice = true;
+    // Editors whose exec() runs in runEditor (at most one per nesting level).
+    QVector<QWidget*> m_runningEditors;
 };

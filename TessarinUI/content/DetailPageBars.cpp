@@ -1,6 +1,6 @@
 #include "content/DetailPageBars.h"
 
-#include "content/Placeholders.h"
+#include "core/text/TransferTexts.h"
 #include "core/text/DisplayText.h"
 #include "widgets/Box.h"
 

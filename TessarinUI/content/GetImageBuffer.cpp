@@ -3,20 +3,37 @@
 #include "core/controller/DeviceAttributes.h"
 #include "core/tasks/SyncExec.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QImageReader>
 
 #include <climits>
 #include <utility>
 
 QImage decodePicture(const CKvID& bytes, const QSize& size, bool ignoreAspect)
 {
-    QImage picture;
-    if (bytes.size() == 0 || bytes.size() > INT_MAX
-        || !picture.loadFromData(bytes.data(), static_cast<int>(bytes.size())) || picture.isNull())
+    if (bytes.size() == 0 || bytes.size() > INT_MAX)
         return QImage();
+    QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    // The reader scales while it decodes (JPEG in its transform), so a
+    // large photo is never held at its full size.
+    const QSize stored = reader.size();
+    if (size.isValid() && stored.isValid()) {
+        const QSize bound(qMin(size.width(), stored.width()), qMin(size.height(), stored.height()));
+        const QSize target = stored.scaled(bound, ignoreAspect ? Qt::IgnoreAspectRatio : Qt::KeepAspectRatio);
+        if (target != stored && !target.isEmpty())
+            reader.setScaledSize(target);
+    }
+    QImage picture;
+    if (!reader.read(&picture) || picture.isNull())
+        return QImage();
+    // Formats that tell no size before decoding are scaled afterwards.
     if (size.isValid()) {
-        const QSize target(qMin(size.width(), picture.width()), qMin(size.height(), picture.height()));
-        picture = picture.scaled(target, ignoreAspect ? Qt::IgnoreAspectRatio : Qt::KeepAspectRatio,
+        const QSize bound(qMin(size.width(), picture.width()), qMin(size.height(), picture.height()));
+        picture = picture.scaled(bound, ignoreAspect ? Qt::IgnoreAspectRatio : Qt::KeepAspectRatio,
                                  Qt::FastTransformation);
     }
     return picture;

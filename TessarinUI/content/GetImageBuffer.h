@@ -24,8 +24,9 @@
 #include <string>
 
 // The picture of encoded bytes (format found from the data), scaled to fit
-// size with the aspect kept or ignored, fast, never enlarged; an invalid
-// size keeps the decoded size. Null when the bytes do not decode. Any thread.
+// size with the aspect kept or ignored, never enlarged; formats that can
+// (JPEG) are scaled while they are decoded. An invalid size keeps the
+// decoded size. Null when the bytes do not decode. Any thread.
 QImage decodePicture(const CKvID& bytes, const QSize& size, bool ignoreAspect);
 
 // The work of one picture read, run by a worker of the task framework.

@@ -3,7 +3,7 @@
 #include "content/CellValues.h"
 #include "content/ItemModel.h"
 #include "content/ItemRoles.h"
-#include "content/Placeholders.h"
+#include "content/ImageViewer.h"
 #include "core/controller/DataCategory.h"
 #include "core/controller/DeviceAttributes.h"
 #include "core/settings/ResourceFiles.h"

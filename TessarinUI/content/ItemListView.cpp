@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 
 #include <functional>
 
@@ -278,9 +279,17 @@ void CItemListView::updateHeaderCheck()
 bool CItemListView::viewItem(const QModelIndex& index)
 {
     bool handled = false;
+    // The page may run an editor in there, during which the view can go
+    // and the user can choose another row, which then stays current.
+    const QPointer<CItemListView> alive(this);
+    const QPersistentModelIndex shown(index);
+    const QPersistentModelIndex before(currentIndex());
     emit sigViewItem(index, false, handled);
+    if (!alive)
+        return false;
     setFocus(Qt::MouseFocusReason);
-    setCurrentIndex(index);
+    if (currentIndex() == before)
+        setCurrentIndex(shown);
     return false;
 }
 

@@ -10,6 +10,7 @@ enum ItemDataRole : int {
     CheckRectRole = 25378,   // where the delegate painted the check box (QRect)
     DeleteRectRole = 25379,  // ... the delete button
     DetailRectRole = 25380,  // ... the detail button
+    PlaylistSongCountRole = 25382, // a playlist row's number of songs (int)
     IsVideoRole = 25384,     // bool
     DurationTextRole = 25385, // "HH:MM:SS" of the track length
 };

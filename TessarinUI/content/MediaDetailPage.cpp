@@ -20,6 +20,12 @@ QWidget* CMediaDetailPage::createIconPage()
     m_selectAll->setMinimumWidth(200);
     column->addWidget(m_selectAll, 0, Qt::AlignLeft | Qt::AlignVCenter);
     connect(m_selectAll, &QCheckBox::stateChanged, this, &CMediaDetailPage::onSelectAllChanged);
+    // Once the page has shown the partial state, a click would step into it
+    // from unchecked; the user's click checks every item instead.
+    connect(m_selectAll, &QCheckBox::clicked, this, [this] {
+        if (m_selectAll->checkState() == Qt::PartiallyChecked)
+            m_selectAll->setCheckState(Qt::Checked);
+    });
     auto* grid = new CIconView(this);
     setIconView(grid);
     connect(grid, &CIconView::sigNodeChecked, this, &CMediaDetailPage::onNodeChecked);

@@ -1,7 +1,12 @@
 #include "content/Playlists.h"
 
 #include "DevBridge.h"
+#include "core/controller/DataCategory.h"
+#include "core/controller/DeviceAttributes.h"
 
+#include <QObject>
+
+#include <algorithm>
 #include <list>
 
 std::vector<PlaylistInfo> listPlaylists(const CKvID& musicCategory)
@@ -22,4 +27,17 @@ std::vector<PlaylistInfo> listPlaylists(const CKvID& musicCategory)
         playlists.push_back({id, std::wstring(name), 0});
     }
     return playlists;
+}
+
+PlaylistInfo makePlaylistInfo(const CKvID& id)
+{
+    PlaylistInfo info{id, std::wstring(), 0};
+    if (typeOfId(id) == DT_MusicAllSong)
+        info.name = QObject::tr("All").toStdWString();
+    else
+        getStrAttr(id, L"A_NAME", &info.name);
+    // A failed count leaves what the library wrote, if anything.
+    DevBridge_CountChildren(id, L"", &info.songCount);
+    info.songCount = std::max(info.songCount, 0);
+    return info;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // The playlists of a device, read straight from the device: the item tool
-// bar's playlist menu and the playlist page list them.
+// bar's playlist menu and the music page's playlist list read them.
 
 #include "KvID.h"
 
@@ -10,12 +10,18 @@
 
 struct PlaylistInfo
 {
-    CKvID id;            // (device, 3, playlist)
+    CKvID id;            // (device, 3, playlist), or (device, 0) for all songs
     std::wstring name;
-    int songCount = 0;   // not read here
+    int songCount = 0;   // read only by makePlaylistInfo
 };
 
 // The playlists under the music category id (device, 3), in the device's
 // order; a playlist whose name cannot be read as text is left out, and a
 // failed listing gives none.
 std::vector<PlaylistInfo> listPlaylists(const CKvID& musicCategory);
+
+// One row of the playlist list: an id of type 0 stands for all songs and is
+// named "All" (translated); any other is named by its "A_NAME" (empty when
+// it cannot be read). The song count is the number of children the device
+// reports (0 when it reports none).
+PlaylistInfo makePlaylistInfo(const CKvID& id);

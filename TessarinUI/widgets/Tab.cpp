@@ -73,15 +73,20 @@ void CTab::setCurrentWidget(QWidget* page, bool emitSignal)
 
 void CTab::removeTab(int index)
 {
+    if (QWidget* page = takeTab(index))
+        page->deleteLater();
+}
+
+QWidget* CTab::takeTab(int index)
+{
     if (index < 0 || index >= pages.size())
-        return;
+        return nullptr;
     int selected = m_currentIndex;
     QWidget* page = pages.takeAt(index);
     pageLayout->removeWidget(page);
     if (page->isVisible())
         selected = index;
     page->hide();
-    page->deleteLater();
 
     if (index == selected) {
         const int next = qMin(index, pages.size() - 1);
@@ -91,6 +96,7 @@ void CTab::removeTab(int index)
         // The page on screen moved down by one; keep it current.
         --m_currentIndex;
     }
+    return page;
 }
 
 void CTab::removeAllTabs()

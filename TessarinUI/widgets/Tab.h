@@ -35,6 +35,9 @@ public:
     // the page that moved into its place (or the new last page) and emits
     // currentChanged; removing a page before it keeps the same page current.
     void removeTab(int index);
+    // The same, but the page is handed to the caller instead of being deleted
+    // (null for an index out of range).
+    QWidget* takeTab(int index);
     void removeAllTabs();
 
 signals:

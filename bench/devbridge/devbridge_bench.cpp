@@ -14,24 +14,23 @@
 #include "DevBridge.h"
 #include "DevBridgeTestControl.h"
 
+#include "support/CopyBench.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+
+using namespace copybench;
 
 namespace {
 
@@ -62,100 +61,6 @@ double threadCpu()
     timespec ts {};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return ts.tv_sec + ts.tv_nsec / 1e9;
-}
-
-// Flushes every file below folder to the disk: what a side wrote, and only that.
-void flushFiles(const fs::path& folder)
-{
-    for (const auto& e : fs::recursive_directory_iterator(folder)) {
-        if (!e.is_regular_file())
-            continue;
-        const int fd = ::open(e.path().c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0) {
-            ::fdatasync(fd);
-            ::close(fd);
-        }
-    }
-}
-
-// Before a side starts, outside its time: what earlier steps left to write
-// (their folders, the metadata of their files) reaches the disk, so that no
-// side pays for another.
-void settle(const fs::path& folder)
-{
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::syncfs(fd);
-        ::close(fd);
-    }
-}
-
-double runCp(const fs::path& from, const fs::path& to)
-{
-    settle(to.parent_path());
-    const auto start = Clock::now();
-    std::string a = from.string(), b = to.string();
-    char* argv[] = {const_cast<char*>("cp"), const_cast<char*>("-r"), a.data(), b.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "cp", nullptr, nullptr, argv, environ) != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    flushFiles(to);
-    return seconds(start);
-}
-
-std::string load()
-{
-    double avg[3] = {};
-    if (::getloadavg(avg, 3) != 3)
-        return "unknown";
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", avg[0], avg[1], avg[2]);
-    return text;
-}
-
-void writeFile(const fs::path& path, std::size_t bytes, unsigned seed)
-{
-    std::vector<char> block(1 << 20);
-    for (std::size_t i = 0; i < block.size(); ++i)
-        block[i] = static_cast<char>((i * 131 + seed * 7) & 0xFF);
-    std::ofstream out(path, std::ios::binary);
-    while (bytes > 0) {
-        const std::size_t n = std::min(bytes, block.size());
-        out.write(block.data(), static_cast<std::streamsize>(n));
-        bytes -= n;
-    }
-}
-
-// Mixed sizes: a few large videos, many songs and photos, small notes-sized files.
-int64_t makeMixedFolder(const fs::path& folder, int64_t totalMiB)
-{
-    fs::create_directories(folder);
-    int64_t made = 0;
-    const int64_t target = totalMiB << 20;
-    unsigned n = 0;
-    while (made < target) {
-        std::size_t size;
-        std::string name;
-        switch (n % 10) {
-        case 0:
-            size = 48u << 20, name = "video" + std::to_string(n) + ".mp4";
-            break;
-        case 1:
-        case 2:
-        case 3:
-            size = 4u << 20, name = "song" + std::to_string(n) + ".mp3";
-            break;
-        default:
-            size = (256u << 10) + (n % 7) * 100000, name = "photo" + std::to_string(n) + ".jpg";
-        }
-        writeFile(folder / name, size, n);
-        made += static_cast<int64_t>(size);
-        ++n;
-    }
-    flushFiles(folder);
-    return made;
 }
 
 void bigCategory(const fs::path& root)

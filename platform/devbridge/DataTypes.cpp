@@ -1,5 +1,7 @@
 #include "DataTypes.h"
 
+#include "VideoFormats.h"
+
 #include <algorithm>
 #include <array>
 #include <initializer_list>
@@ -25,7 +27,7 @@ bool oneOf(std::string_view ext, std::initializer_list<std::string_view> list)
 bool isAudioExt(std::string_view e) { return oneOf(e, {"mp3", "m4a", "aac", "wav", "aif", "aiff", "flac", "ogg"}); }
 bool isVideoExt(std::string_view e)
 {
-    return oneOf(e, {"mp4", "m4v", "mov", "avi", "mkv", "wmv", "flv", "webm", "mpg", "mpeg", "3gp", "rm", "rmvb"});
+    return kvcore::isVideoExtension(e);
 }
 bool isPictureExt(std::string_view e)
 {
@@ -163,7 +165,7 @@ bool typeAcceptsExtension(int type, std::string_view e)
 
 bool needsTranscoding(std::string_view e)
 {
-    return isVideoExt(e) && !oneOf(e, {"mp4", "m4v", "mov"});
+    return kvcore::needsTranscoding(e);
 }
 
 std::string extensionOf(std::string_view fileName)

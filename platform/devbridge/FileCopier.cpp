@@ -1,6 +1,7 @@
 #include "FileCopier.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -18,6 +19,7 @@ CopyOutcome writeFailure()
 CopyOutcome copyFile(int from, int to, const std::function<bool(int64_t)>& step)
 {
     bool kernelCopy = true;
+    off_t offset = 0;
     std::vector<char> buffer;
     while (true) {
         ssize_t n = -1;
@@ -51,6 +53,12 @@ CopyOutcome copyFile(int from, int to, const std::function<bool(int64_t)>& step)
         }
         if (n == 0)
             return CopyOutcome::Done;
+        // Starts writing the step to the disk without waiting for it, so that
+        // the flush before the next table finds little left to write and the
+        // progress counted here stays close to what reached the disk. Not a
+        // flush; a target that cannot (a pipe) is simply not asked.
+        ::sync_file_range(to, offset, n, SYNC_FILE_RANGE_WRITE);
+        offset += n;
         if (!step(n))
             return CopyOutcome::Stopped;
     }

@@ -9,10 +9,13 @@
 //  - qt_static_metacall and QtPrivate::FunctorCall as the top frame: the
 //    unpacking of a signal's arguments (moc's for string connections, Qt's
 //    header template for typed ones), which a blocking queued call reads
-//    from the waiting emitter's stack.
+//    from the waiting emitter's stack. Inlined, that template's frame shows
+//    only as "call" in qobjectdefs_impl.h, so the file is named too.
 // Our own code stays checked, also where Qt calls it (copy constructors of
 // queued arguments, slots); ThreadHandOver.h shows the sanitizer Qt's
-// hand-overs of queued copies.
+// hand-overs of queued copies, and the answer a slot writes for a waiting
+// emitter is handed over by the slot (handOver) and taken over by the
+// emitter after its emit (takeOver).
 
 extern "C" const char* __tsan_default_options()
 {
@@ -22,5 +25,6 @@ extern "C" const char* __tsan_default_options()
 extern "C" const char* __tsan_default_suppressions()
 {
     return "race_top:qt_static_metacall\n"
-           "race_top:QtPrivate::FunctorCall\n";
+           "race_top:QtPrivate::FunctorCall\n"
+           "race_top:qobjectdefs_impl.h\n";
 }

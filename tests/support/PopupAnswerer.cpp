@@ -107,7 +107,8 @@ void PopupAnswerer::poll()
 {
     QWidget* popup = QApplication::activeModalWidget();
     if (!popup || !popup->isVisible() ||
-        std::find(m_answered.begin(), m_answered.end(), popup) != m_answered.end())
+        std::find(m_answered.begin(), m_answered.end(), popup) != m_answered.end() ||
+        (m_passOver && m_passOver(popup)))
         return;
     m_answered.emplace_back(popup);
     popup->installEventFilter(this);

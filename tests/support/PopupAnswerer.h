@@ -60,6 +60,9 @@ public:
     explicit PopupAnswerer(PopupAnswer fallback = PopupAnswer::escape());
 
     void answerNext(PopupAnswer answer);
+    // Modal windows for which this holds are not popups to answer (a
+    // progress dialog that ends by itself); they are neither answered nor seen.
+    void passOver(std::function<bool(QWidget*)> notAPopup) { m_passOver = std::move(notAPopup); }
     std::vector<SeenPopup> seen() const { return m_seen; }
     int count() const { return static_cast<int>(m_seen.size()); }
 
@@ -73,6 +76,7 @@ private:
     void poll();
 
     PopupAnswer m_fallback;
+    std::function<bool(QWidget*)> m_passOver;
     std::deque<PopupAnswer> m_answers;
     std::vector<SeenPopup> m_seen;
     std::vector<QPointer<QWidget>> m_answered;

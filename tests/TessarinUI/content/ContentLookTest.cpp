@@ -1,22 +1,30 @@
-// The thumbnail grid and the contacts table as the program shows them: the
-// main window opened by main's start-up with the build's style sheet,
-// images and catalogues, the demo device of ./build.sh run, and the views
-// with their tool bar on the page where a category's details go, filled
-// with the items the device page loaded. Offscreen in English, German and
-// Japanese, and on Xvfb with the xcb platform in English and German.
+// The thumbnail grid, the contacts table, the media page, the music page and
+// the photo viewer as the program shows them: the main window opened by
+// main's start-up with the build's style sheet, images and catalogues, the
+// demo device of ./build.sh run, and the views with their tool bar (or the
+// pages) on the page where a category's details go, filled with the items
+// the device page loaded. Offscreen in English, German and Japanese, and on
+// Xvfb with the xcb platform in English and German.
 
 #include "ShownProgram.h"
 
 #include "content/ContactItemListView.h"
+#include "content/CreatePlaylistDialog.h"
 #include "content/DetailPageBars.h"
 #include "content/IDTab.h"
-#include "content/MediaDetailPage.h"
 #include "content/IconView.h"
+#include "content/ImageViewer.h"
 #include "content/ItemListHeaderView.h"
 #include "content/ItemModel.h"
 #include "content/ItemRoles.h"
 #include "content/ItemToolBar.h"
+#include "content/MediaDetailPage.h"
+#include "content/PlayListDetailPage.h"
+#include "content/PlaylistModel.h"
+#include "content/PlaylistRightPage.h"
+#include "content/PlaylistView.h"
 #include "content/SelectCategoryMenu.h"
+#include "content/SongDetailPage.h"
 #include "content/ToolBarOp.h"
 #include "core/controller/ContactGroups.h"
 #include "core/controller/DataCategory.h"
@@ -26,14 +34,19 @@
 #include "shell/MainWin.h"
 #include "widgets/Box.h"
 #include "widgets/CheckBox.h"
+#include "widgets/Edits.h"
 #include "widgets/IconButton.h"
+#include "widgets/SyncButton.h"
 
+#include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
+#include "support/Screenshot.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPixmapCache>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -377,6 +390,137 @@ TEST_P(ContentLook, EmptyCategoryNotice)
     const QRect area = program.placeOf(page->pageTab());
     const QRect text = program.placeOf(notice);
     EXPECT_LE(std::abs(text.center().x() - area.center().x()), 2);
+}
+
+TEST_P(ContentLook, MusicPageWithPlaylists)
+{
+    ShownProgram program(GetParam());
+    CCategoryPage* categories = open(program);
+    ASSERT_NE(categories, nullptr);
+    const CKvID music = categories->getID() + CKvID(DT_Music);
+    const QVector<CKvID> playlists = categories->detailPage()->itemsOf(music);
+    ASSERT_GE(playlists.size(), 2) << "all songs and the demo playlists";
+
+    // The music page where the category's details go, as the category
+    // page builds it and hands the refreshed playlists over.
+    auto* page = new CPlayListDetailPage(music, nullptr);
+    page->buildPages();
+    CCategoryDetailPage* detail = categories->detailPage();
+    detail->addTab(page);
+    detail->setCurrentWidget(page, true);
+    emit categories->grid()->sigShowType(DT_Music);
+    PlaylistView* list = page->rightPage()->playlistView();
+    QSignalSpy loaded(list, &PlaylistView::sigShowMusic);
+    page->setItems(playlists, false);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return loaded.count() == 1; }));
+    // The first playlist is chosen, its first song checked.
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
+    SongDetailPage* songs = page->rightPage()->currentSongPage();
+    ASSERT_NE(songs, nullptr);
+    ASSERT_GT(songs->model()->checkableCount(), 0);
+    songs->switchViewMode(false);
+    songs->listView()->toggleCheck(songs->model()->index(0, 0).data(ItemIdRole).value<CKvID>());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return songs->model()->index(0, 0).data(CheckRectRole).isValid(); }));
+    // The counts of the device page's categories, as the category page sends them.
+    for (int type = DT_First; type <= DT_Last; ++type)
+        page->toolBar()->categoryButton()->categoryMenu()->updateCount(
+            type, detail->itemsOf(categories->getID() + CKvID(type)).size());
+    page->toolBar()->onUpdateCnt(music, detail->itemsOf(categories->getID() + CKvID(DT_MusicAllSong)).size(), true);
+    const QImage picture = snapshot(program, QStringLiteral("music-page"));
+
+    EXPECT_EQ(list->model()->index(0, 0).data().toString(), QObject::tr("All songs"));
+    EXPECT_EQ(list->width(), PlaylistRightPage::PlaylistColumnWidth - 1);
+    EXPECT_TRUE(looktest::textFits(page->rightPage()->addButton()));
+    EXPECT_TRUE(page->rightPage()->addButton()->isVisible());
+    EXPECT_TRUE(page->statusBar()->isVisible());
+    EXPECT_TRUE(page->statusBar()->text().contains(QStringLiteral("1/%1").arg(songs->model()->checkableCount())))
+        << page->statusBar()->text().toStdString();
+    // The chosen playlist's name is drawn in blue.
+    const QRect chosen = list->visualRect(list->model()->index(1, 0)).translated(program.placeOf(list->viewport()).topLeft());
+    EXPECT_GT(pixelsNear(picture, chosen, QColor(51, 179, 238)), 15);
+    EXPECT_GT(testsupport::distinctColours(picture, 64), 20);
+
+    // The dialog that names a new playlist, over the page, a name typed.
+    bool named = false;
+    testsupport::PopupAnswerer answerer;
+    answerer.answerNext(testsupport::PopupAnswer::run([&](QWidget* popup) {
+        auto* dialog = qobject_cast<CreatePlaylistDialog*>(popup);
+        ASSERT_NE(dialog, nullptr);
+        QTest::keyClicks(dialog->nameEdit(), QStringLiteral("Road Trip 2"));
+        QTest::qWait(50);
+        snapshot(program, QStringLiteral("create-playlist"));
+        named = true;
+        EXPECT_EQ(dialog->size(), QSize(400, 240));
+        EXPECT_TRUE(dialog->okButton()->isEnabled());
+        EXPECT_TRUE(looktest::textFits(dialog->okButton()));
+        const QRect edit = program.placeOf(dialog->nameEdit());
+        EXPECT_TRUE(program.placeOf(dialog).contains(edit));
+        for (QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (label->text() == QObject::tr("Playlist name"))
+                EXPECT_GE(label->width(), label->sizeHint().width()) << "the label is shown whole";
+        }
+        dialog->reject();
+    }));
+    EXPECT_FALSE(page->createPlaylist());
+    EXPECT_TRUE(named);
+}
+
+TEST_P(ContentLook, PhotoViewerOnADemoPhoto)
+{
+    ShownProgram program(GetParam());
+    CCategoryPage* categories = open(program);
+    ASSERT_NE(categories, nullptr);
+    const CKvID root = categories->getID() + CKvID(DT_Photo);
+    QVector<CKvID> photos = categories->detailPage()->itemsOf(root);
+    ASSERT_GE(photos.size(), 3);
+    ContentPage page(*categories, DT_Photo);
+    auto* grid = page.show<CIconView>(photos);
+
+    bool looked = false;
+    // What the user sees once the second photo has loaded.
+    const auto look = [&](ImageViewer* viewer) {
+        viewer->bottomArea()->nextButton()->click();
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] { return !viewer->isLoading() && !viewer->imageLabel()->pixmap().isNull(); }, 20000));
+        QTest::qWait(100);
+        const QImage picture = snapshot(program, QStringLiteral("photo-viewer"));
+        looked = true;
+        const QRect area = program.placeOf(viewer->imageLabel());
+        EXPECT_EQ(area.size(), QSize(ImageLabel::AreaWidth, ImageLabel::AreaHeight));
+        // The demo photo (320 x 240) is shown as it is: never enlarged.
+        const QSize shown = viewer->imageLabel()->pixmap().size();
+        EXPECT_EQ(shown, QSize(320, 240));
+        EXPECT_GT(testsupport::distinctColours(picture.copy(area), 64), 20) << "a photo, not a blank";
+        // The button bar is black with its four buttons, previous enabled now.
+        ImageViewer::BottomArea* bar = viewer->bottomArea();
+        const QRect barRect = program.placeOf(bar);
+        EXPECT_GT(pixelsNear(picture, barRect, QColor(0, 0, 0)), barRect.width() * barRect.height() / 3);
+        for (CIconButton* button : {bar->previousButton(), bar->nextButton(), bar->rotateLeftButton(),
+                                    bar->rotateRightButton()}) {
+            EXPECT_TRUE(button->isVisible());
+            EXPECT_TRUE(barRect.contains(program.placeOf(button)));
+        }
+        EXPECT_TRUE(bar->previousButton()->isEnabled());
+    };
+    testsupport::PopupAnswerer answerer;
+    // Looked at once the first photo shows, outside the wait for its load.
+    std::function<void(ImageViewer*)> whenShown = [&](ImageViewer* viewer) {
+        if (viewer->isLoading()) {
+            QTimer::singleShot(10, [&, viewer] { whenShown(viewer); });
+            return;
+        }
+        look(viewer);
+        viewer->reject();
+    };
+    answerer.answerNext(testsupport::PopupAnswer::run([&](QWidget* popup) {
+        auto* viewer = qobject_cast<ImageViewer*>(popup);
+        ASSERT_NE(viewer, nullptr);
+        whenShown(viewer);
+    }));
+    // What a double click on the first photo opens.
+    ImageViewer viewer(grid->rootId(), page.model->index(0, 0), grid);
+    viewer.exec();
+    EXPECT_TRUE(looked);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ContentLook, ::testing::Values(0, 2, 1),

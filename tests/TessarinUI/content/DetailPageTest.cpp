@@ -15,7 +15,7 @@
 #include "content/ItemModel.h"
 #include "content/ItemRoles.h"
 #include "content/MediaDetailPage.h"
-#include "content/Placeholders.h"
+#include "core/text/TransferTexts.h"
 #include "content/ToolBarOp.h"
 #include "core/controller/DataCategory.h"
 #include "core/tasks/CoreMetaTypes.h"

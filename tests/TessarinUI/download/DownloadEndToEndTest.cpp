@@ -24,13 +24,13 @@
 #include "DevBridge.h"
 #include "DevBridgeTestControl.h"
 
-#include "support/ChildProcess.h"
 #include "support/LocalHttpServer.h"
 #include "support/MediaFiles.h"
 #include "support/OfflineDownloader.h"
 #include "support/QtWait.h"
 #include "support/Screenshot.h"
 #include "support/TestEnv.h"
+#include "support/XvfbRun.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -239,30 +239,8 @@ INSTANTIATE_TEST_SUITE_P(Languages, DownloadEndToEnd,
 // (and in $TESSARIN_SCREENSHOT_DIR).
 TEST(DownloadEndToEndOnXvfb, BothLanguagesWithTheXcbPlatform)
 {
-    if (!fs::exists("/usr/bin/xvfb-run"))
-        GTEST_SKIP() << "xvfb-run is not installed";
-    const fs::path shots = testsupport::makeTempDir("xcb-screenshots");
-    const std::string self = fs::read_symlink("/proc/self/exe").string();
-    for (const char* language : {"en", "de"}) {
-        SCOPED_TRACE(language);
-        const int code = testsupport::runProgram(
-            "/usr/bin/env",
-            {"QT_QPA_PLATFORM=xcb", "TESSARIN_SCREENSHOT_DIR=" + shots.string(), "xvfb-run", "-a", "-s",
-             "-screen 0 1280x800x24", self,
-             std::string("--gtest_filter=Languages/DownloadEndToEnd.ToThePcAndOntoTheDeviceAsTheProgramShowsIt/") + language});
-        ASSERT_EQ(code, 0);
-        const QImage shot(QString::fromStdString((shots / ("download-page-" + std::string(language) + "-xcb.png")).string()));
-        ASSERT_FALSE(shot.isNull());
-        EXPECT_GE(testsupport::distinctColours(shot, 40), 40);
-    }
-    const QString extra = qEnvironmentVariable("TESSARIN_SCREENSHOT_DIR");
-    if (extra.isEmpty())
-        return;
-    for (const fs::directory_entry& file : fs::directory_iterator(shots)) {
-        const QString target = extra + QLatin1Char('/') + QString::fromStdString(file.path().filename().string());
-        QFile::remove(target);
-        QFile::copy(QString::fromStdString(file.path().string()), target);
-    }
+    testsupport::expectLooksOnXvfb("Languages/DownloadEndToEnd.ToThePcAndOntoTheDeviceAsTheProgramShowsIt/",
+                                   "download-page");
 }
 
 } // namespace

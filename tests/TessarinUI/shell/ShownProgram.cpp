@@ -96,10 +96,12 @@ ShownProgram::~ShownProgram()
     CAppInfo::instance().setLanguage(0, true);
 }
 
-fs::path ShownProgram::addDemoDevice(const std::string& folderName)
+fs::path ShownProgram::addDemoDevice(const std::string& folderName, const std::vector<std::string>& options)
 {
     const fs::path folder = m_devices / folderName;
-    EXPECT_EQ(testsupport::runProgram(testsupport::suiteProgram("make-demo-device"), {folder.string()}), 0);
+    std::vector<std::string> arguments{folder.string()};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    EXPECT_EQ(testsupport::runProgram(testsupport::suiteProgram("make-demo-device"), arguments), 0);
     return folder;
 }
 

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CCategoryPage;
 class QAbstractButton;
@@ -32,8 +33,10 @@ public:
     explicit ShownProgram(int languageId = 0);
     ~ShownProgram();
 
-    // A device made by make-demo-device, as ./build.sh run makes it.
-    std::filesystem::path addDemoDevice(const std::string& folderName = "Demo iPhone");
+    // A device made by make-demo-device, as ./build.sh run makes it, with
+    // the tool's options ("--ipad", "--index", "2").
+    std::filesystem::path addDemoDevice(const std::string& folderName = "Demo iPhone",
+                                        const std::vector<std::string>& options = {});
     std::filesystem::path devicesRoot() const { return m_devices; }
 
     // Style sheet, main window and device layer, as main opens them.

@@ -1,6 +1,7 @@
 // What a ThreadSanitizer build reports about values passed through queued
 // signals: copies handed over to the receiving thread are not races, a race
-// in a type's own copy constructor still is. Each case runs in a child
+// in a type's own copy constructor still is, and neither the arguments of a
+// blocking queued question nor its handed-over answer are. Each case runs in a child
 // process (this program again) whose report is read.
 
 #include "ThreadHandOver.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <ostream>
 #include <thread>
@@ -52,6 +54,8 @@ class Sender : public QObject
 signals:
     void racy(const RacyValue& value);
     void plain(const PlainValue& value);
+    // A question that waits for its answer (blocking queued).
+    void ask(int question, int* answer);
 };
 
 class Receiver : public QObject
@@ -70,6 +74,12 @@ public slots:
     {
         for (int n : value.numbers)
             sum += n;
+        ++received;
+    }
+    void onAsk(int question, int* answer)
+    {
+        *answer = 2 * question;
+        handOver(answer);
         ++received;
     }
 };
@@ -100,6 +110,30 @@ long sendFromTwoThreads(Sender& sender, Receiver& receiver, Emit emitOne)
     return sum;
 }
 
+// A thread asks 400 questions, each waiting for the answer written on this
+// thread; Qt reads the arguments from the asking thread's stack, where the
+// next question reuses them. The answers summed.
+long askFromAThread(Sender& sender, Receiver& receiver)
+{
+    long sum = 0;
+    std::atomic<bool> done{false};
+    std::thread asker([&] {
+        for (int i = 0; i < 400; ++i) {
+            int answer = 0;
+            emit sender.ask(i, &answer);
+            takeOver(&answer);
+            sum += answer;
+        }
+        done = true;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    while (!done && clock.elapsed() < 60000)
+        QCoreApplication::sendPostedEvents(&receiver, QEvent::MetaCall);
+    asker.join();
+    return sum;
+}
+
 // The child: this program again with the case's name in the variable runs
 // the case instead of the tests, and exits 0 when every value arrived (a
 // ThreadSanitizer report turns that into its own exit code).
@@ -117,9 +151,13 @@ public:
         Receiver receiver;
         QObject::connect(&sender, &Sender::racy, &receiver, &Receiver::onRacy, Qt::QueuedConnection);
         QObject::connect(&sender, &Sender::plain, &receiver, &Receiver::onPlain, Qt::QueuedConnection);
+        QObject::connect(&sender, &Sender::ask, &receiver, &Receiver::onAsk, Qt::BlockingQueuedConnection);
         long sum = 0;
         long expected = 0;
-        if (name == "racy") {
+        if (name == "asked") {
+            sum = askFromAThread(sender, receiver);
+            expected = 2 * 79800;
+        } else if (name == "racy") {
             sum = sendFromTwoThreads(sender, receiver, [](Sender& s, int i) {
                 RacyValue value;
                 value.payload = i;
@@ -172,7 +210,8 @@ TEST_P(HandOver, ReportsOnlyRacesOfOurOwn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, HandOver,
-                         testing::Values(HandOverCase{"racy", true}, HandOverCase{"plain", false}),
+                         testing::Values(HandOverCase{"racy", true}, HandOverCase{"plain", false},
+                                         HandOverCase{"asked", false}),
                          [](const testing::TestParamInfo<HandOverCase>& info) { return std::string(info.param.name); });
 
 } // namespace

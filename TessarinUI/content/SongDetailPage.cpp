@@ -1,0 +1,76 @@
+#include "content/SongDetailPage.h"
+
+#include "content/IDTab.h"
+#include "content/IconView.h"
+#include "content/ItemListView.h"
+#include "content/ItemModel.h"
+#include "content/ItemToolBar.h"
+#include "content/PlayListDetailPage.h"
+#include "widgets/Box.h"
+
+SongDetailPage::SongDetailPage(const CKvID& playlist, QWidget* parent) : CDetailPage(playlist, parent)
+{
+}
+
+void SongDetailPage::buildPages()
+{
+    toolBar()->hide();
+    pageTab()->addTab(createViewsPage());
+    pageTab()->addTab(createNoItemPage());
+    CItemModel* songs = CViewObj::createModel(getID());
+    if (!songs)
+        return;
+    connect(songs, &CItemModel::notifyUIRefresh, this, &SongDetailPage::reShow);
+    for (CViewObj* view : {static_cast<CViewObj*>(listView()), static_cast<CViewObj*>(iconView())}) {
+        if (!view)
+            continue;
+        view->setModel(songs);
+        view->setRootId(getID());
+    }
+}
+
+QWidget* SongDetailPage::createViewsPage()
+{
+    auto* page = new CDrawLineWidget;
+    auto* column = new CVBox;
+    page->setLayout(column);
+    auto* views = new CTab;
+    column->addWidget(views);
+    setViewTab(views);
+    auto* grid = new CIconView(this);
+    setIconView(grid);
+    views->addTab(grid);
+    auto* table = new CItemListView(this);
+    setListView(table);
+    // The music page reports the counts of the playlist shown.
+    table->setReportCounts(false);
+    connect(table, &CItemListView::sigDetailOperate, this, &CDetailPage::onDetailOperate);
+    views->addTab(table);
+    return page;
+}
+
+QString SongDetailPage::noItemText()
+{
+    return QObject::tr("No %1 yet.").arg(QObject::tr("Music"));
+}
+
+CStatusBar* SongDetailPage::statusBar()
+{
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
+        if (auto* music = qobject_cast<CPlayListDetailPage*>(up))
+            return music->statusBar();
+    }
+    return nullptr;
+}
+
+void SongDetailPage::showEvent(QShowEvent*)
+{
+    reShow();
+}
+
+void SongDetailPage::reShow()
+{
+    CItemModel* songs = model();
+    if (songs && pageTab())
+        pageTab()->setCurrentIndex(songs->rowCount() == 0 ? NoItemPage : ViewsPage, true);
+}

@@ -1,0 +1,16 @@
+#include "core/text/TransferTexts.h"
+
+#include <QObject>
+
+QString transferTitleText(bool cancelled)
+{
+    return QStringLiteral("<b>%1</b>")
+        .arg(cancelled ? QObject::tr("Transfer Cancelled!") : QObject::tr("Transfer Completed!"));
+}
+
+QString transferFailTipText()
+{
+    return QStringLiteral(" %1 <a  style=\"color: rgb(57, 155, 255)\" href=\"Detail\">%2</a>"
+                          " <a  style=\"color: rgb(57, 155, 255)\" href=\"Solution\">%3</a>")
+        .arg(QObject::tr("Some files fail to transfer."), QObject::tr("Details"), QObject::tr("Solution"));
+}

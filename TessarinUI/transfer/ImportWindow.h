@@ -1,0 +1,47 @@
+#pragma once
+
+// CTransImportToDevice: the window that imports PC files into a category
+// (or one of its playlists). It asks for the files, keeps those whose
+// extension the category takes, and hands them to the copy engine. Files
+// of record categories (notes, messages, contacts, calendars) must include
+// one of the program's own HTML exports of that kind, which counts as many
+// items as records it holds. Videos the device cannot play are converted
+// on the way; the window asks first whether to convert or to leave them out.
+
+#include "transfer/TransWindows.h"
+
+#include <QStringList>
+
+#include <set>
+
+class CTransImportToDevice : public CTransWin<QString>
+{
+    Q_OBJECT
+
+public:
+    CTransImportToDevice(const CKvID& target, bool myDeviceMode, QWidget* parent);
+
+    bool run() override;
+    bool chooseSources(bool add) override;
+    void addSrcItems(const QVariantList& list) override;
+    QVariantList sourceList() override;
+    quint64 doTransfer() override;
+    void onCancelClicked() override;
+    void onConfirm() override;
+    virtual int targetType() const;
+
+    // Shows the window, then runs its modal loop.
+    int exec() override;
+
+public slots:
+    // The folder listing's question: whether the path was listed before.
+    void onPathExsited(QString path, bool* exists);
+
+private:
+    // Leaves out the videos that would have to be converted.
+    void skipTranscoding();
+
+    CKvID m_target;
+    QStringList m_pendingPaths;
+    std::set<QString> m_knownPaths;
+};

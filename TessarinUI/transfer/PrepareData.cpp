@@ -1,0 +1,17 @@
+#include "transfer/PrepareData.h"
+
+#include "ThreadHandOver.h"
+
+void CPrepareData::clear()
+{
+    mode = TRANS_NONE;
+    ids.clear();
+    paths.clear();
+    online = false;
+    deviceName.clear();
+}
+
+void registerTransferMetaTypes()
+{
+    registerQueuedMetaType<CPrepareData>("CPrepareData");
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+// Work objects that gather the sources of a transfer on a worker thread:
+// the list a transfer window holds (CInitItemsExec) and the files under
+// chosen PC folders (CRecurseFolderExec), with the receiver of that list.
+
+#include "core/tasks/BaseExec.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QVariantList>
+
+// Asks the window for its source list (sigGetSrcList, connected blocking
+// queued, so the list is filled when the emit returns; the slot hands it
+// over, ThreadHandOver.h) and hands it back (sigAddItems). run() returns 1 when cancelled meanwhile, else 0.
+class CInitItemsExec : public QObject, public CBaseExecClass, public CIDObj
+{
+    Q_OBJECT
+
+public:
+    explicit CInitItemsExec(int device);
+    quint64 run();
+
+signals:
+    void sigGetSrcList(QList<QVariant>* list);
+    void sigAddItems(QVariantList list);
+
+public slots:
+    // Cancels when the device of the object's id goes offline.
+    void onCancel(int iDev);
+};
+
+// Lists the files under PC paths: a folder's files and those of its
+// sub-folders, without hidden entries, symbolic links or "." and "..", in
+// the order the file system gives them; a file path of 260 characters or
+// more is left out. The owner is asked for each file whether it is a source
+// already (sigPathExsited, blocking queued; the slot hands the answer over,
+// ThreadHandOver.h); the new ones go out together
+// with sigEmitSrcList. Nothing is emitted when cancelled.
+class CRecurseFolderExec : public CDeviceBaseExec
+{
+    Q_OBJECT
+
+public:
+    // Paths of this length or more are left out.
+    static constexpr int MaxPathLength = 260;
+    // Folders deeper than this below a chosen path are not entered.
+    static constexpr int MaxFolderDepth = 128;
+
+    CRecurseFolderExec();
+    quint64 run(QStringList paths);
+    // The files under one path (the path itself for a file); empty when
+    // cancelled or unreadable.
+    QStringList listFiles(const QString& path) const;
+
+signals:
+    void sigPathExsited(QString path, bool* exists);
+    void sigEmitSrcList(QVariantList files);
+};
+
+// Keeps the list a CRecurseFolderExec sent.
+class CReceiveSrcList : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+    QVariantList srcList() const { return m_srcList; }
+
+public slots:
+    void onReceiveSrcList(QVariantList list) { m_srcList = list; }
+
+private:
+    QVariantList m_srcList;
+};

@@ -1,0 +1,151 @@
+#include "transfer/TranRltBase.h"
+
+#include "core/controller/DataCategory.h"
+#include "core/settings/ConfigFile.h"
+#include "core/text/TransferTexts.h"
+
+#include "LogClient.h"
+
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QLocale>
+#include <QSaveFile>
+#include <QUrl>
+
+namespace {
+
+const QVector<int> kReportWidths{26, 26, -1};
+
+} // namespace
+
+CTranRltBase::CTranRltBase(const CKvID& operationId) : m_operationId(operationId)
+{
+}
+
+void CTranRltBase::setOperationId(const CKvID& id)
+{
+    if (id != m_operationId)
+        m_fetched = false;
+    m_operationId = id;
+}
+
+void CTranRltBase::fetchResults()
+{
+    m_fetched = true;
+    m_result = OperationResult();
+    DevBridge_GetResult(&m_result, m_operationId);
+}
+
+void CTranRltBase::ensureFetched()
+{
+    if (!m_fetched)
+        fetchResults();
+}
+
+bool CTranRltBase::hasResults()
+{
+    ensureFetched();
+    return !m_result.countPerType.empty();
+}
+
+bool CTranRltBase::hasFailed()
+{
+    ensureFetched();
+    return !m_result.failedPerType.empty();
+}
+
+int CTranRltBase::totalCount()
+{
+    ensureFetched();
+    m_total = 0;
+    for (const auto& [type, count] : m_result.countPerType)
+        m_total += count;
+    return m_total;
+}
+
+int CTranRltBase::failedCount()
+{
+    ensureFetched();
+    int failed = 0;
+    for (const auto& [type, names] : m_result.failedPerType)
+        failed += static_cast<int>(names.size());
+    return failed;
+}
+
+QMap<int, int> CTranRltBase::typeCounts()
+{
+    ensureFetched();
+    QMap<int, int> counts;
+    m_total = 0;
+    for (const auto& [type, count] : m_result.countPerType) {
+        counts.insert(type, count);
+        m_total += count;
+    }
+    return counts;
+}
+
+QString CTranRltBase::failTipText()
+{
+    return transferFailTipText();
+}
+
+QString CTranRltBase::failTip(bool* linksShown)
+{
+    if (linksShown)
+        *linksShown = true;
+    return failTipText();
+}
+
+void CTranRltBase::onLinkActivated(const QString& href)
+{
+    if (href == QLatin1String("Detail"))
+        writeFailedReport();
+    if (href == QLatin1String("Solution")) {
+        const QUrl url(CConfigFile::value(QStringLiteral("solution_kb_url")), QUrl::TolerantMode);
+        if (!url.isEmpty() && url.isValid())
+            QDesktopServices::openUrl(url);
+    }
+}
+
+QString CTranRltBase::reportPath()
+{
+    return dataDir() + QLatin1Char('/') + QLatin1String(ReportFileName);
+}
+
+bool CTranRltBase::writeFailedReport()
+{
+    ensureFetched();
+    const QString path = reportPath();
+    // Lines end in CR LF, as the report has always been read in text editors.
+    const QString eol = QStringLiteral("\r\n");
+    QString text = QObject::tr("The following files transfer failed:") + eol;
+    text += formatRow({QObject::tr("Time"), QObject::tr("Type"), QObject::tr("File name")}, kReportWidths) + eol;
+    for (const auto& [type, names] : m_result.failedPerType) {
+        const QString typeName = fileTypeInfoByType(type).displayName;
+        for (const std::wstring& name : names) {
+            const QString time =
+                QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            text += formatRow({time, typeName, QString::fromStdWString(name)}, kReportWidths) + eol;
+        }
+    }
+    // Written whole or not at all: a failed write leaves the old report.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+        writeLog(L"==open file error!===");
+        return false;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return true;
+}
+
+QString CTranRltBase::formatRow(const QStringList& cells, const QVector<int>& widths)
+{
+    QString row;
+    for (int i = 0; i < cells.size(); ++i) {
+        const int width = i < widths.size() ? widths.at(i) : -1;
+        row += cells.at(i);
+        if (width != -1 && cells.at(i).length() < width)
+            row += QString(width - cells.at(i).length(), QLatin1Char(' '));
+    }
+    return row;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+// CTranRltBase: what one finished transfer did, as the result pages show
+// it. The device library keeps per operation id the number of items moved
+// per data type and the names of the files that failed; this base fetches
+// them once per id, when first asked, and answers the pages' questions. It
+// also makes the failure tip with its "Detail" and "Solution" links and,
+// for "Detail", writes the failed-file report "TessarinTransErr.txt" into
+// the data folder and opens it. GUI thread only.
+
+#include "DevBridge.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class CTranRltBase
+{
+public:
+    static constexpr const char* ReportFileName = "TessarinTransErr.txt";
+
+    explicit CTranRltBase(const CKvID& operationId = CKvID());
+
+    // A different id drops the fetched result; the same id keeps it.
+    void setOperationId(const CKvID& id);
+    CKvID operationId() const { return m_operationId; }
+
+    // Asks the library for the result of the current id (no status test:
+    // nothing filled means nothing transferred).
+    void fetchResults();
+    bool hasResults();
+    bool hasFailed();
+    int totalCount();
+    int failedCount();
+    // Items moved per data type, ascending.
+    QMap<int, int> typeCounts();
+
+    // The failure tip with its two links ("Detail", "Solution").
+    static QString failTipText();
+    // The tip the result pages show; linksShown becomes true.
+    QString failTip(bool* linksShown);
+    // "Detail" writes and opens the report, "Solution" opens the
+    // configured help page ("solution_kb_url"); other links do nothing.
+    void onLinkActivated(const QString& href);
+    // Writes the report (UTF-8, CR LF) and opens it; nothing is opened when
+    // it cannot be written. True when written.
+    bool writeFailedReport();
+
+    static QString reportPath();
+    // The cells joined; every cell with a width (not -1) padded with spaces
+    // to it, never cut.
+    static QString formatRow(const QStringList& cells, const QVector<int>& widths);
+
+private:
+    void ensureFetched();
+
+    OperationResult m_result;
+    int m_total = 0;
+    CKvID m_operationId;
+    bool m_fetched = false;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+// PC files and the data types they can become on a device: the importable
+// type of a file name, the file-dialog patterns of every importable type,
+// and the filtering of chosen files by a type's patterns.
+
+#include "core/controller/DataCategory.h"
+
+#include <QString>
+#include <QStringList>
+
+// The first row of the importable-type table that takes the file's
+// extension (the text after its last ".", without regard to case) and
+// whose data type can be imported from the PC; the default row (data type
+// -1) when none does. A name without a dot is its own extension.
+FileTypeInfo fileTypeOfPath(const QString& path);
+
+// Whether a pattern list ("*.jpg;*.png") holds the extension, without regard to case.
+bool filterHasExtension(const QString& filter, const QString& ext);
+
+// Data types whose items are records read from the program's HTML exports
+// or a backup: notes, messages, contacts and calendars. False for -1.
+bool isRecordFileType(int dataType);
+
+// Every pattern of the importable types (forImport) or of the types that
+// can be copied to another device, each once, sorted, each followed by
+// ";"; without the App row when withoutApps.
+QString importFilePatterns(bool forImport, bool withoutApps);
+
+// Keeps, in order, the files whose extension is in the patterns of filter,
+// without regard to case; true when any is left.
+bool filterSupportedFiles(QStringList* files, const QString& filter);

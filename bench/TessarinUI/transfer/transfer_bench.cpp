@@ -1,0 +1,309 @@
+// The copy engine against cp -r of the same files, in every direction.
+//   transfer_bench [work folder] [MiB] [rounds]
+// A folder of mixed files (about 1 GiB: a few large videos, songs, many
+// small photos) goes through CDoCopyExec as a transfer window runs it
+// (DO_EXEC, operation ids from the window, the GUI thread polling progress):
+// PC to device, device to PC, device to device. Beside each run cp -r of the
+// same files and the device library's copy call made directly (what the
+// engine adds is the difference). The three run next to each other, their
+// order turning from round to round. Each side's time includes flushing its
+// own files to the disk (fdatasync of each file it wrote, as the library
+// does); before each side the file system settles, outside the time. The
+// ratio of a round is cp's time over the engine's (1.0: as fast as cp).
+// The CPU ratio compares CPU times (cp's process; this process while the
+// engine runs). Progress: the longest time the GUI thread, polling every
+// 5 ms, saw no change of the copy's progress record while bytes were still
+// to move, and the time from the last byte counted to the call's end.
+
+#include "transfer/DoCopyExec.h"
+
+#include "core/controller/UIController.h"
+#include "core/tasks/CoreMetaTypes.h"
+#include "core/tasks/SyncExec.h"
+
+#include "DevBridge.h"
+#include "DevBridgeTestControl.h"
+
+#include "support/CopyBench.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double seconds(Clock::time_point since)
+{
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// CPU seconds (user and system) of this process or of its waited-for children.
+double cpuSeconds(int who)
+{
+    rusage usage {};
+    ::getrusage(who, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+struct Timed
+{
+    double seconds = 0;
+    double cpu = 0;
+    quint64 status = 0;
+    double stillMs = 0;    // engine: longest time without progress while bytes were to move
+    double closingMs = 0;  // engine: from the last byte counted to the end of the call
+    double tickMs = 0;     // engine: longest gap between two polls on the GUI thread
+};
+
+// Runs work with its own files flushed into target, timed.
+Timed timed(const fs::path& target, int who, const std::function<quint64()>& work)
+{
+    copybench::settle(target);
+    const double cpu = cpuSeconds(who);
+    const auto start = Clock::now();
+    Timed t;
+    t.status = work();
+    copybench::flushFiles(target);
+    t.seconds = seconds(start);
+    t.cpu = cpuSeconds(who) - cpu;
+    return t;
+}
+
+Timed timedCp(const fs::path& from, const fs::path& to)
+{
+    const double cpu = cpuSeconds(RUSAGE_CHILDREN);
+    Timed t;
+    t.seconds = copybench::runCp(from, to);
+    t.cpu = cpuSeconds(RUSAGE_CHILDREN) - cpu;
+    return t;
+}
+
+fs::path addDevice(const fs::path& devices, int index)
+{
+    const fs::path device = devices / ("phone" + std::to_string(index));
+    fs::create_directories(device);
+    std::ofstream(device / "device.ini") << "[Device]\nIndex=" << index << "\nDeviceName=Bench " << index
+                                         << "\n[State]\nConnected=1\nTrust=trusted\n";
+    return device;
+}
+
+// The window of a transfer: hands out ids, owns the task, polls the progress.
+class Window : public QObject, public CThreadOwerObj
+{
+public:
+    Timed run(const CPrepareData& src, const CPrepareData& des, const fs::path& target)
+    {
+        auto exec = std::make_unique<CDoCopyExec>(true, false);
+        connect(exec.get(), &CDoCopyExec::sigGetOperID, this, [this](CKvID* op) { *op = CKvID(++m_lastId); },
+                Qt::BlockingQueuedConnection);
+        QElapsedTimer clock;
+        TaskProgressRecord last;
+        last.reset();
+        qint64 lastChange = -1, lastTick = 0, allCounted = -1;
+        double still = 0, tick = 0;
+        QTimer poll;
+        poll.setTimerType(Qt::PreciseTimer);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            const qint64 now = clock.elapsed();
+            tick = std::max<double>(tick, now - lastTick);
+            lastTick = now;
+            TaskProgressRecord record;
+            record.reset();
+            if (DevBridge_GetProgress(&record, CKvID(m_lastId)) != 0 || record.finished || allCounted >= 0)
+                return;
+            if (record.phase >= 0 && record.total > 0 && record.done >= record.total) {
+                allCounted = now;
+                return;
+            }
+            if (record.phase != last.phase || record.itemIndex != last.itemIndex || record.done != last.done
+                || record.total != last.total) {
+                if (lastChange >= 0)
+                    still = std::max<double>(still, now - lastChange);
+                lastChange = now;
+                last = record;
+            }
+        });
+        // Polled from the start of the copy on, not while the file system settles before it.
+        Timed t = timed(target, RUSAGE_SELF, [&] {
+            clock.start();
+            poll.start(5);
+            return DO_EXEC(nullptr, this, std::move(exec), &CDoCopyExec::doCopy, src, des);
+        });
+        t.stillMs = still;
+        t.closingMs = allCounted >= 0 ? clock.elapsed() - allCounted : 0;
+        t.tickMs = tick;
+        return t;
+    }
+
+    int nextId() { return ++m_lastId; }
+
+private:
+    int m_lastId = 5682;
+};
+
+CPrepareData side(int mode, std::list<CKvID> ids, std::list<QString> paths = {})
+{
+    CPrepareData data;
+    data.mode = mode;
+    data.ids = std::move(ids);
+    data.paths = std::move(paths);
+    return data;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+struct Direction
+{
+    explicit Direction(const char* n) : name(n) {}
+
+    const char* name;
+    std::vector<double> cp, library, engine, ratio, libraryRatio, cpuRatio, still, closing, tick;
+    quint64 statuses = 0;
+
+    void add(const Timed& c, const Timed& l, const Timed& e)
+    {
+        std::printf("  %-16s cp -r %6.2f s (%.2f s CPU) | library %6.2f s | engine %6.2f s (%.2f s CPU) | ratio %.2f\n",
+                    name, c.seconds, c.cpu, l.seconds, e.seconds, e.cpu, c.seconds / e.seconds);
+        cp.push_back(c.seconds);
+        library.push_back(l.seconds);
+        engine.push_back(e.seconds);
+        ratio.push_back(c.seconds / e.seconds);
+        libraryRatio.push_back(c.seconds / l.seconds);
+        cpuRatio.push_back(c.cpu / e.cpu);
+        still.push_back(e.stillMs);
+        closing.push_back(e.closingMs);
+        tick.push_back(e.tickMs);
+        statuses |= l.status | e.status;
+    }
+
+    void report(double mib) const
+    {
+        const auto [lo, hi] = std::minmax_element(ratio.begin(), ratio.end());
+        std::printf("%s: cp -r %.2f s (%.0f MiB/s), library alone %.2f s, engine %.2f s (%.0f MiB/s)\n", name,
+                    median(cp), mib / median(cp), median(library), median(engine), mib / median(engine));
+        std::printf("    engine/cp ratio min %.2f median %.2f max %.2f; library alone/cp median %.2f;"
+                    " CPU ratio median %.2f\n",
+                    *lo, median(ratio), *hi, median(libraryRatio), median(cpuRatio));
+        std::printf("    progress: still at most %.0f ms while bytes moved, %.0f ms (median) from the last byte to"
+                    " the end; GUI poll gap at most %.0f ms; statuses 0x%llx\n",
+                    *std::max_element(still.begin(), still.end()), median(closing),
+                    *std::max_element(tick.begin(), tick.end()), static_cast<unsigned long long>(statuses));
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const fs::path work = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "transfer-bench";
+    const int64_t mib = argc > 2 ? std::atoll(argv[2]) : 1024;
+    const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
+    fs::remove_all(work);
+    fs::create_directories(work / "data");
+    qputenv("TESSARIN_DATA_DIR", (work / "data").string().c_str());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    registerCoreMetaTypes();
+
+    const fs::path source = work / "source";
+    const fs::path devices = work / "devices";
+    const int64_t bytes = copybench::makeMixedFolder(source, mib);
+    std::list<QString> files;
+    std::list<std::wstring> wideFiles;
+    for (const auto& e : fs::directory_iterator(source)) {
+        files.push_back(QString::fromStdString(e.path().string()));
+        wideFiles.push_back(e.path().wstring());
+    }
+    const double mb = bytes / 1048576.0;
+    std::printf("source: %zu files, %.0f MiB; %d rounds, the order of cp, library and engine turning\n",
+                files.size(), mb, rounds);
+    std::printf("load before: %s\n", copybench::load().c_str());
+
+    fs::create_directories(devices);
+    devbridgetest::setDevicesRoot(devices.string());
+    devbridgetest::setManualEvents(true);
+    CUIController::instance()->init(nullptr);
+    Window window;
+    Direction in("PC to device"), out("device to PC"), across("device to device");
+    for (int round = 0; round < rounds; ++round) {
+        // a: the engine's import, then the source of the other two; b: the engine's
+        // copy; c, d: the library's import and copy.
+        const int a = 4 * round + 1, b = a + 1, c = a + 2, d = a + 3;
+        const fs::path deviceA = addDevice(devices, a), deviceB = addDevice(devices, b);
+        const fs::path deviceC = addDevice(devices, c), deviceD = addDevice(devices, d);
+        devbridgetest::stepEvents();
+        const fs::path cpIn = work / "cp-in", cpOut = work / "cp-out", cpAcross = work / "cp-across";
+        const fs::path exported = work / "export", libraryExported = work / "library-export";
+        fs::create_directories(exported);
+        fs::create_directories(libraryExported);
+        const std::list<CKvID> categories = {CKvID(a) + CKvID(0), CKvID(a) + CKvID(6), CKvID(a) + CKvID(12)};
+        // Runs the three sides of a direction in this round's order.
+        auto three = [&](Direction& dir, const std::array<std::function<Timed()>, 3>& sides) {
+            std::array<Timed, 3> t;
+            for (int i = 0; i < 3; ++i) {
+                const int which = (round + i) % 3;
+                t[which] = sides[which]();
+            }
+            dir.add(t[0], t[1], t[2]);
+        };
+        three(in, {[&] { return timedCp(source, cpIn); },
+                   [&] {
+                       return timed(deviceC, RUSAGE_SELF,
+                                    [&] { return DevBridge_ImportFiles(wideFiles, CKvID(c), CKvID(window.nextId())); });
+                   },
+                   [&] {
+                       return window.run(side(TRANS_PC2DEVICE, {}, files), side(TRANS_PC2DEVICE, {CKvID(a)}), deviceA);
+                   }});
+        three(out, {[&] { return timedCp(deviceA, cpOut); },
+                    [&] {
+                        return timed(libraryExported, RUSAGE_SELF, [&] {
+                            return DevBridge_ExportItems(categories, libraryExported.wstring().c_str(),
+                                                         CKvID(window.nextId()));
+                        });
+                    },
+                    [&] {
+                        return window.run(side(TRANS_DEVICE2PC, categories),
+                                          side(TRANS_DEVICE2PC, {}, {QString::fromStdString(exported.string())}),
+                                          exported);
+                    }});
+        three(across, {[&] { return timedCp(deviceA, cpAcross); },
+                       [&] {
+                           return timed(deviceD, RUSAGE_SELF,
+                                        [&] { return DevBridge_CopyItems(categories, CKvID(d), CKvID(window.nextId())); });
+                       },
+                       [&] {
+                           return window.run(side(TRANS_DEVICE2DEVICE, categories),
+                                             side(TRANS_DEVICE2DEVICE, {CKvID(b)}), deviceB);
+                       }});
+        for (const fs::path& p : {cpIn, cpOut, cpAcross, exported, libraryExported, deviceA, deviceB, deviceC, deviceD})
+            fs::remove_all(p);
+        devbridgetest::stepEvents();
+    }
+    std::printf("load after: %s\n", copybench::load().c_str());
+    std::printf("medians of %d rounds; a ratio compares the sides of one round (cp time / other time)\n", rounds);
+    for (const Direction* dir : {&in, &out, &across})
+        dir->report(mb);
+    CUIController::instance()->uninit();
+    fs::remove_all(work);
+    return 0;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+// Benchmarks against cp -r: a folder of mixed files to copy, cp -r itself,
+// and the flushing that makes both sides of a comparison pay for writing
+// their own files to the disk, and only those.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace copybench {
+
+// Fills a folder with about totalMiB of files: a few large videos (48 MiB)
+// make half the bytes, songs (4 MiB) a quarter, many small photos (16-256
+// KiB) the rest. On the disk when it returns. The bytes made.
+int64_t makeMixedFolder(const std::filesystem::path& folder, int64_t totalMiB);
+
+// Flushes every file below folder to the disk: what a side wrote, and only that.
+void flushFiles(const std::filesystem::path& folder);
+
+// Before a side starts, outside its time: what earlier steps left to write
+// (their folders, the metadata of their files) reaches the disk, so that no
+// side pays for another.
+void settle(const std::filesystem::path& folder);
+
+// cp -r from to, with its files flushed: the seconds it took; -1 when cp
+// cannot be started. The file system of to's folder settles first.
+double runCp(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// The machine's load averages over 1, 5 and 15 minutes.
+std::string load();
+
+} // namespace copybench

@@ -1,0 +1,365 @@
+// The work objects that gather and check sources before a copy: the folder
+// scan over temporary trees, the window's source list, the recognition of
+// the program's own exports (made by exporting a fixture device's records),
+// and the iCloud jobs against the folder-device library.
+
+#include "TransferEnv.h"
+
+#include "transfer/ICloudJobs.h"
+#include "transfer/RecordFileJobs.h"
+#include "transfer/SourceListJobs.h"
+
+#include "core/controller/ContactGroups.h"
+#include "core/tasks/CoreMetaTypes.h"
+#include "core/tasks/SyncExec.h"
+
+#include "DataType.h"
+#include "DevBridgeTestControl.h"
+#include "ThreadHandOver.h"
+
+#include "support/TestEnv.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+using namespace transfertest;
+
+std::set<QString> asSet(const QVariantList& list)
+{
+    std::set<QString> out;
+    for (const QVariant& v : list)
+        out.insert(v.toString());
+    return out;
+}
+
+// The owner of a scan: its tasks and the sources it holds already.
+class ScanOwner : public QObject, public CThreadOwerObj
+{
+    Q_OBJECT
+
+public:
+    // Runs a scan as the PC-to-device window does; the files it reported.
+    QVariantList scan(const QStringList& paths)
+    {
+        auto exec = std::make_unique<CRecurseFolderExec>();
+        CReceiveSrcList receiver;
+        connect(exec.get(), &CRecurseFolderExec::sigEmitSrcList, &receiver, &CReceiveSrcList::onReceiveSrcList);
+        connect(exec.get(), &CRecurseFolderExec::sigPathExsited, this, &ScanOwner::onPathExsited,
+                Qt::BlockingQueuedConnection);
+        EXPECT_EQ(DO_EXEC(nullptr, this, std::move(exec), &CRecurseFolderExec::run, paths), 0u);
+        return receiver.srcList();
+    }
+
+    std::set<QString> known;
+    int asked = 0;
+
+public slots:
+    void onPathExsited(QString path, bool* exists)
+    {
+        ++asked;
+        *exists = !known.insert(path).second;
+        handOver(exists);
+    }
+};
+
+// A tree with files at several depths, hidden entries and links.
+class FolderScan : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        root = testsupport::makeTempDir("chosen");
+        outside = testsupport::makeTempDir("elsewhere");
+        testsupport::writeFileBytes(outside / "far.jpg", "far");
+        for (const char* file : {"top.jpg", "music/a.mp3", "music/deep/b.mp3", "music/deep/deeper/c.m4a",
+                                 ".hidden.jpg", ".cache/x.jpg", "photos/.thumb.jpg"})
+            testsupport::writeFileBytes(root / file, file);
+        fs::create_directory_symlink(outside, root / "linked");
+        fs::create_symlink(outside / "far.jpg", root / "far-link.jpg");
+    }
+
+    std::set<QString> under(std::initializer_list<const char*> files) const
+    {
+        std::set<QString> out;
+        for (const char* file : files)
+            out.insert(qpath(root / file));
+        return out;
+    }
+
+    fs::path root;
+    fs::path outside;
+};
+
+TEST_F(FolderScan, ListsTheFilesOfEveryLevelWithoutHiddenEntriesOrLinks)
+{
+    CRecurseFolderExec exec;
+    const QStringList files = exec.listFiles(qpath(root));
+    EXPECT_EQ(std::set<QString>(files.begin(), files.end()),
+              under({"top.jpg", "music/a.mp3", "music/deep/b.mp3", "music/deep/deeper/c.m4a"}));
+    EXPECT_EQ(exec.listFiles(qpath(root / "top.jpg")), QStringList{qpath(root / "top.jpg")}) << "a chosen file";
+    EXPECT_TRUE(exec.listFiles(qpath(root / "missing")).isEmpty());
+    EXPECT_TRUE(exec.listFiles(qpath(root / "photos")).isEmpty()) << "a folder of hidden files only";
+}
+
+TEST_F(FolderScan, LeavesOutPathsOf260CharactersOrMore)
+{
+    // Names that bring the whole path to exactly 259 and 260 characters.
+    const fs::path folder = root / "long";
+    const int room = 259 - static_cast<int>(qpath(folder).size()) - 1;
+    ASSERT_GT(room, 10);
+    const fs::path fits = folder / std::string(room, 'a');
+    const fs::path tooLong = folder / (std::string(room, 'b') + "b");
+    testsupport::writeFileBytes(fits, "259");
+    testsupport::writeFileBytes(tooLong, "260");
+    ASSERT_EQ(qpath(fits).size(), 259);
+    ASSERT_EQ(qpath(tooLong).size(), 260);
+    CRecurseFolderExec exec;
+    EXPECT_EQ(exec.listFiles(qpath(folder)), QStringList{qpath(fits)});
+    EXPECT_TRUE(exec.listFiles(qpath(tooLong)).isEmpty()) << "also when chosen itself";
+}
+
+TEST_F(FolderScan, DoesNotWalkBelowWhereNoFileCouldBeListed)
+{
+    // A chain of 1000 folders: the walk stops where paths reach 260 characters.
+    fs::path deep = root / "chain";
+    fs::create_directory(deep);
+    for (int i = 0; i < 1000; ++i)
+        fs::create_directory(deep /= "d");
+    testsupport::writeFileBytes(deep / "bottom.jpg", "deep");
+    testsupport::writeFileBytes(root / "chain/d/shallow.jpg", "shallow");
+    CRecurseFolderExec exec;
+    EXPECT_EQ(exec.listFiles(qpath(root / "chain")), QStringList{qpath(root / "chain/d/shallow.jpg")});
+}
+
+TEST_F(FolderScan, ReportsOnlyFilesTheOwnerDoesNotHoldYet)
+{
+    ScanOwner owner;
+    owner.known.insert(qpath(root / "top.jpg"));
+    const QVariantList first = owner.scan({qpath(root / "music"), qpath(root / "top.jpg")});
+    EXPECT_EQ(asSet(first), under({"music/a.mp3", "music/deep/b.mp3", "music/deep/deeper/c.m4a"}));
+    EXPECT_EQ(owner.asked, 4);
+    // The same choice again: everything is known now, and an empty list still arrives.
+    EXPECT_TRUE(owner.scan({qpath(root / "music")}).isEmpty());
+    EXPECT_EQ(owner.asked, 7);
+}
+
+TEST_F(FolderScan, CancelledScanEmitsNothing)
+{
+    CRecurseFolderExec exec;
+    bool emitted = false;
+    QObject::connect(&exec, &CRecurseFolderExec::sigEmitSrcList, [&] { emitted = true; });
+    exec.cancel();
+    EXPECT_EQ(exec.run({qpath(root)}), 0u);
+    EXPECT_FALSE(emitted);
+    EXPECT_TRUE(exec.listFiles(qpath(root)).isEmpty());
+}
+
+// The window's side of CInitItemsExec: it fills the list it is asked for.
+class ListWindow : public QObject, public CThreadOwerObj
+{
+    Q_OBJECT
+
+public:
+    QVariantList added;
+    bool addedCalled = false;
+    std::function<void()> whileFilling;
+
+signals:
+    void sigDevOffline(int device);
+
+public slots:
+    void onGetSrcList(QList<QVariant>* list)
+    {
+        *list << QVariant::fromValue(CKvID(7)) << QStringLiteral("/pc/a.jpg");
+        if (whileFilling)
+            whileFilling();
+        handOver(list);
+    }
+    void onAddItems(QList<QVariant> list)
+    {
+        addedCalled = true;
+        added = list;
+    }
+};
+
+TEST(InitItems, HandsTheWindowsListBackUnlessItsDeviceLeftMeanwhile)
+{
+    registerCoreMetaTypes();
+    struct Case
+    {
+        const char* name;
+        int offlineDevice;  // reported while the window fills the list; 0: none
+        quint64 status;
+        bool handedBack;
+    };
+    for (const Case& c : {Case{"plain", 0, 0, true}, Case{"another device left", 4, 0, true},
+                          Case{"its device left", 3, 1, false}}) {
+        SCOPED_TRACE(c.name);
+        ListWindow window;
+        auto exec = std::make_unique<CInitItemsExec>(3);
+        QObject::connect(&window, SIGNAL(sigDevOffline(int)), exec.get(), SLOT(onCancel(int)));
+        QObject::connect(exec.get(), &CInitItemsExec::sigGetSrcList, &window, &ListWindow::onGetSrcList,
+                         Qt::BlockingQueuedConnection);
+        QObject::connect(exec.get(), &CInitItemsExec::sigAddItems, &window, &ListWindow::onAddItems,
+                         Qt::BlockingQueuedConnection);
+        if (c.offlineDevice)
+            window.whileFilling = [&window, &c] { emit window.sigDevOffline(c.offlineDevice); };
+        EXPECT_EQ(DO_EXEC(nullptr, &window, std::move(exec), &CInitItemsExec::run), c.status);
+        EXPECT_EQ(window.addedCalled, c.handedBack);
+        if (c.handedBack) {
+            ASSERT_EQ(window.added.size(), 2);
+            EXPECT_EQ(window.added.at(0).value<CKvID>(), CKvID(7));
+            EXPECT_EQ(window.added.at(1).toString(), QStringLiteral("/pc/a.jpg"));
+        }
+    }
+}
+
+// Exports made by the program itself: 12 contacts and 2 notes of a device,
+// exported to the PC through the copy engine, beside a photo.
+class RecordFiles : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testsupport::FixtureDevice& device = env.addDevice(1, "Anna");
+        for (int i = 0; i < 12; ++i)
+            device.addContact("First" + std::to_string(i), "Last" + std::to_string(i), {"+44 1234 " + std::to_string(i)});
+        for (const char* subject : {"Groceries", "Ideas"})
+            device.addRecord(DT_Note, {{"SUBJECT", "text", subject}, {"CONTENT", "text", std::string(subject) + " body"}});
+        env.start();
+        const fs::path pc = testsupport::makeTempDir("pc");
+        CopyWindow window;
+        ASSERT_EQ(window.run(std::make_unique<CDoCopyExec>(true, false),
+                             side(TRANS_DEVICE2PC, {idOf({1, DT_Contact}), idOf({1, DT_Note})}),
+                             side(TRANS_DEVICE2PC, {}, {qpath(pc)})),
+                  0u);
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(pc)) {
+            if (entry.path().filename() == "contact.html")
+                contacts = qpath(entry.path());
+            if (entry.path().filename() == "notes.html")
+                notes = qpath(entry.path());
+        }
+        ASSERT_FALSE(contacts.isEmpty());
+        ASSERT_FALSE(notes.isEmpty());
+        photo = qpath(pc / "photo.jpg");
+        testsupport::writeFileBytes(pc / "photo.jpg", "\xff\xd8\xff");
+    }
+
+    TransferEnv env;
+    QString contacts, notes, photo;
+};
+
+TEST_F(RecordFiles, ParseCountsTheRecordsOfAnExport)
+{
+    struct Case
+    {
+        QString* file;
+        quint64 status;
+        int count, type;  // as the receiver holds them afterwards
+    };
+    for (const Case& c : {Case{&contacts, 0, 12, DT_Contact}, Case{&notes, 0, 2, DT_Note}, Case{&photo, 1, 0, -1}}) {
+        SCOPED_TRACE(c.file->toStdString());
+        CParseFileExec exec;
+        CParseFileResult result;
+        QObject::connect(&exec, &CParseFileExec::sigEmitResult, &result, &CParseFileResult::onGetResult);
+        EXPECT_EQ(exec.run(*c.file), c.status);
+        EXPECT_EQ(result.count, c.count);
+        EXPECT_EQ(result.type, c.type);
+    }
+    int count = -5;
+    EXPECT_EQ(parseRecordFile(contacts, &count, true), DT_Contact);
+    EXPECT_EQ(count, 1) << "the quick form recognises without counting";
+    count = -5;
+    EXPECT_EQ(parseRecordFile(photo, &count, false), -1);
+    EXPECT_EQ(count, -5);
+}
+
+TEST_F(RecordFiles, ValidationNeedsAnExportOfTheType)
+{
+    CValidInFilesExec exec;
+    EXPECT_EQ(exec.run(DT_Contact, {photo, contacts}), 0u);
+    EXPECT_EQ(exec.run(DT_Contact, {photo, notes}), CValidInFilesExec::NoneFound);
+    EXPECT_EQ(exec.run(DT_Note, {notes}), 0u);
+    EXPECT_EQ(exec.run(-1, {photo}), CValidInFilesExec::NoneFound) << "no type matches what is no export";
+    exec.cancel();
+    EXPECT_EQ(exec.run(DT_Contact, {photo, contacts}), CValidInFilesExec::NoneFound);
+}
+
+// Anna keeps her contacts in iCloud; Ben keeps nothing there.
+class ICloudJobs : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testsupport::FixtureDevice& anna = env.addDevice(1, "Anna");
+        anna.set("iCloud", "Contacts", "1");
+        anna.addContact("Ada", "Lovelace");
+        testsupport::FixtureDevice& ben = env.addDevice(2, "Ben");
+        for (const char* name : {"Grace", "Alan"})
+            contactKeys.push_back(ben.addContact(name, "X"));
+        noteKey = ben.addRecord(DT_Note, {{"SUBJECT", "text", "Plan"}, {"CONTENT", "text", "Plan"}});
+        env.start();
+    }
+
+    TransferEnv env;
+    std::vector<int32_t> contactKeys;
+    int32_t noteKey = 0;
+};
+
+TEST_F(ICloudJobs, SwitchOnMaskNamesTheSyncedCategoriesAfterLoadingThem)
+{
+    CiCloudSwitchOnExec exec;
+    CiCloudSwitchOnExecRlt result;
+    QObject::connect(&exec, &CiCloudSwitchOnExec::sigEmitResult, &result, &CiCloudSwitchOnExecRlt::onGetResult);
+    EXPECT_EQ(exec.run({idOf({1, DT_Contact}), idOf({1, DT_Note})}), 4u);
+    EXPECT_EQ(result.mask, 4);
+    std::vector<std::wstring> loads;
+    for (const devbridgetest::Call& call : env.calls("DevBridge_LoadCategory"))
+        loads.push_back(call.arguments);
+    EXPECT_EQ(loads, (std::vector<std::wstring>{L"[1][29] [0]", L"[1][26] [0]"}));
+    EXPECT_EQ(CiCloudSwitchOnExec().run({idOf({2, DT_Contact}), idOf({2, DT_Note})}), 0u);
+}
+
+// The owner of a refresh: records the types as they are reported.
+class RefreshOwner : public QObject, public CThreadOwerObj
+{
+    Q_OBJECT
+
+public:
+    QVector<int> removed;
+
+public slots:
+    void onRemoveType(int type) { removed << type; }
+};
+
+TEST_F(ICloudJobs, RefreshListsContactsBeforeNotes)
+{
+    registerCoreMetaTypes();
+    RefreshOwner owner;
+    auto exec = std::make_unique<CRefreshiCloudTypeExec>();
+    CRefreshiCloudTypeResult result;
+    QObject::connect(exec.get(), &CRefreshiCloudTypeExec::sigEmitResult, &result,
+                     &CRefreshiCloudTypeResult::onGetResult);
+    QObject::connect(exec.get(), &CRefreshiCloudTypeExec::sigRemoveType, &owner, &RefreshOwner::onRemoveType,
+                     Qt::BlockingQueuedConnection);
+    EXPECT_EQ(DO_EXEC(nullptr, &owner, std::move(exec), &CRefreshiCloudTypeExec::run, 2,
+                      QVector<int>{DT_Note, DT_Contact}),
+              0u);
+    EXPECT_EQ(owner.removed, (QVector<int>{DT_Contact, DT_Note}));
+    std::vector<CKvID> items;
+    for (const QVariant& v : result.items)
+        items.push_back(v.value<CKvID>());
+    // The contacts as the contacts page lists them, under their letters, then the notes.
+    EXPECT_EQ(items, (std::vector<CKvID>{contactGroupHeader(2, 'A'), idOf({2, DT_Contact, contactKeys[1]}),
+                                         contactGroupHeader(2, 'G'), idOf({2, DT_Contact, contactKeys[0]}),
+                                         idOf({2, DT_Note, noteKey})}));
+}
+
+} // namespace
+
+#include "ScanJobsTest.moc"

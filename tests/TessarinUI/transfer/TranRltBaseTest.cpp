@@ -1,0 +1,198 @@
+// The result of a finished transfer as the result pages read it: fetched
+// once per operation id, counted, and written as the failed-file report,
+// compared with a golden file (CR LF line ends). A real export with
+// unreadable files on the device gives the failures.
+
+#include "TransferEnv.h"
+
+#include "transfer/TranRltBase.h"
+
+#include "core/settings/ConfigFile.h"
+
+#include "DataType.h"
+
+#include "support/TestEnv.h"
+
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace transfertest;
+
+// What the program asked the desktop to open.
+class OpenedUrls : public QObject
+{
+    Q_OBJECT
+
+public:
+    OpenedUrls()
+    {
+        for (const char* scheme : {"file", "http", "https"})
+            QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "open");
+    }
+    ~OpenedUrls() override
+    {
+        for (const char* scheme : {"file", "http", "https"})
+            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+    }
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+int resultFetches(const TransferEnv& env)
+{
+    return static_cast<int>(env.calls("DevBridge_GetResult").size());
+}
+
+// An export of two photos and two songs of which one song and two photos cannot be read.
+class TransferResult : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testsupport::FixtureDevice& device = env.addDevice(1, "Anna");
+        const int32_t beach = device.addMedia(DT_Photo, "beach.jpg", "beach");
+        const int32_t harbour = device.addMedia(DT_Photo, "harbour.jpg", "harbour");
+        const int32_t one = device.addMedia(DT_MusicAllSong, "one.mp3", "one");
+        device.addMedia(DT_MusicAllSong, "two.mp3", "two");
+        device.addMedia(DT_Photo, "fine.jpg", "fine");
+        device.set("Faults", "UnreadableItems",
+                   "17/" + std::to_string(beach) + ", 17/" + std::to_string(harbour) + ", 0/" + std::to_string(one));
+        env.start();
+        const fs::path pc = testsupport::makeTempDir("pc");
+        CopyWindow window;
+        window.run(std::make_unique<CDoCopyExec>(true, false),
+                   side(TRANS_DEVICE2PC, {idOf({1, DT_Photo}), idOf({1, DT_MusicAllSong})}),
+                   side(TRANS_DEVICE2PC, {}, {QString::fromStdString(pc.string())}));
+        op = CKvID(window.lastId);
+        devbridgetest::clearCalls();
+    }
+
+    static QString readReport()
+    {
+        return QString::fromUtf8(testsupport::readFileBytes(CTranRltBase::reportPath().toStdString()).c_str());
+    }
+
+    TransferEnv env;
+    CKvID op;
+    OpenedUrls opened;
+};
+
+TEST_F(TransferResult, FetchedOnceWhenFirstAskedAndAgainForANewId)
+{
+    CTranRltBase result(op);
+    EXPECT_EQ(resultFetches(env), 0) << "nothing asked, nothing fetched";
+    EXPECT_TRUE(result.hasResults());
+    EXPECT_TRUE(result.hasFailed());
+    EXPECT_EQ(result.totalCount(), 2);
+    EXPECT_EQ(result.failedCount(), 3);
+    EXPECT_EQ(result.typeCounts(), (QMap<int, int>{{DT_MusicAllSong, 1}, {DT_Photo, 1}}));
+    EXPECT_EQ(resultFetches(env), 1);
+
+    result.setOperationId(op);
+    EXPECT_EQ(result.totalCount(), 2);
+    EXPECT_EQ(resultFetches(env), 1) << "the same id keeps the fetched result";
+
+    result.setOperationId(CKvID(99999));
+    EXPECT_EQ(resultFetches(env), 1);
+    EXPECT_FALSE(result.hasResults()) << "an id without a result";
+    EXPECT_FALSE(result.hasFailed());
+    EXPECT_EQ(result.totalCount(), 0);
+    EXPECT_EQ(resultFetches(env), 2);
+}
+
+TEST_F(TransferResult, DetailWritesTheReportAsTheGoldenFileAndOpensIt)
+{
+    CTranRltBase result(op);
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    result.onLinkActivated(QStringLiteral("Detail"));
+    const QDateTime after = QDateTime::currentDateTime().addSecs(1);
+
+    QString report = readReport();
+    // The time of each line, then the golden file's placeholder in its place.
+    static const QRegularExpression time(QStringLiteral("^(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d)"),
+                                         QRegularExpression::MultilineOption);
+    int lines = 0;
+    for (auto it = time.globalMatch(report); it.hasNext(); ++lines) {
+        const QDateTime at = QDateTime::fromString(it.next().captured(1), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        EXPECT_TRUE(at >= before && at <= after) << at.toString().toStdString();
+    }
+    EXPECT_EQ(lines, 3);
+    report.replace(time, QStringLiteral("YYYY-MM-DD hh:mm:ss"));
+    const std::string golden = testsupport::readFileBytes(fs::path(TESSARIN_TRANSFER_GOLDEN_DIR) / "TessarinTransErr.txt");
+    EXPECT_EQ(report.toStdString(), golden);
+    EXPECT_EQ(opened.urls, QList<QUrl>{QUrl::fromLocalFile(CTranRltBase::reportPath())});
+    EXPECT_EQ(CTranRltBase::reportPath(), dataDir() + QStringLiteral("/TessarinTransErr.txt"));
+
+    // Clicked again: written again (a report without failures keeps its two first lines).
+    result.setOperationId(CKvID(99999));
+    result.onLinkActivated(QStringLiteral("Detail"));
+    EXPECT_EQ(readReport(), QString::fromStdString(golden.substr(0, golden.find("YYYY"))));
+    EXPECT_EQ(opened.urls.size(), 2);
+}
+
+TEST_F(TransferResult, LinksAreMatchedExactly)
+{
+    CTranRltBase result(op);
+    CConfigFile::setValue(QStringLiteral("solution_kb_url"), QStringLiteral("https://help.example.org/transfer"));
+    for (const char* href : {"detail", "DETAIL", "solution", "Details", ""})
+        result.onLinkActivated(QLatin1String(href));
+    EXPECT_TRUE(opened.urls.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(CTranRltBase::reportPath()));
+
+    result.onLinkActivated(QStringLiteral("Solution"));
+    EXPECT_EQ(opened.urls, QList<QUrl>{QUrl(QStringLiteral("https://help.example.org/transfer"))});
+    CConfigFile::setValue(QStringLiteral("solution_kb_url"), QString());
+    result.onLinkActivated(QStringLiteral("Solution"));
+    EXPECT_EQ(opened.urls.size(), 1) << "no configured page opens nothing";
+}
+
+TEST_F(TransferResult, ReportThatCannotBeWrittenOpensNothing)
+{
+    ASSERT_TRUE(QDir().mkpath(CTranRltBase::reportPath()));  // a folder where the report goes
+    CTranRltBase result(op);
+    EXPECT_FALSE(result.writeFailedReport());
+    EXPECT_TRUE(opened.urls.isEmpty());
+}
+
+TEST(TransferFailTip, CarriesTheTwoLinksInItsFixedForm)
+{
+    bool linksShown = false;
+    CTranRltBase result;
+    EXPECT_EQ(result.failTip(&linksShown),
+              QStringLiteral(" Some files fail to transfer. <a  style=\"color: rgb(57, 155, 255)\" href=\"Detail\">Details</a>"
+                             " <a  style=\"color: rgb(57, 155, 255)\" href=\"Solution\">Solution</a>"));
+    EXPECT_TRUE(linksShown);
+}
+
+TEST(TransferReportRows, CellsArePaddedToTheirWidthAndNeverCut)
+{
+    struct Case
+    {
+        QStringList cells;
+        QVector<int> widths;
+        const char* row;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("ab"), QStringLiteral("c"), QStringLiteral("rest")}, {4, 3, -1}, "ab  c  rest"},
+        {{QStringLiteral("Music Video Long Type Name!"), QStringLiteral("f.mp4")}, {26, -1},
+         "Music Video Long Type Name!f.mp4"},
+        {{QStringLiteral("exactly26charactersxxxxxxx"), QStringLiteral("x")}, {26, -1}, "exactly26charactersxxxxxxxx"},
+        {{QStringLiteral("\u00e9t\u00e9"), QStringLiteral("x")}, {5, -1}, "\u00e9t\u00e9  x"},
+        {{}, {}, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CTranRltBase::formatRow(c.cells, c.widths), QString::fromUtf8(c.row));
+}
+
+} // namespace
+
+#include "TranRltBaseTest.moc"

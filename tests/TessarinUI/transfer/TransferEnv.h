@@ -1,0 +1,105 @@
+#pragma once
+
+// What the transfer tests share: folder devices behind the device
+// controller, usage actions recorded by the statistics stand-in, a stand-in
+// for the window that owns a copy (hands out operation ids, follows the
+// loading state, owns the task), and readers of what landed where.
+
+#include "transfer/DoCopyExec.h"
+#include "transfer/PrepareData.h"
+
+#include "TessarinUI/core/ControllerHarness.h"
+#include "TessarinUI/widgets/PlaceholderRes.h"
+
+#include "core/tasks/SyncTaskMgr.h"
+
+#include <QObject>
+#include <QVector>
+
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace transfertest {
+
+namespace fs = std::filesystem;
+
+CKvID idOf(std::initializer_list<int32_t> segments);
+// Bytes that differ from file to file (the seed picks them).
+std::string randomBytes(std::size_t size, unsigned seed);
+QString qpath(const fs::path& path);
+
+// The bytes of one file. A failed comparison prints their size and a
+// digest, not megabytes of bytes.
+struct FileBytes
+{
+    std::string bytes;
+    bool operator==(const FileBytes& other) const { return bytes == other.bytes; }
+};
+void PrintTo(const FileBytes& file, std::ostream* out);
+// File name -> bytes.
+using Files = std::map<std::string, FileBytes>;
+// The named files of files.
+Files filesOf(const Files& files, std::initializer_list<const char*> names);
+// A side as the windows fill it.
+CPrepareData side(int mode, std::list<CKvID> ids, std::list<QString> paths = {});
+
+// The window a copy belongs to: answers the engine's questions as the
+// category windows do (ids from 5683 on) and owns the task.
+class CopyWindow : public QObject, public CThreadOwerObj
+{
+    Q_OBJECT
+
+public:
+    // Runs doCopy of exec through DO_EXEC, connected as the windows connect it.
+    quint64 run(std::unique_ptr<CDoCopyExec> exec, const CPrepareData& src, const CPrepareData& des);
+
+    // The engine of the running transfer (null outside run()).
+    CDoCopyExec* exec = nullptr;
+    QVector<int> handedIds;
+    QVector<bool> loading;
+    // Runs inside each sigSetLoading, on the GUI thread, while the worker waits.
+    std::function<void(bool)> duringLoading;
+    int lastId = 5682;
+
+signals:
+    void sigDevOffline(int device);
+
+public slots:
+    void onGetOperID(CKvID* op);
+    void onSetLoading(bool isLoading);
+};
+
+// One finished operation as the result pages read it.
+OperationResult resultOf(int op);
+
+class TransferEnv
+{
+public:
+    TransferEnv();
+
+    testsupport::FixtureDevice& addDevice(int index, const std::string& name = "Test iPhone");
+    // Writes the devices, starts the controller and lets the library see them.
+    void start();
+    // The items of a category of a device, as full ids in the library's order.
+    std::list<CKvID> itemsOf(int device, int type) const;
+    // The media files stored in a device's category.
+    Files storedFiles(int device, int type) const;
+    // The files in the category folder of an export under folder.
+    Files exportedFiles(const fs::path& folder, int type) const;
+    // Files of unfinished writes (".part-*", ".tessarin-part-*") anywhere under root.
+    static std::vector<std::string> partialFiles(const fs::path& root);
+    // Calls of one entry point since the last clear.
+    std::vector<devbridgetest::Call> calls(const std::string& function) const { return harness.calls(function); }
+    QStringList usageActions() const { return res.usageActions(); }
+
+    PlaceholderRes res;
+    controllertest::ControllerHarness harness;
+};
+
+} // namespace transfertest

@@ -1,0 +1,256 @@
+// The three category transfers as a person runs them in the program: the
+// main window opened as main opens it (style sheet, images, catalogues) with
+// the two demo devices that ./build.sh run makes, and the windows opened as
+// a category page opens them. Photos go to a PC folder, songs come in from
+// the PC, songs go to the second device; the files are compared byte for
+// byte, and the progress dialog and the result page are saved as pictures
+// ("transfer-<flow>-<page>-<language>-<platform>.png").
+
+#include "ShownProgram.h"
+#include "WindowHost.h"
+
+#include "transfer/TransPages.h"
+
+#include "core/controller/UIController.h"
+#include "device/DevMgrPage.h"
+#include "shell/MainWin.h"
+#include "widgets/Progress.h"
+#include "widgets/SyncButton.h"
+
+#include "DataType.h"
+#include "DevBridgeTestControl.h"
+
+#include "support/PopupAnswerer.h"
+#include "support/QtWait.h"
+#include "support/TestEnv.h"
+
+#include <QApplication>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using looktest::ShownProgram;
+using testsupport::PopupAnswer;
+using transfertest::ScriptedFileDialogs;
+using transfertest::WindowHost;
+using transfertest::WindowRun;
+
+QString qpath(const fs::path& path)
+{
+    return QString::fromStdString(path.string());
+}
+
+std::map<std::string, std::string> filesIn(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        if (entry.is_regular_file() && entry.path().filename().string().front() != '.')
+            files[entry.path().filename().string()] = testsupport::readFileBytes(entry.path());
+    }
+    return files;
+}
+
+// The items of a category of a device, in the library's order.
+std::list<CKvID> itemsOf(int device, int type, int count)
+{
+    CKvID category(device);
+    category.append(CKvID(type));
+    QVector<CKvID> ids;
+    CUIController::instance()->getChildren(category, &ids, false, true);
+    std::list<CKvID> out;
+    for (const CKvID& id : ids) {
+        if (static_cast<int>(out.size()) < count)
+            out.push_back(id);
+    }
+    return out;
+}
+
+class TransferLook : public ::testing::TestWithParam<int>
+{
+protected:
+    void SetUp() override
+    {
+        iphone = program.addDemoDevice("Demo iPhone", {"--index", "1"});
+        ipad = program.addDemoDevice("Demo iPad", {"--ipad", "--index", "2", "--name", "Demo iPad"});
+        program.open();
+        ASSERT_TRUE(program.waitForDevice());
+        ASSERT_TRUE(testsupport::waitUntil([] { return CUIController::instance()->getDevList(-1).size() == 2; }));
+        popups = std::make_unique<testsupport::PopupAnswerer>();
+        popups->passOver([](QWidget* window) { return qobject_cast<CTransforWizard*>(window) != nullptr; });
+    }
+
+    void TearDown() override { devbridgetest::resetControls(); }
+
+    // The page of a category, laid over the device page.
+    std::unique_ptr<WindowHost> pageOf(int device, int type)
+    {
+        auto host = std::make_unique<WindowHost>(device, type, &program.window());
+        QWidget* area = &program.devicePage();
+        host->setGeometry(QRect(area->mapTo(&program.window(), QPoint(0, 0)), area->size()));
+        host->setAutoFillBackground(true);
+        host->show();
+        return host;
+    }
+
+    // Saves the screen while the copy waits after its first bytes, then lets it go on.
+    void shootProgress(WindowHost& host, const QString& name, std::function<bool()> firstArrived)
+    {
+        host.duringCopy = [this, name, firstArrived](CTransforWizard& window) {
+            ASSERT_TRUE(testsupport::waitUntil(firstArrived, 20000));
+            ASSERT_TRUE(testsupport::waitUntil(
+                [&] { return window.progressWidget()->bar()->progressBar()->value() > 0; }, 5000));
+            QApplication::processEvents();
+            EXPECT_TRUE(looktest::textFits(window.leftButton()));
+            EXPECT_TRUE(window.isAncestorOf(window.leftButton()));
+            progressText = window.progressWidget()->bar()->descriptionLabel()->text();
+            program.save(program.picture(), name);
+            devbridgetest::resumeTransfers();
+        };
+    }
+
+    ShownProgram program{GetParam()};
+    fs::path iphone, ipad;
+    ScriptedFileDialogs dialogs;
+    // Made once the main window is open, so the splash is not taken for a popup.
+    std::unique_ptr<testsupport::PopupAnswerer> popups;
+    QString progressText;
+};
+
+TEST_P(TransferLook, ExportOfThreePhotosToAPcFolder)
+{
+    const fs::path pc = testsupport::makeTempDir("pc");
+    dialogs.folderAnswers = {qpath(pc)};
+    const std::list<CKvID> photos = itemsOf(1, DT_Photo, 3);
+    ASSERT_EQ(photos.size(), 3u);
+    auto page = pageOf(1, DT_Photo);
+    devbridgetest::pauseTransfersAfter(1);
+    shootProgress(*page, QStringLiteral("transfer-export-progress"), [] { return true; });
+    const WindowRun run = page->exportToPc(photos);
+
+    EXPECT_FALSE(run.accepted);
+    EXPECT_EQ(run.copyResult, 0u);
+    EXPECT_FALSE(progressText.isEmpty());
+    // Three photos, each as the device holds it.
+    fs::path exported;
+    for (const fs::directory_entry& entry : fs::directory_iterator(pc))
+        exported = entry.path() / "Photos";
+    const auto files = filesIn(exported);
+    ASSERT_EQ(files.size(), 3u);
+    const auto originals = filesIn(iphone / "Photos" / "files");
+    for (const auto& [name, bytes] : files) {
+        ASSERT_TRUE(originals.count(name)) << name;
+        EXPECT_TRUE(originals.at(name) == bytes) << name;
+    }
+    ASSERT_TRUE(run.result);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return run.result->isVisible(); }));
+    QApplication::processEvents();
+    program.save(program.picture(), QStringLiteral("transfer-export-result"));
+}
+
+TEST_P(TransferLook, ImportOfSongsCancelledAfterTheFirst)
+{
+    const fs::path pc = testsupport::makeTempDir("pc");
+    const auto songs = filesIn(ipad / "Music" / "files");
+    ASSERT_GE(songs.size(), 3u);
+    QStringList chosen;
+    std::map<std::string, std::string> renamed;
+    for (const auto& [name, bytes] : songs) {
+        const std::string newName = "From PC " + name;
+        testsupport::writeFileBytes(pc / newName, bytes);
+        chosen << qpath(pc / newName);
+        renamed[newName] = bytes;
+    }
+    dialogs.fileAnswers = {chosen};
+    auto page = pageOf(1, DT_MusicAllSong);
+    const auto stored = [this] {
+        std::map<std::string, std::string> out;
+        for (const auto& [name, bytes] : filesIn(iphone / "Music" / "files"))
+            if (name.rfind("From PC ", 0) == 0)
+                out[name] = bytes;
+        return out;
+    };
+    const size_t firstSize = renamed.begin()->second.size();
+    devbridgetest::pauseTransfersAfter(static_cast<int64_t>(firstSize) + 1);
+    popups->answerNext(PopupAnswer::run([this](QWidget* question) {
+        program.save(program.picture(), QStringLiteral("transfer-import-question"));
+        PopupAnswer::press(QStringLiteral("OkButton")).apply(question);
+    }));
+    page->duringCopy = [&](CTransforWizard& window) {
+        ASSERT_TRUE(testsupport::waitUntil([&] { return stored().size() == 1; }, 20000));
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] { return window.progressWidget()->bar()->progressBar()->value() > 0; }, 5000));
+        QApplication::processEvents();
+        program.save(program.picture(), QStringLiteral("transfer-import-progress"));
+        window.leftButton()->click();
+    };
+    const WindowRun run = page->importInto(CKvID(1) + CKvID(DT_MusicAllSong));
+
+    EXPECT_FALSE(run.accepted);
+    EXPECT_EQ(run.copyResult, 2u);
+    const auto arrived = stored();
+    ASSERT_EQ(arrived.size(), 1u);
+    EXPECT_TRUE(renamed.at(arrived.begin()->first) == arrived.begin()->second);
+    ASSERT_TRUE(run.result);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return run.result->isVisible(); }));
+    QApplication::processEvents();
+    program.save(program.picture(), QStringLiteral("transfer-import-result"));
+}
+
+TEST_P(TransferLook, SongsToTheSecondDeviceUntilItIsUnplugged)
+{
+    const auto songs = filesIn(iphone / "Music" / "files");
+    const std::list<CKvID> ids = itemsOf(1, DT_MusicAllSong, 100);
+    ASSERT_EQ(ids.size(), songs.size());
+    auto page = pageOf(1, DT_MusicAllSong);
+    const auto before = filesIn(ipad / "Music" / "files");
+
+    // A first copy of every song, byte for byte.
+    devbridgetest::pauseTransfersAfter(1);
+    shootProgress(*page, QStringLiteral("transfer-device-progress"), [] { return true; });
+    const WindowRun copied = page->copyToDevice(ids, 2);
+    EXPECT_TRUE(copied.accepted);
+    const auto after = filesIn(ipad / "Music" / "files");
+    EXPECT_EQ(after.size(), before.size() + songs.size());
+    for (const auto& [name, bytes] : songs) {
+        int same = 0;
+        for (const auto& [stored, storedBytes] : after)
+            same += !before.count(stored) && storedBytes == bytes;
+        EXPECT_EQ(same, 1) << name;
+    }
+
+    // A second copy, during which the iPad is unplugged after its first song.
+    devbridgetest::pauseTransfersAfter(static_cast<int64_t>(songs.begin()->second.size()) + 1);
+    popups->answerNext(PopupAnswer::run([this](QWidget* notice) {
+        program.save(program.picture(), QStringLiteral("transfer-device-notice"));
+        PopupAnswer::press(QStringLiteral("OkButton")).apply(notice);
+    }));
+    page->duringCopy = [&](CTransforWizard&) {
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] { return filesIn(ipad / "Music" / "files").size() > after.size(); }, 20000));
+        fs::rename(ipad, program.devicesRoot().parent_path() / "unplugged iPad");
+    };
+    const WindowRun lost = page->copyToDevice(ids, 2);
+    EXPECT_FALSE(lost.accepted);
+    ASSERT_GE(popups->count(), 1);
+    EXPECT_TRUE(popups->seen()[0].text.contains(QStringLiteral("Demo iPad"))) << popups->seen()[0].text.toStdString();
+    ASSERT_TRUE(lost.result);
+    EXPECT_EQ(lost.result->lostName(), QStringLiteral("Demo iPad"));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return lost.result->isVisible(); }));
+    QApplication::processEvents();
+    program.save(program.picture(), QStringLiteral("transfer-device-result"));
+}
+
+// Language ids as the language menu numbers them.
+INSTANTIATE_TEST_SUITE_P(Languages, TransferLook, ::testing::Values(0, 2),
+                         [](const auto& info) { return std::string(info.param == 0 ? "en" : "de"); });
+
+} // namespace

@@ -1,0 +1,56 @@
+#include "XvfbRun.h"
+
+#include "ChildProcess.h"
+#include "Screenshot.h"
+#include "TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QString>
+
+namespace fs = std::filesystem;
+
+namespace testsupport {
+
+bool xvfbAvailable()
+{
+    return fs::exists("/usr/bin/xvfb-run");
+}
+
+int runSelfOnXvfb(const std::string& filter, const fs::path& shots)
+{
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    return runProgram("/usr/bin/env", {"QT_QPA_PLATFORM=xcb", "TESSARIN_SCREENSHOT_DIR=" + shots.string(), "xvfb-run",
+                                       "-a", "-s", "-screen 0 1280x800x24", self, "--gtest_filter=" + filter});
+}
+
+void keepScreenshots(const fs::path& shots)
+{
+    const QString extra = qEnvironmentVariable("TESSARIN_SCREENSHOT_DIR");
+    if (extra.isEmpty())
+        return;
+    for (const fs::directory_entry& file : fs::directory_iterator(shots)) {
+        const QString target = extra + QLatin1Char('/') + QString::fromStdString(file.path().filename().string());
+        QFile::remove(target);
+        QFile::copy(QString::fromStdString(file.path().string()), target);
+    }
+}
+
+void expectLooksOnXvfb(const std::string& test, const std::string& shot)
+{
+    if (!xvfbAvailable())
+        GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path shots = makeTempDir("xcb-screenshots");
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        ASSERT_EQ(runSelfOnXvfb(test + language, shots), 0);
+        const QImage picture(QString::fromStdString((shots / (shot + "-" + language + "-xcb.png")).string()));
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_GE(distinctColours(picture, 40), 40);
+    }
+    keepScreenshots(shots);
+}
+
+} // namespace testsupport

@@ -1,0 +1,27 @@
+#pragma once
+
+// Look tests run once more as the program runs on a desktop: this test
+// program again, on a virtual X server with the xcb platform, limited to
+// one test, its screenshots into a folder of the caller's.
+
+#include <filesystem>
+#include <string>
+
+namespace testsupport {
+
+// Whether xvfb-run is installed.
+bool xvfbAvailable();
+
+// Runs this test program on Xvfb (1280x800x24) with QT_QPA_PLATFORM=xcb and
+// --gtest_filter=filter, its TESSARIN_SCREENSHOT_DIR set to shots; its exit code.
+int runSelfOnXvfb(const std::string& filter, const std::filesystem::path& shots);
+
+// Copies the files of shots to $TESSARIN_SCREENSHOT_DIR when that is set.
+void keepScreenshots(const std::filesystem::path& shots);
+
+// The look test of each language, "<test><language>", run on Xvfb: it must
+// pass and leave a picture "<shot>-<language>-xcb.png" that is not blank.
+// The pictures are kept (keepScreenshots). Skips without xvfb-run.
+void expectLooksOnXvfb(const std::string& test, const std::string& shot);
+
+} // namespace testsupport
