@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <ostream>
 
 namespace {
 
@@ -47,42 +46,37 @@ public:
 
 testing::Environment* const g_child = testing::AddGlobalTestEnvironment(new LeakChild);
 
-struct LeakCase
-{
-    const char* name;
-    bool leakReported;
-};
-
-void PrintTo(const LeakCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
-class LeakReport : public testing::TestWithParam<LeakCase>
-{
-};
-
-TEST_P(LeakReport, NamesOnlyLeaksOfOurOwn)
-{
-#if !defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "needs an AddressSanitizer build";
+// Outside an AddressSanitizer build there is no report to read.
+constexpr bool Sanitized =
+#if defined(__SANITIZE_ADDRESS__)
+    true;
+#else
+    false;
 #endif
-    const testsupport::SelfRun child = testsupport::runSelf(kCaseVariable, GetParam().name);
+
+const QString LeakHeading = QStringLiteral("LeakSanitizer: detected memory leaks");
+
+TEST(LeakReport, QtPlatformBlocksStayOut)
+{
+    if (!Sanitized)
+        GTEST_SKIP() << "needs an AddressSanitizer build";
+    const testsupport::SelfRun child = testsupport::runSelf(kCaseVariable, "clean");
     ASSERT_TRUE(child.finished);
-    const QString& report = child.standardError;
-    const bool reported = report.contains(QStringLiteral("LeakSanitizer: detected memory leaks"));
-    EXPECT_EQ(reported, GetParam().leakReported) << report.toStdString();
-    if (GetParam().leakReported) {
-        EXPECT_TRUE(report.contains(QStringLiteral("leakOneBlock"))) << report.toStdString();
-        EXPECT_TRUE(report.contains(QStringLiteral("1 allocation(s)"))) << "only our block: " << report.toStdString();
-        EXPECT_NE(child.exitCode, 0);
-    } else {
-        EXPECT_EQ(child.exitCode, 0) << report.toStdString();
-    }
+    EXPECT_FALSE(child.standardError.contains(LeakHeading)) << child.standardError.toStdString();
+    EXPECT_EQ(child.exitCode, 0) << child.standardError.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LeakReport,
-                         testing::Values(LeakCase{"clean", false}, LeakCase{"ours", true}),
-                         [](const testing::TestParamInfo<LeakCase>& info) { return std::string(info.param.name); });
+TEST(LeakReport, ABlockOurCodeDropsIsReportedAlone)
+{
+    if (!Sanitized)
+        GTEST_SKIP() << "needs an AddressSanitizer build";
+    const testsupport::SelfRun child = testsupport::runSelf(kCaseVariable, "ours");
+    ASSERT_TRUE(child.finished);
+    const std::string report = child.standardError.toStdString();
+    EXPECT_TRUE(child.standardError.contains(LeakHeading)) << report;
+    EXPECT_TRUE(child.standardError.contains(QStringLiteral("leakOneBlock"))) << report;
+    EXPECT_TRUE(child.standardError.contains(QStringLiteral("1 allocation(s)"))) << "only our block: " << report;
+    EXPECT_NE(child.exitCode, 0);
+}
 
 } // namespace
