@@ -17,8 +17,8 @@ PACKAGES=(
     xvfb xauth libxtst-dev fonts-dejavu-core fonts-noto-cjk
 )
 
-# Only the fuzz build needs them.
-FUZZ_PACKAGES=(clang)
+# Only the fuzz build needs them (clang only recommends its libFuzzer runtime).
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 command=${1:-test}
 shift || true
@@ -106,11 +106,21 @@ run_fuzzers() {
     local launcher=()
     command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
     CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DTESSARIN_FUZZ=ON "${launcher[@]}"
-    cmake --build build-fuzz --target fuzz_export_pages fuzz_device_table fuzz_device_ini -j "$(nproc)"
+    cmake --build build-fuzz --target fuzz_export_pages fuzz_device_table fuzz_device_ini fuzz_xml_list \
+        fuzz_redirect_ini -j "$(nproc)"
     mkdir -p build-fuzz/findings
-    run_fuzzer fuzz_export_pages fuzz/seeds tests/KvRecords/IOSInfoParser/golden -dict=fuzz/export_pages.dict
-    run_fuzzer fuzz_device_table fuzz/devbridge/table-seeds
-    run_fuzzer fuzz_device_ini fuzz/devbridge/ini-seeds
+    # A target that finds something does not keep the others from running.
+    local failed=()
+    run_fuzzer fuzz_export_pages fuzz/seeds tests/KvRecords/IOSInfoParser/golden -dict=fuzz/export_pages.dict \
+        || failed+=(fuzz_export_pages)
+    run_fuzzer fuzz_device_table fuzz/devbridge/table-seeds || failed+=(fuzz_device_table)
+    run_fuzzer fuzz_device_ini fuzz/devbridge/ini-seeds || failed+=(fuzz_device_ini)
+    run_fuzzer fuzz_xml_list fuzz/prep/xml-list-seeds || failed+=(fuzz_xml_list)
+    run_fuzzer fuzz_redirect_ini fuzz/prep/redirect-ini-seeds || failed+=(fuzz_redirect_ini)
+    if ((${#failed[@]})); then
+        echo "== found something: ${failed[*]} (inputs in build-fuzz/findings/)" >&2
+        return 1
+    fi
 }
 
 # run_fuzzer <target> <seed folders and options...>

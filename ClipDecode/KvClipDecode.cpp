@@ -6,6 +6,7 @@
 #include "MediaErrors.h"
 #include "MediaInfoReader.h"
 #include "NamedLock.h"
+#include "OwnFolder.h"
 #include "ToolLocator.h"
 #include "WideText.h"
 
@@ -27,11 +28,11 @@ bool sameFile(const std::wstring& a, const std::wstring& b)
     return fs::weakly_canonical(fileSystemPath(a), ec) == fs::weakly_canonical(fileSystemPath(b), ec);
 }
 
-bool makeFolder(const fs::path& folder)
+// "<temp>/Tessarin/Video" as a folder of the user's own: a link or another
+// user's folder in the shared temporary folder is never written through.
+kvplatform::OwnFolder openVideoFolder()
 {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    return fs::is_directory(folder, ec) && ::access(folder.c_str(), W_OK) == 0;
+    return kvplatform::OwnFolder::forProduct(kvplatform::tempFolder(), "Tessarin", {"Video"});
 }
 
 } // namespace
@@ -49,7 +50,7 @@ CKvClipDecode::~CKvClipDecode()
 
 std::wstring CKvClipDecode::videoFolder()
 {
-    return widetext::fromUtf8(kvplatform::tempFolder() + "/Tessarin/Video");
+    return widetext::fromUtf8(kvplatform::OwnFolder::productPath(kvplatform::tempFolder(), "Tessarin", {"Video"}));
 }
 
 void CKvClipDecode::SetThumbnailOptions(int maxKeyFrames, int quality)
@@ -121,11 +122,12 @@ bool CKvClipDecode::startTranscode(CKvTranscodePara* para)
     }
     if (m_runner.isRunning())
         return false;
-    std::wstring folder = videoFolder();
-    if (!makeFolder(fileSystemPath(folder))) {
-        writeLog(L"CKvClipDecode::TranscodeToMP4 cannot write to %ls", folder.c_str());
+    const kvplatform::OwnFolder video = openVideoFolder();
+    if (!video.ready()) {
+        writeLog(L"CKvClipDecode::TranscodeToMP4 cannot write to %ls", widetext::fromUtf8(video.error()).c_str());
         return false;
     }
+    const std::wstring folder = widetext::fromUtf8(video.path());
     std::wstring output = makeOutputPath(para->srcPath, folder);
     if (sameFile(para->srcPath, output)) {
         // The failed conversion would delete its own source.

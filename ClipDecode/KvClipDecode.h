@@ -27,7 +27,8 @@ public:
     void CancelTranscode() override;
     bool PreviewVideo(std::wstring path) override;
 
-    // "<temp>/Tessarin/Video", where conversions write.
+    // "<temp>/Tessarin/Video", where conversions write (made when missing;
+    // "Tessarin-<uid>" when another user holds the shared name).
     static std::wstring videoFolder();
 
 private:

@@ -1,36 +1,65 @@
 #include "KvLog.h"
 
+#include "FdIo.h"
 #include "LogTarget.h"
 #include "NamedLock.h"
+#include "UniqueFd.h"
 
+#include <atomic>
 #include <cctype>
-#include <fstream>
-#include <mutex>
+#include <fcntl.h>
+#include <pthread.h>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-const char* const LockName = "KVTSLOG_{4AB0F085-8879-4d4a-8FE9-FA83107FB461}";
+// The targets made so far, for the fork handlers.
+std::atomic<kvlog::LogTarget*> g_targets[2];
 
-// Opened on first use, so that it follows the TMPDIR the process runs with.
-kvplatform::NamedLock& logLock()
+void lockTargetsForFork()
 {
-    static kvplatform::NamedLock lock(LockName);
-    return lock;
+    for (auto& target : g_targets) {
+        if (kvlog::LogTarget* made = target.load())
+            made->lockForFork();
+    }
 }
+
+void unlockTargetsInParent()
+{
+    for (auto& target : g_targets) {
+        if (kvlog::LogTarget* made = target.load())
+            made->unlockAfterFork(false);
+    }
+}
+
+void unlockTargetsInChild()
+{
+    for (auto& target : g_targets) {
+        if (kvlog::LogTarget* made = target.load())
+            made->unlockAfterFork(true);
+    }
+}
+
+[[maybe_unused]] const int g_atfork = pthread_atfork(lockTargetsForFork, unlockTargetsInParent, unlockTargetsInChild);
 
 // Created on first use; function-local statics make that safe when two
 // threads log for the first time at once.
 kvlog::LogTarget& mainTarget()
 {
-    static kvlog::LogTarget target("KvTS.log");
+    static kvlog::LogTarget target("", "KvTS.log");
+    static const bool registered = (g_targets[0].store(&target), true);
+    (void)registered;
     return target;
 }
 
 kvlog::LogTarget& detailTarget()
 {
-    static kvlog::LogTarget target("KvTSDetailLog/KvTSDetailLog.log");
+    static kvlog::LogTarget target("KvTSDetailLog", "KvTSDetailLog.log");
+    static const bool registered = (g_targets[1].store(&target), true);
+    (void)registered;
     return target;
 }
 
@@ -39,7 +68,6 @@ int writeTo(kvlog::LogTarget& target, const char16_t* text)
     if (!text)
         return 0;
     try {
-        std::lock_guard<kvplatform::NamedLock> guard(logLock());
         return target.writeLine(text) ? 1 : 0;
     } catch (...) {
         return 0;
@@ -66,11 +94,26 @@ bool equalsNoCase(const std::string& a, const std::string& b)
     return true;
 }
 
+// A small regular file; empty for anything else. A FIFO or a device planted
+// under the name never blocks the caller.
+std::string readSmallFile(const std::string& path)
+{
+    constexpr std::size_t Limit = 64 * 1024;
+    kvplatform::UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    struct stat st {};
+    if (!file || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    std::string bytes;
+    if (!kvplatform::readToEnd(file.get(), bytes, Limit))
+        return {};
+    return bytes;
+}
+
 // An integer INI value read the way the Windows profile API reads it:
 // section and key without regard to case, leading digits of the value.
 int readIniInt(const std::string& path, const std::string& section, const std::string& key, int fallback)
 {
-    std::ifstream in(path);
+    std::istringstream in(readSmallFile(path));
     std::string line;
     bool inSection = false;
     while (std::getline(in, line)) {
@@ -111,8 +154,7 @@ void TSDetailLog(const char16_t* text)
 int TSIsDetailDirExist()
 {
     try {
-        struct stat st{};
-        return ::stat((detailTarget().folder() + "KvTSDetailLog").c_str(), &st) == 0 ? 1 : 0;
+        return detailTarget().entryExists("KvTSDetailLog") ? 1 : 0;
     } catch (...) {
         return 0;
     }

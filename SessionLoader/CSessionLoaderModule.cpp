@@ -34,10 +34,20 @@ CSessionLoaderModule::CSessionLoaderModule(SessionLauncher& launcher, const Serv
 
 int CSessionLoaderModule::WinMain(const std::vector<std::string>& arguments)
 {
+    std::optional<Switch> chosen;
     for (const std::string& argument : arguments) {
-        if (const std::optional<Switch> chosen = registrationSwitch(argument))
-            return RegisterAppId(*chosen == Switch::Service);
+        const std::optional<Switch> known = registrationSwitch(argument);
+        if (!known) {
+            m_log << "SessionLoader: unknown argument \"" << argument << "\"\n"
+                  << "usage: SessionLoader [-Service | -RegServer | -UnregServer | -RegServerPerUser | "
+                     "-UnregServerPerUser]\n";
+            return kUsage;
+        }
+        if (!chosen)
+            chosen = known;
     }
+    if (chosen)
+        return RegisterAppId(*chosen == Switch::Service);
     return static_cast<int>(m_launcher.launchGuiInActiveSession(m_ownFolder));
 }
 

@@ -8,13 +8,17 @@
 
 // The SessionLoader program. A registration switch ("-" or "/", any case:
 // Service, RegServer, UnregServer, RegServerPerUser, UnregServerPerUser)
-// registers or unregisters the service and ends with its result; any other
-// command line starts TessarinUI in the active session and ends.
+// registers or unregisters the service and ends with its result; without
+// arguments it starts TessarinUI in the active session and ends. Any other
+// argument (a mistyped switch such as --Service, say) is refused with a usage
+// line, and nothing is registered or started.
 class CSessionLoaderModule
 {
 public:
     // Exit code of a failed registration.
     static constexpr int kRegistrationFailed = 7;
+    // Exit code of a command line with an unknown argument (EX_USAGE).
+    static constexpr int kUsage = 64;
 
     CSessionLoaderModule(SessionLauncher& launcher, const ServiceUnit& unit,
                          std::filesystem::path ownFolder, std::ostream& log);

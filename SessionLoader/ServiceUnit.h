@@ -13,7 +13,9 @@ public:
 
     ServiceUnit(std::filesystem::path builtUnit, std::filesystem::path unitFolder);
 
-    // Copies the built unit into the unit folder, replacing an older one.
+    // Copies the built unit into the unit folder, replacing an older one (or
+    // a link of that name). Refused when users other than root and this one
+    // may change the unit folder.
     bool install(std::ostream& log) const;
     // Removes an installed unit; true also when none was installed.
     bool remove(std::ostream& log) const;

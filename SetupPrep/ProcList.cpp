@@ -3,9 +3,9 @@
 #include "HostInfo.h"
 #include "RedirectIni.h"
 #include "TextRules.h"
+#include "XmlList.h"
 
 #include <boost/property_tree/ptree.hpp>
-#include <boost/property_tree/xml_parser.hpp>
 
 #include <filesystem>
 #include <stdexcept>
@@ -24,8 +24,7 @@ int readProcList(const std::string& xmlPath, RunList& list)
 {
     if (xmlPath.empty() || !std::filesystem::exists(xmlPath))
         return -1;
-    boost::property_tree::ptree tree;
-    boost::property_tree::read_xml(xmlPath, tree);
+    const boost::property_tree::ptree tree = xmllist::read(xmlPath);
     const auto root = tree.find("PROCLIST");
     if (root == tree.not_found())
         throw std::runtime_error("the process list " + xmlPath + " has no PROCLIST element");

@@ -2,15 +2,20 @@
 
 #include "HostInfo.h"
 #include "RedirectIni.h"
+#include "ReplacingFile.h"
+#include "XmlList.h"
 
 #include <boost/algorithm/string/case_conv.hpp>
 #include <boost/algorithm/string/predicate.hpp>
 #include <boost/property_tree/ptree.hpp>
-#include <boost/property_tree/xml_parser.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <deque>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
+#include <system_error>
 
 namespace fs = std::filesystem;
 
@@ -94,20 +99,24 @@ bool shouldCopy(const fs::path& source, const fs::path& target, bool copynew, bo
     return copyforced || !targetExists;
 }
 
-// Copies under a hidden temporary name beside the target, keeps the source's
-// write time (as a Windows file copy does) and renames over the target.
+// Copies under a fresh hidden name beside the target (never through an entry
+// planted there), keeps the source's mode and write time (as a Windows file
+// copy does) and renames over the target.
 void replaceFile(const fs::path& source, const fs::path& target)
 {
-    const fs::path partial = target.parent_path() / ("." + target.filename().string() + ".partial");
-    try {
-        fs::copy_file(source, partial, fs::copy_options::overwrite_existing);
-        fs::last_write_time(partial, fs::last_write_time(source));
-        fs::rename(partial, target);
-    } catch (...) {
-        std::error_code ignored;
-        fs::remove(partial, ignored);
-        throw;
-    }
+    const kvplatform::UniqueFd input(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    struct stat st {};
+    if (!input || ::fstat(input.get(), &st) != 0)
+        throw fs::filesystem_error("cannot read", source, std::error_code(errno, std::generic_category()));
+    if (!S_ISREG(st.st_mode))
+        throw fs::filesystem_error("cannot copy what is not a file", source, std::make_error_code(std::errc::invalid_argument));
+    const kvplatform::UniqueFd folder = kvplatform::openFolder(target.parent_path());
+    kvplatform::ReplacingFile copy(folder.get(), target.parent_path(), target.filename().string(), st.st_mode & 0777);
+    copy.copyFrom(input.get());
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    if (::futimens(copy.fd(), times) != 0)
+        throw fs::filesystem_error("cannot set the write time of", target, std::error_code(errno, std::generic_category()));
+    copy.commit();
 }
 
 } // namespace
@@ -137,8 +146,7 @@ int readCopyXml(const std::string& xmlPath, CopyEntryList& shallow, CopyEntryLis
         return -1;
     }
     try {
-        boost::property_tree::ptree tree;
-        boost::property_tree::read_xml(xmlPath, tree);
+        const boost::property_tree::ptree tree = xmllist::read(xmlPath);
         const auto root = tree.find("COPY");
         if (root == tree.not_found()) {
             reportFailure("copy list without a COPY element: " + xmlPath);

@@ -1,7 +1,9 @@
 #include "RegTemplate.h"
 
 #include "HostInfo.h"
+#include "OwnFolder.h"
 #include "RedirectIni.h"
+#include "ReplacingFile.h"
 #include "TextRules.h"
 #include "WideText.h"
 
@@ -55,9 +57,16 @@ bool isKeyLine(const std::string& line)
     return line.front() == '[' || line.back() == ']';
 }
 
-fs::path implRegPath()
+// "<temp>/Tessarin/InstallProc", a folder of the user's own: links and other
+// users' folders on the way are refused (see kvplatform::OwnFolder).
+kvplatform::OwnFolder implRegFolder()
 {
-    return fs::temp_directory_path() / "Tessarin" / "InstallProc" / "impl.reg";
+    kvplatform::OwnFolder folder =
+        kvplatform::OwnFolder::forProduct(fs::temp_directory_path().string(), "Tessarin", {"InstallProc"});
+    if (!folder.ready())
+        throw fs::filesystem_error("no folder of this user's own for impl.reg: " + folder.error(), folder.path(),
+                                   std::error_code(folder.errorCode(), std::generic_category()));
+    return folder;
 }
 
 // The data of a direct-mode value that is not quoted: a decimal number read
@@ -129,31 +138,33 @@ std::string writeExpandedRegFile(const std::string& templatePath)
         reportFailure("registry template not found: " + templatePath);
         return {};
     }
-    const fs::path output = implRegPath();
-    fs::create_directories(output.parent_path());
+    const kvplatform::OwnFolder folder = implRegFolder();
+    const fs::path output = fs::path(folder.path()) / "impl.reg";
     RegTemplateLines lines(templatePath);
     if (!lines.isOpen()) {
         reportFailure("cannot read the registry template " + templatePath);
         return {};
     }
-    const fs::path partial = output.parent_path() / (output.filename().string() + ".partial");
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        std::string line;
-        while (out && lines.next(line)) {
-            if (!isKeyLine(line))
-                boost::algorithm::replace_all(line, "\\", "\\\\");
-            out << line << "\r\n";
-        }
-        out.close();
-        if (!out || !lines.readWhole()) {
-            std::error_code ignored;
-            fs::remove(partial, ignored);
-            reportFailure("cannot write " + output.string() + " from " + templatePath);
-            return {};
-        }
+    std::string text;
+    std::string line;
+    while (lines.next(line)) {
+        if (!isKeyLine(line))
+            boost::algorithm::replace_all(line, "\\", "\\\\");
+        text += line;
+        text += "\r\n";
     }
-    fs::rename(partial, output);
+    if (!lines.readWhole()) {
+        reportFailure("cannot read the registry template " + templatePath + " to its end");
+        return {};
+    }
+    try {
+        kvplatform::ReplacingFile out(folder.fd(), folder.path(), "impl.reg");
+        out.write(text);
+        out.commit();
+    } catch (const fs::filesystem_error& e) {
+        reportFailure(std::string("cannot write impl.reg: ") + e.what());
+        return {};
+    }
     return output.string();
 }
 

@@ -7,8 +7,10 @@
 #include <boost/property_tree/ini_parser.hpp>
 #include <boost/property_tree/ptree.hpp>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
-#include <set>
 #include <vector>
 
 namespace {
@@ -32,43 +34,164 @@ bool namesSpecialFolder(const std::string& name)
     return !name.empty() && name.front() == '#' && name.back() == '#';
 }
 
-// Which references each character of a text was produced through. A
-// reference whose characters already came through its own name is a cycle.
-class ExpansionTrail
+[[noreturn]] void tooMuchExpansion(const std::string& iniPath, const std::string& what)
+{
+    throw boost::property_tree::ini_parser_error(what, iniPath, 0);
+}
+
+// One expansion of a text by the rule "find the first reference, replace it,
+// scan again from the start", done in linear time: the text before the
+// current reference is final (a scan from the start would find nothing new
+// in it, except a reference whose "{" ends it and whose "%" begins the
+// replacement), so it moves to `out` once, and the rest waits reversed in
+// `pending`, where a replacement is put in front cheaply.
+//
+// Every character remembers the set of references it was produced through
+// (its origin); a reference whose characters came through its own name is
+// a cycle and stays.
+class Expansion
 {
 public:
-    ExpansionTrail(std::size_t length, const std::optional<std::string>& owner)
-        : m_setOfChar(length, 0)
+    using Origin = std::uint32_t;
+
+    Expansion(const CRedirectIni::Variables& variables, const std::string& text,
+              const std::optional<std::string>& owner)
+        : m_variables(variables)
     {
         m_sets.emplace_back();
-        if (owner)
-            m_sets.front().insert(*owner);
-    }
-
-    bool cameThrough(std::size_t begin, std::size_t end, const std::string& name) const
-    {
-        for (std::size_t i = begin; i < end; ++i) {
-            if (m_sets[m_setOfChar[i]].count(name))
-                return true;
+        if (owner) {
+            if (auto it = variables.find(*owner); it != variables.end())
+                m_sets.front().push_back(&it->first);
         }
-        return false;
+        m_pending.assign(text.rbegin(), text.rend());
+        m_pendingOrigin.assign(text.size(), 0);
     }
 
-    void replace(std::size_t begin, std::size_t end, std::size_t newLength, const std::string& name)
+    // False when the work would exceed `work` (counted down).
+    bool run(std::size_t& work)
     {
-        std::set<std::string> names{name};
-        for (std::size_t i = begin; i < end; ++i)
-            names.insert(m_sets[m_setOfChar[i]].begin(), m_sets[m_setOfChar[i]].end());
-        m_sets.push_back(std::move(names));
-        const std::size_t set = m_sets.size() - 1;
-        m_setOfChar.erase(m_setOfChar.begin() + static_cast<std::ptrdiff_t>(begin),
-                          m_setOfChar.begin() + static_cast<std::ptrdiff_t>(end));
-        m_setOfChar.insert(m_setOfChar.begin() + static_cast<std::ptrdiff_t>(begin), newLength, set);
+        while (!m_pending.empty()) {
+            // Everything up to the next "%" moves to the output at once.
+            const auto* base = m_pending.data();
+            const auto* percent = static_cast<const char*>(::memrchr(base, '%', m_pending.size()));
+            const std::size_t runStart = percent ? static_cast<std::size_t>(percent - base) + 1 : 0;
+            const std::size_t runLength = m_pending.size() - runStart;
+            if (work < runLength + 1)
+                return false;
+            work -= runLength + 1;
+            if (runLength > 0) {
+                m_out.append(m_pending.rbegin(), m_pending.rbegin() + static_cast<std::ptrdiff_t>(runLength));
+                m_outOrigin.insert(m_outOrigin.end(), m_pendingOrigin.rbegin(),
+                                   m_pendingOrigin.rbegin() + static_cast<std::ptrdiff_t>(runLength));
+                popPending(runLength);
+                continue;
+            }
+            const Origin origin = m_pendingOrigin.back();
+            popPending(1);
+            if (!m_out.empty() && m_out.back() == '{') {
+                if (!reference(origin, work))
+                    return true;
+                continue;
+            }
+            m_out.push_back('%');
+            m_outOrigin.push_back(origin);
+        }
+        return true;
     }
+
+    std::string result() const { return m_out + std::string(m_pending.rbegin(), m_pending.rend()); }
 
 private:
-    std::vector<std::set<std::string>> m_sets;
-    std::vector<std::size_t> m_setOfChar;
+    // At "{%" (the "{" ends m_out, the "%" was just taken). False when the
+    // expansion of the text ends here.
+    bool reference(Origin percentOrigin, std::size_t& work)
+    {
+        // The first "%}" after the "{%": in the reversed buffer, the last "}%".
+        const std::size_t close = m_pending.rfind("}%");
+        if (close == std::string::npos) {
+            m_out.push_back('%');
+            m_outOrigin.push_back(percentOrigin);
+            return false;
+        }
+        const std::size_t nameLength = m_pending.size() - close - 2;
+        const std::string name(m_pending.rbegin(), m_pending.rbegin() + static_cast<std::ptrdiff_t>(nameLength));
+        if (name.empty()) {
+            m_out.push_back('%');
+            m_outOrigin.push_back(percentOrigin);
+            return false;
+        }
+        const std::size_t referenceLength = nameLength + 4;
+        work -= std::min(work, nameLength);
+
+        const std::string* replacement = nullptr;
+        const std::string* id = nullptr;
+        std::string folder;
+        if (namesSpecialFolder(name)) {
+            folder = specialFolderPath(name);
+            replacement = &folder;
+        } else if (auto it = m_variables.find(name); it != m_variables.end()) {
+            replacement = &it->second;
+            id = &it->first;
+        }
+
+        // The names every character of the reference came through.
+        std::vector<const std::string*> names;
+        if (replacement) {
+            addSet(names, m_outOrigin.back());
+            addSet(names, percentOrigin);
+            for (std::size_t i = 0; i < nameLength + 2; ++i)
+                addSet(names, m_pendingOrigin[m_pendingOrigin.size() - 1 - i]);
+        }
+        const std::size_t length = m_out.size() + m_pending.size() + 1;
+        const std::size_t newLength = length - referenceLength + (replacement ? replacement->size() : 0);
+        const bool tooLong = newLength > CRedirectIni::MaxExpandedLength && newLength > length;
+        const bool cycle = id && std::find(names.begin(), names.end(), id) != names.end();
+        if (!replacement || tooLong || cycle || names.size() >= CRedirectIni::MaxNesting) {
+            // The reference stays as written; the scan goes on after it.
+            m_out.push_back('%');
+            m_outOrigin.push_back(percentOrigin);
+            for (std::size_t i = 0; i < nameLength + 2; ++i) {
+                m_out.push_back(m_pending.back());
+                m_outOrigin.push_back(m_pendingOrigin.back());
+                popPending(1);
+            }
+            return true;
+        }
+
+        popPending(nameLength + 2);
+        m_out.pop_back();   // the "{"
+        m_outOrigin.pop_back();
+        if (id)
+            names.push_back(id);
+        std::sort(names.begin(), names.end());
+        m_sets.push_back(std::move(names));
+        const Origin origin = static_cast<Origin>(m_sets.size() - 1);
+        m_pending.append(replacement->rbegin(), replacement->rend());
+        m_pendingOrigin.insert(m_pendingOrigin.end(), replacement->size(), origin);
+        work -= std::min(work, replacement->size());
+        return true;
+    }
+
+    void addSet(std::vector<const std::string*>& names, Origin origin) const
+    {
+        for (const std::string* name : m_sets[origin]) {
+            if (std::find(names.begin(), names.end(), name) == names.end())
+                names.push_back(name);
+        }
+    }
+
+    void popPending(std::size_t count)
+    {
+        m_pending.resize(m_pending.size() - count);
+        m_pendingOrigin.resize(m_pendingOrigin.size() - count);
+    }
+
+    const CRedirectIni::Variables& m_variables;
+    std::string m_out;
+    std::vector<Origin> m_outOrigin;
+    std::string m_pending;
+    std::vector<Origin> m_pendingOrigin;
+    std::vector<std::vector<const std::string*>> m_sets;
 };
 
 } // namespace
@@ -142,17 +265,25 @@ void CRedirectIni::readIni()
     }
 
     // A pass that changes nothing would be repeated unchanged; stop there.
+    std::size_t work = MaxPassesWork;
+    std::size_t tableSize = 0;
+    for (const auto& [name, value] : m_variables)
+        tableSize += name.size() + value.size();
     for (int remaining = passes; remaining >= 1; --remaining) {
         bool changed = false;
         for (auto& [name, value] : m_variables) {
             if (!hasReference(value))
                 continue;
             std::string expanded = value;
-            expandFrom(expanded, name);
-            if (expanded != value) {
-                value = std::move(expanded);
-                changed = true;
-            }
+            expandFrom(expanded, name, work);
+            if (expanded == value)
+                continue;
+            tableSize = tableSize - value.size() + expanded.size();
+            if (tableSize > MaxTableSize)
+                tooMuchExpansion(m_iniPath, "the variables expand to more than " +
+                                                std::to_string(MaxTableSize >> 20) + " MiB");
+            value = std::move(expanded);
+            changed = true;
         }
         if (!changed || !anyValueHasReference())
             break;
@@ -161,44 +292,20 @@ void CRedirectIni::readIni()
 
 void CRedirectIni::expand(std::string& text) const
 {
-    expandFrom(text, std::nullopt);
+    std::size_t work = MaxWork;
+    expandFrom(text, std::nullopt, work);
 }
 
 // The owner is the variable whose value the text is: its own name counts as
 // already passed through.
-void CRedirectIni::expandFrom(std::string& text, const std::optional<std::string>& owner) const
+void CRedirectIni::expandFrom(std::string& text, const std::optional<std::string>& owner, std::size_t& work) const
 {
-    ExpansionTrail trail(text.size(), owner);
-    std::size_t scanStart = 0;
-    while (!text.empty()) {
-        const auto open = text.find("{%", scanStart);
-        if (open == std::string::npos)
-            return;
-        const auto close = text.find("%}", open + 2);
-        if (close == std::string::npos)
-            return;
-        const std::string name = text.substr(open + 2, close - open - 2);
-        if (name.empty())
-            return;
-        const std::size_t end = close + 2;
-
-        std::optional<std::string> replacement;
-        if (namesSpecialFolder(name)) {
-            replacement = specialFolderPath(name);
-        } else if (auto it = m_variables.find(name); it != m_variables.end()) {
-            replacement = it->second;
-        }
-        const std::size_t newLength = text.size() - (end - open) + (replacement ? replacement->size() : 0);
-        const bool tooLong = newLength > MaxExpandedLength && newLength > text.size();
-        const bool stays = !replacement || tooLong || trail.cameThrough(open, end, name);
-        if (stays) {
-            scanStart = end;
-            continue;
-        }
-        trail.replace(open, end, replacement->size(), name);
-        text.replace(open, end - open, *replacement);
-        scanStart = 0;
-    }
+    if (!hasReference(text))
+        return;
+    Expansion expansion(m_variables, text, owner);
+    if (!expansion.run(work))
+        tooMuchExpansion(m_iniPath, "expanding the variables takes too long");
+    text = expansion.result();
 }
 
 void CRedirectIni::setValue(const std::string& name, const std::string& value)

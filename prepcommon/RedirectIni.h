@@ -37,9 +37,13 @@ public:
     void readIni();
 
     // Replaces every reference whose name is known; unknown references stay
-    // as written, and an empty one ({%%}) ends the expansion of the text. A
-    // reference met again inside its own expansion, or one that would grow
-    // the text past MaxExpandedLength, stays as written too.
+    // as written, and an empty one ({%%}) ends the expansion of the text.
+    // Replaced text is scanned again, so references inside a value expand in
+    // the same call. A reference met again inside its own expansion, one
+    // nested more than MaxNesting deep, or one that would grow the text past
+    // MaxExpandedLength stays as written too. Work stays linear in the size
+    // of what is expanded; a text that would take more than MaxWork steps
+    // raises boost::property_tree::ini_parser_error.
     void expand(std::string& text) const;
 
     void setValue(const std::string& name, const std::string& value);
@@ -48,9 +52,17 @@ public:
 
     static constexpr int DefaultRedirectCount = 3;
     static constexpr std::size_t MaxExpandedLength = 64 * 1024;
+    static constexpr std::size_t MaxNesting = 64;
+    // Bounds of one expand() call and of the passes of readIni() together,
+    // in characters scanned and placed.
+    static constexpr std::size_t MaxWork = 1u << 20;
+    static constexpr std::size_t MaxPassesWork = 4u << 20;
+    // All values together after the passes; a file that expands further
+    // raises boost::property_tree::ini_parser_error.
+    static constexpr std::size_t MaxTableSize = 1u << 20;
 
 private:
-    void expandFrom(std::string& text, const std::optional<std::string>& owner) const;
+    void expandFrom(std::string& text, const std::optional<std::string>& owner, std::size_t& work) const;
     bool anyValueHasReference() const;
 
     Variables m_variables;

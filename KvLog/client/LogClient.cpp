@@ -58,6 +58,33 @@ void logDetailText(const std::u16string& text)
     TSDetailLog(text.c_str());
 }
 
+std::wstring escapedControls(const wchar_t* text)
+{
+    auto needsEscape = [](wchar_t c) {
+        return (c < 0x20 && c != L'\t') || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+    };
+    const wchar_t* p = text;
+    while (*p && !needsEscape(*p))
+        ++p;
+    if (!*p)
+        return {};
+    std::wstring escaped(text, p);
+    for (; *p; ++p) {
+        if (!needsEscape(*p)) {
+            escaped.push_back(*p);
+        } else if (*p == L'\n') {
+            escaped += L"\\n";
+        } else if (*p == L'\r') {
+            escaped += L"\\r";
+        } else {
+            wchar_t code[8];
+            std::swprintf(code, 8, *p < 0x100 ? L"\\x%02X" : L"\\u%04X", static_cast<unsigned>(*p));
+            escaped += code;
+        }
+    }
+    return escaped;
+}
+
 bool detailLogEnabled()
 {
     return TSIsDetailDirExist() != 0;

@@ -19,8 +19,11 @@ constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 constexpr size_t kPathMax = 1024;
 constexpr size_t kAltStackSize = 64 * 1024;
 
-// Everything the handler needs, prepared before any crash.
-char g_folder[kPathMax];
+// Everything the handler needs, prepared before any crash: the folder as its
+// parent and its name, and the name used when another user holds that one.
+char g_parent[kPathMax];
+char g_leaf[kPathMax];
+char g_ownLeaf[kPathMax + 24];
 std::atomic<long> g_utcOffset{0};
 std::atomic<bool> g_writing{false};
 alignas(16) char g_altStack[kAltStackSize];
@@ -96,6 +99,31 @@ void writeAll(int fd, const char* begin, const char* end)
     }
 }
 
+// The report folder, made when missing, as a folder of the user's own: not a
+// link, owned by the effective user, not writable by others; "<name>-<uid>"
+// when another user holds or links the name. The same rule as
+// kvplatform::OwnFolder, in async-signal-safe calls only.
+int openReportFolder()
+{
+    const int parent = ::open(g_parent, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parent < 0)
+        return -1;
+    int folder = -1;
+    for (const char* leaf : {g_leaf, g_ownLeaf}) {
+        ::mkdirat(parent, leaf, 0700);
+        folder = ::openat(parent, leaf, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat st {};
+        if (folder >= 0 && ::fstat(folder, &st) == 0 && st.st_uid == ::geteuid() &&
+            (st.st_mode & (S_IWGRP | S_IWOTH)) == 0)
+            break;
+        if (folder >= 0)
+            ::close(folder);
+        folder = -1;
+    }
+    ::close(parent);
+    return folder;
+}
+
 void onFatalSignal(int signal, siginfo_t* info, void*)
 {
     // SA_RESETHAND already restored the default action; a crash inside the
@@ -111,17 +139,18 @@ void onFatalSignal(int signal, siginfo_t* info, void*)
         int year = 0, month = 0, day = 0;
         civilFromDays(days, &year, &month, &day);
 
-        char path[kPathMax + 64];
-        char* end = putText(path, g_folder);
-        ::mkdir(g_folder, 0700);
-        *end++ = '/';
+        char name[64];
         const auto pid = static_cast<long>(::getpid());
         const auto tid = static_cast<long>(::syscall(SYS_gettid));
-        end = putName(end, year, month, day, static_cast<int>(secs / 3600), static_cast<int>(secs / 60 % 60),
-                      static_cast<int>(secs % 60), pid, tid);
-        *end = '\0';
+        *putName(name, year, month, day, static_cast<int>(secs / 3600), static_cast<int>(secs / 60 % 60),
+                 static_cast<int>(secs % 60), pid, tid) = '\0';
 
-        const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        // A new file only: an entry planted under the name is not written through.
+        const int folder = openReportFolder();
+        const int fd = folder < 0 ? -1
+                                  : ::openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (folder >= 0)
+            ::close(folder);
         if (fd >= 0) {
             char line[160];
             char* p = putText(line, "signal ");
@@ -157,9 +186,18 @@ std::string crashReportName(int year, int month, int day, int hour, int minute, 
 
 bool installCrashWriter(const std::string& folder)
 {
-    if (folder.empty() || folder.size() >= kPathMax)
+    std::string parent = folder;
+    while (parent.size() > 1 && parent.back() == '/')
+        parent.pop_back();
+    const auto slash = parent.rfind('/');
+    if (slash == std::string::npos || slash + 1 == parent.size() || parent.size() >= kPathMax)
         return false;
-    std::memcpy(g_folder, folder.c_str(), folder.size() + 1);
+    const std::string leaf = parent.substr(slash + 1);
+    parent.resize(slash == 0 ? 1 : slash);
+    std::memcpy(g_parent, parent.c_str(), parent.size() + 1);
+    std::memcpy(g_leaf, leaf.c_str(), leaf.size() + 1);
+    const std::string ownLeaf = leaf + "-" + std::to_string(::geteuid());
+    std::memcpy(g_ownLeaf, ownLeaf.c_str(), ownLeaf.size() + 1);
 
     const time_t now = ::time(nullptr);
     struct tm local {};

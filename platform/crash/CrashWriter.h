@@ -13,7 +13,9 @@
 namespace kvplatform {
 
 // Installs the writer for the life of the process (a later call only changes
-// the folder). The folder is created at crash time when missing.
+// the folder). The folder (an absolute path) is created at crash time when
+// missing; it must be the user's own, free of links, else "<folder>-<uid>"
+// beside it is used (see kvplatform::OwnFolder).
 bool installCrashWriter(const std::string& folder);
 
 // The report's file name for a local time, process and thread.

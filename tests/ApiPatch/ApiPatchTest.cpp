@@ -1,5 +1,6 @@
 #include "ApiPatcher.h"
 
+#include "support/OtherUser.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -196,17 +197,37 @@ TEST(ApiPatch, rejectsMissingArgumentAndUnopenableFiles)
     EXPECT_NE(onFifo.err.find("not a regular file"), std::string::npos) << onFifo.err;
 }
 
+// Root may write any file, so as root the patch runs as another user who
+// owns the read-only file.
 TEST(ApiPatch, readOnlyFileIsRefusedAndUnchanged)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may write any file";
-    const fs::path file = testsupport::makeTempDir() / "ro.dll";
+    const bool asOtherUser = testsupport::OtherUser::available();
+    const fs::path file = (asOtherUser ? testsupport::makeSharedTempDir("ro") : testsupport::makeTempDir()) / "ro.dll";
     writeFileBytes(file, "strtok_s");
     fs::permissions(file, fs::perms::owner_read, fs::perm_options::replace);
 
-    const PatchRun run = runPatch({file.string()});
+    PatchRun run{};
+    if (asOtherUser) {
+        ASSERT_EQ(::chown(file.c_str(), testsupport::OtherUser::Id, testsupport::OtherUser::Id), 0);
+        std::string report;
+        ASSERT_EQ(testsupport::OtherUser::run(
+                      [&](std::string& out) {
+                          const PatchRun inChild = runPatch({file.string()});
+                          out = std::to_string(inChild.exitCode) + "\n" + inChild.err;
+                          return 0;
+                      },
+                      &report),
+                  0);
+        const auto lineEnd = report.find('\n');
+        ASSERT_NE(lineEnd, std::string::npos) << report;
+        run.exitCode = std::stoi(report.substr(0, lineEnd));
+        run.err = report.substr(lineEnd + 1);
+    } else {
+        run = runPatch({file.string()});
+    }
 
     EXPECT_EQ(run.exitCode, ApiPatchOpenFailed);
     EXPECT_NE(run.err.find(file.string()), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Permission denied"), std::string::npos) << "refused for its mode: " << run.err;
     EXPECT_EQ(readFileBytes(file), "strtok_s");
 }

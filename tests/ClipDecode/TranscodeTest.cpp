@@ -2,10 +2,13 @@
 
 #include "support/FakeTools.h"
 #include "support/MediaFiles.h"
+#include "support/OtherUser.h"
 #include "support/TestEnv.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using testsupport::waitFor;
@@ -176,6 +179,25 @@ TEST_F(TranscodeTest, SourceThatWouldBeItsOwnOutputIsRefused)
     EXPECT_FALSE(decode.TranscodeToMP4(&para));
     EXPECT_FALSE(decode.IsTranscoding());
     EXPECT_EQ(testsupport::readFileBytes(video / "clip.mp4"), testsupport::readFileBytes(source));
+}
+
+TEST_F(TranscodeTest, VideoFolderLinkedByAnotherUserIsNotWrittenThrough)
+{
+    if (!testsupport::OtherUser::available())
+        GTEST_SKIP() << "needs root to act as a second user";
+    const fs::path shared = testsupport::makeSharedTempDir();
+    const testsupport::VictimFolder victim;
+    ASSERT_TRUE(testsupport::OtherUser::does([&] { return testsupport::plantLink(victim.path(), shared / "Tessarin"); }));
+    setenv("TMPDIR", shared.c_str(), 1);
+    useFakeFfmpeg("write {last} 100\n");
+
+    ASSERT_TRUE(decode.TranscodeToMP4(&para));
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(current().state, ToolRunDone);
+    const fs::path own = shared / ("Tessarin-" + std::to_string(::geteuid())) / "Video";
+    EXPECT_EQ(fs::path(para.dstPath), own / "my clip.mp4");
+    EXPECT_TRUE(fs::exists(own / "my clip.mp4"));
+    EXPECT_TRUE(victim.untouched());
 }
 
 TEST_F(TranscodeTest, MissingFfmpegFails)

@@ -34,6 +34,16 @@ const ParserCase parserCases[] = {
     {"LastOfManyLinesInOneRead",
      {"[download]   1.0% of 5MiB\r[download]   2.5% of 5MiB\r[download]  60.0% of 5MiB\r"}, {60}},
     {"RepeatsWithoutNewMarker", {"[download]  10.0% of 5MiB\r", " at 1MiB/s"}, {10, 10}},
+    // The tail kept across reads must reach back to the last marker, however
+    // much other text came before the cut.
+    {"MarkerCutAfterLongText",
+     {"[youtube] abc: Downloading webpage and more text\n[downl", "oad]  33.9% of 3MiB\r"}, {std::nullopt, 33}},
+    {"MarkerCutBeforeItsLastCharacter",
+     {"[youtube] abc: Downloading webpage and more text\n[download", "]  41.0% of 3MiB\r"}, {std::nullopt, 41}},
+    {"PercentMarkerCutFarFromDownloadMarker",
+     {"[download]           45.3% o", "f 10.00MiB at 1.00MiB/s\r"}, {std::nullopt, 45}},
+    {"NumberCutFarFromDownloadMarker",
+     {"[download]                 7", "8.5% of 10.00MiB\r"}, {std::nullopt, 78}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, DownloadProgressParserTable, testing::ValuesIn(parserCases),

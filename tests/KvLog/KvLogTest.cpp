@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -130,6 +131,81 @@ TEST(KvLog, FullDiskLeavesNoHalfLine)
     auto lines = logfile::parse(readFileBytes(logfile::mainLog()));
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1].text, u"after");
+}
+
+TEST(KvLog, LineCutByKilledWriterDoesNotSwallowTheNext)
+{
+    // What a writer killed part-way through its line leaves at the end of the
+    // file; another process then writes the next line.
+    const std::string head = "2024-05-06 07:08:09 (41/40) ";
+    const struct
+    {
+        const char* name;
+        std::string cut;            // ASCII, written as UTF-16LE
+        std::string loneByte;       // half of a UTF-16 unit after it
+        std::u16string cutText;     // what the cut line reads as afterwards
+    } cases[] = {
+        {"cut after some text", head + "half a li", "", u"half a li"},
+        {"cut inside a UTF-16 unit", head + "half", "x", u"halfx"},
+        {"cut between CR and LF", head + "nearly\r", "", u"nearly\r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Emptied in place: the library keeps its file open.
+        if (fs::exists(logfile::mainLog()))
+            testsupport::writeFileBytes(logfile::mainLog(), "");
+        ASSERT_EQ(TSLog(u"before"), 1);
+        std::string bytes = readFileBytes(logfile::mainLog());
+        for (char ch : c.cut)
+            bytes += std::string{ch, '\0'};
+        bytes += c.loneByte;
+        testsupport::writeFileBytes(logfile::mainLog(), bytes);
+
+        ASSERT_EQ(TSLog(u"after"), 1);
+        ASSERT_EQ(TSLog(u"and on"), 1);
+        const auto lines = logfile::parse(readFileBytes(logfile::mainLog()));
+        ASSERT_EQ(lines.size(), 4u);
+        EXPECT_EQ(lines[0].text, u"before");
+        EXPECT_EQ(lines[1].text, c.cutText);
+        EXPECT_EQ(lines[2].text, u"after");
+        EXPECT_EQ(lines[2].processId, getpid());
+        EXPECT_EQ(lines[3].text, u"and on");
+    }
+}
+
+TEST(KvLog, LinksAndForeignEntriesInTheLogFolderAreNotFollowed)
+{
+    const fs::path elsewhere = testsupport::makeTempDir("elsewhere");
+    testsupport::writeFileBytes(elsewhere / "victim", "untouched");
+    fs::create_directories(logfile::logFolder());
+    fs::create_symlink(elsewhere / "victim", logfile::mainLog());
+    fs::create_directory_symlink(elsewhere, logfile::detailFolder());
+
+    EXPECT_EQ(TSLog(u"not through a link"), 0);
+    EXPECT_NE(TSIsDetailDirExist(), 0) << "the entry exists";
+    TSDetailLog(u"not through a link either");
+    EXPECT_EQ(readFileBytes(elsewhere / "victim"), "untouched");
+    EXPECT_FALSE(fs::exists(elsewhere / "KvTSDetailLog.log"));
+
+    // A FIFO in place of the log file is refused at once instead of blocking.
+    fs::remove(logfile::mainLog());
+    ASSERT_EQ(mkfifo(logfile::mainLog().c_str(), 0600), 0);
+    auto fifo = std::async(std::launch::async, [] { return TSLog(u"not into a FIFO"); });
+    ASSERT_EQ(fifo.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_EQ(fifo.get(), 0);
+
+    // The same folder when it is not the user's own (writable by others) is
+    // left alone too: the log goes to a folder of the user's own beside it.
+    fs::remove(logfile::mainLog());
+    const fs::path product = testsupport::TestEnv::current().tmp() / "Tessarin";
+    fs::permissions(product, fs::perms::all, fs::perm_options::replace);
+    ASSERT_EQ(TSLog(u"beside it"), 1);
+    EXPECT_FALSE(fs::exists(logfile::mainLog()));
+    const fs::path own = testsupport::TestEnv::current().tmp() / ("Tessarin-" + std::to_string(geteuid()));
+    auto lines = logfile::parse(readFileBytes(own / "Log" / "KvTS.log"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, u"beside it");
+    EXPECT_EQ(fs::status(own).permissions(), fs::perms::owner_all);
 }
 
 TEST(KvLog, VeryLongLineArrivesWhole)

@@ -16,6 +16,23 @@ TEST(LogClient, FormatsWideArguments)
     EXPECT_EQ(lines[0].text, u"open D\u00E9vice: 12 items, 5000000000 bytes, ff, 2.50%\n");
 }
 
+TEST(LogClient, ControlCharactersInArgumentsCannotFakeLines)
+{
+    // A device name that tries to end its line and add one of its own.
+    const wchar_t* name = L"Pad\r\n2024-01-01 00:00:00 (1/1) erased\x1b[0m\u2028\x85\tend";
+    writeLog(L"device %ls ready\n", name);
+    fs::create_directories(logfile::detailFolder());
+    writeDetailLog(L"%ls|%ls", L"a\nb", L"plain");
+
+    auto lines = logfile::parse(readFileBytes(logfile::mainLog()));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, u"device Pad\\r\\n2024-01-01 00:00:00 (1/1) erased\\x1B[0m\\u2028\\x85\tend ready\n")
+        << "the format's own line break stays, the argument's are written out";
+    lines = logfile::parse(readFileBytes(logfile::detailLog()));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, u"a\\nb|plain");
+}
+
 TEST(LogClient, StackAndHeapBufferBoundary)
 {
     for (std::size_t length : {std::size_t(2047), std::size_t(2048), std::size_t(70000)}) {

@@ -1,8 +1,12 @@
 // Helper process for the log tests.
 //   kvlog_writer write <lines> <threads>   each thread logs "<pid> <tid> <n>" lines
-//   kvlog_writer hold <marker-file>        takes the log lock, creates the marker, sleeps
+//   kvlog_writer hold <marker-file>        logs a line, then holds the main log's lock,
+//                                          creates the marker and sleeps
 #include "KvLog.h"
 #include "NamedLock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
 
 #include <chrono>
 #include <cstdio>
@@ -41,8 +45,13 @@ int main(int argc, char** argv)
     if (mode == "write" && argc == 4)
         return writeLines(std::atoi(argv[2]), std::atoi(argv[3]));
     if (mode == "hold" && argc == 3) {
-        kvplatform::NamedLock lock("KVTSLOG_{4AB0F085-8879-4d4a-8FE9-FA83107FB461}");
-        lock.lock();
+        if (TSLog(u"holder") != 1)
+            return 1;
+        // Writers of all processes meet on a lock of the log file itself.
+        const std::string log = kvplatform::tempFolder() + "/Tessarin/Log/KvTS.log";
+        const int fd = ::open(log.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
+            return 1;
         std::ofstream(argv[2]) << "locked";
         std::this_thread::sleep_for(std::chrono::seconds(60));
         return 0;

@@ -64,7 +64,7 @@ TEST(CSessionLoaderModule, localServerSwitchesRemoveTheServiceAndStartNothing)
         ASSERT_EQ(module.run({"-Service"}), 0);
         ASSERT_TRUE(fs::exists(module.installed()));
 
-        EXPECT_EQ(module.run({"first", localSwitch}), 0) << localSwitch;
+        EXPECT_EQ(module.run({localSwitch, "-Service"}), 0) << "the first switch decides: " << localSwitch;
         EXPECT_FALSE(fs::exists(module.installed())) << localSwitch;
         EXPECT_EQ(module.run({localSwitch}), 0) << "nothing left to remove";
         EXPECT_TRUE(module.starter.requests.empty());
@@ -82,17 +82,52 @@ TEST(CSessionLoaderModule, failedRegistrationIsReported)
     EXPECT_TRUE(module.starter.requests.empty());
 }
 
-// Anything that is not a registration switch runs the launch.
-TEST(CSessionLoaderModule, otherCommandLinesLaunch)
+TEST(CSessionLoaderModule, noArgumentsLaunch)
 {
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{}, {"-Embedding"}, {"Service"}, {"-"}, {"--service"}}) {
-        Module module;
-        EXPECT_EQ(module.run(arguments), 0) << module.log.str();
-        EXPECT_EQ(module.starter.requests.size(), 1u);
-        EXPECT_EQ(module.out.str(), "get activ session=2\r\n");
-    }
+    Module module;
+    EXPECT_EQ(module.run({}), 0) << module.log.str();
+    EXPECT_EQ(module.starter.requests.size(), 1u);
+    EXPECT_EQ(module.out.str(), "get activ session=2\r\n");
+
     Module noSession;
     noSession.sessions.list.clear();
     EXPECT_EQ(noSession.run({}), static_cast<int>(LaunchResult::NoActiveSession));
+}
+
+// A mistyped switch or a stray word neither registers nor launches.
+TEST(CSessionLoaderModule, unknownArgumentsAreRefusedWithUsage)
+{
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--Service"}, {"-Embedding"}, {"Service"}, {"-"}, {"/Servic"}, {""},
+          {"-Service", "--RegServer"}, {"first", "-UnregServer"}}) {
+        Module module;
+        ASSERT_TRUE(module.unit.install(module.log));
+        EXPECT_EQ(module.run(arguments), CSessionLoaderModule::kUsage) << arguments.front();
+        EXPECT_THAT(module.log.str(), HasSubstr("usage: SessionLoader [-Service | -RegServer | -UnregServer | "
+                                                "-RegServerPerUser | -UnregServerPerUser]\n"));
+        EXPECT_TRUE(module.starter.requests.empty());
+        EXPECT_EQ(module.out.str(), "");
+        EXPECT_TRUE(fs::exists(module.installed())) << "nothing is unregistered either";
+    }
+}
+
+TEST(CSessionLoaderModule, installReplacesALinkAndRefusesAFolderOthersMayChange)
+{
+    Module module;
+    const fs::path victim = testsupport::makeTempDir("victim") / "file";
+    testsupport::writeFileBytes(victim, "untouched");
+    fs::create_symlink(victim, module.installed());
+
+    EXPECT_EQ(module.run({"-Service"}), 0) << module.log.str();
+    EXPECT_FALSE(fs::is_symlink(module.installed()));
+    EXPECT_EQ(testsupport::readFileBytes(module.installed()), kUnitText);
+    EXPECT_EQ(testsupport::readFileBytes(victim), "untouched");
+    EXPECT_EQ(std::distance(fs::directory_iterator(module.unitFolder), fs::directory_iterator()), 1)
+        << "no temporary file is left";
+
+    fs::permissions(module.unitFolder, fs::perms::all | fs::perms::sticky_bit, fs::perm_options::replace);
+    fs::remove(module.installed());
+    EXPECT_EQ(module.run({"-Service"}), CSessionLoaderModule::kRegistrationFailed);
+    EXPECT_THAT(module.log.str(), HasSubstr("other users may change the unit folder"));
+    EXPECT_FALSE(fs::exists(module.installed()));
 }

@@ -20,6 +20,11 @@ TEST(SessionLoaderProgram, endsWithAFaultCodeWhenItCannotLaunch)
     EXPECT_EQ(testsupport::runProgram(testsupport::suiteProgram("SessionLoader"), {}), expected);
 }
 
+TEST(SessionLoaderProgram, mistypedSwitchStartsNothing)
+{
+    EXPECT_EQ(testsupport::runProgram(testsupport::suiteProgram("SessionLoader"), {"--Service"}), 64);
+}
+
 TEST(SessionLoaderProgram, unitFileStartsTheBuiltProgramOnce)
 {
     const std::string unit = testsupport::readFileBytes(testsupport::suiteProgram("SessionLoader.service"));

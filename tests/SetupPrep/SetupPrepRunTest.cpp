@@ -142,6 +142,11 @@ TEST_F(SetupPrepRun, AbsentListsRunNothing)
 
 TEST_F(SetupPrepRun, UnreadableInputsEndWithMinusOne)
 {
+    std::string deepElements;
+    for (int level = 0; level < 40000; ++level)
+        deepElements += "<PROC>";
+    for (int level = 0; level < 40000; ++level)
+        deepElements += "</PROC>";
     writeList(proc("0", "p0"));
     const struct
     {
@@ -153,6 +158,8 @@ TEST_F(SetupPrepRun, UnreadableInputsEndWithMinusOne)
         {"redirect INI with a line without '='", "[StrEqual64]\nPROCLISTXML\n", ""},
         {"malformed process list", "", "<PROCLIST><PROCLIST64><PROC><index>0</index>"},
         {"process list without PROCLIST", "", "<LIST><PROCLIST64>" + proc("0", "p0") + "</PROCLIST64></LIST>"},
+        {"process list nested 40000 levels deep", "",
+         "<PROCLIST><PROCLIST64>" + proc("0", "p0") + deepElements + "</PROCLIST64></PROCLIST>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

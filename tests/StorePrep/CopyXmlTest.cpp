@@ -6,6 +6,7 @@
 
 #include <boost/property_tree/ptree.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -265,6 +266,11 @@ TEST_F(CopyXmlTest, ExpandsRedirectReferences)
 TEST_F(CopyXmlTest, UnreadableListsCopyNothing)
 {
     const fs::path folder = testsupport::makeTempDir("lists");
+    std::string deepElements;
+    for (int level = 0; level < 40000; ++level)
+        deepElements += "<x>";
+    for (int level = 0; level < 40000; ++level)
+        deepElements += "</x>";
     file(src / "a.dll", "a");
     const std::string entry =
         "<FileCopy><src>" + (src / "a.dll").string() + "</src><dstDir>" + dst.string() + "</dstDir></FileCopy>";
@@ -277,6 +283,7 @@ TEST_F(CopyXmlTest, UnreadableListsCopyNothing)
         {"notxml.xml", "just text " + entry},
         {"empty.xml", ""},
         {"wrongroot.xml", "<LIST><COPY64>" + entry + "</COPY64></LIST>"},
+        {"deep.xml", "<COPY><COPY64>" + entry + deepElements + "</COPY64></COPY>"},
     };
     for (const auto& c : cases) {
         writeFileBytes(folder / c.name, c.text);
@@ -290,6 +297,21 @@ TEST_F(CopyXmlTest, UnreadableListsCopyNothing)
     writeFileBytes(folder / "only32.xml", "<COPY><COPY32>" + entry + "</COPY32></COPY>");
     EXPECT_EQ(runCopyXml((folder / "only32.xml").string()), 0);
     EXPECT_FALSE(fs::exists(dst));
+}
+
+TEST_F(CopyXmlTest, DeeplyNestedListEndsWithOneLineOnStandardError)
+{
+    // 40000 levels of well-formed nesting, about 840 KB.
+    std::string nestedEntries;
+    for (int level = 0; level < 40000; ++level)
+        nestedEntries += "<FileCopy>";
+    for (int level = 0; level < 40000; ++level)
+        nestedEntries += "</FileCopy>";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run(nestedEntries), -1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("elements nested deeper than 256 levels"), std::string::npos) << err;
 }
 
 TEST_F(CopyXmlTest, CopyErrorsStopTheRunAndKeepEarlierCopies)

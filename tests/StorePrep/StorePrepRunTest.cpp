@@ -2,6 +2,7 @@
 // a Store package folder and fake explorer.exe of the test.
 #include "KvRegistry.h"
 #include "support/ChildProcess.h"
+#include "support/OtherUser.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -186,6 +187,27 @@ TEST_F(StorePrepRun, PreparesTheStorePackageAndStartsTheStoreApplication)
     const std::wstring shared = L"SOFTWARE\\Apple Inc.\\Apple Mobile Device Support\\Shared";
     EXPECT_EQ(registry.stringValue(Root::LocalMachine, shared, L"Package"), package.wstring() + L"\\AMDS32");
     EXPECT_EQ(explorerCall(), (fakeBin / "explorer.exe").string() + "\t" + StoreAppArgument + "\n");
+}
+
+TEST_F(StorePrepRun, LinkAnotherUserPlantedForImplRegIsNotFollowed)
+{
+    if (!testsupport::OtherUser::available())
+        GTEST_SKIP() << "needs root to act as a second user";
+    const fs::path shared = testsupport::makeSharedTempDir();
+    const testsupport::VictimFolder victim;
+    const fs::path folder = shared / "Tessarin" / "InstallProc";
+    ASSERT_TRUE(testsupport::OtherUser::does([&] {
+        return testsupport::plantFolder(shared / "Tessarin") && testsupport::plantFolder(folder) &&
+               testsupport::plantLink(victim.file(), folder / "impl.reg.partial") &&
+               testsupport::plantLink(victim.file(), folder / "impl.reg");
+    }));
+    setenv("TMPDIR", shared.c_str(), 1);
+
+    ASSERT_EQ(run(), 0);
+    EXPECT_TRUE(victim.untouched());
+    EXPECT_TRUE(imported());
+    const fs::path own = shared / ("Tessarin-" + std::to_string(::geteuid())) / "InstallProc" / "impl.reg";
+    EXPECT_NE(readFileBytes(own).find("AirTrafficHostDLL"), std::string::npos);
 }
 
 TEST_F(StorePrepRun, RunningProcessNeedsNoStart)

@@ -4,7 +4,9 @@
 #include <boost/property_tree/ini_parser.hpp>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <future>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -86,6 +88,15 @@ TEST(RedirectIni, ResolvesTheVariableTable)
          {{"A", "32"}, {"B", "32"}},
          {},
          "32"},
+        {"replaced text is scanned again in the same pass",
+         "[WORKARG]\nredirectCount=1\n[StrEqual64]\nA={%B%}\nB={%C%}\nC=x\n",
+         {{"A", "x"}, {"B", "x"}}},
+        {"a reference formed where a replacement meets the text before it",
+         "[WORKARG]\nredirectCount=1\n[StrEqual64]\nT={{%B%}\nB=%C%}\nC=x\n",
+         {{"T", "x"}, {"B", "%C%}"}}},
+        {"a reference formed where a replacement meets the text after it",
+         "[WORKARG]\nredirectCount=1\n[StrEqual64]\nT={%B%}C%}!\nB={%\nC=x\n",
+         {{"T", "x!"}}},
         {"a self reference stays",
          "[StrEqual64]\nA={%A%}x\n",
          {{"A", "{%A%}x"}}},
@@ -117,6 +128,69 @@ TEST(RedirectIni, CyclesThatGrowEveryPassStopAtTheLengthBound)
     EXPECT_LE(c.size(), CRedirectIni::MaxExpandedLength);
     EXPECT_GT(c.size(), CRedirectIni::MaxExpandedLength / 2);
     EXPECT_EQ(c.find_first_not_of("{%B}"), std::string::npos);
+}
+
+// A file of a few hundred kilobytes must neither take long nor expand without
+// bound: each text stays within MaxExpandedLength, the table within
+// MaxTableSize, and the work stays linear.
+TEST(RedirectIni, ExpansionIsBoundedInSizeAndTime)
+{
+    std::string doubling = "[StrEqual64]\nV0=" + std::string(64, 'x') + "\n";
+    for (int i = 1; i <= 10; ++i)
+        doubling += "V" + std::to_string(i) + "={%V" + std::to_string(i - 1) + "%}{%V" + std::to_string(i - 1) + "%}\n";
+    std::string manyCopies = doubling;
+    for (int i = 0; i < 20000; ++i)
+        manyCopies += "W" + std::to_string(i) + "={%V10%}\n";
+    ASSERT_GT(manyCopies.size(), 250000u);
+    std::string emptyReferences = "[StrEqual64]\nE=\nMANY=" ;
+    for (int i = 0; i < 50000; ++i)
+        emptyReferences += "{%E%}";
+    emptyReferences += "end\n";
+
+    auto loads = std::async(std::launch::async, [&] {
+        CRedirectIni copies(writeIni(manyCopies), {}, std::string("/tool"));
+        try {
+            copies.readIni();
+            ADD_FAILURE() << "a table of 1.3 GB was built";
+        } catch (const boost::property_tree::ini_parser_error& e) {
+            EXPECT_EQ(e.message(), "the variables expand to more than 1 MiB");
+        }
+        CRedirectIni fine(writeIni(doubling), {}, std::string("/tool"));
+        fine.readIni();
+        EXPECT_EQ(fine.value("V10"), std::string(64 * 1024, 'x'));
+
+        CRedirectIni empties(writeIni(emptyReferences), {}, std::string("/tool"));
+        empties.readIni();
+        EXPECT_EQ(empties.value("MANY"), "end");
+
+        // B grows by "{%]" on every pass and would need thousands of passes.
+        CRedirectIni creeping(writeIni("[WORKARG]\nredirectCount=100000000\n[StrEqual64]\nB={%C%}{%C%}\nC={%C%}{%]\n"),
+                              {}, std::string("/tool"));
+        try {
+            creeping.readIni();
+            ADD_FAILURE() << "passes without end";
+        } catch (const boost::property_tree::ini_parser_error& e) {
+            EXPECT_EQ(e.message(), "expanding the variables takes too long");
+        }
+    });
+    ASSERT_EQ(loads.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    loads.get();
+}
+
+TEST(RedirectIni, ReferencesNestDeepOnlyToABound)
+{
+    std::string chain = "[WORKARG]\nredirectCount=0\n[StrEqual64]\n";
+    for (int i = 0; i < 100; ++i)
+        chain += "V" + std::to_string(i) + "={%V" + std::to_string(i + 1) + "%}\n";
+    chain += "V100=end\n";
+    CRedirectIni ini(writeIni(chain), {}, std::string("/tool"));
+    ini.readIni();
+    std::string shallow = "{%V50%}";
+    ini.expand(shallow);
+    EXPECT_EQ(shallow, "end");
+    std::string deep = "{%V0%}";
+    ini.expand(deep);
+    EXPECT_EQ(deep, "{%V" + std::to_string(CRedirectIni::MaxNesting) + "%}");
 }
 
 TEST(RedirectIni, ExpandRewritesCallerTexts)

@@ -10,6 +10,7 @@
 
 #include "support/ChildProcess.h"
 #include "support/DeviceFixture.h"
+#include "support/OtherUser.h"
 #include "support/QtWait.h"
 #include "support/TestEnv.h"
 
@@ -23,23 +24,19 @@
 #include <csignal>
 #include <filesystem>
 #include <ostream>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Under AddressSanitizer the children leave the crash signals to the program
-// and ignore what Qt's platform plugins (screens, the X11 plugin's D-Bus
-// link) never free.
+// Under AddressSanitizer the children leave the crash signals to the program;
+// what system libraries never free is left out by the build's defaults.
 void prepareSanitizedChildren()
 {
 #if defined(__SANITIZE_ADDRESS__)
-    const QString suppressions = QDir::tempPath() + QStringLiteral("/lsan.supp");
-    testsupport::writeFileBytes(suppressions.toStdString(),
-                                "leak:QGuiApplicationPrivate::createPlatformIntegration\nleak:libdbus-1.so\n");
     qputenv("ASAN_OPTIONS", "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0:"
                             "allow_user_segv_handler=1");
-    qputenv("LSAN_OPTIONS", "fast_unwind_on_malloc=0:suppressions=" + suppressions.toUtf8());
 #endif
 }
 
@@ -82,6 +79,25 @@ TEST_P(CrashTest, LeavesExactlyOneReport)
     EXPECT_TRUE(name.match(reports.front()).hasMatch()) << reports.front().toStdString();
     const std::string text = testsupport::readFileBytes(folder.filePath(reports.front()).toStdString());
     EXPECT_EQ(text.rfind("signal " + std::to_string(c.signal) + " ", 0), 0u) << text;
+}
+
+TEST(CrashReport, FolderLinkedByAnotherUserIsNotFollowed)
+{
+    if (!testsupport::OtherUser::available())
+        GTEST_SKIP() << "needs root to act as a second user";
+    prepareSanitizedChildren();
+    const fs::path shared = testsupport::makeSharedTempDir();
+    const testsupport::VictimFolder victim;
+    ASSERT_TRUE(testsupport::OtherUser::does([&] { return testsupport::plantLink(victim.path(), shared / "Tessarin"); }));
+    qputenv("TMPDIR", QByteArray::fromStdString(shared.string()));
+    const int pid = testsupport::startProgram(testsupport::testProgram("crash_child"), {"segv"});
+    ASSERT_NE(testsupport::waitProgram(pid), 0);
+
+    EXPECT_TRUE(victim.untouched());
+    const fs::path own = shared / ("Tessarin-" + std::to_string(::geteuid()));
+    ASSERT_TRUE(fs::is_directory(own));
+    EXPECT_EQ(std::distance(fs::directory_iterator(own), fs::directory_iterator()), 1);
+    EXPECT_EQ(fs::status(own).permissions(), fs::perms::owner_all);
 }
 
 INSTANTIATE_TEST_SUITE_P(Crashes, CrashTest,

@@ -6,10 +6,10 @@
 
 #include "ThreadHandOver.h"
 
+#include "support/SelfRun.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -194,22 +194,18 @@ TEST_P(HandOver, ReportsOnlyRacesOfOurOwn)
 #if !defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "needs a ThreadSanitizer build";
 #endif
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(kCaseVariable), QString::fromLatin1(GetParam().name));
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(), QStringList());
-    ASSERT_TRUE(child.waitForFinished(120000));
-    const QString report = QString::fromLocal8Bit(child.readAllStandardError());
+    const testsupport::SelfRun child = testsupport::runSelf(kCaseVariable, GetParam().name);
+    ASSERT_TRUE(child.finished);
+    const QString& report = child.standardError;
     const bool raced = report.contains(QStringLiteral("WARNING: ThreadSanitizer: data race"));
     EXPECT_EQ(raced, GetParam().raceReported) << report.toStdString();
     if (GetParam().raceReported) {
         // On the counter, in the copy constructor that Qt called for a queued copy.
         EXPECT_TRUE(report.contains(QStringLiteral("RacyValue::copies")));
         EXPECT_TRUE(report.contains(QStringLiteral("QMetaType::create")));
-        EXPECT_NE(child.exitCode(), 0);
+        EXPECT_NE(child.exitCode, 0);
     } else {
-        EXPECT_EQ(child.exitCode(), 0) << report.toStdString();
+        EXPECT_EQ(child.exitCode, 0) << report.toStdString();
     }
 }
 
