@@ -2,12 +2,12 @@
 
 #include "widgets/Box.h"
 #include "device/DevCategory.h"
-#include "device/Placeholders.h"
 #include "download/DownLoadPage.h"
 #include "core/controller/DeviceFacts.h"
 #include "device/NoDevicePage.h"
 #include "core/usage/StatProbeApi.h"
 #include "device/SwitchBar.h"
+#include "transfer/OneClickWizard.h"
 #include "core/controller/UIController.h"
 
 #include <string>

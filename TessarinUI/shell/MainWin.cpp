@@ -8,6 +8,7 @@
 #include "shell/BackupItemsExec.h"
 #include "core/controller/DevInfoExec.h"
 #include "device/DevMgrPage.h"
+#include "transfer/OneClickWizard.h"
 #include "core/controller/DevStateNotify.h"
 #include "widgets/DisconnectNotice.h"
 #include "core/text/DisplayText.h"
@@ -87,6 +88,9 @@ CMainWin::CMainWin(QWidget* parent)
     m_devMgrPage = new CDevMgrPage(this);
     m_tab->addTab(m_devMgrPage);
     connect(m_devMgrPage, &CDevMgrPage::sigShowTitleIcon, this, &CMainWin::sigShowTitleIcon);
+    // The 1-Click wizard answers Back and enables it.
+    connect(this, &CMainWin::sigBack, m_devMgrPage->oneClickPage(), &CTransTypeSelect::onBack);
+    connect(m_devMgrPage->oneClickPage(), &CTransTypeSelect::sigEanbleBack, this, &CMainWin::onEanbleBack);
     m_devMgrPage->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
     // The controller (and with it the device signals) exists before anyone subscribes.

@@ -81,3 +81,12 @@ bool CSyncTaskMgr::stopAndWaitAll(int timeoutMs)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return WorkerThread::liveCount() == 0;
 }
+
+CThreadOwerObj* taskOwnerOf(QObject* object)
+{
+    for (QObject* o = object; o; o = o->parent()) {
+        if (auto* owner = dynamic_cast<CThreadOwerObj*>(o))
+            return owner;
+    }
+    return nullptr;
+}

@@ -11,6 +11,7 @@
 #include <memory>
 
 class CSyncBase;
+class QObject;
 
 class CThreadOwerObj
 {
@@ -64,3 +65,7 @@ public:
 private:
     QMap<CThreadOwerObj*, QVector<CSyncBase*>> m_tasks;
 };
+
+// The nearest task owner among object and its ancestors, or null: a page
+// inside a window that owns tasks runs its work as that window's.
+CThreadOwerObj* taskOwnerOf(QObject* object);

@@ -5,8 +5,8 @@
 #include "device/DevCategory.h"
 #include "device/DevMgrPage.h"
 #include "DevicePageEnv.h"
-#include "device/Placeholders.h"
 #include "device/SwitchBar.h"
+#include "transfer/OneClickWizard.h"
 #include "widgets/PushButton.h"
 #include "widgets/Tab.h"
 #include "widgets/TipBar.h"
@@ -192,11 +192,14 @@ TEST(DevicePage, LastDeviceLeavingClosesTheOneClickWizard)
     auto* page = new CDevMgrPage(&window);
     env.setReady(1, true);
     page->addDevice(1);
-    EXPECT_EQ(page->oneClickPage()->closeCount(), 0);
+    CTransTypeSelect* oneClick = page->oneClickPage();
+    oneClick->openWizard(TRANS_PC2DEVICE);
+    ASSERT_NE(oneClick->wizard(), nullptr);
+    EXPECT_EQ(oneClick->currentIndex(), 1);
     env.setReady(1, false);
     page->removeDevice(1);
-    EXPECT_EQ(page->oneClickPage()->closeCount(), 1);
-    EXPECT_EQ(page->oneClickPage()->currentIndex(), 0);
+    EXPECT_EQ(oneClick->wizard(), nullptr);
+    EXPECT_EQ(oneClick->currentIndex(), 0);
     EXPECT_TRUE(page->isToolbarHidden());
 }
 

@@ -112,6 +112,17 @@ void ShownProgram::open()
     EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
 }
 
+ShownProgram::DemoDevices ShownProgram::openWithDemoDevices()
+{
+    const fs::path phone = addDemoDevice("Demo iPhone", {"--index", "1"});
+    const fs::path tablet = addDemoDevice("Demo iPad", {"--ipad", "--index", "2", "--name", "Demo iPad"});
+    open();
+    if (!waitForDevice() ||
+        !testsupport::waitUntil([] { return CUIController::instance()->getDevList(-1).size() == 2; }))
+        return {};
+    return {phone, tablet};
+}
+
 CDevMgrPage& ShownProgram::devicePage() const
 {
     return *m_window->devicePage();

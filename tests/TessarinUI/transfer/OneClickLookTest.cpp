@@ -18,7 +18,7 @@
 #include "core/controller/UIController.h"
 #include "core/settings/ResourceFiles.h"
 #include "device/DevMgrPage.h"
-#include "device/Placeholders.h"
+#include "transfer/OneClickWizard.h"
 #include "widgets/Box.h"
 #include "widgets/CheckBox.h"
 #include "widgets/SyncButton.h"

@@ -128,8 +128,6 @@ void PrintTo(const FileBytes& file, std::ostream* out)
     *out << file.bytes.size() << " bytes, digest " << std::hex << hash << std::dec;
 }
 
-namespace {
-
 Files filesIn(const fs::path& folder)
 {
     Files files;
@@ -141,8 +139,6 @@ Files filesIn(const fs::path& folder)
     }
     return files;
 }
-
-} // namespace
 
 Files TransferEnv::storedFiles(int device, int type) const
 {

@@ -46,6 +46,8 @@ struct FileBytes
 void PrintTo(const FileBytes& file, std::ostream* out);
 // File name -> bytes.
 using Files = std::map<std::string, FileBytes>;
+// The files of a folder (not its sub-folders), hidden ones left out.
+Files filesIn(const fs::path& folder);
 // The named files of files.
 Files filesOf(const Files& files, std::initializer_list<const char*> names);
 // A side as the windows fill it.

@@ -79,11 +79,10 @@ class TransferLook : public ::testing::TestWithParam<int>
 protected:
     void SetUp() override
     {
-        iphone = program.addDemoDevice("Demo iPhone", {"--index", "1"});
-        ipad = program.addDemoDevice("Demo iPad", {"--ipad", "--index", "2", "--name", "Demo iPad"});
-        program.open();
-        ASSERT_TRUE(program.waitForDevice());
-        ASSERT_TRUE(testsupport::waitUntil([] { return CUIController::instance()->getDevList(-1).size() == 2; }));
+        const ShownProgram::DemoDevices devices = program.openWithDemoDevices();
+        ASSERT_FALSE(devices.phone.empty());
+        iphone = devices.phone;
+        ipad = devices.tablet;
         popups = std::make_unique<testsupport::PopupAnswerer>();
         popups->passOver([](QWidget* window) { return qobject_cast<CTransforWizard*>(window) != nullptr; });
     }

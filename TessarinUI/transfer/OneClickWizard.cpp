@@ -1,0 +1,434 @@
+#include "transfer/OneClickWizard.h"
+
+#include "transfer/DoCopyExec.h"
+#include "transfer/LocalBrowse.h"
+#include "transfer/OneClickPreparePage.h"
+#include "transfer/OneClickProgressPage.h"
+#include "transfer/OneClickResultPage.h"
+#include "transfer/TipTransPages.h"
+#include "transfer/TransWindows.h"
+#include "transfer/TransferArea.h"
+
+#include "core/controller/DeviceFacts.h"
+#include "core/controller/UIController.h"
+#include "core/settings/ResourceFiles.h"
+#include "core/tasks/OperationIds.h"
+#include "core/tasks/SyncExec.h"
+#include "core/usage/StatProbeApi.h"
+#include "widgets/Box.h"
+#include "widgets/TipBar.h"
+#include "widgets/TipWindow.h"
+
+#include "ThreadHandOver.h"
+
+#include <QEvent>
+#include <QFileInfo>
+#include <QGraphicsDropShadowEffect>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPointer>
+
+int sideKindOf(const CPrepareData& side, bool isSource)
+{
+    if (side.mode == (isSource ? TRANS_PC2DEVICE : TRANS_DEVICE2PC))
+        return 2;
+    if (side.ids.empty())
+        return 0;
+    return deviceType(side.ids.front().toInt()) == 1 ? 1 : 0;
+}
+
+bool isSideUsable(const CPrepareData& side, bool isSource)
+{
+    if (!side.hasSource())
+        return false;
+    if (!isSource)
+        return true;
+    // A bare device id (or -1) is what the side selection put there when
+    // nothing was gathered: there is nothing to copy.
+    for (const CKvID& id : side.ids) {
+        if (id.size() < 2 * sizeof(int32_t))
+            return false;
+    }
+    if (side.paths.empty())
+        return true;
+    const QFileInfo first(side.paths.front());
+    return first.exists() && first.isFile();
+}
+
+CTypeselectBtn::CTypeselectBtn(int mode, QWidget* parent)
+    : CDrawLineWidget(parent), CUIObject(CKvID(mode)), m_icon(new QLabel), m_text(new QLabel)
+{
+    if (mode == TRANS_DEVICE2PC)
+        setFixedSize(320, 480);
+    else
+        setFixedSize(280, 480);
+    auto* box = new CVBox;
+    setLayout(box);
+    box->setSpacing(24);
+    box->setContentsMargins(20, 0, 20, 0);
+    box->addSpacer(0, 0);
+    const QString picture = mode == TRANS_PC2DEVICE     ? QStringLiteral("../res/transfer/c2p.png")
+                            : mode == TRANS_DEVICE2DEVICE ? QStringLiteral("../res/transfer/p2p.png")
+                                                          : QStringLiteral("../res/transfer/p2c.png");
+    const QPixmap icon(resPath(picture));
+    m_icon->setPixmap(icon);
+    box->addWidget(m_icon, 0, Qt::AlignHCenter);
+    m_text->setObjectName(QStringLiteral("CTypeselectBtnText"));
+    m_text->setWordWrap(true);
+    m_text->setMinimumSize(icon.width(), 60);
+    m_text->setAlignment(Qt::AlignCenter);
+    box->addWidget(m_text);
+    box->addSpacer(0, 0);
+    setCornerRadius(2, 2);
+    setAttribute(Qt::WA_Hover);
+    retranslate();
+}
+
+void CTypeselectBtn::retranslate()
+{
+    if (m_hovered) {
+        m_text->setStyleSheet(QStringLiteral(
+            "QLabel#CTypeselectBtnText { font-size: 24px; font-weight: bold; color: rgba(107, 125, 247, 1);}"));
+        auto* shadow = new QGraphicsDropShadowEffect(this);
+        shadow->setOffset(0, 4);
+        shadow->setBlurRadius(8);
+        shadow->setColor(QColor(129, 144, 255, 128));
+        setGraphicsEffect(shadow);
+    } else {
+        m_text->setStyleSheet(QStringLiteral("QLabel#CTypeselectBtnText { font-size: 20px;color: rgba(78, 83, 163, 1); }"));
+        setGraphicsEffect(nullptr);
+    }
+    m_text->setText(C1ClickProgressPage::modeText(mode()));
+    setBorderLines(m_hovered ? AllLines : 0);
+    QLinearGradient gradient(rect().topLeft(), rect().topRight());
+    gradient.setColorAt(0, QColor(90, 199, 249));
+    gradient.setColorAt(1, QColor(124, 128, 255));
+    QPen pen(QBrush(gradient), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    pen.setCosmetic(true);
+    setPenBrush(pen, QBrush(Qt::white));
+    update();
+}
+
+void CTypeselectBtn::enterEvent(QEvent* event)
+{
+    m_hovered = isEnabled();
+    retranslate();
+    CDrawLineWidget::enterEvent(event);
+}
+
+void CTypeselectBtn::leaveEvent(QEvent* event)
+{
+    m_hovered = false;
+    retranslate();
+    CDrawLineWidget::leaveEvent(event);
+}
+
+bool CTypeselectBtn::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowDeactivate) {
+        m_hovered = false;
+    } else if (event->type() == QEvent::HoverMove && m_hovered != isEnabled()) {
+        m_hovered = isEnabled();
+        retranslate();
+    }
+    return CDrawLineWidget::event(event);
+}
+
+CTransTypeSelect::CTransTypeSelect(QWidget* parent) : CTab(parent)
+{
+    auto* row = new CDrawLineWidget;
+    auto* box = new CHBox;
+    row->setLayout(box);
+    box->setContentsMargins(36, 50, 36, 85);
+    box->addSpacer(0, 0);
+    box->setSpacing(24);
+    for (int mode : {TRANS_PC2DEVICE, TRANS_DEVICE2PC, TRANS_DEVICE2DEVICE}) {
+        auto* tile = new CTypeselectBtn(mode);
+        connect(tile, &CDrawLineWidget::clicked, this, &CTransTypeSelect::onBtnClicked);
+        box->addWidget(tile);
+        m_tiles.append(tile);
+    }
+    box->addSpacer(0, 0);
+    addTab(row);
+    usageCategory = L"1click_trans_mode_select";
+}
+
+C1ClickPageWizard* CTransTypeSelect::wizard() const
+{
+    for (int i = 1; i < count(); ++i) {
+        if (auto* w = qobject_cast<C1ClickPageWizard*>(widget(i)))
+            return w;
+    }
+    return nullptr;
+}
+
+void CTransTypeSelect::onBtnClicked()
+{
+    auto* tile = qobject_cast<CTypeselectBtn*>(sender());
+    if (tile)
+        openWizard(tile->mode());
+}
+
+void CTransTypeSelect::openWizard(int mode)
+{
+    const int position = mode == TRANS_PC2DEVICE ? 1 : mode == TRANS_DEVICE2DEVICE ? 3 : 2;
+    writeUsageAction(L"1click_trans_mode_select", L"mode", position, 1);
+    CUIController* controller = CUIController::instance();
+    if (mode == TRANS_DEVICE2DEVICE && controller && controller->getDevList(-1).size() <= 1) {
+        TipWindow tip(QObject::tr("Please connect 2 devices at least."), this);
+        tip.exec();
+        return;
+    }
+    if (wizard())
+        return;
+    auto* page = new C1ClickPageWizard(mode);
+    connect(page, &C1ClickPageWizard::sigBack, this, &CTransTypeSelect::onDestroy1Click);
+    connect(page, &C1ClickPageWizard::sigEanbleBack, this, &CTransTypeSelect::sigEanbleBack);
+    addTab(page);
+    setCurrentIndex(count() - 1, true);
+    emit sigHideToolbar(true);
+}
+
+void CTransTypeSelect::onBack()
+{
+    if (C1ClickPageWizard* page = wizard(); page && currentWidget() == page)
+        page->onBack();
+}
+
+void CTransTypeSelect::onDestroy1Click()
+{
+    QList<QWidget*> leaving;
+    for (int i = 1; i < count(); ++i) {
+        auto* page = qobject_cast<C1ClickPageWizard*>(widget(i));
+        if (!page)
+            continue;
+        if (page->isTransferStarted()) {
+            page->onNoItemBack();
+        } else {
+            // A load still running ends here, not once the wizard is deleted.
+            page->stopTasks();
+            emit sigHideToolbar(false);
+            leaving.append(page);
+        }
+    }
+    for (QWidget* page : leaving)
+        removeTab(indexOf(page));
+}
+
+void CTransTypeSelect::close1Click()
+{
+    if (auto* page = qobject_cast<C1ClickPageWizard*>(widget(1)))
+        emit page->sigBack();
+}
+
+namespace {
+
+// One process-wide counter would collide with the other operations of the
+// device library; the wizard takes its ids where every operation does.
+CKvID nextOperationId()
+{
+    return newOperationId();
+}
+
+}  // namespace
+
+C1ClickPageWizard::C1ClickPageWizard(int mode, QWidget* parent)
+    : CDrawLineWidget(parent), m_mode(mode), m_operationId(nextOperationId())
+{
+    registerTransferMetaTypes();
+    auto* box = new CVBox;
+    setLayout(box);
+    m_lowVersionBar = new CLowVersionTipBar(nullptr);
+    box->addWidget(m_lowVersionBar, 0);
+    m_lowVersionBar->hide();
+    m_tab = new CTab;
+    box->addWidget(m_tab, 1);
+    createPreparePage();
+    usageCategory = L"1click_trans_confirm";
+}
+
+C1ClickPageWizard::~C1ClickPageWizard()
+{
+    stopTasks();
+}
+
+void C1ClickPageWizard::createPreparePage()
+{
+    m_transferStarted = false;
+    auto* page = new C1ClickPreparePage(m_mode);
+    CSrcSelect* sides = page->srcSelect();
+    CTypeSelect* content = page->typeSelect();
+    connect(this, &C1ClickPageWizard::sigGetPrepareData, sides, &CSrcSelect::onPrepareSrc);
+    connect(this, &C1ClickPageWizard::sigGetPrepareData, content, &CTypeSelect::onPrepareSrc);
+    connect(this, &C1ClickPageWizard::sigGetSelectedCategoryType, content, &CTypeSelect::onGetSelectedCategoryType);
+    connect(this, &C1ClickPageWizard::sigGetiCloudSwitchOn, content, &CTypeSelect::onGetiCloudSwitchOnTypes);
+    connect(this, &C1ClickPageWizard::sigGetSrcDevID, content, &CTypeSelect::onGetSrcDevID);
+    connect(page, &C1ClickPreparePage::sigAboutToTransfer, this, &C1ClickPageWizard::onAboutToTransfer);
+    connect(page->transferArea(), &CTransferArea::sigDisableBack, this, &C1ClickPageWizard::onDisableBack);
+    connect(sides, &CSrcSelect::sigShowLowTipBar, m_lowVersionBar, &QWidget::setVisible);
+    m_tab->addTab(page);
+    page->init();
+}
+
+void C1ClickPageWizard::showPage(QWidget* page)
+{
+    m_tab->addTab(page);
+    m_tab->setCurrentIndex(m_tab->count() - 1, true);
+}
+
+void C1ClickPageWizard::onAboutToTransfer(int mask)
+{
+    usageCategory.clear();
+    m_transferStarted = true;
+    QWidget* page = nullptr;
+    if (mask & (4 | 8))
+        page = createiCloudPage(mask);
+    else if (mask & 2)
+        page = createPWProtectedPage(mask & ~2);
+    auto* tip = qobject_cast<CTipTransPageBase*>(page);
+    if (!tip) {
+        doTransfer();
+        return;
+    }
+    connect(tip, &CTipTransPageBase::sigContinue, this, &C1ClickPageWizard::onAboutToTransfer,
+            Qt::QueuedConnection);
+    connect(tip, &CTipTransPageBase::sigDoCheck, this, &C1ClickPageWizard::onDisableBack);
+    connect(this, &C1ClickPageWizard::sigGetUEKeyData, tip, &CTipTransPageBase::onGetUEKeyData);
+    showPage(tip);
+    onDisableBack(false);
+}
+
+QWidget* C1ClickPageWizard::createiCloudPage(int mask)
+{
+    QVector<CKvID> categories;
+    emit sigGetiCloudSwitchOn(categories);
+    const int dev = categories.isEmpty() ? -1 : categories.first().toInt();
+    categories.clear();
+    if (mask & 4)
+        categories.append(CKvID(dev) + CKvID(29));
+    if (mask & 8)
+        categories.append(CKvID(dev) + CKvID(26));
+    auto* page = new CiCloudSwitchOnTransPage(m_mode, mask);
+    page->setCategories(categories);
+    return page;
+}
+
+QWidget* C1ClickPageWizard::createPWProtectedPage(int mask)
+{
+    if (m_mode != TRANS_DEVICE2PC)
+        return nullptr;
+    int dev = -1;
+    emit sigGetSrcDevID(dev);
+    if (dev == -1)
+        return nullptr;
+    auto* page = new CPWProtectedTransPage(m_mode, mask);
+    page->setID(CKvID(dev));
+    return page;
+}
+
+void C1ClickPageWizard::doTransfer()
+{
+    emit sigEanbleBack(false);
+    CPrepareData src;
+    CPrepareData des;
+    emit sigGetPrepareData(src, des);
+    if (!isSideUsable(src, true) || !isSideUsable(des, false)) {
+        showNoItemPage(src, des);
+        emit sigEanbleBack(true);
+        return;
+    }
+    QPointer<C1ClickProgressPage> progress = new C1ClickProgressPage(m_mode);
+    QVector<int> groups;
+    emit sigGetSelectedCategoryType(groups);
+    progress->setSelectedGroups(groups);
+    progress->setSideKinds(sideKindOf(src, true), sideKindOf(des, false));
+    connect(progress, &C1ClickProgressPage::sigGetCurOperID, this, &C1ClickPageWizard::onGetCurOperateID);
+    showPage(progress);
+
+    auto exec = std::make_unique<CDoCopyExec>(false, m_notDecrypt);
+    connect(exec.get(), &CDoCopyExec::sigGetOperID, this, &C1ClickPageWizard::onGetOperateID,
+            Qt::BlockingQueuedConnection);
+    // The folder the export goes to, where View will look.
+    const QString folder = exportFolderPath(des.paths.empty() ? defaultTransferFolder(false) : des.paths.front());
+    QPointer<C1ClickPageWizard> alive(this);
+    const quint64 status = DO_EXEC(nullptr, this, std::move(exec), &CDoCopyExec::doCopy, src, des);
+    if (!alive)
+        return;
+    // The flow started again meanwhile (the last device left): its fresh
+    // prepare page stays; no result lands on it.
+    if (!progress || m_tab->indexOf(progress) == m_tab->count()) {
+        emit sigEanbleBack(true);
+        return;
+    }
+    const int destination = des.ids.empty() ? 0 : des.ids.front().toInt();
+    auto* result = new C1ClickResultPage(m_operationId + CKvID(destination), m_mode);
+    if (result->failedCount() + result->totalCount() == 0 && status == 0) {
+        showNoItemPage(src, des);
+        result->deleteLater();
+    } else {
+        m_transferStarted = false;
+        result->setExportFolder(folder);
+        connect(result, &C1ClickResultPage::sigComplete, this, &C1ClickPageWizard::onBack);
+        showPage(result);
+    }
+    emit sigEanbleBack(true);
+}
+
+void C1ClickPageWizard::showNoItemPage(const CPrepareData& src, const CPrepareData&)
+{
+    emit sigEanbleBack(true);
+    auto* page = new CNoItemTransPage(m_mode);
+    connect(page, &CTipTransPageBase::sigContinue, this, &C1ClickPageWizard::onNoItemBack, Qt::QueuedConnection);
+    QString name;
+    if (m_mode == TRANS_PC2DEVICE) {
+        if (!src.paths.empty())
+            name = src.paths.front();
+    } else if (!src.ids.empty()) {
+        name = deviceName(src.ids.front().toInt());
+    }
+    page->setName(name);
+    showPage(page);
+}
+
+void C1ClickPageWizard::onNoItemBack()
+{
+    // What the pages were running belongs to the flow being left.
+    stopTasks();
+    m_tab->removeAllTabs();
+    createPreparePage();
+    emit sigEanbleBack(true);
+}
+
+void C1ClickPageWizard::onBack()
+{
+    stopTasks();
+    const std::wstring category = usageCategory;
+    QString tipCategory;
+    QString tipAction;
+    emit sigGetUEKeyData(tipCategory, tipAction);
+    emit sigBack();
+    if (!category.empty())
+        writeUsageAction(category.c_str(), L"back", 1, 1);
+    if (!tipCategory.isEmpty() && !tipAction.isEmpty())
+        writeUsageAction(tipCategory.toStdWString().c_str(), tipAction.toStdWString().c_str(), 2, 1);
+}
+
+void C1ClickPageWizard::onDisableBack(bool disable)
+{
+    emit sigEanbleBack(!disable);
+}
+
+void C1ClickPageWizard::onGetOperateID(CKvID* id)
+{
+    m_operationId = nextOperationId();
+    if (!id)
+        return;
+    *id = m_operationId;
+    handOver(id);
+}
+
+void C1ClickPageWizard::onGetCurOperateID(CKvID* id)
+{
+    if (id)
+        *id = m_operationId;
+}

@@ -1,0 +1,459 @@
+// The 1-Click Transfer from its direction tiles to the result or the
+// nothing-found page, over folder devices: the three directions with the
+// bytes that arrive, Back, the last device leaving while the copy runs, an
+// encrypted backup (a wrong, then the right password), contacts kept in
+// iCloud until the user switches it off, and a copy cancelled while the
+// progress page shows.
+
+#include "transfer/CategoryTiles.h"
+#include "transfer/DevEnumList.h"
+#include "transfer/LocalBrowse.h"
+#include "transfer/OneClickPreparePage.h"
+#include "transfer/OneClickProgressPage.h"
+#include "transfer/OneClickResultPage.h"
+#include "transfer/OneClickWizard.h"
+#include "transfer/TipTransPages.h"
+#include "transfer/TransferArea.h"
+
+#include "core/controller/UIController.h"
+#include "core/tasks/CoreMetaTypes.h"
+#include "widgets/DisconnectNotice.h"
+#include "widgets/PWProtectedContent.h"
+#include "widgets/SyncButton.h"
+#include "widgets/TransTitle.h"
+
+#include "TransferEnv.h"
+
+#include "DataType.h"
+#include "DevBridge.h"
+#include "DevBridgeTestControl.h"
+
+#include "support/PopupAnswerer.h"
+#include "support/QtWait.h"
+#include "support/TestEnv.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace transfertest;
+using testsupport::PopupAnswer;
+
+constexpr int kAnna = 1;
+constexpr int kBen = 2;
+
+// The device page's 1-Click place: the tile page in a window.
+class OneClickFlow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        registerCoreMetaTypes();
+        anna = &env.addDevice(kAnna, "Anna");
+        photos = {{"beach.jpg", {randomBytes(300000, 1)}}, {"dunes.jpg", {randomBytes(90000, 2)}}};
+        // Photos travel in their albums.
+        const int32_t album = anna->addContainer(DT_Album, "Holiday");
+        for (const auto& [name, file] : photos)
+            anna->addEntry(DT_Album, album, DT_Photo, anna->addMedia(DT_Photo, name, file.bytes));
+        songs = {{"one.mp3", {randomBytes(200000, 5)}}, {"two.mp3", {randomBytes(1 << 20, 6)}}};
+        for (const auto& [name, file] : songs)
+            anna->addMedia(DT_MusicAllSong, name, file.bytes);
+        ben = &env.addDevice(kBen, "Ben");
+        pc = testsupport::makeTempDir("pc");
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(tiles);
+        window.resize(1100, 760);
+    }
+
+    void start()
+    {
+        env.start();
+        armDisconnectNotice(kAnna);
+        armDisconnectNotice(kBen);
+        window.show();
+        QObject::connect(tiles, &CTransTypeSelect::sigEanbleBack, [this](bool on) { backStates << on; });
+    }
+
+    C1ClickPageWizard* open(int mode)
+    {
+        tiles->openWizard(mode);
+        return tiles->wizard();
+    }
+
+    static C1ClickPreparePage* preparePage(C1ClickPageWizard* wizard)
+    {
+        return qobject_cast<C1ClickPreparePage*>(wizard->pages()->currentWidget());
+    }
+
+    // Ticks exactly these data types on the prepare page's tiles.
+    static void tickOnly(C1ClickPreparePage* page, const QVector<int>& types)
+    {
+        for (CTypeItem* item : page->typeSelect()->typeGroup()->items()) {
+            for (CTypeSubItem* sub : item->panel()->subItems()) {
+                sub->setChecked(types.contains(sub->id()));
+                emit sub->sigCheckStateChanged();
+            }
+        }
+    }
+
+    // Runs action on the GUI thread once the copy call waits in its hold.
+    void whenCopyWaits(std::function<void()> action)
+    {
+        auto* timer = new QTimer(&window);
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, [timer, action] {
+            if (devbridgetest::heldCalls("DevBridge_ExportItems") < 1)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            action();
+        });
+        timer->start();
+    }
+
+    static void choose(CDevEnumList* list, int device)
+    {
+        list->comboBox()->setCurrentIndex(list->comboBox()->findData(device, Qt::UserRole));
+    }
+
+    // The device-to-PC prepare page of wizard with the source chosen, the
+    // types ticked and pc as the destination folder.
+    C1ClickPreparePage* prepareExport(C1ClickPageWizard* wizard, int source, const QVector<int>& types)
+    {
+        C1ClickPreparePage* page = preparePage(wizard);
+        if (!page)
+            return nullptr;
+        choose(page->srcSelect()->srcDevList(), source);
+        page->srcSelect()->desLocal()->onSelected({qpath(pc)});
+        tickOnly(page, types);
+        return page;
+    }
+
+    // Presses the transfer button; the flow runs until it waits for the user.
+    static void transfer(C1ClickPreparePage* page)
+    {
+        CTransferArea* area = page->transferArea();
+        area->onSetEnabled();
+        ASSERT_FALSE(area->isButtonDisabled());
+        area->onBtnClicked();
+        QApplication::processEvents();
+    }
+
+    template <typename Page>
+    static Page* current(C1ClickPageWizard* wizard)
+    {
+        return wizard ? qobject_cast<Page*>(wizard->pages()->currentWidget()) : nullptr;
+    }
+
+    TransferEnv env;
+    testsupport::PopupAnswerer popups{PopupAnswer::press(QStringLiteral("OK"))};
+    QWidget window;
+    CTransTypeSelect* tiles = new CTransTypeSelect;
+    testsupport::FixtureDevice* anna = nullptr;
+    testsupport::FixtureDevice* ben = nullptr;
+    Files photos;
+    Files songs;
+    fs::path pc;
+    QVector<bool> backStates;
+};
+
+TEST_F(OneClickFlow, DeviceToPcExportsTheTickedCategoriesByteForByte)
+{
+    start();
+    C1ClickPageWizard* wizard = open(TRANS_DEVICE2PC);
+    ASSERT_TRUE(wizard);
+    C1ClickPreparePage* page = prepareExport(wizard, kAnna, {DT_Photo, DT_MusicAllSong});
+    ASSERT_TRUE(page);
+    transfer(page);
+
+    auto* result = current<C1ClickResultPage>(wizard);
+    ASSERT_TRUE(result) << "no result page";
+    EXPECT_EQ(env.exportedFiles(pc, DT_Photo), photos);
+    EXPECT_EQ(env.exportedFiles(pc, DT_MusicAllSong), songs);
+    EXPECT_EQ(result->totalCount(), 4);
+    EXPECT_FALSE(result->hasFailed());
+    // The copy ran under the id the wizard handed out; its result page is read under it.
+    const auto exports = env.calls("DevBridge_ExportItems");
+    ASSERT_EQ(exports.size(), 1u);
+    EXPECT_NE(exports[0].arguments.find(std::to_wstring(wizard->operationId().toInt())), std::wstring::npos);
+    // View opens the folder the files went to.
+    EXPECT_TRUE(result->exportFolder().startsWith(qpath(pc) + QStringLiteral("/Exported by Tessarin")))
+        << result->exportFolder().toStdString();
+    // Back was disabled for the copy and enabled once the result showed.
+    ASSERT_FALSE(backStates.isEmpty());
+    EXPECT_TRUE(backStates.contains(false));
+    EXPECT_TRUE(backStates.last());
+    EXPECT_FALSE(wizard->isTransferStarted());
+
+    // Complete leaves the wizard for the tiles.
+    emit result->sigComplete();
+    EXPECT_EQ(tiles->wizard(), nullptr);
+    EXPECT_EQ(tiles->currentIndex(), 0);
+}
+
+TEST_F(OneClickFlow, DeviceToDeviceCopiesSongsToTheOtherDevice)
+{
+    start();
+    C1ClickPageWizard* wizard = open(TRANS_DEVICE2DEVICE);
+    ASSERT_TRUE(wizard);
+    C1ClickPreparePage* page = preparePage(wizard);
+    choose(page->srcSelect()->srcDevList(), kAnna);
+    EXPECT_EQ(page->srcSelect()->desDevList()->currentDevice(), kBen);
+    tickOnly(page, {DT_MusicAllSong});
+    transfer(page);
+
+    ASSERT_TRUE(current<C1ClickResultPage>(wizard));
+    EXPECT_EQ(env.storedFiles(kBen, DT_MusicAllSong), songs);
+    EXPECT_EQ(env.calls("DevBridge_CopyItems").size(), 1u);
+}
+
+TEST_F(OneClickFlow, PcToDeviceImportsTheFilesOfTheTickedTypesFromTheFolder)
+{
+    start();
+    fs::create_directories(pc / "inner");
+    testsupport::writeFileBytes(pc / "one.mp3", songs.at("one.mp3").bytes);
+    testsupport::writeFileBytes(pc / "inner" / "two.mp3", songs.at("two.mp3").bytes);
+    testsupport::writeFileBytes(pc / "notes.txt", "plain text");
+    C1ClickPageWizard* wizard = open(TRANS_PC2DEVICE);
+    C1ClickPreparePage* page = preparePage(wizard);
+    page->srcSelect()->srcLocal()->onSelected({qpath(pc)});
+    choose(page->srcSelect()->desDevList(), kBen);
+    tickOnly(page, {DT_MusicAllSong});
+    transfer(page);
+
+    ASSERT_TRUE(current<C1ClickResultPage>(wizard));
+    EXPECT_EQ(env.storedFiles(kBen, DT_MusicAllSong), songs);
+}
+
+// Nothing of what was ticked exists: the nothing-found page names the
+// source, and no copy call is made; "I got it" starts again.
+TEST_F(OneClickFlow, NothingFoundNamesTheSourceAndMakesNoCopy)
+{
+    struct Case
+    {
+        int mode;
+        QVector<int> types;
+        QString name;
+    };
+    start();
+    testsupport::writeFileBytes(pc / "notes.txt", "plain text");
+    for (const Case& c : {Case{TRANS_DEVICE2PC, {DT_Photo}, QStringLiteral("Ben")},
+                          Case{TRANS_PC2DEVICE, {DT_MusicAllSong}, qpath(pc)}}) {
+        SCOPED_TRACE(c.mode);
+        devbridgetest::clearCalls();
+        C1ClickPageWizard* wizard = open(c.mode);
+        ASSERT_TRUE(wizard);
+        C1ClickPreparePage* page = preparePage(wizard);
+        if (c.mode == TRANS_DEVICE2PC) {
+            choose(page->srcSelect()->srcDevList(), kBen);
+            page->srcSelect()->desLocal()->onSelected({qpath(pc)});
+        } else {
+            page->srcSelect()->srcLocal()->onSelected({qpath(pc)});
+            choose(page->srcSelect()->desDevList(), kBen);
+        }
+        tickOnly(page, c.types);
+        const CKvID firstId = wizard->operationId();
+        transfer(page);
+
+        auto* nothing = current<CNoItemTransPage>(wizard);
+        // No copy started: it would have asked for an operation id.
+        EXPECT_EQ(wizard->operationId(), firstId);
+        ASSERT_TRUE(nothing);
+        EXPECT_EQ(nothing->name(), c.name);
+        EXPECT_TRUE(nothing->title()->subTitle()->text().contains(c.name));
+        EXPECT_FALSE(nothing->skipLink()->isVisible());
+        EXPECT_TRUE(env.calls("DevBridge_ExportItems").empty());
+        EXPECT_TRUE(env.calls("DevBridge_ImportFiles").empty());
+
+        nothing->button()->click();
+        testsupport::waitUntil([&] { return preparePage(wizard) != nullptr; });
+        EXPECT_TRUE(preparePage(wizard));
+        EXPECT_FALSE(wizard->isTransferStarted());
+        // Back on a fresh prepare page leaves the wizard.
+        tiles->onBack();
+        EXPECT_EQ(tiles->wizard(), nullptr);
+    }
+}
+
+TEST_F(OneClickFlow, DeviceToDeviceNeedsTwoDevices)
+{
+    start();
+    ben->setConnected(false);
+    env.harness.step();
+    ASSERT_TRUE(testsupport::waitUntil([] { return CUIController::instance()->getDevList(-1).size() == 1; }));
+    popups.answerNext(PopupAnswer::press(QStringLiteral("OK")));
+    EXPECT_EQ(open(TRANS_DEVICE2DEVICE), nullptr);
+    ASSERT_EQ(popups.count(), 1);
+    EXPECT_EQ(popups.seen()[0].text, QStringLiteral("Please connect 2 devices at least."));
+    EXPECT_EQ(tiles->currentIndex(), 0);
+}
+
+// The last device leaves while the copy runs: the copy stops and the wizard
+// starts again at a fresh prepare page, with no result stacked on it.
+TEST_F(OneClickFlow, LastDeviceLeavingDuringTheCopyRestartsAtAFreshPreparePage)
+{
+    start();
+    ben->setConnected(false);
+    env.harness.step();
+    C1ClickPageWizard* wizard = open(TRANS_DEVICE2PC);
+    C1ClickPreparePage* page = prepareExport(wizard, kAnna, {DT_Photo});
+    devbridgetest::holdCalls({.function = "DevBridge_ExportItems"});
+    bool progressShown = false;
+    whenCopyWaits([&] {
+        progressShown = current<C1ClickProgressPage>(wizard) != nullptr;
+        anna->setConnected(false);
+        env.harness.step();
+        tiles->close1Click();
+    });
+    transfer(page);
+    testsupport::waitUntil([&] { return preparePage(wizard) != nullptr; });
+
+    EXPECT_TRUE(progressShown);
+    ASSERT_EQ(tiles->wizard(), wizard);
+    ASSERT_TRUE(preparePage(wizard));
+    EXPECT_FALSE(wizard->isTransferStarted());
+    QApplication::processEvents();
+    EXPECT_EQ(wizard->pages()->count(), 1);
+    devbridgetest::resetControls();
+}
+
+// The backup behind the messages is encrypted: the password page comes
+// first; a wrong password keeps it, the right one goes on to the copy, which
+// waits for the backup and exports the conversation.
+TEST_F(OneClickFlow, EncryptedBackupAsksForThePasswordUntilItIsRight)
+{
+    anna->addMessageThread("+15550100", {"Hello", "Hi there"});
+    anna->set("Backup", "Encrypted", "1").set("Backup", "Password", "sesame").set("Backup", "DurationMs", "600");
+    start();
+    C1ClickPageWizard* wizard = open(TRANS_DEVICE2PC);
+    C1ClickPreparePage* page = prepareExport(wizard, kAnna, {DT_Message});
+    transfer(page);
+
+    auto* password = current<CPWProtectedTransPage>(wizard);
+    ASSERT_TRUE(password);
+    EXPECT_EQ(password->getID(), CKvID(kAnna));
+    EXPECT_FALSE(password->button()->isVisible());
+    EXPECT_EQ(password->title()->title()->text(), QStringLiteral("Decrypt iTunes Backup"));
+    EXPECT_TRUE(backStates.last());
+
+    password->content()->onTextChanged(QStringLiteral("wrong"));
+    emit password->content()->sigDecrypt();
+    EXPECT_EQ(password->state(), CTipTransPageBase::Failed);
+    EXPECT_EQ(password->currentUsageAction(), L"invalid_pw");
+    EXPECT_EQ(password->title()->title()->text(), QStringLiteral("Invalid iTunes Backup Password"));
+    EXPECT_EQ(current<CPWProtectedTransPage>(wizard), password);
+
+    password->content()->onTextChanged(QStringLiteral("sesame"));
+    emit password->content()->sigDecrypt();
+    testsupport::waitUntil([&] { return current<C1ClickResultPage>(wizard) != nullptr; }, 20000);
+    auto* result = current<C1ClickResultPage>(wizard);
+    ASSERT_TRUE(result);
+    EXPECT_GT(result->totalCount(), 0);
+    EXPECT_EQ(env.calls("DevBridge_ExportItems").size(), 1u);
+}
+
+// Contacts are kept in iCloud: the iCloud page; Verify while it is still on
+// keeps the page, and once the user switched it off the copy goes on.
+TEST_F(OneClickFlow, ICloudPageVerifiesUntilTheSwitchIsOff)
+{
+    anna->addContact("Ada", "Lovelace", {"+15550101"});
+    anna->set("iCloud", "Contacts", "1");
+    start();
+    C1ClickPageWizard* wizard = open(TRANS_DEVICE2PC);
+    C1ClickPreparePage* page = prepareExport(wizard, kAnna, {DT_Contact});
+    transfer(page);
+
+    auto* icloud = current<CiCloudSwitchOnTransPage>(wizard);
+    ASSERT_TRUE(icloud);
+    EXPECT_EQ(icloud->categories(), QVector<CKvID>{CKvID(kAnna) + CKvID(DT_Contact)});
+    EXPECT_EQ(icloud->mask(), 0);
+    EXPECT_EQ(icloud->title()->title()->text(), QStringLiteral("Close iCloud"));
+
+    icloud->button()->click();
+    EXPECT_EQ(icloud->state(), CTipTransPageBase::Failed);
+    EXPECT_EQ(icloud->title()->title()->text(), QStringLiteral("iCloud Is Still On"));
+    EXPECT_TRUE(icloud->title()->subTitle()->text().contains(QStringLiteral("'Anna'")));
+    EXPECT_EQ(current<CiCloudSwitchOnTransPage>(wizard), icloud);
+
+    anna->set("iCloud", "Contacts", "0").writeFacts();
+    icloud->button()->click();
+    testsupport::waitUntil([&] { return current<C1ClickResultPage>(wizard) || current<CNoItemTransPage>(wizard); });
+    EXPECT_EQ(icloud->state(), CTipTransPageBase::Prompt);
+    EXPECT_TRUE(current<C1ClickResultPage>(wizard) || current<CNoItemTransPage>(wizard));
+    EXPECT_EQ(env.calls("DevBridge_ExportItems").size(), 1u);
+}
+
+// Back on a tip page starts again at a fresh prepare page and stops only
+// the wizard's own work.
+TEST_F(OneClickFlow, BackOnATipPageStartsAgain)
+{
+    anna->set("iCloud", "Notes", "1");
+    start();
+    C1ClickPageWizard* wizard = open(TRANS_DEVICE2PC);
+    C1ClickPreparePage* page = prepareExport(wizard, kAnna, {DT_Note});
+    transfer(page);
+    ASSERT_TRUE(current<CiCloudSwitchOnTransPage>(wizard));
+
+    // Another window's export runs meanwhile; Back comes while it waits.
+    CopyWindow other;
+    const fs::path elsewhere = testsupport::makeTempDir("elsewhere");
+    devbridgetest::holdCalls({.function = "DevBridge_ExportItems"});
+    quint64 otherStatus = 1;
+    bool otherDone = false;
+    QTimer::singleShot(0, [&] {
+        otherStatus = other.run(std::make_unique<CDoCopyExec>(true, false),
+                                side(TRANS_DEVICE2PC, env.itemsOf(kAnna, DT_Photo)),
+                                side(TRANS_DEVICE2PC, {}, {qpath(elsewhere)}));
+        otherDone = true;
+    });
+    whenCopyWaits([&] {
+        tiles->onBack();
+        devbridgetest::releaseCalls();
+    });
+    testsupport::waitUntil([&] { return otherDone; }, 20000);
+
+    EXPECT_EQ(tiles->wizard(), wizard);
+    EXPECT_TRUE(preparePage(wizard));
+    ASSERT_TRUE(otherDone);
+    EXPECT_EQ(otherStatus, 0u);
+    EXPECT_EQ(env.exportedFiles(elsewhere, DT_Photo), photos);
+    devbridgetest::resetControls();
+    EXPECT_TRUE(env.usageActions().contains(QStringLiteral("icloud/trigger/11/1")));
+}
+
+// The copy is cancelled while the progress page shows: the result page
+// shows what happened, and nothing is left half-written.
+TEST_F(OneClickFlow, ACopyCancelledOnTheProgressPageEndsOnTheResultPage)
+{
+    start();
+    C1ClickPageWizard* wizard = open(TRANS_DEVICE2PC);
+    C1ClickPreparePage* page = prepareExport(wizard, kAnna, {DT_Photo});
+    devbridgetest::holdCalls({.function = "DevBridge_ExportItems"});
+    QString progressTitle;
+    bool polling = false;
+    whenCopyWaits([&] {
+        if (auto* progress = current<C1ClickProgressPage>(wizard)) {
+            progressTitle = progress->title()->title()->text();
+            polling = progress->isPolling();
+        }
+        DevBridge_Cancel(wizard->operationId());
+    });
+    transfer(page);
+    testsupport::waitUntil([&] { return current<C1ClickResultPage>(wizard) != nullptr; });
+
+    EXPECT_EQ(progressTitle, QStringLiteral("Preparing..."));
+    EXPECT_TRUE(polling);
+    ASSERT_TRUE(current<C1ClickResultPage>(wizard));
+    EXPECT_TRUE(TransferEnv::partialFiles(pc).empty());
+    devbridgetest::resetControls();
+}
+
+} // namespace
