@@ -3,7 +3,7 @@
 #include "widgets/Box.h"
 #include "core/controller/DevInfo.h"
 #include "core/controller/DeviceFacts.h"
-#include "device/DeviceInfoDialog.h"
+#include "widgets/DeviceInfoDialog.h"
 #include "core/text/DisplayText.h"
 #include "core/settings/ResourceFiles.h"
 #include "widgets/TipWindow.h"

@@ -20,6 +20,8 @@ public:
 
     void setBorderLines(int mask);
     void setPenBrush(const QPen& pen, const QBrush& brush);
+    const QPen& pen() const { return linePen; }
+    const QBrush& brush() const { return backgroundBrush; }
     // No repaint: set before the widget is shown.
     void setCornerRadius(int xRadius, int yRadius);
 

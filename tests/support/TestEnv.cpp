@@ -1,6 +1,7 @@
 #include "support/TestEnv.h"
 
 #include <atomic>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -66,6 +67,15 @@ std::string readFileBytes(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string caseName(std::string description)
+{
+    for (char& c : description) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    }
+    return description;
 }
 
 void writeFileBytes(const fs::path& path, const std::string& bytes)

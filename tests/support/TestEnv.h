@@ -37,4 +37,8 @@ std::filesystem::path makeTempDir(const std::string& stem = "dir");
 std::string readFileBytes(const std::filesystem::path& path);
 void writeFileBytes(const std::filesystem::path& path, const std::string& bytes);
 
+// A description made fit to name a parameterised case: every character but
+// ASCII letters and digits becomes "_".
+std::string caseName(std::string description);
+
 } // namespace testsupport

@@ -16,13 +16,15 @@ public:
     QString openFileName(QWidget* parent, const QString& caption, const QString& startDir, const QString& filter,
                          QString* selectedFilter, QFileDialog::Options options) override
     {
-        return QFileDialog::getOpenFileName(parent, caption, startDir, filter, selectedFilter, options);
+        return QFileDialog::getOpenFileName(parent, caption, startDir, qtDialogFilter(filter), selectedFilter,
+                                            options);
     }
 
     QStringList openFileNames(QWidget* parent, const QString& caption, const QString& startDir,
                               const QString& filter, QString* selectedFilter, QFileDialog::Options options) override
     {
-        return QFileDialog::getOpenFileNames(parent, caption, startDir, filter, selectedFilter, options);
+        return QFileDialog::getOpenFileNames(parent, caption, startDir, qtDialogFilter(filter), selectedFilter,
+                                             options);
     }
 
     QString existingDirectory(QWidget* parent, const QString& caption, const QString& startDir,
@@ -48,6 +50,21 @@ const QString& firstOf(const QString& text) { return text; }
 QString firstOf(const QStringList& list) { return list.isEmpty() ? QString() : list.first(); }
 
 } // namespace
+
+QString qtDialogFilter(const QString& filter)
+{
+    QString out = filter;
+    int depth = 0;
+    for (QChar& c : out) {
+        if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')') && depth > 0)
+            --depth;
+        else if (c == QLatin1Char(';') && depth > 0)
+            c = QLatin1Char(' ');
+    }
+    return out;
+}
 
 // Counts one dialog call for as long as it is on the stack.
 class CDefaultDirDialog::OpenDialog

@@ -12,6 +12,12 @@
 
 #include <atomic>
 
+// The filter as Qt's own file dialogs read it: inside the parentheses of
+// each entry the patterns are separated by blanks, where the program writes
+// them with ";" ("All(*.jpg;*.png;)" -> "All(*.jpg *.png )"). The ";;"
+// between entries stays.
+QString qtDialogFilter(const QString& filter);
+
 // What actually asks the user; tests put their own answers here.
 class IFileDialogRunner
 {

@@ -1,10 +1,12 @@
 #include "core/settings/ConfigFile.h"
 #include "core/files/DefaultDirDialog.h"
 #include "ProgramFolder.h"
+#include "ScriptedFileDialogs.h"
 
 #include "support/TestEnv.h"
 
 #include <QDir>
+#include <QFileSystemModel>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -15,52 +17,16 @@
 
 namespace {
 
-// Answers each dialog with the next scripted text and records where it started.
-class ScriptedDialogs : public IFileDialogRunner
-{
-public:
-    QStringList answers;
-    QStringList startDirs;
-    std::function<void()> whileOpen;
-
-    QString openFileName(QWidget*, const QString&, const QString& startDir, const QString&, QString*,
-                         QFileDialog::Options) override
-    {
-        return next(startDir);
-    }
-    QStringList openFileNames(QWidget*, const QString&, const QString& startDir, const QString&, QString*,
-                              QFileDialog::Options) override
-    {
-        const QString answer = next(startDir);
-        return answer.isEmpty() ? QStringList() : answer.split(QLatin1Char('|'));
-    }
-    QString existingDirectory(QWidget*, const QString&, const QString& startDir, QFileDialog::Options) override
-    {
-        return next(startDir);
-    }
-
-private:
-    QString next(const QString& startDir)
-    {
-        startDirs << startDir;
-        if (whileOpen)
-            whileOpen();
-        return answers.isEmpty() ? QString() : answers.takeFirst();
-    }
-};
-
 class DefaultDirDialogTest : public testing::Test
 {
 protected:
     DefaultDirDialogTest()
     {
-        dialogs.setRunner(&scripted);
         base = QString::fromStdString(testsupport::makeTempDir("pc").string());
         QDir().mkpath(base + "/Music");
         QDir().mkpath(base + "/Export");
         QDir().mkpath(desktop);
     }
-    ~DefaultDirDialogTest() override { dialogs.setRunner(nullptr); }
 
     static QString stored(const char* key)
     {
@@ -69,7 +35,7 @@ protected:
 
     ProgramFolder program;
     CDefaultDirDialog& dialogs = CDefaultDirDialog::instance();
-    ScriptedDialogs scripted;
+    ScriptedFileDialogs scripted;
     QString base;
     const QString desktop = QStandardPaths::standardLocations(QStandardPaths::DesktopLocation).value(0);
 };
@@ -161,5 +127,46 @@ TEST_F(DefaultDirDialogTest, OpenDialogIsSeenFromAnotherThreadOnlyWhileOpen)
     EXPECT_TRUE(openAfterInner);
     EXPECT_FALSE(dialogs.hasOpenDialog());
 }
+
+struct FilterCase
+{
+    const char* name;
+    const char* filter;
+    const char* shown;          // as Qt's dialogs get it
+    QStringList modelPatterns;  // what the dialog then lists by
+};
+
+void PrintTo(const FilterCase& c, std::ostream* out)
+{
+    *out << c.filter;
+}
+
+class QtDialogFilter : public ::testing::TestWithParam<FilterCase>
+{
+};
+
+// The program writes the patterns of an entry with ";"; Qt's dialogs split
+// them at blanks only and would list no file at all.
+TEST_P(QtDialogFilter, PatternsReachQtsDialogOneByOne)
+{
+    const FilterCase& c = GetParam();
+    EXPECT_EQ(qtDialogFilter(QString::fromUtf8(c.filter)), QString::fromUtf8(c.shown));
+
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilter(qtDialogFilter(QString::fromUtf8(c.filter)));
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->nameFilters(), c.modelPatterns);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Filters, QtDialogFilter,
+    ::testing::Values(
+        FilterCase{"SemicolonsWithinAnEntry", "All(*.jpg;*.png;)", "All(*.jpg *.png )", {"*.jpg", "*.png"}},
+        FilterCase{"BlanksAlready", "Images (*.png *.jpg)", "Images (*.png *.jpg)", {"*.png", "*.jpg"}},
+        FilterCase{"TwoEntries", "Music(*.mp3);;Video(*.mp4;*.mov)", "Music(*.mp3);;Video(*.mp4 *.mov)", {"*.mp3"}},
+        FilterCase{"NoParentheses", "*.txt;*.csv", "*.txt;*.csv", {"*.txt;*.csv"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

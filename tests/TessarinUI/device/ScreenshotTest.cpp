@@ -9,7 +9,7 @@
 #include "core/controller/DataCategory.h"
 #include "device/DevCategory.h"
 #include "device/DevMgrPage.h"
-#include "device/DeviceInfoDialog.h"
+#include "widgets/DeviceInfoDialog.h"
 #include "device/DeviceMenu.h"
 #include "DevicePageEnv.h"
 #include "device/SwitchBar.h"

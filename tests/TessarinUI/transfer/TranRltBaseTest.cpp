@@ -25,28 +25,6 @@ namespace {
 
 using namespace transfertest;
 
-// What the program asked the desktop to open.
-class OpenedUrls : public QObject
-{
-    Q_OBJECT
-
-public:
-    OpenedUrls()
-    {
-        for (const char* scheme : {"file", "http", "https"})
-            QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "open");
-    }
-    ~OpenedUrls() override
-    {
-        for (const char* scheme : {"file", "http", "https"})
-            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
-    }
-    QList<QUrl> urls;
-
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
-
 int resultFetches(const TransferEnv& env)
 {
     return static_cast<int>(env.calls("DevBridge_GetResult").size());
@@ -195,4 +173,3 @@ TEST(TransferReportRows, CellsArePaddedToTheirWidthAndNeverCut)
 
 } // namespace
 
-#include "TranRltBaseTest.moc"

@@ -6,6 +6,8 @@
 
 #include "support/TestEnv.h"
 
+#include <QDesktopServices>
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -15,6 +17,18 @@ namespace transfertest {
 CKvID idOf(std::initializer_list<int32_t> segments)
 {
     return controllertest::makeId(segments);
+}
+
+OpenedUrls::OpenedUrls()
+{
+    for (const char* scheme : {"file", "http", "https"})
+        QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "open");
+}
+
+OpenedUrls::~OpenedUrls()
+{
+    for (const char* scheme : {"file", "http", "https"})
+        QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
 }
 
 std::string randomBytes(std::size_t size, unsigned seed)

@@ -13,7 +13,9 @@
 
 #include "core/tasks/SyncTaskMgr.h"
 
+#include <QList>
 #include <QObject>
+#include <QUrl>
 #include <QVector>
 
 #include <filesystem>
@@ -73,6 +75,21 @@ signals:
 public slots:
     void onGetOperID(CKvID* op);
     void onSetLoading(bool isLoading);
+};
+
+// What the program asked the desktop to open (file, http and https URLs)
+// while the object lives.
+class OpenedUrls : public QObject
+{
+    Q_OBJECT
+
+public:
+    OpenedUrls();
+    ~OpenedUrls() override;
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl& url) { urls << url; }
 };
 
 // One finished operation as the result pages read it.

@@ -2,7 +2,7 @@
 // shares, the facts read from a folder device, and closing when its own
 // device goes offline.
 
-#include "device/DeviceInfoDialog.h"
+#include "widgets/DeviceInfoDialog.h"
 #include "DevicePageEnv.h"
 #include "DataType.h"
 

@@ -92,5 +92,6 @@ private:
 };
 
 // Shows the information of a ready device modally; nothing for -1 or a
-// device that is not ready.
+// device that is not ready. Returns when the dialog is closed, when parent
+// is destroyed, or when the dialog's window goes and takes it along.
 void showDeviceInfoDialog(QWidget* parent, int dev);

@@ -1,4 +1,4 @@
-#include "device/DeviceInfoDialog.h"
+#include "widgets/DeviceInfoDialog.h"
 
 #include "widgets/Box.h"
 #include "widgets/ClickLabels.h"
@@ -11,6 +11,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QSpacerItem>
 
@@ -274,8 +275,11 @@ void showDeviceInfoDialog(QWidget* parent, int dev)
 {
     if (dev == -1 || !isDeviceReady(dev))
         return;
-    DeviceInfoDialog dialog(dev, parent);
+    // On the heap: the window the dialog belongs to may close while it runs,
+    // taking the dialog with it, and exec() then just returns.
+    QPointer<DeviceInfoDialog> dialog = new DeviceInfoDialog(dev, parent);
     if (parent)
-        QObject::connect(parent, &QObject::destroyed, &dialog, &PopupWindow::reject);
-    dialog.exec();
+        QObject::connect(parent, &QObject::destroyed, dialog.data(), &PopupWindow::reject);
+    dialog->exec();
+    delete dialog.data();
 }

@@ -1,0 +1,180 @@
+#include "transfer/DevEnumList.h"
+
+#include "core/controller/DevStateNotify.h"
+#include "core/controller/DeviceFacts.h"
+#include "core/controller/UIController.h"
+#include "core/settings/ResourceFiles.h"
+#include "widgets/Box.h"
+#include "widgets/DeviceInfoDialog.h"
+#include "widgets/PushButton.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+
+CDevEnumList::CDevEnumList(bool isSource, QWidget* parent) : CDrawLineWidget(parent), m_isSource(isSource)
+{
+    auto* layout = new CVBox;
+    setLayout(layout);
+    layout->addSpacer(0, 0);
+    layout->setSpacing(20);
+
+    m_iconLabel = new QLabel(this);
+    layout->addWidget(m_iconLabel, 0, Qt::AlignHCenter);
+    setDeviceIcon(-1);
+
+    auto* row = new CDrawLineWidget(this);
+    auto* rowBox = new CHBox;
+    row->setLayout(rowBox);
+    m_comboBox = new QComboBox(row);
+    rowBox->addWidget(m_comboBox, 1);
+    auto* infoFrame = new CDrawLineWidget(row);
+    infoFrame->setFixedSize(36, 36);
+    auto* infoBox = new CVBox;
+    infoFrame->setLayout(infoBox);
+    m_infoButton = new CPushButton(infoFrame);
+    m_infoButton->setObjectName(QStringLiteral("CDevEnumListInfoBtn"));
+    m_infoButton->setFixedSize(15, 15);
+    m_infoButton->setStyleSheet(resolveStyleSheet(QStringLiteral(
+        "QPushButton#CDevEnumListInfoBtn{background: transparent; border-image: url(../res/transfer/detail.png);}"
+        "QPushButton#CDevEnumListInfoBtn:hover{border-image: url(../res/transfer/detail_hover.png);}"
+        "QPushButton#CDevEnumListInfoBtn:pressed{border-image: url(../res/transfer/detail_press.png);}"
+        "QPushButton#CDevEnumListInfoBtn:disabled{border-image: url(../res/transfer/detail_disable.png);}")));
+    infoBox->addWidget(m_infoButton, 0, Qt::AlignCenter);
+    connect(m_infoButton, &QPushButton::clicked, this, &CDevEnumList::onInfoClicked);
+    rowBox->addWidget(infoFrame);
+    layout->addWidget(row);
+
+    m_comboBox->setItemDelegate(new QStyledItemDelegate(m_comboBox));
+    m_comboBox->setIconSize(QSize(24, 24));
+    m_comboBox->setFixedSize(210, 36);
+    connect(m_comboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &CDevEnumList::onCurrentChanged);
+
+    layout->addSpacer(0, 0);
+    // Queued from the device library's thread: the library never waits here.
+    connectDevSignals(this, SLOT(onDevNotify(int,int)), false);
+    setFixedWidth(246);
+}
+
+void CDevEnumList::setDeviceIcon(int dev)
+{
+    m_iconPath = deviceType(dev) == 1 ? QStringLiteral("../res/transfer/t_ipad.png")
+                                      : QStringLiteral("../res/transfer/t_iphone.png");
+    m_iconLabel->setPixmap(QPixmap(resPath(m_iconPath)));
+}
+
+void CDevEnumList::onCurrentChanged(int index)
+{
+    if (!m_comboBox)
+        return;
+    if (index >= 0) {
+        const int dev = m_comboBox->itemData(index, Qt::UserRole).toInt();
+        setDeviceIcon(dev);
+        if (m_isSource)
+            emit sigSrcChanged(dev);
+    }
+    emit sigItemChanged();
+}
+
+void CDevEnumList::onDevNotify(int dev, int event)
+{
+    if (event == DevReady)
+        addDevice(dev);
+    else if (event == DevOffLine)
+        removeDevice(dev);
+}
+
+void CDevEnumList::addDevice(int dev)
+{
+    int src = 0;
+    if (!m_isSource) {
+        emit sigGetSrcDev(src);
+        if (dev == src)
+            return;
+    }
+    if (!m_comboBox)
+        return;
+    bool listed = false;
+    int srcEntry = -1;
+    for (int i = 0; i < m_comboBox->count(); ++i) {
+        const int entry = m_comboBox->itemData(i, Qt::UserRole).toInt();
+        if (entry == dev)
+            listed = true;
+        if (!m_isSource && entry == src)
+            srcEntry = i;
+    }
+    if (srcEntry >= 0)
+        m_comboBox->removeItem(srcEntry);
+    if (listed)
+        return;
+    m_comboBox->addItem(QIcon(deviceIcon(dev)), deviceName(dev), dev);
+}
+
+void CDevEnumList::removeDevice(int dev)
+{
+    const int index = m_comboBox ? m_comboBox->findData(dev, Qt::UserRole) : -1;
+    if (index >= 0)
+        m_comboBox->removeItem(index);
+}
+
+void CDevEnumList::refresh()
+{
+    CUIController* controller = CUIController::instance();
+    if (!controller)
+        return;
+    std::vector<int> devs = controller->getDevList(-1);
+    if (m_deviceToDevice) {
+        // The destination starts from the other end, so the two lists
+        // propose two different devices.
+        if (m_isSource)
+            std::stable_sort(devs.begin(), devs.end(), [](int a, int b) { return isDevBefore(a, b); });
+        else
+            std::stable_sort(devs.begin(), devs.end(), [](int a, int b) { return isDevBefore(b, a); });
+    }
+    for (int dev : devs)
+        addDevice(dev);
+    if (m_comboBox && m_comboBox->count() > 0)
+        setDeviceIcon(m_comboBox->itemData(0, Qt::UserRole).toInt());
+}
+
+void CDevEnumList::onSrcChanged(int src)
+{
+    if (m_isSource || !m_comboBox)
+        return;
+    if (m_comboBox->currentIndex() >= 0 && m_comboBox->currentData(Qt::UserRole).toInt() == src)
+        m_comboBox->removeItem(m_comboBox->currentIndex());
+    refresh();
+}
+
+void CDevEnumList::onGetCurDev(int& dev)
+{
+    if (m_comboBox)
+        dev = m_comboBox->currentData(Qt::UserRole).toInt();
+}
+
+int CDevEnumList::currentDevice() const
+{
+    if (!m_comboBox || m_comboBox->count() == 0)
+        return -1;
+    return m_comboBox->currentData(Qt::UserRole).toInt();
+}
+
+bool CDevEnumList::isCurrentSupported() const
+{
+    return m_comboBox && m_comboBox->count() > 0 && isSupportedDev(currentDevice());
+}
+
+QList<int> CDevEnumList::devices() const
+{
+    QList<int> out;
+    for (int i = 0; m_comboBox && i < m_comboBox->count(); ++i)
+        out.append(m_comboBox->itemData(i, Qt::UserRole).toInt());
+    return out;
+}
+
+void CDevEnumList::onInfoClicked()
+{
+    showDeviceInfoDialog(this, currentDevice());
+}

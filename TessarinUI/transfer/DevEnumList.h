@@ -1,0 +1,78 @@
+#pragma once
+
+// CDevEnumList: a device side of a 1-Click Transfer: the picture of the
+// chosen device, a list of the ready devices and a button that opens the
+// chosen device's information. It follows device readiness and removal by
+// itself (queued on the GUI thread). In device-to-device mode a source and
+// a destination list work together, so that the destination never offers
+// the source device: the destination asks for the source (sigGetSrcDev ->
+// onGetCurDev of the source list) and follows its changes (sigSrcChanged ->
+// onSrcChanged).
+//
+// Entries carry only the device number; a device that leaves takes its
+// entry with it and nothing else of it is kept.
+
+#include "widgets/DrawLineWidget.h"
+
+class QComboBox;
+class QLabel;
+class CPushButton;
+
+class CDevEnumList : public CDrawLineWidget
+{
+    Q_OBJECT
+
+public:
+    CDevEnumList(bool isSource, QWidget* parent = nullptr);
+
+    // -1 when the list is empty.
+    int currentDevice() const;
+    // The chosen device runs a supported system; false for an empty list.
+    bool isCurrentSupported() const;
+    // Adds every ready device: in device-to-device mode a source list in
+    // list order, a destination list from the other end.
+    void refresh();
+    void setDeviceToDevice(bool on) { m_deviceToDevice = on; }
+    // A destination list never adds the source device and drops its entry.
+    void addDevice(int dev);
+    void removeDevice(int dev);
+    // The iPad picture for an iPad, else the phone picture.
+    void setDeviceIcon(int dev);
+
+    bool isSource() const { return m_isSource; }
+    QComboBox* comboBox() const { return m_comboBox; }
+    QLabel* iconLabel() const { return m_iconLabel; }
+    CPushButton* infoButton() const { return m_infoButton; }
+    // The devices listed, in list order.
+    QList<int> devices() const;
+    // Resource path of the picture shown now.
+    QString iconPath() const { return m_iconPath; }
+
+signals:
+    // Source list: the chosen device.
+    void sigSrcChanged(int dev);
+    // Destination list: asks for the source device (0 when none answers).
+    void sigGetSrcDev(int& dev);
+    // The current entry changed, also to none.
+    void sigItemChanged();
+
+public slots:
+    // The current device, 0 without one.
+    void onGetCurDev(int& dev);
+    // Destination lists: the source became src.
+    void onSrcChanged(int src);
+
+private slots:
+    void onCurrentChanged(int index);
+    // Ready adds the device, offline removes it; inserted is ignored.
+    void onDevNotify(int dev, int event);
+    void onInfoClicked();
+
+private:
+    QLabel* m_iconLabel = nullptr;
+    QComboBox* m_comboBox = nullptr;
+    CPushButton* m_infoButton = nullptr;
+    QString m_iconPath;
+    bool m_isSource;
+    bool m_deviceToDevice = false;
+};

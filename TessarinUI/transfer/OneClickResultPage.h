@@ -1,0 +1,89 @@
+#pragma once
+
+// The last page of a 1-Click Transfer: a picture of the destination with
+// the completion title, the number of files transferred, the failure tip
+// with its "Detail" and "Solution" links when files failed, and two
+// buttons: Complete (leave the wizard) and View (open the export folder,
+// or show where the items went on the device).
+//
+//  - C1ClickResultPage: the page; the result comes from CTranRltBase.
+//  - CRltTypeView: the tip picture that View shows above its button.
+
+#include "transfer/TranRltBase.h"
+
+#include "core/tasks/UIObject.h"
+#include "widgets/DrawLineWidget.h"
+
+#include <QPoint>
+
+class CClrButton;
+class CIdBtn;
+class QLabel;
+
+class C1ClickResultPage : public CDrawLineWidget, public CUIObject, public CTranRltBase
+{
+    Q_OBJECT
+
+public:
+    // id: the wizard's operation number followed by the destination device
+    // number; the result is read under the operation number alone.
+    C1ClickResultPage(const CKvID& id, int mode, QWidget* parent = nullptr);
+
+    // The folder View opens when the destination is the PC.
+    void setExportFolder(const QString& folder) { m_exportFolder = folder; }
+    QString exportFolder() const { return m_exportFolder; }
+    void retranslate() override;
+
+    // "Import Completed", "Copy Completed" or "Transfer Completed"; empty otherwise.
+    static QString titleText(int mode);
+    // The destination picture: the PC for mode 3, else an iPad or a phone.
+    static QString destinationPicture(int mode, int destinationDevice);
+
+    CIdBtn* completeButton() const { return m_completeButton; }
+    CClrButton* viewButton() const { return m_viewButton; }
+    QLabel* titleLabel() const { return m_titleLabel; }
+    QLabel* filesLabel() const { return m_filesLabel; }
+    QLabel* failedLabel() const { return m_failedLabel; }
+    QLabel* pictureLabel() const { return m_pictureLabel; }
+    QString pictureFile() const { return m_pictureFile; }
+
+signals:
+    // The user chose Complete.
+    void sigComplete();
+
+public slots:
+    void onBtnClicked();
+    // "Detail" writes and opens the failed-file report, "Solution" the help page.
+    void onOpenLink(const QString& href);
+
+private:
+    void onView(QWidget* anchor);
+
+    int m_mode;
+    CIdBtn* m_completeButton = nullptr;
+    CClrButton* m_viewButton = nullptr;
+    QLabel* m_titleLabel = nullptr;
+    QLabel* m_filesLabel = nullptr;
+    QLabel* m_failedLabel = nullptr;
+    QLabel* m_pictureLabel = nullptr;
+    QString m_pictureFile;
+    QString m_exportFolder;
+};
+
+// Shows, as a tool tip over the View button, where a transfer of the mode
+// put the items on the device.
+class CRltTypeView
+{
+public:
+    explicit CRltTypeView(int mode) : m_mode(mode) {}
+
+    void showTip(QWidget* anchor) const;
+
+    // The device-to-device picture for mode 2, the PC-to-device one otherwise.
+    static QString tipPicture(int mode);
+    // Above the anchor by the picture's and its own height; (0, 0) without one.
+    static QPoint tipPosition(const QWidget* anchor, int pictureHeight);
+
+private:
+    int m_mode;
+};
