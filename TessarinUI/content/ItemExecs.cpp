@@ -1,6 +1,7 @@
 #include "content/ItemExecs.h"
 
 #include "DataType.h"
+#include "ThreadHandOver.h"
 
 DevBridgeStatus createNamedChild(const CKvID& parent, const QString& name, CKvID* newId)
 {
@@ -35,6 +36,7 @@ quint64 CAddToPlaylistExec::run(CKvID category, int playlistIndex)
     setID(category);
     std::list<CKvID> items;
     emit sigGetSelectedItems(items);
+    takeOver(&items);
     if (items.empty())
         return NothingSelected;
     const CKvID playlist = CKvID(category.toInt()) + CKvID(DT_Music) + CKvID(playlistIndex);

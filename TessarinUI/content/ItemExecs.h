@@ -58,7 +58,8 @@ public:
 
 signals:
     // Connect with Qt::BlockingQueuedConnection: the page fills items with
-    // its checked songs while the worker waits.
+    // its checked songs while the worker waits, and hands them over
+    // (handOver, ThreadHandOver.h).
     void sigGetSelectedItems(std::list<CKvID>& items);
 };
 

@@ -11,6 +11,9 @@
 //    header template for typed ones), which a blocking queued call reads
 //    from the waiting emitter's stack. Inlined, that template's frame shows
 //    only as "call" in qobjectdefs_impl.h, so the file is named too.
+//  - history_size=7: the longest access history, so that in long runs the
+//    stack of such an argument read is still restored and the suppression
+//    below can match it; an earlier access without a stack matches none.
 // Our own code stays checked, also where Qt calls it (copy constructors of
 // queued arguments, slots); ThreadHandOver.h shows the sanitizer Qt's
 // hand-overs of queued copies, and the answer a slot writes for a waiting
@@ -19,7 +22,7 @@
 
 extern "C" const char* __tsan_default_options()
 {
-    return "ignore_noninstrumented_modules=1";
+    return "ignore_noninstrumented_modules=1:history_size=7";
 }
 
 extern "C" const char* __tsan_default_suppressions()

@@ -11,10 +11,12 @@ struct LoadedCategories
     std::map<CKvID, bool> loaded;
 };
 
+// Never destroyed: a backup thread may still record its load while the
+// program exits.
 LoadedCategories& record()
 {
-    static LoadedCategories categories;
-    return categories;
+    static LoadedCategories* const categories = new LoadedCategories;
+    return *categories;
 }
 
 } // namespace

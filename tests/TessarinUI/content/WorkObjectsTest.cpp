@@ -6,6 +6,7 @@
 #include "ContentFixtures.h"
 #include "ControllerHarness.h"
 #include "DataType.h"
+#include "ThreadHandOver.h"
 #include "content/BackupExecs.h"
 #include "core/controller/DevInfoExec.h"
 #include "content/ItemExecs.h"
@@ -490,6 +491,7 @@ quint64 addToPlaylist(WorkObjects* f, Owner* owner, bool empty)
                              items = {makeId({Device, DT_MusicAllSong, f->songs[1]}),
                                       makeId({Device, DT_MusicAllSong, f->songs[2]})};
                          }
+                         handOver(&items);
                      },
                      Qt::BlockingQueuedConnection);
     return DO_EXEC(nullptr, owner, std::move(exec), &CAddToPlaylistExec::run, makeId({Device, DT_Music}),

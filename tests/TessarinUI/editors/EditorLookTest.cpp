@@ -36,12 +36,13 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <future>
 #include <sstream>
 
 using looktest::ShownProgram;
@@ -214,9 +215,12 @@ TEST_P(EditorLook, MessageThreadReads)
 {
     const CKvID messages = categoryId(DT_Message);
     // The messages page loads the device's backup of them first, off the GUI thread.
-    QFuture<DevBridgeStatus> backup = QtConcurrent::run([messages] { return DevBridge_LoadCategory(messages, CKvID(4711)); });
-    ASSERT_TRUE(testsupport::waitUntil([&] { return backup.isFinished(); }, 60000));
-    ASSERT_EQ(backup.result(), 0u);
+    // A std::future, whose hand-over of the result the thread sanitizer sees.
+    std::future<DevBridgeStatus> backup =
+        std::async(std::launch::async, [messages] { return DevBridge_LoadCategory(messages, CKvID(4711)); });
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return backup.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 60000));
+    ASSERT_EQ(backup.get(), 0u);
     std::list<CKvID> threads;
     ASSERT_EQ(DevBridge_GetChildren(messages, L"", &threads, CKvID(0)), 0u);
     ASSERT_FALSE(threads.empty());

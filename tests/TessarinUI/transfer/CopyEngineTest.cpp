@@ -288,7 +288,10 @@ TEST_F(CopyEngine, OneClickSourceLostWhileItsCategoryLoadsStopsBeforeTheCopy)
     start();
     devbridgetest::holdCalls({.function = "DevBridge_LoadCategory"});
     QTimer::singleShot(0, [this] {
-        ASSERT_TRUE(testsupport::waitUntil([] { return devbridgetest::heldCalls("DevBridge_LoadCategory") == 1; }));
+        // Generous for loaded machines; the devices go offline also after a
+        // failed wait, so that the held load is let go and the test ends.
+        EXPECT_TRUE(
+            testsupport::waitUntil([] { return devbridgetest::heldCalls("DevBridge_LoadCategory") == 1; }, 60000));
         // Another device's loss changes nothing; the source's stops the transfer.
         env.harness.inject(7, DevOffLine);
         EXPECT_EQ(devbridgetest::heldCalls("DevBridge_LoadCategory"), 1);
