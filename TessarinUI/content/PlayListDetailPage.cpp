@@ -1,6 +1,5 @@
 #include "content/PlayListDetailPage.h"
 
-#include "content/CreatePlaylistDialog.h"
 #include "content/DetailPageBars.h"
 #include "content/IDTab.h"
 #include "content/PlaylistRightPage.h"
@@ -86,12 +85,6 @@ CKvID CPlayListDetailPage::currentPlaylistId() const
     // Without a playlist (an empty list) transfers go to the category.
     const CKvID playlist = m_rightPage ? m_rightPage->playlistView()->currentPlaylistId() : CKvID();
     return playlist.isNull() ? getID() : playlist;
-}
-
-bool CPlayListDetailPage::createPlaylist()
-{
-    CreatePlaylistDialog dialog(CKvID(getID().toInt()) + CKvID(DT_Music), this);
-    return dialog.exec() == 1;
 }
 
 void CPlayListDetailPage::onPlaylistOp(int op, int playlistIndex)

@@ -34,8 +34,6 @@ public:
 
     // Where transfers into the music page go: the playlist shown, else the category.
     CKvID currentPlaylistId() const;
-    // Runs the dialog that creates an empty playlist; true when it was created.
-    bool createPlaylist();
     PlaylistRightPage* rightPage() const { return m_rightPage; }
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "transfer/PrepareData.h"
 
+#include "core/text/TransferTexts.h"
 #include "core/controller/DeviceFacts.h"
 #include "core/settings/ResourceFiles.h"
 #include "core/usage/StatProbeApi.h"
@@ -112,7 +113,7 @@ void C1ClickResultPage::retranslate()
     const QString count = QStringLiteral("<a  style=\"color: rgb(107, 125, 247);font-size: 32px\">    %1</a>")
                               .arg(totalCount());
     m_filesLabel->setText(QObject::tr("Transfered files:%1").arg(count));
-    m_failedLabel->setText(failTipText());
+    m_failedLabel->setText(transferFailTipText());
 }
 
 void C1ClickResultPage::onBtnClicked()

@@ -84,16 +84,11 @@ QMap<int, int> CTranRltBase::typeCounts()
     return counts;
 }
 
-QString CTranRltBase::failTipText()
-{
-    return transferFailTipText();
-}
-
 QString CTranRltBase::failTip(bool* linksShown)
 {
     if (linksShown)
         *linksShown = true;
-    return failTipText();
+    return transferFailTipText();
 }
 
 void CTranRltBase::onLinkActivated(const QString& href)

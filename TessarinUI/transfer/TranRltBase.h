@@ -36,8 +36,6 @@ public:
     // Items moved per data type, ascending.
     QMap<int, int> typeCounts();
 
-    // The failure tip with its two links ("Detail", "Solution").
-    static QString failTipText();
     // The tip the result pages show; linksShown becomes true.
     QString failTip(bool* linksShown);
     // "Detail" writes and opens the report, "Solution" opens the

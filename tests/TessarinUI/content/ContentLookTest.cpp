@@ -464,7 +464,8 @@ TEST_P(ContentLook, MusicPageWithPlaylists)
         }
         dialog->reject();
     }));
-    EXPECT_FALSE(page->createPlaylist());
+    CreatePlaylistDialog dialog(CKvID(page->getID().toInt()) + CKvID(DT_Music), page);
+    EXPECT_NE(dialog.exec(), 1);
     EXPECT_TRUE(named);
 }
 
