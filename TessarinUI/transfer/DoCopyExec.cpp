@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <algorithm>
 #include <chrono>
 #include <set>
 #include <string>
@@ -123,27 +124,27 @@ void CDoCopyExec::adjustSources(CPrepareData* src) const
 {
     if (src->mode == TRANS_PC2DEVICE || m_myDeviceMode || src->ids.empty())
         return;
-    std::list<CKvID> adjusted;
-    CKvID extra;
-    bool albumsAdded = false;
+    // All photos also bring the albums, all songs the playlists, after everything else. The
+    // library moves an item reached twice once, so photos in no album arrive too and a song
+    // in a playlist is not copied again.
+    std::list<CKvID> containers;
     for (const CKvID& id : src->ids) {
-        const int type = typeOfId(id);
+        if (id.size() >= 12)
+            continue;  // an item, not a whole category
         const CKvID device(id.toInt());
-        if (type == DT_Photo) {
-            // Photos travel in their albums.
-            if (!albumsAdded)
-                adjusted.push_back(device + CKvID(DT_Album));
-            albumsAdded = true;
-            continue;
-        }
-        // All songs also bring the playlists, after everything else.
-        if (type == DT_MusicAllSong && extra.isNull())
-            extra = device + CKvID(DT_Music);
-        adjusted.push_back(id);
+        const int type = typeOfId(id);
+        CKvID container;
+        if (type == DT_Photo)
+            container = device + CKvID(DT_Album);
+        else if (type == DT_MusicAllSong)
+            container = device + CKvID(DT_Music);
+        const auto listed = [&](const std::list<CKvID>& ids) {
+            return std::find(ids.begin(), ids.end(), container) != ids.end();
+        };
+        if (!container.isNull() && !listed(src->ids) && !listed(containers))
+            containers.push_back(container);
     }
-    if (!extra.isNull())
-        adjusted.push_back(extra);
-    src->ids = adjusted;
+    src->ids.insert(src->ids.end(), containers.begin(), containers.end());
 }
 
 void CDoCopyExec::expandSources(const std::list<CKvID>& ids, CKvID* op)

@@ -65,7 +65,7 @@ private:
     CKvID askOperationId();
     void dropDeviceOnlySources(CPrepareData* src) const;
     void noteDevices(const CPrepareData& src, const CPrepareData& des);
-    // 1-Click: photos become their albums, all songs also bring the playlists.
+    // 1-Click: all photos also bring the albums, all songs the playlists.
     void adjustSources(CPrepareData* src) const;
     // 1-Click: loads the backup-based categories among the sources, once per group.
     void expandSources(const std::list<CKvID>& ids, CKvID* op);

@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "DataTypes.h"
+#include "ItemValues.h"
 #include "LogClient.h"
 #include "Text.h"
 #include "TransferRun.h"
@@ -13,6 +14,28 @@
 #include <unistd.h>
 
 namespace devbridge {
+
+namespace {
+
+// File values of a record tree (a contact's picture) as their bytes, which
+// the destination stores as files of its own.
+uint32_t loadFileValues(Device& from, int type, RecordTree& tree)
+{
+    for (auto& [key, value] : tree.record.attrs) {
+        if (value.kind != ValueKind::File || value.text.empty())
+            continue;
+        std::string bytes;
+        if (uint32_t code = readPayload(from, type, value.text, bytes))
+            return code;
+        value = Value{ValueKind::Bytes, 0, std::move(bytes)};
+    }
+    for (RecordTree& child : tree.children)
+        if (uint32_t code = loadFileValues(from, type, child))
+            return code;
+    return 0;
+}
+
+} // namespace
 
 DevBridgeStatus Bridge::copyItems(const std::list<CKvID>& ids, const CKvID& destination, const CKvID& opId)
 {
@@ -55,7 +78,12 @@ DevBridgeStatus Bridge::copyItems(const std::list<CKvID>& ids, const CKvID& dest
             run.fail(item, c ? c : CodeDataSyncOn);
             continue;
         }
-        Record record = item.tree.record;
+        RecordTree tree = item.tree;
+        if (uint32_t code = loadFileValues(from, item.type, tree)) {
+            run.fail(item, code);
+            continue;
+        }
+        Record& record = tree.record;
         uint32_t c = 0;
         if (!record.file.empty()) {
             if (from.unreadable(item.type, record.key)) {
@@ -92,28 +120,26 @@ DevBridgeStatus Bridge::copyItems(const std::list<CKvID>& ids, const CKvID& dest
         int32_t key = 0;
         {
             std::unique_lock lock(category->mutex());
-            RecordTree tree = item.tree;
-            tree.record = record;
             key = addTree(*category, std::move(tree), 0);
         }
         saver.changed(category);
-        if (item.containerType >= 0) {
-            auto containerCategory = to.category(item.containerType);
-            if (!prepareForReading(*containerCategory)) {
-                std::unique_lock lock(containerCategory->mutex());
-                auto [it, fresh] = containers.try_emplace({item.containerType, item.sourceContainer}, 0);
-                if (fresh) {
-                    Record c;
-                    c.container = true;
-                    c.set(keys::aName(), Value::utf8(item.containerName));
-                    it->second = containerCategory->addNow(std::move(c));
-                }
-                Record entry;
-                entry.parent = it->second;
-                entry.ref = std::to_string(category->type()) + "/" + std::to_string(key);
-                containerCategory->addNow(std::move(entry));
-                saver.changed(containerCategory);
+        for (const SourceContainer& held : item.containers) {
+            auto containerCategory = to.category(held.type);
+            if (prepareForReading(*containerCategory))
+                continue;
+            std::unique_lock lock(containerCategory->mutex());
+            auto [it, fresh] = containers.try_emplace({held.type, held.key}, 0);
+            if (fresh) {
+                Record container;
+                container.container = true;
+                container.set(keys::aName(), Value::utf8(held.name));
+                it->second = containerCategory->addNow(std::move(container));
             }
+            Record entry;
+            entry.parent = it->second;
+            entry.ref = std::to_string(category->type()) + "/" + std::to_string(key);
+            containerCategory->addNow(std::move(entry));
+            saver.changed(containerCategory);
         }
         run.succeed(item);
         if (uint32_t s = saver.saveIfDue(); s && !run.status())

@@ -7,6 +7,8 @@
 #include "Text.h"
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 #include <sys/stat.h>
 
 namespace devbridge {
@@ -192,6 +194,8 @@ std::wstring baseName(const std::string& path)
 
 void expandSources(Bridge& bridge, const std::list<CKvID>& ids, std::vector<SourceItem>& items, TransferRun& run)
 {
+    // (device, type, key) of each listed item -> its index in items.
+    std::map<std::tuple<const Device*, int, int32_t>, std::size_t> listed;
     for (const CKvID& id : ids) {
         Target target;
         uint32_t code = bridge.lookup(id, target);
@@ -243,11 +247,8 @@ void expandSources(Bridge& bridge, const std::list<CKvID>& ids, std::vector<Sour
                     SourceItem member;
                     if (!memberOf(*target.device, ref, member))
                         continue;
-                    if (r.container) {
-                        member.containerName = r.text(keys::aName());
-                        member.containerType = type;
-                        member.sourceContainer = r.key;
-                    }
+                    if (r.container)
+                        member.containers.push_back({type, r.key, r.text(keys::aName())});
                     expanded.push_back(std::move(member));
                 }
             } else {
@@ -258,6 +259,20 @@ void expandSources(Bridge& bridge, const std::list<CKvID>& ids, std::vector<Sour
                 expanded.push_back(std::move(item));
             }
             for (SourceItem& item : expanded) {
+                const auto [at, fresh] =
+                    listed.try_emplace({target.device.get(), item.type, item.tree.record.key}, items.size());
+                if (!fresh) {
+                    // Reached again (a song in a playlist, a photo in a second album): moved once.
+                    auto& containers = items[at->second].containers;
+                    for (SourceContainer& c : item.containers) {
+                        const bool known = std::any_of(containers.begin(), containers.end(), [&](const auto& k) {
+                            return k.type == c.type && k.key == c.key;
+                        });
+                        if (!known)
+                            containers.push_back(std::move(c));
+                    }
+                    continue;
+                }
                 item.device = target.device;
                 item.name = itemName(item.tree.record);
                 item.size = item.tree.record.file.empty() ? 0 : payloadSize(*item.device, item.type, item.tree.record);

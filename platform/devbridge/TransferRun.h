@@ -16,6 +16,14 @@
 
 namespace devbridge {
 
+// A playlist or album of the source that holds a copied item.
+struct SourceContainer
+{
+    int type = -1;
+    int32_t key = 0;
+    std::string name;
+};
+
 // One thing to move: a PC file or a device item.
 struct SourceItem
 {
@@ -26,9 +34,7 @@ struct SourceItem
     std::shared_ptr<Device> device;      // export and copy
     RecordTree tree;                     // the device item
     int32_t container = 0;               // import into a playlist or album: its key
-    std::string containerName;           // copy of a playlist or album
-    int containerType = -1;
-    int32_t sourceContainer = 0;
+    std::vector<SourceContainer> containers; // copy: every source playlist or album holding the item
 };
 
 // The state of one running transfer.
@@ -70,7 +76,8 @@ private:
 
 // Turns the ids of a source side into items: a category gives all its
 // items, a container its members, a record itself with its children.
-// Ids that cannot be used are failed on run.
+// Each device item is listed once, with every container it was reached
+// through. Ids that cannot be used are failed on run.
 void expandSources(Bridge& bridge, const std::list<CKvID>& ids, std::vector<SourceItem>& items, TransferRun& run);
 
 // Adds one record tree to a records category at once; returns its key.

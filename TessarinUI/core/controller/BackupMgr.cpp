@@ -39,8 +39,19 @@ void CBackupMgr::shutdown()
 {
     ManagerSlot& slot = managerSlot();
     slot.retired = true;
-    if (slot.manager)
+    if (slot.manager) {
+        slot.manager->endThreads();
         slot.manager->deleteLater();
+    }
+}
+
+void CBackupMgr::endThreads()
+{
+    m_timer.stop();
+    for (CBackupExec* exec : findChildren<CBackupExec*>(QString(), Qt::FindDirectChildrenOnly)) {
+        exec->cancel();
+        exec->wait();
+    }
 }
 
 CBackupMgr::CBackupMgr()
@@ -59,7 +70,7 @@ void CBackupMgr::addBackup(int devID, int type)
     CKvID target(devID);
     target.append(CKvID(type));
     m_timer.start(PollMs);
-    auto* exec = new CBackupExec(target, job); // deletes itself when finished
+    auto* exec = new CBackupExec(target, job, this); // deletes itself when finished
     connect(exec, &CBackupExec::sigBackupEnd, this, &CBackupMgr::onBackupFinished);
     connect(exec, &QThread::finished, exec, &QObject::deleteLater);
     exec->start(QThread::InheritPriority);
@@ -122,7 +133,8 @@ void CBackupMgr::onBackupFinished(int devID, int result)
     emit backupFinished(devID, result == 0);
 }
 
-CBackupExec::CBackupExec(const CKvID& target, int jobNumber) : m_jobId(jobNumber), m_target(target)
+CBackupExec::CBackupExec(const CKvID& target, int jobNumber, QObject* parent)
+    : QThread(parent), m_jobId(jobNumber), m_target(target)
 {
 }
 

@@ -26,7 +26,9 @@ class CBackupMgr : public QObject, public CThreadOwerObj
 public:
     // Created on first use; null once shutdown() has retired it.
     static CBackupMgr* instance();
-    // Schedules the manager's deletion (at the end of the program).
+    // Cancels and joins the running backup threads, then schedules the
+    // manager's deletion (at the end of the program, while the device
+    // library still runs).
     static void shutdown();
 
     // Starts a backup of [devID][type] unless a job of the device is
@@ -53,6 +55,7 @@ private slots:
 
 private:
     CBackupMgr();
+    void endThreads();
 
     QTimer m_timer;
     int m_lastJob = 565;
@@ -68,7 +71,7 @@ class CBackupExec : public QThread
     Q_OBJECT
 
 public:
-    CBackupExec(const CKvID& target, int jobNumber);
+    CBackupExec(const CKvID& target, int jobNumber, QObject* parent);
     // Cancels the job in the device library first.
     ~CBackupExec() override;
 

@@ -67,10 +67,10 @@ void CUIController::uninit()
 {
     if (CUIDelegate* delegate = m_delegate.exchange(nullptr))
         delegate->stopPollTimer();
+    CBackupMgr::shutdown();
     DevBridge_Uninit();
     if (!waitForConnectThreads(ShutdownWaitMs))
         writeLog(L"CUIController::uninit: connect threads still running");
-    CBackupMgr::shutdown();
 }
 
 void CUIController::forgetDelegate(CUIDelegate* delegate)

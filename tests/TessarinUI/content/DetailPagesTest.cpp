@@ -470,8 +470,9 @@ TEST_F(DetailPagesTest, EachPageMakesTheEditorOfItsRecords)
         }
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(editor->metaObject(), c.expected);
-        if (!c.create)
+        if (!c.create) {
             EXPECT_EQ(dynamic_cast<CFakeDlg*>(editor.get())->getID(), c.item);
+        }
     }
 }
 

@@ -129,6 +129,24 @@ TEST_F(BackupTest, StopCancelsTheJobWhichFinishesFalse)
     EXPECT_EQ(loadCalls().size(), 0u); // cancelled while held: never reached the library
 }
 
+TEST_F(BackupTest, ShutdownEndsARunningBackupBeforeItReturns)
+{
+    h.addDevice(4);
+    h.start();
+    h.step();
+    backupgate::hold();
+    mgr->addBackup(4, DT_Message);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return backupgate::waiting() == 1; }));
+    const QPointer<QThread> thread = mgr->findChild<QThread*>();
+    ASSERT_TRUE(thread);
+    CBackupMgr::shutdown();
+    ASSERT_TRUE(thread) << "deleted later, on the GUI thread";
+    EXPECT_TRUE(thread->isFinished());
+    EXPECT_EQ(backupgate::waiting(), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(thread.isNull());
+}
+
 TEST_F(BackupTest, StopWithoutAJobOnlyStopsAnIdleTimer)
 {
     h.addDevice(4);

@@ -81,8 +81,9 @@ const Tile tiles[] = {{CT_Audio, violet, true},  {CT_Picture, sky, true},    {CT
 void expectTextsFit(QWidget* window)
 {
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-        if (button->isVisible() && !button->text().isEmpty())
+        if (button->isVisible() && !button->text().isEmpty()) {
             EXPECT_TRUE(looktest::textFits(button)) << button->text().toStdString();
+        }
     }
 }
 
@@ -107,10 +108,11 @@ TEST_P(Look, NoDevicePageAndItsHelp)
     // Each icon whole, its plate drawn in its place.
     int icons = 0;
     for (QLabel* label : help.findChildren<QLabel*>()) {
-        if (label->pixmap() && !label->pixmap()->isNull()) {
+        const QPixmap pixmap = label->pixmap(Qt::ReturnByValue);
+        if (!pixmap.isNull()) {
             ++icons;
-            EXPECT_GE(label->height(), label->pixmap()->height());
-            EXPECT_GE(label->width(), label->pixmap()->width());
+            EXPECT_GE(label->height(), pixmap.height());
+            EXPECT_GE(label->width(), pixmap.width());
         }
     }
     EXPECT_EQ(icons, 4);

@@ -64,7 +64,7 @@ protected:
             photoKeys.push_back(anna->addMedia(DT_Photo, name, file.bytes));
         songs = {{"one.mp3", {randomBytes(200000, 3)}}, {"two.mp3", {randomBytes(1 << 20, 4)}}};
         for (const auto& [name, file] : songs)
-            anna->addMedia(DT_MusicAllSong, name, file.bytes);
+            songKeys.push_back(anna->addMedia(DT_MusicAllSong, name, file.bytes));
         anna->addMedia(DT_Movies, "clip.mp4", randomBytes(50000, 5));
         anna->addContact("Ada", "Lovelace");
         anna->addContact("Alan", "Turing");
@@ -105,6 +105,7 @@ protected:
     Files photos;
     Files songs;
     std::vector<int32_t> photoKeys;
+    std::vector<int32_t> songKeys;
     fs::path pcFolder;
     CopyWindow window;
 };
@@ -365,25 +366,54 @@ TEST_F(CopyEngine, UnreadableSourceFailsAloneAndTheOthersArrive)
     EXPECT_EQ(result.countPerType, (std::map<int, int>{{DT_Photo, 2}}));
 }
 
-TEST_F(CopyEngine, OneClickCopiesPhotosAsAlbumsAndSongsWithTheirPlaylists)
+// beach.jpg in two albums, harbour.jpg in one, empty.jpg in none; both songs in a playlist.
+void fillAlbumsAndPlaylist(testsupport::FixtureDevice* device, const std::vector<int32_t>& photoKeys,
+                           const std::vector<int32_t>& songKeys)
 {
-    const int32_t album = anna->addContainer(DT_Album, "Holiday");
-    anna->addEntry(DT_Album, album, DT_Photo, photoKeys.at(0));
+    const int32_t holiday = device->addContainer(DT_Album, "Holiday");
+    device->addEntry(DT_Album, holiday, DT_Photo, photoKeys.at(0));
+    device->addEntry(DT_Album, holiday, DT_Photo, photoKeys.at(2));
+    const int32_t best = device->addContainer(DT_Album, "Best");
+    device->addEntry(DT_Album, best, DT_Photo, photoKeys.at(0));
+    const int32_t running = device->addContainer(DT_Music, "Running");
+    for (int32_t song : songKeys)
+        device->addEntry(DT_Music, running, DT_MusicAllSong, song);
+}
+
+TEST_F(CopyEngine, OneClickCopiesEveryPhotoAndSongOnceWithTheirAlbumsAndPlaylists)
+{
+    fillAlbumsAndPlaylist(anna, photoKeys, songKeys);
     start();
     const std::list<CKvID> chosen = {idOf({1, DT_MusicAllSong}), idOf({1, DT_Photo}), idOf({1, DT_Movies}),
                                      idOf({1, DT_Photo})};
     const quint64 status = copy(false, side(TRANS_DEVICE2DEVICE, chosen), side(TRANS_DEVICE2DEVICE, {idOf({2})}));
 
     EXPECT_EQ(status, 0u);
-    const std::list<CKvID> adjusted = {idOf({1, DT_MusicAllSong}), idOf({1, DT_Album}), idOf({1, DT_Movies}),
-                                       idOf({1, DT_Music})};
-    EXPECT_EQ(argumentsOf(env, "DevBridge_CopyItems"), std::vector<std::wstring>{listText(adjusted) + L" [2] [5683]"});
+    std::list<CKvID> sent = chosen;
+    sent.insert(sent.end(), {idOf({1, DT_Music}), idOf({1, DT_Album})});
+    EXPECT_EQ(argumentsOf(env, "DevBridge_CopyItems"), std::vector<std::wstring>{listText(sent) + L" [2] [5683]"});
+    // Stored under unique names, so an item copied twice would show as a second file.
     EXPECT_EQ(env.storedFiles(2, DT_MusicAllSong), songs);
-    EXPECT_EQ(env.storedFiles(2, DT_Photo), filesOf(photos, {"beach.jpg"})) << "the album's photo";
+    EXPECT_EQ(env.storedFiles(2, DT_Photo), photos) << "photos in no album arrive too";
+    using Containers = std::map<std::wstring, std::multiset<std::wstring>>;
+    EXPECT_EQ(env.containersOf(2, DT_Album),
+              (Containers{{L"Best", {L"beach.jpg"}}, {L"Holiday", {L"beach.jpg", L"harbour.jpg"}}}));
+    EXPECT_EQ(env.containersOf(2, DT_Music), (Containers{{L"Running", {L"one.mp3", L"two.mp3"}}}));
+    EXPECT_EQ(resultOf(5683).countPerType, (std::map<int, int>{{DT_MusicAllSong, 2}, {DT_Photo, 3}, {DT_Movies, 1}}))
+        << "each item counted once";
     const QStringList usage = env.usageActions();
-    EXPECT_TRUE(usage.contains(QStringLiteral("1click_trans_file_select/number(cnt)/4/1")));
-    EXPECT_TRUE(usage.contains(QStringLiteral("1click_trans_loading/Music;Music;Movie;Album;/1/1")));
+    EXPECT_TRUE(usage.contains(QStringLiteral("1click_trans_file_select/number(cnt)/6/1")));
     EXPECT_FALSE(usage.join(QLatin1Char(' ')).contains(QStringLiteral("my_device")));
+}
+
+TEST_F(CopyEngine, OneClickExportsEveryPhotoOnce)
+{
+    fillAlbumsAndPlaylist(anna, photoKeys, songKeys);
+    start();
+    const std::list<CKvID> chosen = {idOf({1, DT_Photo}), idOf({1, DT_MusicAllSong})};
+    EXPECT_EQ(copy(false, side(TRANS_DEVICE2PC, chosen), side(TRANS_DEVICE2PC, {}, {pcPath()})), 0u);
+    EXPECT_EQ(env.exportedFiles(pcFolder, DT_Photo), photos);
+    EXPECT_EQ(env.exportedFiles(pcFolder, DT_MusicAllSong), songs);
 }
 
 TEST_F(CopyEngine, MyDeviceModePassesTheSourcesAsTheyCame)

@@ -122,7 +122,7 @@ protected:
         devbridgetest::pauseTransfersAfter(1);
         auto* timer = new QTimer(&program.window());
         timer->setInterval(20);
-        QObject::connect(timer, &QTimer::timeout, [=] {
+        QObject::connect(timer, &QTimer::timeout, [=, this] {
             auto* progress = qobject_cast<C1ClickProgressPage*>(wizard->pages()->currentWidget());
             // Shot once a group is being copied.
             bool copying = false;
@@ -176,14 +176,10 @@ TEST_P(OneClickFlowLook, PhotosFromThePhoneToAPcFolder)
     fs::path exported;
     for (const fs::directory_entry& entry : fs::directory_iterator(pc))
         exported = entry.path() / "Photos";
-    // Photos travel in their albums: each album photo arrives as the phone holds it.
-    const Files originals = filesIn(iphone / "Photos" / "files");
+    // Every photo of the phone arrives once, in an album or not, as the phone holds it.
+    EXPECT_EQ(filesIn(exported), filesIn(iphone / "Photos" / "files"));
     const Files arrived = filesIn(exported);
     ASSERT_FALSE(arrived.empty());
-    for (const auto& [name, file] : arrived) {
-        ASSERT_TRUE(originals.count(name)) << name;
-        EXPECT_EQ(file, originals.at(name)) << name;
-    }
     EXPECT_EQ(result->totalCount(), static_cast<int>(arrived.size()));
     shoot(QStringLiteral("oneclick-export-result"));
     complete(result);
@@ -203,12 +199,14 @@ TEST_P(OneClickFlowLook, SongsFromThePhoneToTheTablet)
     C1ClickResultPage* result = transfer(page, QStringLiteral("oneclick-copy-progress"));
     ASSERT_TRUE(result);
 
-    // Every song of the phone arrives once more on the tablet, as the phone holds it.
+    // Every song of the phone arrives exactly once more on the tablet, as the phone holds it,
+    // also those its playlists hold.
     const std::multiset<std::string> had = contents(before);
     const std::multiset<std::string> has = contents(filesIn(ipad / "Music" / "files"));
+    EXPECT_EQ(has.size(), had.size() + songs.size());
     for (const auto& [name, file] : songs)
-        EXPECT_GT(has.count(file.bytes), had.count(file.bytes)) << name;
-    EXPECT_GE(result->totalCount(), static_cast<int>(songs.size()));
+        EXPECT_EQ(has.count(file.bytes), had.count(file.bytes) + 1) << name;
+    EXPECT_EQ(result->totalCount(), static_cast<int>(songs.size()));
     complete(result);
 }
 

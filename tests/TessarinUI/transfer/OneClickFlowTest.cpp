@@ -59,7 +59,7 @@ protected:
         registerCoreMetaTypes();
         anna = &env.addDevice(kAnna, "Anna");
         photos = {{"beach.jpg", {randomBytes(300000, 1)}}, {"dunes.jpg", {randomBytes(90000, 2)}}};
-        // Photos travel in their albums.
+        // Both photos are in an album.
         const int32_t album = anna->addContainer(DT_Album, "Holiday");
         for (const auto& [name, file] : photos)
             anna->addEntry(DT_Album, album, DT_Photo, anna->addMedia(DT_Photo, name, file.bytes));

@@ -208,8 +208,9 @@ TEST_F(TransferWindows, AnExportThatCannotStartOpensNoWindow)
         EXPECT_TRUE(run.pagesSeen.isEmpty());
         EXPECT_TRUE(env.calls("DevBridge_ExportItems").empty());
         ASSERT_EQ(popups.count() - popupsBefore, c.message ? 1 : 0);
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(popups.seen().back().text, QString::fromUtf8(c.message));
+        }
     }
 }
 

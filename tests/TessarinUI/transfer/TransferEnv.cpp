@@ -150,6 +150,24 @@ Files TransferEnv::storedFiles(int device, int type) const
     return {};
 }
 
+std::map<std::wstring, std::multiset<std::wstring>> TransferEnv::containersOf(int device, int type) const
+{
+    const auto nameOf = [](const CKvID& id) {
+        std::list<CKvVarValue> values;
+        DevBridge_GetAttributes(id, {L"A_NAME"}, &values);
+        return values.size() == 1 && values.front().wstr() ? std::wstring(values.front().wstr()) : std::wstring();
+    };
+    std::map<std::wstring, std::multiset<std::wstring>> containers;
+    for (const CKvID& container : itemsOf(device, type)) {
+        std::multiset<std::wstring>& members = containers[nameOf(container)];
+        std::list<CKvID> entries;
+        DevBridge_GetChildren(container, std::wstring(), &entries, CKvID(0));
+        for (const CKvID& entry : entries)
+            members.insert(nameOf(container + entry));
+    }
+    return containers;
+}
+
 Files TransferEnv::exportedFiles(const fs::path& folder, int type) const
 {
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {

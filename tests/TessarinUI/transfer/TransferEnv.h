@@ -24,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,8 @@ public:
     std::list<CKvID> itemsOf(int device, int type) const;
     // The media files stored in a device's category.
     Files storedFiles(int device, int type) const;
+    // The containers (albums, playlists) of a device's category by name, each with its members' names.
+    std::map<std::wstring, std::multiset<std::wstring>> containersOf(int device, int type) const;
     // The files in the category folder of an export under folder.
     Files exportedFiles(const fs::path& folder, int type) const;
     // Files of unfinished writes (".part-*", ".tessarin-part-*") anywhere under root.

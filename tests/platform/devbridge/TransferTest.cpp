@@ -319,6 +319,9 @@ TEST_F(DevBridgeTransfers, AFullDeviceRefusesWhatDoesNotFit)
 TEST_F(DevBridgeTransfers, CopyBetweenDevicesCarriesFilesRecordsAndPlaylists)
 {
     startLibrary(sink, fixture);
+    const std::string picture(3000, '\xA5');
+    ASSERT_EQ(DevBridge_SetAttributes(id({1, 29, contact}), {L"IMAGE"}, {CKvVarValue(CKvID(picture.data(), 3000))}), 0u);
+    ASSERT_EQ(DevBridge_Commit(id({1, 29, contact})), 0u);
     ASSERT_EQ(DevBridge_CopyItems({id({1, 3, playlist}), id({1, 29}), id({1, 13, photo2})}, CKvID(2), CKvID(10)), 0u);
     const auto songs = children(id({2, 0}));
     ASSERT_EQ(songs.size(), 1u);
@@ -330,6 +333,10 @@ TEST_F(DevBridgeTransfers, CopyBetweenDevicesCarriesFilesRecordsAndPlaylists)
     const auto contacts = children(id({2, 29}));
     ASSERT_EQ(contacts.size(), 1u);
     EXPECT_EQ(children(id({2, 29, contacts[0]}), L"PHONE_NUMBER").size(), 1u);
+    std::list<CKvVarValue> image;
+    ASSERT_EQ(DevBridge_GetAttributes(id({2, 29, contacts[0]}), {L"IMAGE"}, &image), 0u);
+    const CKvID copied = image.front().bytes();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(copied.data()), copied.size()), picture) << "the contact's picture";
     ASSERT_EQ(children(id({2, 13})).size(), 1u);
     EXPECT_EQ(testsupport::readFileBytes(pad->categoryFolder(13) / "files" / "IMG_0002.jpg"), std::string(6000, 'q'));
     EXPECT_EQ(children(id({1, 13})).size(), 2u) << "the source keeps its items";
