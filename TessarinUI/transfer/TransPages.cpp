@@ -131,7 +131,6 @@ bool CTransRlt::buildLostView()
 {
     auto* row = new CHBox;
     row->addSpacer(0, 0);
-    CHBox* row2 = nullptr;
     bool shown = false;
     const CPrepareData& src = m_outcome.src;
     const CPrepareData& des = m_outcome.des;
@@ -152,7 +151,7 @@ bool CTransRlt::buildLostView()
             m_anomalyLevel = 1;
             if (hasResults()) {
                 m_anomalyLevel = 2;
-                row2 = new CHBox;
+                auto* row2 = new CHBox;
                 m_mainLayout->addLayout(row2);
                 m_mainLayout->setSpacing(50);
                 m_mainLayout->setContentsMargins(8, 0, 0, 0);
@@ -167,14 +166,12 @@ bool CTransRlt::buildLostView()
                     m_partialTarget = target;
                     m_partialLabel = wrappedLabel(partialText());
                     row2->addWidget(m_partialLabel);
-                    row2->addSpacer(0, 0);
                 }
+                row2->addSpacer(0, 0);
             }
         }
     }
-    row->addSpacer(0, 0);
-    if (row2)
-        row2->addSpacer(0, 0);
+    // Each row ends in one spacer, as it begins: the texts stay centred.
     m_mainLayout->addSpacer(0, 0);
     if (!shown && !row->parent())
         delete row;

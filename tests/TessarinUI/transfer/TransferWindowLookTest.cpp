@@ -48,6 +48,20 @@ QString qpath(const fs::path& path)
     return QString::fromStdString(path.string());
 }
 
+// A line of a page, its picture beside its text, has as much room on its left as on its right.
+void expectCentred(const QWidget* page, const QLabel* text)
+{
+    ASSERT_TRUE(text);
+    QRect line = text->geometry();
+    for (const QLabel* label : page->findChildren<QLabel*>()) {
+        const QRect r = label->geometry();
+        if (label->isVisible() && !label->pixmap(Qt::ReturnByValue).isNull() && r.top() < line.bottom()
+            && r.bottom() > line.top())
+            line |= r;
+    }
+    EXPECT_NEAR(line.left(), page->width() - 1 - line.right(), 60) << text->text().toStdString();
+}
+
 std::map<std::string, std::string> filesIn(const fs::path& folder)
 {
     std::map<std::string, std::string> files;
@@ -245,6 +259,8 @@ TEST_P(TransferLook, SongsToTheSecondDeviceUntilItIsUnplugged)
     EXPECT_EQ(lost.result->lostName(), QStringLiteral("Demo iPad"));
     ASSERT_TRUE(testsupport::waitUntil([&] { return lost.result->isVisible(); }));
     QApplication::processEvents();
+    expectCentred(lost.result, lost.result->disconnectedLabel());
+    expectCentred(lost.result, lost.result->partialLabel());
     program.save(program.picture(), QStringLiteral("transfer-device-result"));
 }
 
