@@ -29,6 +29,8 @@
 #include "widgets/LoopingDialog.h"
 #include "widgets/TipWindow.h"
 
+#include "ThreadHandOver.h"
+
 #include <QCoreApplication>
 #include <QThread>
 
@@ -666,6 +668,7 @@ bool CCategoryDetailPage::addSelectionToPlaylist(int index)
 void CCategoryDetailPage::onGetSelectedItems(std::list<CKvID>& list)
 {
     selectedItems(&list);
+    handOver(&list);  // filled for the waiting worker
 }
 
 void CCategoryDetailPage::setViewMode(bool icon, const CKvID& id)

@@ -5,6 +5,7 @@
 
 #include "support/ExportPages.h"
 #include "support/TestEnv.h"
+#include "support/TimeBudget.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,8 @@ TEST(HtmlDocument, RefusesPagesThatWouldTakeTheParsersTimeOrMemory)
         const auto started = std::chrono::steady_clock::now();
         EXPECT_EQ(document.parse(c.page, HtmlDocument::Length::Full), c.parsed) << c.what;
         EXPECT_EQ(document.root() != nullptr, c.parsed) << c.what;
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << c.what;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, testsupport::timeBudget(std::chrono::seconds(5)))
+            << c.what;
     }
 }
 
