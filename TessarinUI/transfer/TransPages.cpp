@@ -129,8 +129,6 @@ void CTransRlt::build()
 
 bool CTransRlt::buildLostView()
 {
-    auto* row = new CHBox;
-    row->addSpacer(0, 0);
     bool shown = false;
     const CPrepareData& src = m_outcome.src;
     const CPrepareData& des = m_outcome.des;
@@ -139,7 +137,9 @@ bool CTransRlt::buildLostView()
         if (!src.deviceName.isEmpty() || !des.deviceName.isEmpty()) {
             shown = true;
             m_mainLayout->setSpacing(50);
+            auto* row = new CHBox;
             m_mainLayout->addLayout(row);
+            row->addSpacer(0, 0);
             row->addWidget(pictureLabel("../res/widgets/alert.png"));
             row->setSpacing(20);
             m_lostName = src.deviceName;
@@ -171,10 +171,7 @@ bool CTransRlt::buildLostView()
             }
         }
     }
-    // Each row ends in one spacer, as it begins: the texts stay centred.
     m_mainLayout->addSpacer(0, 0);
-    if (!shown && !row->parent())
-        delete row;
     return shown;
 }
 
