@@ -354,9 +354,10 @@ void C1ClickPageWizard::doTransfer()
     const quint64 status = DO_EXEC(nullptr, this, std::move(exec), &CDoCopyExec::doCopy, src, des);
     if (!alive)
         return;
-    // The flow started again meanwhile (the last device left): its fresh
-    // prepare page stays; no result lands on it.
-    if (!progress || m_tab->indexOf(progress) == m_tab->count()) {
+    // The flow started again meanwhile (the last device left): the progress
+    // page left the tab (its deletion may still wait for the event loop) and
+    // the fresh prepare page stays; no result lands on it.
+    if (!progress || m_tab->indexOf(progress) < 0) {
         emit sigEanbleBack(true);
         return;
     }

@@ -52,7 +52,11 @@ TEST(HtmlDocument, RefusesPagesThatWouldTakeTheParsersTimeOrMemory)
         {"list items of two kinds nest in each other", repeat("<li><dd>", MaxPageDepth), false},
         {"cells and rows end their open siblings", "<table>" + repeat("<tr><td>x<td>y<p>z", 20000), true},
         {"an end tag that closes nothing inside a table", repeat("<div><table></div>", deepest / 2 + 1), false},
-        {"self-closing and void tags", repeat("<br><img src=x><div/>", 20000), true},
+        {"void tags, self-closed or not", repeat("<br><img src=x><hr/><br/>", 20000), true},
+        // A parser ignores "/>" on any other tag: the element stays open.
+        {"self-closed divisions nest", repeat("<div/>", deepest + 1), false},
+        {"self-closed lists nest", repeat("<dl/>", deepest + 1), false},
+        {"self-closed spans nest", repeat("<span/>", deepest + 1), false},
         // The scan ends a comment at its first '>', here the first tag's.
         {"tags inside comments still count", "<!--" + repeat("<div>", deepest + 2) + "-->", false},
         {"attributes at the limit", "<a" + numbered(" a", MaxTagAttributes, "") + ">", true},

@@ -299,6 +299,32 @@ TEST_F(ItemListViewTest, ARowDeleteAsksFirstAndRemovesTheItemOnlyOnYes)
     EXPECT_EQ(h.delegate.refreshes().back(), (controllertest::CountRefresh{Device, Songs, 0, 2}));
 }
 
+// The question of a row delete runs events: meanwhile the row may go with a
+// reload of the list. Yes then deletes nothing.
+TEST_F(ItemListViewTest, ARowDeleteWhoseRowWentDuringTheQuestionDeletesNothing)
+{
+    auto table = tableOf(makeId({Device, Songs}), songs);
+    QSignalSpy operated(table.get(), &CItemListView::sigDetailOperate);
+    QPixmap canvas(table->viewport()->size());
+    QPainter painter(&canvas);
+    QRect cell = table->visualRect(at(1, 1));
+    static_cast<CItemViewDelegate*>(table->itemDelegate())->paintRowButtons(&painter, &cell, at(1, 1));
+    const QRect deleteButton = at(1).data(DeleteRectRole).toRect();
+    ASSERT_FALSE(deleteButton.isEmpty());
+    const std::size_t refreshes = h.delegate.refreshes().size();
+
+    testsupport::PopupAnswerer answerer;
+    answerer.answerNext(testsupport::PopupAnswer::run([&](QWidget* popup) {
+        model->removeItem(QModelIndex(), songs[1]);
+        testsupport::PopupAnswer::press(QObject::tr("Yes")).apply(popup);
+    }));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, deleteButton.center());
+    ASSERT_EQ(answerer.count(), 1);
+    EXPECT_EQ(operated.count(), 0) << "nothing is deleted on the device";
+    EXPECT_EQ(model->rowCount(), 2);
+    EXPECT_EQ(h.delegate.refreshes().size(), refreshes) << "no count changed";
+}
+
 TEST_F(ItemListViewTest, TheCurrentItemIsTheSelectedRowElseTheFirstElseTheRoot)
 {
     auto table = tableOf(makeId({Device, Songs}), songs);
