@@ -1,10 +1,10 @@
 #include "DownloadStaging.h"
 
+#include "FolderNames.h"
 #include "FreeName.h"
 #include "UniqueFd.h"
 
 #include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -30,22 +30,6 @@ bool isFinishedFile(int folder, const std::string& name)
     return !name.empty() && name.find('/') == std::string::npos && name != "." && name != ".."
         && !isPartFile(name) && ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0
         && S_ISREG(st.st_mode);
-}
-
-std::vector<std::string> namesIn(int folder)
-{
-    std::vector<std::string> names;
-    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
-    if (!dir) {
-        if (listed >= 0)
-            ::close(listed);
-        return names;
-    }
-    while (const dirent* entry = ::readdir(dir))
-        names.emplace_back(entry->d_name);
-    ::closedir(dir);
-    return names;
 }
 
 } // namespace
@@ -76,7 +60,7 @@ fs::path DownloadStaging::publish(const std::string& media)
         // "Name.en.vtt" beside "Name.mp4" follows it to "Name (1).en.vtt".
         const std::string stem = fs::path(media).stem().string() + ".";
         const std::string placedStem = fs::path(placed).stem().string() + ".";
-        for (const std::string& name : namesIn(staging.get())) {
+        for (const std::string& name : kvplatform::namesIn(staging.get())) {
             if (name.compare(0, stem.size(), stem) != 0 || !isFinishedFile(staging.get(), name))
                 continue;
             std::string sidePlaced;

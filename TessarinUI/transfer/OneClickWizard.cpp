@@ -355,9 +355,9 @@ void C1ClickPageWizard::doTransfer()
     if (!alive)
         return;
     // The flow started again meanwhile (the last device left): the progress
-    // page left the tab (its deletion may still wait for the event loop) and
-    // the fresh prepare page stays; no result lands on it.
-    if (!progress || m_tab->indexOf(progress) < 0) {
+    // page is gone, or left the tab while its deletion waits for the event
+    // loop; the fresh prepare page stays and no result lands on it.
+    if (!progress || !m_tab->contains(progress)) {
         emit sigEanbleBack(true);
         return;
     }

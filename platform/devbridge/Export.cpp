@@ -3,6 +3,7 @@
 // other records as files.
 
 #include "AtomicFile.h"
+#include "FolderNames.h"
 #include "DataTypes.h"
 #include "ItunesUtil/KvItunesRunEnvConfig.h"
 #include "LogClient.h"
@@ -14,8 +15,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
-#include <dirent.h>
 #include <functional>
 #include <map>
 #include <fcntl.h>
@@ -49,24 +48,6 @@ bool isExportTempName(std::string_view name)
     return false;
 }
 
-// The names in an open folder.
-std::vector<std::string> namesIn(int folder)
-{
-    std::vector<std::string> names;
-    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
-    if (!dir) {
-        if (listed >= 0)
-            ::close(listed);
-        return names;
-    }
-    while (const dirent* entry = ::readdir(dir))
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-            names.emplace_back(entry->d_name);
-    ::closedir(dir);
-    return names;
-}
-
 UniqueFd openSubfolder(int folder, const std::string& name)
 {
     return UniqueFd(::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -78,17 +59,17 @@ UniqueFd openSubfolder(int folder, const std::string& name)
 // does anything else.
 void removeExportLeftovers(int base)
 {
-    for (const std::string& exported : namesIn(base)) {
+    for (const std::string& exported : kvplatform::namesIn(base)) {
         if (exported.compare(0, ExportFolderPrefix.size(), ExportFolderPrefix) != 0)
             continue;
         const UniqueFd exportFolder = openSubfolder(base, exported);
         if (!exportFolder.valid())
             continue;
-        for (const std::string& category : namesIn(exportFolder.get())) {
+        for (const std::string& category : kvplatform::namesIn(exportFolder.get())) {
             const UniqueFd categoryFolder = openSubfolder(exportFolder.get(), category);
             if (!categoryFolder.valid())
                 continue;
-            for (const std::string& name : namesIn(categoryFolder.get())) {
+            for (const std::string& name : kvplatform::namesIn(categoryFolder.get())) {
                 if (!isExportTempName(name))
                     continue;
                 const UniqueFd file(

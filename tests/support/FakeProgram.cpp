@@ -10,7 +10,8 @@
 //   hang                       wait until killed
 //   exit CODE                  end with that code
 // In paths and texts, {arg:X} is the argument after X, {dir:X} its folder,
-// {last} the last argument. Without a script, or at its end, it exits with the
+// {last} the last argument; {targ:X} and {tdir:X} are the same for an
+// argument that is a downloader's name template, where "%%" stands for "%". Without a script, or at its end, it exits with the
 // code N of an argument "--exit=N" (0 without one).
 #include <chrono>
 #include <cstdlib>
@@ -62,6 +63,18 @@ std::string argumentAfter(const std::string& option)
     return {};
 }
 
+// A name template's text as the downloader makes a path of it: "%%" is "%".
+std::string fromTemplate(const std::string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        out.push_back(text[i]);
+        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == '%')
+            ++i;
+    }
+    return out;
+}
+
 std::string expand(std::string text)
 {
     for (;;) {
@@ -77,6 +90,10 @@ std::string expand(std::string text)
             value = argumentAfter(key.substr(4));
         else if (key.rfind("dir:", 0) == 0)
             value = std::filesystem::path(argumentAfter(key.substr(4))).parent_path().string();
+        else if (key.rfind("targ:", 0) == 0)
+            value = fromTemplate(argumentAfter(key.substr(5)));
+        else if (key.rfind("tdir:", 0) == 0)
+            value = std::filesystem::path(fromTemplate(argumentAfter(key.substr(5)))).parent_path().string();
         text.replace(open, close - open + 1, value);
     }
 }

@@ -73,7 +73,7 @@ int FakeToolFolder::recordedPid() const
 
 std::string downloadedVideo(const std::string& name, std::size_t bytes)
 {
-    return "print [download] Destination: {dir:-o}/" + name + "\\n\n" + "write {dir:-o}/" + name + " "
+    return "print [download] Destination: {tdir:-o}/" + name + "\\n\n" + "write {tdir:-o}/" + name + " "
         + std::to_string(bytes) + "\n";
 }
 

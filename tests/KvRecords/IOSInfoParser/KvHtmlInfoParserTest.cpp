@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <future>
 #include <sys/stat.h>
@@ -27,13 +28,12 @@ using kvrecords::html::MaxPageNodes;
 
 namespace {
 
-std::string repeated(const std::string& piece, std::size_t times)
+// The processor time this thread has used.
+std::chrono::nanoseconds threadTime()
 {
-    std::string out;
-    out.reserve(piece.size() * times);
-    for (std::size_t i = 0; i < times; ++i)
-        out += piece;
-    return out;
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
 std::string exported(const std::function<uint32_t(const std::wstring&)>& write, const char* page)
@@ -172,17 +172,19 @@ TEST(HtmlExportRecognition, AnyPageUpToTheSizeLimitIsReadOrRefusedWithinSeconds)
         SCOPED_TRACE(c.what);
         ASSERT_LE(c.page.size(), MaxExportPageBytes);
         testsupport::writeFileBytes(folder / "page.html", c.page);
-        const auto started = std::chrono::steady_clock::now();
+        // The work of this thread, whatever else the machine runs meanwhile.
+        const auto started = threadTime();
         int quickType = -1;
         CKvHtmlInfoParser().ParseHtml(wide(folder / "page.html"), &quickType);
         int type = -1;
         int count = 0;
         EXPECT_EQ(CKvHtmlInfoParser().ParseHtml(wide(folder / "page.html"), &type, &count), c.type >= 0);
-        const auto took = std::chrono::steady_clock::now() - started;
+        const auto took = threadTime() - started;
         EXPECT_EQ(type, c.type);
         EXPECT_EQ(count, c.count);
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
-        std::printf("%s: %zu bytes, both forms %lld ms\n", c.what, c.page.size(), static_cast<long long>(ms));
+        std::printf("%s: %zu bytes, both forms %lld ms of processor time\n", c.what, c.page.size(),
+                    static_cast<long long>(ms));
         EXPECT_LT(took, testsupport::timeBudget(std::chrono::seconds(10))) << ms << " ms";
     }
 }

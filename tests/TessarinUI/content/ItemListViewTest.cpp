@@ -70,6 +70,20 @@ protected:
         return view;
     }
 
+    // The place of a row's delete button. The row buttons are drawn by
+    // their painter, which stores their places; textLeft receives where the
+    // cell's text starts.
+    QRect deleteButtonOf(CItemListView& table, int row, int* textLeft = nullptr)
+    {
+        QPixmap canvas(table.viewport()->size());
+        QPainter painter(&canvas);
+        QRect cell = table.visualRect(at(row, 1));
+        static_cast<CItemViewDelegate*>(table.itemDelegate())->paintRowButtons(&painter, &cell, at(row, 1));
+        if (textLeft)
+            *textLeft = cell.left();
+        return at(row).data(DeleteRectRole).toRect();
+    }
+
     // Letter rows join as excluded rows, as the contacts page adds them.
     void addRows(const QVector<CKvID>& items)
     {
@@ -271,14 +285,10 @@ TEST_F(ItemListViewTest, ARowDeleteAsksFirstAndRemovesTheItemOnlyOnYes)
     auto table = tableOf(makeId({Device, Songs}), songs);
     QSignalSpy operated(table.get(), &CItemListView::sigDetailOperate);
     model->setCheckState(songs[1], ItemChecked, true);
-    // The row buttons are drawn by their painter, which stores their places.
-    QPixmap canvas(table->viewport()->size());
-    QPainter painter(&canvas);
-    QRect cell = table->visualRect(at(1, 1));
-    static_cast<CItemViewDelegate*>(table->itemDelegate())->paintRowButtons(&painter, &cell, at(1, 1));
-    const QRect deleteButton = at(1).data(DeleteRectRole).toRect();
+    int textLeft = 0;
+    const QRect deleteButton = deleteButtonOf(*table, 1, &textLeft);
     ASSERT_FALSE(deleteButton.isEmpty());
-    EXPECT_GT(cell.left(), deleteButton.right()) << "the cell's text starts after the button";
+    EXPECT_GT(textLeft, deleteButton.right()) << "the cell's text starts after the button";
 
     testsupport::PopupAnswerer answerer;
     answerer.answerNext(testsupport::PopupAnswer::press(QObject::tr("No")));
@@ -305,11 +315,7 @@ TEST_F(ItemListViewTest, ARowDeleteWhoseRowWentDuringTheQuestionDeletesNothing)
 {
     auto table = tableOf(makeId({Device, Songs}), songs);
     QSignalSpy operated(table.get(), &CItemListView::sigDetailOperate);
-    QPixmap canvas(table->viewport()->size());
-    QPainter painter(&canvas);
-    QRect cell = table->visualRect(at(1, 1));
-    static_cast<CItemViewDelegate*>(table->itemDelegate())->paintRowButtons(&painter, &cell, at(1, 1));
-    const QRect deleteButton = at(1).data(DeleteRectRole).toRect();
+    const QRect deleteButton = deleteButtonOf(*table, 1);
     ASSERT_FALSE(deleteButton.isEmpty());
     const std::size_t refreshes = h.delegate.refreshes().size();
 
