@@ -4,8 +4,9 @@
 // For each count (default 10000, 40000, 100000): a device with that many
 // contacts (each with a phone number) and as many notes; ExportItems of the
 // whole contacts category, then of the notes; ImportFiles of a page of that
-// many contacts, then of notes. Imported pages hold minimal records (a name,
-// a title), so that 100,000 of them stay within the 16 MiB a page may have;
+// many contacts, then of notes. Imported pages hold minimal records (a
+// contact with one phone number, a note with a title), so that 100,000 of
+// them stay within the 16 MiB a page may have;
 // exported pages are the program's own of any size. In every round the two
 // sides run next to each other, in alternating order; the ratio of a round
 // is the contacts' time over the notes' (1: contacts cost what notes cost),
@@ -61,7 +62,8 @@ void writePage(const fs::path& file, int type, int count)
     if (type == Contacts) {
         out << "<html><head><title>Contacts</title></head><body>\n";
         for (int i = 0; i < count; ++i)
-            out << "<div class=\"main nc\"><table><tr><td class=\"first-td\">First Name</td><td class=\"second-td\">C"
+            out << "<div class=\"main nc\"><table><tr class=group><td colspan=2>Phone</td></tr>"
+                   "<tr><td class=first-td>home</td><td class=second-td>"
                 << i << "</td></tr></table></div>\n";
     } else {
         out << "<html><head><title>Notes</title></head><body><div class=\"main\"><table>"
