@@ -123,9 +123,11 @@ void CItemListHeaderView::mousePressEvent(QMouseEvent* event)
         return;
     }
     QHeaderView::mousePressEvent(event);
-    m_pressedSection = section;
+    // As the model sorts: the section sorted last flips, any other starts ascending.
     const auto found = m_sortStates.find(section);
-    m_sortStates[section] = found == m_sortStates.end() || found->second != SortedDown ? SortedDown : SortedUp;
+    const bool again = section == m_pressedSection && found != m_sortStates.end() && found->second != NotSorted;
+    m_sortStates[section] = again && found->second == SortedUp ? SortedDown : SortedUp;
+    m_pressedSection = section;
 }
 
 void CItemListHeaderView::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
