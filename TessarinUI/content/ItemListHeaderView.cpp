@@ -123,10 +123,11 @@ void CItemListHeaderView::mousePressEvent(QMouseEvent* event)
         return;
     }
     QHeaderView::mousePressEvent(event);
-    // As the model sorts: the section sorted last flips, any other starts ascending.
-    const auto found = m_sortStates.find(section);
-    const bool again = section == m_pressedSection && found != m_sortStates.end() && found->second != NotSorted;
-    m_sortStates[section] = again && found->second == SortedUp ? SortedDown : SortedUp;
+    // The arrow tells what the model's sort on this click does: the column
+    // shown sorted flips its order, any other sorts ascending.
+    const auto* items = qobject_cast<const CItemModel*>(model());
+    const bool flips = items && section == items->currentSortColumn() && items->isSortCurrent(section);
+    m_sortStates[section] = flips && !items->isDescending(section) ? SortedDown : SortedUp;
     m_pressedSection = section;
 }
 

@@ -20,14 +20,20 @@
 template <typename T>
 void CBaseSrcData<T>::sortRows(int column, bool reuse)
 {
-    // A column sorted again flips its order; any other sort starts ascending.
-    const auto sorted = m_sortedAtAppend.constFind(column);
-    const bool again = reuse && sorted != m_sortedAtAppend.constEnd();
-    const bool descending = again && !isDescending(column);
-    m_descending.insert(column, descending);
-    if (again && *sorted == m_appended)
+    // The column shown sorted flips its order; any other sort starts ascending.
+    if (reuse && isSortCurrent(column)) {
+        m_descending.insert(column, !isDescending(column));
         return;
+    }
+    m_descending.insert(column, false);
     sortByColumn(column);
+}
+
+template <typename T>
+bool CBaseSrcData<T>::isSortCurrent(int column) const
+{
+    const auto sorted = m_sortedAtAppend.constFind(column);
+    return sorted != m_sortedAtAppend.constEnd() && *sorted == m_appended;
 }
 
 template <typename T>
@@ -133,6 +139,16 @@ QCollator textCollator()
     return collator;
 }
 
+// The text a cell sorts by: a text, or the name of a name cell.
+const QString* sortText(const QVariant& value)
+{
+    if (value.userType() == QMetaType::QString)
+        return static_cast<const QString*>(value.constData());
+    if (value.userType() == qMetaTypeId<iconNameNode>())
+        return &static_cast<const iconNameNode*>(value.constData())->name;
+    return nullptr;
+}
+
 } // namespace
 
 template <typename T>
@@ -144,9 +160,9 @@ void CBaseSrcData<T>::sortByColumn(int column)
     for (const T& id : std::as_const(m_rows))
         values.push_back(cellData(id, column));
 
-    // Values of one kind sort on the values themselves (texts on their
-    // collation keys); every other mix goes through cellValueLess, texts
-    // through the same collation.
+    // Values of one kind sort on the values themselves (texts and names on
+    // their collation keys); every other mix goes through cellValueLess,
+    // texts and names through the same collation.
     const int type = values.empty() ? QMetaType::UnknownType : values.front().userType();
     const bool oneType = std::all_of(values.begin(), values.end(),
                                      [type](const QVariant& v) { return v.userType() == type; });
@@ -154,19 +170,20 @@ void CBaseSrcData<T>::sortByColumn(int column)
     if (oneType && type == QMetaType::LongLong) {
         positions = sortedPositions<qlonglong>(
             count, [&](int i) { return values[i].toLongLong(); }, std::less<qlonglong>());
-    } else if (oneType && type == QMetaType::QString) {
+    } else if (oneType && !values.empty() && sortText(values.front())) {
         const QCollator collator = textCollator();
         positions = sortedPositions<QCollatorSortKey>(
-            count, [&](int i) { return collator.sortKey(*static_cast<const QString*>(values[i].constData())); },
+            count, [&](int i) { return collator.sortKey(*sortText(values[i])); },
             [](const QCollatorSortKey& a, const QCollatorSortKey& b) { return a.compare(b) < 0; });
     } else {
         const QCollator collator = textCollator();
         positions = sortedPositions<const QVariant*>(
             count, [&](int i) { return &values[i]; },
             [&collator](const QVariant* a, const QVariant* b) {
-                if (a->userType() == QMetaType::QString && b->userType() == QMetaType::QString)
-                    return collator.compare(*static_cast<const QString*>(a->constData()),
-                                            *static_cast<const QString*>(b->constData())) < 0;
+                const QString* left = sortText(*a);
+                const QString* right = sortText(*b);
+                if (left && right && a->userType() == b->userType())
+                    return collator.compare(*left, *right) < 0;
                 return cellValueLess(*a, *b);
             });
     }

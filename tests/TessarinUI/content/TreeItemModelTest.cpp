@@ -93,15 +93,20 @@ TEST_F(SongList, FirstSortShowsAscendingThenEachSortFlipsWithoutReading)
     EXPECT_EQ(shownNames(), names("a b c d"));
     EXPECT_EQ(viewer.cellReads, reads) << "a repeated sort only flips the order";
 
-    // A new item goes to the end of the stored order and shows every column ascending.
+    // A new item goes to the end of the stored order and shows every column
+    // ascending; the next sort sorts again, ascending, whatever was shown before.
+    model.sort(NameColumn);
+    EXPECT_TRUE(model.isDescending(NameColumn));
     add(5, "e");
+    EXPECT_EQ(shownNames(), names("a b c d e"));
+    EXPECT_FALSE(model.isSortCurrent(NameColumn));
     model.sort(NameColumn);
-    model.sort(NameColumn);
-    add(6, "0");
-    EXPECT_EQ(shownNames(), names("a b c d e 0"));
-    model.sort(NameColumn);
-    EXPECT_EQ(shownNames(), names("e d c b a 0"));
+    EXPECT_EQ(shownNames(), names("a b c d e"));
     EXPECT_GT(viewer.cellReads, reads) << "after an addition the column is sorted again";
+    add(6, "0");
+    model.sort(NameColumn);
+    EXPECT_EQ(shownNames(), names("0 a b c d e"));
+    EXPECT_TRUE(model.isSortCurrent(NameColumn));
 
     // Another column sorts in full; its first sort is ascending too.
     model.sort(SizeColumn);
@@ -173,14 +178,12 @@ TEST_F(SongList, EqualValuesSwapAtEachFullSort)
     const CKvID first = shownItem(0);
     const CKvID second = shownItem(1);
     add(4, "w", "zzz");
-    model.sort(ArtistColumn); // sorted in full again after the addition, descending
-    model.sort(ArtistColumn); // ascending again, only flipped
+    model.sort(ArtistColumn); // sorted in full again after the addition
     EXPECT_EQ(shownItem(0), second);
     EXPECT_EQ(shownItem(1), first);
     // Texts that differ only in case are equal values: the newest of them
     // comes first after the next full sort.
     add(5, "v", "Same");
-    model.sort(ArtistColumn);
     model.sort(ArtistColumn);
     EXPECT_EQ(viewer.cell(lastSegment(shownItem(0)), NameColumn).toString(), QStringLiteral("v"));
 }

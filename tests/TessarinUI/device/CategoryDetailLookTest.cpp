@@ -10,6 +10,7 @@
 
 #include "content/DetailPage.h"
 #include "content/IconView.h"
+#include "content/ItemListHeaderView.h"
 #include "content/ItemListView.h"
 #include "content/ItemModel.h"
 #include "content/ItemRoles.h"
@@ -38,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -175,6 +177,29 @@ TEST_P(CategoryDetailLook, OpenSwitchDeleteAndCreateOnTheDemoDevice)
     }));
     settle();
     program.save(program.picture(), QStringLiteral("category-music-list"));
+
+    // A click on the Name title lists the songs as people read them: by number.
+    {
+        CDetailPage* songs = playlists->rightPage()->currentSongPage();
+        CItemListHeaderView* header = songs->listView()->listHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(0) + 40, header->height() / 2));
+        QCoreApplication::processEvents();
+        CItemModel* model = songs->model();
+        QStringList names;
+        for (int row = 0; row < model->rowCount(); ++row)
+            names << songs->listView()->displayText(model->index(row, 0).data(ItemIdRole).value<CKvID>(),
+                                                    model->index(row, 0));
+        QStringList byNumber = names;
+        std::sort(byNumber.begin(), byNumber.end(), [](const QString& a, const QString& b) {
+            return a.section(QLatin1Char(' '), -1).toInt() < b.section(QLatin1Char(' '), -1).toInt();
+        });
+        ASSERT_GE(names.size(), 10);
+        ASSERT_TRUE(names.first().startsWith(QStringLiteral("Tone "))) << names.first().toStdString();
+        EXPECT_EQ(names, byNumber);
+        settle();
+        program.save(program.picture(), QStringLiteral("category-music-sorted"));
+    }
 
     // The contacts.
     press(music, TBO_HOME);
@@ -334,6 +359,8 @@ TEST_P(CategoryDetailLook, EveryWayToACategoryShowsItsItems)
         ASSERT_TRUE(choose(way.other));
         ASSERT_TRUE(choose(way.menuKey));
         EXPECT_EQ(settled(fromGrid), fromGrid) << "from the choice of another page";
+        if (way.type == DT_Music && way.other == DT_Album)
+            program.save(program.picture(), QStringLiteral("category-music-from-choice"));
 
         ASSERT_TRUE(choose(way.menuKey));
         EXPECT_EQ(settled(fromGrid), fromGrid) << "from the choice of the page itself";
