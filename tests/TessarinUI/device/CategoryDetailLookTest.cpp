@@ -177,6 +177,20 @@ TEST_P(CategoryDetailLook, OpenSwitchDeleteAndCreateOnTheDemoDevice)
     }));
     settle();
     program.save(program.picture(), QStringLiteral("category-music-list"));
+    {
+        // Names and artists are shown whole.
+        CDetailPage* songs = playlists->rightPage()->currentSongPage();
+        CItemListView* table = songs->listView();
+        CItemModel* model = songs->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const CKvID id = model->index(row, 0).data(ItemIdRole).value<CKvID>();
+            for (int column : {0, 1}) {
+                const QString text = table->displayText(id, model->index(row, column));
+                EXPECT_LT(table->fontMetrics().horizontalAdvance(text) + 40, table->columnWidth(column))
+                    << text.toStdString();
+            }
+        }
+    }
 
     // A click on the Name title lists the songs as people read them: by number.
     {
