@@ -9,6 +9,7 @@
 #include "download/DownLoadDelegate.h"
 #include "download/DownLoadPage.h"
 #include "download/DownLoadlistModel.h"
+#include "widgets/ElidingComboBox.h"
 #include "core/controller/UIController.h"
 #include "core/settings/ConfigFile.h"
 #include "device/DevMgrPage.h"
@@ -157,6 +158,17 @@ TEST_P(DownloadEndToEnd, ToThePcAndOntoTheDeviceAsTheProgramShowsIt)
     ASSERT_TRUE(page->isVisible());
     EXPECT_EQ(page->targetCombo()->itemText(0), QObject::tr("PC"));
     EXPECT_EQ(page->targetCombo()->itemText(1), QStringLiteral("Demo iPhone"));
+    {
+        // A device name wider than the box shows elided, the entry keeps it whole.
+        CElidingComboBox* targets = page->targetCombo();
+        targets->setCurrentIndex(1);
+        const QString shown = targets->shownText();
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        EXPECT_TRUE(QStringLiteral("Demo iPhone").startsWith(shown.chopped(1))) << shown.toStdString();
+        EXPECT_EQ(targets->currentText(), QStringLiteral("Demo iPhone"));
+        testsupport::saveScreenshot(&shell.window(), screenshotName("-device-target"));
+        targets->setCurrentIndex(0);
+    }
     EXPECT_EQ(page->downloadButton()->text(), QObject::tr("Download"));
     if (QByteArray(GetParam().code) == "de") {
         EXPECT_EQ(page->downloadButton()->text(), QStringLiteral("Herunterladen"));
