@@ -49,22 +49,22 @@ CKvID typeId(int device, int type)
 }
 
 // The page that shows a data type or category (a value above the first
-// category group): the category's default type, else its first type in
-// table order (the books). The songs have no page of their own: every way
-// to the music, its category, its tile or its "Music" entry, shows the
-// playlists.
+// category group): the category's default type, else its only type (the
+// books); a category of several types without a default shows none. The
+// songs have no page of their own: every way to the music, its category,
+// its tile or its "Music" entry, shows the playlists.
 int shownPageType(int type)
 {
     int mapped = type;
     if (type > FirstCategoryGroup) {
         mapped = defaultTypeOfCategory(type);
         if (mapped == DT_NoDefault) {
-            for (const FileTypeInfo& row : fileTypeTable()) {
-                if (categoryOfType(row.dataType) == type) {
-                    mapped = row.dataType;
-                    break;
-                }
-            }
+            QVector<int> types;
+            for (const FileTypeInfo& row : fileTypeTable())
+                if (categoryOfType(row.dataType) == type)
+                    types.append(row.dataType);
+            if (types.size() == 1)
+                mapped = types.first();
         }
     }
     return mapped == DT_MusicAllSong ? DT_Music : mapped;

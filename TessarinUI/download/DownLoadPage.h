@@ -17,11 +17,11 @@
 class CClrButton;
 class CDownLoadDelegate;
 class CDownLoadlistModel;
+class CElidingComboBox;
 class CHBox;
 class CLineEdit;
 class CLowVersionTipBar;
 class CPushButton;
-class CElidingComboBox;
 class QLabel;
 class QListView;
 

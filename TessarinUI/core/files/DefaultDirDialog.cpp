@@ -2,8 +2,8 @@
 
 #include "core/settings/ConfigFile.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 

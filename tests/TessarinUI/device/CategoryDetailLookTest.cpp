@@ -319,9 +319,15 @@ TEST_P(CategoryDetailLook, EveryWayToACategoryShowsItsItems)
         EXPECT_EQ(DevBridge_CountChildren(CKvID(device) + CKvID(type), L"", &count), 0u) << type;
         return count > 0;
     };
+    // The page shows its items or its empty notice (a backup page has
+    // finished its backup) and no work runs.
+    const auto done = [&] {
+        const int shows = detail->currentPage()->pageTab()->currentIndex();
+        return idle(detail) && (shows == CDetailPage::ViewsPage || shows == CDetailPage::NoItemPage);
+    };
     // What the page shows once its work has ended and its lists are built.
     const auto settled = [&](const ShownCategory& expected) {
-        testsupport::waitUntil([&] { return idle(detail) && shownCategory(detail) == expected; }, 5000);
+        testsupport::waitUntil([&] { return done() && shownCategory(detail) == expected; }, 30000);
         return shownCategory(detail);
     };
     const auto choose = [&](int key) {
@@ -363,8 +369,8 @@ TEST_P(CategoryDetailLook, EveryWayToACategoryShowsItsItems)
             ASSERT_TRUE(choose(way.menuKey));
         const bool counted = !readFromBackup(way.pageType);
         const bool holds = counted && deviceHolds(way.pageType);
-        testsupport::waitUntil(
-            [&] { return idle(detail) && (!counted || shownCategory(detail).items.isEmpty() != holds); }, 5000);
+        EXPECT_TRUE(testsupport::waitUntil(
+            [&] { return done() && (!counted || shownCategory(detail).items.isEmpty() != holds); }, 60000));
         const ShownCategory fromGrid = shownCategory(detail);
         EXPECT_EQ(fromGrid.type, way.pageType);
         if (counted)
