@@ -365,16 +365,18 @@ TEST_P(CategoryDetailLook, EveryWayToACategoryShowsItsItems)
         const int tile = tileOf(onGrid ? way.type : DT_Photo);
         ASSERT_NE(tile, -1);
         openFromGrid(categories, tile, onGrid ? way.type : DT_Photo);
-        if (!onGrid)
+        if (!onGrid) {
             ASSERT_TRUE(choose(way.menuKey));
+        }
         const bool counted = !readFromBackup(way.pageType);
         const bool holds = counted && deviceHolds(way.pageType);
         EXPECT_TRUE(testsupport::waitUntil(
             [&] { return done() && (!counted || shownCategory(detail).items.isEmpty() != holds); }, 60000));
         const ShownCategory fromGrid = shownCategory(detail);
         EXPECT_EQ(fromGrid.type, way.pageType);
-        if (counted)
+        if (counted) {
             EXPECT_EQ(fromGrid.items.isEmpty(), !holds) << fromGrid;
+        }
 
         ASSERT_TRUE(choose(way.other));
         ASSERT_TRUE(choose(way.menuKey));
