@@ -48,6 +48,28 @@ CKvID typeId(int device, int type)
     return CKvID(device) + CKvID(type);
 }
 
+// The page that shows a data type or category (a value above the first
+// category group): the category's default type, else its only type (the
+// books); a category of several types without a default shows none. The
+// songs have no page of their own: every way to the music, its category,
+// its tile or its "Music" entry, shows the playlists.
+int shownPageType(int type)
+{
+    int mapped = type;
+    if (type > FirstCategoryGroup) {
+        mapped = defaultTypeOfCategory(type);
+        if (mapped == DT_NoDefault) {
+            QVector<int> types;
+            for (const FileTypeInfo& row : fileTypeTable())
+                if (categoryOfType(row.dataType) == type)
+                    types.append(row.dataType);
+            if (types.size() == 1)
+                mapped = types.first();
+        }
+    }
+    return mapped == DT_MusicAllSong ? DT_Music : mapped;
+}
+
 bool hasAlbumOpen(const CKvID& id)
 {
     return typeOfId(id) == DT_Album && id.size() > 2 * sizeof(int32_t);
@@ -354,12 +376,7 @@ bool CCategoryDetailPage::returnBack(bool resetPages)
 
 void CCategoryDetailPage::onSwitchType(int type)
 {
-    int mapped = type;
-    if (type > FirstCategoryGroup) {
-        mapped = defaultTypeOfCategory(type);
-        if (mapped == DT_MusicAllSong)
-            mapped = DT_Music;
-    }
+    const int mapped = shownPageType(type);
     emit sigSwitchType(type);
     writeSecondaryAction(L"change2_file_type", mapped);
     CDetailPage* shown = pageOfType(mapped);

@@ -5,6 +5,7 @@
 #include "DataTypes.h"
 #include "ItemValues.h"
 #include "LogClient.h"
+#include "RecordFiles.h"
 #include "Text.h"
 
 #include <algorithm>
@@ -253,6 +254,8 @@ DevBridgeStatus Bridge::setAttributes(const CKvID& id, const std::list<std::wstr
                 return placed(place, CodeBadName);
     }
     Record* record = target.category->editable(r->key);
+    if (!record->parent)
+        stampNoteTimes(target.category->type(), *record, false);
     for (auto& [key, value] : converted)
         record->set(key, std::move(value));
     return 0;
@@ -291,6 +294,8 @@ DevBridgeStatus Bridge::createChild(const CKvID& parent, const std::wstring& kin
         }
         record.set(key, std::move(value));
     }
+    if (target.path.keys.empty())
+        stampNoteTimes(type, record, true);
     if (itemsAre == ItemKind::Containers) {
         if (!target.path.keys.empty())
             return placed(PlaceCreateChild, CodeBadId);

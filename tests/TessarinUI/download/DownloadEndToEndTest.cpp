@@ -9,6 +9,7 @@
 #include "download/DownLoadDelegate.h"
 #include "download/DownLoadPage.h"
 #include "download/DownLoadlistModel.h"
+#include "widgets/ElidingComboBox.h"
 #include "core/controller/UIController.h"
 #include "core/settings/ConfigFile.h"
 #include "device/DevMgrPage.h"
@@ -228,6 +229,17 @@ TEST_P(DownloadEndToEnd, ToThePcAndOntoTheDeviceAsTheProgramShowsIt)
     EXPECT_EQ(onPhone, (QStringList{QStringLiteral("harbour.mp4"), QStringLiteral("sunset.mp4")}));
     page->model()->stopDownloads(false, -1);
     EXPECT_EQ(row(live.taskId).state, DS_Failed);
+
+    {
+        // A device name wider than the box shows elided, the entry keeps it whole.
+        CElidingComboBox* targets = page->targetCombo();
+        targets->setCurrentIndex(1);
+        const QString shown = targets->shownText();
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        EXPECT_TRUE(QStringLiteral("Demo iPhone").startsWith(shown.chopped(1))) << shown.toStdString();
+        EXPECT_EQ(targets->currentText(), QStringLiteral("Demo iPhone"));
+        testsupport::saveScreenshot(&shell.window(), screenshotName("-device-target"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DownloadEndToEnd,
