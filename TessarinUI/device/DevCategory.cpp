@@ -1,6 +1,7 @@
 #include "device/DevCategory.h"
 
 #include "device/CategoryTypePage.h"
+#include "core/controller/ContentChanges.h"
 #include "core/controller/DataCategory.h"
 #include "core/controller/DevInfo.h"
 #include "core/controller/UIController.h"
@@ -58,6 +59,9 @@ void CCategoryPage::onReturnBack()
 
 CDevCategory::CDevCategory(QWidget* parent) : CTab(parent)
 {
+    // Queued: the change is read once the work that made it has returned.
+    connect(&CContentChanges::instance(), &CContentChanges::sigChanged, this, &CDevCategory::onContentChanged,
+            Qt::QueuedConnection);
 }
 
 void CDevCategory::addDevice(int dev)
@@ -100,6 +104,12 @@ void CDevCategory::onRefreshDevice(int dev)
         }
         page->reset();
     }
+}
+
+void CDevCategory::onContentChanged(int dev)
+{
+    for (CCategoryPage* page : pagesOf(dev))
+        page->grid()->reload();
 }
 
 void CDevCategory::showEvent(QShowEvent*)

@@ -9,6 +9,7 @@
 #include "transfer/TransWindows.h"
 #include "transfer/TransferArea.h"
 
+#include "core/controller/ContentChanges.h"
 #include "core/controller/DeviceFacts.h"
 #include "core/controller/UIController.h"
 #include "core/settings/ResourceFiles.h"
@@ -352,6 +353,9 @@ void C1ClickPageWizard::doTransfer()
     const QString folder = exportFolderPath(des.paths.empty() ? defaultTransferFolder(false) : des.paths.front());
     QPointer<C1ClickPageWizard> alive(this);
     const quint64 status = DO_EXEC(nullptr, this, std::move(exec), &CDoCopyExec::doCopy, src, des);
+    const int destination = des.ids.empty() ? 0 : des.ids.front().toInt();
+    // The destination's pages show what arrived, also when the copy stopped part-way.
+    CContentChanges::instance().announce(destination);
     if (!alive)
         return;
     // The flow started again meanwhile (the last device left): its fresh
@@ -360,7 +364,6 @@ void C1ClickPageWizard::doTransfer()
         emit sigEanbleBack(true);
         return;
     }
-    const int destination = des.ids.empty() ? 0 : des.ids.front().toInt();
     auto* result = new C1ClickResultPage(m_operationId + CKvID(destination), m_mode);
     if (result->failedCount() + result->totalCount() == 0 && status == 0) {
         showNoItemPage(src, des);

@@ -495,7 +495,7 @@ DevBridgeStatus Bridge::addToContainer(const std::list<CKvID>& items, const CKvI
             continue;
         }
         if (itemKind(type) != ItemKind::Media
-            || (type != wanted && !(wanted == DT_PhotoLibrary && isPictureType(type)))) {
+            || (type != wanted && !(isPictureType(wanted) && isPictureType(type)))) {
             firstFailure = firstFailure ? firstFailure : CodeBadId;
             continue;
         }

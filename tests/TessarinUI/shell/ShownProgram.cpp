@@ -160,6 +160,15 @@ CCategoryPage* ShownProgram::showGrid()
     return loaded ? page : nullptr;
 }
 
+CCategoryPage* ShownProgram::showGridOf(int device)
+{
+    CDeviceBtn* button = devicePage().switchBar()->deviceButton();
+    button->setDevice(device);
+    emit button->sigDevChanged(device);
+    QCoreApplication::processEvents();
+    return showGrid();
+}
+
 QImage ShownProgram::picture() const
 {
     QRect area;

@@ -55,6 +55,8 @@ public:
     // A click on the switch bar's device button; waits until every category
     // of the grid has loaded and the spinners have faded out.
     CCategoryPage* showGrid();
+    // The device chosen in the switch bar's device menu, then showGrid().
+    CCategoryPage* showGridOf(int device);
 
     CMainWin& window() const { return *m_window; }
     CDevMgrPage& devicePage() const;

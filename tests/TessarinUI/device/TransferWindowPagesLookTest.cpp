@@ -1,0 +1,253 @@
+// The pages and questions of the category transfer windows as a person meets
+// them in the program (main's start-up, style sheet, images, catalogues, the
+// demo devices), in English, Japanese and German: each is a window of its own
+// over the main window, at least the size its content asks for, with every
+// text and button whole and inside it. A table of the ways to each page; a
+// picture of each ("transfer-page-<case>-<language>-<platform>.png").
+// Offscreen, and on Xvfb with the xcb platform.
+
+#include "ShownProgram.h"
+#include "ScriptedFileDialogs.h"
+
+#include "content/DetailPage.h"
+#include "content/ItemModel.h"
+#include "content/ItemRoles.h"
+#include "content/ItemToolBar.h"
+#include "content/ToolBarOp.h"
+#include "core/controller/DataCategory.h"
+#include "core/controller/UIController.h"
+#include "device/CategoryDetailPage.h"
+#include "device/CategoryTypeBtn.h"
+#include "device/CategoryTypePage.h"
+#include "device/DevCategory.h"
+#include "shell/MainWin.h"
+#include "transfer/TransforWizard.h"
+#include "widgets/IconButton.h"
+#include "widgets/SyncButton.h"
+
+#include "DevBridgeTestControl.h"
+
+#include "support/MediaFiles.h"
+#include "support/MenuAnswer.h"
+#include "support/PopupAnswerer.h"
+#include "support/QtWait.h"
+#include "support/TestEnv.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+namespace fs = std::filesystem;
+
+using looktest::ShownProgram;
+using testsupport::PopupAnswer;
+
+namespace {
+
+QString qpath(const fs::path& path)
+{
+    return QString::fromStdString(path.string());
+}
+
+// A window a person can read: its own window over the main window, as large
+// as its content asks, every shown text and button whole and inside it.
+void expectReadable(QWidget* window, const QWidget* main, const std::string& what)
+{
+    SCOPED_TRACE(what);
+    ASSERT_TRUE(window->isWindow()) << "drawn inside the page";
+    const QSize wanted = window->layout() ? window->layout()->totalMinimumSize() : window->minimumSizeHint();
+    EXPECT_GE(window->width(), std::max(wanted.width(), 300));
+    EXPECT_GE(window->height(), std::max(wanted.height(), 100));
+    EXPECT_TRUE(main->frameGeometry().contains(window->geometry().center())) << "over the main window";
+    const QRect inside = window->rect();
+    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (!button->isVisibleTo(window) || button->text().isEmpty())
+            continue;
+        EXPECT_TRUE(looktest::textFits(button)) << button->text().toStdString();
+        EXPECT_TRUE(inside.contains(QRect(button->mapTo(window, QPoint(0, 0)), button->size())))
+            << button->text().toStdString();
+    }
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(window) || label->text().isEmpty())
+            continue;
+        const QRect place(label->mapTo(window, QPoint(0, 0)), label->size());
+        EXPECT_TRUE(inside.contains(place)) << label->text().toStdString();
+        const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+        EXPECT_GE(label->height(), needed) << "cut: " << label->text().toStdString();
+        if (!label->wordWrap())
+            EXPECT_GE(label->width(), label->minimumSizeHint().width()) << "cut: " << label->text().toStdString();
+    }
+}
+
+class TransferWindowPages : public ::testing::TestWithParam<int>
+{
+protected:
+    void SetUp() override
+    {
+        const ShownProgram::DemoDevices devices = program.openWithDemoDevices();
+        ASSERT_FALSE(devices.phone.empty());
+        phone = devices.phone;
+        categories = program.showGridOf(1);
+        ASSERT_NE(categories, nullptr);
+        detail = categories->detailPage();
+        pc = testsupport::makeTempDir("pc");
+    }
+
+    void TearDown() override { devbridgetest::resetControls(); }
+
+    CDetailPage* open(int type)
+    {
+        detail->setID(CKvID(1) + CKvID(type));
+        emit detail->sigSwitchType(type);
+        categories->setCurrentIndex(1, true);
+        CDetailPage* page = detail->currentPage();
+        EXPECT_TRUE(testsupport::waitUntil([&] { return !detail->isBusy() && page->model()->rowCount() > 0; }));
+        return page;
+    }
+
+    void checkFirst(CDetailPage* page, int count)
+    {
+        for (int row = 0, checked = 0; checked < count && row < page->model()->rowCount(); ++row) {
+            const CKvID id = page->model()->index(row, 0).data(ItemIdRole).value<CKvID>();
+            if (id.size() > 8) {
+                page->model()->setCheckState(id, 2, true);
+                ++checked;
+            }
+        }
+    }
+
+    void press(CDetailPage* page, int code)
+    {
+        CIconButton* button = page->toolBar()->button(code);
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    CTransforWizard* window() const { return detail->findChild<CTransforWizard*>(); }
+
+    // Looks at a window while it is shown and saves its picture.
+    void look(QWidget* shown, const QString& name)
+    {
+        QApplication::processEvents();
+        QTest::qWait(50);
+        expectReadable(shown, &program.window(), name.toStdString());
+        program.save(program.picture(), QStringLiteral("transfer-page-") + name);
+    }
+
+    // Waits for the window to show the page, looks at it, then answers it.
+    void lookAtPage(int kind, const QString& name, const std::function<void(CTransforWizard&)>& answer)
+    {
+        CTransforWizard* shown = nullptr;
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            shown = window();
+            return shown && shown->isVisible() && shown->pageKind() == kind;
+        }, 30000)) << name.toStdString();
+        look(shown, name);
+        answer(*shown);
+    }
+
+    ShownProgram program{GetParam()};
+    fs::path phone, pc;
+    CCategoryPage* categories = nullptr;
+    CCategoryDetailPage* detail = nullptr;
+    ScriptedFileDialogs dialogs;
+};
+
+TEST_P(TransferWindowPages, EveryPageAndQuestionIsReadable)
+{
+    testsupport::PopupAnswerer popups(PopupAnswer::press(QStringLiteral("OkButton")));
+    popups.passOver([](QWidget* w) { return qobject_cast<CTransforWizard*>(w) != nullptr; });
+    const auto lookAtPopup = [&](const QString& name, const QString& button) {
+        popups.answerNext(PopupAnswer::run([=](QWidget* popup) {
+            look(popup, name);
+            PopupAnswer::press(button).apply(popup);
+        }));
+    };
+    ASSERT_TRUE(testsupport::makeVideo(pc / "Old clip.avi", 160, 120, 1.0));
+    ASSERT_TRUE(testsupport::makeVideo(pc / "New clip.mp4", 160, 120, 1.0));
+    testsupport::writeFileBytes(pc / "readme.txt", "text");
+    testsupport::writeFileBytes(pc / "contact.html", "<html><body>not an export</body></html>");
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> run;
+    };
+    const std::vector<Case> cases = {
+        {"nothing-selected", [&] {
+             CDetailPage* photos = open(DT_Photo);
+             lookAtPopup(QStringLiteral("nothing-selected"), QStringLiteral("OkButton"));
+             press(photos, TBO_DEVICE_TO_PC);
+         }},
+        {"export-progress", [&] {
+             CDetailPage* photos = open(DT_Photo);
+             checkFirst(photos, 3);
+             dialogs.answers = {qpath(pc)};
+             devbridgetest::pauseTransfersAfter(1);
+             press(photos, TBO_DEVICE_TO_PC);
+             lookAtPage(CTransforWizard::ProgressPage, QStringLiteral("export-progress"),
+                        [](CTransforWizard&) { devbridgetest::resumeTransfers(); });
+         }},
+        {"copy-progress", [&] {
+             CDetailPage* songs = open(DT_MusicAllSong);
+             checkFirst(songs, 2);
+             devbridgetest::pauseTransfersAfter(1);
+             testsupport::MenuAnswer toTablet(QStringLiteral("Demo iPad"));
+             QTest::mousePress(songs->toolBar()->button(TBO_DEVICE_TO_DEVICE), Qt::LeftButton);
+             lookAtPage(CTransforWizard::ProgressPage, QStringLiteral("copy-progress"),
+                        [](CTransforWizard&) { devbridgetest::resumeTransfers(); });
+         }},
+        {"nothing-to-import", [&] {
+             CDetailPage* movies = open(DT_Movies);
+             dialogs.answers = {qpath(pc / "readme.txt")};
+             lookAtPopup(QStringLiteral("nothing-to-import"), QStringLiteral("OkButton"));
+             press(movies, TBO_PC_TO_DEVICE);
+         }},
+        {"no-item-in-the-file", [&] {
+             CDetailPage* contacts = open(DT_Contact);
+             dialogs.answers = {qpath(pc / "contact.html")};
+             lookAtPopup(QStringLiteral("no-item-in-the-file"), QStringLiteral("OkButton"));
+             press(contacts, TBO_PC_TO_DEVICE);
+         }},
+        {"transcoding-question", [&] {
+             CDetailPage* movies = open(DT_Movies);
+             const int before = movies->model()->checkableCount();
+             dialogs.answers = {qpath(pc / "Old clip.avi") + QLatin1Char('|') + qpath(pc / "New clip.mp4")};
+             devbridgetest::pauseTransfersAfter(1);
+             press(movies, TBO_PC_TO_DEVICE);
+             lookAtPage(CTransforWizard::TranscodePage, QStringLiteral("transcoding-question"),
+                        [](CTransforWizard& w) { QTest::mouseClick(w.leftButton(), Qt::LeftButton); });
+             // The import runs; its Cancel asks first, and No lets it go on.
+             lookAtPopup(QStringLiteral("cancel-question"), QObject::tr("No"));
+             lookAtPage(CTransforWizard::ProgressPage, QStringLiteral("import-progress"), [](CTransforWizard& w) {
+                 QTest::mouseClick(w.leftButton(), Qt::LeftButton);
+                 devbridgetest::resumeTransfers();
+             });
+             ASSERT_TRUE(testsupport::waitUntil([&] { return !window() && !detail->isBusy(); }, 60000));
+             EXPECT_TRUE(testsupport::waitUntil([&] { return movies->model()->checkableCount() == before + 2; }))
+                 << "both videos are listed on the Movie page";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int popupsBefore = popups.count();
+        c.run();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !window() && !detail->isBusy(); }, 60000)) << c.name;
+        EXPECT_GE(popups.count(), popupsBefore);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// Language ids as the language menu numbers them.
+INSTANTIATE_TEST_SUITE_P(Languages, TransferWindowPages, ::testing::Values(0, 1, 2), [](const auto& info) {
+    return std::string(info.param == 0 ? "en" : info.param == 1 ? "ja" : "de");
+});
+
+} // namespace
