@@ -1,6 +1,7 @@
 #include "device/DevCategory.h"
 
 #include "device/CategoryTypePage.h"
+#include "content/DetailPage.h"
 #include "core/controller/ContentChanges.h"
 #include "core/controller/DataCategory.h"
 #include "core/controller/DevInfo.h"
@@ -108,8 +109,12 @@ void CDevCategory::onRefreshDevice(int dev)
 
 void CDevCategory::onContentChanged(int dev)
 {
-    for (CCategoryPage* page : pagesOf(dev))
+    for (CCategoryPage* page : pagesOf(dev)) {
+        // The music page keeps a song page per visited playlist: they are made anew.
+        if (CDetailPage* music = page->detailPage()->pageOfType(DT_Music))
+            music->reset();
         page->grid()->reload();
+    }
 }
 
 void CDevCategory::showEvent(QShowEvent*)

@@ -262,6 +262,7 @@ void C1ClickPageWizard::createPreparePage()
     connect(this, &C1ClickPageWizard::sigGetPrepareData, sides, &CSrcSelect::onPrepareSrc);
     connect(this, &C1ClickPageWizard::sigGetPrepareData, content, &CTypeSelect::onPrepareSrc);
     connect(this, &C1ClickPageWizard::sigGetSelectedCategoryType, content, &CTypeSelect::onGetSelectedCategoryType);
+    connect(this, &C1ClickPageWizard::sigGetNotTaken, content, &CTypeSelect::onGetNotTaken);
     connect(this, &C1ClickPageWizard::sigGetiCloudSwitchOn, content, &CTypeSelect::onGetiCloudSwitchOnTypes);
     connect(this, &C1ClickPageWizard::sigGetSrcDevID, content, &CTypeSelect::onGetSrcDevID);
     connect(page, &C1ClickPreparePage::sigAboutToTransfer, this, &C1ClickPageWizard::onAboutToTransfer);
@@ -364,7 +365,9 @@ void C1ClickPageWizard::doTransfer()
         emit sigEanbleBack(true);
         return;
     }
-    auto* result = new C1ClickResultPage(m_operationId + CKvID(destination), m_mode);
+    QStringList notTaken;
+    emit sigGetNotTaken(notTaken);
+    auto* result = new C1ClickResultPage(m_operationId + CKvID(destination), m_mode, nullptr, notTaken);
     if (result->failedCount() + result->totalCount() == 0 && status == 0) {
         showNoItemPage(src, des);
         result->deleteLater();

@@ -9,6 +9,7 @@
 #include "ShownProgram.h"
 
 #include "content/DetailPage.h"
+#include "content/DetailPageBars.h"
 #include "content/IconView.h"
 #include "content/ItemListView.h"
 #include "content/ItemModel.h"
@@ -23,6 +24,7 @@
 #include "device/CategoryTypePage.h"
 #include "device/DevCategory.h"
 #include "widgets/IconButton.h"
+#include "widgets/TipBar.h"
 #include "widgets/Edits.h"
 #include "widgets/SyncButton.h"
 
@@ -36,6 +38,7 @@
 #include "support/MenuAnswer.h"
 #include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
+#include "support/StepScript.h"
 
 #include <QApplication>
 #include <QTest>
@@ -262,7 +265,9 @@ TEST_P(CategoryDetailLook, PhotosToTheOtherDeviceUntilItIsUnplugged)
     EXPECT_TRUE(testsupport::waitUntil([&] { return listed(tablet, DT_Photo) == tabletPhotos + 2; }))
         << listed(tablet, DT_Photo);
 
-    // Then all of them, and the tablet goes after a few.
+    // The tip of that copy closed; then all of them, and the tablet goes after a few.
+    ASSERT_TRUE(photos->tipBar()->isVisible() && photos->tipBar()->closeButton());
+    QTest::mouseClick(photos->tipBar()->closeButton(), Qt::LeftButton);
     const int all = checkAll(photos);
     ASSERT_GT(all, 10);
     const std::filesystem::path away = program.devicesRoot().parent_path() / "unplugged iPad";
@@ -274,23 +279,25 @@ TEST_P(CategoryDetailLook, PhotosToTheOtherDeviceUntilItIsUnplugged)
         program.save(program.picture(), QStringLiteral("category-unplugged-notice"));
         PopupAnswer::press(QStringLiteral("OkButton")).apply(notice);
     }));
+    // From inside the window's loop: the tablet goes while the copy waits.
+    testsupport::StepScript unplug({{[&] { return filesOf(devices.tablet, DT_Photo) >= onTablet + 2 + 4; },
+                                     [&] {
+                                         std::filesystem::rename(devices.tablet, away);
+                                         devbridgetest::resumeTransfers();
+                                     }}});
     {
         testsupport::MenuAnswer toTablet(QStringLiteral("Demo iPad"));
         QTest::mousePress(photos->toolBar()->button(TBO_DEVICE_TO_DEVICE), Qt::LeftButton);
         ASSERT_TRUE(testsupport::waitUntil([&] { return toTablet.answered(); }));
     }
-    ASSERT_TRUE(testsupport::waitUntil([&] { return filesOf(devices.tablet, DT_Photo) >= onTablet + 2 + 4; }, 30000));
-    std::filesystem::rename(devices.tablet, away);
-    devbridgetest::resumeTransfers();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return idle(detail) && answerer.count() >= 1; }, 60000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return unplug.done() && idle(detail) && answerer.count() >= 1; }, 60000));
 
     ASSERT_GE(answerer.count(), 1);
     EXPECT_TRUE(answerer.seen().back().text.contains(QStringLiteral("Demo iPad"))) << answerer.seen().back().text.toStdString();
     const QList<CTransRlt*> results = photos->findChildren<CTransRlt*>();
     ASSERT_FALSE(results.isEmpty());
     EXPECT_EQ(results.last()->lostName(), QStringLiteral("Demo iPad"));
-    EXPECT_FALSE(photos->tipBar()->isVisible() && photos->tipBar()->kind() == 0)
-        << "no completed tip: " << photos->tipBar()->tipText().toStdString();
+    EXPECT_FALSE(photos->tipBar()->isVisible()) << "no completed tip: " << photos->tipBar()->tipText().toStdString();
     program.save(program.picture(), QStringLiteral("category-unplugged-result"));
 
     std::filesystem::rename(away, devices.tablet);

@@ -31,17 +31,21 @@
 #include "support/MenuAnswer.h"
 #include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
+#include "support/StepScript.h"
 #include "support/TestEnv.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 namespace fs = std::filesystem;
 
@@ -74,7 +78,8 @@ void expectReadable(QWidget* window, const QWidget* main, const std::string& wha
             << button->text().toStdString();
     }
     for (const QLabel* label : window->findChildren<QLabel*>()) {
-        if (!label->isVisibleTo(window) || label->text().isEmpty())
+        // The popups' title bar ("Tessarin") has a fixed height of its own.
+        if (!label->isVisibleTo(window) || label->text().isEmpty() || label->objectName() == "PopupWindowTitle")
             continue;
         const QRect place(label->mapTo(window, QPoint(0, 0)), label->size());
         EXPECT_TRUE(inside.contains(place)) << label->text().toStdString();
@@ -140,16 +145,25 @@ protected:
         program.save(program.picture(), QStringLiteral("transfer-page-") + name);
     }
 
-    // Waits for the window to show the page, looks at it, then answers it.
-    void lookAtPage(int kind, const QString& name, const std::function<void(CTransforWizard&)>& answer)
+    // A step of a script: once the window shows the page, look at it, then answer it.
+    testsupport::StepScript::Step atPage(int kind, const QString& name, std::function<void(CTransforWizard&)> answer)
     {
-        CTransforWizard* shown = nullptr;
-        ASSERT_TRUE(testsupport::waitUntil([&] {
-            shown = window();
-            return shown && shown->isVisible() && shown->pageKind() == kind;
-        }, 30000)) << name.toStdString();
-        look(shown, name);
-        answer(*shown);
+        // The progress page once the copy runs (the step then runs inside its loop).
+        return {[this, kind] {
+                    CTransforWizard* shown = window();
+                    return shown && shown->isVisible() && shown->pageKind() == kind
+                        && (kind != CTransforWizard::ProgressPage || shown->isCopying());
+                },
+                [this, name, answer] {
+                    look(window(), name);
+                    answer(*window());
+                }};
+    }
+
+    // A click that opens a waiting loop, from a loop of its own.
+    static void clickLater(QAbstractButton* button)
+    {
+        QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
     }
 
     ShownProgram program{GetParam()};
@@ -179,6 +193,10 @@ TEST_P(TransferWindowPages, EveryPageAndQuestionIsReadable)
         const char* name;
         std::function<void()> run;
     };
+    std::unique_ptr<testsupport::StepScript> script;
+    const auto run = [&](std::vector<testsupport::StepScript::Step> steps) {
+        script = std::make_unique<testsupport::StepScript>(std::move(steps));
+    };
     const std::vector<Case> cases = {
         {"nothing-selected", [&] {
              CDetailPage* photos = open(DT_Photo);
@@ -188,58 +206,59 @@ TEST_P(TransferWindowPages, EveryPageAndQuestionIsReadable)
         {"export-progress", [&] {
              CDetailPage* photos = open(DT_Photo);
              checkFirst(photos, 3);
-             dialogs.answers = {qpath(pc)};
+             dialogs.answers = QStringList{qpath(pc)};
              devbridgetest::pauseTransfersAfter(1);
+             run({atPage(CTransforWizard::ProgressPage, QStringLiteral("export-progress"),
+                         [](CTransforWizard&) { devbridgetest::resumeTransfers(); })});
              press(photos, TBO_DEVICE_TO_PC);
-             lookAtPage(CTransforWizard::ProgressPage, QStringLiteral("export-progress"),
-                        [](CTransforWizard&) { devbridgetest::resumeTransfers(); });
          }},
         {"copy-progress", [&] {
-             CDetailPage* songs = open(DT_MusicAllSong);
+             CDetailPage* songs = open(DT_Music);
              checkFirst(songs, 2);
              devbridgetest::pauseTransfersAfter(1);
+             run({atPage(CTransforWizard::ProgressPage, QStringLiteral("copy-progress"),
+                         [](CTransforWizard&) { devbridgetest::resumeTransfers(); })});
              testsupport::MenuAnswer toTablet(QStringLiteral("Demo iPad"));
              QTest::mousePress(songs->toolBar()->button(TBO_DEVICE_TO_DEVICE), Qt::LeftButton);
-             lookAtPage(CTransforWizard::ProgressPage, QStringLiteral("copy-progress"),
-                        [](CTransforWizard&) { devbridgetest::resumeTransfers(); });
+             ASSERT_TRUE(testsupport::waitUntil([&] { return toTablet.answered() && script->done(); }, 60000));
          }},
         {"nothing-to-import", [&] {
              CDetailPage* movies = open(DT_Movies);
-             dialogs.answers = {qpath(pc / "readme.txt")};
+             dialogs.answers = QStringList{qpath(pc / "readme.txt")};
              lookAtPopup(QStringLiteral("nothing-to-import"), QStringLiteral("OkButton"));
              press(movies, TBO_PC_TO_DEVICE);
          }},
         {"no-item-in-the-file", [&] {
              CDetailPage* contacts = open(DT_Contact);
-             dialogs.answers = {qpath(pc / "contact.html")};
+             dialogs.answers = QStringList{qpath(pc / "contact.html")};
              lookAtPopup(QStringLiteral("no-item-in-the-file"), QStringLiteral("OkButton"));
              press(contacts, TBO_PC_TO_DEVICE);
          }},
         {"transcoding-question", [&] {
              CDetailPage* movies = open(DT_Movies);
              const int before = movies->model()->checkableCount();
-             dialogs.answers = {qpath(pc / "Old clip.avi") + QLatin1Char('|') + qpath(pc / "New clip.mp4")};
+             dialogs.answers = QStringList{qpath(pc / "Old clip.avi") + QLatin1Char('|') + qpath(pc / "New clip.mp4")};
              devbridgetest::pauseTransfersAfter(1);
-             press(movies, TBO_PC_TO_DEVICE);
-             lookAtPage(CTransforWizard::TranscodePage, QStringLiteral("transcoding-question"),
-                        [](CTransforWizard& w) { QTest::mouseClick(w.leftButton(), Qt::LeftButton); });
-             // The import runs; its Cancel asks first, and No lets it go on.
+             // Transcode, then the import's Cancel, whose question No answers: the import goes on.
              lookAtPopup(QStringLiteral("cancel-question"), QObject::tr("No"));
-             lookAtPage(CTransforWizard::ProgressPage, QStringLiteral("import-progress"), [](CTransforWizard& w) {
-                 QTest::mouseClick(w.leftButton(), Qt::LeftButton);
-                 devbridgetest::resumeTransfers();
-             });
-             ASSERT_TRUE(testsupport::waitUntil([&] { return !window() && !detail->isBusy(); }, 60000));
+             const int popupsBefore = popups.count();
+             run({atPage(CTransforWizard::TranscodePage, QStringLiteral("transcoding-question"),
+                         [](CTransforWizard& w) { clickLater(w.leftButton()); }),
+                  atPage(CTransforWizard::ProgressPage, QStringLiteral("import-progress"),
+                         [](CTransforWizard& w) { clickLater(w.leftButton()); }),
+                  {[&] { return popups.count() > popupsBefore; }, [] { devbridgetest::resumeTransfers(); }}});
+             press(movies, TBO_PC_TO_DEVICE);
+             ASSERT_TRUE(testsupport::waitUntil([&] { return script->done() && !window() && !detail->isBusy(); }, 60000));
              EXPECT_TRUE(testsupport::waitUntil([&] { return movies->model()->checkableCount() == before + 2; }))
                  << "both videos are listed on the Movie page";
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const int popupsBefore = popups.count();
+        script.reset();
         c.run();
         ASSERT_TRUE(testsupport::waitUntil([&] { return !window() && !detail->isBusy(); }, 60000)) << c.name;
-        EXPECT_GE(popups.count(), popupsBefore);
+        EXPECT_TRUE(!script || script->done()) << "a page was not reached";
         if (HasFatalFailure())
             return;
     }

@@ -142,6 +142,11 @@ CCategoryPage* ShownProgram::showGrid()
 {
     CDeviceBtn* button = devicePage().switchBar()->deviceButton();
     QTest::mouseClick(button, Qt::LeftButton);
+    return loadedGrid();
+}
+
+CCategoryPage* ShownProgram::loadedGrid()
+{
     auto* page = qobject_cast<CCategoryPage*>(devicePage().categories()->currentWidget());
     if (!page)
         return nullptr;
@@ -166,7 +171,8 @@ CCategoryPage* ShownProgram::showGridOf(int device)
     button->setDevice(device);
     emit button->sigDevChanged(device);
     QCoreApplication::processEvents();
-    return showGrid();
+    // On the device page already, the button would open the device menu.
+    return devicePage().switchBar()->markedPage() == CSwitchBar::DevicePage ? loadedGrid() : showGrid();
 }
 
 QImage ShownProgram::picture() const

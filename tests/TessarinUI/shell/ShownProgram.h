@@ -69,6 +69,9 @@ public:
     QString languageCode() const;
 
 private:
+    // Waits until every category of the shown grid has loaded.
+    CCategoryPage* loadedGrid();
+
     ProgramFolder m_program;
     std::filesystem::path m_devices;
     std::unique_ptr<CMainWin> m_window;

@@ -37,6 +37,7 @@
 #include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
 #include "support/Screenshot.h"
+#include "support/StepScript.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -78,20 +79,10 @@ std::multiset<std::string> stored(const fs::path& device, int type)
     return contents(filesIn(device / testsupport::DeviceFixture::typeFolder(type) / "files"));
 }
 
-// The records of a category of a device, those inside folders too.
-int recordCount(const CKvID& parent)
-{
-    std::list<CKvID> children;
-    DevBridge_GetChildren(parent, std::wstring(), &children, CKvID(0));
-    int count = 0;
-    for (const CKvID& child : children)
-        count += 1 + (typeOfId(parent) == DT_SafariBookmark ? recordCount(parent + child) : 0);
-    return count;
-}
-
+// The records of a category of a device.
 int recordCount(int device, int type)
 {
-    return recordCount(CKvID(device) + CKvID(type));
+    return static_cast<int>(TransferEnv::itemsOf(device, type).size());
 }
 
 // The pictures of a device's contacts.
@@ -109,6 +100,18 @@ std::multiset<std::string> contactPictures(int device)
     return pictures;
 }
 
+// The failed items of an operation, for messages.
+std::string failures(const CKvID& operation)
+{
+    OperationResult result;
+    DevBridge_GetResult(&result, operation);
+    std::string text;
+    for (const auto& [type, names] : result.failedPerType)
+        for (const std::wstring& name : names)
+            text += std::to_string(type) + ": " + QString::fromStdWString(name).toStdString() + "; ";
+    return text;
+}
+
 // The export folder the transfer made under pc (the only folder there).
 fs::path exportFolderIn(const fs::path& pc)
 {
@@ -119,10 +122,11 @@ fs::path exportFolderIn(const fs::path& pc)
     return folder;
 }
 
-// The items a device's page of the type lists.
+// The items a device's page of the type lists (the songs: the Music page, all songs first).
 int listedOnPage(CCategoryPage* categories, int type)
 {
-    CDetailPage* page = categories ? categories->detailPage()->pageOfType(type) : nullptr;
+    const int pageType = type == DT_MusicAllSong ? DT_Music : type;
+    CDetailPage* page = categories ? categories->detailPage()->pageOfType(pageType) : nullptr;
     return page && page->model() ? page->model()->checkableCount() : -1;
 }
 
@@ -303,6 +307,8 @@ TEST_P(OneClickFlowLook, SongsFromAPcFolderToThePhone)
         if (name.rfind("From PC ", 0) == 0)
             arrived[name] = file;
     EXPECT_EQ(arrived, songs);
+    EXPECT_EQ(result->totalCount(), 2);
+    EXPECT_EQ(result->failedCount(), 1) << "the text file, which nothing takes, is named";
     complete(result);
 }
 
@@ -312,8 +318,10 @@ const std::vector<int> kFileTypes = {DT_MusicAllSong, DT_Ringtone, DT_VoiceMemo,
 // The whole phone out to a PC folder, then that export back onto an empty
 // device: every item arrives once, files byte for byte, contacts with their
 // pictures, and each category's page of the new device lists the phone's
-// count. An export keeps no albums and no playlists (each item once, in its
-// category's folder), so the restored device has none.
+// count; voice mail and messages go out but cannot go back, and are named.
+// An export keeps no albums and no playlists (each item once, in its
+// category's folder), so the restored device has none. (The 1-Click
+// Transfer offers no bookmarks.)
 TEST_P(OneClickFlowLook, TheWholePhoneOutToAPcFolderAndBackOntoAnEmptyDevice)
 {
     testsupport::FixtureDevice blank(program.devicesRoot() / "Empty iPhone", kBlank, "Empty iPhone");
@@ -334,11 +342,18 @@ TEST_P(OneClickFlowLook, TheWholePhoneOutToAPcFolderAndBackOntoAnEmptyDevice)
     for (int type : kFileTypes)
         EXPECT_EQ(contents(filesIn(folder / testsupport::DeviceFixture::typeFolder(type))), stored(iphone, type))
             << "exported " << type;
-    int files = 0;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
-        files += entry.is_regular_file() && entry.path().parent_path().filename() != "Image"
-            && entry.path().parent_path().filename() != "image";
-    EXPECT_EQ(exported->totalCount(), files) << "the count says what was written";
+    // The count is of items: a file each, and the records of each page.
+    int items = recordCount(kPhone, DT_Contact) + recordCount(kPhone, DT_Note);
+    int unrestorable = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string parent = entry.path().parent_path().filename().string();
+        if (entry.is_regular_file() && parent != "Image" && entry.path().extension() != ".html")
+            ++items;
+        unrestorable += entry.is_regular_file() && (parent == "Voicemail" || parent == "Messages");
+    }
+    EXPECT_EQ(exported->totalCount(), items) << "the count says what was written";
+    EXPECT_EQ(exported->failedCount(), 0) << failures(exported->operationId());
+    EXPECT_GT(unrestorable, 0) << "voice mail and messages are exported too";
     complete(exported);
 
     C1ClickPreparePage* in = openDirection(TRANS_PC2DEVICE);
@@ -348,13 +363,14 @@ TEST_P(OneClickFlowLook, TheWholePhoneOutToAPcFolderAndBackOntoAnEmptyDevice)
     tickAll(in);
     C1ClickResultPage* restored = transfer(in, QStringLiteral("oneclick-restore-progress"));
     ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->failedCount(), unrestorable) << "voice mail and messages cannot go back, and are named";
     shoot(QStringLiteral("oneclick-restore-result"));
     complete(restored);
 
     const fs::path blankFolder = program.devicesRoot() / "Empty iPhone";
     for (int type : kFileTypes)
         EXPECT_EQ(stored(blankFolder, type), stored(iphone, type)) << "restored " << type;
-    for (int type : {DT_Contact, DT_Note, DT_SafariBookmark})
+    for (int type : {DT_Contact, DT_Note})
         EXPECT_EQ(recordCount(kBlank, type), recordCount(kPhone, type)) << "restored " << type;
     EXPECT_FALSE(contactPictures(kPhone).empty());
     EXPECT_EQ(contactPictures(kBlank), contactPictures(kPhone));
@@ -436,10 +452,14 @@ TEST_P(OneClickFlowLook, TheTabletUnpluggedDuringACopy)
         shoot(QStringLiteral("oneclick-unplugged-notice"));
         testsupport::PopupAnswer::press(QStringLiteral("OkButton")).apply(notice);
     }));
+    // From inside the copy's loop: the tablet goes after two songs.
+    testsupport::StepScript unplug({{[&] { return stored(ipad, DT_MusicAllSong).size() >= before.size() + 2; },
+                                     [&] {
+                                         fs::rename(ipad, away);
+                                         devbridgetest::resumeTransfers();
+                                     }}});
     QTest::mouseClick(page->transferArea()->button(), Qt::LeftButton);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return stored(ipad, DT_MusicAllSong).size() >= before.size() + 2; }, 30000));
-    fs::rename(ipad, away);
-    devbridgetest::resumeTransfers();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return unplug.done(); }, 30000));
     ASSERT_TRUE(testsupport::waitUntil(
         [&] { return qobject_cast<C1ClickResultPage*>(wizard->pages()->currentWidget()) != nullptr; }, 30000));
     auto* result = qobject_cast<C1ClickResultPage*>(wizard->pages()->currentWidget());
