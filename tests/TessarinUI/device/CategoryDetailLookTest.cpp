@@ -75,17 +75,9 @@ int itemsListed(const std::filesystem::path& table)
 class CategoryDetailLook : public ::testing::TestWithParam<int>
 {
 protected:
-    // A click on the type's picture in its grid tile, where a person clicks.
     static void openFromGrid(CCategoryPage* categories, int tile, int type)
     {
-        CCategoryTypeBtn* button = categories->grid()->button(tile);
-        QEvent enter(QEvent::Enter);
-        QCoreApplication::sendEvent(button, &enter);
-        button->grab();
-        const QMap<int, QRect> areas = button->hitAreas();
-        const QPoint at = areas.contains(type) ? areas[type].center() : button->rect().center();
-        QTest::mouseClick(button, Qt::LeftButton, {}, at);
-        QCoreApplication::processEvents();
+        looktest::openFromGrid(categories, tile, type);
     }
 
     static void press(CDetailPage* page, int code)

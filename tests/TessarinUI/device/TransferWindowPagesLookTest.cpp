@@ -21,8 +21,10 @@
 #include "device/CategoryTypePage.h"
 #include "device/DevCategory.h"
 #include "shell/MainWin.h"
+#include "transfer/TransPages.h"
 #include "transfer/TransforWizard.h"
 #include "widgets/IconButton.h"
+#include "widgets/Progress.h"
 #include "widgets/SyncButton.h"
 
 #include "DevBridgeTestControl.h"
@@ -106,11 +108,13 @@ protected:
 
     void TearDown() override { devbridgetest::resetControls(); }
 
-    CDetailPage* open(int type)
+    // The category's page, opened from the grid as a person does.
+    CDetailPage* open(int tile, int type)
     {
-        detail->setID(CKvID(1) + CKvID(type));
-        emit detail->sigSwitchType(type);
-        categories->setCurrentIndex(1, true);
+        if (categories->currentIndex() == 1)
+            press(detail->currentPage(), TBO_HOME);
+        looktest::openFromGrid(categories, tile, type);
+        EXPECT_EQ(detail->shownType(), type);
         CDetailPage* page = detail->currentPage();
         EXPECT_TRUE(testsupport::waitUntil([&] { return !detail->isBusy() && page->model()->rowCount() > 0; }));
         return page;
@@ -152,7 +156,9 @@ protected:
         return {[this, kind] {
                     CTransforWizard* shown = window();
                     return shown && shown->isVisible() && shown->pageKind() == kind
-                        && (kind != CTransforWizard::ProgressPage || shown->isCopying());
+                        && (kind != CTransforWizard::ProgressPage
+                            || (shown->isCopying()
+                                && !shown->progressWidget()->bar()->descriptionLabel()->text().isEmpty()));
                 },
                 [this, name, answer] {
                     look(window(), name);
@@ -199,12 +205,12 @@ TEST_P(TransferWindowPages, EveryPageAndQuestionIsReadable)
     };
     const std::vector<Case> cases = {
         {"nothing-selected", [&] {
-             CDetailPage* photos = open(DT_Photo);
+             CDetailPage* photos = open(CT_Picture, DT_Photo);
              lookAtPopup(QStringLiteral("nothing-selected"), QStringLiteral("OkButton"));
              press(photos, TBO_DEVICE_TO_PC);
          }},
         {"export-progress", [&] {
-             CDetailPage* photos = open(DT_Photo);
+             CDetailPage* photos = open(CT_Picture, DT_Photo);
              checkFirst(photos, 3);
              dialogs.answers = QStringList{qpath(pc)};
              devbridgetest::pauseTransfersAfter(1);
@@ -213,7 +219,7 @@ TEST_P(TransferWindowPages, EveryPageAndQuestionIsReadable)
              press(photos, TBO_DEVICE_TO_PC);
          }},
         {"copy-progress", [&] {
-             CDetailPage* songs = open(DT_Music);
+             CDetailPage* songs = open(CT_Audio, DT_Music);
              checkFirst(songs, 2);
              devbridgetest::pauseTransfersAfter(1);
              run({atPage(CTransforWizard::ProgressPage, QStringLiteral("copy-progress"),
@@ -223,19 +229,19 @@ TEST_P(TransferWindowPages, EveryPageAndQuestionIsReadable)
              ASSERT_TRUE(testsupport::waitUntil([&] { return toTablet.answered() && script->done(); }, 60000));
          }},
         {"nothing-to-import", [&] {
-             CDetailPage* movies = open(DT_Movies);
+             CDetailPage* movies = open(CT_Video, DT_Movies);
              dialogs.answers = QStringList{qpath(pc / "readme.txt")};
              lookAtPopup(QStringLiteral("nothing-to-import"), QStringLiteral("OkButton"));
              press(movies, TBO_PC_TO_DEVICE);
          }},
         {"no-item-in-the-file", [&] {
-             CDetailPage* contacts = open(DT_Contact);
+             CDetailPage* contacts = open(CT_Contact, DT_Contact);
              dialogs.answers = QStringList{qpath(pc / "contact.html")};
              lookAtPopup(QStringLiteral("no-item-in-the-file"), QStringLiteral("OkButton"));
              press(contacts, TBO_PC_TO_DEVICE);
          }},
         {"transcoding-question", [&] {
-             CDetailPage* movies = open(DT_Movies);
+             CDetailPage* movies = open(CT_Video, DT_Movies);
              const int before = movies->model()->checkableCount();
              dialogs.answers = QStringList{qpath(pc / "Old clip.avi") + QLatin1Char('|') + qpath(pc / "New clip.mp4")};
              devbridgetest::pauseTransfersAfter(1);

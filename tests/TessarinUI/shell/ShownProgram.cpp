@@ -221,6 +221,18 @@ QString ShownProgram::languageCode() const
     return ::languageCode(CAppInfo::instance().languageId());
 }
 
+void openFromGrid(CCategoryPage* categories, int tile, int type)
+{
+    CCategoryTypeBtn* button = categories->grid()->button(tile);
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(button, &enter);
+    button->grab();
+    const QMap<int, QRect> areas = button->hitAreas();
+    const QPoint at = areas.contains(type) ? areas[type].center() : button->rect().center();
+    QTest::mouseClick(button, Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+}
+
 bool textFits(const QAbstractButton* button)
 {
     QStyleOptionButton option;

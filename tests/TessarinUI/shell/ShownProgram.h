@@ -77,6 +77,9 @@ private:
     std::unique_ptr<CMainWin> m_window;
 };
 
+// A click on the type's picture in its grid tile, where a person clicks.
+void openFromGrid(CCategoryPage* categories, int tile, int type);
+
 // Whether a push button's text is shown whole within its contents.
 bool textFits(const QAbstractButton* button);
 
