@@ -14,7 +14,8 @@ class CContentChanges : public QObject
 public:
     static CContentChanges& instance();
 
-    // Announces on the GUI thread; a device below 1 (none) is not announced.
+    // Emits sigChanged on the calling thread (a download task runs on a
+    // worker: listeners connect queued); no device (below 1), no word.
     void announce(int device);
 
 signals:

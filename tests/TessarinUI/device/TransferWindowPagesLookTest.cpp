@@ -226,7 +226,8 @@ TEST_P(TransferWindowPages, EveryPageAndQuestionIsReadable)
                          [](CTransforWizard&) { devbridgetest::resumeTransfers(); })});
              testsupport::MenuAnswer toTablet(QStringLiteral("Demo iPad"));
              QTest::mousePress(songs->toolBar()->button(TBO_DEVICE_TO_DEVICE), Qt::LeftButton);
-             ASSERT_TRUE(testsupport::waitUntil([&] { return toTablet.answered() && script->done(); }, 60000));
+             ASSERT_TRUE(testsupport::waitUntil([&] { return toTablet.answered() && script->done(); }, 60000))
+                 << "menu " << toTablet.answered() << ": " << toTablet.entries().join(QLatin1Char('|')).toStdString();
          }},
         {"nothing-to-import", [&] {
              CDetailPage* movies = open(CT_Video, DT_Movies);

@@ -168,9 +168,18 @@ CCategoryPage* ShownProgram::loadedGrid()
 CCategoryPage* ShownProgram::showGridOf(int device)
 {
     CDeviceBtn* button = devicePage().switchBar()->deviceButton();
-    button->setDevice(device);
-    emit button->sigDevChanged(device);
-    QCoreApplication::processEvents();
+    const auto chosen = [&] {
+        auto* page = qobject_cast<CCategoryPage*>(devicePage().categories()->currentWidget());
+        return page && page->getID().toInt() == device && button->currentDevice() == device;
+    };
+    // Chosen again while the device list still settles (a device made ready later takes the button).
+    testsupport::waitUntil([&] {
+        if (!chosen()) {
+            button->setDevice(device);
+            emit button->sigDevChanged(device);
+        }
+        return chosen();
+    });
     // On the device page already, the button would open the device menu.
     return devicePage().switchBar()->markedPage() == CSwitchBar::DevicePage ? loadedGrid() : showGrid();
 }
