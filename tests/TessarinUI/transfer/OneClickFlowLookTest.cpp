@@ -49,6 +49,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -406,6 +407,9 @@ TEST_P(OneClickFlowLook, PhotosAndSongsToTheTabletWithTheirAlbumsAndPlaylists)
     ASSERT_TRUE(testsupport::waitUntil(
         [&] { return program.devicePage().pageStack()->currentIndex() == CDevMgrPage::OneClick; }));
 
+    // The tablet's own albums and playlists bear the same names: the copies are those added.
+    const std::vector<TransferEnv::Container> albumsBefore = TransferEnv::containerList(kTablet, DT_Album);
+    const std::vector<TransferEnv::Container> listsBefore = TransferEnv::containerList(kTablet, DT_Music);
     C1ClickPreparePage* page = openDirection(TRANS_DEVICE2DEVICE);
     ASSERT_TRUE(page);
     choose(page->srcSelect()->srcDevList(), kPhone);
@@ -415,14 +419,22 @@ TEST_P(OneClickFlowLook, PhotosAndSongsToTheTabletWithTheirAlbumsAndPlaylists)
     ASSERT_TRUE(result);
     complete(result);
 
-    const std::vector<TransferEnv::Container> onTablet = TransferEnv::containerList(kTablet, DT_Album);
-    const std::vector<TransferEnv::Container> listsOnTablet = TransferEnv::containerList(kTablet, DT_Music);
-    for (const auto& [containers, copies] : {std::pair{TransferEnv::containerList(kPhone, DT_Album), onTablet},
-                                             std::pair{TransferEnv::containerList(kPhone, DT_Music), listsOnTablet}}) {
+    const auto added = [](std::vector<TransferEnv::Container> after, const std::vector<TransferEnv::Container>& before) {
+        for (const TransferEnv::Container& had : before) {
+            const auto kept = std::find(after.begin(), after.end(), had);
+            if (kept != after.end())
+                after.erase(kept);
+        }
+        std::sort(after.begin(), after.end());
+        return after;
+    };
+    for (const auto& [containers, copies] :
+         {std::pair{TransferEnv::containerList(kPhone, DT_Album), added(TransferEnv::containerList(kTablet, DT_Album), albumsBefore)},
+          std::pair{TransferEnv::containerList(kPhone, DT_Music), added(TransferEnv::containerList(kTablet, DT_Music), listsBefore)}}) {
         ASSERT_FALSE(containers.empty());
-        for (const TransferEnv::Container& container : containers)
-            EXPECT_NE(std::find(copies.begin(), copies.end(), container), copies.end())
-                << "no copy of " << QString::fromStdWString(container.first).toStdString();
+        std::vector<TransferEnv::Container> sources = containers;
+        std::sort(sources.begin(), sources.end());
+        EXPECT_EQ(copies, sources) << "each album and playlist once more, with the same members";
     }
     const int photos = static_cast<int>(stored(iphone, DT_Photo).size());
     const int songs = static_cast<int>(stored(iphone, DT_MusicAllSong).size());
