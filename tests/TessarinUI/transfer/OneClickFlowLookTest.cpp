@@ -470,6 +470,9 @@ TEST_P(OneClickFlowLook, TheTabletUnpluggedDuringACopy)
                                          fs::rename(ipad, away);
                                          devbridgetest::resumeTransfers();
                                      }}});
+    // The notice shows over the active window (on a bare X server no window is active by itself).
+    program.window().activateWindow();
+    QTest::qWaitForWindowActive(&program.window());
     QTest::mouseClick(page->transferArea()->button(), Qt::LeftButton);
     ASSERT_TRUE(testsupport::waitUntil([&] { return unplug.done(); }, 30000));
     ASSERT_TRUE(testsupport::waitUntil(
