@@ -465,6 +465,7 @@ TEST(CategoryDetailReadme, NamesOnlyEditorsThatAPageReaches)
         ASSERT_TRUE(editors.contains(name)) << "an editor the program does not have: " << name.toStdString();
         EXPECT_TRUE(reached.contains(editors.value(name))) << "no page reaches the " << name.toStdString();
     }
+}
 
 // Every photo to the other device, and the tablet taken away part-way (as
 // its cable pulled): the transfer ends as a lost device, with the notice and
