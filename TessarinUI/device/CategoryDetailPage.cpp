@@ -15,6 +15,7 @@
 #include "content/RefreshExec.h"
 #include "content/ToolBarOp.h"
 #include "core/controller/BackupMgr.h"
+#include "core/controller/ContentChanges.h"
 #include "core/controller/DataCategory.h"
 #include "core/controller/DevInfoExec.h"
 #include "core/controller/DevStateNotify.h"
@@ -455,8 +456,11 @@ void CCategoryDetailPage::onToolBarOperate(int iOperate, CKvID id)
     case TBO_DELETE:
         writeSecondaryAction(L"delete", type);
         refreshAfter = deleteItems(lastSegment(id));
-        if (refreshAfter)
+        if (refreshAfter) {
             infoDevice = m_device;
+            // Containers and counts of other categories lose the items too.
+            CContentChanges::instance().announce(m_device);
+        }
         break;
     case TBO_REFRESH:
         writeSecondaryAction(L"refresh", type);
@@ -568,6 +572,9 @@ bool CCategoryDetailPage::runTransferWindow(CTransforWizard* window)
     QPointer<CDetailPage> shown(page);
     QPointer<CTransRlt> resultPage(result);
     const bool accepted = window->run();
+    // The receiving device's pages show what arrived, also when the copy stopped part-way.
+    if (window->copyStarted() && !window->destination().ids.empty())
+        CContentChanges::instance().announce(window->destination().ids.front().toInt());
     if (!alive)
         return false;
     if (!accepted && shown) {

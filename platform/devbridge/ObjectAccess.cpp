@@ -500,7 +500,7 @@ DevBridgeStatus Bridge::addToContainer(const std::list<CKvID>& items, const CKvI
             continue;
         }
         if (itemKind(type) != ItemKind::Media
-            || (type != wanted && !(wanted == DT_PhotoLibrary && isPictureType(type)))) {
+            || (type != wanted && !(isPictureType(wanted) && isPictureType(type)))) {
             firstFailure = firstFailure ? firstFailure : CodeBadId;
             continue;
         }
@@ -556,9 +556,13 @@ DevBridgeStatus Bridge::loadCategory(const CKvID& categoryId, const CKvID& opId)
     }
     if (op->cancelled())
         return finish(CodeCancelled);
-    {
-        std::unique_lock lock(target.category->mutex());
-        if (Failure f = target.category->reload())
+    // One backup holds voice mail and messages: its load lists both.
+    std::vector<std::shared_ptr<Category>> listed{target.category};
+    if (isBackupType(type))
+        listed.push_back(target.device->category(type == DT_VoiceMail ? DT_Message : DT_VoiceMail));
+    for (const auto& category : listed) {
+        std::unique_lock lock(category->mutex());
+        if (Failure f = category->reload())
             return finish(f.code);
     }
     op->update([&](TaskProgressRecord& r) {

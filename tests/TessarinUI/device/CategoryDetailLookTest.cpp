@@ -9,6 +9,7 @@
 #include "ShownProgram.h"
 
 #include "content/DetailPage.h"
+#include "content/DetailPageBars.h"
 #include "content/IconView.h"
 #include "content/ItemListHeaderView.h"
 #include "content/ItemListView.h"
@@ -26,13 +27,22 @@
 #include "device/CategoryTypePage.h"
 #include "device/DevCategory.h"
 #include "widgets/IconButton.h"
+#include "widgets/TipBar.h"
 #include "widgets/Edits.h"
 #include "widgets/SyncButton.h"
 
+#include "transfer/TransPages.h"
+#include "transfer/TransforWizard.h"
+#include "core/controller/UIController.h"
+
 #include "DevBridge.h"
+#include "DevBridgeTestControl.h"
+
 #include "support/DeviceFixture.h"
+#include "support/MenuAnswer.h"
 #include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
+#include "support/StepScript.h"
 
 #include <QApplication>
 #include <QTest>
@@ -70,17 +80,9 @@ int itemsListed(const std::filesystem::path& table)
 class CategoryDetailLook : public ::testing::TestWithParam<int>
 {
 protected:
-    // A click on the type's picture in its grid tile, where a person clicks.
     static void openFromGrid(CCategoryPage* categories, int tile, int type)
     {
-        CCategoryTypeBtn* button = categories->grid()->button(tile);
-        QEvent enter(QEvent::Enter);
-        QCoreApplication::sendEvent(button, &enter);
-        button->grab();
-        const QMap<int, QRect> areas = button->hitAreas();
-        const QPoint at = areas.contains(type) ? areas[type].center() : button->rect().center();
-        QTest::mouseClick(button, Qt::LeftButton, {}, at);
-        QCoreApplication::processEvents();
+        looktest::openFromGrid(categories, tile, type);
     }
 
     static void press(CDetailPage* page, int code)
@@ -99,7 +101,36 @@ protected:
         QTest::qWait(400); // thumbnails
         QCoreApplication::processEvents();
     }
+
+    // Every item of the page checked, as its "select all" box does.
+    static int checkAll(CDetailPage* page)
+    {
+        QVector<CKvID> ids;
+        for (int row = 0; row < page->model()->rowCount(); ++row) {
+            const CKvID id = page->model()->index(row, 0).data(ItemIdRole).value<CKvID>();
+            if (id.size() > 8)
+                ids << id;
+        }
+        page->model()->setCheckStates(ids, 2);
+        return ids.size();
+    }
+
+    static int listed(CCategoryPage* categories, int type)
+    {
+        CDetailPage* page = categories->detailPage()->pageOfType(type);
+        return page && page->model() ? page->model()->checkableCount() : -1;
+    }
 };
+
+int filesOf(const std::filesystem::path& device, int type)
+{
+    const std::filesystem::path folder = device / testsupport::DeviceFixture::typeFolder(type) / "files";
+    int files = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        files += entry.is_regular_file() && entry.path().filename().string().front() != '.';
+    return files;
+}
 
 TEST_P(CategoryDetailLook, OpenSwitchDeleteAndCreateOnTheDemoDevice)
 {
@@ -434,6 +465,94 @@ TEST(CategoryDetailReadme, NamesOnlyEditorsThatAPageReaches)
         ASSERT_TRUE(editors.contains(name)) << "an editor the program does not have: " << name.toStdString();
         EXPECT_TRUE(reached.contains(editors.value(name))) << "no page reaches the " << name.toStdString();
     }
+}
+
+// Every photo to the other device, and the tablet taken away part-way (as
+// its cable pulled): the transfer ends as a lost device, with the notice and
+// no "completed" tip, nothing counts that the tablet does not hold once it is
+// back, and the phone keeps every photo. A first copy before it shows that
+// the tablet's pages list what arrived without a Refresh.
+TEST_P(CategoryDetailLook, PhotosToTheOtherDeviceUntilItIsUnplugged)
+{
+    ShownProgram program(GetParam());
+    const ShownProgram::DemoDevices devices = program.openWithDemoDevices();
+    ASSERT_FALSE(devices.phone.empty());
+    CCategoryPage* tablet = program.showGridOf(2);
+    ASSERT_NE(tablet, nullptr);
+    const int tabletPhotos = listed(tablet, DT_Photo);
+    ASSERT_GT(tabletPhotos, 0);
+    CCategoryPage* phone = program.showGridOf(1);
+    ASSERT_NE(phone, nullptr);
+    CCategoryDetailPage* detail = phone->detailPage();
+    openFromGrid(phone, CT_Picture, DT_Photo);
+    CDetailPage* photos = detail->currentPage();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return idle(detail) && photos->model()->rowCount() > 0; }));
+    testsupport::PopupAnswerer answerer(PopupAnswer::press(QStringLiteral("OkButton")));
+    answerer.passOver([](QWidget* window) { return qobject_cast<CTransforWizard*>(window) != nullptr; });
+
+    // Two photos first: the tablet's photo page follows.
+    for (int row = 0, checked = 0; checked < 2; ++row) {
+        const CKvID id = photos->model()->index(row, 0).data(ItemIdRole).value<CKvID>();
+        if (id.size() > 8) {
+            photos->model()->setCheckState(id, 2, true);
+            ++checked;
+        }
+    }
+    const int onTablet = filesOf(devices.tablet, DT_Photo);
+    {
+        testsupport::MenuAnswer toTablet(QStringLiteral("Demo iPad"));
+        QTest::mousePress(photos->toolBar()->button(TBO_DEVICE_TO_DEVICE), Qt::LeftButton);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return toTablet.answered(); }));
+    }
+    ASSERT_TRUE(testsupport::waitUntil([&] { return idle(detail) && filesOf(devices.tablet, DT_Photo) == onTablet + 2; }));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return listed(tablet, DT_Photo) == tabletPhotos + 2; }))
+        << listed(tablet, DT_Photo);
+
+    // The tip of that copy closed; then all of them, and the tablet goes after a few.
+    ASSERT_TRUE(photos->tipBar()->isVisible() && photos->tipBar()->closeButton());
+    QTest::mouseClick(photos->tipBar()->closeButton(), Qt::LeftButton);
+    const int all = checkAll(photos);
+    ASSERT_GT(all, 10);
+    const std::filesystem::path away = program.devicesRoot().parent_path() / "unplugged iPad";
+    // Held inside the sixth photo; taken away there.
+    devbridgetest::pauseTransfersAfter(static_cast<int64_t>(std::filesystem::file_size(
+                                           devices.phone / "Photos" / "files" / "IMG_0001.JPG"))
+                                       * 5 + 1);
+    answerer.answerNext(PopupAnswer::run([&](QWidget* notice) {
+        program.save(program.picture(), QStringLiteral("category-unplugged-notice"));
+        PopupAnswer::press(QStringLiteral("OkButton")).apply(notice);
+    }));
+    // From inside the window's loop: the tablet goes while the copy waits.
+    testsupport::StepScript unplug({{[&] { return filesOf(devices.tablet, DT_Photo) >= onTablet + 2 + 4; },
+                                     [&] {
+                                         std::filesystem::rename(devices.tablet, away);
+                                         devbridgetest::resumeTransfers();
+                                     }}});
+    {
+        testsupport::MenuAnswer toTablet(QStringLiteral("Demo iPad"));
+        QTest::mousePress(photos->toolBar()->button(TBO_DEVICE_TO_DEVICE), Qt::LeftButton);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return toTablet.answered(); }));
+    }
+    ASSERT_TRUE(testsupport::waitUntil([&] { return unplug.done() && idle(detail) && answerer.count() >= 1; }, 60000));
+
+    ASSERT_GE(answerer.count(), 1);
+    EXPECT_TRUE(answerer.seen().back().text.contains(QStringLiteral("Demo iPad"))) << answerer.seen().back().text.toStdString();
+    const QList<CTransRlt*> results = photos->findChildren<CTransRlt*>();
+    ASSERT_FALSE(results.isEmpty());
+    EXPECT_EQ(results.last()->lostName(), QStringLiteral("Demo iPad"));
+    EXPECT_FALSE(photos->tipBar()->isVisible()) << "no completed tip: " << photos->tipBar()->tipText().toStdString();
+    program.save(program.picture(), QStringLiteral("category-unplugged-result"));
+
+    std::filesystem::rename(away, devices.tablet);
+    ASSERT_TRUE(testsupport::waitUntil([] { return CUIController::instance()->getDevList(-1).size() == 2; }));
+    OperationResult result;
+    DevBridge_GetResult(&result, results.last()->getID());
+    int copied = 0;
+    for (const auto& [type, count] : result.countPerType)
+        copied += count;
+    EXPECT_EQ(onTablet + 2 + copied, filesOf(devices.tablet, DT_Photo)) << "counted as copied is on the tablet";
+    EXPECT_LT(copied, all);
+    EXPECT_EQ(filesOf(devices.phone, DT_Photo), photos->model()->checkableCount()) << "the phone keeps its photos";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CategoryDetailLook, ::testing::Values(0, 2),

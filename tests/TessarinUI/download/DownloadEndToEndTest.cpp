@@ -22,6 +22,7 @@
 #include "TessarinUI/shell/ShellHarness.h"
 #include "TessarinUI/shell/ShellTestFolder.h"
 
+#include "DataType.h"
 #include "DevBridge.h"
 #include "DevBridgeTestControl.h"
 
@@ -62,10 +63,10 @@ void PrintTo(const Language& language, std::ostream* out)
     *out << language.code;
 }
 
-// The names of the device's home videos, as the device library lists them.
-QStringList homeVideosOf(int device)
+// The names of the device's movies (the Movie page lists downloads), as the device library lists them.
+QStringList moviesOf(int device)
 {
-    const CKvID category = CKvID(device) + CKvID(6);
+    const CKvID category = CKvID(device) + CKvID(DT_Movies);
     std::list<CKvID> children;
     if (DevBridge_GetChildren(category, L"", &children, CKvID(0)) != 0)
         return {};
@@ -186,7 +187,7 @@ TEST_P(DownloadEndToEnd, ToThePcAndOntoTheDeviceAsTheProgramShowsIt)
     const CDownLoadData toPhone = download(1, url("/videos/sunset.mp4"));
     EXPECT_EQ(toPhone.deviceId, 1);
     ASSERT_TRUE(reaches(toPhone.taskId, DS_Finished)) << "state " << row(toPhone.taskId).state;
-    EXPECT_EQ(homeVideosOf(1), QStringList{QStringLiteral("sunset.mp4")});
+    EXPECT_EQ(moviesOf(1), QStringList{QStringLiteral("sunset.mp4")});
     EXPECT_TRUE(QDir(page->stagingFolder()).isEmpty());
     EXPECT_EQ(row(toPhone.taskId).size, static_cast<qint64>(sunset.size()));
     // The device's facts are read again: its free space went down by the video.
@@ -224,7 +225,7 @@ TEST_P(DownloadEndToEnd, ToThePcAndOntoTheDeviceAsTheProgramShowsIt)
 
     devbridgetest::resumeTransfers();
     ASSERT_TRUE(reaches(held.taskId, DS_Finished));
-    QStringList onPhone = homeVideosOf(1);
+    QStringList onPhone = moviesOf(1);
     onPhone.sort();
     EXPECT_EQ(onPhone, (QStringList{QStringLiteral("harbour.mp4"), QStringLiteral("sunset.mp4")}));
     page->model()->stopDownloads(false, -1);
