@@ -79,6 +79,13 @@ struct Side
 {
     std::vector<double> times;
     unsigned failures = 0;
+    DevBridgeStatus firstFailure = 0;
+
+    void answered(DevBridgeStatus status)
+    {
+        if (status != 0 && failures++ == 0)
+            firstFailure = status;
+    }
 };
 
 } // namespace
@@ -139,9 +146,8 @@ int main(int argc, char** argv)
                 fs::create_directories(folder);
                 copybench::settle(work);
                 auto started = Clock::now();
-                if (DevBridge_ExportItems({CKvID(exporting) + CKvID(type)}, folder.wstring().c_str(), CKvID(++op))
-                    != 0)
-                    ++exportSides[side].failures;
+                exportSides[side].answered(
+                    DevBridge_ExportItems({CKvID(exporting) + CKvID(type)}, folder.wstring().c_str(), CKvID(++op)));
                 copybench::flushFiles(folder);
                 exportSides[side].times.push_back(seconds(started));
                 fs::remove_all(folder);
@@ -152,8 +158,8 @@ int main(int argc, char** argv)
                 const fs::path page = side == 0 ? pages / "c" / "contact.html" : pages / "n" / "notes.html";
                 copybench::settle(work);
                 auto started = Clock::now();
-                if (DevBridge_ImportFiles({page.wstring()}, CKvID(importing[round]) + CKvID(type), CKvID(++op)) != 0)
-                    ++importSides[side].failures;
+                importSides[side].answered(
+                    DevBridge_ImportFiles({page.wstring()}, CKvID(importing[round]) + CKvID(type), CKvID(++op)));
                 importSides[side].times.push_back(seconds(started));
             }
         }
@@ -166,9 +172,13 @@ int main(int argc, char** argv)
             std::vector<double> n = sides[1].times;
             std::sort(c.begin(), c.end());
             std::sort(n.begin(), n.end());
-            std::printf("%-8d %-7s %8.2f             %8.2f          %s%s\n", count, what, c[c.size() / 2],
-                        n[n.size() / 2], spread(ratios).c_str(),
-                        sides[0].failures || sides[1].failures ? "  (a side did not answer 0)" : "");
+            std::printf("%-8d %-7s %8.2f             %8.2f          %s\n", count, what, c[c.size() / 2],
+                        n[n.size() / 2], spread(ratios).c_str());
+            for (int k = 0; k < 2; ++k)
+                if (sides[k].failures)
+                    std::printf("         %s of %s did not answer 0 in %u rounds (first: 0x%x)\n", what,
+                                k == 0 ? "contacts" : "notes", sides[k].failures,
+                                static_cast<unsigned>(sides[k].firstFailure));
         }
         fs::remove_all(devices);
         fs::remove_all(pages);

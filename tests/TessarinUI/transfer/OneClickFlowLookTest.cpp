@@ -329,17 +329,18 @@ TEST_P(OneClickFlowLook, AContactWhosePictureIsMissingFailsByNameOnTheResult)
     ASSERT_EQ(DevBridge_GetAttributes(gone, {L"A_NAME"}, &name), 0u);
     ASSERT_EQ(DevBridge_SetAttributes(gone, {L"IMAGE"}, {CKvVarValue(CKvID("\x89PNG picture", 12))}), 0u);
     ASSERT_EQ(DevBridge_Commit(gone), 0u);
-    // The picture's file leaves the phone's folder behind the library's back.
-    const std::set<fs::path> before = [&] {
+    // That picture's file leaves the phone's folder behind the library's
+    // back; the other contacts keep theirs.
+    const std::set<fs::path> picture = [&] {
         std::set<fs::path> files;
         for (const auto& entry : fs::recursive_directory_iterator(iphone / "Contacts"))
-            if (entry.is_regular_file() && entry.path().parent_path().filename() == "files")
+            if (entry.is_regular_file() && entry.path().parent_path().filename() == "files"
+                && testsupport::readFileBytes(entry.path()) == std::string("\x89PNG picture", 12))
                 files.insert(entry.path());
         return files;
     }();
-    ASSERT_FALSE(before.empty());
-    for (const fs::path& file : before)
-        fs::remove(file);
+    ASSERT_EQ(picture.size(), 1u);
+    fs::remove(*picture.begin());
 
     const fs::path pc = testsupport::makeTempDir("pc");
     C1ClickPreparePage* page = openDirection(TRANS_DEVICE2PC);
