@@ -175,10 +175,10 @@ TEST_F(DevBridgeDownloads, WithSubtitlesTheDownloadIsTheVideo)
     ASSERT_EQ(DevBridge_AddDownloadTask(L"https://example.org/trip", staging.wstring().c_str(), CKvID(1), CKvID(702)),
               0u);
     ASSERT_EQ(DevBridge_RunDownloadTask(CKvID(702)), 0u);
-    const auto videos = children(id({1, 6}));
-    ASSERT_EQ(videos.size(), 1u);
-    EXPECT_EQ(text(id({1, 6, videos[0]}), L"A_NAME"), L"Trip.mp4");
-    EXPECT_EQ(number(id({1, 6, videos[0]}), L"A_SZIE"), 3000);
+    const auto videos = children(id({1, 5}));
+    ASSERT_EQ(videos.size(), 1u) << "listed on the Movie page";
+    EXPECT_EQ(text(id({1, 5, videos[0]}), L"A_NAME"), L"Trip.mp4");
+    EXPECT_EQ(number(id({1, 5, videos[0]}), L"A_SZIE"), 3000);
     EXPECT_EQ(task(702).state, 3);
     EXPECT_EQ(task(702).fileName, L"Trip.mp4");
     EXPECT_TRUE(fs::is_empty(staging)) << "neither the video nor its subtitles stay in the staging folder";
