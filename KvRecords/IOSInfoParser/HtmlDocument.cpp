@@ -65,9 +65,10 @@ void closeOpenListItem(std::vector<std::string>& open, std::string_view name)
 
 } // namespace
 
-std::size_t parseBudget(std::size_t pageBytes)
+std::size_t parseBudget(std::size_t pageBytes, std::size_t pageNodes)
 {
-    return (std::size_t{32} << 20) + 20 * pageBytes;
+    constexpr std::size_t BytesPerNode = 512;
+    return (std::size_t{32} << 20) + std::max(20 * pageBytes, BytesPerNode * pageNodes);
 }
 
 // Reads the page as a tokenizer would, keeping the open elements on a
@@ -75,7 +76,7 @@ std::size_t parseBudget(std::size_t pageBytes)
 // the element on top when that element has its name. So the depth found
 // is never below the depth a parser builds, apart from elements a parser
 // adds by itself, of which there are at most a few per level.
-bool withinParseLimits(std::string_view page)
+bool withinParseLimits(std::string_view page, std::size_t* counted)
 {
     std::vector<std::string> open;
     std::string name;
@@ -161,6 +162,8 @@ bool withinParseLimits(std::string_view page)
                 return false;
         }
     }
+    if (counted)
+        *counted = nodes;
     return true;
 }
 
@@ -350,9 +353,10 @@ bool HtmlDocument::parse(const std::string& page, Length length, std::function<b
     }
     m_arena->freeAll();
     const std::size_t bytes = length == Length::Full ? page.size() : std::strlen(page.c_str());
-    if (!withinParseLimits(std::string_view(page.data(), bytes)))
+    std::size_t nodes = 0;
+    if (!withinParseLimits(std::string_view(page.data(), bytes), &nodes))
         return false;
-    m_arena->budget = parseBudget(bytes);
+    m_arena->budget = parseBudget(bytes, nodes);
     m_arena->keepGoing = std::move(keepGoing);
     m_arena->untilAsked = 0;
     m_output = m_arena->parse(page.data(), bytes);

@@ -35,14 +35,16 @@ constexpr std::size_t MaxParseWork = std::size_t{1} << 27;
 // program's own pages of the largest size have up to about 600,000.
 constexpr std::size_t MaxPageNodes = std::size_t{1} << 20;
 
-// Gumbo's memory for a page of the given size: the program's own pages
-// take about 15 times their size.
-std::size_t parseBudget(std::size_t pageBytes);
+// Gumbo's memory for a page of the given size and element count: the
+// program's own pages take about 15 times their size; pages of many small
+// elements take up to about 400 bytes per element with its text.
+std::size_t parseBudget(std::size_t pageBytes, std::size_t pageNodes);
 
 // Whether the page stays within MaxPageDepth, MaxTagAttributes,
 // MaxParseWork and MaxPageNodes, judged on its raw text the way an HTML
-// parser nests elements.
-bool withinParseLimits(std::string_view page);
+// parser nests elements. nodes, when given, receives the elements and
+// comments counted.
+bool withinParseLimits(std::string_view page, std::size_t* nodes = nullptr);
 
 class HtmlDocument
 {

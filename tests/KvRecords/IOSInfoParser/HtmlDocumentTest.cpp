@@ -44,6 +44,10 @@ TEST(HtmlDocument, RefusesPagesThatWouldTakeTheParsersTimeOrMemory)
         {"cells and rows end their open siblings", "<table>" + exportpages::repeated("<tr><td>x<td>y<p>z", 20000), true},
         {"an end tag that closes nothing inside a table", exportpages::repeated("<div><table></div>", deepest / 2 + 1), false},
         {"void tags, self-closed or not", exportpages::repeated("<br><img src=x><hr/><br/>", 20000), true},
+        // Many small rows make many small elements and texts for their bytes.
+        {"a dense table of small rows",
+         "<table>" + exportpages::repeated("<tr> <td>N1</td> <td></td> <td></td> <td>x</td></tr>\n", 100000) + "</table>",
+         true},
         // A parser ignores "/>" on any other tag: the element stays open.
         {"self-closed divisions nest", exportpages::repeated("<div/>", deepest + 1), false},
         {"self-closed lists nest", exportpages::repeated("<dl/>", deepest + 1), false},
