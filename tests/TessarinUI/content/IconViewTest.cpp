@@ -145,7 +145,7 @@ TEST_F(IconViewTest, ASingleClickTogglesAfterTheIntervalADoubleClickOpensThePhot
     const QPoint thumbnail = grid->iconDelegate()->thumbnailRect(at(1)).center();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, thumbnail);
     EXPECT_EQ(checkOf(1), ItemUnchecked) << "not before the interval";
-    ASSERT_TRUE(testsupport::waitUntil([&] { return checkOf(1) == ItemChecked; }, 2000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return checkOf(1) == ItemChecked; }));
     EXPECT_EQ(checked.count(), 1);
     // Outside the thumbnail nothing is toggled.
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(at(2)).topRight() + QPoint(-3, 3));
@@ -193,7 +193,7 @@ TEST_F(IconViewTest, TheGroupCheckBoxShowsAndSetsTheWholeDate)
         EXPECT_EQ(tiles->groupCheckStateOf(at(7)), c.groupState);
         EXPECT_TRUE(tiles->hitsGroupCheck(at(5), box));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, box);
-        ASSERT_TRUE(testsupport::waitUntil([&] { return tiles->groupCheckStateOf(at(5)) == c.afterClick; }, 2000));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return tiles->groupCheckStateOf(at(5)) == c.afterClick; }));
         for (int row = 5; row <= 8; ++row)
             EXPECT_EQ(checkOf(row), c.afterClick);
         for (int row = 0; row < 5; ++row)

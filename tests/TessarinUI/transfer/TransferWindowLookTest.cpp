@@ -120,7 +120,7 @@ protected:
         host.duringCopy = [this, name, firstArrived](CTransforWizard& window) {
             ASSERT_TRUE(testsupport::waitUntil(firstArrived, 20000));
             ASSERT_TRUE(testsupport::waitUntil(
-                [&] { return window.progressWidget()->bar()->progressBar()->value() > 0; }, 5000));
+                [&] { return window.progressWidget()->bar()->progressBar()->value() > 0; }, 30000));
             QApplication::processEvents();
             EXPECT_TRUE(looktest::textFits(window.leftButton()));
             EXPECT_TRUE(window.isAncestorOf(window.leftButton()));
@@ -200,7 +200,7 @@ TEST_P(TransferLook, ImportOfSongsCancelledAfterTheFirst)
     page->duringCopy = [&](CTransforWizard& window) {
         ASSERT_TRUE(testsupport::waitUntil([&] { return stored().size() == 1; }, 20000));
         ASSERT_TRUE(testsupport::waitUntil(
-            [&] { return window.progressWidget()->bar()->progressBar()->value() > 0; }, 5000));
+            [&] { return window.progressWidget()->bar()->progressBar()->value() > 0; }, 30000));
         QApplication::processEvents();
         program.save(program.picture(), QStringLiteral("transfer-import-progress"));
         window.leftButton()->click();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace devbridgetests {
 
 int RecordingSink::onEvent(const CKvID& device, int event)
@@ -59,6 +62,17 @@ std::vector<int32_t> children(const CKvID& parent, const std::wstring& kind)
     for (const CKvID& c : list)
         out.push_back(c.toInt());
     return out;
+}
+
+void waitForBytes(int op, int64_t bytes)
+{
+    for (;;) {
+        TaskProgressRecord record;
+        record.reset();
+        if (DevBridge_GetProgress(&record, CKvID(op)) == 0 && record.done >= bytes)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void startLibrary(RecordingSink& sink, const testsupport::DeviceFixture& fixture)

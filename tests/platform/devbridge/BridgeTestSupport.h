@@ -41,6 +41,9 @@ std::wstring text(const CKvID& id, const std::wstring& key);
 int64_t number(const CKvID& id, const std::wstring& key);
 std::vector<int32_t> children(const CKvID& parent, const std::wstring& kind = L"");
 
+// Waits until the operation has moved at least bytes (it then waits in the pause).
+void waitForBytes(int op, int64_t bytes);
+
 // Writes the fixture, then opens it: devices root, manual events, Init, one step.
 void startLibrary(RecordingSink& sink, const testsupport::DeviceFixture& fixture);
 // Opens the devices as they are on disk, without writing the fixture first.

@@ -59,18 +59,6 @@ TaskProgressRecord progress(int op)
     return record;
 }
 
-// Waits until the operation has moved at least bytes (it then waits in the pause).
-void waitForBytes(int op, int64_t bytes)
-{
-    for (;;) {
-        TaskProgressRecord record;
-        record.reset();
-        if (DevBridge_GetProgress(&record, CKvID(op)) == 0 && record.done >= bytes)
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-}
-
 std::list<std::wstring> failedNames(const OperationResult& result)
 {
     std::list<std::wstring> out;
