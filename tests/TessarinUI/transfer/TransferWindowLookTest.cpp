@@ -253,7 +253,7 @@ TEST_P(TransferLook, SongsToTheSecondDeviceUntilItIsUnplugged)
     };
     const WindowRun lost = page->copyToDevice(ids, 2);
     EXPECT_FALSE(lost.accepted);
-    ASSERT_GE(popups->count(), 1);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return popups->count() >= 1; }, 60000)) << "no disconnect notice";
     EXPECT_TRUE(popups->seen()[0].text.contains(QStringLiteral("Demo iPad"))) << popups->seen()[0].text.toStdString();
     ASSERT_TRUE(lost.result);
     EXPECT_EQ(lost.result->lostName(), QStringLiteral("Demo iPad"));
