@@ -154,7 +154,8 @@ TEST_F(IconViewTest, ASingleClickTogglesAfterTheIntervalADoubleClickOpensThePhot
 
     testsupport::PopupAnswerer answerer;
     contenttest::doubleClick(grid->viewport(), grid->iconDelegate()->thumbnailRect(at(0)).center());
-    QTest::qWait(300);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return answerer.count() >= 1; }));
+    QTest::qWait(300); // past the toggle's interval
     ASSERT_EQ(answerer.count(), 1);
     EXPECT_EQ(answerer.seen()[0].className, QStringLiteral("ImageViewer"));
     EXPECT_EQ(checkOf(0), ItemUnchecked) << "the double click drops the pending toggle";
