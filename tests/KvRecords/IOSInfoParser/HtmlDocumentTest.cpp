@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <sys/resource.h>
 
 using namespace kvrecords::html;
 
@@ -21,6 +21,14 @@ std::string numbered(const char* before, std::size_t times, const char* after)
     for (std::size_t i = 0; i < times; ++i)
         out += before + std::to_string(i) + after;
     return out;
+}
+
+// The most memory the process has held so far.
+long peakMemoryKiB()
+{
+    rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }
 
 } // namespace
@@ -62,13 +70,18 @@ TEST(HtmlDocument, RefusesPagesThatWouldTakeTheParsersTimeOrMemory)
         {"formatting elements rebuilt in every paragraph",
          "<p>" + numbered("<b id=", 120, ">") + exportpages::repeated("<p>x", 100000), false},
     };
+    // Gumbo's work grows with the memory it takes, which stays within 32 MiB
+    // and 20 times the page: no page makes the process's peak grow by more,
+    // with the allocator's overhead (the time a parse takes is for the
+    // benchmarks).
     for (const Case& c : cases) {
         HtmlDocument document;
-        const auto started = std::chrono::steady_clock::now();
+        const long peakBefore = peakMemoryKiB();
         EXPECT_EQ(document.parse(c.page, HtmlDocument::Length::Full), c.parsed) << c.what;
         EXPECT_EQ(document.root() != nullptr, c.parsed) << c.what;
-        EXPECT_LT(std::chrono::steady_clock::now() - started, testsupport::timeBudget(std::chrono::seconds(5)))
-            << c.what;
+        const auto grown = static_cast<std::size_t>(peakMemoryKiB() - peakBefore) * 1024;
+        const std::size_t cap = (std::size_t{32} << 20) + 20 * c.page.size();
+        EXPECT_LE(grown, 2 * cap * testsupport::sanitizerSlowdown()) << c.what;
     }
 }
 

@@ -131,7 +131,7 @@ TEST_F(ItemListViewTest, ACheckBoxPressTogglesARowPressAsksToViewTheItemAfterIts
     EXPECT_EQ(table->selectionModel()->selectedRows(), QModelIndexList{at(2)});
     EXPECT_EQ(about.count(), 1);
     EXPECT_TRUE(viewed.isEmpty()) << "not before the delay";
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !viewed.isEmpty(); }, 2000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !viewed.isEmpty(); }));
     EXPECT_EQ(viewed, QList<int>{2});
     EXPECT_GE(viewedAfter, CItemListView::ViewDelayMs - 5);
     EXPECT_EQ(model->checkState(songs[2]), ItemUnchecked);
@@ -139,7 +139,7 @@ TEST_F(ItemListViewTest, ACheckBoxPressTogglesARowPressAsksToViewTheItemAfterIts
     // A double click is only its two presses.
     viewed.clear();
     contenttest::doubleClick(table->viewport(), table->visualRect(at(0, 1)).center());
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !viewed.isEmpty(); }, 2000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !viewed.isEmpty(); }));
     QTest::qWait(150);
     EXPECT_LE(viewed.size(), 2);
     EXPECT_EQ(model->checkedCount(), 1);
@@ -257,7 +257,7 @@ TEST_F(ItemListViewTest, UpAndDownMoveTheCurrentRowOverLetterRows)
     QObject::connect(table.get(), &CItemListView::sigViewItem,
                      [&](const QModelIndex& index, bool, bool&) { viewed << index.row(); });
     QTest::keyClick(table.get(), Qt::Key_Return);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !viewed.isEmpty(); }, 2000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !viewed.isEmpty(); }));
     EXPECT_EQ(viewed, QList<int>{7});
     // Up from the first contact: above it only a letter row, so it stays.
     table->setCurrentIndex(at(1));
