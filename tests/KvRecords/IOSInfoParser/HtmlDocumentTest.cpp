@@ -70,17 +70,18 @@ TEST(HtmlDocument, RefusesPagesThatWouldTakeTheParsersTimeOrMemory)
         {"formatting elements rebuilt in every paragraph",
          "<p>" + numbered("<b id=", 120, ">") + exportpages::repeated("<p>x", 100000), false},
     };
-    // Gumbo's work grows with the memory it takes, which stays within 32 MiB
-    // and 20 times the page: no page makes the process's peak grow by more,
-    // with the allocator's overhead (the time a parse takes is for the
-    // benchmarks).
+    // Gumbo's work grows with the memory it takes, which stays within the
+    // page's budget: no page makes the process's peak grow by more, with the
+    // allocator's overhead (the time a parse takes is for the benchmarks).
     for (const Case& c : cases) {
         HtmlDocument document;
         const long peakBefore = peakMemoryKiB();
         EXPECT_EQ(document.parse(c.page, HtmlDocument::Length::Full), c.parsed) << c.what;
         EXPECT_EQ(document.root() != nullptr, c.parsed) << c.what;
         const auto grown = static_cast<std::size_t>(peakMemoryKiB() - peakBefore) * 1024;
-        const std::size_t cap = (std::size_t{32} << 20) + 20 * c.page.size();
+        std::size_t nodes = 0;
+        withinParseLimits(c.page, &nodes);
+        const std::size_t cap = parseBudget(c.page.size(), nodes);
         EXPECT_LE(grown, 2 * cap * testsupport::sanitizerSlowdown()) << c.what;
     }
 }
