@@ -15,6 +15,7 @@
 #include "content/RefreshExec.h"
 #include "content/ToolBarOp.h"
 #include "core/controller/BackupMgr.h"
+#include "core/controller/CategoryTraits.h"
 #include "core/controller/ContentChanges.h"
 #include "core/controller/DataCategory.h"
 #include "core/controller/DevInfoExec.h"
@@ -36,6 +37,27 @@
 #include <QThread>
 
 namespace {
+
+template <typename Page>
+CDetailPage* makePage(const CKvID& id, QWidget* parent)
+{
+    return new Page(id, parent);
+}
+
+using PageClass = KindClass<DetailPageKind, CDetailPage* (*)(const CKvID&, QWidget*)>;
+constexpr std::array<PageClass, static_cast<std::size_t>(DetailPageKind::Count)> kDetailPageClasses{{
+    {DetailPageKind::None, nullptr},
+    {DetailPageKind::Media, &makePage<CMediaDetailPage>},
+    {DetailPageKind::Playlist, &makePage<CPlayListDetailPage>},
+    {DetailPageKind::Album, &makePage<CAlbumDetailPage>},
+    {DetailPageKind::Photo, &makePage<CPhotoDetailPage>},
+    {DetailPageKind::List, &makePage<CListDetailPage>},
+    {DetailPageKind::Podcast, &makePage<CPodCastDetailPage>},
+    {DetailPageKind::Note, &makePage<CNoteDetailPage>},
+    {DetailPageKind::NeedBackup, &makePage<CNeedBackupDetailPage>},
+    {DetailPageKind::Contact, &makePage<CContactDetailPage>},
+}};
+static_assert(coversEveryKindInOrder(kDetailPageClasses), "one page class per page kind");
 
 constexpr int FirstCategoryGroup = 34;
 
@@ -191,24 +213,10 @@ void CCategoryDetailPage::createPages()
 CDetailPage* CCategoryDetailPage::createPage(int type)
 {
     const CKvID id = typeId(m_device, type);
-    CDetailPage* page = nullptr;
-    switch (type) {
-    case DT_MusicAllSong: case DT_Ringtone: case DT_AudioBook: case DT_VoiceMemo: case DT_Movies:
-    case DT_HomeVideo: case DT_TVShows: case DT_MusicVideo: case DT_Timelapse: case DT_Slomo: case DT_PhotoVideo:
-        page = new CMediaDetailPage(id, this);
-        break;
-    case DT_Music: page = new CPlayListDetailPage(id, this); break;
-    case DT_Album: page = new CAlbumDetailPage(id, this); break;
-    case DT_PhotoLibrary: case DT_Cameraroll: case DT_PhotoStream: case DT_PhotoShare: case DT_Photo:
-        page = new CPhotoDetailPage(id, this);
-        break;
-    case DT_Book: case DT_App: page = new CListDetailPage(id, this); break;
-    case DT_PodCast: page = new CPodCastDetailPage(id, this); break;
-    case DT_Note: page = new CNoteDetailPage(id, this); break;
-    case DT_VoiceMail: case DT_Message: page = new CNeedBackupDetailPage(id, this); break;
-    case DT_Contact: page = new CContactDetailPage(id, this); break;
-    default: return nullptr;
-    }
+    const CategoryTraits* row = categoryTraits(type);
+    if (!row || row->page == DetailPageKind::None)
+        return nullptr;
+    CDetailPage* page = kDetailPageClasses[static_cast<std::size_t>(row->page)].make(id, this);
     page->buildPages();
     connect(page, &CDetailPage::sigWillRefresh, this, &CCategoryDetailPage::onWillUpdate);
     connect(page, &CDetailPage::sigDetailOperate, this, &CCategoryDetailPage::onDetailOperate);
