@@ -34,7 +34,7 @@
 #include "ThreadHandOver.h"
 
 #include <QCoreApplication>
-#include <QThread>
+#include <QEventLoop>
 
 namespace {
 
@@ -122,17 +122,14 @@ CCategoryDetailPage::~CCategoryDetailPage()
         window->hide();
         window->setParent(nullptr);
     }
-    // Waits for delete calls that are still inside the device library; each
-    // pass asks the work objects that still live, so one that has gone no
-    // longer holds the wait, and nothing on this page's own call stack does.
-    bool done = false;
-    while (!done) {
-        done = true;
-        emit sigDeleteCompleted(done);
-        if (!done) {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            QThread::msleep(1);
-        }
+    // Waits for delete calls that are still inside the device library: the
+    // return of each (or the end of its work object) ends the wait, so
+    // nothing on this page's own call stack holds it.
+    if (!m_deletesInLibrary.isEmpty()) {
+        QEventLoop wait;
+        m_deleteWait = &wait;
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+        m_deleteWait = nullptr;
     }
     delete m_loopingDialog.data();
 }
@@ -646,13 +643,23 @@ bool CCategoryDetailPage::runDelete(const std::list<CKvID>& items)
     setSyncState(true);
     auto exec = std::make_unique<CDoDeleteItemExec>();
     connect(exec.get(), &CDoDeleteItemExec::sigShowDeviceOffline, this, &CCategoryDetailPage::onShowDeviceOffline);
-    connect(this, &CCategoryDetailPage::sigDeleteCompleted, exec.get(), &CDoDeleteItemExec::onDeleteCompleted);
+    const QObject* work = exec.get();
+    m_deletesInLibrary.insert(work);
+    connect(exec.get(), &CDoDeleteItemExec::sigDeviceCallReturned, this, [this, work] { onDeleteLeftLibrary(work); });
+    connect(exec.get(), &QObject::destroyed, this, [this, work] { onDeleteLeftLibrary(work); });
     QPointer<CCategoryDetailPage> alive(this);
     const quint64 status = DO_EXEC(nullptr, taskOwner(), std::move(exec), &CDoDeleteItemExec::run, items);
     if (!alive)
         return false;
     setSyncState(false);
     return static_cast<quint32>(status) == 0;
+}
+
+void CCategoryDetailPage::onDeleteLeftLibrary(const QObject* work)
+{
+    m_deletesInLibrary.remove(work);
+    if (m_deletesInLibrary.isEmpty() && m_deleteWait)
+        m_deleteWait->quit();
 }
 
 bool CCategoryDetailPage::addNewItem()
