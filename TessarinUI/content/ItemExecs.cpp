@@ -18,12 +18,8 @@ quint64 CDoDeleteItemExec::run(std::list<CKvID> items)
 {
     const DevBridgeStatus status = DevBridge_DeleteItems(items);
     m_completed.store(true);
+    emit sigDeviceCallReturned();
     return isCanceled() ? Cancelled : status;
-}
-
-void CDoDeleteItemExec::onDeleteCompleted(bool& done)
-{
-    done = m_completed.load();
 }
 
 CAddToPlaylistExec::CAddToPlaylistExec() : CDeviceBaseExec(CKvID(-1))

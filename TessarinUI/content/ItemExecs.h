@@ -2,8 +2,8 @@
 
 // Work objects of the item operations of the detail pages, run through
 // DO_EXEC; each wraps blocking device calls:
-//  - CDoDeleteItemExec deletes items; a closing page asks it whether the
-//    device call has returned (onDeleteCompleted).
+//  - CDoDeleteItemExec deletes items and says when its device call has
+//    returned (sigDeviceCallReturned), which a closing page waits for.
 //  - CAddToPlaylistExec adds the page's checked songs, asked of the page on
 //    the GUI thread (sigGetSelectedItems), to a playlist.
 //  - CCreateNewNameItemExec creates a named child (a new album) and commits it.
@@ -35,9 +35,12 @@ public:
     // The library's status; Cancelled when the object was cancelled meanwhile.
     quint64 run(std::list<CKvID> items);
 
-public slots:
-    // done becomes true once the device call has returned. GUI thread.
-    void onDeleteCompleted(bool& done);
+    // Whether the device call has returned. Any thread.
+    bool hasReturned() const { return m_completed.load(); }
+
+signals:
+    // Emitted on the worker once the device call has returned.
+    void sigDeviceCallReturned();
 
 private:
     std::atomic<bool> m_completed{false};

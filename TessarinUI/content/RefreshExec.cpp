@@ -11,12 +11,14 @@
 #include "core/tasks/SyncExec.h"
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <utility>
 
 namespace {
 
-constexpr unsigned long DevicePollMs = 80;
+// A device that waits for the user's trust says so only when opened again.
+constexpr std::chrono::milliseconds TrustRetry{80};
 
 // Loads are not polled: they run without an operation of their own.
 void loadCategory(const CKvID& category)
@@ -119,7 +121,10 @@ quint64 CRefreshExec::waitForDevice(int device)
             return Cancelled;
         if (controller->isDevReady(device))
             return 0;
-        QThread::msleep(DevicePollMs);
+        // A cancel (also that of the device's removal) ends the wait at once;
+        // the library tells of a granted trust only to the next open.
+        std::unique_lock lock(m_waitMutex);
+        m_wake.wait_for(lock, TrustRetry, [this] { return isCanceled(); });
     }
 }
 
@@ -147,6 +152,9 @@ void CRefreshExec::cancel()
 {
     DevBridge_Cancel(m_operationId);
     CDeviceBaseExec::cancel();
+    // Taken once, so that a wait about to start sees the flag or the call.
+    { std::lock_guard lock(m_waitMutex); }
+    m_wake.notify_all();
 }
 
 void CRefreshExec::onThreadFinished()

@@ -22,7 +22,9 @@
 #include <QThread>
 #include <QVector>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class CThreadOwerObj;
@@ -89,6 +91,9 @@ private:
 
     const CKvID m_operationId;
     const bool m_noGroup;
+    // The wait for the device, ended early by cancel().
+    std::mutex m_waitMutex;
+    std::condition_variable m_wake;
     // Touched by the run only; empty again when it returns.
     std::vector<std::unique_ptr<CRefreshThread>> m_threads;
 };

@@ -4,6 +4,7 @@
 #include "content/ItemModel.h"
 #include "content/ItemRoles.h"
 #include "content/ListModels.h"
+#include "core/controller/CategoryTraits.h"
 #include "core/controller/DataCategory.h"
 #include "core/controller/DeviceAttributes.h"
 #include "core/controller/UIController.h"
@@ -22,6 +23,38 @@ qint64 intAttr(const CKvID& id, const std::wstring& key)
     int64_t value = 0;
     getIntAttr(id, key.c_str(), &value);
     return value;
+}
+
+template <typename Model>
+CItemModel* makeModel()
+{
+    return new Model;
+}
+
+using ModelClass = KindClass<ItemModelKind, CItemModel* (*)()>;
+constexpr std::array<ModelClass, static_cast<std::size_t>(ItemModelKind::Count)> kModelClasses{{
+    {ItemModelKind::None, nullptr},
+    {ItemModelKind::Audio, &makeModel<CAudioListModel>},
+    {ItemModelKind::Video, &makeModel<CVedioListModel>},
+    {ItemModelKind::Photo, &makeModel<CPhotoListModel>},
+    {ItemModelKind::Book, &makeModel<CBookListModel>},
+    {ItemModelKind::App, &makeModel<CAppListModel>},
+    {ItemModelKind::Podcast, &makeModel<CPodCastListModel>},
+    {ItemModelKind::Notes, &makeModel<CNotesListModel>},
+    {ItemModelKind::VoiceMail, &makeModel<CVoiceMailListModel>},
+    {ItemModelKind::Messages, &makeModel<CMessagesListModel>},
+    {ItemModelKind::Contacts, &makeModel<CContactListModel>},
+    {ItemModelKind::Calendar, &makeModel<CCalendarListModel>},
+}};
+static_assert(coversEveryKindInOrder(kModelClasses), "one model class per model kind");
+
+// A category's rows share their model kind.
+ItemModelKind modelKindOfCategory(int category)
+{
+    for (const CategoryTraits& row : categoryTraitsTable())
+        if (row.category == category)
+            return row.model;
+    return ItemModelKind::None;
 }
 
 QSize iconSizeOf(const HeaderColumnInfo& column)
@@ -117,44 +150,10 @@ void CViewObj::setCheckStates(const QVector<CKvID>& items, int state)
 
 CItemModel* CViewObj::createModel(const CKvID& root)
 {
-    CItemModel* model = nullptr;
-    switch (categoryOfId(root)) {
-    case CT_Audio:
-        model = new CAudioListModel;
-        break;
-    case CT_Video:
-        model = new CVedioListModel;
-        break;
-    case CT_Picture:
-        model = new CPhotoListModel;
-        break;
-    case CT_Book:
-        model = new CBookListModel;
-        break;
-    case CT_App:
-        model = new CAppListModel;
-        break;
-    case CT_Podcast:
-        model = new CPodCastListModel;
-        break;
-    case CT_Note:
-        model = new CNotesListModel;
-        break;
-    case CT_VoiceMail:
-        model = new CVoiceMailListModel;
-        break;
-    case CT_Message:
-        model = new CMessagesListModel;
-        break;
-    case CT_Contact:
-        model = new CContactListModel;
-        break;
-    case CT_Calendar:
-        model = new CCalendarListModel;
-        break;
-    default:
+    const ItemModelKind kind = modelKindOfCategory(categoryOfId(root));
+    if (kind == ItemModelKind::None)
         return nullptr;
-    }
+    CItemModel* model = kModelClasses[static_cast<std::size_t>(kind)].make();
     CSignalCenter::instance()->addEmitter(model, SIGNAL(checkedNodesChanged(int)));
     return model;
 }

@@ -15,6 +15,7 @@
 #include "content/RefreshExec.h"
 #include "content/ToolBarOp.h"
 #include "core/controller/BackupMgr.h"
+#include "core/controller/CategoryTraits.h"
 #include "core/controller/ContentChanges.h"
 #include "core/controller/DataCategory.h"
 #include "core/controller/DevInfoExec.h"
@@ -33,9 +34,30 @@
 #include "ThreadHandOver.h"
 
 #include <QCoreApplication>
-#include <QThread>
+#include <QEventLoop>
 
 namespace {
+
+template <typename Page>
+CDetailPage* makePage(const CKvID& id, QWidget* parent)
+{
+    return new Page(id, parent);
+}
+
+using PageClass = KindClass<DetailPageKind, CDetailPage* (*)(const CKvID&, QWidget*)>;
+constexpr std::array<PageClass, static_cast<std::size_t>(DetailPageKind::Count)> kDetailPageClasses{{
+    {DetailPageKind::None, nullptr},
+    {DetailPageKind::Media, &makePage<CMediaDetailPage>},
+    {DetailPageKind::Playlist, &makePage<CPlayListDetailPage>},
+    {DetailPageKind::Album, &makePage<CAlbumDetailPage>},
+    {DetailPageKind::Photo, &makePage<CPhotoDetailPage>},
+    {DetailPageKind::List, &makePage<CListDetailPage>},
+    {DetailPageKind::Podcast, &makePage<CPodCastDetailPage>},
+    {DetailPageKind::Note, &makePage<CNoteDetailPage>},
+    {DetailPageKind::NeedBackup, &makePage<CNeedBackupDetailPage>},
+    {DetailPageKind::Contact, &makePage<CContactDetailPage>},
+}};
+static_assert(coversEveryKindInOrder(kDetailPageClasses), "one page class per page kind");
 
 constexpr int FirstCategoryGroup = 34;
 
@@ -100,17 +122,14 @@ CCategoryDetailPage::~CCategoryDetailPage()
         window->hide();
         window->setParent(nullptr);
     }
-    // Waits for delete calls that are still inside the device library; each
-    // pass asks the work objects that still live, so one that has gone no
-    // longer holds the wait, and nothing on this page's own call stack does.
-    bool done = false;
-    while (!done) {
-        done = true;
-        emit sigDeleteCompleted(done);
-        if (!done) {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            QThread::msleep(1);
-        }
+    // Waits for delete calls that are still inside the device library: the
+    // return of each (or the end of its work object) ends the wait, so
+    // nothing on this page's own call stack holds it.
+    if (!m_deletesInLibrary.isEmpty()) {
+        QEventLoop wait;
+        m_deleteWait = &wait;
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+        m_deleteWait = nullptr;
     }
     delete m_loopingDialog.data();
 }
@@ -191,24 +210,10 @@ void CCategoryDetailPage::createPages()
 CDetailPage* CCategoryDetailPage::createPage(int type)
 {
     const CKvID id = typeId(m_device, type);
-    CDetailPage* page = nullptr;
-    switch (type) {
-    case DT_MusicAllSong: case DT_Ringtone: case DT_AudioBook: case DT_VoiceMemo: case DT_Movies:
-    case DT_HomeVideo: case DT_TVShows: case DT_MusicVideo: case DT_Timelapse: case DT_Slomo: case DT_PhotoVideo:
-        page = new CMediaDetailPage(id, this);
-        break;
-    case DT_Music: page = new CPlayListDetailPage(id, this); break;
-    case DT_Album: page = new CAlbumDetailPage(id, this); break;
-    case DT_PhotoLibrary: case DT_Cameraroll: case DT_PhotoStream: case DT_PhotoShare: case DT_Photo:
-        page = new CPhotoDetailPage(id, this);
-        break;
-    case DT_Book: case DT_App: page = new CListDetailPage(id, this); break;
-    case DT_PodCast: page = new CPodCastDetailPage(id, this); break;
-    case DT_Note: page = new CNoteDetailPage(id, this); break;
-    case DT_VoiceMail: case DT_Message: page = new CNeedBackupDetailPage(id, this); break;
-    case DT_Contact: page = new CContactDetailPage(id, this); break;
-    default: return nullptr;
-    }
+    const CategoryTraits* row = categoryTraits(type);
+    if (!row || row->page == DetailPageKind::None)
+        return nullptr;
+    CDetailPage* page = kDetailPageClasses[static_cast<std::size_t>(row->page)].make(id, this);
     page->buildPages();
     connect(page, &CDetailPage::sigWillRefresh, this, &CCategoryDetailPage::onWillUpdate);
     connect(page, &CDetailPage::sigDetailOperate, this, &CCategoryDetailPage::onDetailOperate);
@@ -638,13 +643,23 @@ bool CCategoryDetailPage::runDelete(const std::list<CKvID>& items)
     setSyncState(true);
     auto exec = std::make_unique<CDoDeleteItemExec>();
     connect(exec.get(), &CDoDeleteItemExec::sigShowDeviceOffline, this, &CCategoryDetailPage::onShowDeviceOffline);
-    connect(this, &CCategoryDetailPage::sigDeleteCompleted, exec.get(), &CDoDeleteItemExec::onDeleteCompleted);
+    const QObject* work = exec.get();
+    m_deletesInLibrary.insert(work);
+    connect(exec.get(), &CDoDeleteItemExec::sigDeviceCallReturned, this, [this, work] { onDeleteLeftLibrary(work); });
+    connect(exec.get(), &QObject::destroyed, this, [this, work] { onDeleteLeftLibrary(work); });
     QPointer<CCategoryDetailPage> alive(this);
     const quint64 status = DO_EXEC(nullptr, taskOwner(), std::move(exec), &CDoDeleteItemExec::run, items);
     if (!alive)
         return false;
     setSyncState(false);
     return static_cast<quint32>(status) == 0;
+}
+
+void CCategoryDetailPage::onDeleteLeftLibrary(const QObject* work)
+{
+    m_deletesInLibrary.remove(work);
+    if (m_deletesInLibrary.isEmpty() && m_deleteWait)
+        m_deleteWait->quit();
 }
 
 bool CCategoryDetailPage::addNewItem()

@@ -25,6 +25,7 @@
 
 #include <QMap>
 #include <QPointer>
+#include <QSet>
 #include <QVector>
 
 #include <list>
@@ -33,6 +34,7 @@ class CDetailPage;
 class CTransRlt;
 class CTransforWizard;
 class CThreadOwerObj;
+class QEventLoop;
 
 class CCategoryDetailPage : public CIDTab
 {
@@ -84,8 +86,6 @@ signals:
     // The open transfer window rejects itself.
     void sigCloseTranWin();
     void sigSyncStateChg(bool busy);
-    // Running delete work objects answer whether their device call returned.
-    void sigDeleteCompleted(bool& done);
 
 public slots:
     virtual void addItems(CKvID id, QVector<CKvID> items);
@@ -124,6 +124,8 @@ private:
     bool copyToDevice(int destination);
     bool deleteItems(int item);
     bool runDelete(const std::list<CKvID>& items);
+    // A delete work object's device call returned, or the object went.
+    void onDeleteLeftLibrary(const QObject* work);
     bool addNewItem();
     bool createPlaylist();
     bool addToPlaylist(int index);
@@ -155,6 +157,10 @@ private:
     // Lives on the page's window, above the disabled page.
     QPointer<LoopingDialog> m_loopingDialog;
     QMap<CKvID, QVector<CKvID>> m_items;
+    // Delete work objects whose device call may still run; the destructor
+    // waits in m_deleteWait until none is left.
+    QSet<const QObject*> m_deletesInLibrary;
+    QEventLoop* m_deleteWait = nullptr;
     // The last result page attached per category; replaced by the next one.
     QMap<CKvID, QPointer<CTransRlt>> m_resultPages;
 };

@@ -1,5 +1,6 @@
 #include "device/CategoryTypeBtn.h"
 
+#include "core/controller/CategoryTraits.h"
 #include "core/controller/DataCategory.h"
 #include "core/settings/ResourceFiles.h"
 #include "core/tasks/SyncUI.h"
@@ -16,26 +17,14 @@ const QSize CCategoryTypeBtn::SmallSize(110, 150);
 
 namespace {
 
-// The More button's types all open the first one.
+// A button opens the type clicked, except the More button, whose types all
+// open the first one.
 int clickTypeOf(int type)
 {
-    return (type == DT_Book || type == DT_Note || type == DT_VoiceMail) ? int(DT_Book) : type;
-}
-
-const char* typeImageStem(int type)
-{
-    switch (type) {
-    case DT_Ringtone: return "ringtone";
-    case DT_AudioBook: return "audiobook";
-    case DT_Music: return "music";
-    case DT_VoiceMemo: return "vociememo";
-    case DT_Movies: return "movie";
-    case DT_TVShows: return "tvshow";
-    case DT_MusicVideo: return "music_video";
-    case DT_Album: return "album";
-    case DT_Photo: return "photo";
-    default: return nullptr;
-    }
+    const CategoryTraits* row = categoryTraits(type);
+    if (!row || row->gridGroup != CT_MoreDisplay)
+        return type;
+    return gridTypes(CT_MoreDisplay).value(0, type);
 }
 
 QString withCount(const QString& name, int count)
@@ -213,7 +202,8 @@ QString CCategoryTypeBtn::headerIconPath(bool hovered, bool pressed) const
 
 QPixmap CCategoryTypeBtn::typePixmap(int type, bool hovered) const
 {
-    const char* stem = typeImageStem(type);
+    const CategoryTraits* row = categoryTraits(type);
+    const char* stem = row ? row->iconStem : nullptr;
     if (!stem)
         return {};
     const QString suffix = hovered ? QStringLiteral("_hover") : QString();

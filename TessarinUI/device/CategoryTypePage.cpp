@@ -4,6 +4,7 @@
 #include "device/CategoryTypeBtn.h"
 #include "content/RefreshExec.h"
 #include "core/tasks/CoreMetaTypes.h"
+#include "core/controller/CategoryTraits.h"
 #include "core/controller/DataCategory.h"
 #include "core/controller/LoadedCategories.h"
 #include "core/usage/StatProbeApi.h"
@@ -28,27 +29,11 @@ constexpr int MaxLoadRestarts = 3;
 
 namespace {
 
-// Grid buttons and the data types each covers.
-const QVector<QPair<int, QVector<int>>>& categoryTable()
+// The button that counts a type; the type itself for types without a row.
+int gridGroupOfType(int type)
 {
-    static const QVector<QPair<int, QVector<int>>> table{
-        {CT_Audio, {DT_Music, DT_VoiceMemo, DT_Ringtone, DT_AudioBook}},
-        {CT_Picture, {DT_Photo, DT_Album}},
-        {CT_Video, {DT_Movies, DT_TVShows, DT_MusicVideo}},
-        {CT_Contact, {DT_Contact}},
-        {CT_Message, {DT_Message}},
-        {CT_App, {DT_App}},
-        {CT_Podcast, {DT_PodCast}},
-        {CT_MoreDisplay, {DT_Book, DT_Note, DT_VoiceMail}},
-    };
-    return table;
-}
-
-int gridCategoryOfType(int type)
-{
-    if (type == DT_Book || type == DT_Note || type == DT_VoiceMail)
-        return CT_MoreDisplay;
-    return categoryOfType(type);
+    const CategoryTraits* row = categoryTraits(type);
+    return row ? row->gridGroup : type;
 }
 
 CKvID typeId(int dev, int type)
@@ -86,10 +71,10 @@ CCategoryTypePage::CCategoryTypePage(int dev, QWidget* parent)
     grid->addLayout(secondRow, 0);
     main->addSpacer(0, 0);
 
-    buildCategoryMap();
     createButtons({CT_Audio, CT_Picture, CT_Video}, QSize(CCategoryTypeBtn::LargeSize, CCategoryTypeBtn::LargeSize),
                   firstRow);
     createButtons({CT_Contact, CT_Message, CT_App, CT_Podcast, CT_MoreDisplay}, CCategoryTypeBtn::SmallSize, secondRow);
+    buildCategoryMap();
 
     // Queued, so that the timer is not on the stack while the load waits
     // (the page may be removed meanwhile).
@@ -102,8 +87,8 @@ CCategoryTypePage::CCategoryTypePage(int dev, QWidget* parent)
 void CCategoryTypePage::buildCategoryMap()
 {
     m_pending.clear();
-    for (const auto& [category, types] : categoryTable())
-        m_pending.insert(category, types);
+    for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it)
+        m_pending.insert(it.key(), gridTypes(it.key()));
 }
 
 void CCategoryTypePage::createButtons(const QVector<int>& categories, const QSize& size, CHBox* row)
@@ -119,7 +104,7 @@ void CCategoryTypePage::createButtons(const QVector<int>& categories, const QSiz
         button->setId(category);
         button->setMinimumSize(size);
         button->setIconSize(size);
-        button->setTypes(m_pending.value(category));
+        button->setTypes(gridTypes(category));
         connect(button, &QPushButton::clicked, this, &CCategoryTypePage::onBtnClicked);
     }
     row->addSpacer(0, 0);
@@ -182,7 +167,7 @@ void CCategoryTypePage::onInitFinished(CKvID category, QVector<CKvID> items)
     if (!m_supported)
         return;
     const int type = typeOfId(category);
-    const int cat = gridCategoryOfType(type);
+    const int cat = gridGroupOfType(type);
     if (!m_pending.contains(cat))
         return;
     QVector<int> pending = m_pending.value(cat);
@@ -215,7 +200,7 @@ void CCategoryTypePage::showCount(int type, int count)
 {
     if (!m_supported || type < DT_First || type > DT_Last)
         return;
-    CCategoryTypeBtn* button = m_buttons.value(gridCategoryOfType(type));
+    CCategoryTypeBtn* button = m_buttons.value(gridGroupOfType(type));
     if (!button)
         return;
     if (count < 0)

@@ -3,7 +3,7 @@
 #include "transfer/PrepareData.h"
 
 #include "content/ToolBarOp.h"
-#include "core/controller/DataCategory.h"
+#include "core/controller/CategoryTraits.h"
 
 namespace {
 
@@ -22,23 +22,6 @@ int directionBit(int mode)
     }
 }
 
-QVector<int> candidates(int mode, int group)
-{
-    const bool fromPc = mode == TRANS_PC2DEVICE;
-    switch (group) {
-    case CT_Audio:
-        return fromPc ? QVector<int>{DT_MusicAllSong}
-                      : QVector<int>{DT_MusicAllSong, DT_VoiceMemo, DT_Ringtone, DT_AudioBook};
-    case CT_Video:
-        return fromPc ? QVector<int>{DT_Movies} : QVector<int>{DT_Movies, DT_TVShows, DT_MusicVideo};
-    case CT_Picture:
-        return fromPc ? QVector<int>{DT_Photo} : QVector<int>{DT_Photo, DT_Album};
-    default:
-        return fromPc ? QVector<int>{DT_Contact, DT_Book}
-                      : QVector<int>{DT_Contact, DT_Message, DT_Note, DT_PodCast, DT_Book, DT_VoiceMail};
-    }
-}
-
 } // namespace
 
 QVector<int> categoryGroupOrder()
@@ -48,22 +31,14 @@ QVector<int> categoryGroupOrder()
 
 bool isMoreGroupType(int type)
 {
-    switch (type) {
-    case DT_Book:
-    case DT_PodCast:
-    case DT_Note:
-    case DT_VoiceMail:
-    case DT_Message:
-    case DT_Contact:
-        return true;
-    default:
-        return false;
-    }
+    const CategoryTraits* row = categoryTraits(type);
+    return row && row->oneClickGroup == CT_MoreDisplay;
 }
 
 int categoryGroupOfType(int type)
 {
-    return isMoreGroupType(type) ? int(CT_MoreDisplay) : categoryOfType(type);
+    const CategoryTraits* row = categoryTraits(type);
+    return row ? row->oneClickGroup : type;
 }
 
 QVector<int> categoryGroupTypes(int mode, int group)
@@ -72,7 +47,12 @@ QVector<int> categoryGroupTypes(int mode, int group)
     QVector<int> types;
     if (bit == 0)
         return types;
-    for (int type : candidates(mode, group))
+    const bool fromPc = mode == TRANS_PC2DEVICE;
+    QVector<int> tiles = oneClickTiles(group, fromPc);
+    // A group without tiles of its own stands for More.
+    if (tiles.isEmpty())
+        tiles = oneClickTiles(CT_MoreDisplay, fromPc);
+    for (int type : tiles)
         if (toolBarMask(type, false) & bit)
             types.append(type);
     return types;

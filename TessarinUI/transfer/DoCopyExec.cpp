@@ -13,7 +13,6 @@
 #include "widgets/DisconnectNotice.h"
 
 #include "DevBridge.h"
-#include "ThreadHandOver.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -65,7 +64,9 @@ quint64 CDoCopyExec::doCopy(CPrepareData src, CPrepareData des)
 {
     QElapsedTimer elapsed;
     elapsed.start();
-    CKvID op = askOperationId();
+    if (!m_ids)
+        m_ids = std::make_shared<COperationIdSequence>();
+    CKvID op = m_ids->current();
     setNeedRate(true);
     setTransferState(m_myDeviceMode ? CUIController::DevicePageTransfer : CUIController::OneClickTransfer);
     if (m_notDecrypt)
@@ -96,14 +97,9 @@ quint64 CDoCopyExec::doCopy(CPrepareData src, CPrepareData des)
     return result;
 }
 
-CKvID CDoCopyExec::askOperationId()
+void CDoCopyExec::setOperationIds(std::shared_ptr<COperationIdSequence> ids)
 {
-    CKvID op;
-    emit sigGetOperID(&op);
-    takeOver(&op);
-    if (op.size() < 4)
-        op = newOperationId();  // none handed out: one of the process's own, so that cancel still reaches the copy
-    return op;
+    m_ids = std::move(ids);
 }
 
 void CDoCopyExec::dropDeviceOnlySources(CPrepareData* src) const
@@ -158,7 +154,7 @@ void CDoCopyExec::expandSources(const std::list<CKvID>& ids, CKvID* op)
             DevBridge_LoadCategory(id, *op);
             leaveCall();
             setCategoryLoaded(id, true);
-            *op = askOperationId();
+            *op = m_ids->next();
         }
         if (!enterCall(*op, false))
             return;

@@ -6,8 +6,8 @@
 //   PC files   -> device: DevBridge_ImportFiles
 //   device     -> device: DevBridge_CopyItems
 //   device     -> PC:     DevBridge_ExportItems
-// The call runs under an operation id that the owning window hands out
-// (sigGetOperID) and polls for progress; cancel() stops it.
+// The call runs under the current id of the operation-id sequence that the
+// owning window passes in (and polls progress with); cancel() stops it.
 //
 // My-device mode (the category transfer windows) passes the sides through
 // unchanged. 1-Click mode (whole categories) first rewrites the source list,
@@ -21,11 +21,13 @@
 #include "transfer/PrepareData.h"
 
 #include "core/tasks/BaseExec.h"
+#include "core/tasks/OperationIds.h"
 
 #include <QObject>
 
 #include <list>
 #include <map>
+#include <memory>
 #include <mutex>
 
 class CDoCopyExec : public QObject, public CBaseExecClass
@@ -42,6 +44,10 @@ public:
 
     CDoCopyExec(bool myDeviceMode, bool notDecrypt);
 
+    // The window's ids, set before doCopy runs; without them the engine
+    // mints ids of its own, so that cancel still reaches the copy.
+    void setOperationIds(std::shared_ptr<COperationIdSequence> ids);
+
     // The body run on the worker: one transfer, its status in the low 32 bits.
     quint64 doCopy(CPrepareData src, CPrepareData des);
     // Stops the running library call (GUI thread, while doCopy blocks), then
@@ -49,9 +55,6 @@ public:
     void cancel() override;
 
 signals:
-    // Asks the window for a fresh operation id (connected blocking queued);
-    // the answering slot writes it and hands it over (handOver, ThreadHandOver.h).
-    void sigGetOperID(CKvID* op);
     // false once at the start, true right before each blocking copy or load.
     void sigSetLoading(bool loading);
 
@@ -61,8 +64,6 @@ public slots:
 
 private:
     // The steps of doCopy.
-    // The window's next id (sigGetOperID), or a fresh one when it hands out none.
-    CKvID askOperationId();
     void dropDeviceOnlySources(CPrepareData* src) const;
     void noteDevices(const CPrepareData& src, const CPrepareData& des);
     // 1-Click: all photos also bring the albums, all songs the playlists.
@@ -89,6 +90,7 @@ private:
     const bool m_myDeviceMode;
     const bool m_notDecrypt;
     std::map<int, bool> m_loadedGroups;  // worker only
+    std::shared_ptr<COperationIdSequence> m_ids;
 
     // Shared between the worker and the GUI thread's cancel and offline handling.
     std::mutex m_mutex;

@@ -1,5 +1,7 @@
 #include "transfer/GroupTypeView.h"
 
+#include "core/controller/CategoryTraits.h"
+#include "core/controller/ContactGroups.h"
 #include "core/controller/DataCategory.h"
 #include "core/settings/ResourceFiles.h"
 #include "widgets/Box.h"
@@ -11,25 +13,10 @@
 #include <QResizeEvent>
 #include <QSpacerItem>
 
-namespace {
-
-constexpr int kOtherGroup = 0;
-constexpr int kAudioGroup = 3;
-constexpr int kNoGroup = 5;
-
-} // namespace
-
 int viewGroupOfType(int type)
 {
-    if (type >= DT_MusicAllSong && type <= DT_VoiceMemo)
-        return kAudioGroup;
-    if ((type >= DT_Movies && type <= DT_Slomo) || type == DT_PhotoVideo)
-        return 2;
-    if ((type >= DT_Album && type <= DT_Cameraroll) || (type >= DT_PhotoStream && type <= DT_Panoramas))
-        return 1;
-    if (type == DT_Book || type == DT_PodCast || (type >= DT_Note && type <= DT_Calendar))
-        return kOtherGroup;
-    return kNoGroup;
+    const CategoryTraits* row = categoryTraits(type);
+    return static_cast<int>(row ? row->viewGroup : TransferViewGroup::None);
 }
 
 CSpliterLine::CSpliterLine(QWidget* parent) : QWidget(parent)
@@ -69,7 +56,9 @@ CGroupTypeView::CGroupTypeView(QWidget* parent) : CDrawLineWidget(parent)
     setBorderLines(AllLines);
     setPenBrush(QPen(QColor(212, 234, 255, 255)), Qt::NoBrush);
 
-    buildGroups({kOtherGroup, 1, 2, kAudioGroup}, 4);
+    buildGroups({int(TransferViewGroup::Other), int(TransferViewGroup::Pictures), int(TransferViewGroup::Videos),
+                 int(TransferViewGroup::Audio)},
+                4);
 
     connect(&m_refreshTimer, &QTimer::timeout, this, &CGroupTypeView::onTimeout);
     m_refreshTimer.setInterval(RefreshIntervalMs);
@@ -100,7 +89,7 @@ void CGroupTypeView::buildGroups(const QVector<int>& groups, int columns)
 
 void CGroupTypeView::addType(int type, bool byCategory, int count)
 {
-    if (!byCategory && (type == DT_Music || type == 32))
+    if (!byCategory && (type == DT_Music || type == ContactGroupType))
         return;
     const int key = byCategory ? categoryOfType(type) : type;
     if (CCheckBox* box = m_boxOfType.value(key)) {

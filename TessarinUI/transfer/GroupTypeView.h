@@ -25,8 +25,8 @@ class CVBox;
 class QBoxLayout;
 class QGridLayout;
 
-// The panel's group of a data type: 3 audio (0-4), 2 video (5-10, 14),
-// 1 pictures (11-13, 15-19), 0 other content (22, 24, 26-30), 5 none.
+// The panel's group of a data type (a TransferViewGroup); None for a value
+// that is no data type.
 int viewGroupOfType(int type);
 
 // The separator under a group.
@@ -53,7 +53,7 @@ public:
 
     // count more items of a type (of its category with byCategory). A new
     // key gets a checked box at the next free cell of its group; its text
-    // follows at the next refresh. Types 3 and 32 are ignored unless by category.
+    // follows at the next refresh. Playlists and contact letter rows are ignored unless by category.
     void addType(int type, bool byCategory, int count);
     // One item of the key fewer; the box is hidden at 0.
     void removeType(int key);

@@ -4,6 +4,8 @@
 // them again once the user has switched the sync off, and asking whether
 // the sync is on. With the receivers of their results.
 
+#include "transfer/OneClickPlan.h"
+
 #include "core/tasks/BaseExec.h"
 
 #include <QObject>
@@ -44,15 +46,15 @@ public slots:
 };
 
 // Loads each category and asks whether its data is in sync with iCloud:
-// the result mask has bit 8 for notes and bit 4 for contacts in sync. It is
+// the result mask has NotesInICloud and ContactsInICloud for those in sync. It is
 // emitted (sigEmitResult) and returned. Stops before the next load when cancelled.
 class CiCloudSwitchOnExec : public CDeviceBaseExec
 {
     Q_OBJECT
 
 public:
-    static constexpr int NotesSynced = 8;
-    static constexpr int ContactsSynced = 4;
+    static constexpr int NotesSynced = NotesInICloud;
+    static constexpr int ContactsSynced = ContactsInICloud;
 
     CiCloudSwitchOnExec();
     quint64 run(QVector<CKvID> categories);

@@ -4,6 +4,7 @@
 #include "transfer/CategoryTiles.h"
 #include "transfer/DevEnumList.h"
 #include "transfer/LocalBrowse.h"
+#include "transfer/OneClickPlan.h"
 #include "transfer/RecordFileJobs.h"
 #include "transfer/SourceListJobs.h"
 #include "transfer/TransWindows.h"
@@ -273,9 +274,9 @@ int CTypeSelect::iCloudMask() const
             continue;
         const int type = typeOfId(it.key());
         if (type == DT_Contact)
-            mask |= 4;
+            mask |= ContactsInICloud;
         else if (type == DT_Note)
-            mask |= 8;
+            mask |= NotesInICloud;
     }
     return mask;
 }
@@ -461,8 +462,8 @@ void C1ClickPreparePage::onInitFinished()
 {
     int mask = m_typeSelect->iCloudMask();
     if (m_typeSelect->isPasswordProtected())
-        mask |= 2;
-    emit sigAboutToTransfer(mask == 0 ? 1 : mask);
+        mask |= BackupEncrypted;
+    emit sigAboutToTransfer(mask == 0 ? int(NoObstacle) : mask);
 }
 
 void C1ClickPreparePage::onDeviceUnsupport(bool unsupported)

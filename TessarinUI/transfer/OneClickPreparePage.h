@@ -87,7 +87,7 @@ public:
 
     // Opens the sides' devices (asking for trust where needed); false when one cannot be used.
     bool checkDevicesReady();
-    // 4 contacts and 8 notes kept in iCloud.
+    // ContactsInICloud and NotesInICloud (OneClickPlan.h) for the categories kept in iCloud.
     int iCloudMask() const;
     bool isPasswordProtected() const { return m_passwordProtected; }
     void collapseTiles();

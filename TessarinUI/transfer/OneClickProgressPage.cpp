@@ -282,8 +282,7 @@ QString C1ClickProgressPage::animationFile() const
 
 void C1ClickProgressPage::onTimeout()
 {
-    CKvID op;
-    emit sigGetCurOperID(&op);
+    const CKvID op = m_operationSource ? m_operationSource() : CKvID();
     TaskProgressRecord record;
     record.reset();
     if (!op.isNull())

@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QVector>
 
+#include <functional>
+
 class CBox;
 class CSyncUI;
 class CTransTitle;
@@ -125,10 +127,8 @@ public:
 
     // Shows what one progress record says (one poll without the device library).
     void showRecord(const TaskProgressRecord& record);
-
-signals:
-    // Asks for the id of the running operation (connected directly).
-    void sigGetCurOperID(CKvID* id);
+    // Where each poll reads the id of the running operation (GUI thread).
+    void setOperationSource(std::function<CKvID()> source) { m_operationSource = std::move(source); }
 
 public slots:
     void onTimeout();
@@ -149,6 +149,7 @@ private:
     CProgressTypeDisplay* m_destinationDisplay;
     QLabel* m_animationLabel;
     QTimer m_pollTimer;
+    std::function<CKvID()> m_operationSource;
     QVector<int> m_startedGroups;
     int m_currentGroup;
 };

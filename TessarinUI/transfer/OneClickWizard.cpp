@@ -222,19 +222,8 @@ void CTransTypeSelect::close1Click()
         emit page->sigBack();
 }
 
-namespace {
-
-// One process-wide counter would collide with the other operations of the
-// device library; the wizard takes its ids where every operation does.
-CKvID nextOperationId()
-{
-    return newOperationId();
-}
-
-}  // namespace
-
 C1ClickPageWizard::C1ClickPageWizard(int mode, QWidget* parent)
-    : CDrawLineWidget(parent), m_mode(mode), m_operationId(nextOperationId())
+    : CDrawLineWidget(parent), m_mode(mode), m_operationIds(std::make_shared<COperationIdSequence>())
 {
     registerTransferMetaTypes();
     auto* box = new CVBox;
@@ -258,13 +247,7 @@ void C1ClickPageWizard::createPreparePage()
     m_transferStarted = false;
     auto* page = new C1ClickPreparePage(m_mode);
     CSrcSelect* sides = page->srcSelect();
-    CTypeSelect* content = page->typeSelect();
-    connect(this, &C1ClickPageWizard::sigGetPrepareData, sides, &CSrcSelect::onPrepareSrc);
-    connect(this, &C1ClickPageWizard::sigGetPrepareData, content, &CTypeSelect::onPrepareSrc);
-    connect(this, &C1ClickPageWizard::sigGetSelectedCategoryType, content, &CTypeSelect::onGetSelectedCategoryType);
-    connect(this, &C1ClickPageWizard::sigGetNotTaken, content, &CTypeSelect::onGetNotTaken);
-    connect(this, &C1ClickPageWizard::sigGetiCloudSwitchOn, content, &CTypeSelect::onGetiCloudSwitchOnTypes);
-    connect(this, &C1ClickPageWizard::sigGetSrcDevID, content, &CTypeSelect::onGetSrcDevID);
+    m_plan = C1ClickPlan(page);
     connect(page, &C1ClickPreparePage::sigAboutToTransfer, this, &C1ClickPageWizard::onAboutToTransfer);
     connect(page->transferArea(), &CTransferArea::sigDisableBack, this, &C1ClickPageWizard::onDisableBack);
     connect(sides, &CSrcSelect::sigShowLowTipBar, m_lowVersionBar, &QWidget::setVisible);
@@ -283,10 +266,10 @@ void C1ClickPageWizard::onAboutToTransfer(int mask)
     usageCategory.clear();
     m_transferStarted = true;
     QWidget* page = nullptr;
-    if (mask & (4 | 8))
+    if (mask & (ContactsInICloud | NotesInICloud))
         page = createiCloudPage(mask);
-    else if (mask & 2)
-        page = createPWProtectedPage(mask & ~2);
+    else if (mask & BackupEncrypted)
+        page = createPWProtectedPage(mask & ~BackupEncrypted);
     auto* tip = qobject_cast<CTipTransPageBase*>(page);
     if (!tip) {
         doTransfer();
@@ -295,21 +278,20 @@ void C1ClickPageWizard::onAboutToTransfer(int mask)
     connect(tip, &CTipTransPageBase::sigContinue, this, &C1ClickPageWizard::onAboutToTransfer,
             Qt::QueuedConnection);
     connect(tip, &CTipTransPageBase::sigDoCheck, this, &C1ClickPageWizard::onDisableBack);
-    connect(this, &C1ClickPageWizard::sigGetUEKeyData, tip, &CTipTransPageBase::onGetUEKeyData);
+    m_tip = tip;
     showPage(tip);
     onDisableBack(false);
 }
 
 QWidget* C1ClickPageWizard::createiCloudPage(int mask)
 {
+    const QVector<CKvID> found = m_plan.iCloudCategories();
+    const int dev = found.isEmpty() ? -1 : found.first().toInt();
     QVector<CKvID> categories;
-    emit sigGetiCloudSwitchOn(categories);
-    const int dev = categories.isEmpty() ? -1 : categories.first().toInt();
-    categories.clear();
-    if (mask & 4)
-        categories.append(CKvID(dev) + CKvID(29));
-    if (mask & 8)
-        categories.append(CKvID(dev) + CKvID(26));
+    if (mask & ContactsInICloud)
+        categories.append(CKvID(dev) + CKvID(DT_Contact));
+    if (mask & NotesInICloud)
+        categories.append(CKvID(dev) + CKvID(DT_Note));
     auto* page = new CiCloudSwitchOnTransPage(m_mode, mask);
     page->setCategories(categories);
     return page;
@@ -319,8 +301,7 @@ QWidget* C1ClickPageWizard::createPWProtectedPage(int mask)
 {
     if (m_mode != TRANS_DEVICE2PC)
         return nullptr;
-    int dev = -1;
-    emit sigGetSrcDevID(dev);
+    const int dev = m_plan.sourceDevice();
     if (dev == -1)
         return nullptr;
     auto* page = new CPWProtectedTransPage(m_mode, mask);
@@ -333,23 +314,24 @@ void C1ClickPageWizard::doTransfer()
     emit sigEanbleBack(false);
     CPrepareData src;
     CPrepareData des;
-    emit sigGetPrepareData(src, des);
+    const LifeGuard prepared = lifeGuard();
+    m_plan.prepare(&src, &des);
+    if (!prepared)
+        return;
     if (!isSideUsable(src, true) || !isSideUsable(des, false)) {
         showNoItemPage(src, des);
         emit sigEanbleBack(true);
         return;
     }
     QPointer<C1ClickProgressPage> progress = new C1ClickProgressPage(m_mode);
-    QVector<int> groups;
-    emit sigGetSelectedCategoryType(groups);
-    progress->setSelectedGroups(groups);
+    progress->setSelectedGroups(m_plan.selectedGroups());
     progress->setSideKinds(sideKindOf(src, true), sideKindOf(des, false));
-    connect(progress, &C1ClickProgressPage::sigGetCurOperID, this, &C1ClickPageWizard::onGetCurOperateID);
+    m_operationIds = std::make_shared<COperationIdSequence>();
+    progress->setOperationSource([ids = m_operationIds] { return ids->current(); });
     showPage(progress);
 
     auto exec = std::make_unique<CDoCopyExec>(false, m_notDecrypt);
-    connect(exec.get(), &CDoCopyExec::sigGetOperID, this, &C1ClickPageWizard::onGetOperateID,
-            Qt::BlockingQueuedConnection);
+    exec->setOperationIds(m_operationIds);
     // The folder the export goes to, where View will look.
     const QString folder = exportFolderPath(des.paths.empty() ? defaultTransferFolder(false) : des.paths.front());
     QPointer<C1ClickPageWizard> alive(this);
@@ -366,9 +348,8 @@ void C1ClickPageWizard::doTransfer()
         emit sigEanbleBack(true);
         return;
     }
-    QStringList notTaken;
-    emit sigGetNotTaken(notTaken);
-    auto* result = new C1ClickResultPage(m_operationId + CKvID(destination), m_mode, nullptr, notTaken);
+    auto* result =
+        new C1ClickResultPage(operationId() + CKvID(destination), m_mode, nullptr, m_plan.notTaken());
     if (result->failedCount() + result->totalCount() == 0 && status == 0) {
         showNoItemPage(src, des);
         result->deleteLater();
@@ -412,7 +393,8 @@ void C1ClickPageWizard::onBack()
     const std::wstring category = usageCategory;
     QString tipCategory;
     QString tipAction;
-    emit sigGetUEKeyData(tipCategory, tipAction);
+    if (m_tip)
+        m_tip->onGetUEKeyData(tipCategory, tipAction);
     emit sigBack();
     if (!category.empty())
         writeUsageAction(category.c_str(), L"back", 1, 1);
@@ -423,19 +405,4 @@ void C1ClickPageWizard::onBack()
 void C1ClickPageWizard::onDisableBack(bool disable)
 {
     emit sigEanbleBack(!disable);
-}
-
-void C1ClickPageWizard::onGetOperateID(CKvID* id)
-{
-    m_operationId = nextOperationId();
-    if (!id)
-        return;
-    *id = m_operationId;
-    handOver(id);
-}
-
-void C1ClickPageWizard::onGetCurOperateID(CKvID* id)
-{
-    if (id)
-        *id = m_operationId;
 }

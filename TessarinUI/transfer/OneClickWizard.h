@@ -14,8 +14,10 @@
 //    leaving it stops them and nothing else of the program.
 //  - sideKindOf, isSideUsable: what the wizard reads off the two sides.
 
+#include "transfer/OneClickPlan.h"
 #include "transfer/PrepareData.h"
 
+#include "core/tasks/OperationIds.h"
 #include "core/tasks/SyncTaskMgr.h"
 #include "core/tasks/UIObject.h"
 #include "widgets/DrawLineWidget.h"
@@ -23,10 +25,14 @@
 
 #include "KvID.h"
 
+#include <QPointer>
 #include <QVector>
+
+#include <memory>
 
 class C1ClickPageWizard;
 class CLowVersionTipBar;
+class CTipTransPageBase;
 class QLabel;
 
 // 0 a device that is not an iPad, 1 an iPad, 2 the PC.
@@ -101,27 +107,19 @@ public:
 
     int mode() const { return m_mode; }
     bool isTransferStarted() const { return m_transferStarted; }
-    CKvID operationId() const { return m_operationId; }
+    // The id of the running or last copy.
+    CKvID operationId() const { return m_operationIds->current(); }
     CTab* pages() const { return m_tab; }
     CLowVersionTipBar* lowVersionBar() const { return m_lowVersionBar; }
     void retranslate() override {}
 
 signals:
     void sigBack();
-    void sigGetPrepareData(CPrepareData& src, CPrepareData& des);
-    void sigGetSelectedCategoryType(QVector<int>& groups);
-    // The PC files of the source that nothing takes (named in the result).
-    void sigGetNotTaken(QStringList& files);
-    void sigGetiCloudSwitchOn(QVector<CKvID>& categories);
-    void sigGetSrcDevID(int& device);
     void sigEanbleBack(bool enable);
-    void sigGetUEKeyData(QString& category, QString& action);
 
 public slots:
+    // mask: OneClickObstacle bits still in the way.
     void onAboutToTransfer(int mask);
-    // The copy engine asks for a fresh id (blocking queued from its worker).
-    void onGetOperateID(CKvID* id);
-    void onGetCurOperateID(CKvID* id);
     void onBack();
     // Starts again at a fresh prepare page.
     void onNoItemBack();
@@ -137,7 +135,11 @@ private:
 
     CTab* m_tab = nullptr;
     const int m_mode;
-    CKvID m_operationId;
+    // Asked in a stated order; replaced with each new prepare page.
+    C1ClickPlan m_plan;
+    // The tip page shown last, whose usage keys Back records.
+    QPointer<CTipTransPageBase> m_tip;
+    std::shared_ptr<COperationIdSequence> m_operationIds;
     bool m_notDecrypt = false;
     bool m_transferStarted = false;
     CLowVersionTipBar* m_lowVersionBar = nullptr;

@@ -3,8 +3,7 @@
 // The pages a 1-Click Transfer may stop at before its copy, and the page it
 // shows when it found nothing to copy. Each explains, lets the user retry a
 // check or skip, and hands on the obstacles still to handle (sigContinue
-// with the mask: 4 contacts and 8 notes kept in iCloud, 2 an encrypted
-// backup).
+// with the mask of OneClickObstacle bits, OneClickPlan.h).
 //
 //  - CTipTransPageBase: title, a middle panel for the page's content, and a
 //    bottom row with the Skip link and the main button.

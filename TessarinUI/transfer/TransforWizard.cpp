@@ -47,7 +47,6 @@ CTransforWizard::CTransforWizard(bool myDeviceMode, QWidget* parent)
     : CDrawLineWidget(parent)
     , m_myDeviceMode(myDeviceMode)
     , m_mainBox(new CVBox)
-    , m_operationId(4130)
     , m_typeView(new CGroupTypeView(this))
 {
     m_typeView->hide();
@@ -182,7 +181,7 @@ void CTransforWizard::onTimeout()
         return;
     TaskProgressRecord record;
     record.reset();
-    DevBridge_GetProgress(&record, m_operationId);
+    DevBridge_GetProgress(&record, operationId());
     updateProgress(record);
 }
 
@@ -229,13 +228,10 @@ void CTransforWizard::onLoadFinished()
     updateSelection();
 }
 
-void CTransforWizard::onGetOperID(CKvID* op)
+CKvID CTransforWizard::operationId() const
 {
-    if (!op)
-        return;
-    *op = newOperationId();
-    m_operationId = *op;
-    handOver(op);
+    constexpr int NoOperation = 4130;
+    return m_operationIds ? m_operationIds->current() : CKvID(NoOperation);
 }
 
 void CTransforWizard::onSetLoading(bool loading)
@@ -290,8 +286,8 @@ quint64 CTransforWizard::doTransfer()
     auto exec = std::make_unique<CDoCopyExec>(m_myDeviceMode, password().isEmpty());
     m_copyExec = exec.get();
     connect(this, &CTransforWizard::sigDevOffline, exec.get(), &CDoCopyExec::onDevOffline);
-    connect(exec.get(), &CDoCopyExec::sigGetOperID, this, &CTransforWizard::onGetOperID,
-            Qt::BlockingQueuedConnection);
+    m_operationIds = std::make_shared<COperationIdSequence>();
+    exec->setOperationIds(m_operationIds);
     connect(exec.get(), &CDoCopyExec::sigSetLoading, this, &CTransforWizard::onSetLoading,
             Qt::BlockingQueuedConnection);
     showPage(ProgressPage);
@@ -301,7 +297,7 @@ quint64 CTransforWizard::doTransfer()
     if (!alive)
         return ClosedDuringCopy;
     m_copyResult = status;
-    writeLog(L"Transfer window: copy of operation %d ended with 0x%llx", m_operationId.toInt(),
+    writeLog(L"Transfer window: copy of operation %d ended with 0x%llx", operationId().toInt(),
              static_cast<unsigned long long>(status));
     m_copying = false;
     m_jobTimer.stop();
@@ -435,7 +431,7 @@ void CTransforWizard::ensureResultPage()
     if (!m_resultWidget)
         m_resultWidget = new CTransRlt(m_myDeviceMode, this);
     m_transcodeSkipped = m_transcodeSkipped || (m_copyResult & 0xFFFF) == 17;
-    m_resultWidget->setID(m_operationId);
+    m_resultWidget->setID(operationId());
     m_resultWidget->build();
     m_resultState = m_resultWidget->anomalyState() != 0 ? 3 : 2;
 }
@@ -691,7 +687,7 @@ void CTransforWizard::retranslate()
     if (m_copying) {
         TaskProgressRecord record;
         record.reset();
-        DevBridge_GetProgress(&record, m_operationId);
+        DevBridge_GetProgress(&record, operationId());
         updateProgress(record);
     }
     emit m_typeView->sigSelChanged(0);

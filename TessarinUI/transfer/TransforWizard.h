@@ -18,6 +18,7 @@
 #include "transfer/PrepareData.h"
 #include "transfer/TransPages.h"
 
+#include "core/tasks/OperationIds.h"
 #include "core/tasks/UIObject.h"
 #include "widgets/DrawLineWidget.h"
 #include "widgets/FakeDlg.h"
@@ -28,6 +29,8 @@
 #include <QTimer>
 #include <QVariantList>
 #include <QVector>
+
+#include <memory>
 
 class CDoCopyExec;
 class CGroupTypeView;
@@ -106,7 +109,8 @@ public:
 
     const CPrepareData& source() const { return m_src; }
     const CPrepareData& destination() const { return m_des; }
-    CKvID operationId() const { return m_operationId; }
+    // Before the first copy an id no operation has; then the copy's current one.
+    CKvID operationId() const;
     quint64 copyResult() const { return m_copyResult; }
     bool isCopying() const { return m_copying; }
     // Whether a copy was started (it may have moved items, also when it failed or was cancelled).
@@ -128,7 +132,6 @@ public slots:
     // Hides the window and ends it with 0; a running copy is cancelled.
     virtual void reject();
     void onTimeout();
-    void onGetOperID(CKvID* op);
     void onSetLoading(bool loading);
     void onGetSrcList(QList<QVariant>* list);
     void onAddItems(QVariantList list);
@@ -187,9 +190,8 @@ private:
     CSyncButton* m_rightButton = nullptr;
     CSyncButton* m_confirmButton = nullptr;
     CTab* m_pageStack = nullptr;
-    // Before the first copy an id no operation has; then the copy's, from
-    // the program's one counter of operation ids.
-    CKvID m_operationId;
+    // The ids of the last copy, minted before it starts.
+    std::shared_ptr<COperationIdSequence> m_operationIds;
     QTimer m_jobTimer;
     CTransProgressWidget* m_progressWidget = nullptr;
     CGroupTypeView* m_typeView;

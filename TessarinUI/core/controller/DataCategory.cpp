@@ -1,8 +1,9 @@
 #include "core/controller/DataCategory.h"
 
+#include "core/controller/CategoryTraits.h"
+
 #include <QCoreApplication>
 
-#include <array>
 #include <utility>
 
 namespace {
@@ -18,41 +19,6 @@ const char kAudioFilter[] = "*.mp3;*.m4a;*.m4b;*.m4p;*.m4r;*.rm;*.wav;*.wma;*.md
 const char kVideoFilter[] = "*.mp4;*.mov;*.m4v;*.wmv;*.rm;*.mkv;*.avi;*.flv";
 const char kPictureFilter[] = "*.jpg;*.bmp;*.icon;*.ico;*.tiff;*.png;*.gif";
 const char kBookFilter[] = "*.pdf;*.epub";
-
-const char kImportPictures[] = "*.jpg;*.bmp;*.jpeg;*.tiff;*.tif;*.png;*.gif";
-const char kImportMusic[] = "*.mp3;*.m4a;*.m4b;*.m4p;*.m4r;*.wav;*.wma;*.mid;*.aac;*.ape";
-
-struct ImportRow
-{
-    int dataType;
-    const char* name;
-    QString filter;
-};
-
-std::array<ImportRow, 17> importRows()
-{
-    const QString video = QLatin1String(kVideoFilter);
-    return {{
-        {DT_Contact, QT_TRANSLATE_NOOP("QObject", "Contact"), QStringLiteral("*.html")},
-        {DT_Message, QT_TRANSLATE_NOOP("QObject", "Message"), QStringLiteral("*.html")},
-        {DT_Note, QT_TRANSLATE_NOOP("QObject", "Note"), QStringLiteral("*.html")},
-        {DT_VoiceMail, QT_TRANSLATE_NOOP("QObject", "Voice Mail"), QStringLiteral("*.amr")},
-        {DT_Book, QT_TRANSLATE_NOOP("QObject", "Book"), QLatin1String(kBookFilter)},
-        {DT_Photo, QT_TRANSLATE_NOOP("QObject", "Photo"), QLatin1String(kImportPictures)},
-        {DT_Album, QT_TRANSLATE_NOOP("QObject", "Album"), QLatin1String(kImportPictures)},
-        {DT_Movies, QT_TRANSLATE_NOOP("QObject", "Movie"), video},
-        {DT_TVShows, QT_TRANSLATE_NOOP("QObject", "TV Show"), video},
-        {DT_MusicVideo, QT_TRANSLATE_NOOP("QObject", "Music Video"), video},
-        {DT_MusicAllSong, QT_TRANSLATE_NOOP("QObject", "Music"), QLatin1String(kImportMusic)},
-        {DT_Ringtone, QT_TRANSLATE_NOOP("QObject", "Ringtone"), QStringLiteral("*.m4a;*.m4r")},
-        {DT_AudioBook, QT_TRANSLATE_NOOP("QObject", "Audiobook"),
-         QStringLiteral("*.m4a;*.m4b;*.m4p;*.m4r;*.mp3;*.wav;*.wma;*.mid")},
-        {DT_Music, QT_TRANSLATE_NOOP("QObject", "Music"), QLatin1String(kImportMusic)},
-        {DT_VoiceMemo, QT_TRANSLATE_NOOP("QObject", "Voice Memo"), QStringLiteral("*.m4a")},
-        {DT_App, QT_TRANSLATE_NOOP("QObject", "App"), QStringLiteral("*.ipa")},
-        {DT_PodCast, QT_TRANSLATE_NOOP("QObject", "Podcast"), video + QLatin1Char(';') + QLatin1String(kImportMusic)},
-    }};
-}
 
 // Category names; categoryDisplayName translates the same texts.
 const char* nameOfCategory(int category)
@@ -79,25 +45,8 @@ const char* nameOfCategory(int category)
 
 int categoryOfType(int type)
 {
-    switch (type) {
-    case DT_MusicAllSong: case DT_Ringtone: case DT_AudioBook: case DT_Music: case DT_VoiceMemo:
-        return CT_Audio;
-    case DT_Movies: case DT_HomeVideo: case DT_TVShows: case DT_MusicVideo: case DT_Timelapse: case DT_Slomo:
-    case DT_PhotoVideo:
-        return CT_Video;
-    case DT_Album: case DT_PhotoLibrary: case DT_Cameraroll: case DT_PhotoStream: case DT_PhotoShare:
-    case DT_Photo: case DT_Bursts: case DT_Panoramas:
-        return CT_Picture;
-    case DT_Book: return CT_Book;
-    case DT_App: return CT_App;
-    case DT_PodCast: return CT_Podcast;
-    case DT_Note: return CT_Note;
-    case DT_VoiceMail: return CT_VoiceMail;
-    case DT_Message: return CT_Message;
-    case DT_Contact: return CT_Contact;
-    case DT_Calendar: return CT_Calendar;
-    default: return type;
-    }
+    const CategoryTraits* row = categoryTraits(type);
+    return row ? row->category : type;
 }
 
 int typeOfId(const CKvID& id)
@@ -180,9 +129,11 @@ QString categoryFileFilter(int category)
 QList<FileTypeInfo> fileTypeTable()
 {
     QList<FileTypeInfo> table;
-    for (const ImportRow& row : importRows())
-        table.append({row.dataType, categoryOfType(row.dataType), translated(row.name), QLatin1String(row.name),
-                      row.filter});
+    for (int type : importableTypes()) {
+        const CategoryTraits& row = *categoryTraits(type);
+        table.append({type, row.category, translated(row.importName), QLatin1String(row.importName),
+                      QLatin1String(row.importFilter)});
+    }
     return table;
 }
 
@@ -233,12 +184,12 @@ FileTypeInfo categoryTypeInfoOfType(int type)
 
 QVector<int> messageVoiceMailTypes()
 {
-    return {DT_Message, DT_VoiceMail};
+    return backupBasedTypes();
 }
 
 QVector<int> noteContactTypes()
 {
-    return {DT_Contact, DT_Note};
+    return cloudSyncedTypes();
 }
 
 bool isMessageOrVoiceMailType(int type)
@@ -263,23 +214,6 @@ bool isMusicType(int type)
 
 int statsCodeOfCategory(int type)
 {
-    switch (type) {
-    case DT_MusicAllSong: case DT_Music: return 11;
-    case DT_Ringtone: return 12;
-    case DT_AudioBook: return 13;
-    case DT_VoiceMemo: return 14;
-    case DT_Movies: return 31;
-    case DT_TVShows: return 33;
-    case DT_MusicVideo: return 32;
-    case DT_Album: return 22;
-    case DT_PhotoLibrary: case DT_Cameraroll: case DT_PhotoStream: case DT_Photo: return 21;
-    case DT_Book: return 81;
-    case DT_App: return 6;
-    case DT_PodCast: return 7;
-    case DT_Note: return 82;
-    case DT_VoiceMail: return 83;
-    case DT_Message: return 5;
-    case DT_Contact: return 4;
-    default: return 0;
-    }
+    const CategoryTraits* row = categoryTraits(type);
+    return row ? row->usageCode : 0;
 }

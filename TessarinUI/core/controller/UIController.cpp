@@ -11,9 +11,10 @@
 #include "core/usage/StatProbeApi.h"
 #include "core/controller/TreeNode.h"
 #include "core/controller/UIDelegate.h"
+#include "core/tasks/EvtLoop.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QTimer>
 #include <QThread>
 
 #include <algorithm>
@@ -159,25 +160,35 @@ void CUIController::runConnect(int device)
     std::lock_guard lock(m_connectMutex);
     m_connecting.erase(device);
     m_connectsDone.notify_all();
+    if (m_connecting.empty()) {
+        for (CEvtLoop* waiter : m_connectWaiters)
+            waiter->quit();
+    }
 }
 
 bool CUIController::waitForConnectThreads(int timeoutMs)
 {
     if (onGuiThread()) {
-        // A connect may be waiting for the GUI thread (the trust question).
-        QElapsedTimer clock;
-        clock.start();
-        for (;;) {
-            {
-                std::lock_guard lock(m_connectMutex);
-                if (m_connecting.empty())
-                    return true;
-            }
-            if (clock.elapsed() >= timeoutMs)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-            QThread::msleep(1);
+        // A connect may be waiting for the GUI thread (the trust question):
+        // events are handled until the last connect ends or the time is up.
+        CEvtLoop wait;
+        {
+            std::lock_guard lock(m_connectMutex);
+            if (m_connecting.empty())
+                return true;
+            wait.setState(CEvtLoop::Running);
+            m_connectWaiters.push_back(&wait);
         }
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        deadline.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&deadline, &QTimer::timeout, [&wait] { wait.quit(); });
+        deadline.start(timeoutMs);
+        wait.exec();
+        std::lock_guard lock(m_connectMutex);
+        m_connectWaiters.erase(std::remove(m_connectWaiters.begin(), m_connectWaiters.end(), &wait),
+                               m_connectWaiters.end());
+        return m_connecting.empty();
     }
     std::unique_lock lock(m_connectMutex);
     return m_connectsDone.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return m_connecting.empty(); });

@@ -26,6 +26,7 @@
 #include <vector>
 
 class CTreeNode;
+class CEvtLoop;
 class CUIDelegate;
 
 class CUIController : public IKvSink
@@ -125,6 +126,8 @@ private:
     std::mutex m_connectMutex;
     std::condition_variable m_connectsDone;
     std::set<int> m_connecting;
+    // GUI-thread waits for the connects, ended by the last one.
+    std::vector<CEvtLoop*> m_connectWaiters;
 
     CDevStateNotify m_notify;
 };

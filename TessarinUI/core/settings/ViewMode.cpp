@@ -1,7 +1,7 @@
 #include "core/settings/ViewMode.h"
 
+#include "core/controller/CategoryTraits.h"
 #include "core/settings/ConfigFile.h"
-#include "DataType.h"
 
 #include <QStringList>
 
@@ -12,9 +12,11 @@ constexpr int kLastStoredType = 32;
 
 QMap<int, bool> builtInViewModes()
 {
-    return {{DT_MusicAllSong, true}, {DT_Ringtone, true}, {DT_AudioBook, true}, {DT_Music, true},
-            {DT_VoiceMemo, true},    {DT_Movies, false},  {DT_TVShows, false},   {DT_MusicVideo, false},
-            {DT_PodCast, false}};
+    QMap<int, bool> table;
+    for (const CategoryTraits& row : categoryTraitsTable())
+        if (row.defaultView != DefaultView::Unset)
+            table.insert(row.type, row.defaultView == DefaultView::List);
+    return table;
 }
 
 } // namespace

@@ -12,8 +12,32 @@
 #include "KvID.h"
 
 #include <cstdint>
+#include <functional>
+#include <mutex>
 
 constexpr int32_t FirstOperationId = 1'000'000'000;
 
 // The next id as a one-segment CKvID.
 CKvID newOperationId();
+
+// The ids one transfer runs under: the window mints the first before the
+// copy starts and passes the sequence in; the copy engine moves on to a
+// fresh id after each category it loads; the window reads the current one
+// to poll progress and to find the result. Any thread.
+class COperationIdSequence
+{
+public:
+    using Mint = std::function<CKvID()>;
+
+    // Mints its first id at once.
+    explicit COperationIdSequence(Mint mint = newOperationId);
+
+    CKvID current() const;
+    // A fresh id, from now on the current one.
+    CKvID next();
+
+private:
+    const Mint m_mint;
+    mutable std::mutex m_mutex;
+    CKvID m_current;
+};

@@ -3,9 +3,11 @@
 #include "core/tasks/SyncBase.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QEvent>
-#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
 
 CThreadOwerObj::~CThreadOwerObj()
 {
@@ -70,13 +72,15 @@ void CSyncTaskMgr::stopTaskList(CThreadOwerObj* owner, const QVector<CSyncBase*>
 bool CSyncTaskMgr::stopAndWaitAll(int timeoutMs)
 {
     stopAllTasks();
-    QElapsedTimer clock;
-    clock.start();
-    while (WorkerThread::liveCount() > 0 && clock.elapsed() < timeoutMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // Each result reaches its task as an event of this thread; the timer's
+    // event ends the last sleep at the deadline.
+    QDeadlineTimer deadline(timeoutMs);
+    QTimer wake;
+    wake.setTimerType(Qt::PreciseTimer);
+    wake.start(std::max(timeoutMs, 1));
+    while (WorkerThread::liveCount() > 0 && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (WorkerThread::liveCount() > 0)
-            QThread::msleep(1);
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return WorkerThread::liveCount() == 0;

@@ -110,8 +110,7 @@ public:
     Timed run(const CPrepareData& src, const CPrepareData& des, const fs::path& target)
     {
         auto exec = std::make_unique<CDoCopyExec>(true, false);
-        connect(exec.get(), &CDoCopyExec::sigGetOperID, this, [this](CKvID* op) { *op = CKvID(++m_lastId); },
-                Qt::BlockingQueuedConnection);
+        exec->setOperationIds(std::make_shared<COperationIdSequence>([this] { return CKvID(++m_lastId); }));
         QElapsedTimer clock;
         TaskProgressRecord last;
         last.reset();

@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <cstring>
 #include <functional>
 #include <future>
@@ -366,22 +368,23 @@ TEST_F(WorkObjects, DetailListsChildrenOrNothingWhenCancelled)
     EXPECT_FALSE(emitted);
 }
 
-// The page's destructor asks whether the delete has left the device library.
+// The page's destructor waits until the delete has left the device library.
 TEST_F(WorkObjects, DeleteCancelledInsideTheLibraryCompletesWhenItReturns)
 {
     devbridgetest::holdCalls({.function = "DevBridge_DeleteItems"});
     CDoDeleteItemExec exec;
+    std::atomic<int> returned{0};
+    QObject::connect(&exec, &CDoDeleteItemExec::sigDeviceCallReturned, [&] { ++returned; });
     auto result = std::async(std::launch::async,
                              [&] { return exec.run({item(DT_Ringtone, ringtone1)}); });
     ASSERT_TRUE(devbridgetest::waitForHeldCalls(1, "DevBridge_DeleteItems"));
-    bool done = true;
-    exec.onDeleteCompleted(done);
-    EXPECT_FALSE(done);
+    EXPECT_FALSE(exec.hasReturned());
+    EXPECT_EQ(returned.load(), 0);
     exec.cancel();
     devbridgetest::releaseCalls();
     EXPECT_EQ(result.get(), CDoDeleteItemExec::Cancelled);
-    exec.onDeleteCompleted(done);
-    EXPECT_TRUE(done);
+    EXPECT_TRUE(exec.hasReturned());
+    EXPECT_EQ(returned.load(), 1);
 }
 
 // Messages need a backup until one was made; the check says whether it

@@ -154,9 +154,9 @@ TEST_F(ProgressPage, PollsOnlyWhileOnScreen)
     QWidget window;
     auto* page = new C1ClickProgressPage(TRANS_DEVICE2PC, &window);
     int asked = 0;
-    QObject::connect(page, &C1ClickProgressPage::sigGetCurOperID, [&](CKvID* id) {
+    page->setOperationSource([&] {
         ++asked;
-        *id = CKvID();
+        return CKvID();
     });
     EXPECT_FALSE(page->isPolling());
     window.show();

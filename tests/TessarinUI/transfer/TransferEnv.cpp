@@ -66,18 +66,18 @@ quint64 CopyWindow::run(std::unique_ptr<CDoCopyExec> engine, const CPrepareData&
 {
     exec = engine.get();
     connect(this, SIGNAL(sigDevOffline(int)), exec, SLOT(onDevOffline(int)));
-    connect(exec, &CDoCopyExec::sigGetOperID, this, &CopyWindow::onGetOperID, Qt::BlockingQueuedConnection);
+    exec->setOperationIds(std::make_shared<COperationIdSequence>([this] { return nextId(); }));
     connect(exec, &CDoCopyExec::sigSetLoading, this, &CopyWindow::onSetLoading, Qt::BlockingQueuedConnection);
     const quint64 status = DO_EXEC(nullptr, this, std::move(engine), &CDoCopyExec::doCopy, src, des);
     exec = nullptr;
     return status;
 }
 
-void CopyWindow::onGetOperID(CKvID* op)
+CKvID CopyWindow::nextId()
 {
-    *op = CKvID(++lastId);
-    handedIds << lastId;
-    handOver(op);
+    std::lock_guard lock(idMutex);
+    handedIds << ++lastId;
+    return CKvID(lastId);
 }
 
 void CopyWindow::onSetLoading(bool isLoading)

@@ -18,11 +18,13 @@
 #include <QUrl>
 #include <QVector>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <set>
 #include <string>
@@ -54,14 +56,15 @@ Files filesOf(const Files& files, std::initializer_list<const char*> names);
 // A side as the windows fill it.
 CPrepareData side(int mode, std::list<CKvID> ids, std::list<QString> paths = {});
 
-// The window a copy belongs to: answers the engine's questions as the
-// category windows do (ids from 5683 on) and owns the task.
+// The window a copy belongs to: passes the engine its ids as the category
+// windows do (ids from 5683 on), answers its loading signal and owns the task.
 class CopyWindow : public QObject, public CThreadOwerObj
 {
     Q_OBJECT
 
 public:
     // Runs doCopy of exec through DO_EXEC, connected as the windows connect it.
+    // The engine mints its ids through nextId (the first before the copy, on this thread).
     quint64 run(std::unique_ptr<CDoCopyExec> exec, const CPrepareData& src, const CPrepareData& des);
 
     // The engine of the running transfer (null outside run()).
@@ -70,13 +73,15 @@ public:
     QVector<bool> loading;
     // Runs inside each sigSetLoading, on the GUI thread, while the worker waits.
     std::function<void(bool)> duringLoading;
-    int lastId = 5682;
+    std::atomic<int> lastId{5682};
+    std::mutex idMutex;
+
+    CKvID nextId();
 
 signals:
     void sigDevOffline(int device);
 
 public slots:
-    void onGetOperID(CKvID* op);
     void onSetLoading(bool isLoading);
 };
 

@@ -1,0 +1,162 @@
+#include "core/controller/CategoryTraits.h"
+
+#include "core/controller/ToolBarButtons.h"
+
+#include <QtGlobal>
+
+#include <algorithm>
+
+namespace {
+
+// Tool-bar button sets.
+constexpr int kMedia = TBO_HOME | TBO_PC_TO_DEVICE | TBO_DEVICE_TO_DEVICE | TBO_DEVICE_TO_PC | TBO_DELETE |
+                       TBO_REFRESH | TBO_VIEW_LIST | TBO_VIEW_ICON;
+constexpr int kSongs = kMedia | TBO_PLAYLIST;
+constexpr int kContainers = TBO_HOME | TBO_PC_TO_DEVICE | TBO_DEVICE_TO_DEVICE | TBO_DEVICE_TO_PC | TBO_ADD |
+                            TBO_DELETE | TBO_REFRESH;
+constexpr int kFiles = TBO_HOME | TBO_PC_TO_DEVICE | TBO_DEVICE_TO_DEVICE | TBO_DEVICE_TO_PC | TBO_DELETE | TBO_REFRESH;
+constexpr int kReadOnly = TBO_HOME | TBO_DEVICE_TO_PC | TBO_DELETE | TBO_REFRESH;
+constexpr int kFromBackup = TBO_HOME | TBO_DEVICE_TO_PC | TBO_REFRESH;
+
+// The buttons disabled while nothing is chosen.
+constexpr std::array<int, 4> kSongChoice{TBO_DELETE, TBO_DEVICE_TO_PC, TBO_DEVICE_TO_DEVICE, TBO_PLAYLIST};
+constexpr std::array<int, 4> kItemChoice{TBO_DELETE, TBO_DEVICE_TO_PC, TBO_DEVICE_TO_DEVICE, 0};
+constexpr std::array<int, 4> kDeleteChoice{TBO_DELETE, 0, 0, 0};
+constexpr std::array<int, 4> kNoChoice{0, 0, 0, 0};
+
+// Import filters. The audio filter of the importable table differs from the
+// category filter of DataCategory.cpp (no *.rm, *.mdi; *.ape added).
+constexpr char kVideo[] = "*.mp4;*.mov;*.m4v;*.wmv;*.rm;*.mkv;*.avi;*.flv";
+constexpr char kMusic[] = "*.mp3;*.m4a;*.m4b;*.m4p;*.m4r;*.wav;*.wma;*.mid;*.aac;*.ape";
+constexpr char kPictures[] = "*.jpg;*.bmp;*.jpeg;*.tiff;*.tif;*.png;*.gif";
+constexpr char kPodcast[] = "*.mp4;*.mov;*.m4v;*.wmv;*.rm;*.mkv;*.avi;*.flv;"
+                            "*.mp3;*.m4a;*.m4b;*.m4p;*.m4r;*.wav;*.wma;*.mid;*.aac;*.ape";
+
+using V = TransferViewGroup;
+using D = DefaultView;
+using P = DetailPageKind;
+using M = ItemModelKind;
+
+// clang-format off
+constexpr std::array<CategoryTraits, kCategoryTraitsCount> kRows{{
+//   type              category     grid          place 1-Click       place  PC     view         mask        selection      view     imp name                  filter               usage icon           backup cloud  page          model
+    {DT_MusicAllSong,  CT_Audio,    CT_Audio,       0, CT_Audio,        1, true,  V::Audio,    kSongs,     kSongChoice,   D::List,  11, QT_TRANSLATE_NOOP("QObject", "Music"),              kMusic,              11, nullptr,       false, false, P::Media,      M::Audio},
+    {DT_Ringtone,      CT_Audio,    CT_Audio,       3, CT_Audio,        3, false, V::Audio,    kMedia,     kSongChoice,   D::List,  12, QT_TRANSLATE_NOOP("QObject", "Ringtone"),           "*.m4a;*.m4r",       12, "ringtone",    false, false, P::Media,      M::Audio},
+    {DT_AudioBook,     CT_Audio,    CT_Audio,       4, CT_Audio,        4, false, V::Audio,    kMedia,     kSongChoice,   D::List,  13, QT_TRANSLATE_NOOP("QObject", "Audiobook"),          "*.m4a;*.m4b;*.m4p;*.m4r;*.mp3;*.wav;*.wma;*.mid",
+                                                                                                                                                                 13, "audiobook",   false, false, P::Media,      M::Audio},
+    {DT_Music,         CT_Audio,    CT_Audio,       1, CT_Audio,        0, false, V::Audio,    kSongs,     kSongChoice,   D::List,  14, QT_TRANSLATE_NOOP("QObject", "Music"),              kMusic,              11, "music",       false, false, P::Playlist,   M::Audio},
+    {DT_VoiceMemo,     CT_Audio,    CT_Audio,       2, CT_Audio,        2, false, V::Audio,    kMedia,     kSongChoice,   D::List,  15, QT_TRANSLATE_NOOP("QObject", "Voice Memo"),         "*.m4a",             14, "vociememo",   false, false, P::Media,      M::Audio},
+    {DT_Movies,        CT_Video,    CT_Video,       1, CT_Video,        1, true,  V::Videos,   kMedia,     kItemChoice,   D::Icon,   8, QT_TRANSLATE_NOOP("QObject", "Movie"),              kVideo,              31, "movie",       false, false, P::Media,      M::Video},
+    {DT_HomeVideo,     CT_Video,    CT_Video,       0, CT_Video,        0, false, V::Videos,   kMedia,     kItemChoice,   D::Unset,  0, nullptr,              nullptr,              0, nullptr,       false, false, P::Media,      M::Video},
+    {DT_TVShows,       CT_Video,    CT_Video,       2, CT_Video,        2, false, V::Videos,   kMedia,     kItemChoice,   D::Icon,   9, QT_TRANSLATE_NOOP("QObject", "TV Show"),            kVideo,              33, "tvshow",      false, false, P::Media,      M::Video},
+    {DT_MusicVideo,    CT_Video,    CT_Video,       3, CT_Video,        3, false, V::Videos,   kMedia,     kItemChoice,   D::Icon,  10, QT_TRANSLATE_NOOP("QObject", "Music Video"),        kVideo,              32, "music_video", false, false, P::Media,      M::Video},
+    {DT_Timelapse,     CT_Video,    CT_Video,       0, CT_Video,        0, false, V::Videos,   kMedia,     kItemChoice,   D::Unset,  0, nullptr,              nullptr,              0, nullptr,       false, false, P::Media,      M::Video},
+    {DT_Slomo,         CT_Video,    CT_Video,       0, CT_Video,        0, false, V::Videos,   kMedia,     kItemChoice,   D::Unset,  0, nullptr,              nullptr,              0, nullptr,       false, false, P::Media,      M::Video},
+    {DT_Album,         CT_Picture,  CT_Picture,     2, CT_Picture,      2, false, V::Pictures, kContainers, kNoChoice,    D::Unset,  7, QT_TRANSLATE_NOOP("QObject", "Album"),              kPictures,           22, "album",       false, false, P::Album,      M::Photo},
+    {DT_PhotoLibrary,  CT_Picture,  CT_Picture,     0, CT_Picture,      0, false, V::Pictures, kFiles,     kItemChoice,   D::Unset,  0, nullptr,              nullptr,             21, nullptr,       false, false, P::Photo,      M::Photo},
+    {DT_Cameraroll,    CT_Picture,  CT_Picture,     0, CT_Picture,      0, false, V::Pictures, kReadOnly,  kDeleteChoice, D::Unset,  0, nullptr,              nullptr,             21, nullptr,       false, false, P::Photo,      M::Photo},
+    {DT_PhotoVideo,    CT_Video,    CT_Video,       0, CT_Video,        0, false, V::Videos,   kReadOnly | TBO_VIEW_LIST | TBO_VIEW_ICON, {TBO_DELETE, TBO_DEVICE_TO_PC, 0, 0},
+                                                                                                                          D::Unset,  0, nullptr,              nullptr,              0, nullptr,       false, false, P::Media,      M::Video},
+    {DT_PhotoStream,   CT_Picture,  CT_Picture,     0, CT_Picture,      0, false, V::Pictures, kReadOnly,  kDeleteChoice, D::Unset,  0, nullptr,              nullptr,             21, nullptr,       false, false, P::Photo,      M::Photo},
+    {DT_PhotoShare,    CT_Picture,  CT_Picture,     0, CT_Picture,      0, false, V::Pictures, kMedia,     kItemChoice,   D::Unset,  0, nullptr,              nullptr,              0, nullptr,       false, false, P::Photo,      M::Photo},
+    {DT_Photo,         CT_Picture,  CT_Picture,     1, CT_Picture,      1, true,  V::Pictures, kFiles,     kItemChoice,   D::Unset,  6, QT_TRANSLATE_NOOP("QObject", "Photo"),              kPictures,           21, "photo",       false, false, P::Photo,      M::Photo},
+    {DT_Bursts,        CT_Picture,  CT_Picture,     0, CT_Picture,      0, false, V::Pictures, 0,          kNoChoice,     D::Unset,  0, nullptr,              nullptr,              0, nullptr,       false, false, P::None,       M::Photo},
+    {DT_Panoramas,     CT_Picture,  CT_Picture,     0, CT_Picture,      0, false, V::Pictures, 0,          kNoChoice,     D::Unset,  0, nullptr,              nullptr,              0, nullptr,       false, false, P::None,       M::Photo},
+    {DT_SafariBookmark, DT_SafariBookmark, DT_SafariBookmark, 0, DT_SafariBookmark, 0, false, V::None, 0,  kNoChoice,     D::Unset,  0, nullptr,              nullptr,              0, nullptr,       false, false, P::None,       M::None},
+    {DT_SafariHistory, DT_SafariHistory, DT_SafariHistory, 0, DT_SafariHistory, 0, false, V::None, 0,      kNoChoice,     D::Unset,  0, nullptr,              nullptr,              0, nullptr,       false, false, P::None,       M::None},
+    {DT_Book,          CT_Book,     CT_MoreDisplay, 1, CT_MoreDisplay,  5, true,  V::Other,    kFiles,     kItemChoice,   D::Unset,  5, QT_TRANSLATE_NOOP("QObject", "Book"),               "*.pdf;*.epub",      81, nullptr,       false, false, P::List,       M::Book},
+    {DT_App,           CT_App,      CT_App,         1, CT_App,          0, false, V::None,     kFiles,     kItemChoice,   D::Unset, 16, QT_TRANSLATE_NOOP("QObject", "App"),                "*.ipa",              6, nullptr,       false, false, P::List,       M::App},
+    {DT_PodCast,       CT_Podcast,  CT_Podcast,     1, CT_MoreDisplay,  4, false, V::Other,    kMedia,     kItemChoice,   D::Icon,  17, QT_TRANSLATE_NOOP("QObject", "Podcast"),            kPodcast,             7, nullptr,       false, false, P::Podcast,    M::Podcast},
+    {DT_ItunesU,       DT_ItunesU,  DT_ItunesU,     0, DT_ItunesU,      0, false, V::None,     0,          kNoChoice,     D::Unset,  0, nullptr,              nullptr,              0, nullptr,       false, false, P::None,       M::None},
+    {DT_Note,          CT_Note,     CT_MoreDisplay, 2, CT_MoreDisplay,  3, false, V::Other,    kContainers, kItemChoice,  D::Unset,  3, QT_TRANSLATE_NOOP("QObject", "Note"),               "*.html",            82, nullptr,       false, true,  P::Note,       M::Notes},
+    {DT_VoiceMail,     CT_VoiceMail, CT_MoreDisplay, 3, CT_MoreDisplay, 6, false, V::Other,    kFromBackup, {TBO_DEVICE_TO_PC, 0, 0, 0},
+                                                                                                                          D::Unset,  4, QT_TRANSLATE_NOOP("QObject", "Voice Mail"),        "*.amr",             83, nullptr,       true,  false, P::NeedBackup, M::VoiceMail},
+    {DT_Message,       CT_Message,  CT_Message,     1, CT_MoreDisplay,  2, false, V::Other,    kFromBackup, {TBO_DEVICE_TO_PC, 0, 0, 0},
+                                                                                                                          D::Unset,  2, QT_TRANSLATE_NOOP("QObject", "Message"),          "*.html",             5, nullptr,       true,  false, P::NeedBackup, M::Messages},
+    {DT_Contact,       CT_Contact,  CT_Contact,     1, CT_MoreDisplay,  1, true,  V::Other,    kContainers, kItemChoice,  D::Unset,  1, QT_TRANSLATE_NOOP("QObject", "Contact"),            "*.html",             4, nullptr,       false, true,  P::Contact,    M::Contacts},
+    {DT_Calendar,      CT_Calendar, CT_Calendar,    0, CT_Calendar,     0, false, V::Other,    kReadOnly,  {TBO_DEVICE_TO_PC, TBO_DELETE, 0, 0},
+                                                                                                                          D::Unset,  0, nullptr,              nullptr,              0, nullptr,       false, false, P::None,       M::Calendar},
+}};
+// clang-format on
+
+constexpr bool rowsInTypeOrder()
+{
+    for (int i = 0; i < kCategoryTraitsCount; ++i)
+        if (kRows[i].type != DT_First + i)
+            return false;
+    return true;
+}
+static_assert(rowsInTypeOrder(), "one row per data type, in EDataType order");
+
+// The types of the rows that pass, ordered by place (a place of 0 leaves a row out).
+template <typename Pass, typename Place>
+QVector<int> typesByPlace(Pass pass, Place place)
+{
+    std::array<const CategoryTraits*, kCategoryTraitsCount> rows{};
+    int count = 0;
+    for (const CategoryTraits& row : kRows)
+        if (place(row) > 0 && pass(row))
+            rows[count++] = &row;
+    std::sort(rows.begin(), rows.begin() + count,
+              [&place](const CategoryTraits* a, const CategoryTraits* b) { return place(*a) < place(*b); });
+    QVector<int> types;
+    for (int i = 0; i < count; ++i)
+        types.append(rows[i]->type);
+    return types;
+}
+
+// Highest type first, the order in which the pages have always listed them.
+template <typename Pass>
+QVector<int> typesDescending(Pass pass)
+{
+    QVector<int> types;
+    for (auto row = kRows.crbegin(); row != kRows.crend(); ++row)
+        if (pass(*row))
+            types.append(row->type);
+    return types;
+}
+
+} // namespace
+
+const std::array<CategoryTraits, kCategoryTraitsCount>& categoryTraitsTable()
+{
+    return kRows;
+}
+
+const CategoryTraits* categoryTraits(int type)
+{
+    if (type < DT_First || type > DT_Last)
+        return nullptr;
+    return &kRows[type - DT_First];
+}
+
+QVector<int> gridTypes(int gridGroup)
+{
+    return typesByPlace([gridGroup](const CategoryTraits& row) { return row.gridGroup == gridGroup; },
+                        [](const CategoryTraits& row) { return row.gridPlace; });
+}
+
+QVector<int> oneClickTiles(int group, bool fromPc)
+{
+    return typesByPlace(
+        [group, fromPc](const CategoryTraits& row) {
+            return row.oneClickGroup == group && (!fromPc || row.oneClickFromPc);
+        },
+        [](const CategoryTraits& row) { return row.oneClickPlace; });
+}
+
+QVector<int> importableTypes()
+{
+    return typesByPlace([](const CategoryTraits&) { return true; },
+                        [](const CategoryTraits& row) { return row.importPlace; });
+}
+
+QVector<int> backupBasedTypes()
+{
+    return typesDescending([](const CategoryTraits& row) { return row.backupBased; });
+}
+
+QVector<int> cloudSyncedTypes()
+{
+    return typesDescending([](const CategoryTraits& row) { return row.cloudSynced; });
+}

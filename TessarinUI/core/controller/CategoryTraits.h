@@ -1,0 +1,95 @@
+#pragma once
+
+// The traits of every data type in one table, one row per EDataType: where
+// the type is shown (the button of the category page, the 1-Click tile
+// group, the group of the transfer panel), what its pages offer (tool-bar
+// buttons, view mode, detail page and item model), how it is imported from
+// the PC (name and file filter), how its use is counted, the stem of its
+// picture and where its data comes from (a device backup, iCloud).
+//
+// The lookups of DataCategory.h, the tool bar, the view modes, the category
+// page and the transfer windows all read these rows; a new data type is one
+// row here plus, when it needs one, a page or model class registered for its
+// kind.
+
+#include "DataType.h"
+
+#include <QVector>
+
+#include <array>
+#include <cstddef>
+
+// The transfer panel's groups, top to bottom.
+enum class TransferViewGroup : int { Other = 0, Pictures = 1, Videos = 2, Audio = 3, None = 5 };
+
+// The view a content page starts in before the user chooses one.
+enum class DefaultView : int { Unset, List, Icon };
+
+// The detail page class that shows a data type on the category page.
+enum class DetailPageKind : int { None, Media, Playlist, Album, Photo, List, Podcast, Note, NeedBackup, Contact, Count };
+
+// The item model class that lists a data type.
+enum class ItemModelKind : int {
+    None, Audio, Video, Photo, Book, App, Podcast, Notes, VoiceMail, Messages, Contacts, Calendar, Count
+};
+
+struct CategoryTraits
+{
+    int type;                   // EDataType
+    int category;               // ECategory; the type itself for types without one
+    int gridGroup;              // the category page's button that counts the type (ECategory)
+    int gridPlace;              // place among the button's pictures, from 1; 0 when not drawn
+    int oneClickGroup;          // the 1-Click tile group (ECategory)
+    int oneClickPlace;          // place among the group's tiles, from 1; 0 when not a tile
+    bool oneClickFromPc;        // a tile also when the source is the PC
+    TransferViewGroup viewGroup;
+    int toolBarMask;            // ToolBarOp codes of the shown buttons
+    std::array<int, 4> selectionButtons;  // disabled while nothing is chosen, in this order; 0 ends
+    DefaultView defaultView;
+    int importPlace;            // place in the table of importable types, from 1; 0 when not importable
+    const char* importName;     // untranslated; also part of icon file names
+    const char* importFilter;   // "*.ext" patterns joined by ";"
+    int usageCode;              // usage-statistics code; 0 for none
+    const char* iconStem;       // the category page's picture of the type; null for none
+    bool backupBased;           // read from a device backup
+    bool cloudSynced;           // may be kept in iCloud instead of on the device
+    DetailPageKind page;
+    ItemModelKind model;
+};
+
+inline constexpr int kCategoryTraitsCount = DT_Last - DT_First + 1;
+
+// All rows, in EDataType order.
+const std::array<CategoryTraits, kCategoryTraitsCount>& categoryTraitsTable();
+// The row of a data type; null outside DT_First..DT_Last.
+const CategoryTraits* categoryTraits(int type);
+
+// The types drawn on a button of the category page, in drawing order.
+QVector<int> gridTypes(int gridGroup);
+// The tiles of a 1-Click group, in tile order; fromPc keeps those that the PC can fill.
+QVector<int> oneClickTiles(int group, bool fromPc);
+// The importable types in their fixed order.
+QVector<int> importableTypes();
+// The types of the backup-based or the iCloud-synchronised rows, highest type first.
+QVector<int> backupBasedTypes();
+QVector<int> cloudSyncedTypes();
+
+// The class registered for one page or model kind: the consumers of the
+// rows hold one entry per kind, in kind order (None first, with no class).
+template <typename Kind, typename Factory>
+struct KindClass
+{
+    Kind kind;
+    Factory make;
+};
+
+template <typename Kind, typename Factory, std::size_t N>
+constexpr bool coversEveryKindInOrder(const std::array<KindClass<Kind, Factory>, N>& classes)
+{
+    if (N != static_cast<std::size_t>(Kind::Count))
+        return false;
+    for (std::size_t i = 0; i < N; ++i)
+        if (classes[i].kind != static_cast<Kind>(i) || (i > 0 && !classes[i].make))
+            return false;
+    return true;
+}

@@ -1,0 +1,154 @@
+#include "core/controller/CategoryTraits.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <array>
+#include <map>
+
+namespace {
+
+// Every row against the published tables, written out by number: the
+// category of a type, the button of the category page that counts it and
+// its place there, the 1-Click group and tile place (and whether the PC
+// fills it), the transfer panel's group, the tool-bar mask with its
+// selection-dependent buttons, the default view (0 unset, 1 list, 2 icon),
+// the place among importable types, the usage code, the picture stem, the
+// backup and iCloud flags, and the page and model classes.
+struct Expected
+{
+    int category;
+    int gridGroup;
+    int gridPlace;
+    int oneClickGroup;
+    int oneClickPlace;
+    bool fromPc;
+    int viewGroup;
+    int mask;
+    std::array<int, 4> selection;
+    int view;
+    int importPlace;
+    const char* importName;
+    int usage;
+    const char* icon;
+    bool backup;
+    bool cloud;
+    DetailPageKind page;
+    ItemModelKind model;
+};
+
+using P = DetailPageKind;
+using M = ItemModelKind;
+
+const std::array<int, 4> kSong{0x4000, 0x400, 0x100, 0x10};
+const std::array<int, 4> kItem{0x4000, 0x400, 0x100, 0};
+const std::array<int, 4> kNone{0, 0, 0, 0};
+
+const std::map<int, Expected>& expectedRows()
+{
+    static const std::map<int, Expected> rows{
+        {0, {35, 35, 0, 35, 1, true, 3, 0x154554, kSong, 1, 11, "Music", 11, nullptr, false, false, P::Media, M::Audio}},
+        {1, {35, 35, 3, 35, 3, false, 3, 0x154544, kSong, 1, 12, "Ringtone", 12, "ringtone", false, false, P::Media, M::Audio}},
+        {2, {35, 35, 4, 35, 4, false, 3, 0x154544, kSong, 1, 13, "Audiobook", 13, "audiobook", false, false, P::Media, M::Audio}},
+        {3, {35, 35, 1, 35, 0, false, 3, 0x154554, kSong, 1, 14, "Music", 11, "music", false, false, P::Playlist, M::Audio}},
+        {4, {35, 35, 2, 35, 2, false, 3, 0x154544, kSong, 1, 15, "Voice Memo", 14, "vociememo", false, false, P::Media, M::Audio}},
+        {5, {36, 36, 1, 36, 1, true, 2, 0x154544, kItem, 2, 8, "Movie", 31, "movie", false, false, P::Media, M::Video}},
+        {6, {36, 36, 0, 36, 0, false, 2, 0x154544, kItem, 0, 0, nullptr, 0, nullptr, false, false, P::Media, M::Video}},
+        {7, {36, 36, 2, 36, 2, false, 2, 0x154544, kItem, 2, 9, "TV Show", 33, "tvshow", false, false, P::Media, M::Video}},
+        {8, {36, 36, 3, 36, 3, false, 2, 0x154544, kItem, 2, 10, "Music Video", 32, "music_video", false, false, P::Media, M::Video}},
+        {9, {36, 36, 0, 36, 0, false, 2, 0x154544, kItem, 0, 0, nullptr, 0, nullptr, false, false, P::Media, M::Video}},
+        {10, {36, 36, 0, 36, 0, false, 2, 0x154544, kItem, 0, 0, nullptr, 0, nullptr, false, false, P::Media, M::Video}},
+        {11, {37, 37, 2, 37, 2, false, 1, 0x15544, kNone, 0, 7, "Album", 22, "album", false, false, P::Album, M::Photo}},
+        {12, {37, 37, 0, 37, 0, false, 1, 0x14544, kItem, 0, 0, nullptr, 21, nullptr, false, false, P::Photo, M::Photo}},
+        {13, {37, 37, 0, 37, 0, false, 1, 0x14404, {0x4000, 0, 0, 0}, 0, 0, nullptr, 21, nullptr, false, false, P::Photo, M::Photo}},
+        {14, {36, 36, 0, 36, 0, false, 2, 0x154404, {0x4000, 0x400, 0, 0}, 0, 0, nullptr, 0, nullptr, false, false, P::Media, M::Video}},
+        {15, {37, 37, 0, 37, 0, false, 1, 0x14404, {0x4000, 0, 0, 0}, 0, 0, nullptr, 21, nullptr, false, false, P::Photo, M::Photo}},
+        {16, {37, 37, 0, 37, 0, false, 1, 0x154544, kItem, 0, 0, nullptr, 0, nullptr, false, false, P::Photo, M::Photo}},
+        {17, {37, 37, 1, 37, 1, true, 1, 0x14544, kItem, 0, 6, "Photo", 21, "photo", false, false, P::Photo, M::Photo}},
+        {18, {37, 37, 0, 37, 0, false, 1, 0, kNone, 0, 0, nullptr, 0, nullptr, false, false, P::None, M::Photo}},
+        {19, {37, 37, 0, 37, 0, false, 1, 0, kNone, 0, 0, nullptr, 0, nullptr, false, false, P::None, M::Photo}},
+        {20, {20, 20, 0, 20, 0, false, 5, 0, kNone, 0, 0, nullptr, 0, nullptr, false, false, P::None, M::None}},
+        {21, {21, 21, 0, 21, 0, false, 5, 0, kNone, 0, 0, nullptr, 0, nullptr, false, false, P::None, M::None}},
+        {22, {39, 48, 1, 48, 5, true, 0, 0x14544, kItem, 0, 5, "Book", 81, nullptr, false, false, P::List, M::Book}},
+        {23, {40, 40, 1, 40, 0, false, 5, 0x14544, kItem, 0, 16, "App", 6, nullptr, false, false, P::List, M::App}},
+        {24, {41, 41, 1, 48, 4, false, 0, 0x154544, kItem, 2, 17, "Podcast", 7, nullptr, false, false, P::Podcast, M::Podcast}},
+        {25, {25, 25, 0, 25, 0, false, 5, 0, kNone, 0, 0, nullptr, 0, nullptr, false, false, P::None, M::None}},
+        {26, {42, 48, 2, 48, 3, false, 0, 0x15544, kItem, 0, 3, "Note", 82, nullptr, false, true, P::Note, M::Notes}},
+        {27, {43, 48, 3, 48, 6, false, 0, 0x10404, {0x400, 0, 0, 0}, 0, 4, "Voice Mail", 83, nullptr, true, false, P::NeedBackup, M::VoiceMail}},
+        {28, {44, 44, 1, 48, 2, false, 0, 0x10404, {0x400, 0, 0, 0}, 0, 2, "Message", 5, nullptr, true, false, P::NeedBackup, M::Messages}},
+        {29, {45, 45, 1, 48, 1, true, 0, 0x15544, kItem, 0, 1, "Contact", 4, nullptr, false, true, P::Contact, M::Contacts}},
+        {30, {46, 46, 0, 46, 0, false, 0, 0x14404, {0x400, 0x4000, 0, 0}, 0, 0, nullptr, 0, nullptr, false, false, P::None, M::Calendar}},
+    };
+    return rows;
+}
+
+QString text(const char* value)
+{
+    return value ? QString::fromLatin1(value) : QStringLiteral("<none>");
+}
+
+TEST(CategoryTraits, EveryRowMatchesThePublishedTables)
+{
+    ASSERT_EQ(categoryTraitsTable().size(), expectedRows().size());
+    for (const auto& [type, want] : expectedRows()) {
+        SCOPED_TRACE(testing::Message() << "type " << type);
+        const CategoryTraits* row = categoryTraits(type);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->type, type);
+        EXPECT_EQ(row->category, want.category);
+        EXPECT_EQ(row->gridGroup, want.gridGroup);
+        EXPECT_EQ(row->gridPlace, want.gridPlace);
+        EXPECT_EQ(row->oneClickGroup, want.oneClickGroup);
+        EXPECT_EQ(row->oneClickPlace, want.oneClickPlace);
+        EXPECT_EQ(row->oneClickFromPc, want.fromPc);
+        EXPECT_EQ(static_cast<int>(row->viewGroup), want.viewGroup);
+        EXPECT_EQ(row->toolBarMask, want.mask);
+        EXPECT_EQ(row->selectionButtons, want.selection);
+        EXPECT_EQ(static_cast<int>(row->defaultView), want.view);
+        EXPECT_EQ(row->importPlace, want.importPlace);
+        EXPECT_EQ(text(row->importName), text(want.importName));
+        EXPECT_EQ(row->importFilter == nullptr, want.importName == nullptr);
+        EXPECT_EQ(row->usageCode, want.usage);
+        EXPECT_EQ(text(row->iconStem), text(want.icon));
+        EXPECT_EQ(row->backupBased, want.backup);
+        EXPECT_EQ(row->cloudSynced, want.cloud);
+        EXPECT_EQ(row->page, want.page);
+        EXPECT_EQ(row->model, want.model);
+    }
+}
+
+TEST(CategoryTraits, NoRowOutsideTheDataTypes)
+{
+    for (int type : {-1, 31, 32, 33, 34, 35, 48})
+        EXPECT_EQ(categoryTraits(type), nullptr) << type;
+}
+
+TEST(CategoryTraits, OrderedListsFollowThePlaces)
+{
+    const QVector<int> audio{3, 4, 1, 2};
+    const QVector<int> picture{17, 11};
+    const QVector<int> video{5, 7, 8};
+    const QVector<int> more{22, 26, 27};
+    EXPECT_EQ(gridTypes(35), audio);
+    EXPECT_EQ(gridTypes(37), picture);
+    EXPECT_EQ(gridTypes(36), video);
+    EXPECT_EQ(gridTypes(48), more);
+    EXPECT_EQ(gridTypes(45), QVector<int>{29});
+    EXPECT_EQ(gridTypes(46), QVector<int>{});
+
+    const QVector<int> moreTiles{29, 28, 26, 24, 22, 27};
+    const QVector<int> moreFromPc{29, 22};
+    const QVector<int> audioTiles{0, 4, 1, 2};
+    EXPECT_EQ(oneClickTiles(48, false), moreTiles);
+    EXPECT_EQ(oneClickTiles(48, true), moreFromPc);
+    EXPECT_EQ(oneClickTiles(35, false), audioTiles);
+    EXPECT_EQ(oneClickTiles(35, true), QVector<int>{0});
+
+    const QVector<int> importable{29, 28, 26, 27, 22, 17, 11, 5, 7, 8, 0, 1, 2, 3, 4, 23, 24};
+    EXPECT_EQ(importableTypes(), importable);
+    EXPECT_EQ(backupBasedTypes(), (QVector<int>{28, 27}));
+    EXPECT_EQ(cloudSyncedTypes(), (QVector<int>{29, 26}));
+}
+
+} // namespace
