@@ -12,7 +12,7 @@
 #include "core/usage/StatProbeApi.h"
 #include "widgets/DisconnectNotice.h"
 
-#include "DevBridge.h"
+#include "core/device/DeviceGateway.h"
 #include "ThreadHandOver.h"
 
 #include <QApplication>
@@ -155,7 +155,7 @@ void CDoCopyExec::expandSources(const std::list<CKvID>& ids, CKvID* op)
             emit sigSetLoading(true);
             if (!enterCall(*op, true))
                 return;
-            DevBridge_LoadCategory(id, *op);
+            gateway::loadCategory(id, *op);
             leaveCall();
             setCategoryLoaded(id, true);
             *op = askOperationId();
@@ -163,7 +163,7 @@ void CDoCopyExec::expandSources(const std::list<CKvID>& ids, CKvID* op)
         if (!enterCall(*op, false))
             return;
         std::list<CKvID> children;
-        DevBridge_GetChildren(id, std::wstring(), &children, *op);
+        gateway::children(id, &children, ObjectKind::Any, *op);
         leaveCall();
     }
 }
@@ -231,14 +231,14 @@ quint64 CDoCopyExec::copyPcToDevice(const CPrepareData& src, const CPrepareData&
     for (const QString& path : src.paths)
         files.push_back(path.toStdWString());
     if (des.ids.empty())
-        return NoDestinationId;
+        return StatusNoDestinationId;
     const CKvID destination = des.ids.front();
     emit sigSetLoading(true);
     if (files.empty())
         return 0;
     if (!enterCall(op, true))
-        return Cancelled;
-    const DevBridgeStatus status = DevBridge_ImportFiles(files, destination, op);
+        return DevStatusCancelled;
+    const DevBridgeStatus status = gateway::importFiles(files, destination, op);
     leaveCall();
     return status;
 }
@@ -253,8 +253,8 @@ quint64 CDoCopyExec::copyDeviceToDevice(const CPrepareData& src, const CPrepareD
     if (src.ids.empty())
         return 0;
     if (!enterCall(op, true))
-        return Cancelled;
-    const DevBridgeStatus status = DevBridge_CopyItems(src.ids, destination, op);
+        return DevStatusCancelled;
+    const DevBridgeStatus status = gateway::copyItems(src.ids, destination, op);
     leaveCall();
     return status;
 }
@@ -262,14 +262,14 @@ quint64 CDoCopyExec::copyDeviceToDevice(const CPrepareData& src, const CPrepareD
 quint64 CDoCopyExec::copyDeviceToPc(const CPrepareData& src, const CPrepareData& des, const CKvID& op)
 {
     if (des.paths.empty())
-        return NoDestinationFolder;
+        return StatusNoDestinationFolder;
     const std::wstring folder = des.paths.front().toStdWString();
     emit sigSetLoading(true);
     if (src.ids.empty())
         return 0;
     if (!enterCall(op, true))
-        return Cancelled;
-    const DevBridgeStatus status = DevBridge_ExportItems(src.ids, folder.c_str(), op);
+        return DevStatusCancelled;
+    const DevBridgeStatus status = gateway::exportItems(src.ids, folder, op);
     leaveCall();
     return status;
 }
@@ -301,7 +301,7 @@ void CDoCopyExec::cancel()
             return;  // before a call the flag keeps it from starting; after one there is nothing to stop
         op = m_operationId;
     }
-    DevBridge_Cancel(op);
+    gateway::cancel(op);
     // The library ignores a cancel of an operation it has not started yet:
     // while the call is still on its way in, wait until the library knows
     // the operation (then cancel it again) or the call has returned.
@@ -314,8 +314,8 @@ void CDoCopyExec::cancel()
         }
         TaskProgressRecord record;
         record.reset();
-        if (DevBridge_GetProgress(&record, op) == 0) {
-            DevBridge_Cancel(op);
+        if (gateway::progress(op, &record) == 0) {
+            gateway::cancel(op);
             return;
         }
         std::this_thread::yield();
