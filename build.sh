@@ -106,13 +106,15 @@ run_fuzzers() {
     local launcher=()
     command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
     CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DTESSARIN_FUZZ=ON "${launcher[@]}"
-    cmake --build build-fuzz --target fuzz_export_pages fuzz_device_table fuzz_device_ini fuzz_xml_list \
-        fuzz_redirect_ini -j "$(nproc)"
+    cmake --build build-fuzz --target fuzz_export_pages fuzz_import_pages fuzz_device_table fuzz_device_ini \
+        fuzz_xml_list fuzz_redirect_ini -j "$(nproc)"
     mkdir -p build-fuzz/findings
     # A target that finds something does not keep the others from running.
     local failed=()
     run_fuzzer fuzz_export_pages fuzz/seeds tests/KvRecords/IOSInfoParser/golden -dict=fuzz/export_pages.dict \
         || failed+=(fuzz_export_pages)
+    run_fuzzer fuzz_import_pages fuzz/seeds tests/KvRecords/IOSInfoParser/golden -dict=fuzz/export_pages.dict \
+        || failed+=(fuzz_import_pages)
     run_fuzzer fuzz_device_table fuzz/devbridge/table-seeds || failed+=(fuzz_device_table)
     run_fuzzer fuzz_device_ini fuzz/devbridge/ini-seeds || failed+=(fuzz_device_ini)
     run_fuzzer fuzz_xml_list fuzz/prep/xml-list-seeds || failed+=(fuzz_xml_list)

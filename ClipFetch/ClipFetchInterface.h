@@ -28,6 +28,7 @@ public:
     std::wstring callerText;        // the caller's own; copied, never read
     std::wstring url;               // address of the video
     std::wstring outDir;            // folder to download into
+    std::wstring file;              // the video in outDir once done (its side files lie beside it)
     int32_t progress = 0;           // percent, the last value written
     int64_t callerValue = 0;        // the caller's own; neither read, written nor copied
     int32_t state = ToolRunNone;    // a ToolRunState value

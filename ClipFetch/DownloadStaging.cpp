@@ -1,17 +1,35 @@
 #include "DownloadStaging.h"
 
+#include "FolderNames.h"
+#include "FreeName.h"
+#include "UniqueFd.h"
+
 #include <cstdlib>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
+#include <vector>
 
 namespace fs = std::filesystem;
+using kvplatform::UniqueFd;
 
 namespace {
 
 // Leftovers of an unfinished download.
-bool isPartFile(const fs::path& file)
+bool isPartFile(const std::string& name)
 {
-    std::string ext = file.extension().string();
+    const std::string ext = fs::path(name).extension().string();
     return ext == ".part" || ext == ".ytdl";
+}
+
+// A finished file of the folder: a regular file by its own name (no link),
+// no leftover.
+bool isFinishedFile(int folder, const std::string& name)
+{
+    struct stat st {};
+    return !name.empty() && name.find('/') == std::string::npos && name != "." && name != ".."
+        && !isPartFile(name) && ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0
+        && S_ISREG(st.st_mode);
 }
 
 } // namespace
@@ -30,26 +48,28 @@ bool DownloadStaging::create(const fs::path& target)
     return true;
 }
 
-bool DownloadStaging::publish()
+fs::path DownloadStaging::publish(const std::string& media)
 {
-    if (m_folder.empty())
-        return false;
-    std::error_code ec;
-    bool moved = false;
-    bool failed = false;
-    for (auto it = fs::directory_iterator(m_folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        std::error_code fileError;
-        if (!it->is_regular_file(fileError) || isPartFile(it->path()))
-            continue;
-        fs::rename(it->path(), m_target / it->path().filename(), fileError);
-        if (fileError)
-            failed = true;
-        else
-            moved = true;
+    fs::path published;
+    const UniqueFd staging(::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const UniqueFd target(::open(m_target.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    std::string placed;
+    if (!m_folder.empty() && staging.valid() && target.valid() && isFinishedFile(staging.get(), media)
+        && kvplatform::moveToFreeName(staging.get(), media, target.get(), media, placed)) {
+        published = m_target / placed;
+        // "Name.en.vtt" beside "Name.mp4" follows it to "Name (1).en.vtt".
+        const std::string stem = fs::path(media).stem().string() + ".";
+        const std::string placedStem = fs::path(placed).stem().string() + ".";
+        for (const std::string& name : kvplatform::namesIn(staging.get())) {
+            if (name.compare(0, stem.size(), stem) != 0 || !isFinishedFile(staging.get(), name))
+                continue;
+            std::string sidePlaced;
+            kvplatform::moveToFreeName(staging.get(), name, target.get(), placedStem + name.substr(stem.size()),
+                                       sidePlaced);
+        }
     }
-    failed = failed || ec;
     discard();
-    return moved && !failed;
+    return published;
 }
 
 void DownloadStaging::discard()

@@ -1,30 +1,78 @@
 #include "KvClipFetch.h"
 
+#include "FdIo.h"
 #include "ToolLocator.h"
+#include "UniqueFd.h"
 #include "WideText.h"
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
+using kvplatform::UniqueFd;
 
 namespace {
 
-// The downloader's arguments for one download into folder. "--" ends the
-// options, so that no address is ever read as one.
-std::vector<std::string> downloaderArguments(const fs::path& folder, const std::wstring& url)
+// The file in the staging folder that yt-dlp writes the video's path to;
+// no name the downloader makes ("%(title)s.%(ext)s") lacks a dot.
+constexpr const char* ReportFile = "downloaded";
+
+// The text with every "%" doubled, so that the downloader's name template
+// takes it as it stands.
+std::string templateText(const std::string& text)
 {
-    return {"-f", "best", "-i", "--no-playlist", "--all-subs",
-            "-o", (folder / "%(title)s.%(ext)s").string(),
-            "--no-playlist", "--", widetext::toUtf8(url)};
+    std::string out;
+    for (char c : text) {
+        out.push_back(c);
+        if (c == '%')
+            out.push_back('%');
+    }
+    return out;
+}
+
+// The downloader's arguments for one download into folder. "--" ends the
+// options, so that no address is ever read as one. yt-dlp writes the path
+// of the finished video into the report file; youtube-dl names it in its
+// output.
+std::vector<std::string> downloaderArguments(DownloaderKind kind, const fs::path& folder, const std::wstring& url)
+{
+    const std::string templateFolder = templateText(folder.string());
+    std::vector<std::string> args = {"-f", "best", "-i", "--no-playlist", "--all-subs",
+                                     "-o", templateFolder + "/%(title)s.%(ext)s"};
+    if (kind == DownloaderKind::YtDlp)
+        args.insert(args.end(), {"--print-to-file", "after_move:filepath", templateFolder + "/" + ReportFile});
+    args.insert(args.end(), {"--no-playlist", "--", widetext::toUtf8(url)});
+    return args;
+}
+
+// The last line of yt-dlp's report file; empty when it cannot be read.
+std::string reportedPath(const fs::path& folder)
+{
+    const UniqueFd fd(::open((folder / ReportFile).c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    std::string text;
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)
+        || !kvplatform::readToEnd(fd.get(), text, 64 * 1024))
+        return {};
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text.substr(text.find_last_of('\n') + 1);
 }
 
 } // namespace
+
+DownloaderKind downloaderKind(const fs::path& program)
+{
+    return program.filename().string().rfind("yt-dlp", 0) == 0 ? DownloaderKind::YtDlp : DownloaderKind::YoutubeDl;
+}
 
 CKvClipFetchPara& CKvClipFetchPara::operator=(const CKvClipFetchPara& other)
 {
     callerText = other.callerText;
     url = other.url;
     outDir = other.outDir;
+    file = other.file;
     progress = other.progress;
     state = other.state;
     progressBlock = other.progressBlock;
@@ -35,6 +83,7 @@ void CKvClipFetchPara::reset()
 {
     url.clear();
     outDir.clear();
+    file.clear();
     progress = 0;
     state = ToolRunNone;
     progressBlock = nullptr;
@@ -80,11 +129,14 @@ int CKvClipFetch::startDownload(CKvClipFetchPara* para)
         m_para = *para;
     }
     m_parser = DownloadProgressParser();
+    m_destination = DestinationParser();
     if (!m_staging.create(fs::path(widetext::toUtf8(para->outDir)))) {
         setProgress(0, ToolRunFailed, true);
         return 0;
     }
-    kvplatform::ToolCommand command{findDownloader(), downloaderArguments(m_staging.folder(), para->url)};
+    const fs::path program = findDownloader();
+    m_kind = downloaderKind(program);
+    kvplatform::ToolCommand command{program, downloaderArguments(m_kind, m_staging.folder(), para->url)};
     if (!m_runner.start(std::move(command), *this)) {
         m_staging.discard();
         setProgress(0, ToolRunFailed, true);
@@ -119,18 +171,36 @@ void CKvClipFetch::started()
 
 void CKvClipFetch::output(std::string_view text)
 {
+    m_destination.feed(text);
     if (std::optional<int> percent = m_parser.feed(text))
         setProgress(*percent, ToolRunProgress, false);
 }
 
+// The video the downloader named, when it lies in the staging folder.
+std::string CKvClipFetch::downloadedName() const
+{
+    const fs::path named(m_kind == DownloaderKind::YtDlp ? reportedPath(m_staging.folder())
+                                                         : m_destination.destination());
+    return named.parent_path() == m_staging.folder() ? named.filename().string() : std::string();
+}
+
 void CKvClipFetch::ended(kvplatform::ToolOutcome outcome)
 {
-    if (outcome == kvplatform::ToolOutcome::Succeeded && m_staging.publish())
-        setProgress(100, ToolRunDone, true);
-    else {
-        m_staging.discard();
-        setProgress(0, ToolRunFailed, true);
+    fs::path published;
+    if (outcome == kvplatform::ToolOutcome::Succeeded) {
+        const std::string media = downloadedName();
+        if (!media.empty())
+            published = m_staging.publish(media);
     }
+    m_staging.discard();
+    {
+        std::lock_guard<std::mutex> guard(m_paraMutex);
+        m_para.file = widetext::fromUtf8(published.string());
+    }
+    if (!published.empty())
+        setProgress(100, ToolRunDone, true);
+    else
+        setProgress(0, ToolRunFailed, true);
 }
 
 void CKvClipFetch::setProgress(int progress, ToolRunState state, bool finished)

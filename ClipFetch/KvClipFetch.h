@@ -1,14 +1,20 @@
 #pragma once
 
 #include "ClipFetchInterface.h"
+#include "DestinationParser.h"
 #include "DownloadProgressParser.h"
 #include "DownloadStaging.h"
 #include "ToolRunner.h"
 
 #include <mutex>
 
+// How the downloader names the video it saved: youtube-dl in its output,
+// yt-dlp in a file it is asked to write the path to.
+enum class DownloaderKind { YoutubeDl, YtDlp };
+
 // The library's download object: runs youtube-dl (or yt-dlp) for one
-// download at a time and reports its percentage.
+// download at a time and reports its percentage. The download is the video
+// the downloader names; it takes a free name in the target folder.
 class CKvClipFetch final : public IKvClipFetchInterface, private kvplatform::ToolJob
 {
 public:
@@ -28,11 +34,14 @@ private:
     void ended(kvplatform::ToolOutcome outcome) override;
 
     void setProgress(int progress, ToolRunState state, bool finished);
+    std::string downloadedName() const;
 
     std::mutex m_lock;                  // serialises StartDownload
     mutable std::mutex m_paraMutex;     // m_para, written by the run's threads
     CKvClipFetchPara m_para;
     DownloadProgressParser m_parser;    // reader thread only while a run goes
+    DestinationParser m_destination;    // the same
+    DownloaderKind m_kind = DownloaderKind::YoutubeDl;
     DownloadStaging m_staging;
     kvplatform::ToolRunner m_runner;    // last: stops the run before the rest goes
 };
@@ -41,3 +50,5 @@ private:
 // else youtube-dl, else yt-dlp; each looked for beside the library first,
 // then on PATH. Empty when not found.
 std::filesystem::path findDownloader();
+// The kind of a downloader program, by its name ("yt-dlp..." or else).
+DownloaderKind downloaderKind(const std::filesystem::path& program);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <iterator>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <sys/mman.h>
 
 namespace kvrecords::html {
 
@@ -63,9 +65,10 @@ void closeOpenListItem(std::vector<std::string>& open, std::string_view name)
 
 } // namespace
 
-std::size_t parseBudget(std::size_t pageBytes)
+std::size_t parseBudget(std::size_t pageBytes, std::size_t pageNodes)
 {
-    return (std::size_t{32} << 20) + 20 * pageBytes;
+    constexpr std::size_t BytesPerNode = 512;
+    return (std::size_t{32} << 20) + std::max(20 * pageBytes, BytesPerNode * pageNodes);
 }
 
 // Reads the page as a tokenizer would, keeping the open elements on a
@@ -73,10 +76,12 @@ std::size_t parseBudget(std::size_t pageBytes)
 // the element on top when that element has its name. So the depth found
 // is never below the depth a parser builds, apart from elements a parser
 // adds by itself, of which there are at most a few per level.
-bool withinParseLimits(std::string_view page)
+bool withinParseLimits(std::string_view page, std::size_t* counted)
 {
     std::vector<std::string> open;
     std::string name;
+    std::size_t work = 0;
+    std::size_t nodes = 0;
     std::size_t i = 0;
     const std::size_t n = page.size();
     while (i < n) {
@@ -85,7 +90,10 @@ bool withinParseLimits(std::string_view page)
             break;
         std::size_t j = lt + 1;
         if (j < n && (page[j] == '!' || page[j] == '?')) {
-            // Comments and declarations: a parser ends them at this '>' or later.
+            // Comments and declarations: a parser ends them at this '>' or
+            // later, with a node of their own.
+            if (++nodes > MaxPageNodes)
+                return false;
             const std::size_t gt = page.find('>', j);
             i = gt == std::string_view::npos ? n : gt + 1;
             continue;
@@ -134,12 +142,19 @@ bool withinParseLimits(std::string_view page)
                     return false;
             }
         }
-        const bool selfClosing = j < n && j > lt && page[j - 1] == '/';
         i = j + 1;
+        // A parser looks through the open elements for most tags, and
+        // makes an element of every start tag.
+        work += open.size() + 1;
+        nodes += endTag ? 0 : 1;
+        if (work > MaxParseWork || nodes > MaxPageNodes)
+            return false;
+        // "/>" closes nothing: a parser ignores it on every tag but the void
+        // ones, which open no level anyway.
         if (endTag) {
             if (!open.empty() && open.back() == name)
                 open.pop_back();
-        } else if (!selfClosing && !opensNoLevel(name)) {
+        } else if (!opensNoLevel(name)) {
             if (name == "li" || name == "dt" || name == "dd")
                 closeOpenListItem(open, name);
             open.push_back(name);
@@ -147,27 +162,56 @@ bool withinParseLimits(std::string_view page)
                 return false;
         }
     }
+    if (counted)
+        *counted = nodes;
     return true;
 }
 
-// Gumbo's memory: every block carries a header that links it into a list,
-// so a parse given up half-way can be freed whole. A request beyond the
-// budget leaves the parse at once through longjmp; gumbo keeps no state
-// outside the blocks, so nothing of it is touched again.
+// Gumbo's memory, freed whole with the parse (also one given up half-way).
+// Gumbo makes millions of small blocks and frees many of them again; these
+// come from large chunks with a free list per size (16-byte steps), which
+// keeps each allocation constant-time however gumbo interleaves them. Larger
+// blocks are linked into a list. Every block is preceded by a tag with its
+// size. A request beyond the budget (chunks and large blocks together), or
+// a keepGoing that answers false, leaves the parse at once through longjmp;
+// gumbo keeps no state outside the blocks, so nothing of it is touched
+// again.
 struct HtmlDocument::Arena
 {
-    struct alignas(std::max_align_t) Header
+    struct alignas(16) Tag
     {
-        Header* prev;
-        Header* next;
-        std::size_t size;
+        std::size_t size;  // of the block after the tag
+        std::size_t large; // nonzero for a linked large block
     };
+    struct alignas(16) Large
+    {
+        Large* prev;
+        Large* next;
+    };
+    struct alignas(16) Chunk
+    {
+        Chunk* next;
+    };
+
+    static constexpr std::size_t Step = 16;
+    static constexpr std::size_t LargestSmall = 1024;
+    // A huge page where the system gives them: a few page faults instead of
+    // hundreds per chunk.
+    static constexpr std::size_t ChunkBytes = std::size_t{2} << 20;
 
     std::size_t used = 0;
     std::size_t budget = 0;
-    Header* blocks = nullptr;
+    Large* larges = nullptr;
+    Chunk* chunks = nullptr;
+    char* bump = nullptr;   // free space of the newest chunk
+    char* bumpEnd = nullptr;
+    void* freeSmall[LargestSmall / Step + 1] = {};
     std::jmp_buf* escape = nullptr;
     GumboOptions options = kGumboDefaultOptions;
+    // Asked every KeepGoingInterval blocks whether the parse goes on.
+    std::function<bool()> keepGoing;
+    unsigned untilAsked = 0;
+    static constexpr unsigned KeepGoingInterval = 4096;
 
     Arena()
     {
@@ -181,30 +225,80 @@ struct HtmlDocument::Arena
 
     void freeAll()
     {
-        while (blocks) {
-            Header* next = blocks->next;
-            std::free(blocks);
-            blocks = next;
+        while (larges) {
+            Large* next = larges->next;
+            std::free(larges);
+            larges = next;
         }
+        while (chunks) {
+            Chunk* next = chunks->next;
+            std::free(chunks);
+            chunks = next;
+        }
+        bump = bumpEnd = nullptr;
+        std::fill(std::begin(freeSmall), std::end(freeSmall), nullptr);
         used = 0;
+    }
+
+    [[noreturn]] void giveUp() { std::longjmp(*escape, 1); }
+
+    void charge(std::size_t bytes)
+    {
+        if (bytes > budget - used)
+            giveUp();
+        used += bytes;
+    }
+
+    void* allocateSmall(std::size_t size)
+    {
+        const std::size_t steps = std::max<std::size_t>(1, (size + Step - 1) / Step);
+        if (void* reused = freeSmall[steps]) {
+            freeSmall[steps] = *static_cast<void**>(reused);
+            return reused;
+        }
+        const std::size_t bytes = sizeof(Tag) + steps * Step;
+        if (static_cast<std::size_t>(bumpEnd - bump) < bytes) {
+            charge(ChunkBytes);
+            auto* chunk = static_cast<Chunk*>(std::aligned_alloc(ChunkBytes, ChunkBytes));
+            if (!chunk)
+                giveUp();
+            ::madvise(chunk, ChunkBytes, MADV_HUGEPAGE);
+            chunk->next = chunks;
+            chunks = chunk;
+            bump = reinterpret_cast<char*>(chunk + 1);
+            bumpEnd = reinterpret_cast<char*>(chunk) + ChunkBytes;
+        }
+        auto* tag = reinterpret_cast<Tag*>(bump);
+        bump += bytes;
+        *tag = Tag{steps * Step, 0};
+        return tag + 1;
+    }
+
+    void* allocateLarge(std::size_t size)
+    {
+        charge(size);
+        auto* large = static_cast<Large*>(std::malloc(sizeof(Large) + sizeof(Tag) + size));
+        if (!large)
+            giveUp();
+        large->prev = nullptr;
+        large->next = larges;
+        if (larges)
+            larges->prev = large;
+        larges = large;
+        auto* tag = reinterpret_cast<Tag*>(large + 1);
+        *tag = Tag{size, 1};
+        return tag + 1;
     }
 
     static void* allocate(void* userdata, std::size_t size)
     {
         auto* arena = static_cast<Arena*>(userdata);
-        auto* header = size <= arena->budget - arena->used
-            ? static_cast<Header*>(std::malloc(sizeof(Header) + size))
-            : nullptr;
-        if (!header)
-            std::longjmp(*arena->escape, 1);
-        arena->used += size;
-        header->size = size;
-        header->prev = nullptr;
-        header->next = arena->blocks;
-        if (arena->blocks)
-            arena->blocks->prev = header;
-        arena->blocks = header;
-        return header + 1;
+        if (arena->keepGoing && arena->untilAsked-- == 0) {
+            arena->untilAsked = KeepGoingInterval;
+            if (!arena->keepGoing())
+                arena->giveUp();
+        }
+        return size <= LargestSmall ? arena->allocateSmall(size) : arena->allocateLarge(size);
     }
 
     static void deallocate(void* userdata, void* block)
@@ -212,15 +306,23 @@ struct HtmlDocument::Arena
         if (!block)
             return;
         auto* arena = static_cast<Arena*>(userdata);
-        Header* header = static_cast<Header*>(block) - 1;
-        if (header->prev)
-            header->prev->next = header->next;
+        Tag* tag = static_cast<Tag*>(block) - 1;
+        if (!tag->large) {
+            // A small block waits for the next request of its size.
+            void*& list = arena->freeSmall[tag->size / Step];
+            *static_cast<void**>(block) = list;
+            list = block;
+            return;
+        }
+        Large* large = reinterpret_cast<Large*>(tag) - 1;
+        if (large->prev)
+            large->prev->next = large->next;
         else
-            arena->blocks = header->next;
-        if (header->next)
-            header->next->prev = header->prev;
-        arena->used -= header->size;
-        std::free(header);
+            arena->larges = large->next;
+        if (large->next)
+            large->next->prev = large->prev;
+        arena->used -= tag->size;
+        std::free(large);
     }
 
     // No object with a destructor lives in this frame, so leaving it by
@@ -243,7 +345,7 @@ HtmlDocument::~HtmlDocument()
         gumbo_destroy_output(&m_arena->options, m_output);
 }
 
-bool HtmlDocument::parse(const std::string& page, Length length)
+bool HtmlDocument::parse(const std::string& page, Length length, std::function<bool()> keepGoing)
 {
     if (m_output) {
         gumbo_destroy_output(&m_arena->options, m_output);
@@ -251,9 +353,12 @@ bool HtmlDocument::parse(const std::string& page, Length length)
     }
     m_arena->freeAll();
     const std::size_t bytes = length == Length::Full ? page.size() : std::strlen(page.c_str());
-    if (!withinParseLimits(std::string_view(page.data(), bytes)))
+    std::size_t nodes = 0;
+    if (!withinParseLimits(std::string_view(page.data(), bytes), &nodes))
         return false;
-    m_arena->budget = parseBudget(bytes);
+    m_arena->budget = parseBudget(bytes, nodes);
+    m_arena->keepGoing = std::move(keepGoing);
+    m_arena->untilAsked = 0;
     m_output = m_arena->parse(page.data(), bytes);
     if (!m_output)
         m_arena->freeAll();

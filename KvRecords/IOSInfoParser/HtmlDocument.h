@@ -4,16 +4,21 @@
 // contact and note readers share.
 //
 // Pages come from anywhere on the PC, so a parse is guarded: a page nesting
-// its elements deeper than MaxPageDepth, or carrying more than
-// MaxTagAttributes attributes on one tag, is refused before gumbo sees it
-// (gumbo spends time in proportion to depth and to attributes squared), and
+// its elements deeper than MaxPageDepth, carrying more than
+// MaxTagAttributes attributes on one tag, whose tags meet more open
+// elements than MaxParseWork in all, or making more than MaxPageNodes
+// elements and comments, is refused before gumbo sees it (gumbo spends time
+// in proportion to depth, to elements and to attributes squared), and
 // gumbo's memory is capped at a budget that grows with the page's size
 // (some constructs make gumbo build far more elements than the page holds).
+// The depth is counted as the parser nests: "/>" closes only the void
+// elements, which open nothing anyway; a self-closed <div/> stays open.
 // A refused page has no tree; the readers treat it as holding no records.
 
 #include <gumbo.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,14 +28,23 @@ namespace kvrecords::html {
 
 constexpr std::size_t MaxPageDepth = 128;
 constexpr std::size_t MaxTagAttributes = 256;
+// The parser's work on the open elements: each tag costs the elements open
+// at it. The program's own pages of the largest size take a tenth of it.
+constexpr std::size_t MaxParseWork = std::size_t{1} << 27;
+// Elements and comments of a page: gumbo's time grows with them. The
+// program's own pages of the largest size have up to about 600,000.
+constexpr std::size_t MaxPageNodes = std::size_t{1} << 20;
 
-// Gumbo's memory for a page of the given size: the program's own pages
-// take about 15 times their size.
-std::size_t parseBudget(std::size_t pageBytes);
+// Gumbo's memory for a page of the given size and element count: the
+// program's own pages take about 15 times their size; pages of many small
+// elements take up to about 400 bytes per element with its text.
+std::size_t parseBudget(std::size_t pageBytes, std::size_t pageNodes);
 
-// Whether the page stays within MaxPageDepth and MaxTagAttributes, judged
-// on its raw text the way an HTML parser nests elements.
-bool withinParseLimits(std::string_view page);
+// Whether the page stays within MaxPageDepth, MaxTagAttributes,
+// MaxParseWork and MaxPageNodes, judged on its raw text the way an HTML
+// parser nests elements. nodes, when given, receives the elements and
+// comments counted.
+bool withinParseLimits(std::string_view page, std::size_t* nodes = nullptr);
 
 class HtmlDocument
 {
@@ -46,7 +60,9 @@ public:
     HtmlDocument& operator=(const HtmlDocument&) = delete;
 
     // False, with no tree, when the page is refused or gumbo gives nothing.
-    bool parse(const std::string& page, Length length);
+    // keepGoing, when given, is asked now and then during the parse; the
+    // parse ends without a tree once it answers false.
+    bool parse(const std::string& page, Length length, std::function<bool()> keepGoing = {});
     // The html element; null before a successful parse.
     const GumboNode* root() const;
 

@@ -3,6 +3,7 @@
 #include "DeviceUtil/LocalDevice.h"
 #include "FdIo.h"
 #include "IOSInfoParser/HtmlDocument.h"
+#include "IOSInfoParser/HtmlPage.h"
 #include "IOSInfo/DeviceFileHelpers.h"
 #include "IOSInfo/ItUtil.h"
 #include "UniqueFd.h"
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -175,6 +177,8 @@ public:
         UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));
         if (!fd.valid())
             return nullptr;
+        // Locked while written, so that no sweep of leftovers takes it.
+        ::flock(fd.get(), LOCK_EX);
         ::fchmod(fd.get(), 0644);
         return std::make_unique<PageFile>(path, std::move(fd), std::move(temp));
     }
@@ -211,8 +215,8 @@ CKvIOSInfoParser::~CKvIOSInfoParser() = default;
 
 bool CKvIOSInfoParser::CanParse(const std::wstring& path) const
 {
-    std::string page;
-    return readFileText(wStringToMultiByte(path), page, MaxExportPageBytes) && canParseText(page);
+    kvrecords::html::HtmlPage page;
+    return page.load(wStringToMultiByte(path), MaxExportPageBytes) && canParseText(page.text());
 }
 
 bool CKvIOSInfoParser::canParseText(std::string_view page) const
@@ -264,10 +268,17 @@ void CKvIOSInfoParser::prepareExportFolder(const std::wstring& folder, const cha
     makeFolder(narrowFolder + "/Image");
 }
 
-void CKvIOSInfoParser::copyResource(const std::wstring& source, const std::wstring& target) const
+bool CKvIOSInfoParser::copyResource(const std::wstring& source, const std::wstring& target) const
 {
     CKvLocalDevice local;
-    copyDeviceFile(&local, m_resourceFolder + source, &local, m_imageFolder + target, nullptr);
+    return copyDeviceFile(&local, m_resourceFolder + source, &local, m_imageFolder + target, nullptr) == 0;
+}
+
+void CKvIOSInfoParser::reportFailedRecord(int32_t dataType, const iRecordNode& record, const std::wstring& name,
+                                          uint32_t status)
+{
+    addFailedItem(m_progress, dataType, name);
+    m_failedRecords.push_back({record.uid, status});
 }
 
 void CKvIOSInfoParser::copyLogo() const

@@ -21,8 +21,14 @@
 #include <ctime>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+namespace kvrecords::html {
+class HtmlPage;
+}
 
 // Statuses of the readers and writers: 0, or (place << 16) | code, where the
 // place names the failing check.
@@ -95,8 +101,9 @@ public:
     // Starts a new page at the output path with its head: the title, a space
     // and the section keyword, or the keyword alone for an empty title.
     bool writeHtmlHead(const std::wstring& title);
-    // Copies resource folder + source to image folder + target.
-    void copyResource(const std::wstring& source, const std::wstring& target) const;
+    // Copies resource folder + source to image folder + target; false when
+    // the copy failed.
+    bool copyResource(const std::wstring& source, const std::wstring& target) const;
     // Copies the logo to the image folder as "logo.dat". The pages' style
     // looks for it in "image/": where file names tell case apart, "image" is
     // a link to the image folder beside it, so that a page keeps one folder.
@@ -109,6 +116,14 @@ public:
     const std::wstring& imageFolder() const { return m_imageFolder; }
     // The page of the last export.
     const std::string& outputPath() const { return m_outputPath; }
+    // A record of the last export that its page does not hold, and why.
+    struct FailedRecord
+    {
+        CKvID uid;
+        uint32_t status;
+    };
+    // Every one of them (every record when no page was written).
+    const std::vector<FailedRecord>& failedRecords() const { return m_failedRecords; }
 
 protected:
     explicit CKvIOSInfoParser(std::string sectionKeyword);
@@ -132,22 +147,31 @@ protected:
         int32_t dataType;      // of the counts and failed items
         uint32_t head;
         uint32_t stopped;
-        uint32_t record;
+        uint32_t record;       // a record's text could not be added
         uint32_t tail;
+        uint32_t unwritable;   // a record had no text (what it needs beside the page could not be written)
     };
 
     // Writes one page: the head, the text of each record in map order, the
-    // logo and the tail. A record whose text cannot be added, and every one
+    // logo and the tail. textOf gives a record's text, or nothing when the
+    // record cannot be written (it is left out and reported failed; the
+    // others go on). A record whose text cannot be added, and every one
     // after it, is reported failed; so is every record not reached when
-    // the progress block stops the work. Returns the last failure.
+    // the progress block stops the work. Returns the last failure; the
+    // records left out are in failedRecords().
     template <typename Record, typename TextOf, typename NameOf>
     uint32_t writeRecordPage(const std::wstring& title, const RecordMap<Record>& records,
                              const ExportFailures& failures, TextOf&& textOf, NameOf&& nameOf);
+
+    // Reports a record of the export failed: its name to the progress
+    // block, its uid and status to failedRecords().
+    void reportFailedRecord(int32_t dataType, const iRecordNode& record, const std::wstring& name, uint32_t status);
 
     TaskProgressBlock* m_progress = nullptr;
     std::wstring m_resourceFolder;
     std::wstring m_imageFolder;
     std::string m_outputPath;
+    std::vector<FailedRecord> m_failedRecords;
 
 private:
     class PageFile;
@@ -160,11 +184,12 @@ template <typename Record, typename TextOf, typename NameOf>
 uint32_t CKvIOSInfoParser::writeRecordPage(const std::wstring& title, const RecordMap<Record>& records,
                                            const ExportFailures& failures, TextOf&& textOf, NameOf&& nameOf)
 {
+    m_failedRecords.clear();
     if (!writeHtmlHead(title)) {
         abandonPage();
         logExportFailure(failures.source, failures.head);
         for (const auto& entry : records)
-            addFailedItem(m_progress, failures.dataType, nameOf(entry.second));
+            reportFailedRecord(failures.dataType, entry.second, nameOf(entry.second), failures.head);
         return failures.head;
     }
     uint32_t status = 0;
@@ -177,18 +202,22 @@ uint32_t CKvIOSInfoParser::writeRecordPage(const std::wstring& title, const Reco
             failing = true;
         }
         if (failing) {
-            addFailedItem(m_progress, failures.dataType, nameOf(record));
+            reportFailedRecord(failures.dataType, record, nameOf(record), status);
             continue;
         }
-        const std::string text = textOf(record);
+        const std::optional<std::string> text = textOf(record);
         addProgressItemIndex(m_progress, 1);
         addProgressDone(m_progress, 1);
-        if (appendPage(text)) {
+        if (!text) {
+            status = failures.unwritable;
+            logExportFailure(failures.source, status);
+            reportFailedRecord(failures.dataType, record, nameOf(record), status);
+        } else if (appendPage(*text)) {
             addTypeCount(m_progress, failures.dataType, 1);
         } else {
             status = failures.record;
             logExportFailure(failures.source, status);
-            addFailedItem(m_progress, failures.dataType, nameOf(record));
+            reportFailedRecord(failures.dataType, record, nameOf(record), status);
             failing = true;
         }
     }
@@ -196,6 +225,10 @@ uint32_t CKvIOSInfoParser::writeRecordPage(const std::wstring& title, const Reco
     if (!finishPage(getHtmlTail())) {
         status = failures.tail;
         logExportFailure(failures.source, status);
+        // No page holds the records written: every one is left out.
+        m_failedRecords.clear();
+        for (const auto& entry : records)
+            m_failedRecords.push_back({entry.second.uid, status});
     }
     return status;
 }

@@ -1,6 +1,7 @@
 #include "IOSInfoParser/KvBookmarkParser.h"
 
 #include "IOSInfoParser/HtmlDocument.h"
+#include "IOSInfoParser/HtmlPage.h"
 #include "LogClient.h"
 
 #include <algorithm>
@@ -54,6 +55,42 @@ const std::string BookmarksTail = pagetext::joined({
     "</html>",
 });
 
+// Whether a browser may follow the address as a link: only web and mail
+// addresses, by their scheme as a browser reads it (tabs and line breaks
+// removed, leading spaces and control characters skipped, case ignored).
+// A "javascript:" or "file:" address, or one without a scheme (which the
+// page's own folder would resolve), is not.
+bool isFollowableAddress(const std::wstring& url)
+{
+    std::string scheme;
+    bool started = false;
+    for (wchar_t c : url) {
+        if (c == L'\t' || c == L'\n' || c == L'\r' || (!started && c <= L' '))
+            continue;
+        started = true;
+        if (c == L':')
+            return scheme == "http" || scheme == "https" || scheme == "ftp" || scheme == "mailto";
+        if (c > 0x7F || scheme.size() > 8)
+            return false;
+        scheme.push_back(static_cast<char>(c >= L'A' && c <= L'Z' ? c - L'A' + L'a' : c));
+    }
+    return false;
+}
+
+// The attribute that carries a bookmark's address: "href" for one a
+// browser may follow, else one that makes no link of it (the entry shows
+// as text; the reader takes either).
+const char* const LinkAttribute = "href";
+const char* const InertAddressAttribute = "data-url";
+
+// The address of a bookmark's a element: its only attribute, a link or an
+// address written as text; null when it has neither.
+const char* bookmarkAddress(const GumboNode* link)
+{
+    const char* href = soleAttribute(link, LinkAttribute);
+    return href ? href : soleAttribute(link, InertAddressAttribute);
+}
+
 // The list of one export. Entries live in one vector and name their
 // children by index, so neither writing nor freeing a deep tree recurses.
 class BookmarkExportTree
@@ -97,7 +134,8 @@ public:
     {
         auto folder = bookmark.parents.empty() ? m_folders.end() : m_folders.find(bookmark.parentId());
         add(folder == m_folders.end() ? 0 : folder->second, bookmark.uid, false, toHtmlText(bookmark.title, true),
-            toHtmlText(bookmark.url, true));
+            std::string(isFollowableAddress(bookmark.url) ? LinkAttribute : InertAddressAttribute) + "=\""
+                + toHtmlText(bookmark.url, true) + "\"");
     }
 
     // The entries below the root, each folder with its list.
@@ -123,7 +161,7 @@ public:
                 pending.emplace_back(index, true);
                 pushChildren(index);
             } else {
-                out += "<dt><a href=\"" + node.url + "\">" + node.name + "</a>\r\n";
+                out += "<dt><a " + node.address + ">" + node.name + "</a>\r\n";
             }
         }
         return out;
@@ -134,16 +172,16 @@ private:
     {
         CKvID uid; // orders the entries of a folder
         bool folder = false;
-        std::string name; // folder name or bookmark title, as written
-        std::string url;
+        std::string name;    // folder name or bookmark title, as written
+        std::string address; // a bookmark's address attribute, as written
         std::vector<std::size_t> children;
     };
 
     // Adds an entry under parent: folders before bookmarks, each in uid order.
-    std::size_t add(std::size_t parent, const CKvID& uid, bool folder, std::string name, std::string url)
+    std::size_t add(std::size_t parent, const CKvID& uid, bool folder, std::string name, std::string address)
     {
         const std::size_t index = m_nodes.size();
-        m_nodes.push_back(Node{uid, folder, std::move(name), std::move(url), {}});
+        m_nodes.push_back(Node{uid, folder, std::move(name), std::move(address), {}});
         std::vector<std::size_t>& siblings = m_nodes[parent].children;
         const auto before = [&](std::size_t a, std::size_t b) {
             const Node& x = m_nodes[a];
@@ -195,38 +233,50 @@ public:
     }
 
 private:
-    // The dt entries of the dl children of element.
+    // The dt entries of the dl children of element. An entry is a folder
+    // heading (h3) followed by its lists, or a link. Read in page order as
+    // a recursion over the nesting would, with a stack of its own.
     void readList(const GumboNode* element, const std::wstring& parentId)
     {
-        forEachChildElement(element, [&](const GumboNode* list) {
-            if (!isElement(list, GUMBO_TAG_DL))
-                return;
-            forEachChildElement(list, [&](const GumboNode* entry) {
-                if (isElement(entry, GUMBO_TAG_DT))
-                    readEntry(entry, parentId);
-            });
-        });
-    }
-
-    // One dt: a folder heading (h3) followed by its list, or a link. The
-    // recursion follows the page's nesting, which the parse limits bound.
-    void readEntry(const GumboNode* entry, std::wstring parentId)
-    {
-        bool folderSeen = false;
-        const GumboVector& children = entry->v.element.children;
-        for (unsigned i = 0; i < children.length; ++i) {
-            const auto* child = static_cast<const GumboNode*>(children.data[i]);
-            if (isElement(child, GUMBO_TAG_H3)) {
-                addFolder(child, parentId);
-                folderSeen = true;
-            } else if (isElement(child, GUMBO_TAG_DL) && folderSeen) {
-                forEachChildElement(child, [&](const GumboNode* inner) {
-                    if (isElement(inner, GUMBO_TAG_DT))
-                        readEntry(inner, parentId);
-                });
-            } else if (isElement(child, GUMBO_TAG_A) && !folderSeen) {
-                if (const char* href = soleAttribute(child, "href"))
-                    addBookmark(child, href, parentId);
+        enum class Kind { Division, List, Entry };
+        struct Frame
+        {
+            const GumboNode* node;
+            Kind kind;
+            std::wstring parentId;
+            unsigned next = 0;
+            bool folderSeen = false;
+        };
+        std::vector<Frame> stack;
+        stack.push_back({element, Kind::Division, parentId});
+        while (!stack.empty()) {
+            Frame& frame = stack.back();
+            const GumboVector& children = frame.node->v.element.children;
+            if (frame.next >= children.length) {
+                stack.pop_back();
+                continue;
+            }
+            const auto* child = static_cast<const GumboNode*>(children.data[frame.next++]);
+            switch (frame.kind) {
+            case Kind::Division:
+                if (isElement(child, GUMBO_TAG_DL))
+                    stack.push_back({child, Kind::List, frame.parentId});
+                break;
+            case Kind::List:
+                if (isElement(child, GUMBO_TAG_DT))
+                    stack.push_back({child, Kind::Entry, frame.parentId});
+                break;
+            case Kind::Entry:
+                if (isElement(child, GUMBO_TAG_H3)) {
+                    addFolder(child, frame.parentId);
+                    frame.folderSeen = true;
+                } else if (isElement(child, GUMBO_TAG_DL) && frame.folderSeen) {
+                    stack.push_back({child, Kind::List, frame.parentId});
+                } else if (isElement(child, GUMBO_TAG_A) && !frame.folderSeen) {
+                    if (const char* href = bookmarkAddress(child))
+                        addBookmark(child, href, frame.parentId);
+                }
+                break;
             }
         }
     }
@@ -278,20 +328,28 @@ std::string CKvBookmarkParser::getHtmlTail() const
 uint32_t CKvBookmarkParser::ParserBookmark(const std::wstring& path, BookmarkFolderMap& folders,
                                            BookmarkMap& bookmarks, TaskProgressBlock* progress)
 {
+    HtmlPage page;
+    page.load(wStringToMultiByte(path), MaxExportPageBytes);
+    return ParserBookmark(path, page, folders, bookmarks, progress);
+}
+
+uint32_t CKvBookmarkParser::ParserBookmark(const std::wstring& path, HtmlPage& page, BookmarkFolderMap& folders,
+                                           BookmarkMap& bookmarks, TaskProgressBlock* progress)
+{
     CKvEventLockGuard guard(m_lock);
     m_progress = progress;
     uint32_t status = 0;
-    std::string page;
-    if (!readFileText(wStringToMultiByte(path), page, MaxExportPageBytes)) {
+    if (!page.loaded()) {
         status = BookmarksUnreadable;
     } else {
-        HtmlDocument document;
-        if (document.parse(page, HtmlDocument::Length::Full) && titleContains(document.root(), sectionKeyword())) {
+        const std::string& text = page.text();
+        const GumboNode* root = page.root(HtmlDocument::Length::Full, [this] { return isTaskRunning(m_progress); });
+        if (root && titleContains(root, sectionKeyword())) {
             PageReader reader(folders, bookmarks, m_progress);
-            if (page.find(SiblingProductName) != std::string::npos)
-                reader.readLumbrellPage(document.root());
-            else if (page.find(ProductName) != std::string::npos)
-                reader.readMainDiv(document.root());
+            if (text.find(SiblingProductName) != std::string::npos)
+                reader.readLumbrellPage(root);
+            else if (text.find(ProductName) != std::string::npos)
+                reader.readMainDiv(root);
         }
         if (folders.empty() && bookmarks.empty())
             status = BookmarksNothingFound;
@@ -320,6 +378,7 @@ uint32_t CKvBookmarkParser::writeBookmarkFile(const std::wstring& title, const B
                                               const BookmarkMap& bookmarks)
 {
     uint32_t status = 0;
+    m_failedRecords.clear();
     if (!writeHtmlHead(title)) {
         status = BookmarksHeadNotWritten;
         abandonPage();
@@ -348,19 +407,21 @@ uint32_t CKvBookmarkParser::writeBookmarkFile(const std::wstring& title, const B
     }
     if (status != 0) {
         logExportFailure(Source, status);
-        reportFailedItems(folders, bookmarks);
+        reportFailedItems(folders, bookmarks, status);
     } else {
         addTypeCount(m_progress, DT_SafariBookmark, static_cast<int32_t>(folders.size() + bookmarks.size()));
     }
     return status;
 }
 
-void CKvBookmarkParser::reportFailedItems(const BookmarkFolderMap& folders, const BookmarkMap& bookmarks)
+void CKvBookmarkParser::reportFailedItems(const BookmarkFolderMap& folders, const BookmarkMap& bookmarks,
+                                          uint32_t status)
 {
     for (const auto& entry : folders)
-        addFailedItem(m_progress, DT_SafariBookmark, entry.second.name);
+        reportFailedRecord(DT_SafariBookmark, entry.second, entry.second.name, status);
     for (const auto& entry : bookmarks) {
         const Bookmarks_BookmarkRecord& bookmark = entry.second;
-        addFailedItem(m_progress, DT_SafariBookmark, bookmark.title.empty() ? bookmark.url : bookmark.title);
+        reportFailedRecord(DT_SafariBookmark, bookmark, bookmark.title.empty() ? bookmark.url : bookmark.title,
+                           status);
     }
 }

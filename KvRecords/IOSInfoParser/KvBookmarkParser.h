@@ -26,6 +26,10 @@ public:
     // BookmarksNothingFound when both maps are empty after.
     uint32_t ParserBookmark(const std::wstring& path, BookmarkFolderMap& folders, BookmarkMap& bookmarks,
                             TaskProgressBlock* progress);
+    // The same for the page already read from path (one that could not be
+    // read is BookmarksUnreadable), parsing it only when it was not yet.
+    uint32_t ParserBookmark(const std::wstring& path, kvrecords::html::HtmlPage& page, BookmarkFolderMap& folders,
+                            BookmarkMap& bookmarks, TaskProgressBlock* progress);
 
     // Writes folder/safari_bookmark.html (replacing an older page) with its
     // Image folder; title comes before "Bookmarks" in the heading. Within
@@ -44,7 +48,7 @@ private:
 
     uint32_t writeBookmarkFile(const std::wstring& title, const BookmarkFolderMap& folders,
                                const BookmarkMap& bookmarks);
-    void reportFailedItems(const BookmarkFolderMap& folders, const BookmarkMap& bookmarks);
+    void reportFailedItems(const BookmarkFolderMap& folders, const BookmarkMap& bookmarks, uint32_t status);
 
     CKvEventLock m_lock;
 };

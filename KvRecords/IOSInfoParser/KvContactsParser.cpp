@@ -5,11 +5,15 @@
 #include "IOSInfoParser/HtmlDocument.h"
 #include "LogClient.h"
 
-#include <climits>
-#include <cstdlib>
-#include <sys/stat.h>
+#include "IOSInfoParser/HtmlPage.h"
+#include "UniqueFd.h"
+
+#include <algorithm>
+#include <fcntl.h>
+#include <unordered_map>
 
 using namespace kvrecords::html;
+using kvplatform::UniqueFd;
 
 namespace {
 
@@ -114,26 +118,38 @@ std::string row(const std::wstring& label, const std::string& valueText)
         + "</td></tr>\r\n";
 }
 
-bool belongsTo(const iChildRecordNode& record, const std::wstring& ownerId)
+// The detail records of one kind by the id text of their contact, each
+// contact's in map order.
+template <typename Record>
+using OwnedRecords = std::unordered_map<std::wstring, std::vector<const Record*>>;
+
+template <typename Record>
+OwnedRecords<Record> byOwner(const RecordMap<Record>& records)
 {
-    return !record.parents.empty() && record.parents.front() == ownerId;
+    OwnedRecords<Record> owned;
+    for (const auto& [uid, record] : records)
+        if (!record.parents.empty())
+            owned[record.parents.front()].push_back(&record);
+    return owned;
 }
 
 // The owner's records of one group: the heading, then the rows of each
 // record; nothing when the owner has none.
 template <typename Record, typename RowsOf>
-std::string detailGroup(const std::string& heading, const RecordMap<Record>& records, const std::wstring& ownerId,
+std::string detailGroup(const std::string& heading, const OwnedRecords<Record>& records, const std::wstring& ownerId,
                         RowsOf&& rowsOf)
 {
-    std::string text;
-    for (const auto& [uid, record] : records)
-        if (belongsTo(record, ownerId))
-            text += (text.empty() ? heading : std::string()) + rowsOf(record);
+    const auto owned = records.find(ownerId);
+    if (owned == records.end())
+        return {};
+    std::string text = heading;
+    for (const Record* record : owned->second)
+        text += rowsOf(*record);
     return text;
 }
 
 template <typename Record>
-std::string labelledValueGroup(const char* name, const RecordMap<Record>& records, const std::wstring& ownerId)
+std::string labelledValueGroup(const char* name, const OwnedRecords<Record>& records, const std::wstring& ownerId)
 {
     return detailGroup(groupHeading(name), records, ownerId,
                        [](const Record& record) { return row(record.label, toHtmlText(record.value, true)); });
@@ -141,10 +157,10 @@ std::string labelledValueGroup(const char* name, const RecordMap<Record>& record
 
 // Each address as a name table and a table of its non-empty parts, all in
 // one cell.
-std::string addressGroup(const ContactMaps& maps, const std::wstring& ownerId)
+std::string addressGroup(const OwnedRecords<Contacts_StreetAddressRecord>& addresses, const std::wstring& ownerId)
 {
     std::string text = detailGroup(
-        groupHeading("Address") + "<tr><td colspan=\"2\">\r\n", maps.streetAddresses, ownerId,
+        groupHeading("Address") + "<tr><td colspan=\"2\">\r\n", addresses, ownerId,
         [](const Contacts_StreetAddressRecord& address) {
             std::string tables = "<table class=\"address_name\">\r\n"
                                  "<tr><td colspan=\"2\">"
@@ -160,9 +176,9 @@ std::string addressGroup(const ContactMaps& maps, const std::wstring& ownerId)
     return text.empty() ? text : text + "</td></tr>\r\n";
 }
 
-std::string dateGroup(const ContactMaps& maps, const std::wstring& ownerId)
+std::string dateGroup(const OwnedRecords<Contacts_DateRecord>& dates, const std::wstring& ownerId)
 {
-    return detailGroup(groupHeading("Date"), maps.dates, ownerId, [](const Contacts_DateRecord& date) {
+    return detailGroup(groupHeading("Date"), dates, ownerId, [](const Contacts_DateRecord& date) {
         return row(date.label, dateToText(date.date, true));
     });
 }
@@ -174,33 +190,48 @@ bool isPlainFileName(const std::string& name)
         && name.find('\\') == std::string::npos;
 }
 
-std::string realPath(const std::string& path)
+// The pictures a page names as "Image\<name>" (or with "/"): only regular
+// files of a real Image folder beside the page, reached through no link,
+// of at most MaxContactPhotoBytes.
+class PageImages
 {
-    char resolved[PATH_MAX];
-    return ::realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
-}
+public:
+    explicit PageImages(std::string pageFolder) : m_pageFolder(std::move(pageFolder)) {}
 
-// The bytes of a picture named by a page as "Image\<name>" (or with "/"):
-// only a regular file inside the page's own Image folder, of at most
-// MaxContactPhotoBytes. Empty otherwise.
-std::vector<uint8_t> readPagePhoto(const std::string& pageFolder, const std::string& reference)
-{
-    static const std::string prefixes[] = {"Image\\", "Image/"};
-    for (const std::string& prefix : prefixes) {
-        if (reference.compare(0, prefix.size(), prefix) != 0 || !isPlainFileName(reference.substr(prefix.size())))
-            continue;
-        const std::string imageFolder = realPath(pageFolder + "Image");
-        const std::string file = realPath(pageFolder + "Image/" + reference.substr(prefix.size()));
-        struct stat st {};
-        std::string bytes;
-        if (imageFolder.empty() || file.compare(0, imageFolder.size() + 1, imageFolder + "/") != 0
-            || ::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)
-            || !readFileText(file, bytes, MaxContactPhotoBytes))
-            return {};
-        return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    // The picture's bytes; empty when the reference names none that may be read.
+    std::vector<uint8_t> read(const std::string& reference)
+    {
+        static const std::string prefixes[] = {"Image\\", "Image/"};
+        for (const std::string& prefix : prefixes) {
+            const std::string name = reference.substr(std::min(prefix.size(), reference.size()));
+            if (reference.compare(0, prefix.size(), prefix) != 0 || !isPlainFileName(name))
+                continue;
+            std::string bytes;
+            if (!readFileBelow(folder(), name, bytes, MaxContactPhotoBytes))
+                return {};
+            return std::vector<uint8_t>(bytes.begin(), bytes.end());
+        }
+        return {};
     }
-    return {};
-}
+
+private:
+    // Opened on the first picture; -1 when the page has no real Image folder.
+    int folder()
+    {
+        if (!m_opened) {
+            m_opened = true;
+            const UniqueFd page(::open(m_pageFolder.empty() ? "." : m_pageFolder.c_str(),
+                                       O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            if (page.valid())
+                m_folder.reset(::openat(page.get(), "Image", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        }
+        return m_folder.get();
+    }
+
+    const std::string m_pageFolder;
+    bool m_opened = false;
+    UniqueFd m_folder;
+};
 
 // The label and value cells of a data row, each the text of the cell's last
 // text node; cells says whether the row had either.
@@ -249,7 +280,7 @@ class CKvContactsParser::PageReader
 {
 public:
     PageReader(ContactMaps& maps, const std::string& pageFolder, bool siblingPage, ContactPhotos photos)
-        : m_maps(maps), m_pageFolder(pageFolder), m_siblingPage(siblingPage), m_photos(photos)
+        : m_maps(maps), m_images(pageFolder), m_siblingPage(siblingPage), m_photos(photos)
     {
     }
 
@@ -285,7 +316,7 @@ private:
                     source = soleAttribute(image, "src");
             });
             if (source && source != std::string_view(DefaultPhotoReference))
-                contact.photo = readPagePhoto(m_pageFolder, source);
+                contact.photo = m_images.read(source);
         }
         const GumboNode* title = findElement(division, [](const GumboNode* e) {
             return isElement(e, GUMBO_TAG_DIV)
@@ -417,9 +448,32 @@ private:
     }
 
     ContactMaps& m_maps;
-    const std::string& m_pageFolder;
+    PageImages m_images;
     const bool m_siblingPage;
     const ContactPhotos m_photos;
+};
+
+// The detail records of every contact, grouped once for a whole export.
+struct CKvContactsParser::Details
+{
+    explicit Details(const ContactMaps& maps)
+        : phoneNumbers(byOwner(maps.phoneNumbers))
+        , emailAddresses(byOwner(maps.emailAddresses))
+        , streetAddresses(byOwner(maps.streetAddresses))
+        , instantMessages(byOwner(maps.instantMessages))
+        , urls(byOwner(maps.urls))
+        , relatedNames(byOwner(maps.relatedNames))
+        , dates(byOwner(maps.dates))
+    {
+    }
+
+    OwnedRecords<Contacts_PhoneNumberRecord> phoneNumbers;
+    OwnedRecords<Contacts_EmailAddressRecord> emailAddresses;
+    OwnedRecords<Contacts_StreetAddressRecord> streetAddresses;
+    OwnedRecords<Contacts_IMRecord> instantMessages;
+    OwnedRecords<Contacts_URLRecord> urls;
+    OwnedRecords<Contacts_RelatedNameRecord> relatedNames;
+    OwnedRecords<Contacts_DateRecord> dates;
 };
 
 CKvContactsParser::CKvContactsParser() : CKvIOSInfoParser("Contacts") {}
@@ -442,22 +496,30 @@ std::wstring CKvContactsParser::displayName(const Contacts_ContactRecord& contac
 uint32_t CKvContactsParser::ParserContacts(const std::wstring& path, ContactMaps& maps, TaskProgressBlock* progress,
                                            ContactPhotos photos)
 {
+    HtmlPage page;
+    page.load(wStringToMultiByte(path), MaxExportPageBytes);
+    return ParserContacts(path, page, maps, progress, photos);
+}
+
+uint32_t CKvContactsParser::ParserContacts(const std::wstring& path, HtmlPage& page, ContactMaps& maps,
+                                           TaskProgressBlock* progress, ContactPhotos photos)
+{
     CKvEventLockGuard guard(m_lock);
     m_progress = progress;
     const std::string narrowPath = wStringToMultiByte(path);
     m_folder = narrowPath.substr(0, narrowPath.rfind('/') + 1);
     m_imageFolder = utf8ToWString(m_folder);
     uint32_t status = 0;
-    std::string page;
-    if (!readFileText(narrowPath, page, MaxExportPageBytes)) {
+    if (!page.loaded()) {
         status = ContactsUnreadable;
     } else {
-        HtmlDocument document;
-        m_siblingPage = page.find(SiblingProductName) != std::string::npos;
-        if (document.parse(page, HtmlDocument::Length::UpToZero) && titleContains(document.root(), sectionKeyword())
-            && namesProduct(page)) {
+        const std::string& text = page.text();
+        m_siblingPage = text.find(SiblingProductName) != std::string::npos;
+        const GumboNode* root =
+            page.root(HtmlDocument::Length::UpToZero, [this] { return isTaskRunning(m_progress); });
+        if (root && titleContains(root, sectionKeyword()) && namesProduct(text)) {
             PageReader reader(maps, m_folder, m_siblingPage, photos);
-            walkElements(document.root(), [&](const GumboNode* element) {
+            walkElements(root, [&](const GumboNode* element) {
                 if (!isTaskRunning(m_progress))
                     return Walk::Stop;
                 if (isElement(element, GUMBO_TAG_DIV) && soleAttributeEquals(element, "class", "main nc"))
@@ -481,38 +543,47 @@ uint32_t CKvContactsParser::ExportContacts(const std::wstring& folder, const std
     prepareExportFolder(folder, "contact.html");
     m_folder = wStringToMultiByte(m_imageFolder);
     m_defaultPhotoCopied = false;
+    const Details details(maps);
     const uint32_t status = writeRecordPage(
         title, maps.contacts,
         {L"IOSInfoParser\\KvContactsParser", DT_Contact, ContactsHeadNotWritten, ContactsStopped,
-         ContactsBlockNotWritten, ContactsTailNotWritten},
-        [&](const Contacts_ContactRecord& contact) { return contactBlock(contact, maps); },
+         ContactsBlockNotWritten, ContactsTailNotWritten, ContactsPictureNotWritten},
+        [&](const Contacts_ContactRecord& contact) { return contactBlock(contact, details); },
         [](const Contacts_ContactRecord& contact) { return displayName(contact); });
     writeDetailLog(L"ExportContacts Para: %ls/contact.html, eRet = %d, mapContactCount = %d", folder.c_str(),
                    static_cast<int>(status), static_cast<int>(maps.contacts.size()));
     return status;
 }
 
-std::string CKvContactsParser::photoReference(const Contacts_ContactRecord& contact)
+std::optional<std::string> CKvContactsParser::photoReference(const Contacts_ContactRecord& contact)
 {
-    const std::string name = toHtmlText(contact.idText, true);
-    if (!contact.photo.empty() && isPlainFileName(name)) {
+    if (!contact.photo.empty()) {
+        const std::string name = toHtmlText(contact.idText, true);
         CKvLocalDevice local;
-        if (writeDeviceFile(&local, utf8ToWString(m_folder + name + ".dat"), contact.photo) == 0)
-            return "Image\\" + name + ".dat";
+        if (!isPlainFileName(name) || writeDeviceFile(&local, utf8ToWString(m_folder + name + ".dat"), contact.photo) != 0)
+            return std::nullopt;
+        return "Image\\" + name + ".dat";
     }
+    // The shared default picture only decorates the page, as the logo does:
+    // without it the contact still reads back whole.
     if (!m_defaultPhotoCopied) {
-        copyResource(DefaultPhotoResource, L"photo.dat");
         m_defaultPhotoCopied = true;
+        if (!copyResource(DefaultPhotoResource, L"photo.dat"))
+            writeLog(L"ExportContacts: the default picture cannot be copied to %ls", m_imageFolder.c_str());
     }
-    return DefaultPhotoReference;
+    return std::string(DefaultPhotoReference);
 }
 
-std::string CKvContactsParser::contactBlock(const Contacts_ContactRecord& contact, const ContactMaps& maps)
+std::optional<std::string> CKvContactsParser::contactBlock(const Contacts_ContactRecord& contact,
+                                                           const Details& details)
 {
+    const std::optional<std::string> picture = photoReference(contact);
+    if (!picture)
+        return std::nullopt;
     const std::wstring& id = contact.idText;
     std::string block = "<div class=\"main nc\">\r\n"
                         "<div class=\"main-top\">\r\n";
-    block += "<div class=\"main-pic\"><img src=\"" + photoReference(contact) + "\" /></div>\r\n";
+    block += "<div class=\"main-pic\"><img src=\"" + *picture + "\" /></div>\r\n";
     block += "<div class=\"main-text\">\r\n";
     block += "<div class=\"main-title \">" + toHtmlText(displayName(contact), true) + "</div>\r\n";
     block += "<p></p>\r\n"
@@ -523,16 +594,16 @@ std::string CKvContactsParser::contactBlock(const Contacts_ContactRecord& contac
     for (const auto& field : NameFields)
         if (!(contact.*field.member).empty())
             block += row(utf8ToWString(field.label), toHtmlText(contact.*field.member, true));
-    block += labelledValueGroup("Phone", maps.phoneNumbers, id);
-    block += labelledValueGroup("Email", maps.emailAddresses, id);
-    block += labelledValueGroup("Url", maps.urls, id);
-    block += addressGroup(maps, id);
+    block += labelledValueGroup("Phone", details.phoneNumbers, id);
+    block += labelledValueGroup("Email", details.emailAddresses, id);
+    block += labelledValueGroup("Url", details.urls, id);
+    block += addressGroup(details.streetAddresses, id);
     block += groupHeading("Birthday");
     block += "<tr><td class=\"first-td\">Birthday</td><td class=\"second-td\">" + dateToText(contact.birthday, true)
         + "</td></tr>\r\n";
-    block += labelledValueGroup("Family", maps.relatedNames, id);
-    block += labelledValueGroup("Instant message", maps.instantMessages, id);
-    block += dateGroup(maps, id);
+    block += labelledValueGroup("Family", details.relatedNames, id);
+    block += labelledValueGroup("Instant message", details.instantMessages, id);
+    block += dateGroup(details.dates, id);
     if (!contact.note.empty())
         block += groupHeading("Note") + "<tr><td class=\"first-td\">Note</td><td class=\"second-td\">"
             + toHtmlText(contact.note, true) + "</td></tr>\r\n";

@@ -11,6 +11,7 @@ enum ContactsParserStatus : uint32_t {
     ContactsUnreadable = exportStatus(762, ExportReadFailed),
     ContactsHeadNotWritten = exportStatus(841, ExportWriteFailed),
     ContactsStopped = exportStatus(848, ExportStopped),
+    ContactsPictureNotWritten = exportStatus(905, ExportWriteFailed),
     ContactsBlockNotWritten = exportStatus(929, ExportWriteFailed),
     ContactsTailNotWritten = exportStatus(946, ExportWriteFailed),
 };
@@ -30,10 +31,16 @@ public:
     // empty after.
     uint32_t ParserContacts(const std::wstring& path, ContactMaps& maps, TaskProgressBlock* progress,
                             ContactPhotos photos = ContactPhotos::Load);
+    // The same for the page already read from path (one that could not be
+    // read is ContactsUnreadable), parsing it only when it was not yet.
+    uint32_t ParserContacts(const std::wstring& path, kvrecords::html::HtmlPage& page, ContactMaps& maps,
+                            TaskProgressBlock* progress, ContactPhotos photos = ContactPhotos::Load);
 
     // Writes folder/contact.html (replacing an older page) with the
     // pictures in its Image folder; title comes before "Contacts" in the
-    // heading. 0 or the last failure of ContactsParserStatus.
+    // heading. A contact whose own picture cannot be written is left out
+    // and reported failed (ContactsPictureNotWritten); the others go on. 0 or the last failure
+    // of ContactsParserStatus; failedRecords() lists the contacts left out.
     uint32_t ExportContacts(const std::wstring& folder, const std::wstring& title, const ContactMaps& maps,
                             TaskProgressBlock* progress);
 
@@ -45,11 +52,15 @@ public:
 
 private:
     class PageReader;
+    struct Details;
 
-    std::string contactBlock(const Contacts_ContactRecord& contact, const ContactMaps& maps);
+    // The contact's block; nothing when its own picture could not be
+    // written beside the page.
+    std::optional<std::string> contactBlock(const Contacts_ContactRecord& contact, const Details& details);
     // The page's reference to the contact's picture, written to the Image
-    // folder first when it has one.
-    std::string photoReference(const Contacts_ContactRecord& contact);
+    // folder first: its own (nothing when it could not be written), or the
+    // shared default one.
+    std::optional<std::string> photoReference(const Contacts_ContactRecord& contact);
 
     CKvEventLock m_lock;
     // Reading: the folder of the page. Writing: the export's Image folder.

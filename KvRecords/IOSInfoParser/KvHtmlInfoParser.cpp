@@ -1,11 +1,14 @@
 #include "IOSInfoParser/KvHtmlInfoParser.h"
 
+#include "IOSInfoParser/HtmlPage.h"
 #include "IOSInfoParser/KvBookmarkParser.h"
 #include "IOSInfoParser/KvContactsParser.h"
 #include "IOSInfoParser/KvNotesParser.h"
 #include "LogClient.h"
 
 #include <cwctype>
+
+using kvrecords::html::HtmlPage;
 
 namespace {
 
@@ -15,22 +18,23 @@ struct PageCount
     int items = 0;
 };
 
-// Each reader in turn; the records of one are gone before the next runs.
-PageCount countPage(const std::wstring& path)
+// Each reader in turn on the one page; the records of one are gone before
+// the next runs.
+PageCount countPage(const std::wstring& path, HtmlPage& page)
 {
     {
         BookmarkFolderMap folders;
         BookmarkMap bookmarks;
-        if (CKvBookmarkParser().ParserBookmark(path, folders, bookmarks, nullptr) == 0)
+        if (CKvBookmarkParser().ParserBookmark(path, page, folders, bookmarks, nullptr) == 0)
             return {DT_SafariBookmark, static_cast<int>(folders.size() + bookmarks.size())};
     }
     {
         ContactMaps maps;
-        if (CKvContactsParser().ParserContacts(path, maps, nullptr, ContactPhotos::Skip) == 0)
+        if (CKvContactsParser().ParserContacts(path, page, maps, nullptr, ContactPhotos::Skip) == 0)
             return {DT_Contact, static_cast<int>(maps.contacts.size())};
     }
     NoteMap notes;
-    if (CKvNotesParser().ParserNotes(path, notes, nullptr) == 0)
+    if (CKvNotesParser().ParserNotes(path, page, notes, nullptr) == 0)
         return {DT_Note, static_cast<int>(notes.size())};
     return {};
 }
@@ -52,10 +56,10 @@ bool CKvHtmlInfoParser::ParseHtml(const std::wstring& path, int* dataType)
 {
     CKvEventLockGuard guard(m_lock);
     bool found = false;
-    std::string page;
-    if (isHtmlFileName(path) && readFileText(wStringToMultiByte(path), page, MaxExportPageBytes)) {
+    HtmlPage page;
+    if (isHtmlFileName(path) && page.load(wStringToMultiByte(path), MaxExportPageBytes)) {
         const auto matches = [&](const CKvIOSInfoParser& parser, int type) {
-            if (found || !parser.canParseText(page))
+            if (found || !parser.canParseText(page.text()))
                 return;
             found = true;
             if (dataType)
@@ -73,13 +77,18 @@ bool CKvHtmlInfoParser::ParseHtml(const std::wstring& path, int* dataType)
 bool CKvHtmlInfoParser::ParseHtml(const std::wstring& path, int* dataType, int* count)
 {
     CKvEventLockGuard guard(m_lock);
-    const PageCount page = isHtmlFileName(path) ? countPage(path) : PageCount{};
-    const bool found = page.dataType >= 0;
+    PageCount counted;
+    if (isHtmlFileName(path)) {
+        HtmlPage page;
+        page.load(wStringToMultiByte(path), MaxExportPageBytes);
+        counted = countPage(path, page);
+    }
+    const bool found = counted.dataType >= 0;
     if (found) {
         if (dataType)
-            *dataType = page.dataType;
+            *dataType = counted.dataType;
         if (count)
-            *count = page.items;
+            *count = counted.items;
     }
     writeDetailLog(L"ParseHtml Para: %ls, bRet = %d, eDataType = %d, Count = %d", path.c_str(), found ? 1 : 0,
                    dataType ? *dataType : -1, count ? *count : 0);

@@ -1,6 +1,7 @@
 #include "IOSInfoParser/KvNotesParser.h"
 
 #include "IOSInfoParser/HtmlDocument.h"
+#include "IOSInfoParser/HtmlPage.h"
 #include "LogClient.h"
 
 using namespace kvrecords::html;
@@ -145,17 +146,24 @@ std::string CKvNotesParser::getHtmlTail() const
 
 uint32_t CKvNotesParser::ParserNotes(const std::wstring& path, NoteMap& notes, TaskProgressBlock* progress)
 {
+    HtmlPage page;
+    page.load(wStringToMultiByte(path), MaxExportPageBytes);
+    return ParserNotes(path, page, notes, progress);
+}
+
+uint32_t CKvNotesParser::ParserNotes(const std::wstring& path, HtmlPage& page, NoteMap& notes,
+                                     TaskProgressBlock* progress)
+{
     CKvEventLockGuard guard(m_lock);
     m_progress = progress;
     uint32_t status = 0;
-    std::string page;
-    if (!readFileText(wStringToMultiByte(path), page, MaxExportPageBytes)) {
+    if (!page.loaded()) {
         status = NotesUnreadable;
     } else {
-        HtmlDocument document;
-        if (document.parse(page, HtmlDocument::Length::UpToZero) && titleContains(document.root(), sectionKeyword())
-            && namesProduct(page)) {
-            walkElements(document.root(), [&](const GumboNode* element) {
+        const GumboNode* root =
+            page.root(HtmlDocument::Length::UpToZero, [this] { return isTaskRunning(m_progress); });
+        if (root && titleContains(root, sectionKeyword()) && namesProduct(page.text())) {
+            walkElements(root, [&](const GumboNode* element) {
                 if (!isTaskRunning(m_progress))
                     return Walk::Stop;
                 if (isElement(element, GUMBO_TAG_DIV) && soleAttribute(element, "class")) {
@@ -187,9 +195,10 @@ uint32_t CKvNotesParser::ExportNotes(const std::wstring& folder, const std::wstr
     prepareExportFolder(folder, "notes.html");
     int rowsWritten = 0;
     const uint32_t status = writeRecordPage(
-        title, notes, {L"IOSInfoParser\\KvNotesParser", DT_Note, NotesHeadNotWritten, NotesStopped, NotesRowNotWritten,
-                             NotesTailNotWritten},
-        [&](const Notes_NoteRecord& note) { return noteRow(note, rowsWritten++); },
+        title, notes,
+        {L"IOSInfoParser\\KvNotesParser", DT_Note, NotesHeadNotWritten, NotesStopped, NotesRowNotWritten,
+         NotesTailNotWritten, NotesRowNotWritten},
+        [&](const Notes_NoteRecord& note) { return std::optional<std::string>(noteRow(note, rowsWritten++)); },
         [](const Notes_NoteRecord& note) { return note.title; });
     writeDetailLog(L"ExportNotes Para: %ls/notes.html, eRet = %d, mapNoteCount = %d", folder.c_str(),
                    static_cast<int>(status), static_cast<int>(notes.size()));

@@ -23,6 +23,10 @@ public:
     // Adds the notes of the page at path to notes (never emptied first).
     // 0, NotesUnreadable, or NotesNothingFound when notes is empty after.
     uint32_t ParserNotes(const std::wstring& path, NoteMap& notes, TaskProgressBlock* progress);
+    // The same for the page already read from path (one that could not be
+    // read is NotesUnreadable), parsing it only when it was not yet.
+    uint32_t ParserNotes(const std::wstring& path, kvrecords::html::HtmlPage& page, NoteMap& notes,
+                         TaskProgressBlock* progress);
 
     // Writes folder/notes.html (replacing an older page) with its Image
     // folder; title comes before "Notes" in the heading. 0 or the last

@@ -77,16 +77,27 @@ std::wstring intToWString(int value)
 bool readFileText(const std::string& path, std::string& text, std::size_t maxBytes)
 {
     text.clear();
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat st {};
-    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode))
+    return readOpenFile(UniqueFd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)).get(), text, maxBytes);
+}
+
+bool readFileBelow(int folder, const std::string& name, std::string& text, std::size_t maxBytes)
+{
+    text.clear();
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
         return false;
-    if (static_cast<std::size_t>(st.st_size) > maxBytes)
+    return readOpenFile(UniqueFd(::openat(folder, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC)).get(),
+                        text, maxBytes);
+}
+
+bool readOpenFile(int fd, std::string& text, std::size_t maxBytes)
+{
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > maxBytes)
         return false;
     // Read to the end: the file may have grown since fstat.
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(st.st_size));
-    if (!kvplatform::readToEnd(fd.get(), bytes, maxBytes))
+    if (!kvplatform::readToEnd(fd, bytes, maxBytes))
         return false;
     text = std::move(bytes);
     return true;

@@ -37,10 +37,17 @@ void replaceAll(std::wstring& text, const std::wstring& find, const std::wstring
 
 std::wstring intToWString(int value);
 
-// The whole file as bytes. False when it cannot be opened or read, or when
-// it is larger than maxBytes (text is then empty).
+// The whole file as bytes. Only a regular file is read, opened without
+// blocking (a FIFO or a device is refused before anything is read). False
+// when it cannot be opened or read, or when it is larger than maxBytes (text
+// is then empty).
 bool readFileText(const std::string& path, std::string& text,
                   std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
+// The same for the file name (no folders, never through a link) in the
+// open folder.
+bool readFileBelow(int folder, const std::string& name, std::string& text, std::size_t maxBytes);
+// The same for an open file (text is left as it was on failure).
+bool readOpenFile(int fd, std::string& text, std::size_t maxBytes);
 
 // Appends the bytes, creating the file when missing. False when it cannot be
 // opened or not every byte was written.

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPersistentModelIndex>
 #include <QPointer>
 
 #include <functional>
@@ -345,14 +346,18 @@ void CItemListView::mousePressEvent(QMouseEvent* event)
 
 bool CItemListView::confirmDelete(const QModelIndex& index, const CKvID& id)
 {
+    const QPersistentModelIndex target(index);
+    const QPointer<CItemListView> alive(this);
     TipWindow question(QObject::tr("Are you sure you want to delete the selected item(s)?"), QObject::tr("Yes"),
                        QObject::tr("No"), this);
-    if (question.exec() != 1)
+    // The question ran events: the view may have gone, or its row with a
+    // reload of the list.
+    if (question.exec() != 1 || !alive || !target.isValid())
         return false;
     auto* items = qobject_cast<CItemModel*>(model());
-    if (!items)
+    if (!items || target.model() != items)
         return false;
-    items->removeItem(index, id);
+    items->removeItem(target, id);
     updateHeaderCheck();
     if (typeOfId(id) != DT_Music)
         CUIController::instance()->refreshCategoryCount(id.toInt(), typeOfId(id), items->checkedCount(),

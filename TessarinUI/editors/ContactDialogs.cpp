@@ -4,6 +4,7 @@
 #include "editors/EditorButtons.h"
 #include "editors/RecordAccess.h"
 #include "core/files/DefaultDirDialog.h"
+#include "core/files/OutsideFile.h"
 #include "core/settings/ResourceFiles.h"
 #include "core/tasks/SyncExec.h"
 #include "core/text/DisplayText.h"
@@ -13,6 +14,8 @@
 #include "widgets/Edits.h"
 #include "widgets/IconButton.h"
 #include "widgets/SyncButton.h"
+
+#include "PictureLimits.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -46,12 +49,24 @@ CIconButton* makeIconButton(const QIcon& icon, QWidget* parent)
     return button;
 }
 
+// Largest picture file taken from the PC for a portrait.
+constexpr qint64 MaxPortraitFileBytes = 64 << 20;
+
+// Whether the reader's picture may be decoded: its size, from the header,
+// is known and within MaxDecodedPicturePixels.
+bool decodable(QImageReader& reader)
+{
+    const QSize size = reader.size();
+    return size.isValid() && size.width() > 0 && size.height() > 0
+        && static_cast<long long>(size.width()) * size.height() <= MaxDecodedPicturePixels;
+}
+
 // The picture read by reader, scaled to the portrait's width.
 QImage readScaled(QImageReader& reader)
 {
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() <= 0 || size.height() <= 0)
+    if (!decodable(reader))
         return QImage();
+    const QSize size = reader.size();
     const int height = static_cast<int>(size.height() * double(ContactDetailDialog::PortraitSize) / size.width());
     if (height <= 0)
         return QImage();
@@ -63,22 +78,43 @@ QImage readScaled(QImageReader& reader)
 
 QImage loadHeadPixImage(const QString& path)
 {
-    QImageReader byName(path);
-    QImage image = readScaled(byName);
+    QByteArray bytes;
+    if (!readOutsideFile(path, bytes, MaxPortraitFileBytes))
+        return QImage();
+    QBuffer byName(&bytes);
+    QImageReader named(&byName, QFileInfo(path).suffix().toLower().toUtf8());
+    QImage image = readScaled(named);
     if (image.isNull()) {
         // A file whose name does not tell its format: decided by its content.
-        QImageReader byContent(path);
-        byContent.setDecideFormatFromContent(true);
-        image = readScaled(byContent);
+        QBuffer byContent(&bytes);
+        QImageReader content(&byContent);
+        content.setDecideFormatFromContent(true);
+        image = readScaled(content);
     }
     return image;
 }
 
+QImage readStoredPortrait(const QByteArray& bytes)
+{
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    if (!decodable(reader))
+        return QImage();
+    reader.setScaledSize(QSize(ContactDetailDialog::PortraitSize, ContactDetailDialog::PortraitSize));
+    return reader.read();
+}
+
 ContactDetailDialog::ContactDetailDialog(const CKvID& contact, QWidget* page)
-    : CFakeDlg(contact, page), m_operation(contact), m_pictureWatcher(new QFutureWatcher<QImage>(this))
+    : CFakeDlg(contact, page)
+    , m_operation(contact)
+    , m_pictureWatcher(new QFutureWatcher<QImage>(this))
+    , m_storedPictureWatcher(new QFutureWatcher<QImage>(this))
 {
     setFixedWidth(360);
     buildWidgets();
+    connect(m_storedPictureWatcher, &QFutureWatcher<QImage>::finished, this, &ContactDetailDialog::storedPortraitRead);
     loadBaseInfo();
     loadInfoLists();
     canSave();
@@ -210,12 +246,15 @@ void ContactDetailDialog::showPortrait(const QPixmap& picture)
 void ContactDetailDialog::loadBaseInfo()
 {
     const ContactBaseInfo info = m_operation.getBaseInfo();
-    // Bytes that are no picture are kept as they are, but not shown.
+    // The stored picture is decoded off this thread; until then, and when it
+    // is no picture or too large, the default one shows. Its bytes are kept
+    // as they are.
     m_imageBytes = info.image;
-    QPixmap picture;
-    if (info.image.size() == 0 || !picture.loadFromData(info.image.data(), info.image.size()))
-        picture = defaultPortrait();
-    showPortrait(picture.scaled(m_portrait->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    showPortrait(defaultPortrait().scaled(m_portrait->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    if (info.image.size() > 0)
+        m_storedPictureWatcher->setFuture(QtConcurrent::run(
+            readStoredPortrait,
+            QByteArray(reinterpret_cast<const char*>(info.image.data()), static_cast<int>(info.image.size()))));
     m_firstName->setText(toQString(info.firstName));
     m_lastName->setText(toQString(info.lastName));
     m_company->setText(toQString(info.company));
@@ -304,14 +343,24 @@ void ContactDetailDialog::headPixScaleEnd()
             format = "png";
         if (image.save(&buffer, format.constData()) && !encoded.isEmpty()) {
             m_imageBytes = CKvID(encoded.constData(), static_cast<uint32_t>(encoded.size()));
+            m_portraitChanged = true;
             showPortrait(QPixmap::fromImage(image));
         }
     }
     canSave();
 }
 
+void ContactDetailDialog::storedPortraitRead()
+{
+    const QImage image = m_storedPictureWatcher->result();
+    // A picture chosen or removed meanwhile stays.
+    if (!image.isNull() && !m_portraitChanged)
+        showPortrait(QPixmap::fromImage(image));
+}
+
 void ContactDetailDialog::removeHeadPix()
 {
+    m_portraitChanged = true;
     showPortrait(defaultPortrait());
     m_imageBytes = CKvID();
 }

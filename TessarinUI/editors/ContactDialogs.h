@@ -24,8 +24,13 @@ class InfoWidgetLayout;
 class QLabel;
 
 // The picture at path scaled to the portrait's width of 72; a null image
-// when it cannot be read or has no size. Runs on a pool thread.
+// when it is no regular file of at most 64 MiB, cannot be decoded, has no
+// size or more than MaxDecodedPicturePixels. Runs on a pool thread.
 QImage loadHeadPixImage(const QString& path);
+// A contact's stored picture scaled to the portrait; a null image when it
+// cannot be decoded or has more than MaxDecodedPicturePixels, which is then
+// never decoded. Runs on a pool thread.
+QImage readStoredPortrait(const QByteArray& bytes);
 
 class ContactDetailDialog : public CFakeDlg
 {
@@ -47,6 +52,8 @@ public:
     CKvID imageBytes() const { return m_imageBytes; }
     // Set when a picture has been chosen and is being loaded.
     QFutureWatcher<QImage>* pictureWatcher() const { return m_pictureWatcher; }
+    // Running while the stored picture is being decoded.
+    QFutureWatcher<QImage>* storedPictureWatcher() const { return m_storedPictureWatcher; }
 
 public slots:
     void addPhoneNumber();
@@ -54,6 +61,7 @@ public slots:
     void removePhoneNumber();
     void removeEmailAddress();
     void headPixScaleEnd();
+    void storedPortraitRead();
     void selectHeadPix();
     void textChanged(const QString& text);
     void canSave();
@@ -85,6 +93,9 @@ private:
     std::list<CKvID> m_removedEmailIds;
     QString m_picturePath;
     QFutureWatcher<QImage>* m_pictureWatcher;
+    QFutureWatcher<QImage>* m_storedPictureWatcher;
+    // A picture was chosen or removed: the stored one no longer shows.
+    bool m_portraitChanged = false;
 
     ClickableQLabel* m_portrait = nullptr;
     CIconButton* m_editPortrait = nullptr;

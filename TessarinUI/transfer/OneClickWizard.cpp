@@ -359,9 +359,10 @@ void C1ClickPageWizard::doTransfer()
     CContentChanges::instance().announce(destination);
     if (!alive)
         return;
-    // The flow started again meanwhile (the last device left): its fresh
-    // prepare page stays; no result lands on it.
-    if (!progress || m_tab->indexOf(progress) == m_tab->count()) {
+    // The flow started again meanwhile (the last device left): the progress
+    // page is gone, or left the tab while its deletion waits for the event
+    // loop; the fresh prepare page stays and no result lands on it.
+    if (!progress || !m_tab->contains(progress)) {
         emit sigEanbleBack(true);
         return;
     }

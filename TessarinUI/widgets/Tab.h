@@ -24,6 +24,9 @@ public:
     int count() const { return pages.size(); }
     // The page's position, or count() when it is not a page of this stack.
     int indexOf(QWidget* page) const;
+    // Whether page is one of this stack's pages (a removed page is not, also
+    // while its deletion still waits).
+    bool contains(QWidget* page) const { return pages.contains(page); }
 
     // Out-of-range indexes are ignored; with emitSignal, currentChanged is
     // emitted even when the index was current already.

@@ -8,10 +8,11 @@
 //    of the same files onto a device; "cp -r" of the device's files against
 //    ExportItems of the same items. Each side's time includes flushing its
 //    own files to the disk (fdatasync of each file it wrote), nothing else
-//    the machine writes meanwhile. The two sides run next to each other in
-//    every round, in alternating order; the ratio of each round is cp's
-//    time over the library's (1: as fast as cp), given as min / median /
-//    max over the rounds with the machine's load before and after.
+//    the machine writes meanwhile. Each round runs both sides twice, cp
+//    first and then the library first; the paired ratio of a round is the
+//    geometric mean of cp's time over the library's in the two orders (1: as
+//    fast as cp), given as min / median / max over the rounds with the
+//    machine's load before and after.
 
 #include "DevBridge.h"
 #include "DevBridgeTestControl.h"
@@ -19,6 +20,7 @@
 #include "support/CopyBench.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -170,80 +172,92 @@ int main(int argc, char** argv)
         files.push_back(e.path().wstring());
     const double mb = bytes / 1048576.0;
     const std::string loadBefore = load();
-    std::printf("source: %zu files, %.0f MiB; %d rounds, the order of cp and the library alternating\n", files.size(),
-                mb, rounds);
+    std::printf("source: %zu files, %.0f MiB; %d rounds, each side twice per round: cp first, then the library first\n",
+                files.size(), mb, rounds);
 
     QuietSink sink;
     fs::create_directories(devices);
     devbridgetest::setDevicesRoot(devices.string());
     devbridgetest::setManualEvents(true);
     DevBridge_Init(&sink);
-    std::vector<double> cpIn, importTimes, cpOut, exportTimes;
+    int devicesMade = 0, foldersMade = 0;
     DevBridgeStatus worst = 0;
-    for (int round = 0; round < rounds; ++round) {
-        const int index = round + 1;
+    // A new name in the work folder for each run that writes there.
+    auto freshPath = [&](const char* stem) { return work / (stem + std::to_string(++foldersMade)); };
+    auto freshDevice = [&] {
+        const int index = ++devicesMade;
         const fs::path device = devices / ("phone" + std::to_string(index));
         fs::create_directories(device);
         std::ofstream(device / "device.ini")
             << "[Device]\nIndex=" << index << "\nDeviceName=Bench\n[State]\nConnected=1\n";
         devbridgetest::stepEvents();
-        auto timedImport = [&] {
-            settle(work);
-            const auto start = Clock::now();
-            worst |= DevBridge_ImportFiles(files, CKvID(index), CKvID(100 + index));
-            flushFiles(device);
-            importTimes.push_back(seconds(start));
-        };
-        auto timedExport = [&] {
-            const fs::path folder = work / ("export" + std::to_string(index));
-            fs::create_directories(folder);
-            settle(work);
-            const auto start = Clock::now();
-            worst |= DevBridge_ExportItems({CKvID(index) + CKvID(0), CKvID(index) + CKvID(6), CKvID(index) + CKvID(12)},
-                                           folder.wstring().c_str(), CKvID(200 + index));
-            flushFiles(folder);
-            exportTimes.push_back(seconds(start));
-        };
-        const fs::path cpInTarget = work / ("cp-in" + std::to_string(index));
-        const fs::path cpOutTarget = work / ("cp-out" + std::to_string(index));
-        if (round % 2 == 0) {
-            cpIn.push_back(runCp(source, cpInTarget));
-            timedImport();
-            cpOut.push_back(runCp(device, cpOutTarget));
-            timedExport();
-        } else {
-            timedImport();
-            cpIn.push_back(runCp(source, cpInTarget));
-            timedExport();
-            cpOut.push_back(runCp(device, cpOutTarget));
-        }
-        for (const fs::path& p : {cpInTarget, cpOutTarget, work / ("export" + std::to_string(index)), device})
-            fs::remove_all(p);
+        return index;
+    };
+    auto timedImport = [&](int index) {
+        settle(work);
+        const auto start = Clock::now();
+        worst |= DevBridge_ImportFiles(files, CKvID(index), CKvID(100 + index));
+        flushFiles(devices / ("phone" + std::to_string(index)));
+        return seconds(start);
+    };
+    auto timedExport = [&](int index) {
+        const fs::path folder = freshPath("export");
+        fs::create_directories(folder);
+        settle(work);
+        const auto start = Clock::now();
+        worst |= DevBridge_ExportItems({CKvID(index) + CKvID(0), CKvID(index) + CKvID(6), CKvID(index) + CKvID(12)},
+                                       folder.wstring().c_str(), CKvID(200 + index));
+        flushFiles(folder);
+        return seconds(start);
+    };
+    using Pair = std::array<double, 2>;
+    std::vector<Pair> cpIn, importTimes, cpOut, exportTimes;
+    for (int round = 0; round < rounds; ++round) {
+        const int first = freshDevice(), second = freshDevice();
+        int imports = 0;
+        const auto in = runBothOrders<double>(
+            {[&] { return runCp(source, freshPath("cp-in")); },
+             [&] { return timedImport(imports++ == 0 ? first : second); }});
+        const auto out = runBothOrders<double>({[&] { return runCp(devices / ("phone" + std::to_string(first)),
+                                                                   freshPath("cp-out")); },
+                                                [&] { return timedExport(first); }});
+        cpIn.push_back(in[0]);
+        importTimes.push_back(in[1]);
+        cpOut.push_back(out[0]);
+        exportTimes.push_back(out[1]);
+        for (const auto& e : fs::directory_iterator(work))
+            if (e.path() != source && e.path() != devices && e.path().filename() != "big-devices")
+                fs::remove_all(e.path());
+        for (int index : {first, second})
+            fs::remove_all(devices / ("phone" + std::to_string(index)));
         devbridgetest::stepEvents();
     }
     DevBridge_Uninit();
 
-    // The machine may be busy: each round compares runs made next to each other.
+    // The machine may be busy: each round compares runs made next to each other, in both orders.
     std::vector<double> importRatios, exportRatios;
-    std::printf("round  cp in   import  ratio   cp out  export  ratio\n");
+    std::printf("round  cp in, import | import, cp in | paired    cp out, export | export, cp out | paired\n");
     for (int r = 0; r < rounds; ++r) {
-        importRatios.push_back(cpIn[r] / importTimes[r]);
-        exportRatios.push_back(cpOut[r] / exportTimes[r]);
-        std::printf("%5d  %5.2fs  %5.2fs  %5.2f   %5.2fs  %5.2fs  %5.2f\n", r + 1, cpIn[r], importTimes[r],
-                    importRatios[r], cpOut[r], exportTimes[r], exportRatios[r]);
+        importRatios.push_back(pairedRatio(cpIn[r], importTimes[r]));
+        exportRatios.push_back(pairedRatio(cpOut[r], exportTimes[r]));
+        std::printf("%5d  %5.2fs %5.2fs | %5.2fs %5.2fs | %5.2f     %5.2fs %5.2fs | %5.2fs %5.2fs | %5.2f\n", r + 1,
+                    cpIn[r][0], importTimes[r][0], importTimes[r][1], cpIn[r][1], importRatios[r], cpOut[r][0],
+                    exportTimes[r][0], exportTimes[r][1], cpOut[r][1], exportRatios[r]);
     }
-    const auto spread = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        char text[64];
-        std::snprintf(text, sizeof text, "%.2f / %.2f / %.2f", v.front(), v[v.size() / 2], v.back());
-        return std::string(text);
+    const auto medianOf = [](const std::vector<Pair>& pairs) {
+        std::vector<double> all;
+        for (const Pair& p : pairs)
+            all.insert(all.end(), p.begin(), p.end());
+        return median(all);
     };
-    const double in = median(cpIn), imp = median(importTimes), out = median(cpOut), exp = median(exportTimes);
+    const double in = medianOf(cpIn), imp = medianOf(importTimes), out = medianOf(cpOut), exp = medianOf(exportTimes);
     std::printf("medians: cp in %.2f s (%.1f MiB/s), import %.2f s (%.1f MiB/s); cp out %.2f s (%.1f MiB/s), "
                 "export %.2f s (%.1f MiB/s)\n",
                 in, mb / in, imp, mb / imp, out, mb / out, exp, mb / exp);
-    std::printf("ImportFiles against cp -r, min / median / max of the rounds' ratios: %s\n", spread(importRatios).c_str());
-    std::printf("ExportItems against cp -r, min / median / max of the rounds' ratios: %s\n", spread(exportRatios).c_str());
+    std::printf("ImportFiles against cp -r, paired ratio (cp / library) min / median / max: %s\n",
+                spread(importRatios).c_str());
+    std::printf("ExportItems against cp -r, paired ratio (cp / library) min / median / max: %s\n",
+                spread(exportRatios).c_str());
     std::printf("load average before: %s, after: %s\n", loadBefore.c_str(), load().c_str());
     std::printf("statuses: 0x%x\n", worst);
     fs::remove_all(work);

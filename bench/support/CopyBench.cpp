@@ -102,4 +102,14 @@ std::string load()
     return text;
 }
 
+std::string spread(std::vector<double> values)
+{
+    if (values.empty())
+        return "-";
+    std::sort(values.begin(), values.end());
+    char text[96];
+    std::snprintf(text, sizeof text, "%.2f / %.2f / %.2f", values.front(), values[values.size() / 2], values.back());
+    return text;
+}
+
 } // namespace copybench

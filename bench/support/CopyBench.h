@@ -4,9 +4,13 @@
 // and the flushing that makes both sides of a comparison pay for writing
 // their own files to the disk, and only those.
 
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace copybench {
 
@@ -29,5 +33,28 @@ double runCp(const std::filesystem::path& from, const std::filesystem::path& to)
 
 // The machine's load averages over 1, 5 and 15 minutes.
 std::string load();
+
+// One round: the sides run twice, in the order given and in the reverse
+// order, so that no side always runs first (after a warm page cache, a
+// settled disk). Each side's results of the two runs.
+template <typename Result>
+std::vector<std::array<Result, 2>> runBothOrders(const std::vector<std::function<Result()>>& sides)
+{
+    std::vector<std::array<Result, 2>> results(sides.size());
+    for (std::size_t i = 0; i < sides.size(); ++i)
+        results[i][0] = sides[i]();
+    for (std::size_t i = sides.size(); i-- > 0;)
+        results[i][1] = sides[i]();
+    return results;
+}
+
+// The paired figure of a round: the geometric mean of the ratios a / b of its two runs.
+inline double pairedRatio(const std::array<double, 2>& a, const std::array<double, 2>& b)
+{
+    return std::sqrt((a[0] / b[0]) * (a[1] / b[1]));
+}
+
+// "min / median / max" of the values.
+std::string spread(std::vector<double> values);
 
 } // namespace copybench

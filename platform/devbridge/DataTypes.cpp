@@ -114,6 +114,14 @@ int memberType(int type)
     return type;
 }
 
+bool holdsMembersOf(int container, int member)
+{
+    if (itemKind(container) != ItemKind::Containers || !isValidType(member) || itemKind(member) != ItemKind::Media)
+        return false;
+    const bool visual = isPictureType(member) || isVideoType(member);
+    return container == DT_Album ? visual : !isPictureType(member);
+}
+
 int typeForExtension(std::string_view e)
 {
     if (e == "m4r")

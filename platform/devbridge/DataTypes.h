@@ -54,4 +54,8 @@ namespace devbridge {
 // Where the members of a container category live (playlists: songs;
 // albums: the photos); the type itself for other categories.
 int memberType(int type);
+// Whether an item of category member may be held by a container of the
+// container category: media of its own kinds only (albums: pictures and
+// videos; playlists: other media), never a container or a record.
+bool holdsMembersOf(int container, int member);
 } // namespace devbridge

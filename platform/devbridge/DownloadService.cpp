@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <cstdlib>
 #include <filesystem>
 
 #include <sys/stat.h>
@@ -22,7 +23,37 @@ namespace devbridge {
 namespace {
 constexpr const char* kHistoryFile = "download_history.ini";
 constexpr const char* kThumbnailFolder = "thumbnails";
-}
+
+// The folder of one device download inside its task's folder: the video
+// and its side files wait there until the video is on the device, then go
+// with the folder.
+class DeviceDownloadFolder
+{
+public:
+    DeviceDownloadFolder() = default;
+    DeviceDownloadFolder(const DeviceDownloadFolder&) = delete;
+    DeviceDownloadFolder& operator=(const DeviceDownloadFolder&) = delete;
+    ~DeviceDownloadFolder()
+    {
+        std::error_code ec;
+        if (!m_path.empty())
+            std::filesystem::remove_all(m_path, ec);
+    }
+
+    bool create(const std::string& parent)
+    {
+        std::string pattern = parent + "/.device-download-XXXXXX";
+        if (!::mkdtemp(pattern.data()))
+            return false;
+        m_path = pattern;
+        return true;
+    }
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+} // namespace
 
 DownloadService::DownloadService(OperationTable& operations, DeviceImport importToDevice)
     : m_operations(operations), m_importToDevice(std::move(importToDevice))
@@ -149,7 +180,14 @@ uint32_t DownloadService::run(int32_t taskId)
         }
     }
     std::string file;
-    const VideoDownloader::Outcome outcome = VideoDownloader::instance().run(task.url, task.folder, *op, file);
+    DeviceDownloadFolder deviceFolder;
+    VideoDownloader::Outcome outcome = VideoDownloader::Outcome::Failed;
+    if (task.deviceId <= 0)
+        outcome = VideoDownloader::instance().run(task.url, task.folder, *op, file);
+    else if (deviceFolder.create(toUtf8(task.folder)))
+        outcome = VideoDownloader::instance().run(task.url, fromUtf8(deviceFolder.path()), *op, file);
+    else
+        writeLog(L"DevBridge: download task %d has no folder in %ls", taskId, task.folder.c_str());
     if (outcome != VideoDownloader::Outcome::Done) {
         if (outcome == VideoDownloader::Outcome::Missing)
             writeLog(L"DevBridge: download task %d cannot run: the video download library is missing", taskId);
@@ -165,7 +203,7 @@ uint32_t DownloadService::run(int32_t taskId)
                : outcome == VideoDownloader::Outcome::Cancelled ? CodeCancelled
                                                                 : CodeReadFailed;
     }
-    // Made before a device import removes the download.
+    // Made before the download of a device task goes with its folder.
     recordFile(taskId, file, saveThumbnail(taskId, file));
     if (task.deviceId > 0) {
         // Onto the device: the import runs under the task's id, then the download goes.
@@ -176,8 +214,6 @@ uint32_t DownloadService::run(int32_t taskId)
             if (auto import = m_operations.find(taskId))
                 import->update([](TaskProgressRecord& r) { r.failed = r.failed ? r.failed : 1; });
         }
-        std::error_code ec;
-        std::filesystem::remove(file, ec);
         finishTask(taskId, status == 0 ? 3 : 2);
         return statusCode(status);
     }

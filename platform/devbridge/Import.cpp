@@ -127,10 +127,19 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
         if (itemKind(item.type) == ItemKind::Records) {
             std::string bytes;
             std::vector<RecordTree> trees;
-            if (ext == "html" || ext == "htm")
-                trees = readRecordPage(item.type, item.pcPath);
-            else if (readWholeFile(item.pcPath, bytes, 64 << 20))
+            if (ext == "html" || ext == "htm") {
+                Operation::StopBlock stop(*op);
+                trees = readRecordPage(item.type, item.pcPath, stop.get());
+            } else if (readWholeFile(item.pcPath, bytes, 64 << 20)) {
                 trees = importRecords(item.type, toUtf8(item.name), bytes);
+            }
+            // A file's records are kept whole or not at all: a cancel, a
+            // pause or an unplug up to here keeps nothing of it.
+            if (run.stopReason(devices) || !run.advance(item.size, devices)) {
+                const uint32_t stop = run.stopReason(devices);
+                run.failRest(items, i, stop ? stop : uint32_t(CodeCancelled));
+                break;
+            }
             if (trees.empty()) {
                 writeLog(L"DevBridge: %ls holds no records the category takes", item.name.c_str());
                 run.fail(item, CodeUnsupported);
@@ -143,7 +152,6 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
             }
             saver.changed(category);
             run.arrived(item);
-            run.advance(item.size, devices); // a cancel meanwhile stops the rest at the next item
             continue;
         }
         // What goes onto the device: the file, or its conversion to MP4.

@@ -3,6 +3,7 @@
 #include "Counts.h"
 #include "WideText.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace devbridge {
@@ -29,11 +30,26 @@ void Operation::addDone(int64_t bytes)
     m_record.done = addClamped(m_record.done, bytes);
 }
 
+Operation::StopBlock::StopBlock(Operation& op) : m_op(op)
+{
+    std::lock_guard lock(m_op.m_mutex);
+    m_block.setRunning(!m_op.m_cancelled);
+    m_op.m_stopBlocks.push_back(&m_block);
+}
+
+Operation::StopBlock::~StopBlock()
+{
+    std::lock_guard lock(m_op.m_mutex);
+    m_op.m_stopBlocks.erase(std::find(m_op.m_stopBlocks.begin(), m_op.m_stopBlocks.end(), &m_block));
+}
+
 void Operation::cancel()
 {
     {
         std::lock_guard lock(m_mutex);
         m_cancelled = true;
+        for (TaskProgressBlock* block : m_stopBlocks)
+            block->setRunning(false);
     }
     m_wake.notify_all();
 }

@@ -13,12 +13,30 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace devbridge {
 
 class Operation
 {
 public:
+    // A progress block whose running flag follows the operation while the
+    // block lives: set, and cleared by a cancel (made before or after),
+    // for work that stops through a progress block.
+    class StopBlock
+    {
+    public:
+        explicit StopBlock(Operation& op);
+        ~StopBlock();
+        StopBlock(const StopBlock&) = delete;
+        StopBlock& operator=(const StopBlock&) = delete;
+        TaskProgressBlock* get() { return &m_block; }
+
+    private:
+        Operation& m_op;
+        TaskProgressBlock m_block;
+    };
+
     explicit Operation(int32_t id) : m_id(id) { m_record.reset(); }
 
     int32_t id() const { return m_id; }
@@ -53,6 +71,7 @@ private:
     TaskProgressRecord m_record{};
     OperationResult m_result;
     std::atomic<bool> m_cancelled{false};
+    std::vector<TaskProgressBlock*> m_stopBlocks; // guarded by m_mutex
 };
 
 class OperationTable

@@ -10,9 +10,14 @@
 #include "IOSInfoParser/KvHtmlInfoParser.h"
 #include "IOSInfoParser/KvNotesParser.h"
 
+#include "LogClient.h"
+
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <strings.h>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace devbridge {
 
@@ -131,15 +136,20 @@ void setRowLabel(Record& row, const std::wstring& label)
     setText(row, "LABEL", label);
 }
 
-std::vector<uint8_t> pictureOf(Device& device, const Record& contact)
+// The contact's picture as the device keeps it; 0 or the code of a
+// picture file that cannot be read.
+uint32_t pictureOf(Device& device, const Record& contact, std::vector<uint8_t>& picture)
 {
     const Value* image = contact.find(*keys::find("IMAGE"));
     std::string bytes;
-    if (image && image->kind == ValueKind::File)
-        readPayload(device, DT_Contact, image->text, bytes);
-    else if (image && image->kind == ValueKind::Bytes)
+    if (image && image->kind == ValueKind::File) {
+        if (uint32_t code = readPayload(device, DT_Contact, image->text, bytes))
+            return code;
+    } else if (image && image->kind == ValueKind::Bytes) {
         bytes = image->text;
-    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    }
+    picture.assign(bytes.begin(), bytes.end());
+    return 0;
 }
 
 template <typename Detail>
@@ -160,14 +170,18 @@ void addLabelledValue(RecordMap<Detail>& map, const Record& row, const Contacts_
     insertRecord(map, detail);
 }
 
-void addContact(ContactMaps& maps, Device& device, const RecordTree& tree)
+// Adds the contact of the tree to maps; 0, or the code of a picture that
+// cannot be read (the contact is then left out). Its uid goes to uid.
+uint32_t addContact(ContactMaps& maps, Device& device, const RecordTree& tree, CKvID& uid)
 {
     Contacts_ContactRecord contact;
     contact.setIdTextFromUid();
     for (const auto& text : ContactTexts)
         contact.*text.member = textOf(tree.record, text.key);
     contact.birthday = dateOfStored(textOf(tree.record, "BIRTHDAY"));
-    contact.photo = pictureOf(device, tree.record);
+    if (uint32_t code = pictureOf(device, tree.record, contact.photo))
+        return code;
+    uid = contact.uid;
     insertRecord(maps.contacts, contact);
     for (const RecordTree& child : tree.children) {
         const Record& row = child.record;
@@ -192,6 +206,7 @@ void addContact(ContactMaps& maps, Device& device, const RecordTree& tree)
             insertRecord(maps.dates, date);
         }
     }
+    return 0;
 }
 
 RecordTree rowTree(const char* kind, const std::wstring& label)
@@ -202,21 +217,34 @@ RecordTree rowTree(const char* kind, const std::wstring& label)
     return row;
 }
 
-template <typename Detail>
-void addLabelledRows(RecordTree& tree, const char* kind, const RecordMap<Detail>& map, const std::wstring& ownerId)
+// The detail records of one kind as the rows of their contacts' trees,
+// each record once: the trees by the id text of their contact.
+template <typename Detail, typename Fill>
+void addRows(std::unordered_map<std::wstring, RecordTree*>& trees, const char* kind, const RecordMap<Detail>& map,
+             Fill&& fill)
 {
     for (const auto& [uid, detail] : map) {
-        if (detail.parentId() != ownerId)
+        const auto owner = trees.find(detail.parentId());
+        if (owner == trees.end())
             continue;
         RecordTree row = rowTree(kind, detail.label);
-        setText(row.record, "VALUE", detail.value);
-        tree.children.push_back(std::move(row));
+        fill(row.record, detail);
+        owner->second->children.push_back(std::move(row));
     }
 }
 
+template <typename Detail>
+void addLabelledRows(std::unordered_map<std::wstring, RecordTree*>& trees, const char* kind,
+                     const RecordMap<Detail>& map)
+{
+    addRows(trees, kind, map, [](Record& row, const Detail& detail) { setText(row, "VALUE", detail.value); });
+}
+
+// The contacts of a page as trees, in page order, each with its rows.
 std::vector<RecordTree> contactTrees(const ContactMaps& maps)
 {
     std::vector<RecordTree> trees;
+    trees.reserve(maps.contacts.size());
     for (const auto& [uid, contact] : maps.contacts) {
         RecordTree tree;
         for (const auto& text : ContactTexts)
@@ -225,29 +253,24 @@ std::vector<RecordTree> contactTrees(const ContactMaps& maps)
         if (!contact.photo.empty())
             tree.record.set(*keys::find("IMAGE"),
                             Value{ValueKind::Bytes, 0, std::string(contact.photo.begin(), contact.photo.end())});
-        const std::wstring& id = contact.idText;
-        addLabelledRows(tree, "PHONE_NUMBER", maps.phoneNumbers, id);
-        addLabelledRows(tree, "EMAIL_ADDRESS", maps.emailAddresses, id);
-        for (const auto& [addressUid, address] : maps.streetAddresses) {
-            if (address.parentId() != id)
-                continue;
-            RecordTree row = rowTree("STREET_ADDRESS", address.label);
-            for (const auto& part : AddressParts)
-                setText(row.record, part.key, address.*part.member);
-            tree.children.push_back(std::move(row));
-        }
-        addLabelledRows(tree, "INSTANT_MESSAGE", maps.instantMessages, id);
-        addLabelledRows(tree, "URL", maps.urls, id);
-        addLabelledRows(tree, "RELATED_NAME", maps.relatedNames, id);
-        for (const auto& [dateUid, date] : maps.dates) {
-            if (date.parentId() != id)
-                continue;
-            RecordTree row = rowTree("DATE", date.label);
-            setText(row.record, "VALUE", storedDate(date.date));
-            tree.children.push_back(std::move(row));
-        }
         trees.push_back(std::move(tree));
     }
+    // The rows of one kind after another, as the device lists them.
+    std::unordered_map<std::wstring, RecordTree*> byId;
+    std::size_t i = 0;
+    for (const auto& [uid, contact] : maps.contacts)
+        byId.emplace(contact.idText, &trees[i++]);
+    addLabelledRows(byId, "PHONE_NUMBER", maps.phoneNumbers);
+    addLabelledRows(byId, "EMAIL_ADDRESS", maps.emailAddresses);
+    addRows(byId, "STREET_ADDRESS", maps.streetAddresses, [](Record& row, const Contacts_StreetAddressRecord& address) {
+        for (const auto& part : AddressParts)
+            setText(row, part.key, address.*part.member);
+    });
+    addLabelledRows(byId, "INSTANT_MESSAGE", maps.instantMessages);
+    addLabelledRows(byId, "URL", maps.urls);
+    addLabelledRows(byId, "RELATED_NAME", maps.relatedNames);
+    addRows(byId, "DATE", maps.dates,
+            [](Record& row, const Contacts_DateRecord& date) { setText(row, "VALUE", storedDate(date.date)); });
     return trees;
 }
 
@@ -280,32 +303,47 @@ std::vector<RecordTree> noteTrees(const NoteMap& notes)
 
 // --- bookmarks
 
-// The folders and bookmarks of a tree; parentId names the folder around it.
-void addBookmarks(const RecordTree& tree, const std::wstring& parentId, BookmarkFolderMap& folders,
-                  BookmarkMap& bookmarks)
+// Adds the folders and bookmarks of a device tree (a folder with what it
+// holds, or a bookmark) at the top of the page, in the order of the tree;
+// the uid of each record made goes to made.
+void addBookmarks(const RecordTree& top, BookmarkFolderMap& folders, BookmarkMap& bookmarks, std::vector<CKvID>& made)
 {
-    if (tree.record.container) {
-        Bookmarks_FolderRecord folder;
-        folder.setIdTextFromUid();
-        folder.name = textOf(tree.record, "A_NAME");
-        if (!parentId.empty())
-            folder.parents.push_back(parentId);
-        insertRecord(folders, folder);
-        for (const RecordTree& child : tree.children)
-            addBookmarks(child, folder.idText, folders, bookmarks);
-        return;
+    struct Pending
+    {
+        const RecordTree* tree;
+        std::wstring parentId;
+    };
+    std::vector<Pending> pending{{&top, std::wstring()}};
+    while (!pending.empty()) {
+        const Pending next = std::move(pending.back());
+        pending.pop_back();
+        const Record& record = next.tree->record;
+        if (record.container) {
+            Bookmarks_FolderRecord folder;
+            folder.setIdTextFromUid();
+            folder.name = textOf(record, "A_NAME");
+            if (!next.parentId.empty())
+                folder.parents.push_back(next.parentId);
+            made.push_back(folder.uid);
+            insertRecord(folders, folder);
+            for (auto child = next.tree->children.rbegin(); child != next.tree->children.rend(); ++child)
+                pending.push_back({&*child, folder.idText});
+            continue;
+        }
+        Bookmarks_BookmarkRecord bookmark;
+        bookmark.setIdTextFromUid();
+        bookmark.title = textOf(record, "A_NAME");
+        bookmark.url = textOf(record, "URL");
+        if (!next.parentId.empty())
+            bookmark.parents.push_back(next.parentId);
+        made.push_back(bookmark.uid);
+        insertRecord(bookmarks, bookmark);
     }
-    Bookmarks_BookmarkRecord bookmark;
-    bookmark.setIdTextFromUid();
-    bookmark.title = textOf(tree.record, "A_NAME");
-    bookmark.url = textOf(tree.record, "URL");
-    if (!parentId.empty())
-        bookmark.parents.push_back(parentId);
-    insertRecord(bookmarks, bookmark);
 }
 
 // The page's entries as trees, each folder holding its entries in page
-// order (the order in which the reader made the records).
+// order (the order in which the reader made the records). Built without
+// recursion; each folder is entered once.
 std::vector<RecordTree> bookmarkTrees(const BookmarkFolderMap& folders, const BookmarkMap& bookmarks)
 {
     struct Entry
@@ -313,38 +351,55 @@ std::vector<RecordTree> bookmarkTrees(const BookmarkFolderMap& folders, const Bo
         const Bookmarks_FolderRecord* folder;
         const Bookmarks_BookmarkRecord* bookmark;
     };
-    std::map<std::wstring, std::map<CKvID, Entry>> entriesOf; // parent id -> entries by uid
-    std::map<std::wstring, bool> isFolder;
+    std::unordered_map<std::wstring, std::map<CKvID, Entry>> entriesOf; // parent id -> entries by uid
+    std::unordered_set<std::wstring> folderIds;
     for (const auto& [uid, folder] : folders)
-        isFolder[folder.idText] = true;
+        folderIds.insert(folder.idText);
     auto parentOf = [&](const iChildRecordNode& record) {
-        return isFolder.count(record.parentId()) ? record.parentId() : std::wstring();
+        return folderIds.count(record.parentId()) ? record.parentId() : std::wstring();
     };
     for (const auto& [uid, folder] : folders)
         entriesOf[parentOf(folder)].emplace(uid, Entry{&folder, nullptr});
     for (const auto& [uid, bookmark] : bookmarks)
         entriesOf[parentOf(bookmark)].emplace(uid, Entry{nullptr, &bookmark});
 
-    // The reader gives every folder a parent made before it, so the
-    // entries form a tree.
-    std::function<std::vector<RecordTree>(const std::wstring&)> treesUnder = [&](const std::wstring& parent) {
-        std::vector<RecordTree> trees;
-        for (const auto& [uid, entry] : entriesOf[parent]) {
-            RecordTree tree;
-            if (entry.folder) {
-                tree.record.container = true;
-                setText(tree.record, "A_NAME", entry.folder->name);
-                if (entry.folder->idText != parent)
-                    tree.children = treesUnder(entry.folder->idText);
-            } else {
-                setText(tree.record, "A_NAME", entry.bookmark->title);
-                setText(tree.record, "URL", entry.bookmark->url);
-            }
-            trees.push_back(std::move(tree));
-        }
-        return trees;
+    RecordTree top;
+    struct Frame
+    {
+        RecordTree* tree;
+        const std::map<CKvID, Entry>* entries;
+        std::map<CKvID, Entry>::const_iterator next;
     };
-    return treesUnder(std::wstring());
+    std::vector<Frame> stack;
+    std::unordered_set<std::wstring> entered;
+    const auto enter = [&](RecordTree* tree, const std::wstring& id) {
+        const auto entries = entriesOf.find(id);
+        if (entries != entriesOf.end() && entered.insert(id).second)
+            stack.push_back({tree, &entries->second, entries->second.begin()});
+    };
+    enter(&top, std::wstring());
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        if (frame.next == frame.entries->end()) {
+            stack.pop_back();
+            continue;
+        }
+        const Entry entry = (frame.next++)->second;
+        RecordTree tree;
+        if (entry.folder) {
+            tree.record.container = true;
+            setText(tree.record, "A_NAME", entry.folder->name);
+        } else {
+            setText(tree.record, "A_NAME", entry.bookmark->title);
+            setText(tree.record, "URL", entry.bookmark->url);
+        }
+        frame.tree->children.push_back(std::move(tree));
+        // The frames below stay put: a tree's children grow only while its
+        // frame is on top.
+        if (entry.folder)
+            enter(&frame.tree->children.back(), entry.folder->idText);
+    }
+    return std::move(top.children);
 }
 
 } // namespace
@@ -361,49 +416,93 @@ int pageRecordType(const std::string& path)
     return type;
 }
 
+namespace {
+
+// A library code for a page writer's status.
+uint32_t codeOfPageStatus(uint32_t status)
+{
+    return (status & 0xFFFF) == ExportStopped ? uint32_t(CodeCancelled) : uint32_t(CodeWriteFailed);
+}
+
+} // namespace
+
 uint32_t writeRecordPage(int type, const std::vector<PageRecord>& records, const std::string& folder,
-                         const std::wstring& title)
+                         const std::wstring& title, TaskProgressBlock* progress, std::vector<uint32_t>& recordCodes)
 {
     const std::wstring wideFolder = fromUtf8(folder);
+    recordCodes.assign(records.size(), 0);
+    // The page's records by uid: the index of the record they came from.
+    std::map<CKvID, std::size_t> sourceOf;
+    std::unique_ptr<CKvIOSInfoParser> writer;
     uint32_t status = CodeUnsupported;
     if (type == DT_Contact) {
         ContactMaps maps;
-        for (const PageRecord& record : records)
-            addContact(maps, *record.device, *record.tree);
-        status = CKvContactsParser().ExportContacts(wideFolder, title, maps, nullptr);
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            CKvID uid;
+            recordCodes[i] = addContact(maps, *records[i].device, *records[i].tree, uid);
+            if (recordCodes[i])
+                writeLog(L"DevBridge: the picture of contact %ls cannot be read; the contact is not exported",
+                         fromUtf8(records[i].tree->record.text(*keys::find("FIRST_NAME"))).c_str());
+            else
+                sourceOf.emplace(uid, i);
+        }
+        auto contacts = std::make_unique<CKvContactsParser>();
+        status = contacts->ExportContacts(wideFolder, title, maps, progress);
+        writer = std::move(contacts);
     } else if (type == DT_Note) {
         NoteMap notes;
-        for (const PageRecord& record : records)
-            insertRecord(notes, noteOf(record.tree->record));
-        status = CKvNotesParser().ExportNotes(wideFolder, title, notes, nullptr);
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            const Notes_NoteRecord note = noteOf(records[i].tree->record);
+            sourceOf.emplace(note.uid, i);
+            insertRecord(notes, note);
+        }
+        auto writerOfNotes = std::make_unique<CKvNotesParser>();
+        status = writerOfNotes->ExportNotes(wideFolder, title, notes, progress);
+        writer = std::move(writerOfNotes);
     } else if (type == DT_SafariBookmark) {
         BookmarkFolderMap folders;
         BookmarkMap bookmarks;
-        for (const PageRecord& record : records)
-            addBookmarks(*record.tree, std::wstring(), folders, bookmarks);
-        status = CKvBookmarkParser().ExportBookmark(wideFolder, title, folders, bookmarks, nullptr);
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            std::vector<CKvID> made;
+            addBookmarks(*records[i].tree, folders, bookmarks, made);
+            for (const CKvID& uid : made)
+                sourceOf.emplace(uid, i);
+        }
+        auto writerOfBookmarks = std::make_unique<CKvBookmarkParser>();
+        status = writerOfBookmarks->ExportBookmark(wideFolder, title, folders, bookmarks, progress);
+        writer = std::move(writerOfBookmarks);
     }
-    return status == 0 ? 0u : uint32_t(CodeWriteFailed);
+    if (!writer) {
+        recordCodes.assign(records.size(), status);
+        return status;
+    }
+    for (const CKvIOSInfoParser::FailedRecord& failed : writer->failedRecords())
+        if (const auto source = sourceOf.find(failed.uid); source != sourceOf.end() && !recordCodes[source->second])
+            recordCodes[source->second] = codeOfPageStatus(failed.status);
+    for (uint32_t code : recordCodes)
+        if (code)
+            return code;
+    return status == 0 ? 0u : codeOfPageStatus(status);
 }
 
-std::vector<RecordTree> readRecordPage(int type, const std::string& path)
+std::vector<RecordTree> readRecordPage(int type, const std::string& path, TaskProgressBlock* progress)
 {
     const std::wstring widePath = fromUtf8(path);
     if (type == DT_Contact) {
         ContactMaps maps;
-        CKvContactsParser().ParserContacts(widePath, maps, nullptr);
-        return contactTrees(maps);
+        CKvContactsParser().ParserContacts(widePath, maps, progress);
+        return isTaskRunning(progress) ? contactTrees(maps) : std::vector<RecordTree>();
     }
     if (type == DT_Note) {
         NoteMap notes;
-        CKvNotesParser().ParserNotes(widePath, notes, nullptr);
-        return noteTrees(notes);
+        CKvNotesParser().ParserNotes(widePath, notes, progress);
+        return isTaskRunning(progress) ? noteTrees(notes) : std::vector<RecordTree>();
     }
     if (type == DT_SafariBookmark) {
         BookmarkFolderMap folders;
         BookmarkMap bookmarks;
-        CKvBookmarkParser().ParserBookmark(widePath, folders, bookmarks, nullptr);
-        return bookmarkTrees(folders, bookmarks);
+        CKvBookmarkParser().ParserBookmark(widePath, folders, bookmarks, progress);
+        return isTaskRunning(progress) ? bookmarkTrees(folders, bookmarks) : std::vector<RecordTree>();
     }
     return {};
 }

@@ -14,6 +14,7 @@
 
 #include "Device.h"
 #include "RecordFiles.h"
+#include "TaskProgress.h"
 
 #include <string>
 #include <vector>
@@ -36,12 +37,17 @@ struct PageRecord
 
 // Writes the records of category type as its page into folder, replacing
 // an older page; title comes before the kind in the page's heading.
-// 0, or the code of the failure.
+// progress (may be null) stops the writing once its running flag is
+// cleared. recordCodes receives, for each record, 0 when the page holds it,
+// else the code of its failure: a contact's picture that cannot be read on
+// the device or written beside the page, or the page not written or
+// stopped (CodeCancelled). 0, or the first of those codes.
 uint32_t writeRecordPage(int type, const std::vector<PageRecord>& records, const std::string& folder,
-                         const std::wstring& title);
+                         const std::wstring& title, TaskProgressBlock* progress, std::vector<uint32_t>& recordCodes);
 
 // The records of the page at path for category type, pictures included;
-// empty when the page holds none of them.
-std::vector<RecordTree> readRecordPage(int type, const std::string& path);
+// empty when the page holds none of them, or when progress (may be null)
+// stopped the reading.
+std::vector<RecordTree> readRecordPage(int type, const std::string& path, TaskProgressBlock* progress);
 
 } // namespace devbridge

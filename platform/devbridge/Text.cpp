@@ -4,27 +4,95 @@
 
 namespace devbridge {
 
+namespace {
+
+constexpr std::size_t MaxNameBytes = 200;
+// Longest text after the last dot that counts as an extension.
+constexpr std::size_t MaxExtensionBytes = 16;
+
+// Characters that show nothing or turn the text around them: bidi marks,
+// embeddings, overrides and isolates, zero-width spaces and joiners, the
+// soft hyphen, word joiners, invisible operators, the byte order mark and
+// tag characters. A file name made of them would read other than it is.
+bool isInvisible(char32_t c)
+{
+    return c == 0x00AD || c == 0x061C || c == 0x180E || (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E)
+        || (c >= 0x2060 && c <= 0x2064) || (c >= 0x2066 && c <= 0x206F) || c == 0xFEFF
+        || (c >= 0xFFF9 && c <= 0xFFFB) || (c >= 0xE0000 && c <= 0xE007F);
+}
+
+// The code point of the UTF-8 sequence at text[at] and its length; length
+// 0 for a byte that starts no valid sequence.
+char32_t decodeAt(std::string_view text, std::size_t at, std::size_t& length)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    length = 0;
+    if (lead < 0x80) {
+        length = 1;
+        return lead;
+    }
+    const std::size_t size = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
+    if (size == 0 || at + size > text.size())
+        return 0;
+    char32_t c = lead & (0x7F >> size);
+    for (std::size_t i = 1; i < size; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80)
+            return 0;
+        c = (c << 6) | (byte(at + i) & 0x3F);
+    }
+    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < least[size] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return 0;
+    length = size;
+    return c;
+}
+
+// text cut to at most bytes, at a character's start.
+std::string_view cutAtCharacter(std::string_view text, std::size_t bytes)
+{
+    if (text.size() <= bytes)
+        return text;
+    while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80)
+        --bytes;
+    return text.substr(0, bytes);
+}
+
+} // namespace
+
 std::string safeFileName(std::string_view name)
 {
     std::string out;
-    for (char ch : name) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x20 || ch == '/' || ch == '\\' || ch == ':' || ch == '*' || ch == '?' || ch == '"' || ch == '<'
-            || ch == '>' || ch == '|')
+    for (std::size_t at = 0; at < name.size();) {
+        std::size_t length = 0;
+        const char32_t c = decodeAt(name, at, length);
+        if (length == 0) {
+            out.push_back('_'); // a byte of no character
+            ++at;
+            continue;
+        }
+        const std::string_view character = name.substr(at, length);
+        at += length;
+        if (isInvisible(c))
+            continue;
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?'
+            || c == '"' || c == '<' || c == '>' || c == '|')
             out.push_back('_');
         else
-            out.push_back(ch);
+            out += character;
     }
     while (!out.empty() && (out.back() == ' ' || out.back() == '.'))
         out.pop_back();
     while (!out.empty() && out.front() == '.')
         out.erase(out.begin());
-    if (out.size() > 200) {
-        out.resize(200);
-        while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80)
-            out.pop_back();
-        if (!out.empty() && static_cast<unsigned char>(out.back()) >= 0xC0)
-            out.pop_back();
+    if (out.size() > MaxNameBytes) {
+        // The stem is cut; the extension stays.
+        const std::size_t dot = out.rfind('.');
+        const std::size_t extension = dot == std::string::npos ? 0 : out.size() - dot;
+        if (dot != std::string::npos && dot > 0 && extension <= MaxExtensionBytes + 1)
+            out = std::string(cutAtCharacter(out, MaxNameBytes - extension)) + out.substr(dot);
+        else
+            out = std::string(cutAtCharacter(out, MaxNameBytes));
     }
     return out.empty() ? std::string("item") : out;
 }

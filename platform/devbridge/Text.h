@@ -13,8 +13,9 @@ using widetext::toUtf8;
 using widetext::fromUtf8;
 
 // A file name made safe to create inside one folder: no separators, no
-// control characters, not "." or "..", at most 200 bytes; "item" when
-// nothing usable is left.
+// control characters, no characters that show nothing or turn the text
+// around (bidi controls, zero-width characters), not "." or "..", at most
+// 200 bytes with the extension kept; "item" when nothing usable is left.
 std::string safeFileName(std::string_view name);
 
 // True for a relative path that stays below its base ("a/b.jpg"; not "/x",

@@ -1,6 +1,7 @@
 #include "Thumbnails.h"
 
 #include "DataTypes.h"
+#include "PictureLimits.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -22,7 +23,7 @@ std::string makeThumbnail(int fd, const std::string& extension)
     // The size comes from the header; a picture whose size is unknown or too
     // large is not decoded at all.
     const QSize size = reader.size();
-    if (!size.isValid() || static_cast<long long>(size.width()) * size.height() > kMaxThumbnailSourcePixels)
+    if (!size.isValid() || static_cast<long long>(size.width()) * size.height() > MaxDecodedPicturePixels)
         return {};
     if (size.width() > 160 || size.height() > 160)
         reader.setScaledSize(size.scaled(160, 160, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));

@@ -49,12 +49,13 @@ RecordTree treeOf(const Category& category, const Record& record)
     return tree;
 }
 
-// A media item of a container entry ("type/key"), copied out.
-bool memberOf(Device& device, const std::string& ref, SourceItem& item)
+// A media item of a container entry ("type/key") of the container
+// category, copied out: only an item of the kinds the container holds.
+bool memberOf(Device& device, int containerType, const std::string& ref, SourceItem& item)
 {
     int type = -1;
     int32_t key = 0;
-    if (!parseRef(ref, type, key))
+    if (!parseRef(ref, type, key) || !holdsMembersOf(containerType, type))
         return false;
     auto category = device.category(type);
     if (!category || prepareForReading(*category))
@@ -283,8 +284,12 @@ void expandSources(Bridge& bridge, const std::list<CKvID>& ids, std::vector<Sour
                 }
                 for (const std::string& ref : refs) {
                     SourceItem member;
-                    if (!memberOf(*target.device, ref, member))
+                    if (!memberOf(*target.device, type, ref, member)) {
+                        writeLog(L"DevBridge: %ls category %d: entry \"%ls\" of container %d names no item it may "
+                                 L"hold; it is skipped",
+                                 fromUtf8(target.device->key()).c_str(), type, fromUtf8(ref).c_str(), r.key);
                         continue;
+                    }
                     if (r.container)
                         member.containers.push_back({type, r.key, r.text(keys::aName())});
                     expanded.push_back(std::move(member));

@@ -4,26 +4,7 @@
 #include "SiblingLibrary.h"
 #include "Text.h"
 
-#include <filesystem>
-#include <set>
-
-namespace fs = std::filesystem;
-
 namespace devbridge {
-
-namespace {
-
-std::set<fs::path> filesIn(const fs::path& folder)
-{
-    std::set<fs::path> out;
-    std::error_code ec;
-    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
-        if (it->is_regular_file(ec))
-            out.insert(it->path());
-    return out;
-}
-
-} // namespace
 
 VideoDownloader& VideoDownloader::instance()
 {
@@ -63,8 +44,6 @@ VideoDownloader::Outcome VideoDownloader::run(const std::wstring& url, const std
     while (!turn.try_lock())
         if (op.sleepUnlessCancelled(50))
             return Outcome::Cancelled;
-    const fs::path target(toUtf8(folder));
-    const std::set<fs::path> before = filesIn(target);
     TaskProgressBlock block;
     CKvClipFetchPara para;
     para.url = url;
@@ -88,9 +67,7 @@ VideoDownloader::Outcome VideoDownloader::run(const std::wstring& url, const std
     if (result.state != ToolRunDone)
         return Outcome::Failed;
     op.update([](TaskProgressRecord& r) { r.done = 100; });
-    for (const fs::path& p : filesIn(target))
-        if (!before.count(p))
-            file = p.string();
+    file = toUtf8(result.file);
     return file.empty() ? Outcome::Failed : Outcome::Done;
 }
 

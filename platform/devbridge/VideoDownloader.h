@@ -24,7 +24,7 @@ public:
 
     // Downloads url into folder, waiting for its turn; op receives the
     // progress (phase downloading, percent) and may cancel. file receives
-    // the path of the downloaded file.
+    // the path of the downloaded video, as the download library names it.
     Outcome run(const std::wstring& url, const std::wstring& folder, Operation& op, std::string& file);
 
 private:

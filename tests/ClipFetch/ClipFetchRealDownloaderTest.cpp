@@ -46,6 +46,9 @@ private:
     int m_port = 0;
 };
 
+// Into folders of any name ("%" included, which the downloader's name
+// template would otherwise read), and twice into one folder, where the
+// second download takes the next free name.
 TEST(ClipFetchRealDownloader, DownloadsAServedVideoByteForByte)
 {
     if (findDownloader().empty())
@@ -55,22 +58,39 @@ TEST(ClipFetchRealDownloader, DownloadsAServedVideoByteForByte)
     LocalWebServer server(served);
     ASSERT_NE(server.port(), 0);
 
-    fs::path outDir = testsupport::makeTempDir("videos");
-    TaskProgressBlock block;
-    CKvClipFetchPara para;
-    para.url = widetext::fromUtf8("http://127.0.0.1:" + std::to_string(server.port()) + "/clip.mp4");
-    para.outDir = outDir.wstring();
-    para.progressBlock = &block;
+    const fs::path videos = testsupport::makeTempDir("videos");
+    struct Case
+    {
+        fs::path folder;
+        const char* name;
+    };
+    const Case cases[] = {
+        {videos / "plain", "clip.mp4"},
+        {videos / "plain", "clip (1).mp4"},
+        {videos / "x%(id)sy", "clip.mp4"},
+        {videos / "a%%b 100%", "clip.mp4"},
+    };
     CKvClipFetch fetch;
-    ASSERT_NE(fetch.StartDownload(&para), 0);
-    ASSERT_TRUE(testsupport::waitFor([&] { return !fetch.IsDownloading(); }, std::chrono::seconds(120)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder.string() + " " + c.name);
+        fs::create_directories(c.folder);
+        TaskProgressBlock block;
+        CKvClipFetchPara para;
+        para.url = widetext::fromUtf8("http://127.0.0.1:" + std::to_string(server.port()) + "/clip.mp4");
+        para.outDir = c.folder.wstring();
+        para.progressBlock = &block;
+        ASSERT_NE(fetch.StartDownload(&para), 0);
+        ASSERT_TRUE(testsupport::waitFor([&] { return !fetch.IsDownloading(); }, std::chrono::seconds(120)));
 
-    CKvClipFetchPara result;
-    fetch.GetDownloadPara(&result);
-    EXPECT_EQ(result.state, ToolRunDone);
-    EXPECT_EQ(block.snapshot().done, 100);
-    ASSERT_TRUE(fs::exists(outDir / "clip.mp4"));
-    EXPECT_EQ(testsupport::readFileBytes(outDir / "clip.mp4"), testsupport::readFileBytes(served / "clip.mp4"));
+        CKvClipFetchPara result;
+        fetch.GetDownloadPara(&result);
+        EXPECT_EQ(result.state, ToolRunDone);
+        EXPECT_EQ(block.snapshot().done, 100);
+        ASSERT_TRUE(fs::exists(c.folder / c.name));
+        EXPECT_EQ(testsupport::readFileBytes(c.folder / c.name), testsupport::readFileBytes(served / "clip.mp4"));
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(videos), fs::directory_iterator()), 3)
+        << "nothing lands beside the chosen folders";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <memory>
@@ -64,7 +65,7 @@ protected:
 
 TEST_F(ClipFetchTest, DownloadReportsProgressAndPublishesTheFile)
 {
-    tools.setScript("print [download] Destination: clip.mp4\\n\n"
+    tools.setScript("print [download] Destination: {dir:-o}/clip.mp4\\n\n"
                     "print [download]  45.3% of 1.00MiB at 1.00MiB/s\\r\n"
                     + releaseCommand()
                     + "write {dir:-o}/clip.mp4 1000\n"
@@ -148,7 +149,7 @@ TEST_F(ClipFetchTest, CancelEndsTheDownloaderAndRemovesItsFiles)
     EXPECT_TRUE(folderEntries(outDir).empty());
 
     // A later download starts afresh.
-    tools.setScript("write {dir:-o}/again.mp4 5\n");
+    tools.setScript(testsupport::downloadedVideo("again.mp4", 5));
     ASSERT_NE(fetch->StartDownload(&para), 0);
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(current().state, ToolRunDone);
@@ -183,7 +184,7 @@ TEST_F(ClipFetchTest, SettingChoosesTheDownloader)
 {
     testsupport::FakeToolFolder onlyYtDlp;
     onlyYtDlp.add("yt-dlp");
-    onlyYtDlp.setScript("write {dir:-o}/clip.mp4 3\n");
+    onlyYtDlp.setScript("write {dir:-o}/clip.mp4 3\nappend {arg:after_move:filepath} {dir:-o}/clip.mp4\\n\n");
     ASSERT_NE(fetch->StartDownload(&para), 0);   // youtube-dl missing: yt-dlp
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(current().state, ToolRunDone);
@@ -207,6 +208,114 @@ TEST_F(ClipFetchTest, UnusableTargetFolderFailsAtOnce)
         EXPECT_EQ(block.snapshot().finished, 1);
     }
     EXPECT_TRUE(tools.recordedArguments().empty());   // never started
+}
+
+// The target folder already holds files of the downloaded video's names
+// (the user's own, a link someone planted, a folder): the download takes
+// the next free name, "Name (1).ext", and succeeds; nothing is replaced.
+// Its subtitles follow the name the video took.
+TEST_F(ClipFetchTest, ADownloadNeverReplacesAFileAndTakesTheNextFreeName)
+{
+    testsupport::writeFileBytes(outDir / "Holiday.mp4", "the user's own");
+    testsupport::writeFileBytes(outDir / "Holiday.en.vtt", "the user's subtitles");
+    fs::create_symlink("/nonexistent/planted", outDir / "Holiday (2).mp4");
+    fs::create_directory(outDir / "Holiday (3).mp4");
+    for (const char* expected : {"Holiday (1).mp4", "Holiday (4).mp4"}) {
+        tools.setScript(testsupport::downloadedVideo("Holiday.mp4", 1000) + "write {dir:-o}/Holiday.en.vtt 10\n");
+        ASSERT_NE(fetch->StartDownload(&para), 0);
+        ASSERT_TRUE(waitUntilIdle());
+        EXPECT_EQ(current().state, ToolRunDone) << expected;
+        ASSERT_TRUE(fs::is_regular_file(outDir / expected));
+        EXPECT_EQ(fs::file_size(outDir / expected), 1000u);
+    }
+    EXPECT_EQ(testsupport::readFileBytes(outDir / "Holiday.mp4"), "the user's own");
+    EXPECT_EQ(testsupport::readFileBytes(outDir / "Holiday.en.vtt"), "the user's subtitles");
+    EXPECT_TRUE(fs::is_symlink(outDir / "Holiday (2).mp4"));
+    EXPECT_EQ(fs::read_symlink(outDir / "Holiday (2).mp4"), "/nonexistent/planted");
+    EXPECT_TRUE(fs::is_directory(outDir / "Holiday (3).mp4"));
+    EXPECT_THAT(folderEntries(outDir),
+                testing::UnorderedElementsAre("Holiday.mp4", "Holiday.en.vtt", "Holiday (1).mp4", "Holiday (1).en.vtt",
+                                              "Holiday (2).mp4", "Holiday (3).mp4", "Holiday (4).mp4",
+                                              "Holiday (4).en.vtt"));
+}
+
+// The download is the media file the downloader names, never a side file
+// (a subtitle), whatever their names; youtube-dl names it in its output,
+// yt-dlp in the file it is asked to write the path to.
+TEST_F(ClipFetchTest, TheDownloadIsTheMediaFileTheDownloaderNames)
+{
+    struct Case
+    {
+        const char* downloader;
+        std::string script;
+    };
+    const Case cases[] = {
+        {"youtube-dl",
+         "write {dir:-o}/Trip.zh-Hans.vtt 38\n" + testsupport::downloadedVideo("Trip.mp4", 3000)
+             + "write {dir:-o}/Trip.zh-Hant.vtt 38\n"},
+        {"yt-dlp",
+         "write {dir:-o}/Trip.zh-Hans.vtt 38\nwrite {dir:-o}/Trip.mp4 3000\n"
+         "print [download] Destination: {dir:-o}/Trip.zh-Hant.vtt\\n\nwrite {dir:-o}/Trip.zh-Hant.vtt 38\n"
+         "append {arg:after_move:filepath} {dir:-o}/Trip.mp4\\n\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.downloader);
+        const fs::path target = testsupport::makeTempDir("videos");
+        testsupport::FakeToolFolder only;
+        only.add(c.downloader);
+        only.setScript(c.script);
+        para.outDir = target.wstring();
+        ASSERT_NE(fetch->StartDownload(&para), 0);
+        ASSERT_TRUE(waitUntilIdle());
+        EXPECT_EQ(current().state, ToolRunDone);
+        EXPECT_EQ(current().file, (target / "Trip.mp4").wstring());
+        EXPECT_THAT(folderEntries(target),
+                    testing::UnorderedElementsAre("Trip.mp4", "Trip.zh-Hans.vtt", "Trip.zh-Hant.vtt"));
+    }
+}
+
+// A download whose downloader ends well but names no file, or a file that
+// is not there, has failed: nothing is published.
+TEST_F(ClipFetchTest, ADownloadWithoutANamedFileFails)
+{
+    const std::string scripts[] = {
+        "write {dir:-o}/clip.mp4 10\n",
+        "print [download] Destination: {dir:-o}/gone.mp4\\n\nwrite {dir:-o}/clip.mp4 10\n",
+        "print [download] Destination: {dir:-o}/../../escape.mp4\\n\nwrite {dir:-o}/clip.mp4 10\n",
+    };
+    for (const std::string& script : scripts) {
+        SCOPED_TRACE(script);
+        tools.setScript(script);
+        ASSERT_NE(fetch->StartDownload(&para), 0);
+        ASSERT_TRUE(waitUntilIdle());
+        EXPECT_EQ(current().state, ToolRunFailed);
+        EXPECT_TRUE(current().file.empty());
+        EXPECT_TRUE(folderEntries(outDir).empty());
+    }
+}
+
+// Any folder name works: "%" in the folder is no part of the downloader's
+// name template.
+TEST_F(ClipFetchTest, PercentSignsOfTheFolderAreNoPartOfTheNameTemplate)
+{
+    tools.setScript("");
+    for (const char* name : {"x%(id)sy", "a%%b", "100%"}) {
+        SCOPED_TRACE(name);
+        const fs::path folder = outDir / name;
+        fs::create_directory(folder);
+        para.outDir = folder.wstring();
+        ASSERT_NE(fetch->StartDownload(&para), 0);
+        ASSERT_TRUE(waitUntilIdle());
+        const std::vector<std::string> args = tools.recordedArguments();
+        const auto o = std::find(args.begin(), args.end(), "-o");
+        ASSERT_NE(o, args.end());
+        ASSERT_NE(o + 1, args.end());
+        std::string escaped;
+        for (char ch : folder.string())
+            escaped += ch == '%' ? std::string("%%") : std::string(1, ch);
+        EXPECT_EQ(o[1].substr(0, escaped.size() + 1), escaped + "/") << o[1];
+        EXPECT_EQ(fs::path(o[1]).filename(), "%(title)s.%(ext)s");
+    }
 }
 
 TEST(ClipFetchLibrary, ExportsOneObject)

@@ -43,6 +43,17 @@ int startProgram(const std::filesystem::path& program, const std::vector<std::st
     return pid;
 }
 
+namespace {
+
+int exitCodeOf(int status)
+{
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    return 128 + WTERMSIG(status);
+}
+
+} // namespace
+
 int waitProgram(int pid)
 {
     int status = 0;
@@ -50,9 +61,19 @@ int waitProgram(int pid)
         if (errno != EINTR)
             return -1;
     }
-    if (WIFEXITED(status))
-        return WEXITSTATUS(status);
-    return 128 + WTERMSIG(status);
+    return exitCodeOf(status);
+}
+
+bool programEnded(int pid, int* code)
+{
+    int status = 0;
+    pid_t done = 0;
+    while ((done = waitpid(pid, &status, WNOHANG)) < 0 && errno == EINTR) {
+    }
+    if (done == 0)
+        return false;
+    *code = done < 0 ? -1 : exitCodeOf(status);
+    return true;
 }
 
 int runProgram(const std::filesystem::path& program, const std::vector<std::string>& args)

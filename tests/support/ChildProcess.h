@@ -25,6 +25,10 @@ int startProgram(const std::filesystem::path& program, const std::vector<std::st
 // Waits for a started program; its exit code, or 128 + signal.
 int waitProgram(int pid);
 
+// Whether a started program has ended, without waiting; if so, it is reaped
+// and its exit code (or 128 + signal) stored in code.
+bool programEnded(int pid, int* code);
+
 // Starts and waits.
 int runProgram(const std::filesystem::path& program, const std::vector<std::string>& args);
 

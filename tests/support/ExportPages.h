@@ -204,6 +204,16 @@ inline std::vector<std::wstring> describeContacts(const ContactMaps& maps)
     return all;
 }
 
+// piece times over.
+inline std::string repeated(const std::string& piece, std::size_t times)
+{
+    std::string out;
+    out.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
 // Writes a page into a fresh folder; returns its path.
 inline fs::path writePage(const std::string& name, const std::string& text)
 {

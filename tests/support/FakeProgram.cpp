@@ -5,11 +5,13 @@
 //   print TEXT / eprint TEXT   to standard output / error (\n \r \t \\ escapes)
 //   sleep MS                   pause
 //   write PATH BYTES           make a file of that size
+//   append PATH TEXT           add TEXT (escapes as in print) to a file
 //   await PATH                 wait until that file exists
 //   hang                       wait until killed
 //   exit CODE                  end with that code
-// In paths, {arg:X} is the argument after X, {dir:X} its folder, {last}
-// the last argument. Without a script, or at its end, it exits with the
+// In paths and texts, {arg:X} is the argument after X, {dir:X} its folder,
+// {last} the last argument; {targ:X} and {tdir:X} are the same for an
+// argument that is a downloader's name template, where "%%" stands for "%". Without a script, or at its end, it exits with the
 // code N of an argument "--exit=N" (0 without one).
 #include <chrono>
 #include <cstdlib>
@@ -61,6 +63,18 @@ std::string argumentAfter(const std::string& option)
     return {};
 }
 
+// A name template's text as the downloader makes a path of it: "%%" is "%".
+std::string fromTemplate(const std::string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        out.push_back(text[i]);
+        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == '%')
+            ++i;
+    }
+    return out;
+}
+
 std::string expand(std::string text)
 {
     for (;;) {
@@ -76,6 +90,10 @@ std::string expand(std::string text)
             value = argumentAfter(key.substr(4));
         else if (key.rfind("dir:", 0) == 0)
             value = std::filesystem::path(argumentAfter(key.substr(4))).parent_path().string();
+        else if (key.rfind("targ:", 0) == 0)
+            value = fromTemplate(argumentAfter(key.substr(5)));
+        else if (key.rfind("tdir:", 0) == 0)
+            value = std::filesystem::path(fromTemplate(argumentAfter(key.substr(5)))).parent_path().string();
         text.replace(open, close - open + 1, value);
     }
 }
@@ -104,9 +122,9 @@ int followScript(const char* scriptFile)
         const std::string rest = line.size() > command.size() ? line.substr(command.size() + 1) : "";
         std::istringstream words(rest);
         if (command == "print") {
-            std::cout << unescape(rest) << std::flush;
+            std::cout << expand(unescape(rest)) << std::flush;
         } else if (command == "eprint") {
-            std::cerr << unescape(rest) << std::flush;
+            std::cerr << expand(unescape(rest)) << std::flush;
         } else if (command == "sleep") {
             std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(rest.c_str())));
         } else if (command == "write") {
@@ -114,6 +132,10 @@ int followScript(const char* scriptFile)
             std::size_t bytes = 0;
             words >> path >> bytes;
             std::ofstream(expand(path), std::ios::binary) << std::string(bytes, 'x');
+        } else if (command == "append") {
+            const std::size_t space = rest.find(' ');
+            std::ofstream(expand(rest.substr(0, space)), std::ios::binary | std::ios::app)
+                << expand(unescape(space == std::string::npos ? std::string() : rest.substr(space + 1)));
         } else if (command == "await") {
             while (!std::filesystem::exists(expand(rest)))
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));

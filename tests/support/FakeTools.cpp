@@ -71,6 +71,12 @@ int FakeToolFolder::recordedPid() const
     return pid;
 }
 
+std::string downloadedVideo(const std::string& name, std::size_t bytes)
+{
+    return "print [download] Destination: {tdir:-o}/" + name + "\\n\n" + "write {tdir:-o}/" + name + " "
+        + std::to_string(bytes) + "\n";
+}
+
 bool processExists(int pid)
 {
     std::error_code ec;

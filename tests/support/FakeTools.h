@@ -38,6 +38,11 @@ private:
     std::string m_oldPath;
 };
 
+// Script lines of a fake youtube-dl that saves a video of that many bytes
+// under name in the folder its "-o" name template makes and names it as
+// youtube-dl does ("[download] Destination: <path>").
+std::string downloadedVideo(const std::string& name, std::size_t bytes);
+
 // True while a process with this pid exists (a zombie included).
 bool processExists(int pid);
 

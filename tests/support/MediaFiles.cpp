@@ -3,6 +3,7 @@
 #include "support/ChildProcess.h"
 
 #include <string>
+#include <zlib.h>
 
 namespace fs = std::filesystem;
 
@@ -51,6 +52,48 @@ bool makePicture(const fs::path& file, int width, int height)
     std::string size = std::to_string(width) + "x" + std::to_string(height);
     return runFfmpeg({"-f", "lavfi", "-i", "testsrc=size=" + size + ":rate=1:duration=1", "-frames:v", "1",
                       file.string()});
+}
+
+namespace {
+
+std::string bigEndian(uint32_t v)
+{
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+}
+
+std::string pngChunk(const std::string& type, const std::string& data)
+{
+    const std::string typed = type + data;
+    const auto crc = static_cast<uint32_t>(::crc32(0, reinterpret_cast<const Bytef*>(typed.data()),
+                                                   static_cast<uInt>(typed.size())));
+    return bigEndian(static_cast<uint32_t>(data.size())) + typed + bigEndian(crc);
+}
+
+} // namespace
+
+std::string blackPng(uint32_t side)
+{
+    // Each row: its filter byte and the pixels, all zero.
+    const std::string row(side + 1, '\0');
+    z_stream stream{};
+    deflateInit(&stream, 9);
+    std::string compressed;
+    char out[65536];
+    for (uint32_t y = 0; y <= side; ++y) {
+        const bool last = y == side;
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(row.data()));
+        stream.avail_in = last ? 0 : static_cast<uInt>(row.size());
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(out);
+            stream.avail_out = sizeof out;
+            deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            compressed.append(out, sizeof out - stream.avail_out);
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    return std::string("\x89PNG\r\n\x1a\n", 8)
+        + pngChunk("IHDR", bigEndian(side) + bigEndian(side) + std::string("\x08\x00\x00\x00\x00", 5))
+        + pngChunk("IDAT", compressed) + pngChunk("IEND", {});
 }
 
 } // namespace testsupport

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,5 +23,8 @@ bool makeVideo(const std::filesystem::path& file, int width, int height, double 
 bool makeAudio(const std::filesystem::path& file, double seconds, const std::vector<std::string>& extra = {});
 // A picture of test pattern (the format follows the extension).
 bool makePicture(const std::filesystem::path& file, int width, int height);
+// A black grey-scale PNG of side x side pixels: a few hundred kilobytes
+// (made a row at a time) that decode to side * side bytes.
+std::string blackPng(uint32_t side);
 
 } // namespace testsupport

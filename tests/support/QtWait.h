@@ -2,10 +2,20 @@
 
 #include <functional>
 
+class QObject;
+
 namespace testsupport {
 
 // Handles events until done() holds or timeoutMs has passed; returns done().
 // For waiting on outcomes, never for measuring time.
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000);
+
+// Runs action once ready() holds, looked at every few milliseconds while the
+// GUI thread handles events (inside any wait), with no event loop of its
+// own: a wait of the code under test keeps delivering what other threads
+// send it meanwhile (a nested loop inside a queued call may not). When
+// ready() has not held within timeoutMs the test fails and action runs all
+// the same, so that the test can end. The watch goes with context.
+void whenReady(QObject* context, std::function<bool()> ready, std::function<void()> action, int timeoutMs = 60000);
 
 } // namespace testsupport

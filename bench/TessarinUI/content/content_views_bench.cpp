@@ -1,25 +1,31 @@
-// The thumbnail grid and the item table against plain Qt views over the
-// same item model, filled from a folder device of movies and photos:
+// The thumbnail grid and the item table against plain Qt views doing the
+// same work, filled from a folder device of movies and photos:
 //   content_views_bench [rounds] [items...]     (default 5 rounds, 100000 and 1000000 items)
 // Sides, each in a child process of its own per round (the order turns from
 // round to round):
-//   grid      CIconView over the movies (no date groups)
-//   grouped   CIconView over the photos (a date group every 24 photos)
-//   list      CItemListView over the movies
-//   plain     QListView in icon mode with uniformItemSizes (grid size of a tile) over the movies
-//   plain17   the same over the photos
-//   tree      QTreeView with uniformRowHeights over the movies
-//   textgrid  the plain icon view over a table model of the movies' names,
-//             read beforehand, with the model's default picture
-//   texttree  the plain tree view over a table model of the movies' four
-//             column texts, read and formatted beforehand
-// The text sides show what Qt's own views take to paint the same texts.
-// Figures per side: first paint (show to the end of the first paint of the
-// view), full layout (to the last item placed) and scrolling from top to
-// bottom in 1000 even steps, each painted at once, and 600 wheel notches
-// from the top (three single steps each), each painted. Reported: medians, the
-// ratio of ours to plain (min / median / max over the rounds) and the
-// machine load.
+//   grid         CIconView over the movies (no date groups)
+//   gridpeer     QListView in icon mode with uniformItemSizes (grid size of a
+//                tile) painting each movie's name, read through the device
+//                library when first asked, with the model's default picture
+//   grouped      CIconView over the photos (a date group every 24 photos)
+//   groupedpeer  QListView in icon mode, laid out in batches as ours, over the
+//                photos with the same date groups: a header item as wide as a
+//                row before the tiles of each day; the days are read through
+//                the device library inside the timed part (all of them before
+//                the first paint: the model needs its rows)
+//   list         CItemListView over the movies
+//   listpeer     QTreeView with uniformRowHeights painting the movies' four
+//                column texts, read through the device library and formatted
+//                when a row is first asked for
+// Peers read and format their texts inside the timed part and keep them, as
+// the view object keeps what it read. Figures per side: first paint (show to
+// the end of the first paint of the view), full layout (to the last item
+// placed) and scrolling from top to bottom in 1000 even steps, each painted
+// at once, and 600 wheel notches from the top (three single steps each), each
+// painted. Reported: medians with min and max of each side, the ratio of ours
+// to its peer (min / median / max over the rounds, each round's pair compared)
+// and the machine load. The grouped pair has no first-paint ratio: the peer
+// reads every day before it can paint, ours only those it shows.
 
 #include "content/IconView.h"
 #include "content/ItemListView.h"
@@ -34,6 +40,7 @@
 #include "support/DeviceFixture.h"
 #include "support/TestEnv.h"
 
+#include <QAbstractListModel>
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -41,11 +48,13 @@
 #include <QListView>
 #include <QProcess>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <map>
@@ -62,46 +71,122 @@ constexpr int Movies = 5;
 constexpr int Photos = 17;
 constexpr int ScrollSteps = 1000;
 constexpr int WheelNotches = 600;
-const char* const kSides[] = {"plain", "grid", "plain17", "grouped", "tree", "list", "textgrid", "texttree"};
+const char* const kSides[] = {"gridpeer", "grid", "groupedpeer", "grouped", "listpeer", "list"};
 
-// Texts read and formatted beforehand, one row per item.
-class TextTable : public QAbstractTableModel
+QString nameOf(const CKvID& id)
+{
+    std::wstring name;
+    getStrAttr(id, L"A_NAME", &name);
+    return QString::fromStdWString(name);
+}
+
+// The texts of items, read through the device library when a row is first
+// asked for and kept; the model's default picture beside the first column.
+class LazyTexts : public QAbstractTableModel
 {
 public:
-    TextTable(QVector<QStringList> rows, QPixmap picture) : m_rows(std::move(rows)), m_picture(std::move(picture)) {}
+    // columns 1: the name; 4: name, date and time, size, length.
+    LazyTexts(QVector<CKvID> ids, int columns, QPixmap picture)
+        : m_ids(std::move(ids)), m_rows(m_ids.size()), m_columns(columns), m_picture(std::move(picture))
+    {
+    }
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : m_rows.size(); }
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : 4; }
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : m_ids.size(); }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : m_columns; }
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (role == Qt::DisplayRole)
-            return m_rows.at(index.row()).value(index.column());
+            return textsOf(index.row()).value(index.column());
         if (role == Qt::DecorationRole && index.column() == 0)
             return m_picture;
         return QVariant();
     }
 
 private:
-    QVector<QStringList> m_rows;
+    const QStringList& textsOf(int row) const
+    {
+        QStringList& texts = m_rows[row];
+        if (texts.isEmpty()) {
+            const CKvID& id = m_ids.at(row);
+            texts << nameOf(id);
+            if (m_columns == 4) {
+                int64_t time = 0, size = 0, length = 0;
+                getIntAttr(id, L"A_CTIME", &time);
+                getIntAttr(id, L"A_SZIE", &size);
+                getIntAttr(id, L"ATT_TRACKLENGTH", &length);
+                texts << dateTimeText(Device, time) << sizeText(quint64(size)) << durationText(length);
+            }
+        }
+        return texts;
+    }
+
+    QVector<CKvID> m_ids;
+    mutable QVector<QStringList> m_rows;
+    int m_columns;
     QPixmap m_picture;
 };
 
-QVector<QStringList> movieTexts(const QVector<CKvID>& ids)
+// Photos under a header row per day: the days read through the device
+// library when the model is made, the names when a tile is first asked for.
+class DayGroups : public QAbstractListModel
 {
-    QVector<QStringList> rows;
-    rows.reserve(ids.size());
-    for (const CKvID& id : ids) {
-        std::wstring name;
-        getStrAttr(id, L"A_NAME", &name);
-        int64_t time = 0, size = 0, length = 0;
-        getIntAttr(id, L"A_CTIME", &time);
-        getIntAttr(id, L"A_SZIE", &size);
-        getIntAttr(id, L"ATT_TRACKLENGTH", &length);
-        rows << QStringList{QString::fromStdWString(name), dateTimeText(Device, time), sizeText(quint64(size)),
-                            durationText(length)};
+public:
+    DayGroups(const QVector<CKvID>& ids, QPixmap picture) : m_picture(std::move(picture))
+    {
+        int day = -1;
+        for (const CKvID& id : ids) {
+            int64_t time = 0;
+            getIntAttr(id, L"A_CTIME", &time);
+            if (const int key = dateKey(Device, time); key != day) {
+                day = key;
+                m_rows.append({CKvID(), dateText(Device, time)});
+            }
+            m_rows.append({id, QString()});
+        }
     }
-    return rows;
-}
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : m_rows.size(); }
+    bool isHeader(int row) const { return m_rows.at(row).id.isNull(); }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        Row& row = m_rows[index.row()];
+        if (role == Qt::DisplayRole) {
+            if (row.text.isEmpty())
+                row.text = nameOf(row.id);
+            return row.text;
+        }
+        if (role == Qt::DecorationRole && !row.id.isNull())
+            return m_picture;
+        return QVariant();
+    }
+
+private:
+    struct Row
+    {
+        CKvID id;      // null: the header of a day
+        QString text;  // the day, or the name once read
+    };
+    mutable QVector<Row> m_rows;
+    QPixmap m_picture;
+};
+
+// Tiles of the grid's size; a day's header as wide as a row, so that each
+// day starts a row of its own.
+class DayGroupDelegate : public QStyledItemDelegate
+{
+public:
+    DayGroupDelegate(const DayGroups& groups, QListView* view) : QStyledItemDelegate(view), m_groups(groups) {}
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        auto* view = static_cast<QListView*>(parent());
+        if (m_groups.isHeader(index.row()))
+            return {view->viewport()->width() - 2 * view->spacing() - 1, CIconViewDelegate::HeaderBand};
+        return {CIconViewDelegate::TileWidth, CIconViewDelegate::TileHeight};
+    }
+
+private:
+    const DayGroups& m_groups;
+};
 
 // Movies and photos without files: names and creation times one hour apart
 // (a date group of 24 photos; a million hours reach back to 1910), newest
@@ -168,21 +253,21 @@ QVector<CKvID> itemsOf(int type)
 
 // Every item has its place: tables lay all rows out before their first
 // paint, batched grids go on after it.
-bool layoutDone(QAbstractItemView* view, int count)
+bool layoutDone(QAbstractItemView* view)
 {
+    const int count = view->model()->rowCount();
     return qobject_cast<QTreeView*>(view) || view->visualRect(view->model()->index(count - 1, 0)).isValid();
 }
 
-int measure(QAbstractItemView* view, int count);
+// Shows the view (after prepare, which runs inside the timed part) and prints its figures.
+int measure(QAbstractItemView* view, const std::function<void()>& prepare = {});
 
-// Qt's icon view with tiles of the grid's size, one size for all items.
+// Qt's icon view with tiles of the grid's size.
 QListView* plainIconView()
 {
     auto* plain = new QListView;
     plain->setViewMode(QListView::IconMode);
-    plain->setUniformItemSizes(true);
     plain->setIconSize(QSize(140, 140));
-    plain->setGridSize(QSize(CIconViewDelegate::TileWidth, CIconViewDelegate::TileHeight));
     return plain;
 }
 
@@ -196,58 +281,62 @@ int runSide(const std::string& side)
     if (DevBridge_Init(&sink) != 0)
         return 1;
     devbridgetest::stepEvents();
-    const int type = side == "grouped" || side == "plain17" ? Photos : Movies;
+    const int type = side == "grouped" || side == "groupedpeer" ? Photos : Movies;
     const CKvID root = CKvID(Device) + CKvID(type);
     const QVector<CKvID> ids = itemsOf(type);
     if (ids.isEmpty())
         return 2;
 
     CItemModel* model = CViewObj::createModel(root);
-    QAbstractItemView* view = nullptr;
+    const QPixmap picture = model->defaultPixmap(model->defaultPixmapKind());
     std::unique_ptr<QAbstractItemView> owner;
-    if (side == "textgrid" || side == "texttree") {
-        auto* texts = new TextTable(movieTexts(ids), model->defaultPixmap(model->defaultPixmapKind()));
-        if (side == "texttree") {
+    if (side == "gridpeer" || side == "listpeer") {
+        const bool grid = side == "gridpeer";
+        delete model;
+        auto* texts = new LazyTexts(ids, grid ? 1 : 4, picture);
+        if (grid) {
+            auto* plain = plainIconView();
+            plain->setUniformItemSizes(true);
+            plain->setGridSize(QSize(CIconViewDelegate::TileWidth, CIconViewDelegate::TileHeight));
+            owner.reset(plain);
+        } else {
             auto* tree = new QTreeView;
             tree->setUniformRowHeights(true);
-            view = tree;
-        } else {
-            view = plainIconView();
+            owner.reset(tree);
         }
-        view->setModel(texts);
-        texts->setParent(view);
+        owner->setModel(texts);
+        texts->setParent(owner.get());
+        return measure(owner.get());
+    }
+    if (side == "groupedpeer") {
         delete model;
-        owner.reset(view);
-        return measure(view, ids.size());
+        auto* plain = plainIconView();
+        plain->setLayoutMode(QListView::Batched);
+        plain->setBatchSize(1000);
+        owner.reset(plain);
+        return measure(plain, [&] {
+            auto* groups = new DayGroups(ids, picture);
+            groups->setParent(plain);
+            plain->setItemDelegate(new DayGroupDelegate(*groups, plain));
+            plain->setModel(groups);
+        });
     }
     if (side == "grid" || side == "grouped") {
         auto* grid = new CIconView;
         grid->setRootId(root);
         grid->setModel(model);
-        view = grid;
-    } else if (side == "list") {
+        owner.reset(grid);
+    } else {
         auto* list = new CItemListView;
         list->setRootId(root);
         list->setModel(model);
-        view = list;
-    } else if (side == "tree") {
-        auto* tree = new QTreeView;
-        tree->setUniformRowHeights(true);
-        tree->setModel(model);
-        model->setParent(tree);
-        view = tree;
-    } else {
-        view = plainIconView();
-        view->setModel(model);
-        model->setParent(view);
+        owner.reset(list);
     }
-    owner.reset(view);
     model->addItems(ids, false);
-    return measure(view, ids.size());
+    return measure(owner.get());
 }
 
-// Shows the filled view and prints its figures.
-int measure(QAbstractItemView* view, int count)
+int measure(QAbstractItemView* view, const std::function<void()>& prepare)
 {
     view->resize(1000, 700);
     PaintWatch watch;
@@ -256,11 +345,13 @@ int measure(QAbstractItemView* view, int count)
     Figures f;
     QElapsedTimer clock;
     clock.start();
+    if (prepare)
+        prepare();
     view->show();
     while (watch.paints == 0)
         QCoreApplication::processEvents();
     f.firstPaint = clock.nsecsElapsed() / 1e6;
-    while (!layoutDone(view, count))
+    while (!layoutDone(view))
         QCoreApplication::processEvents();
     f.layout = clock.nsecsElapsed() / 1e6;
 
@@ -305,23 +396,27 @@ bool runChild(const QString& program, const char* side, Figures* out)
     return true;
 }
 
-void report(const char* title, const std::vector<Figures>& ours, const std::vector<Figures>& theirs)
+// Ours against its peer, figure by figure; firstPaintRatio false leaves that ratio out.
+void report(const char* title, const std::vector<Figures>& ours, const std::vector<Figures>& peer,
+            bool firstPaintRatio = true)
 {
     std::printf("  %s\n", title);
     for (int which = 0; which < FigureCount; ++which) {
         std::vector<double> mine, other, ratio;
         for (size_t r = 0; r < ours.size(); ++r) {
-            const double a = figure(ours[r], which);
-            const double b = figure(theirs[r], which);
-            mine.push_back(a);
-            other.push_back(b);
-            ratio.push_back(a / b);
+            mine.push_back(figure(ours[r], which));
+            other.push_back(figure(peer[r], which));
+            ratio.push_back(mine.back() / other.back());
         }
-        std::printf("    %-12s ours %9.1f ms (min %.1f max %.1f)  plain %9.1f ms   ratio %.3f / %.3f / %.3f\n",
-                    kFigureNames[which], median(mine), *std::min_element(mine.begin(), mine.end()),
+        std::printf("    %-12s ours %9.1f ms (%.1f-%.1f)  peer %9.1f ms (%.1f-%.1f)", kFigureNames[which],
+                    median(mine), *std::min_element(mine.begin(), mine.end()),
                     *std::max_element(mine.begin(), mine.end()), median(other),
-                    *std::min_element(ratio.begin(), ratio.end()), median(ratio),
-                    *std::max_element(ratio.begin(), ratio.end()));
+                    *std::min_element(other.begin(), other.end()), *std::max_element(other.begin(), other.end()));
+        if (which == 0 && !firstPaintRatio)
+            std::printf("   (no ratio: not the same work)\n");
+        else
+            std::printf("   ratio %.3f / %.3f / %.3f\n", *std::min_element(ratio.begin(), ratio.end()),
+                        median(ratio), *std::max_element(ratio.begin(), ratio.end()));
     }
 }
 
@@ -343,14 +438,13 @@ int compare(const QString& program, int rounds, const std::vector<int>& counts)
                 results[side].push_back(f);
             }
         }
-        std::printf("\n%d items, %d rounds, %d scroll steps; median ms, ratio ours / plain min / median / max\n",
-                    count, rounds, ScrollSteps);
-        report("grid (movies) / plain icon view", results["grid"], results["plain"]);
-        report("grid with date groups (photos) / plain icon view", results["grouped"], results["plain17"]);
-        report("list (movies) / plain icon view", results["list"], results["plain"]);
-        report("list (movies) / plain tree view", results["list"], results["tree"]);
-        report("grid (movies) / plain icon view painting the names", results["grid"], results["textgrid"]);
-        report("list (movies) / plain tree view painting the texts", results["list"], results["texttree"]);
+        std::printf("\n%d items, %d rounds, %d scroll steps, %d wheel notches; median ms (min-max),"
+                    " ratio ours / peer min / median / max\n",
+                    count, rounds, ScrollSteps, WheelNotches);
+        report("grid (movies) / icon view painting the names", results["grid"], results["gridpeer"]);
+        report("grid with date groups (photos) / icon view with the same day headers", results["grouped"],
+               results["groupedpeer"], false);
+        report("list (movies) / tree view painting the four texts", results["list"], results["listpeer"]);
         std::filesystem::remove_all(root);
         std::printf("machine load: %s\n", loadAverage().c_str());
     }

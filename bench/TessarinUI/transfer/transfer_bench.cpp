@@ -5,13 +5,14 @@
 // (DO_EXEC, operation ids from the window, the GUI thread polling progress):
 // PC to device, device to PC, device to device. Beside each run cp -r of the
 // same files and the device library's copy call made directly (what the
-// engine adds is the difference). The three run next to each other, their
-// order turning from round to round. Each side's time includes flushing its
-// own files to the disk (fdatasync of each file it wrote, as the library
-// does); before each side the file system settles, outside the time. The
-// ratio of a round is cp's time over the engine's (1.0: as fast as cp).
-// The CPU ratio compares CPU times (cp's process; this process while the
-// engine runs). Progress: the longest time the GUI thread, polling every
+// engine adds is the difference). Each round runs the three twice, next to
+// each other: cp, library, engine, then engine, library, cp. Each side's time
+// includes flushing its own files to the disk (fdatasync of each file it
+// wrote, as the library does); before each side the file system settles,
+// outside the time. The paired ratio of a round is the geometric mean of
+// cp's time over the engine's in the two orders (1.0: as fast as cp); the
+// CPU ratio pairs CPU times the same way (cp's process; this process while
+// the engine runs). Progress: the longest time the GUI thread, polling every
 // 5 ms, saw no change of the copy's progress record while bytes were still
 // to move, and the time from the last byte counted to the call's end.
 
@@ -179,30 +180,37 @@ struct Direction
     std::vector<double> cp, library, engine, ratio, libraryRatio, cpuRatio, still, closing, tick;
     quint64 statuses = 0;
 
-    void add(const Timed& c, const Timed& l, const Timed& e)
+    // The sides' runs of one round: cp, library, engine, each in both orders.
+    void add(const std::vector<std::array<Timed, 2>>& round)
     {
-        std::printf("  %-16s cp -r %6.2f s (%.2f s CPU) | library %6.2f s | engine %6.2f s (%.2f s CPU) | ratio %.2f\n",
-                    name, c.seconds, c.cpu, l.seconds, e.seconds, e.cpu, c.seconds / e.seconds);
-        cp.push_back(c.seconds);
-        library.push_back(l.seconds);
-        engine.push_back(e.seconds);
-        ratio.push_back(c.seconds / e.seconds);
-        libraryRatio.push_back(c.seconds / l.seconds);
-        cpuRatio.push_back(c.cpu / e.cpu);
-        still.push_back(e.stillMs);
-        closing.push_back(e.closingMs);
-        tick.push_back(e.tickMs);
-        statuses |= l.status | e.status;
+        const std::array<Timed, 2>&c = round[0], &l = round[1], &e = round[2];
+        const auto secs = [](const std::array<Timed, 2>& t) { return std::array<double, 2>{t[0].seconds, t[1].seconds}; };
+        const auto cpus = [](const std::array<Timed, 2>& t) { return std::array<double, 2>{t[0].cpu, t[1].cpu}; };
+        ratio.push_back(copybench::pairedRatio(secs(c), secs(e)));
+        libraryRatio.push_back(copybench::pairedRatio(secs(c), secs(l)));
+        cpuRatio.push_back(copybench::pairedRatio(cpus(c), cpus(e)));
+        std::printf("  %-16s cp -r %6.2f s, %6.2f s | library %6.2f s, %6.2f s | engine %6.2f s, %6.2f s (%.2f s, "
+                    "%.2f s CPU) | paired ratio %.2f\n",
+                    name, c[0].seconds, c[1].seconds, l[0].seconds, l[1].seconds, e[0].seconds, e[1].seconds, e[0].cpu,
+                    e[1].cpu, ratio.back());
+        for (int run = 0; run < 2; ++run) {
+            cp.push_back(c[run].seconds);
+            library.push_back(l[run].seconds);
+            engine.push_back(e[run].seconds);
+            still.push_back(e[run].stillMs);
+            closing.push_back(e[run].closingMs);
+            tick.push_back(e[run].tickMs);
+            statuses |= l[run].status | e[run].status;
+        }
     }
 
     void report(double mib) const
     {
-        const auto [lo, hi] = std::minmax_element(ratio.begin(), ratio.end());
         std::printf("%s: cp -r %.2f s (%.0f MiB/s), library alone %.2f s, engine %.2f s (%.0f MiB/s)\n", name,
                     median(cp), mib / median(cp), median(library), median(engine), mib / median(engine));
-        std::printf("    engine/cp ratio min %.2f median %.2f max %.2f; library alone/cp median %.2f;"
+        std::printf("    engine/cp paired ratio min / median / max %s; library alone/cp median %.2f;"
                     " CPU ratio median %.2f\n",
-                    *lo, median(ratio), *hi, median(libraryRatio), median(cpuRatio));
+                    copybench::spread(ratio).c_str(), median(libraryRatio), median(cpuRatio));
         std::printf("    progress: still at most %.0f ms while bytes moved, %.0f ms (median) from the last byte to"
                     " the end; GUI poll gap at most %.0f ms; statuses 0x%llx\n",
                     *std::max_element(still.begin(), still.end()), median(closing),
@@ -235,7 +243,8 @@ int main(int argc, char** argv)
         wideFiles.push_back(e.path().wstring());
     }
     const double mb = bytes / 1048576.0;
-    std::printf("source: %zu files, %.0f MiB; %d rounds, the order of cp, library and engine turning\n",
+    std::printf("source: %zu files, %.0f MiB; %d rounds, each running cp, library, engine and then engine, library,"
+                " cp\n",
                 files.size(), mb, rounds);
     std::printf("load before: %s\n", copybench::load().c_str());
 
@@ -245,62 +254,74 @@ int main(int argc, char** argv)
     CUIController::instance()->init(nullptr);
     Window window;
     Direction in("PC to device"), out("device to PC"), across("device to device");
-    for (int round = 0; round < rounds; ++round) {
-        // a: the engine's import, then the source of the other two; b: the engine's
-        // copy; c, d: the library's import and copy.
-        const int a = 4 * round + 1, b = a + 1, c = a + 2, d = a + 3;
-        const fs::path deviceA = addDevice(devices, a), deviceB = addDevice(devices, b);
-        const fs::path deviceC = addDevice(devices, c), deviceD = addDevice(devices, d);
+    int devicesMade = 0, pathsMade = 0;
+    // Each run writes to a place of its own: a new device, a new folder.
+    auto freshDevice = [&] {
+        const int index = ++devicesMade;
+        addDevice(devices, index);
         devbridgetest::stepEvents();
-        const fs::path cpIn = work / "cp-in", cpOut = work / "cp-out", cpAcross = work / "cp-across";
-        const fs::path exported = work / "export", libraryExported = work / "library-export";
-        fs::create_directories(exported);
-        fs::create_directories(libraryExported);
-        const std::list<CKvID> categories = {CKvID(a) + CKvID(0), CKvID(a) + CKvID(6), CKvID(a) + CKvID(12)};
-        // Runs the three sides of a direction in this round's order.
-        auto three = [&](Direction& dir, const std::array<std::function<Timed()>, 3>& sides) {
-            std::array<Timed, 3> t;
-            for (int i = 0; i < 3; ++i) {
-                const int which = (round + i) % 3;
-                t[which] = sides[which]();
-            }
-            dir.add(t[0], t[1], t[2]);
-        };
-        three(in, {[&] { return timedCp(source, cpIn); },
-                   [&] {
-                       return timed(deviceC, RUSAGE_SELF,
-                                    [&] { return DevBridge_ImportFiles(wideFiles, CKvID(c), CKvID(window.nextId())); });
-                   },
-                   [&] {
-                       return window.run(side(TRANS_PC2DEVICE, {}, files), side(TRANS_PC2DEVICE, {CKvID(a)}), deviceA);
-                   }});
-        three(out, {[&] { return timedCp(deviceA, cpOut); },
-                    [&] {
-                        return timed(libraryExported, RUSAGE_SELF, [&] {
-                            return DevBridge_ExportItems(categories, libraryExported.wstring().c_str(),
-                                                         CKvID(window.nextId()));
-                        });
-                    },
-                    [&] {
-                        return window.run(side(TRANS_DEVICE2PC, categories),
-                                          side(TRANS_DEVICE2PC, {}, {QString::fromStdString(exported.string())}),
-                                          exported);
-                    }});
-        three(across, {[&] { return timedCp(deviceA, cpAcross); },
-                       [&] {
-                           return timed(deviceD, RUSAGE_SELF,
-                                        [&] { return DevBridge_CopyItems(categories, CKvID(d), CKvID(window.nextId())); });
-                       },
-                       [&] {
-                           return window.run(side(TRANS_DEVICE2DEVICE, categories),
-                                             side(TRANS_DEVICE2DEVICE, {CKvID(b)}), deviceB);
-                       }});
-        for (const fs::path& p : {cpIn, cpOut, cpAcross, exported, libraryExported, deviceA, deviceB, deviceC, deviceD})
-            fs::remove_all(p);
+        return index;
+    };
+    auto devicePath = [&](int index) { return devices / ("phone" + std::to_string(index)); };
+    auto freshPath = [&](const char* stem) { return work / (stem + std::to_string(++pathsMade)); };
+    auto freshFolder = [&](const char* stem) {
+        const fs::path folder = freshPath(stem);
+        fs::create_directories(folder);
+        return folder;
+    };
+    for (int round = 0; round < rounds; ++round) {
+        // The engine's first import is the source of the other two directions.
+        int origin = 0;
+        in.add(copybench::runBothOrders<Timed>(
+            {[&] { return timedCp(source, freshPath("cp-in")); },
+             [&] {
+                 const int c = freshDevice();
+                 return timed(devicePath(c), RUSAGE_SELF,
+                              [&] { return DevBridge_ImportFiles(wideFiles, CKvID(c), CKvID(window.nextId())); });
+             },
+             [&] {
+                 const int a = freshDevice();
+                 origin = origin ? origin : a;
+                 return window.run(side(TRANS_PC2DEVICE, {}, files), side(TRANS_PC2DEVICE, {CKvID(a)}), devicePath(a));
+             }}));
+        const std::list<CKvID> categories = {CKvID(origin) + CKvID(0), CKvID(origin) + CKvID(6),
+                                             CKvID(origin) + CKvID(12)};
+        out.add(copybench::runBothOrders<Timed>(
+            {[&] { return timedCp(devicePath(origin), freshPath("cp-out")); },
+             [&] {
+                 const fs::path folder = freshFolder("library-export");
+                 return timed(folder, RUSAGE_SELF, [&] {
+                     return DevBridge_ExportItems(categories, folder.wstring().c_str(), CKvID(window.nextId()));
+                 });
+             },
+             [&] {
+                 const fs::path folder = freshFolder("export");
+                 return window.run(side(TRANS_DEVICE2PC, categories),
+                                   side(TRANS_DEVICE2PC, {}, {QString::fromStdString(folder.string())}), folder);
+             }}));
+        across.add(copybench::runBothOrders<Timed>(
+            {[&] { return timedCp(devicePath(origin), freshPath("cp-across")); },
+             [&] {
+                 const int d = freshDevice();
+                 return timed(devicePath(d), RUSAGE_SELF,
+                              [&] { return DevBridge_CopyItems(categories, CKvID(d), CKvID(window.nextId())); });
+             },
+             [&] {
+                 const int b = freshDevice();
+                 return window.run(side(TRANS_DEVICE2DEVICE, categories), side(TRANS_DEVICE2DEVICE, {CKvID(b)}),
+                                   devicePath(b));
+             }}));
+        for (const auto& e : fs::directory_iterator(work))
+            if (e.path().filename() != "source" && e.path().filename() != "devices" && e.path().filename() != "data")
+                fs::remove_all(e.path());
+        for (const auto& e : fs::directory_iterator(devices))
+            fs::remove_all(e.path());
         devbridgetest::stepEvents();
     }
     std::printf("load after: %s\n", copybench::load().c_str());
-    std::printf("medians of %d rounds; a ratio compares the sides of one round (cp time / other time)\n", rounds);
+    std::printf("medians of %d rounds; a paired ratio compares the sides of one round in both orders (cp time / other"
+                " time)\n",
+                rounds);
     for (const Direction* dir : {&in, &out, &across})
         dir->report(mb);
     CUIController::instance()->uninit();

@@ -123,3 +123,42 @@ TEST(TaskProgress, UpdatesFromSeveralThreadsAreNeverLost)
     for (int t = 0; t < Threads; ++t)
         EXPECT_EQ(block.failedItems[t].size(), std::size_t(Rounds / 1000)) << t;
 }
+
+// Items of one type failing on several threads at once, as the copy and the
+// parser threads report them, while the item name changes: every failure is
+// kept, in each thread's order, under its own name or the name current then.
+TEST(TaskProgress, FailedItemsOfOneTypeFromSeveralThreadsAreAllKept)
+{
+    TaskProgressBlock block;
+    constexpr int Threads = 8;
+    constexpr int Rounds = 20000;
+    std::vector<std::thread> workers;
+    for (int t = 0; t < Threads; ++t) {
+        workers.emplace_back([&block, t] {
+            const std::wstring own = L"item " + std::to_wstring(t);
+            for (int i = 0; i < Rounds; ++i) {
+                setProgressItemName(&block, own);
+                addFailedItem(&block, 13, i % 2 ? L"" : own + L" #" + std::to_wstring(i));
+                addTypeCount(&block, 13, 1);
+            }
+        });
+    }
+    for (std::thread& w : workers)
+        w.join();
+
+    const std::vector<std::wstring>& failed = block.failedItems[13];
+    ASSERT_EQ(failed.size(), std::size_t(Threads * Rounds));
+    EXPECT_EQ(block.typeCounts[13], Threads * Rounds);
+    std::vector<int> next(Threads, 0);
+    for (const std::wstring& name : failed) {
+        const int t = name.at(5) - L'0';
+        ASSERT_TRUE(t >= 0 && t < Threads && name.compare(0, 6, L"item " + std::to_wstring(t)) == 0)
+            << std::string(name.begin(), name.end());
+        if (name.size() > 6) {
+            EXPECT_EQ(name, L"item " + std::to_wstring(t) + L" #" + std::to_wstring(next[t]));
+            next[t] += 2;
+        }
+    }
+    for (int t = 0; t < Threads; ++t)
+        EXPECT_EQ(next[t], Rounds) << t;
+}

@@ -9,20 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <sys/resource.h>
 
 using namespace kvrecords::html;
 
 namespace {
-
-std::string repeat(const std::string& piece, std::size_t times)
-{
-    std::string out;
-    out.reserve(piece.size() * times);
-    for (std::size_t i = 0; i < times; ++i)
-        out += piece;
-    return out;
-}
 
 std::string numbered(const char* before, std::size_t times, const char* after)
 {
@@ -30,6 +21,14 @@ std::string numbered(const char* before, std::size_t times, const char* after)
     for (std::size_t i = 0; i < times; ++i)
         out += before + std::to_string(i) + after;
     return out;
+}
+
+// The most memory the process has held so far.
+long peakMemoryKiB()
+{
+    rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }
 
 } // namespace
@@ -44,32 +43,45 @@ TEST(HtmlDocument, RefusesPagesThatWouldTakeTheParsersTimeOrMemory)
     };
     const std::size_t deepest = MaxPageDepth;
     const Case cases[] = {
-        {"nesting at the limit", repeat("<div>", deepest), true},
-        {"nesting beyond the limit", repeat("<div>", deepest + 1), false},
-        {"closed elements never add up", repeat("<div><span>x</span></div>", 20000), true},
-        {"list items end their open sibling", "<dl><p>" + repeat("<dt><a href=x>y</a>\n<dd>z", 20000) + "<ul>"
-             + repeat("<li><span>x", 20000), true},
-        {"list items of two kinds nest in each other", repeat("<li><dd>", MaxPageDepth), false},
-        {"cells and rows end their open siblings", "<table>" + repeat("<tr><td>x<td>y<p>z", 20000), true},
-        {"an end tag that closes nothing inside a table", repeat("<div><table></div>", deepest / 2 + 1), false},
-        {"self-closing and void tags", repeat("<br><img src=x><div/>", 20000), true},
+        {"nesting at the limit", exportpages::repeated("<div>", deepest), true},
+        {"nesting beyond the limit", exportpages::repeated("<div>", deepest + 1), false},
+        {"closed elements never add up", exportpages::repeated("<div><span>x</span></div>", 20000), true},
+        {"list items end their open sibling", "<dl><p>" + exportpages::repeated("<dt><a href=x>y</a>\n<dd>z", 20000) + "<ul>"
+             + exportpages::repeated("<li><span>x", 20000), true},
+        {"list items of two kinds nest in each other", exportpages::repeated("<li><dd>", MaxPageDepth), false},
+        {"cells and rows end their open siblings", "<table>" + exportpages::repeated("<tr><td>x<td>y<p>z", 20000), true},
+        {"an end tag that closes nothing inside a table", exportpages::repeated("<div><table></div>", deepest / 2 + 1), false},
+        {"void tags, self-closed or not", exportpages::repeated("<br><img src=x><hr/><br/>", 20000), true},
+        // Many small rows make many small elements and texts for their bytes.
+        {"a dense table of small rows",
+         "<table>" + exportpages::repeated("<tr> <td>N1</td> <td></td> <td></td> <td>x</td></tr>\n", 100000) + "</table>",
+         true},
+        // A parser ignores "/>" on any other tag: the element stays open.
+        {"self-closed divisions nest", exportpages::repeated("<div/>", deepest + 1), false},
+        {"self-closed lists nest", exportpages::repeated("<dl/>", deepest + 1), false},
+        {"self-closed spans nest", exportpages::repeated("<span/>", deepest + 1), false},
         // The scan ends a comment at its first '>', here the first tag's.
-        {"tags inside comments still count", "<!--" + repeat("<div>", deepest + 2) + "-->", false},
+        {"tags inside comments still count", "<!--" + exportpages::repeated("<div>", deepest + 2) + "-->", false},
         {"attributes at the limit", "<a" + numbered(" a", MaxTagAttributes, "") + ">", true},
         {"attributes beyond the limit", "<a" + numbered(" a", MaxTagAttributes + 1, "") + ">", false},
-        {"quoted '>' and spaces stay inside one value", "<a title=\"" + repeat("> x ", 1000) + "\">", true},
+        {"quoted '>' and spaces stay inside one value", "<a title=\"" + exportpages::repeated("> x ", 1000) + "\">", true},
         // Each "<p>x" makes the parser rebuild every open formatting
         // element: about 12 million elements from 100 kB.
         {"formatting elements rebuilt in every paragraph",
-         "<p>" + numbered("<b id=", 120, ">") + repeat("<p>x", 100000), false},
+         "<p>" + numbered("<b id=", 120, ">") + exportpages::repeated("<p>x", 100000), false},
     };
+    // Gumbo's work grows with the memory it takes, which stays within 32 MiB
+    // and 20 times the page: no page makes the process's peak grow by more,
+    // with the allocator's overhead (the time a parse takes is for the
+    // benchmarks).
     for (const Case& c : cases) {
         HtmlDocument document;
-        const auto started = std::chrono::steady_clock::now();
+        const long peakBefore = peakMemoryKiB();
         EXPECT_EQ(document.parse(c.page, HtmlDocument::Length::Full), c.parsed) << c.what;
         EXPECT_EQ(document.root() != nullptr, c.parsed) << c.what;
-        EXPECT_LT(std::chrono::steady_clock::now() - started, testsupport::timeBudget(std::chrono::seconds(5)))
-            << c.what;
+        const auto grown = static_cast<std::size_t>(peakMemoryKiB() - peakBefore) * 1024;
+        const std::size_t cap = (std::size_t{32} << 20) + 20 * c.page.size();
+        EXPECT_LE(grown, 2 * cap * testsupport::sanitizerSlowdown()) << c.what;
     }
 }
 

@@ -89,6 +89,56 @@ TEST(BookmarksExport, ReadsBackTheTreeWithEveryCharacter)
         EXPECT_EQ(f.idText, std::to_wstring(uid.toInt()));
 }
 
+// Only web and mail addresses become links on the page; any other
+// (script, file, no scheme at all, however a browser would still read it)
+// is written as text, and every address reads back as it was.
+TEST(BookmarksExport, OnlyWebAndMailAddressesBecomeLinksAndEveryAddressReadsBack)
+{
+    struct Case
+    {
+        std::wstring url;
+        bool link;
+    };
+    const Case cases[] = {
+        {L"https://example.org/", true},
+        {L"HTTP://EXAMPLE.ORG/", true},
+        {L"ftp://files.example.org/a", true},
+        {L"mailto:ann@example.org", true},
+        {L"javascript:alert(document.cookie)", false},
+        {L" JavaScript:alert(1)", false},
+        {L"java\tscript:alert(1)", false},
+        {L"\njavascript:alert(1)", false},
+        {L"file:///etc/passwd", false},
+        {L"data:text/html,<script>alert(1)</script>", false},
+        {L"vbscript:msgbox", false},
+        {L"relative/page.html", false},
+        {L"", false},
+    };
+    Bookmarks written;
+    for (const Case& c : cases)
+        insertRecord(written.bookmarks, bookmark(L"entry", c.url));
+    const fs::path folderPath = testsupport::makeTempDir("export");
+    ASSERT_EQ(CKvBookmarkParser().ExportBookmark(wide(folderPath), L"", written.folders, written.bookmarks, nullptr),
+              0u);
+    const std::string page = testsupport::readFileBytes(folderPath / "safari_bookmark.html");
+    std::size_t links = 0;
+    for (std::size_t at = page.find("<a href="); at != std::string::npos; at = page.find("<a href=", at + 1))
+        ++links;
+    EXPECT_EQ(links, 4u);
+    EXPECT_EQ(page.find("href=\"javascript"), std::string::npos);
+    EXPECT_EQ(page.find("href=\"file:"), std::string::npos);
+    EXPECT_EQ(page.find("href=\"relative"), std::string::npos);
+
+    const Bookmarks read = readBookmarks(folderPath / "safari_bookmark.html");
+    std::vector<std::wstring> urls;
+    for (const auto& [uid, b] : read.bookmarks)
+        urls.push_back(b.url);
+    std::vector<std::wstring> expected;
+    for (const Case& c : cases)
+        expected.push_back(c.url);
+    EXPECT_EQ(urls, expected) << "the page holds every address as it was";
+}
+
 TEST(BookmarksExport, FoldersWithoutAPlacedParentGoToTheTopWithTheirContents)
 {
     Bookmarks written;

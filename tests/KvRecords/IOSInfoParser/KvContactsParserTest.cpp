@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -152,6 +154,118 @@ TEST(ContactsImport, TakesPicturesOnlyFromThePagesOwnImageFolder)
         ASSERT_EQ(maps.contacts.size(), 1u) << c.source;
         const std::vector<uint8_t>& photo = maps.contacts.begin()->second.photo;
         EXPECT_EQ(std::string(photo.begin(), photo.end()), c.photo) << c.source;
+    }
+}
+
+// The page's folder shaped by someone else: the Image folder (or what is
+// in it) leads elsewhere, or is no folder at all. The contact is read, its
+// picture is not, and nothing waits.
+TEST(ContactsImport, TakesPicturesOnlyFromARealImageFolderBesideThePage)
+{
+    const fs::path elsewhere = testsupport::makeTempDir("elsewhere");
+    testsupport::writeFileBytes(elsewhere / "secret.txt", "secret");
+    fs::permissions(elsewhere / "secret.txt", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_directories(elsewhere / "Image");
+    testsupport::writeFileBytes(elsewhere / "Image" / "secret.txt", "secret");
+    struct Case
+    {
+        const char* what;
+        std::function<void(const fs::path& folder)> shape;
+        const char* source;
+    };
+    const Case cases[] = {
+        {"Image is a link to another folder",
+         [&](const fs::path& folder) { fs::create_directory_symlink(elsewhere, folder / "Image"); },
+         "Image\\secret.txt"},
+        {"Image is a link to the process's own files",
+         [](const fs::path& folder) { fs::create_directory_symlink("/proc/self", folder / "Image"); },
+         "Image\\environ"},
+        {"Image is a relative link leading out",
+         [&](const fs::path& folder) {
+             fs::create_directory_symlink(fs::relative(elsewhere / "Image", folder), folder / "Image");
+         },
+         "Image/secret.txt"},
+        {"Image is a file",
+         [](const fs::path& folder) { testsupport::writeFileBytes(folder / "Image", "not a folder"); },
+         "Image\\secret.txt"},
+        {"the picture is a FIFO",
+         [](const fs::path& folder) {
+             fs::create_directories(folder / "Image");
+             ASSERT_EQ(::mkfifo((folder / "Image" / "pipe.dat").c_str(), 0600), 0);
+         },
+         "Image\\pipe.dat"},
+        {"the picture is a link to a file beside it",
+         [](const fs::path& folder) {
+             fs::create_directories(folder / "Image");
+             testsupport::writeFileBytes(folder / "Image" / "real.dat", "secret");
+             fs::create_symlink("real.dat", folder / "Image" / "link.dat");
+         },
+         "Image\\link.dat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = testsupport::makeTempDir("page");
+        c.shape(folder);
+        testsupport::writeFileBytes(folder / "contact.html",
+                                    "<title>Contacts</title><div class=\"main nc\"><div class=\"main-top\">"
+                                    "<div class=\"main-pic\"><img src=\""
+                                        + std::string(c.source)
+                                        + "\" /></div></div><table><tr><td class=\"first-td\">First Name</td>"
+                                          "<td class=\"second-td\">A</td></tr></table></div>Korvane Tessarin");
+        const ContactMaps maps = readContacts(folder / "contact.html");
+        ASSERT_EQ(maps.contacts.size(), 1u);
+        EXPECT_TRUE(maps.contacts.begin()->second.photo.empty())
+            << std::string(maps.contacts.begin()->second.photo.begin(), maps.contacts.begin()->second.photo.end())
+                   .substr(0, 40);
+    }
+}
+
+// A page read in the character set it declares.
+TEST(ContactsImport, ReadsAPageInTheCharacterSetItDeclares)
+{
+    struct Case
+    {
+        const char* what;
+        std::string page;
+        uint32_t status;
+        std::wstring name;
+    };
+    const std::string body = "<div class=\"main nc\"><table><tr><td class=\"first-td\">First Name</td>"
+                             "<td class=\"second-td\">\xC1lvarez</td></tr></table></div>Korvane Tessarin</body></html>";
+    const auto utf16le = [](const std::u16string& text) {
+        std::string bytes = "\xFF\xFE";
+        for (char16_t c : text) {
+            bytes.push_back(static_cast<char>(c & 0xFF));
+            bytes.push_back(static_cast<char>(c >> 8));
+        }
+        return bytes;
+    };
+    const Case cases[] = {
+        {"Latin-1 in a Content-Type line",
+         "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">"
+         "<title>Contacts</title></head><body>" + body,
+         0, L"\u00C1lvarez"},
+        {"Windows-1252 in a charset attribute",
+         "<html><head><meta charset='windows-1252'><title>Contacts</title></head><body>" + body, 0,
+         L"\u00C1lvarez"},
+        {"UTF-16 with its byte order mark",
+         utf16le(u"<html><head><title>Contacts</title></head><body><div class=\"main nc\"><table><tr>"
+                 u"<td class=\"first-td\">First Name</td><td class=\"second-td\">\u00C1lvarez</td></tr>"
+                 u"</table></div>Korvane Tessarin</body></html>"),
+         0, L"\u00C1lvarez"},
+        {"a character set nobody knows",
+         "<html><head><meta charset=\"x-no-such-set\"><title>Contacts</title></head><body>" + body,
+         ContactsUnreadable, L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ContactMaps maps = readContacts(writePage("contact.html", c.page), c.status);
+        if (c.name.empty()) {
+            EXPECT_TRUE(maps.contacts.empty());
+            continue;
+        }
+        ASSERT_EQ(maps.contacts.size(), 1u);
+        EXPECT_EQ(maps.contacts.begin()->second.firstName, c.name);
     }
 }
 

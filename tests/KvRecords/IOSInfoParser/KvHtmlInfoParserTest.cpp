@@ -1,6 +1,7 @@
 // Recognising a folder of PC files: which are the program's own exports, of
 // which kind, with how many items.
 
+#include "IOSInfoParser/HtmlDocument.h"
 #include "IOSInfoParser/KvBookmarkParser.h"
 #include "IOSInfoParser/KvContactsParser.h"
 #include "IOSInfoParser/KvHtmlInfoParser.h"
@@ -8,12 +9,32 @@
 
 #include "support/ExportPages.h"
 
+#include "support/TimeBudget.h"
+
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace exportpages;
+using kvrecords::html::MaxPageNodes;
 
 namespace {
+
+// The processor time this thread has used.
+std::chrono::nanoseconds threadTime()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
 
 std::string exported(const std::function<uint32_t(const std::wstring&)>& write, const char* page)
 {
@@ -98,4 +119,99 @@ TEST(HtmlExportRecognition, TakesNoFileTooLargeForAnExportOrThatCannotBeRead)
     EXPECT_FALSE(CKvHtmlInfoParser().ParseHtml(L"", &type));
     EXPECT_EQ(type, -1);
     EXPECT_EQ(count, -1);
+}
+
+// Pages made to take the parser's time, each as large as a page may be or
+// as the fault needs: every one is read or refused within seconds, by both
+// forms of the recognition.
+TEST(HtmlExportRecognition, AnyPageUpToTheSizeLimitIsReadOrRefusedWithinSeconds)
+{
+    ContactMaps many;
+    for (int i = 0; i < 9000; ++i) {
+        Contacts_ContactRecord contact;
+        contact.setIdTextFromUid();
+        contact.firstName = L"First" + std::to_wstring(i);
+        contact.lastName = L"Last";
+        contact.company = L"Company";
+        insertRecord(many.contacts, contact);
+        insertRecord(many.phoneNumbers, labelled<Contacts_PhoneNumberRecord>(contact, L"home", L"+49 30 1"));
+    }
+    const std::string contacts =
+        exported([&](const std::wstring& f) { return CKvContactsParser().ExportContacts(f, L"", many, nullptr); },
+                 "contact.html");
+    const std::size_t room = MaxExportPageBytes - 200;
+    struct Case
+    {
+        const char* what;
+        std::string page;
+        int type;   // of the full form; -1 refused
+        int count;
+    };
+    const Case cases[] = {
+        {"the program's own contacts page of 9000 contacts", contacts, DT_Contact, 9000},
+        {"80,000 self-closed divisions in a contacts page",
+         "<title>Contacts</title>" + repeated("<div/>", 80000) + "Korvane Tessarin", -1, 0},
+        {"a bookmarks page of 300,000 self-closed lists",
+         "<title>Bookmarks</title><div class=main>" + repeated("<dl/>", 300000) + "</div>Korvane Tessarin", -1, 0},
+        {"text under a formatting element below deep nesting",
+         "<title>Notes</title><b>" + repeated("<div>", 100) + std::string(room - 800, 'x') + "Korvane Tessarin", -1,
+         0},
+        {"end tags that close nothing below deep nesting",
+         "<title>Notes</title>" + repeated("<span>", 100) + repeated("</x>", room / 4 - 300) + "Korvane Tessarin",
+         -1, 0},
+        {"start tags of unknown elements, each closed",
+         "<title>Notes</title>" + repeated("<x></x>", room / 7 - 100) + "Korvane Tessarin", -1, 0},
+        {"as many elements as a page may make, each with its text",
+         "<title>Notes</title>" + repeated("<b>" + std::string(9, 'y') + "</b>", MaxPageNodes - 10)
+             + "Korvane Tessarin",
+         -1, 0},
+        {"comments", "<title>Notes</title>" + repeated("<!---->", room / 7 - 100) + "Korvane Tessarin", -1, 0},
+    };
+    const fs::path folder = testsupport::makeTempDir("pc");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_LE(c.page.size(), MaxExportPageBytes);
+        testsupport::writeFileBytes(folder / "page.html", c.page);
+        // The work of this thread, whatever else the machine runs meanwhile.
+        const auto started = threadTime();
+        int quickType = -1;
+        CKvHtmlInfoParser().ParseHtml(wide(folder / "page.html"), &quickType);
+        int type = -1;
+        int count = 0;
+        EXPECT_EQ(CKvHtmlInfoParser().ParseHtml(wide(folder / "page.html"), &type, &count), c.type >= 0);
+        const auto took = threadTime() - started;
+        EXPECT_EQ(type, c.type);
+        EXPECT_EQ(count, c.count);
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
+        std::printf("%s: %zu bytes, both forms %lld ms of processor time\n", c.what, c.page.size(),
+                    static_cast<long long>(ms));
+        EXPECT_LT(took, testsupport::timeBudget(std::chrono::seconds(10))) << ms << " ms";
+    }
+}
+
+// A FIFO named like a page is refused at once by both forms, as is a device.
+TEST(HtmlExportRecognition, RefusesAFifoNamedLikeAPageWithoutWaiting)
+{
+    const fs::path folder = testsupport::makeTempDir("pc");
+    const fs::path fifo = folder / "notes.html";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::promise<bool> answer;
+    std::future<bool> answered = answer.get_future();
+    std::thread reader([&] {
+        int quickType = -1;
+        int type = -1;
+        int count = 0;
+        const bool quick = CKvHtmlInfoParser().ParseHtml(wide(fifo), &quickType);
+        const bool full = CKvHtmlInfoParser().ParseHtml(wide(fifo), &type, &count);
+        answer.set_value(quick || full);
+    });
+    const bool inTime = answered.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    // Lets readers stuck in open() go: a writer comes and leaves, as often as they wait.
+    for (int i = 0; !inTime && i < 30 && answered.wait_for(std::chrono::seconds(1)) != std::future_status::ready;
+         ++i)
+        if (const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK); writer >= 0)
+            ::close(writer);
+    reader.join();
+    EXPECT_TRUE(inTime) << "the recognition waited for a writer of the FIFO";
+    EXPECT_FALSE(answered.get());
 }

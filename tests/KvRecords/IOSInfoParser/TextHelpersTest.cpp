@@ -7,9 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <clocale>
+#include <fcntl.h>
 #include <filesystem>
+#include <future>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using testsupport::makeTempDir;
@@ -105,4 +111,33 @@ TEST(FileText, AppendCreatesThenAddsAndReadReturnsTheWholeFile)
     EXPECT_FALSE(readFileText(folder.string(), text)) << "a folder is not a file";
     EXPECT_FALSE(appendFileText((folder / "missing" / "x.html").string(), "x"));
     EXPECT_FALSE(fs::exists(folder / "missing"));
+}
+
+// A file of the PC that is no regular file is refused before anything is
+// read: a FIFO answers at once instead of waiting for a writer that never
+// comes.
+TEST(FileText, RefusesWhatIsNoRegularFileWithoutWaiting)
+{
+    const fs::path folder = makeTempDir("text");
+    const fs::path fifo = folder / "page.html";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::promise<bool> answer;
+    std::future<bool> answered = answer.get_future();
+    std::thread reader([&] {
+        std::string text;
+        answer.set_value(readFileText(fifo.string(), text));
+    });
+    const bool inTime = answered.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    if (!inTime) {
+        // Lets a reader stuck in open() go: a writer comes and leaves.
+        const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+    }
+    reader.join();
+    EXPECT_TRUE(inTime) << "reading a FIFO waited for a writer";
+    EXPECT_FALSE(answered.get()) << "a FIFO is no page";
+
+    std::string text;
+    EXPECT_FALSE(readFileText("/dev/null", text)) << "a device is no page";
 }

@@ -119,7 +119,7 @@ TEST_F(CategoryMenuTest, ACountEnablesItsEntryAndReachesTheCategoryOfATypeWithou
     CAction* photo = menu->entry(DT_Photo);
     const qint64 ownIcon = photo->ownIcon().cacheKey();
     // The busy animation turns while the count is loading.
-    ASSERT_TRUE(testsupport::waitUntil([&] { return photo->icon().cacheKey() != ownIcon; }, 2000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return photo->icon().cacheKey() != ownIcon; }));
 
     menu->updateCount(DT_Photo, 12);
     EXPECT_EQ(photo->text(), QStringLiteral("Photo(12)"));

@@ -145,7 +145,7 @@ TEST_F(IconViewTest, ASingleClickTogglesAfterTheIntervalADoubleClickOpensThePhot
     const QPoint thumbnail = grid->iconDelegate()->thumbnailRect(at(1)).center();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, thumbnail);
     EXPECT_EQ(checkOf(1), ItemUnchecked) << "not before the interval";
-    ASSERT_TRUE(testsupport::waitUntil([&] { return checkOf(1) == ItemChecked; }, 2000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return checkOf(1) == ItemChecked; }));
     EXPECT_EQ(checked.count(), 1);
     // Outside the thumbnail nothing is toggled.
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(at(2)).topRight() + QPoint(-3, 3));
@@ -154,7 +154,8 @@ TEST_F(IconViewTest, ASingleClickTogglesAfterTheIntervalADoubleClickOpensThePhot
 
     testsupport::PopupAnswerer answerer;
     contenttest::doubleClick(grid->viewport(), grid->iconDelegate()->thumbnailRect(at(0)).center());
-    QTest::qWait(300);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return answerer.count() >= 1; }));
+    QTest::qWait(300); // past the toggle's interval
     ASSERT_EQ(answerer.count(), 1);
     EXPECT_EQ(answerer.seen()[0].className, QStringLiteral("ImageViewer"));
     EXPECT_EQ(checkOf(0), ItemUnchecked) << "the double click drops the pending toggle";
@@ -193,7 +194,7 @@ TEST_F(IconViewTest, TheGroupCheckBoxShowsAndSetsTheWholeDate)
         EXPECT_EQ(tiles->groupCheckStateOf(at(7)), c.groupState);
         EXPECT_TRUE(tiles->hitsGroupCheck(at(5), box));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, box);
-        ASSERT_TRUE(testsupport::waitUntil([&] { return tiles->groupCheckStateOf(at(5)) == c.afterClick; }, 2000));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return tiles->groupCheckStateOf(at(5)) == c.afterClick; }));
         for (int row = 5; row <= 8; ++row)
             EXPECT_EQ(checkOf(row), c.afterClick);
         for (int row = 0; row < 5; ++row)

@@ -70,6 +70,20 @@ protected:
         return view;
     }
 
+    // The place of a row's delete button. The row buttons are drawn by
+    // their painter, which stores their places; textLeft receives where the
+    // cell's text starts.
+    QRect deleteButtonOf(CItemListView& table, int row, int* textLeft = nullptr)
+    {
+        QPixmap canvas(table.viewport()->size());
+        QPainter painter(&canvas);
+        QRect cell = table.visualRect(at(row, 1));
+        static_cast<CItemViewDelegate*>(table.itemDelegate())->paintRowButtons(&painter, &cell, at(row, 1));
+        if (textLeft)
+            *textLeft = cell.left();
+        return at(row).data(DeleteRectRole).toRect();
+    }
+
     // Letter rows join as excluded rows, as the contacts page adds them.
     void addRows(const QVector<CKvID>& items)
     {
@@ -117,7 +131,7 @@ TEST_F(ItemListViewTest, ACheckBoxPressTogglesARowPressAsksToViewTheItemAfterIts
     EXPECT_EQ(table->selectionModel()->selectedRows(), QModelIndexList{at(2)});
     EXPECT_EQ(about.count(), 1);
     EXPECT_TRUE(viewed.isEmpty()) << "not before the delay";
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !viewed.isEmpty(); }, 2000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !viewed.isEmpty(); }));
     EXPECT_EQ(viewed, QList<int>{2});
     EXPECT_GE(viewedAfter, CItemListView::ViewDelayMs - 5);
     EXPECT_EQ(model->checkState(songs[2]), ItemUnchecked);
@@ -125,7 +139,7 @@ TEST_F(ItemListViewTest, ACheckBoxPressTogglesARowPressAsksToViewTheItemAfterIts
     // A double click is only its two presses.
     viewed.clear();
     contenttest::doubleClick(table->viewport(), table->visualRect(at(0, 1)).center());
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !viewed.isEmpty(); }, 2000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !viewed.isEmpty(); }));
     QTest::qWait(150);
     EXPECT_LE(viewed.size(), 2);
     EXPECT_EQ(model->checkedCount(), 1);
@@ -243,7 +257,7 @@ TEST_F(ItemListViewTest, UpAndDownMoveTheCurrentRowOverLetterRows)
     QObject::connect(table.get(), &CItemListView::sigViewItem,
                      [&](const QModelIndex& index, bool, bool&) { viewed << index.row(); });
     QTest::keyClick(table.get(), Qt::Key_Return);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !viewed.isEmpty(); }, 2000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !viewed.isEmpty(); }));
     EXPECT_EQ(viewed, QList<int>{7});
     // Up from the first contact: above it only a letter row, so it stays.
     table->setCurrentIndex(at(1));
@@ -282,14 +296,10 @@ TEST_F(ItemListViewTest, ARowDeleteAsksFirstAndRemovesTheItemOnlyOnYes)
     auto table = tableOf(makeId({Device, Songs}), songs);
     QSignalSpy operated(table.get(), &CItemListView::sigDetailOperate);
     model->setCheckState(songs[1], ItemChecked, true);
-    // The row buttons are drawn by their painter, which stores their places.
-    QPixmap canvas(table->viewport()->size());
-    QPainter painter(&canvas);
-    QRect cell = table->visualRect(at(1, 1));
-    static_cast<CItemViewDelegate*>(table->itemDelegate())->paintRowButtons(&painter, &cell, at(1, 1));
-    const QRect deleteButton = at(1).data(DeleteRectRole).toRect();
+    int textLeft = 0;
+    const QRect deleteButton = deleteButtonOf(*table, 1, &textLeft);
     ASSERT_FALSE(deleteButton.isEmpty());
-    EXPECT_GT(cell.left(), deleteButton.right()) << "the cell's text starts after the button";
+    EXPECT_GT(textLeft, deleteButton.right()) << "the cell's text starts after the button";
 
     testsupport::PopupAnswerer answerer;
     answerer.answerNext(testsupport::PopupAnswer::press(QObject::tr("No")));
@@ -308,6 +318,28 @@ TEST_F(ItemListViewTest, ARowDeleteAsksFirstAndRemovesTheItemOnlyOnYes)
     EXPECT_EQ(operated[0][0].toInt(), TBO_DELETE);
     EXPECT_EQ(operated[0][1].value<CKvID>(), songs[1]);
     EXPECT_EQ(h.delegate.refreshes().back(), (controllertest::CountRefresh{Device, Songs, 0, 2}));
+}
+
+// The question of a row delete runs events: meanwhile the row may go with a
+// reload of the list. Yes then deletes nothing.
+TEST_F(ItemListViewTest, ARowDeleteWhoseRowWentDuringTheQuestionDeletesNothing)
+{
+    auto table = tableOf(makeId({Device, Songs}), songs);
+    QSignalSpy operated(table.get(), &CItemListView::sigDetailOperate);
+    const QRect deleteButton = deleteButtonOf(*table, 1);
+    ASSERT_FALSE(deleteButton.isEmpty());
+    const std::size_t refreshes = h.delegate.refreshes().size();
+
+    testsupport::PopupAnswerer answerer;
+    answerer.answerNext(testsupport::PopupAnswer::run([&](QWidget* popup) {
+        model->removeItem(QModelIndex(), songs[1]);
+        testsupport::PopupAnswer::press(QObject::tr("Yes")).apply(popup);
+    }));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, deleteButton.center());
+    ASSERT_EQ(answerer.count(), 1);
+    EXPECT_EQ(operated.count(), 0) << "nothing is deleted on the device";
+    EXPECT_EQ(model->rowCount(), 2);
+    EXPECT_EQ(h.delegate.refreshes().size(), refreshes) << "no count changed";
 }
 
 TEST_F(ItemListViewTest, TheCurrentItemIsTheSelectedRowElseTheFirstElseTheRoot)

@@ -194,7 +194,7 @@ TEST_F(ItemToolBarTest, TransferToOtherDeviceNeedsASecondDeviceAndAnnouncesTheCh
     QTest::mouseClick(other, Qt::LeftButton);
     ASSERT_TRUE(testsupport::waitUntil([&] { return answer.answered(); }));
     EXPECT_EQ(answer.entries(), QStringList{"Demo iPad"});
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !operations.empty(); }, 2000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !operations.empty(); }));
     EXPECT_EQ(operations[0].code, TBO_DEVICE_TO_DEVICE);
     EXPECT_EQ(operations[0].argument, CKvID(Tablet));
     EXPECT_GE(operations[0].afterMs, CItemToolBar::MenuChoiceDelayMs - 5) << "after the menu has closed";
@@ -230,7 +230,7 @@ TEST_F(ItemToolBarTest, ThePlaylistMenuListsReadablePlaylistsAndANewOne)
         QTest::mouseClick(add, Qt::LeftButton);
         ASSERT_TRUE(testsupport::waitUntil([&] { return answer.answered(); }));
         EXPECT_EQ(answer.entries(), (QStringList{"Road Trip", "Gym", newPlaylist}));
-        ASSERT_TRUE(testsupport::waitUntil([&] { return !operations.empty(); }, 2000));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !operations.empty(); }));
         EXPECT_EQ(operations[0].code, TBO_PLAYLIST);
         EXPECT_EQ(operations[0].argument, CKvID(choice.argument));
         EXPECT_GE(operations[0].afterMs, CItemToolBar::MenuChoiceDelayMs - 5);

@@ -500,8 +500,7 @@ TEST_F(PlaylistTest, TheDialogEndsWithZeroForGoodWhenItsDeviceLeavesDuringTheSav
         h.inject(Tablet, DevOffLine);
         otherLeft = dialog.isVisible();
         dialog.nameEdit()->setText(QStringLiteral("Gone"));
-        QTimer::singleShot(0, [&] {
-            ASSERT_TRUE(testsupport::waitUntil([] { return devbridgetest::heldCalls("DevBridge_CreateChild") == 1; }));
+        testsupport::whenReady(&dialog, [] { return devbridgetest::heldCalls("DevBridge_CreateChild") == 1; }, [&] {
             phone->setConnected(false);
             h.step();
         });

@@ -220,6 +220,37 @@ TEST_F(TaskFramework, NestedCallsReturnInnerFirst)
     EXPECT_TRUE(innerProbe.deleted);
 }
 
+// A nested call of the same owner that returned takes only its own task off
+// the owner's list: stopping the owner still ends the outer wait.
+TEST_F(TaskFramework, StoppingTheOwnerEndsTheOuterWaitAfterANestedCallReturned)
+{
+    Owner owner;
+    Probe outerProbe, innerProbe;
+    QSemaphore outerRelease;
+    quint64 innerResult = 0;
+    int tasksAfterInner = -1;
+    // Lets a wait the stop missed end, so that the test reports it instead of hanging.
+    QTimer rescue;
+    rescue.setSingleShot(true);
+    QObject::connect(&rescue, &QTimer::timeout, [&] { outerRelease.release(); });
+    later([&] {
+        innerResult = DO_EXEC(nullptr, &owner, std::make_unique<ProbeExec>(innerProbe), &ProbeExec::immediate, quint64(2));
+        tasksAfterInner = CSyncTaskMgr::instance()->tasksOf(&owner).size();
+        owner.stopTasks();
+        rescue.start(20000);
+    });
+    const quint64 outerResult = DO_EXEC(nullptr, &owner, std::make_unique<ProbeExec>(outerProbe), &ProbeExec::waitFor, &outerRelease, quint64(1));
+    const bool rescued = !rescue.isActive();
+    rescue.stop();
+    EXPECT_EQ(innerResult, 2u);
+    EXPECT_EQ(tasksAfterInner, 1) << "the outer task is still the owner's";
+    EXPECT_EQ(outerResult, ExecNoResult);
+    EXPECT_FALSE(rescued) << "the stop did not end the outer wait";
+    EXPECT_EQ(outerProbe.cancelCalls, 1);
+    if (!rescued)
+        outerRelease.release();
+}
+
 TEST_F(TaskFramework, StoppingAnOwnerStopsAllItsTasks)
 {
     Owner owner, other;

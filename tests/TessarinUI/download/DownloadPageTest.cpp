@@ -243,7 +243,7 @@ TEST_F(DownloadPage, ADownloadToThePcFinishesAndOpensItsFolder)
     const QString folder = QString::fromStdString((testsupport::makeTempDir("videos") / "Clips #1 100% ?").string());
     ASSERT_TRUE(QDir().mkpath(folder));
     writeConfig("downloadVideoDir=" + folder.toUtf8() + "\n");
-    tools.setScript("sleep 300\nwrite {dir:-o}/Trailer.mp4 4096\n");
+    tools.setScript("sleep 300\n" + testsupport::downloadedVideo("Trailer.mp4", 4096));
     makePage();
     ASSERT_FALSE(page->listView()->isVisible()) << "no list before the first download";
     devbridgetest::clearCalls();
@@ -347,7 +347,7 @@ TEST_F(DownloadPage, TheHistoryComesBackAfterARestart)
     const QString folder = QString::fromStdString(testsupport::makeTempDir("videos").string());
     writeConfig("downloadVideoDir=" + folder.toUtf8() + "\n");
     makePage();
-    tools.setScript("write {dir:-o}/Finished-one.mp4 2048\n");
+    tools.setScript(testsupport::downloadedVideo("Finished-one.mp4", 2048));
     const CDownLoadData finished = download(QStringLiteral("https://example.org/finished"));
     ASSERT_TRUE(reaches(finished.taskId, DS_Finished));
     tools.setScript("exit 1\n");

@@ -326,7 +326,7 @@ TEST_F(DownloadPool, RedownloadRunsTheTaskAgain)
     click(*delegate, *model, 0, CDownLoadDelegate::CloseButton);
     ASSERT_TRUE(model->pool().waitForDone(20000));
 
-    tools.setScript("write {dir:-o}/again.mp4 1234\n");
+    tools.setScript(testsupport::downloadedVideo("again.mp4", 1234));
     click(*delegate, *model, 0, CDownLoadDelegate::RedownloadButton);
     EXPECT_EQ(callsFor("DevBridge_ResetDownloadTask", 101), 1);
     ASSERT_TRUE(model->pool().waitForDone(20000));

@@ -13,6 +13,7 @@
 #include "widgets/SyncButton.h"
 
 #include "DevBridgeTestControl.h"
+#include "support/MediaFiles.h"
 #include "support/QtWait.h"
 #include "support/TestEnv.h"
 
@@ -21,10 +22,17 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace editortest;
+namespace fs = std::filesystem;
 using testsupport::FixtureAttr;
 
 namespace {
@@ -325,4 +333,98 @@ TEST(ContactEditor, CreatesAContactWithItsRows)
     EXPECT_EQ(info.notes, L"two\nlines");
     EXPECT_EQ(deviceRows(id, PhoneRows), (std::vector<Row>{{L"home", L"+49 30 1234"}}));
     EXPECT_EQ(deviceRows(id, EmailRows), (std::vector<Row>{{L"work", L"bea@example.org"}}));
+}
+
+namespace {
+
+long peakKiB()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+QRgb portraitCentre(ContactDetailDialog& dialog)
+{
+    const QImage shown = dialog.portrait()->pixmap()->toImage();
+    return shown.pixel(shown.width() / 2, shown.height() / 2);
+}
+
+} // namespace
+
+// The stored picture is decoded off the GUI thread, scaled: the dialog
+// opens with the default picture, then shows the contact's. One beyond the
+// pixel limit is never decoded: the default picture stays, the bytes are
+// kept as they are (and saved unchanged).
+TEST(ContactEditor, AStoredPictureIsDecodedScaledOffTheGuiThreadWithinThePixelLimit)
+{
+    EditorDevice d;
+    QByteArray red;
+    {
+        QImage picture(300, 200, QImage::Format_RGB32);
+        picture.fill(QColor(220, 20, 20));
+        QBuffer buffer(&red);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    }
+    const std::string huge = testsupport::blackPng(12000); // 144 megapixels in a few hundred kilobytes
+    const auto withPicture = [&](const std::string& first, const std::string& bytes) {
+        const std::string file = "files/" + first + ".png";
+        testsupport::writeFileBytes(d.phone.categoryFolder(DT_Contact) / file, bytes);
+        return d.phone.addRecord(DT_Contact, {{"FIRST_NAME", "text", first}, {"IMAGE", "file", file}});
+    };
+    const int32_t shown = withPicture("Shown", red.toStdString());
+    const int32_t tooLarge = withPicture("Huge", huge);
+    const int32_t noPicture = withPicture("Garbled", "no picture at all");
+    d.plugIn();
+
+    {
+        ContactDetailDialog dialog(item(DT_Contact, shown), &d.page);
+        EXPECT_NE(qRed(portraitCentre(dialog)), 220) << "decoded while the dialog was built";
+        ASSERT_TRUE(testsupport::waitUntil([&] { return dialog.storedPictureWatcher()->isFinished(); }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialog.portrait()->pixmap()->size(), QSize(ContactDetailDialog::PortraitSize,
+                                                             ContactDetailDialog::PortraitSize));
+        EXPECT_EQ(qRed(portraitCentre(dialog)), 220);
+    }
+    for (const int32_t contact : {tooLarge, noPicture}) {
+        const long before = peakKiB();
+        const QRgb defaultCentre = [&] {
+            ContactDetailDialog dialog(item(DT_Contact, shown), &d.page);
+            return portraitCentre(dialog);
+        }();
+        ContactDetailDialog dialog(item(DT_Contact, contact), &d.page);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return dialog.storedPictureWatcher()->isFinished(); }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(portraitCentre(dialog), defaultCentre) << "the default picture stays";
+        EXPECT_LT(peakKiB() - before, 128 * 1024) << "decoded: " << (peakKiB() - before) / 1024 << " MiB more";
+        EXPECT_EQ(dialog.imageBytes().size(), contact == tooLarge ? huge.size() : 17u) << "the bytes are kept";
+        dialog.firstNameEditor()->setText("Renamed");
+        EXPECT_EQ(runDialog(dialog, [&] { dialog.saveButton()->click(); }), 1);
+    }
+    d.replug();
+    ContactDetailDialog saved(item(DT_Contact, tooLarge), &d.page);
+    EXPECT_EQ(saved.imageBytes(), CKvID(huge.data(), static_cast<uint32_t>(huge.size()))) << "saved unchanged";
+}
+
+// A picture chosen on the PC is read only from a regular file (a FIFO is
+// refused at once) and decoded only within the pixel limit.
+TEST(ContactEditor, AChosenPictureIsReadOnlyFromARegularFileWithinThePixelLimit)
+{
+    const fs::path folder = testsupport::makeTempDir("pictures");
+    ASSERT_EQ(::mkfifo((folder / "pipe.png").c_str(), 0600), 0);
+    testsupport::writeFileBytes(folder / "huge.png", testsupport::blackPng(12000));
+    const QString wide = writePicture("wide.png", QSize(144, 96));
+    auto loaded = QtConcurrent::run(loadHeadPixImage, QString::fromStdString((folder / "pipe.png").string()));
+    const bool answered = testsupport::waitUntil([&] { return loaded.isFinished(); }, 20000);
+    if (!answered) // lets a reader stuck in open() go
+        if (const int writer = ::open((folder / "pipe.png").c_str(), O_WRONLY | O_NONBLOCK); writer >= 0)
+            ::close(writer);
+    loaded.waitForFinished();
+    EXPECT_TRUE(answered) << "the FIFO was waited for";
+    EXPECT_TRUE(loaded.result().isNull());
+    const long before = peakKiB();
+    EXPECT_TRUE(loadHeadPixImage(QString::fromStdString((folder / "huge.png").string())).isNull());
+    EXPECT_LT(peakKiB() - before, 64 * 1024) << "decoded: " << (peakKiB() - before) / 1024 << " MiB more";
+    EXPECT_EQ(loadHeadPixImage(wide).size(), QSize(72, 48));
 }

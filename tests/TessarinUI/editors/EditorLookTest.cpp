@@ -35,10 +35,12 @@
 #include "DataType.h"
 #include "DevBridge.h"
 #include "DeviceReads.h"
+#include "support/MediaFiles.h"
 #include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
 #include "support/TestEnv.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -52,6 +54,8 @@
 #include <fstream>
 #include <future>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 using looktest::ShownProgram;
 using editortest::findItem;
@@ -231,6 +235,51 @@ TEST_P(EditorLook, ContactEditorEditsAndCreates)
     const CKvID zelda = findItem(contacts, L"FIRST_NAME", L"Zelda");
     ASSERT_FALSE(zelda.isNull());
     EXPECT_EQ(CContactOperation(zelda).getEmailAddressList().front().value, L"zelda@example.org");
+}
+
+// Contacts whose stored pictures the editor shows as the program runs it:
+// one decoded and scaled off the GUI thread, one too large to decode (144
+// megapixels in a few hundred kilobytes), which keeps the default picture.
+TEST_P(EditorLook, ContactEditorShowsTheStoredPictureOrTheDefaultOne)
+{
+    const CKvID contacts = categoryId(DT_Contact);
+    std::vector<CKvID> people;
+    for (const CKvID& id : categories->detailPage()->itemsOf(contacts))
+        if (typeOfId(id) == DT_Contact)
+            people.push_back(id);
+    ASSERT_GE(people.size(), 2u);
+    QByteArray face;
+    {
+        QImage picture(300, 300, QImage::Format_RGB32);
+        picture.fill(QColor(60, 140, 220));
+        QBuffer buffer(&face);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    }
+    const std::string huge = testsupport::blackPng(12000);
+    const std::pair<CKvID, CKvID> stored[] = {
+        {people[0], CKvID(face.constData(), static_cast<uint32_t>(face.size()))},
+        {people[1], CKvID(huge.data(), static_cast<uint32_t>(huge.size()))},
+    };
+    for (const auto& [person, bytes] : stored) {
+        ASSERT_EQ(DevBridge_SetAttributes(person, {L"IMAGE"}, {CKvVarValue(bytes)}), 0u);
+        ASSERT_EQ(DevBridge_Commit(person), 0u);
+    }
+    const QString shots[] = {QStringLiteral("contact-editor-stored-picture"),
+                             QStringLiteral("contact-editor-picture-too-large")};
+    for (std::size_t i = 0; i < 2; ++i) {
+        auto* editor = new ContactDetailDialog(stored[i].first, categories->detailPage());
+        run(DT_Contact, editor, [&] {
+            ASSERT_TRUE(testsupport::waitUntil([&] { return editor->storedPictureWatcher()->isFinished(); }));
+            QCoreApplication::processEvents();
+            const QImage shown = editor->portrait()->pixmap()->toImage();
+            const QColor centre = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+            EXPECT_EQ(centre == QColor(60, 140, 220), i == 0) << centre.name().toStdString();
+            EXPECT_EQ(editor->imageBytes(), stored[i].second) << "the stored bytes are kept";
+            snapshot(shots[i]);
+            editor->cancelButton()->click();
+        });
+    }
 }
 
 TEST_P(EditorLook, MessageThreadReads)

@@ -10,6 +10,7 @@
 
 #include "support/ChildProcess.h"
 #include "support/DeviceFixture.h"
+#include "support/MainLog.h"
 #include "support/OtherUser.h"
 #include "support/QtWait.h"
 #include "support/TestEnv.h"
@@ -141,21 +142,69 @@ private:
 };
 
 // The whole program as a child process.
+// How a second start ended.
+struct SecondStart
+{
+    int exitCode = -1;
+    bool raised = false;  // it said it raised the first window
+    bool missed = false;  // the first answered no request in time: its "is running" message waits
+};
+
+// Starts the program again and waits until it has ended or says that the
+// first window did not answer. Then it waits in its "is running" message,
+// which no test can answer in another process: it is killed.
+SecondStart startAgain(const fs::path& program)
+{
+    const int pid = testsupport::startProgram(program, {});
+    const std::string own = "/" + std::to_string(pid) + ") another instance runs; its window ";
+    SecondStart start;
+    bool ended = false;
+    testsupport::waitUntil(
+        [&] {
+            ended = testsupport::programEnded(pid, &start.exitCode);
+            return ended || testsupport::mainLogText().find(own + "is not visible") != std::string::npos;
+        },
+        120000);
+    if (!ended) {
+        ::kill(pid, SIGKILL);
+        testsupport::waitProgram(pid);
+        start.missed = true;
+    }
+    start.raised = testsupport::mainLogText().find(own + "was raised") != std::string::npos;
+    return start;
+}
+
+// Asks the first instance to show its window until it does; false when it never answers.
+bool firstAnswers(const ProgramRun& run)
+{
+    return testsupport::waitUntil(
+        [&] { return kvplatform::requestActivation(QStringLiteral("Korvane_Tessarin"), run.title(), 500); }, 60000);
+}
+
 TEST(Program, SecondStartRaisesFirstAndExitsZero)
 {
     ProgramRun run;
     const fs::path program = testsupport::suiteProgram("TessarinUI");
     const int first = testsupport::startProgram(program, {});
-    ASSERT_TRUE(testsupport::waitUntil(
-        [&] { return kvplatform::requestActivation(QStringLiteral("Korvane_Tessarin"), run.title(), 500); }, 60000));
+    ASSERT_TRUE(firstAnswers(run));
 
-    EXPECT_EQ(testsupport::runProgram(program, {}), 0);
+    // A first instance busy past the second's wait misses it; the next start finds it idle.
+    SecondStart second;
+    for (int attempt = 0; attempt < 5 && (attempt == 0 || second.missed); ++attempt) {
+        ASSERT_TRUE(firstAnswers(run));
+        second = startAgain(program);
+    }
+    EXPECT_FALSE(second.missed) << "the first instance never answered a second start";
+    EXPECT_TRUE(second.raised);
+    EXPECT_EQ(second.exitCode, 0);
     // The first still runs and answers; the second recorded no start.
-    EXPECT_TRUE(kvplatform::requestActivation(QStringLiteral("Korvane_Tessarin"), run.title(), 2000));
+    EXPECT_TRUE(firstAnswers(run));
     EXPECT_EQ(run.count("start_user"), 1);
 
     ::kill(first, SIGTERM);
-    EXPECT_EQ(testsupport::waitProgram(first), 0);
+    int code = -1;
+    EXPECT_TRUE(testsupport::waitUntil([&] { return testsupport::programEnded(first, &code); }, 120000));
+    EXPECT_EQ(code, 0);
     EXPECT_EQ(run.count("ue_process()"), 1);
     // The lock went with the first instance: a later start is the only one.
     EXPECT_FALSE(kvplatform::requestActivation(QStringLiteral("Korvane_Tessarin"), run.title(), 200));

@@ -117,8 +117,13 @@ ShownProgram::DemoDevices ShownProgram::openWithDemoDevices()
     const fs::path phone = addDemoDevice("Demo iPhone", {"--index", "1"});
     const fs::path tablet = addDemoDevice("Demo iPad", {"--ipad", "--index", "2", "--name", "Demo iPad"});
     open();
-    if (!waitForDevice() ||
-        !testsupport::waitUntil([] { return CUIController::instance()->getDevList(-1).size() == 2; }))
+    // Both ready, and taken in by the main window: their pages made and their
+    // disconnect notices armed.
+    if (!waitForDevice() || !testsupport::waitUntil([this] {
+            return CUIController::instance()->getDevList(-1).size() == 2
+                   && !devicePage().categories()->pagesOf(1).isEmpty()
+                   && !devicePage().categories()->pagesOf(2).isEmpty();
+        }))
         return {};
     return {phone, tablet};
 }

@@ -18,6 +18,7 @@
 #include "support/QtWait.h"
 #include "support/TestEnv.h"
 
+#include <QPointer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -233,10 +234,11 @@ TEST_F(CopyEngine, CancelWhileTheCallIsHeldEndsIt)
 {
     start();
     devbridgetest::holdCalls({.function = "DevBridge_CopyItems"});
-    QTimer::singleShot(0, [this] {
-        ASSERT_TRUE(testsupport::waitUntil([] { return devbridgetest::heldCalls("DevBridge_CopyItems") == 1; }));
-        window.exec->cancel();
-    });
+    testsupport::whenReady(&window, [] { return devbridgetest::heldCalls("DevBridge_CopyItems") == 1; },
+                           [this] {
+                               if (window.exec)
+                                   window.exec->cancel();
+                           });
     const quint64 status = copy(true, side(TRANS_DEVICE2DEVICE, allPhotos()), side(TRANS_DEVICE2DEVICE, {idOf({2})}));
 
     EXPECT_EQ(status, DevStatusCancelled);
@@ -251,10 +253,10 @@ TEST_F(CopyEngine, CopyWithoutAnIdFromItsCreatorRunsUnderAFreshOneThatCancelReac
     start();
     devbridgetest::holdCalls({.function = "DevBridge_ExportItems"});
     auto engine = std::make_unique<CDoCopyExec>(true, false);
-    CDoCopyExec* exec = engine.get();
-    QTimer::singleShot(0, [exec] {
-        ASSERT_TRUE(testsupport::waitUntil([] { return devbridgetest::heldCalls("DevBridge_ExportItems") == 1; }));
-        exec->cancel();
+    QPointer<CDoCopyExec> exec = engine.get();
+    testsupport::whenReady(&window, [] { return devbridgetest::heldCalls("DevBridge_ExportItems") == 1; }, [exec] {
+        if (exec)
+            exec->cancel();
     });
     const quint64 status = DO_EXEC(nullptr, &window, std::move(engine), &CDoCopyExec::doCopy,
                                    side(TRANS_DEVICE2PC, allPhotos()), side(TRANS_DEVICE2PC, {}, {pcPath()}));
@@ -288,11 +290,7 @@ TEST_F(CopyEngine, OneClickSourceLostWhileItsCategoryLoadsStopsBeforeTheCopy)
 {
     start();
     devbridgetest::holdCalls({.function = "DevBridge_LoadCategory"});
-    QTimer::singleShot(0, [this] {
-        // Generous for loaded machines; the devices go offline also after a
-        // failed wait, so that the held load is let go and the test ends.
-        EXPECT_TRUE(
-            testsupport::waitUntil([] { return devbridgetest::heldCalls("DevBridge_LoadCategory") == 1; }, 60000));
+    testsupport::whenReady(&window, [] { return devbridgetest::heldCalls("DevBridge_LoadCategory") == 1; }, [this] {
         // Another device's loss changes nothing; the source's stops the transfer.
         env.harness.inject(7, DevOffLine);
         EXPECT_EQ(devbridgetest::heldCalls("DevBridge_LoadCategory"), 1);
@@ -308,12 +306,67 @@ TEST_F(CopyEngine, OneClickSourceLostWhileItsCategoryLoadsStopsBeforeTheCopy)
     EXPECT_TRUE(env.storedFiles(2, DT_Photo).empty());
 }
 
+// 1-Click messages come from a backup that takes seconds: a cancel that
+// comes as the load is announced, while its call is on its way into the
+// library, or while the backup runs, ends the transfer there.
+enum class CancelAt { LoadAnnounced, LoadHeld, BackupRunning };
+
+TEST_F(CopyEngine, OneClickCancelAroundTheBackupLoadEndsTheLoad)
+{
+    anna->set("Backup", "DurationMs", "4000");
+    start();
+    const auto backupRanToItsEnd = [] {
+        TaskProgressRecord record;
+        record.reset();
+        return DevBridge_GetProgress(&record, CKvID(5683)) == 0 && record.total > 0 && record.done >= record.total;
+    };
+    for (CancelAt at : {CancelAt::LoadAnnounced, CancelAt::LoadHeld, CancelAt::BackupRunning}) {
+        SCOPED_TRACE(static_cast<int>(at));
+        devbridgetest::clearCalls();
+        window.lastId = 5682;
+        window.loading.clear();
+        window.duringLoading = nullptr;
+        switch (at) {
+        case CancelAt::LoadAnnounced:
+            window.duringLoading = [this](bool loading) {
+                if (loading && window.loading.count(true) == 1)
+                    window.exec->cancel();
+            };
+            break;
+        case CancelAt::LoadHeld:
+            devbridgetest::holdCalls({.function = "DevBridge_LoadCategory"});
+            testsupport::whenReady(&window, [] { return devbridgetest::heldCalls("DevBridge_LoadCategory") == 1; },
+                                   [this] {
+                                       if (window.exec)
+                                           window.exec->cancel();
+                                       // A cancel that misses the held load: it is let go, to run to its end.
+                                       testsupport::whenReady(
+                                           &window, [] { return devbridgetest::heldCalls() == 0; },
+                                           [] { devbridgetest::releaseCalls(); }, 20000);
+                                   });
+            break;
+        case CancelAt::BackupRunning:
+            cancelOnceMoved(1);
+            break;
+        }
+        const quint64 status = copy(false, side(TRANS_DEVICE2PC, {idOf({1, DT_Message})}),
+                                    side(TRANS_DEVICE2PC, {}, {pcPath()}));
+
+        EXPECT_EQ(status, DevStatusCancelled);
+        EXPECT_EQ(env.calls("DevBridge_LoadCategory").size(), at == CancelAt::LoadAnnounced ? 0u : 1u);
+        EXPECT_FALSE(backupRanToItsEnd());
+        EXPECT_TRUE(env.calls("DevBridge_GetChildren").empty());
+        EXPECT_TRUE(env.calls("DevBridge_ExportItems").empty());
+        EXPECT_TRUE(fs::is_empty(pcFolder));
+        devbridgetest::resetControls();
+    }
+}
+
 TEST_F(CopyEngine, WindowsOfflineNoticeStopsTheCopyOfItsDevicesOnly)
 {
     start();
     devbridgetest::holdCalls({.function = "DevBridge_CopyItems"});
-    QTimer::singleShot(0, [this] {
-        ASSERT_TRUE(testsupport::waitUntil([] { return devbridgetest::heldCalls("DevBridge_CopyItems") == 1; }));
+    testsupport::whenReady(&window, [] { return devbridgetest::heldCalls("DevBridge_CopyItems") == 1; }, [this] {
         emit window.sigDevOffline(-1);
         emit window.sigDevOffline(3);
         EXPECT_TRUE(env.calls("DevBridge_Cancel").empty());

@@ -31,7 +31,9 @@
 #include "widgets/TransTitle.h"
 
 #include "DataType.h"
+#include "DevBridge.h"
 #include "DevBridgeTestControl.h"
+#include "IOSInfoParser/KvContactsParser.h"
 
 #include "support/DeviceFixture.h"
 #include "support/PopupAnswerer.h"
@@ -52,6 +54,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <list>
 #include <map>
 #include <set>
 
@@ -310,6 +313,65 @@ TEST_P(OneClickFlowLook, SongsFromAPcFolderToThePhone)
     EXPECT_EQ(arrived, songs);
     EXPECT_EQ(result->totalCount(), 2);
     EXPECT_EQ(result->failedCount(), 1) << "the text file, which nothing takes, is named";
+    complete(result);
+}
+
+// A contact whose picture file went missing on the phone: the export
+// names it failed, the result page says that one item failed and its
+// report names the contact; every other contact is on the page.
+TEST_P(OneClickFlowLook, AContactWhosePictureIsMissingFailsByNameOnTheResult)
+{
+    std::list<CKvID> contacts; // one segment each: the keys
+    ASSERT_EQ(DevBridge_GetChildren(CKvID(kPhone) + CKvID(DT_Contact), L"", &contacts, CKvID(0)), 0u);
+    ASSERT_GT(contacts.size(), 1u);
+    const CKvID gone = CKvID(kPhone) + CKvID(DT_Contact) + contacts.front();
+    std::list<CKvVarValue> name;
+    ASSERT_EQ(DevBridge_GetAttributes(gone, {L"A_NAME"}, &name), 0u);
+    ASSERT_EQ(DevBridge_SetAttributes(gone, {L"IMAGE"}, {CKvVarValue(CKvID("\x89PNG picture", 12))}), 0u);
+    ASSERT_EQ(DevBridge_Commit(gone), 0u);
+    // That picture's file leaves the phone's folder behind the library's
+    // back; the other contacts keep theirs.
+    const std::set<fs::path> picture = [&] {
+        std::set<fs::path> files;
+        for (const auto& entry : fs::recursive_directory_iterator(iphone / "Contacts"))
+            if (entry.is_regular_file() && entry.path().parent_path().filename() == "files"
+                && testsupport::readFileBytes(entry.path()) == std::string("\x89PNG picture", 12))
+                files.insert(entry.path());
+        return files;
+    }();
+    ASSERT_EQ(picture.size(), 1u);
+    fs::remove(*picture.begin());
+
+    const fs::path pc = testsupport::makeTempDir("pc");
+    C1ClickPreparePage* page = openDirection(TRANS_DEVICE2PC);
+    ASSERT_TRUE(page);
+    choose(page->srcSelect()->srcDevList(), kPhone);
+    page->srcSelect()->desLocal()->onSelected({qpath(pc)});
+    tickOnly(page, {DT_Contact});
+    C1ClickResultPage* result = transfer(page, QStringLiteral("oneclick-contacts-progress"));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->failedCount(), 1);
+    EXPECT_EQ(result->totalCount(), static_cast<int>(contacts.size()) - 1);
+    EXPECT_TRUE(result->failedLabel()->isVisible());
+    QStringList report;
+    {
+        const OpenedUrls opened;
+        ASSERT_TRUE(result->writeFailedReport());
+        EXPECT_EQ(opened.urls, QList<QUrl>{QUrl::fromLocalFile(CTranRltBase::reportPath())});
+        report = QString::fromUtf8(
+                     testsupport::readFileBytes(CTranRltBase::reportPath().toStdString()).c_str())
+                     .split(QStringLiteral("\r\n"));
+    }
+    ASSERT_GE(report.size(), 3);
+    EXPECT_TRUE(report[2].endsWith(QString::fromWCharArray(name.front().wstr()))) << report[2].toStdString();
+    shoot(QStringLiteral("oneclick-contacts-result"));
+
+    fs::path exported;
+    for (const fs::directory_entry& entry : fs::directory_iterator(pc))
+        exported = entry.path() / "Contacts" / "contact.html";
+    ContactMaps read;
+    ASSERT_EQ(CKvContactsParser().ParserContacts(exported.wstring(), read, nullptr, ContactPhotos::Skip), 0u);
+    EXPECT_EQ(read.contacts.size(), contacts.size() - 1);
     complete(result);
 }
 

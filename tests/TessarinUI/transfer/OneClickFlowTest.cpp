@@ -36,11 +36,14 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -135,6 +138,27 @@ protected:
         page->srcSelect()->desLocal()->onSelected({qpath(pc)});
         tickOnly(page, types);
         return page;
+    }
+
+    // Anna is the only device: the prepare page of an export of her photos,
+    // whose copy call will wait in a hold.
+    C1ClickPreparePage* prepareHeldExportOfTheLastDevice(C1ClickPageWizard*& wizard)
+    {
+        start();
+        ben->setConnected(false);
+        env.harness.step();
+        wizard = open(TRANS_DEVICE2PC);
+        C1ClickPreparePage* page = prepareExport(wizard, kAnna, {DT_Photo});
+        devbridgetest::holdCalls({.function = "DevBridge_ExportItems"});
+        return page;
+    }
+
+    // Anna leaves, and with her the last device: the page closes the 1-Click flow.
+    void loseTheLastDevice()
+    {
+        anna->setConnected(false);
+        env.harness.step();
+        tiles->close1Click();
     }
 
     // Presses the transfer button; the flow runs until it waits for the user.
@@ -300,18 +324,12 @@ TEST_F(OneClickFlow, DeviceToDeviceNeedsTwoDevices)
 // starts again at a fresh prepare page, with no result stacked on it.
 TEST_F(OneClickFlow, LastDeviceLeavingDuringTheCopyRestartsAtAFreshPreparePage)
 {
-    start();
-    ben->setConnected(false);
-    env.harness.step();
-    C1ClickPageWizard* wizard = open(TRANS_DEVICE2PC);
-    C1ClickPreparePage* page = prepareExport(wizard, kAnna, {DT_Photo});
-    devbridgetest::holdCalls({.function = "DevBridge_ExportItems"});
+    C1ClickPageWizard* wizard = nullptr;
+    C1ClickPreparePage* page = prepareHeldExportOfTheLastDevice(wizard);
     bool progressShown = false;
     whenCopyWaits([&] {
         progressShown = current<C1ClickProgressPage>(wizard) != nullptr;
-        anna->setConnected(false);
-        env.harness.step();
-        tiles->close1Click();
+        loseTheLastDevice();
     });
     transfer(page);
     testsupport::waitUntil([&] { return preparePage(wizard) != nullptr; });
@@ -322,6 +340,63 @@ TEST_F(OneClickFlow, LastDeviceLeavingDuringTheCopyRestartsAtAFreshPreparePage)
     EXPECT_FALSE(wizard->isTransferStarted());
     QApplication::processEvents();
     EXPECT_EQ(wizard->pages()->count(), 1);
+    devbridgetest::resetControls();
+}
+
+// Keeps an object alive past its deleteLater() while it lives: swallows its
+// deferred deletion, which it repeats on its own end.
+class DeletionDelay : public QObject
+{
+public:
+    explicit DeletionDelay(QObject* held) : m_held(held) { held->installEventFilter(this); }
+    ~DeletionDelay() override
+    {
+        if (m_held) {
+            m_held->removeEventFilter(this);
+            if (m_swallowed)
+                m_held->deleteLater();
+        }
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::DeferredDelete)
+            return false;
+        m_swallowed = true;
+        return true;
+    }
+
+private:
+    QPointer<QObject> m_held;
+    bool m_swallowed = false;
+};
+
+// The same while the left progress page still waits for its deletion when
+// the copy returns: it is out of the tab all the same, so no result lands
+// on the fresh flow.
+TEST_F(OneClickFlow, TheReturningCopyAddsNoResultWhileTheLeftProgressPageAwaitsItsDeletion)
+{
+    C1ClickPageWizard* wizard = nullptr;
+    C1ClickPreparePage* page = prepareHeldExportOfTheLastDevice(wizard);
+    std::unique_ptr<DeletionDelay> delay;
+    QPointer<C1ClickProgressPage> progress;
+    whenCopyWaits([&] {
+        progress = current<C1ClickProgressPage>(wizard);
+        if (progress)
+            delay = std::make_unique<DeletionDelay>(progress);
+        loseTheLastDevice();
+    });
+    transfer(page);
+    testsupport::waitUntil([&] { return preparePage(wizard) != nullptr; });
+
+    ASSERT_TRUE(progress) << "the progress page was kept";
+    EXPECT_FALSE(wizard->pages()->contains(progress));
+    ASSERT_TRUE(preparePage(wizard));
+    EXPECT_EQ(wizard->pages()->count(), 1);
+    for (int i = 0; i < wizard->pages()->count(); ++i)
+        EXPECT_FALSE(qobject_cast<C1ClickResultPage*>(wizard->pages()->widget(i))) << "a result on the fresh flow";
+    delay.reset();
     devbridgetest::resetControls();
 }
 

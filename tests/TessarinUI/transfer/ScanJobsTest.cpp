@@ -23,7 +23,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
+#include <future>
 #include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -288,6 +294,29 @@ TEST_F(RecordFiles, ValidationNeedsAnExportOfTheType)
     EXPECT_EQ(exec.run(-1, {photo}), CValidInFilesExec::NoneFound) << "no type matches what is no export";
     exec.cancel();
     EXPECT_EQ(exec.run(DT_Contact, {photo, contacts}), CValidInFilesExec::NoneFound);
+}
+
+// A FIFO named like a page is no export: both page checks answer at once.
+TEST_F(RecordFiles, AFifoNamedLikeAPageIsNoExportAndNothingWaitsForIt)
+{
+    const fs::path folder = testsupport::makeTempDir("fifo");
+    const fs::path fifo = folder / "contact.html";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::future<std::pair<quint64, quint64>> checked = std::async(std::launch::async, [&] {
+        CParseFileExec parse;
+        CValidInFilesExec valid;
+        return std::pair{parse.run(qpath(fifo)), valid.run(DT_Contact, {qpath(fifo)})};
+    });
+    const bool answered = checked.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    // Lets a check stuck in open() go, as often as it waits.
+    for (int i = 0; !answered && i < 30 && checked.wait_for(std::chrono::seconds(1)) != std::future_status::ready;
+         ++i)
+        if (const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK); writer >= 0)
+            ::close(writer);
+    EXPECT_TRUE(answered) << "a check waited for a writer of the FIFO";
+    const auto [parsed, validated] = checked.get();
+    EXPECT_EQ(parsed, 1u);
+    EXPECT_EQ(validated, CValidInFilesExec::NoneFound);
 }
 
 // Anna keeps her contacts in iCloud; Ben keeps nothing there.

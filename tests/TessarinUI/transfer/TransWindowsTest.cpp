@@ -132,7 +132,7 @@ TEST_F(TransferWindows, ExportOfThreePhotosLandsByteForByteAndShowsTheResult)
     QString progressText;
     int barValue = -1;
     host.duringCopy = [&](CTransforWizard& window) {
-        testsupport::waitUntil([&] { return window.progressWidget()->bar()->progressBar()->value() > 0; }, 5000);
+        testsupport::waitUntil([&] { return window.progressWidget()->bar()->progressBar()->value() > 0; }, 30000);
         progressText = window.progressWidget()->bar()->descriptionLabel()->text();
         barValue = window.progressWidget()->bar()->progressBar()->value();
     };

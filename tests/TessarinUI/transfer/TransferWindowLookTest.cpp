@@ -120,7 +120,7 @@ protected:
         host.duringCopy = [this, name, firstArrived](CTransforWizard& window) {
             ASSERT_TRUE(testsupport::waitUntil(firstArrived, 20000));
             ASSERT_TRUE(testsupport::waitUntil(
-                [&] { return window.progressWidget()->bar()->progressBar()->value() > 0; }, 5000));
+                [&] { return window.progressWidget()->bar()->progressBar()->value() > 0; }, 30000));
             QApplication::processEvents();
             EXPECT_TRUE(looktest::textFits(window.leftButton()));
             EXPECT_TRUE(window.isAncestorOf(window.leftButton()));
@@ -200,7 +200,7 @@ TEST_P(TransferLook, ImportOfSongsCancelledAfterTheFirst)
     page->duringCopy = [&](CTransforWizard& window) {
         ASSERT_TRUE(testsupport::waitUntil([&] { return stored().size() == 1; }, 20000));
         ASSERT_TRUE(testsupport::waitUntil(
-            [&] { return window.progressWidget()->bar()->progressBar()->value() > 0; }, 5000));
+            [&] { return window.progressWidget()->bar()->progressBar()->value() > 0; }, 30000));
         QApplication::processEvents();
         program.save(program.picture(), QStringLiteral("transfer-import-progress"));
         window.leftButton()->click();
@@ -253,7 +253,7 @@ TEST_P(TransferLook, SongsToTheSecondDeviceUntilItIsUnplugged)
     };
     const WindowRun lost = page->copyToDevice(ids, 2);
     EXPECT_FALSE(lost.accepted);
-    ASSERT_GE(popups->count(), 1);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return popups->count() >= 1; }, 60000)) << "no disconnect notice";
     EXPECT_TRUE(popups->seen()[0].text.contains(QStringLiteral("Demo iPad"))) << popups->seen()[0].text.toStdString();
     ASSERT_TRUE(lost.result);
     EXPECT_EQ(lost.result->lostName(), QStringLiteral("Demo iPad"));

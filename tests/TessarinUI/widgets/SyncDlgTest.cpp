@@ -107,10 +107,7 @@ protected:
     {
         return PopupAnswer::run([this, step](QWidget* popup) {
             auto* dlg = static_cast<GatedDlg*>(popup);
-            QTimer::singleShot(0, dlg, [this, dlg, step] {
-                EXPECT_TRUE(testsupport::waitUntil([this] { return gate->started > 0; }));
-                step(dlg);
-            });
+            testsupport::whenReady(dlg, [this] { return gate->started > 0; }, [dlg, step] { step(dlg); });
             QTest::keyClick(dlg, Qt::Key_Return);
         });
     }
@@ -133,8 +130,7 @@ TEST_F(SyncDlgTest, OkRunsTheWorkAndClosesByItsResult)
         PopupAnswerer answerer;
         answerer.answerNext(PopupAnswer::run([this, c](QWidget* popup) {
             auto* ok = popup->findChild<QAbstractButton*>(QStringLiteral("BtnOK"));
-            QTimer::singleShot(0, popup, [this, c, ok] {
-                EXPECT_TRUE(testsupport::waitUntil([this] { return gate->started > 0; }));
+            testsupport::whenReady(popup, [this] { return gate->started > 0; }, [this, c, ok] {
                 EXPECT_FALSE(ok->isEnabled()); // busy while the work runs
                 gate->release(c.status);
             });

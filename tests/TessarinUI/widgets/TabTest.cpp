@@ -166,7 +166,14 @@ TEST(Tab, LooksUpPagesByIndexAndPointer)
     EXPECT_EQ(tab.widget(2), nullptr);
     EXPECT_EQ(tab.indexOf(second), 1);
     EXPECT_EQ(tab.indexOf(&stranger), 2);
+    EXPECT_TRUE(tab.contains(second));
+    EXPECT_FALSE(tab.contains(&stranger));
     EXPECT_EQ(first->parentWidget(), &tab);
+    // A removed page is none of the stack's while its deletion waits.
+    const QPointer<QWidget> removed(second);
+    tab.removeTab(1);
+    ASSERT_TRUE(removed);
+    EXPECT_FALSE(tab.contains(second));
 
     // A page that is not in the stack changes nothing.
     QSignalSpy changed(&tab, &CTab::currentChanged);

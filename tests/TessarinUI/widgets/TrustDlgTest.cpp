@@ -56,10 +56,7 @@ protected:
     PopupAnswer okThen(std::function<void(QWidget*)> step)
     {
         return PopupAnswer::run([this, step](QWidget* popup) {
-            QTimer::singleShot(0, popup, [this, popup, step] {
-                EXPECT_TRUE(testsupport::waitUntil([this] { return openCalls() > 0; }));
-                step(popup);
-            });
+            testsupport::whenReady(popup, [this] { return openCalls() > 0; }, [popup, step] { step(popup); });
             popup->findChild<QAbstractButton*>(QStringLiteral("BtnOK"))->click();
         });
     }

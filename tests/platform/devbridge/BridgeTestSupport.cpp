@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 namespace devbridgetests {
 
 int RecordingSink::onEvent(const CKvID& device, int event)
@@ -58,6 +62,44 @@ std::vector<int32_t> children(const CKvID& parent, const std::wstring& kind)
     std::vector<int32_t> out;
     for (const CKvID& c : list)
         out.push_back(c.toInt());
+    return out;
+}
+
+TaskProgressRecord progress(int op)
+{
+    TaskProgressRecord record;
+    record.reset();
+    EXPECT_EQ(DevBridge_GetProgress(&record, CKvID(op)), 0u);
+    return record;
+}
+
+void waitForBytes(int op, int64_t bytes)
+{
+    for (;;) {
+        TaskProgressRecord record;
+        record.reset();
+        if (DevBridge_GetProgress(&record, CKvID(op)) == 0 && record.done >= bytes)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+std::list<std::wstring> failedNames(const OperationResult& result)
+{
+    std::list<std::wstring> out;
+    for (const auto& [type, names] : result.failedPerType)
+        out.insert(out.end(), names.begin(), names.end());
+    return out;
+}
+
+std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> out;
+    if (std::filesystem::exists(folder))
+        for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+            if (e.is_regular_file())
+                out.push_back(e.path());
+    std::sort(out.begin(), out.end());
     return out;
 }
 

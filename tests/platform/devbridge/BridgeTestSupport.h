@@ -9,6 +9,8 @@
 #include "support/TestEnv.h"
 
 #include <condition_variable>
+#include <filesystem>
+#include <list>
 #include <functional>
 #include <initializer_list>
 #include <mutex>
@@ -40,6 +42,15 @@ CKvID id(std::initializer_list<int32_t> segments);
 std::wstring text(const CKvID& id, const std::wstring& key);
 int64_t number(const CKvID& id, const std::wstring& key);
 std::vector<int32_t> children(const CKvID& parent, const std::wstring& kind = L"");
+
+// The progress record of an operation.
+TaskProgressRecord progress(int op);
+// Waits until the operation has moved at least bytes (it then waits in a pause).
+void waitForBytes(int op, int64_t bytes);
+// The failed item names of every type of a result.
+std::list<std::wstring> failedNames(const OperationResult& result);
+// The regular files below folder, sorted.
+std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder);
 
 // Writes the fixture, then opens it: devices root, manual events, Init, one step.
 void startLibrary(RecordingSink& sink, const testsupport::DeviceFixture& fixture);

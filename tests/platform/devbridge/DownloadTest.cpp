@@ -47,7 +47,7 @@ protected:
 
 TEST_F(DevBridgeDownloads, AFinishedDownloadToThePcIsKeptWithItsFile)
 {
-    tools.setScript("write {dir:-o}/clip.mp4 2000\n");
+    tools.setScript(testsupport::downloadedVideo("clip.mp4", 2000));
     ASSERT_EQ(DevBridge_AddDownloadTask(L"https://example.org/v", target.wstring().c_str(), CKvID(-1), CKvID(123456)), 0u);
     EXPECT_NE(DevBridge_AddDownloadTask(L"https://example.org/v", nullptr, CKvID(-1), CKvID(1)), 0u);
     EXPECT_EQ(task(123456).state, 0);
@@ -90,7 +90,7 @@ TEST_F(DevBridgeDownloads, AFailedDownloadIsMarkedAndCanBeResetAndRunAgain)
     ASSERT_EQ(DevBridge_GetProgress(&record, CKvID(5)), 0u);
     EXPECT_NE(record.failed, 0);
 
-    tools.setScript("write {dir:-o}/x.mp4 10\n");
+    tools.setScript(testsupport::downloadedVideo("x.mp4", 10));
     ASSERT_EQ(DevBridge_ResetDownloadTask(CKvID(5)), 0u);
     EXPECT_EQ(task(5).state, 0);
     EXPECT_EQ(DevBridge_RunDownloadTask(CKvID(5)), 0u);
@@ -115,7 +115,7 @@ TEST_F(DevBridgeDownloads, ADownloadForADeviceIsImportedOntoIt)
     fixture.addDevice("phone", 1);
     RecordingSink sink;
     startLibrary(sink, fixture);
-    tools.setScript("write {dir:-o}/Trailer.mp4 3000\n");
+    tools.setScript(testsupport::downloadedVideo("Trailer.mp4", 3000));
     const fs::path staging = target / "TS_ClipFetch";
     fs::create_directories(staging);
     ASSERT_EQ(DevBridge_AddDownloadTask(L"https://example.org/t", staging.wstring().c_str(), CKvID(1), CKvID(42)), 0u);
@@ -132,13 +132,66 @@ TEST_F(DevBridgeDownloads, ADownloadForADeviceIsImportedOntoIt)
     DevBridge_Uninit();
 }
 
+// The PC folder holds the user's own file of the video's name: the
+// download takes the next free name and succeeds, twice over.
+TEST_F(DevBridgeDownloads, ADownloadNeverReplacesTheUsersFile)
+{
+    testsupport::writeFileBytes(target / "Holiday.mp4", "the user's own");
+    tools.setScript(testsupport::downloadedVideo("Holiday.mp4", 2000));
+    int32_t taskId = 600;
+    for (const wchar_t* expected : {L"Holiday (1).mp4", L"Holiday (2).mp4"}) {
+        ++taskId;
+        ASSERT_EQ(DevBridge_AddDownloadTask(L"https://example.org/h", target.wstring().c_str(), CKvID(-1),
+                                            CKvID(taskId)),
+                  0u);
+        EXPECT_EQ(DevBridge_RunDownloadTask(CKvID(taskId)), 0u) << expected;
+        EXPECT_EQ(task(taskId).state, 3);
+        EXPECT_EQ(task(taskId).fileName, expected);
+        EXPECT_EQ(task(taskId).fileSize, 2000);
+        EXPECT_EQ(fs::file_size(target / fs::path(expected)), 2000u);
+    }
+    EXPECT_EQ(testsupport::readFileBytes(target / "Holiday.mp4"), "the user's own");
+}
+
+// With subtitles the download is still the video, to the PC as onto a
+// device; the device's staging folder is left empty.
+TEST_F(DevBridgeDownloads, WithSubtitlesTheDownloadIsTheVideo)
+{
+    const std::string script = "write {dir:-o}/Trip.zh-Hans.vtt 38\n" + testsupport::downloadedVideo("Trip.mp4", 3000)
+        + "write {dir:-o}/Trip.zh-Hant.vtt 38\n";
+    tools.setScript(script);
+    ASSERT_EQ(DevBridge_AddDownloadTask(L"https://example.org/trip", target.wstring().c_str(), CKvID(-1), CKvID(701)),
+              0u);
+    ASSERT_EQ(DevBridge_RunDownloadTask(CKvID(701)), 0u);
+    EXPECT_EQ(task(701).fileName, L"Trip.mp4");
+    EXPECT_EQ(task(701).fileSize, 3000);
+
+    testsupport::DeviceFixture fixture;
+    fixture.addDevice("phone", 1);
+    RecordingSink sink;
+    startLibrary(sink, fixture);
+    const fs::path staging = target / "TS_ClipFetch";
+    fs::create_directories(staging);
+    ASSERT_EQ(DevBridge_AddDownloadTask(L"https://example.org/trip", staging.wstring().c_str(), CKvID(1), CKvID(702)),
+              0u);
+    ASSERT_EQ(DevBridge_RunDownloadTask(CKvID(702)), 0u);
+    const auto videos = children(id({1, 5}));
+    ASSERT_EQ(videos.size(), 1u) << "listed on the Movie page";
+    EXPECT_EQ(text(id({1, 5, videos[0]}), L"A_NAME"), L"Trip.mp4");
+    EXPECT_EQ(number(id({1, 5, videos[0]}), L"A_SZIE"), 3000);
+    EXPECT_EQ(task(702).state, 3);
+    EXPECT_EQ(task(702).fileName, L"Trip.mp4");
+    EXPECT_TRUE(fs::is_empty(staging)) << "neither the video nor its subtitles stay in the staging folder";
+    DevBridge_Uninit();
+}
+
 TEST_F(DevBridgeDownloads, AnImportThatFindsNoDeviceFailsTheTask)
 {
     testsupport::DeviceFixture fixture;
     fixture.addDevice("phone", 1);
     RecordingSink sink;
     startLibrary(sink, fixture);
-    tools.setScript("write {dir:-o}/Lost.mp4 3000\n");
+    tools.setScript(testsupport::downloadedVideo("Lost.mp4", 3000));
     ASSERT_EQ(DevBridge_AddDownloadTask(L"https://example.org/l", target.wstring().c_str(), CKvID(7), CKvID(77)), 0u);
     EXPECT_NE(DevBridge_RunDownloadTask(CKvID(77)), 0u);
     TaskProgressRecord record;

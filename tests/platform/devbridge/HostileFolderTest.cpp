@@ -5,6 +5,7 @@
 // is read, written or removed, and what cannot be read fails with a status.
 
 #include "BridgeTestSupport.h"
+#include "support/MediaFiles.h"
 #include "support/ForkedChild.h"
 #include "support/MainLog.h"
 #include "support/TestEnv.h"
@@ -14,7 +15,6 @@
 #include <climits>
 #include <filesystem>
 #include <functional>
-#include <QByteArray>
 
 #include <grp.h>
 #include <sys/resource.h>
@@ -132,36 +132,6 @@ void fifo(const fs::path& at)
 {
     fs::remove_all(at);
     ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0);
-}
-
-uint32_t crc32(const std::string& bytes)
-{
-    uint32_t crc = 0xFFFFFFFFu;
-    for (unsigned char b : bytes) {
-        crc ^= b;
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-std::string bigEndian(uint32_t v)
-{
-    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
-}
-
-// A black grey-scale PNG of side x side pixels: a few hundred kilobytes that
-// decode to side * side bytes.
-std::string blackPng(uint32_t side)
-{
-    auto chunk = [](const std::string& type, const std::string& data) {
-        return bigEndian(static_cast<uint32_t>(data.size())) + type + data + bigEndian(crc32(type + data));
-    };
-    const QByteArray rows(static_cast<int>((side + 1) * side), '\0'); // a filter byte and the pixels per row
-    const QByteArray zlib = qCompress(rows, 9).mid(4);                 // without Qt's length prefix
-    return std::string("\x89PNG\r\n\x1a\n", 8)
-           + chunk("IHDR", bigEndian(side) + bigEndian(side) + std::string("\x08\x00\x00\x00\x00", 5))
-           + chunk("IDAT", zlib.toStdString()) + chunk("IEND", {});
 }
 
 long peakKiB()
@@ -494,7 +464,7 @@ std::vector<HostileCase> cases()
 
     all.push_back({"PictureOfAbsurdSize",
                    [](FixtureDevice& bad, const Outside&) {
-                       testsupport::writeFileBytes(bad.categoryFolder(CameraRoll) / "files" / "IMG_1.jpg", blackPng(12000));
+                       testsupport::writeFileBytes(bad.categoryFolder(CameraRoll) / "files" / "IMG_1.jpg", testsupport::blackPng(12000));
                        fs::rename(bad.categoryFolder(CameraRoll) / "files" / "IMG_1.jpg",
                                   bad.categoryFolder(CameraRoll) / "files" / "keep.png");
                        bad.writeRawTable(CameraRoll, tableHeader() + "1\t\t\tfiles/keep.png\t\t\n");

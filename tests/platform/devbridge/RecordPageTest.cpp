@@ -7,12 +7,22 @@
 #include "Status.h"
 #include "support/ChildProcess.h"
 #include "support/ExportPages.h"
+#include "support/FakeTools.h"
+#include "support/TimeBudget.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <future>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace devbridgetests;
 namespace fs = std::filesystem;
@@ -190,4 +200,239 @@ TEST_F(DevBridgeRecordPages, APageGoesOnlyIntoItsOwnCategory)
     EXPECT_TRUE(children(id({1, 26})).empty());
     ASSERT_EQ(DevBridge_ImportFiles({page}, id({1, 26}), CKvID(3)), 0u);
     EXPECT_EQ(children(id({1, 26})).size(), 3u);
+}
+
+namespace {
+
+// A contacts page with one contact, Ann, whose picture the page names.
+void writeContactPage(const fs::path& folder, const std::string& source)
+{
+    testsupport::writeFileBytes(folder / "contact.html",
+                                "<title>Contacts</title><div class=\"main nc\"><div class=\"main-top\">"
+                                "<div class=\"main-pic\"><img src=\""
+                                    + source
+                                    + "\" /></div></div><table><tr><td class=\"first-td\">First Name</td>"
+                                      "<td class=\"second-td\">Ann</td></tr></table></div>Korvane Tessarin");
+}
+
+} // namespace
+
+// A contacts page beside an Image folder that leads elsewhere: the contact
+// comes onto the device, no byte of the file it points at does.
+TEST_F(DevBridgeRecordPages, APageTakesNoPictureFromOutsideARealImageFolderBesideIt)
+{
+    fixture.addDevice("phone", 1);
+    start();
+    const fs::path elsewhere = testsupport::makeTempDir("elsewhere");
+    testsupport::writeFileBytes(elsewhere / "secret.txt", "the user's secret");
+    fs::permissions(elsewhere / "secret.txt", fs::perms::owner_read | fs::perms::owner_write);
+    struct Case
+    {
+        const char* what;
+        fs::path target;
+        const char* source;
+    };
+    const Case cases[] = {
+        {"a folder of the user's", elsewhere, "Image\\secret.txt"},
+        {"the importing process's own files", "/proc/self", "Image\\environ"},
+    };
+    int32_t op = 70;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = testsupport::makeTempDir("page");
+        fs::create_directory_symlink(c.target, folder / "Image");
+        writeContactPage(folder, c.source);
+        ASSERT_EQ(DevBridge_ImportFiles({(folder / "contact.html").wstring()}, id({1, 29}), CKvID(++op)), 0u);
+    }
+    const std::vector<int32_t> contacts = children(id({1, 29}));
+    ASSERT_EQ(contacts.size(), 2u);
+    for (int32_t contact : contacts) {
+        EXPECT_EQ(text(id({1, 29, contact}), L"FIRST_NAME"), L"Ann");
+        EXPECT_EQ(picture(id({1, 29, contact})), L"0 bytes 0");
+    }
+}
+
+// A FIFO named like a page is refused at once, by the category and when the
+// library sorts the file itself; the import answers and names it.
+TEST_F(DevBridgeRecordPages, AFifoNamedLikeAPageIsRefusedAtOnce)
+{
+    fixture.addDevice("phone", 1);
+    start();
+    const fs::path folder = testsupport::makeTempDir("pc");
+    const fs::path fifo = folder / "contact.html";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const CKvID& destination : {id({1, 29}), CKvID(1)}) {
+        auto import = std::async(std::launch::async,
+                                 [&] { return DevBridge_ImportFiles({fifo.wstring()}, destination, CKvID(80)); });
+        const bool answered = import.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+        // Lets a reader stuck in open() go, as often as it waits.
+        for (int i = 0; !answered && i < 30 && import.wait_for(std::chrono::seconds(1)) != std::future_status::ready;
+             ++i)
+            if (const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK); writer >= 0)
+                ::close(writer);
+        EXPECT_TRUE(answered) << "the import waited for a writer of the FIFO";
+        EXPECT_NE(import.get(), 0u);
+        OperationResult result;
+        ASSERT_EQ(DevBridge_GetResult(&result, CKvID(80)), 0u);
+        EXPECT_EQ(failedNames(result), std::list<std::wstring>{L"contact.html"});
+    }
+    EXPECT_TRUE(children(id({1, 29})).empty());
+}
+
+namespace {
+
+// A contacts page of count contacts in a fresh folder.
+fs::path contactsPage(int count)
+{
+    ContactMaps maps;
+    for (int i = 0; i < count; ++i) {
+        Contacts_ContactRecord contact;
+        contact.setIdTextFromUid();
+        contact.firstName = L"Contact" + std::to_wstring(i);
+        insertRecord(maps.contacts, contact);
+    }
+    const fs::path written = testsupport::makeTempDir("written");
+    EXPECT_EQ(CKvContactsParser().ExportContacts(exportpages::wide(written), L"", maps, nullptr), 0u);
+    return written / "contact.html";
+}
+
+} // namespace
+
+// A cancel before a page's records are kept (the import waits there in a
+// pause): nothing of the page stays on the device, and the page is named
+// failed.
+TEST_F(DevBridgeRecordPages, APageCancelledBeforeItsRecordsAreKeptLeavesNothingOfThem)
+{
+    fixture.addDevice("phone", 1);
+    start();
+    const fs::path page = contactsPage(300);
+    devbridgetest::pauseTransfersAfter(1);
+    auto import = std::async(std::launch::async,
+                             [&] { return DevBridge_ImportFiles({page.wstring()}, id({1, 29}), CKvID(90)); });
+    waitForBytes(90, static_cast<int64_t>(fs::file_size(page)));
+    EXPECT_EQ(DevBridge_Cancel(CKvID(90)), 0u);
+    EXPECT_EQ(import.get(), 2u);
+    devbridgetest::resumeTransfers();
+    OperationResult result;
+    ASSERT_EQ(DevBridge_GetResult(&result, CKvID(90)), 0u);
+    EXPECT_TRUE(result.countPerType.empty());
+    EXPECT_EQ(failedNames(result), std::list<std::wstring>{L"contact.html"});
+    EXPECT_TRUE(children(id({1, 29})).empty());
+}
+
+// The device goes while a page is on its way: nothing of it is kept, also
+// once the device is back.
+TEST_F(DevBridgeRecordPages, APageWhoseDeviceGoesBeforeItsRecordsAreKeptLeavesNothingOfThem)
+{
+    testsupport::FixtureDevice& phone = fixture.addDevice("phone", 1).set("Faults", "UnplugAfterBytes", "1");
+    start();
+    const fs::path page = contactsPage(300);
+    EXPECT_EQ(devbridge::Code(DevBridge_ImportFiles({page.wstring()}, id({1, 29}), CKvID(91)) & 0xFFFF),
+              devbridge::CodeDeviceGone);
+    OperationResult result;
+    ASSERT_EQ(DevBridge_GetResult(&result, CKvID(91)), 0u);
+    EXPECT_TRUE(result.countPerType.empty());
+    EXPECT_EQ(failedNames(result), std::list<std::wstring>{L"contact.html"});
+
+    DevBridge_Uninit();
+    phone.setConnected(true);
+    RecordingSink sinkAgain;
+    openLibrary(sinkAgain, fixture);
+    EXPECT_TRUE(children(id({1, 29})).empty()) << "nothing of the page was kept";
+}
+
+// Contacts whose pictures cannot be read on the device, or written beside
+// the page, are named failed and left out of the page; the others are
+// exported; the answer says so.
+TEST_F(DevBridgeRecordPages, ContactsWhosePicturesCannotBeReadOrWrittenFailByName)
+{
+    testsupport::FixtureDevice& phone = fixture.addDevice("phone", 1);
+    const auto contactWithPicture = [&](const std::string& first, std::size_t bytes) {
+        const std::string file = "files/" + first + ".jpg";
+        if (bytes)
+            testsupport::writeFileBytes(phone.categoryFolder(29) / file, std::string(bytes, 'p'));
+        phone.addRecord(29, {{"FIRST_NAME", "text", first}, {"LAST_NAME", "text", "Lee"}, {"IMAGE", "file", file}});
+    };
+    contactWithPicture("Gone", 0); // its picture file is missing on the device
+    for (int i = 0; i < 4; ++i) {
+        contactWithPicture("Large" + std::to_string(i), 200 * 1024);
+        contactWithPicture("Small" + std::to_string(i), 2 * 1024);
+    }
+    start();
+    const fs::path pc = testsupport::makeTempDir("pc");
+
+    // No file of the export may grow beyond 100 KiB: the large pictures
+    // find the disk full.
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit tight = old;
+    tight.rlim_cur = 100 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+    const DevBridgeStatus status = DevBridge_ExportItems({id({1, 29})}, pc.wstring().c_str(), CKvID(95));
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0);
+
+    EXPECT_NE(status, 0u);
+    OperationResult result;
+    ASSERT_EQ(DevBridge_GetResult(&result, CKvID(95)), 0u);
+    EXPECT_EQ(result.countPerType, (std::map<int, int>{{29, 4}}));
+    std::list<std::wstring> failed = failedNames(result);
+    failed.sort();
+    EXPECT_EQ(failed, (std::list<std::wstring>{L"Gone Lee", L"Large0 Lee", L"Large1 Lee", L"Large2 Lee",
+                                               L"Large3 Lee"}));
+
+    const fs::path contacts = fs::directory_iterator(pc)->path() / "Contacts";
+    ContactMaps read;
+    ASSERT_EQ(CKvContactsParser().ParserContacts(exportpages::wide(contacts / "contact.html"), read, nullptr), 0u);
+    std::vector<std::wstring> names;
+    for (const auto& [uid, contact] : read.contacts) {
+        names.push_back(contact.firstName);
+        EXPECT_EQ(contact.photo.size(), 2048u) << "every contact on the page shows its own picture";
+    }
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Small0", L"Small1", L"Small2", L"Small3"}));
+}
+
+// A cancel reaches an export of many contacts within their records: the
+// call answers soon, and what it answers is true: the contacts the page
+// holds are the ones counted, every other one is named failed.
+TEST_F(DevBridgeRecordPages, ACancelledContactsExportAnswersSoonAndTruthfully)
+{
+    testsupport::FixtureDevice& phone = fixture.addDevice("phone", 1);
+    constexpr int count = 30000;
+    for (int i = 0; i < count; ++i)
+        phone.addContact("First" + std::to_string(i), "Last", {"+49 30 " + std::to_string(i)});
+    start();
+    const fs::path pc = testsupport::makeTempDir("pc");
+    auto exported = std::async(std::launch::async,
+                               [&] { return DevBridge_ExportItems({id({1, 29})}, pc.wstring().c_str(), CKvID(97)); });
+    // The page is being written: its temporary file is there.
+    const auto pageBegun = [&] {
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(pc, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec))
+            if (it->path().filename().string().rfind(".part-page-", 0) == 0)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(testsupport::waitFor(pageBegun, std::chrono::seconds(120)));
+    const auto cancelled = std::chrono::steady_clock::now();
+    EXPECT_EQ(DevBridge_Cancel(CKvID(97)), 0u);
+    const DevBridgeStatus status = exported.get();
+    const auto took = std::chrono::steady_clock::now() - cancelled;
+    EXPECT_LT(took, testsupport::timeBudget(std::chrono::seconds(10)))
+        << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms after the cancel";
+
+    OperationResult result;
+    ASSERT_EQ(DevBridge_GetResult(&result, CKvID(97)), 0u);
+    const int counted = result.countPerType.count(29) ? result.countPerType.at(29) : 0;
+    std::printf("cancelled export: %d of %d contacts exported, answered %lld ms after the cancel\n", counted, count,
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+    EXPECT_EQ(counted + static_cast<int>(failedNames(result).size()), count);
+    if (counted < count)
+        EXPECT_EQ(status, 2u);
+    ContactMaps read;
+    const fs::path page = fs::directory_iterator(pc)->path() / "Contacts" / "contact.html";
+    if (fs::exists(page))
+        CKvContactsParser().ParserContacts(exportpages::wide(page), read, nullptr, ContactPhotos::Skip);
+    EXPECT_EQ(static_cast<int>(read.contacts.size()), counted) << "the page holds what was counted";
 }

@@ -2,6 +2,7 @@
 // middle, full storage, and that nothing half-written is left behind.
 
 #include "BridgeTestSupport.h"
+#include "DataType.h"
 #include "ItunesUtil/KvItunesRunEnvConfig.h"
 #include "Status.h"
 #include "support/ChildProcess.h"
@@ -14,10 +15,13 @@
 #include <cstdio>
 #include <cwchar>
 #include <filesystem>
+#include <fcntl.h>
 #include <future>
 #include <map>
 #include <set>
+#include <sys/file.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace devbridgetests;
 using testsupport::DeviceFixture;
@@ -39,45 +43,6 @@ std::vector<fs::path> partialFiles(const fs::path& folder)
         if (name.rfind(".part-", 0) == 0 || name.rfind(".tessarin-part-", 0) == 0 || name.rfind(".tmp-", 0) == 0)
             out.push_back(e.path());
     }
-    return out;
-}
-
-std::vector<fs::path> filesIn(const fs::path& folder)
-{
-    std::vector<fs::path> out;
-    if (fs::exists(folder))
-        for (const auto& e : fs::recursive_directory_iterator(folder))
-            if (e.is_regular_file())
-                out.push_back(e.path());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-TaskProgressRecord progress(int op)
-{
-    TaskProgressRecord record;
-    record.reset();
-    EXPECT_EQ(DevBridge_GetProgress(&record, CKvID(op)), 0u);
-    return record;
-}
-
-// Waits until the operation has moved at least bytes (it then waits in the pause).
-void waitForBytes(int op, int64_t bytes)
-{
-    for (;;) {
-        TaskProgressRecord record;
-        record.reset();
-        if (DevBridge_GetProgress(&record, CKvID(op)) == 0 && record.done >= bytes)
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-}
-
-std::list<std::wstring> failedNames(const OperationResult& result)
-{
-    std::list<std::wstring> out;
-    for (const auto& [type, names] : result.failedPerType)
-        out.insert(out.end(), names.begin(), names.end());
     return out;
 }
 
@@ -576,10 +541,11 @@ TEST_F(DevBridgeTransfers, CancelBetweenItemsFailsEveryItemNotYetImported)
         testsupport::writeFileBytes(pc / name, card);
         files.push_back((pc / name).wstring());
     }
-    // Records move no file: the import stops between two of them.
-    devbridgetest::pauseTransfersAfter(static_cast<int64_t>(2 * cardBytes));
+    // Records move no file: the import stops between two of them, before
+    // the third card's records are kept.
+    devbridgetest::pauseTransfersAfter(static_cast<int64_t>(2 * cardBytes + 1));
     auto import = std::async(std::launch::async, [&] { return DevBridge_ImportFiles(files, id({1, 29}), CKvID(6100)); });
-    waitForBytes(6100, static_cast<int64_t>(2 * cardBytes));
+    waitForBytes(6100, static_cast<int64_t>(3 * cardBytes));
     ASSERT_EQ(DevBridge_Cancel(CKvID(6100)), 0u);
     EXPECT_EQ(import.get(), 2u);
     devbridgetest::resumeTransfers();
@@ -590,4 +556,120 @@ TEST_F(DevBridgeTransfers, CancelBetweenItemsFailsEveryItemNotYetImported)
     ASSERT_EQ(failed.size(), 38u);
     EXPECT_EQ(failed.front(), L"c02.vcf");
     EXPECT_EQ(children(id({1, 29})).size(), 3u) << "the fixture's contact and the two imported before the cancel";
+}
+
+// Names of device items that would mislead on the PC: longer than a file
+// name may be (the stem is cut, the extension kept), or holding characters
+// that turn the text around or show nothing (dropped).
+TEST_F(DevBridgeTransfers, ExportedNamesKeepTheirExtensionAndShowWhatTheyAre)
+{
+    const std::string longStem(250, 'n');
+    const std::string accented = std::string(120, 'a') + "\xC3\xA9\xC3\xA9\xC3\xA9" + std::string(120, 'b');
+    struct Case
+    {
+        std::string device;
+        std::string exported;
+    };
+    const Case cases[] = {
+        {longStem + ".mp3", std::string(196, 'n') + ".mp3"},
+        {accented + ".m4a", std::string(120, 'a') + "\xC3\xA9\xC3\xA9\xC3\xA9" + std::string(70, 'b') + ".m4a"},
+        {"\xE2\x80\xAE" "3pm.exe\xE2\x80\xAC.mp3", "3pm.exe.mp3"},            // right-to-left override
+        {"zero\xE2\x80\x8Bwidth\xEF\xBB\xBF.mp3", "zerowidth.mp3"},             // zero-width space, BOM
+        {"bidi\xE2\x81\xA6isolated\xE2\x81\xA9\xE2\x80\x8F.mp3", "bidiisolated.mp3"},
+        {"c1\xC2\x85" "control.mp3", "c1_control.mp3"},
+    };
+    for (const Case& c : cases)
+        phone->addMedia(0, c.device, "song");
+    startLibrary(sink, fixture);
+    const fs::path target = testsupport::makeTempDir("export");
+    ASSERT_EQ(DevBridge_ExportItems({id({1, 0})}, target.wstring().c_str(), CKvID(9901)), 0u);
+    const fs::path songs = fs::directory_iterator(target)->path() / "Music";
+    for (const Case& c : cases) {
+        EXPECT_LE(c.exported.size(), 200u);
+        EXPECT_TRUE(fs::exists(songs / c.exported)) << c.exported;
+    }
+}
+
+// A killed export left its temporary files in the PC folder: the next
+// export into that folder removes them, by their exact names, and nothing
+// else: neither other files nor one an export still writes.
+TEST_F(DevBridgeTransfers, AnExportRemovesWhatKilledExportsLeftAndNothingElse)
+{
+    startLibrary(sink, fixture);
+    const fs::path target = testsupport::makeTempDir("export");
+    const fs::path old = target / "Exported by Tessarin 20200101" / "Camera Roll";
+    const fs::path oldPages = target / "Exported by Tessarin 20200101(1)" / "Contacts";
+    fs::create_directories(old);
+    fs::create_directories(oldPages);
+    const std::vector<fs::path> leftovers = {old / ".tessarin-part-Ab3dE9", oldPages / ".part-page-x1Y2z3"};
+    const std::vector<fs::path> kept = {
+        old / "IMG_0001.jpg",           old / ".tessarin-part-Ab3dE",   old / ".tessarin-part-Ab3dE9x",
+        old / ".tessarin-part-Ab3-E9",  old / "x.tessarin-part-Ab3dE9", target / ".tessarin-part-Ab3dE9",
+        oldPages / ".part-page-x1Y2z3.html", target / "Other" / "Camera Roll" / ".tessarin-part-Ab3dE9",
+        old / ".tessarin-part-Held01",
+    };
+    for (const fs::path& file : leftovers)
+        testsupport::writeFileBytes(file, "half");
+    for (const fs::path& file : kept)
+        testsupport::writeFileBytes(file, "mine");
+    // A file another export still writes: it holds its lock.
+    const int held = ::open((old / ".tessarin-part-Held01").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    ASSERT_EQ(DevBridge_ExportItems({id({1, 13, photo})}, target.wstring().c_str(), CKvID(9902)), 0u);
+    ::close(held);
+    for (const fs::path& file : leftovers)
+        EXPECT_FALSE(fs::exists(fs::symlink_status(file))) << file;
+    for (const fs::path& file : kept)
+        EXPECT_EQ(testsupport::readFileBytes(file), "mine") << file;
+}
+
+// The export's dated folder is renamed away while the export runs and a
+// link to another folder takes its name: the export goes on writing into
+// the folder it made, never through the link.
+TEST_F(DevBridgeTransfers, AnExportWritesBeneathTheFolderItMadeWhateverBecomesOfItsName)
+{
+    phone->addMedia(13, "IMG_0003.jpg", std::string(2 * kMiB, 'r'));
+    startLibrary(sink, fixture);
+    const fs::path target = testsupport::makeTempDir("export");
+    const fs::path elsewhere = testsupport::makeTempDir("elsewhere");
+    const std::wstring name = CKvItunesRunEnvConfig::instance().getDefaultExportFolderName(target.wstring());
+    devbridgetest::pauseTransfersAfter(kMiB);
+    auto copy = std::async(std::launch::async,
+                           [&] { return DevBridge_ExportItems({id({1, 13})}, target.wstring().c_str(), CKvID(9903)); });
+    waitForBytes(9903, kMiB);
+    fs::rename(target / name, target / "moved away");
+    fs::create_directory_symlink(elsewhere, target / name);
+    devbridgetest::resumeTransfers();
+    EXPECT_EQ(copy.get(), 0u);
+    EXPECT_TRUE(fs::is_empty(elsewhere)) << "nothing is written through the link";
+    EXPECT_EQ(filesIn(target / "moved away" / "Camera Roll").size(), 3u);
+}
+
+// Container entries that name what a container may not hold (an album
+// naming itself, a contact, a playlist): a device copy skips them and makes
+// nothing of them on the destination.
+TEST_F(DevBridgeTransfers, HostileContainerEntriesMakeNothingOnTheDestination)
+{
+    const int32_t album = phone->addContainer(DT_Album, "Holiday");
+    const int32_t picture = phone->addMedia(DT_Photo, "IMG_0100.jpg", std::string(3000, 'h'));
+    phone->addEntry(DT_Album, album, DT_Photo, picture);
+    phone->addEntry(DT_Album, album, DT_Album, album);
+    phone->addEntry(DT_Album, album, DT_Contact, contact);
+    phone->addEntry(DT_Music, playlist, DT_Music, playlist);
+    phone->addEntry(DT_Music, playlist, DT_Contact, contact);
+    startLibrary(sink, fixture);
+    ASSERT_EQ(DevBridge_CopyItems({id({1, DT_Album, album}), id({1, DT_Music, playlist})}, CKvID(2), CKvID(9904)), 0u);
+    EXPECT_TRUE(children(id({2, DT_Contact})).empty()) << "no contact was selected";
+    EXPECT_EQ(children(id({2, DT_Photo})).size(), 1u);
+    EXPECT_EQ(children(id({2, DT_MusicAllSong})).size(), 1u);
+    const std::vector<int32_t> albums = children(id({2, DT_Album}));
+    ASSERT_EQ(albums.size(), 1u);
+    EXPECT_EQ(children(id({2, DT_Album, albums[0]})).size(), 1u);
+    const std::vector<int32_t> playlists = children(id({2, DT_Music}));
+    ASSERT_EQ(playlists.size(), 1u);
+    EXPECT_EQ(children(id({2, DT_Music, playlists[0]})).size(), 1u);
+    for (int type : {DT_PhotoLibrary, DT_MusicAllSong, DT_Photo})
+        for (int32_t key : children(id({2, type})))
+            EXPECT_NE(number(id({2, type, key}), L"A_DATATYPE"), DT_ContainerValue) << type;
 }

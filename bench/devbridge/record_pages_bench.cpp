@@ -1,0 +1,189 @@
+// Contacts against notes of the same count, exported as the program's page
+// and imported from a page, through the device library.
+//   record_pages_bench [work folder] [rounds] [counts...]
+// For each count (default 10000, 40000, 100000): a device with that many
+// contacts (each with a phone number) and as many notes; ExportItems of the
+// whole contacts category, then of the notes; ImportFiles of a page of that
+// many contacts, then of notes. Imported pages hold minimal records (a
+// contact with one phone number, a note with a title), so that 100,000 of
+// them stay within the 16 MiB a page may have;
+// exported pages are the program's own of any size. In every round the two
+// sides run next to each other, in alternating order; the ratio of a round
+// is the contacts' time over the notes' (1: contacts cost what notes cost),
+// given as min / median / max over the rounds, with the machine's load
+// before and after. A side that does not answer 0 is reported.
+
+#include "DevBridge.h"
+#include "DevBridgeTestControl.h"
+
+#include "support/CopyBench.h"
+#include "support/DeviceFixture.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int Contacts = 29;
+constexpr int Notes = 26;
+
+class QuietSink : public IKvSink
+{
+public:
+    int onEvent(const CKvID&, int) override { return 0; }
+};
+
+double seconds(Clock::time_point since)
+{
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+std::string spread(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    char text[96];
+    std::snprintf(text, sizeof text, "%.2f / %.2f / %.2f", v.front(), v[v.size() / 2], v.back());
+    return text;
+}
+
+// A page of count minimal records of the kind, as the program's readers take them.
+void writePage(const fs::path& file, int type, int count)
+{
+    std::ofstream out(file, std::ios::binary);
+    if (type == Contacts) {
+        out << "<html><head><title>Contacts</title></head><body>\n";
+        for (int i = 0; i < count; ++i)
+            out << "<div class=\"main nc\"><table><tr class=group><td colspan=2>Phone</td></tr>"
+                   "<tr><td class=first-td>home</td><td class=second-td>"
+                << i << "</td></tr></table></div>\n";
+    } else {
+        out << "<html><head><title>Notes</title></head><body><div class=\"main\"><table>"
+               "<tr class=\"dark\"><td>Title</td><td>Date Created</td><td>Date Modified</td><td>Notes</td></tr>\n";
+        for (int i = 0; i < count; ++i)
+            out << "<tr> <td>N" << i << "</td> <td></td> <td></td> <td>x</td></tr>\n";
+        out << "</table></div>";
+    }
+    out << "<p>Korvane Tessarin</p></body></html>";
+}
+
+struct Side
+{
+    std::vector<double> times;
+    unsigned failures = 0;
+    DevBridgeStatus firstFailure = 0;
+
+    void answered(DevBridgeStatus status)
+    {
+        if (status != 0 && failures++ == 0)
+            firstFailure = status;
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const fs::path work = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "record-pages-bench";
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    std::vector<int> counts;
+    for (int i = 3; i < argc; ++i)
+        counts.push_back(std::atoi(argv[i]));
+    if (counts.empty())
+        counts = {10000, 40000, 100000};
+    fs::remove_all(work);
+    const std::string loadBefore = copybench::load();
+    std::printf("contacts against notes of the same count, %d rounds each, the order alternating\n", rounds);
+    std::printf("count    what    contacts s (median)  notes s (median)  ratio min / median / max\n");
+
+    QuietSink sink;
+    int device = 0;
+    int op = 1000;
+    for (int count : counts) {
+        // One device holds both kinds to export; each round imports onto an
+        // empty device of its own.
+        const fs::path devices = work / ("devices" + std::to_string(count));
+        testsupport::DeviceFixture fixture(devices);
+        const int exporting = ++device;
+        testsupport::FixtureDevice& phone = fixture.addDevice("phone", exporting, "Bench");
+        for (int i = 0; i < count; ++i) {
+            phone.addContact("First" + std::to_string(i), "Last", {"+49 30 " + std::to_string(i)});
+            phone.addRecord(Notes, {{"SUBJECT", "text", "Note " + std::to_string(i)},
+                                    {"CONTENT", "text", "Text of note " + std::to_string(i)}});
+        }
+        std::vector<int> importing;
+        for (int round = 0; round < rounds; ++round) {
+            importing.push_back(++device);
+            fixture.addDevice("import" + std::to_string(round), importing.back(), "Bench import");
+        }
+        fixture.write();
+        devbridgetest::setDevicesRoot(devices.string());
+        devbridgetest::setManualEvents(true);
+        DevBridge_Init(&sink);
+        devbridgetest::stepEvents();
+        const fs::path pages = work / ("pages" + std::to_string(count));
+        fs::create_directories(pages / "c");
+        fs::create_directories(pages / "n");
+        writePage(pages / "c" / "contact.html", Contacts, count);
+        writePage(pages / "n" / "notes.html", Notes, count);
+
+        Side exportSides[2];
+        Side importSides[2];
+        for (int round = 0; round < rounds; ++round) {
+            for (int k = 0; k < 2; ++k) {
+                const int side = (round + k) % 2; // 0 contacts, 1 notes
+                const int type = side == 0 ? Contacts : Notes;
+                const fs::path folder = work / ("export-" + std::to_string(count) + "-" + std::to_string(round)
+                                                + "-" + std::to_string(side));
+                fs::create_directories(folder);
+                copybench::settle(work);
+                auto started = Clock::now();
+                exportSides[side].answered(
+                    DevBridge_ExportItems({CKvID(exporting) + CKvID(type)}, folder.wstring().c_str(), CKvID(++op)));
+                copybench::flushFiles(folder);
+                exportSides[side].times.push_back(seconds(started));
+                fs::remove_all(folder);
+            }
+            for (int k = 0; k < 2; ++k) {
+                const int side = (round + k + 1) % 2;
+                const int type = side == 0 ? Contacts : Notes;
+                const fs::path page = side == 0 ? pages / "c" / "contact.html" : pages / "n" / "notes.html";
+                copybench::settle(work);
+                auto started = Clock::now();
+                importSides[side].answered(
+                    DevBridge_ImportFiles({page.wstring()}, CKvID(importing[round]) + CKvID(type), CKvID(++op)));
+                importSides[side].times.push_back(seconds(started));
+            }
+        }
+        DevBridge_Uninit();
+        for (const auto& [what, sides] : {std::pair{"export", exportSides}, std::pair{"import", importSides}}) {
+            std::vector<double> ratios;
+            for (int r = 0; r < rounds; ++r)
+                ratios.push_back(sides[0].times[r] / sides[1].times[r]);
+            std::vector<double> c = sides[0].times;
+            std::vector<double> n = sides[1].times;
+            std::sort(c.begin(), c.end());
+            std::sort(n.begin(), n.end());
+            std::printf("%-8d %-7s %8.2f             %8.2f          %s\n", count, what, c[c.size() / 2],
+                        n[n.size() / 2], spread(ratios).c_str());
+            for (int k = 0; k < 2; ++k)
+                if (sides[k].failures)
+                    std::printf("         %s of %s did not answer 0 in %u rounds (first: 0x%x)\n", what,
+                                k == 0 ? "contacts" : "notes", sides[k].failures,
+                                static_cast<unsigned>(sides[k].firstFailure));
+        }
+        fs::remove_all(devices);
+        fs::remove_all(pages);
+    }
+    std::printf("machine load (1, 5, 15 min): before %s, after %s\n", loadBefore.c_str(), copybench::load().c_str());
+    fs::remove_all(work);
+    return 0;
+}
