@@ -2,14 +2,14 @@
 
 #include "DataType.h"
 #include "content/ToolBarOp.h"
-#include "core/controller/DeviceAttributes.h"
+#include "core/device/DeviceGateway.h"
 
 DevBridgeStatus setBackupPassword(const CKvID& id, const QString& password)
 {
     const CKvVarValue value(password.toStdWString());
     DevBridgeStatus status = 0;
     for (int type : {DT_Message, DT_VoiceMail}) {
-        status = DevBridge_SetAttribute(CKvID(id.toInt()) + CKvID(type), L"A_BACKUP_PASSWORD", value);
+        status = gateway::setAttribute(CKvID(id.toInt()) + CKvID(type), AttrKey::A_BACKUP_PASSWORD, value);
         if (status != 0)
             break;
     }
@@ -22,7 +22,7 @@ quint64 CCheckNeedBackupExec::run(CKvID category)
     bool encrypted = false;
     quint64 result = 0;
     if (!isBackupDataReady(category, &count)) {
-        getBoolAttr(category, L"A_BACKUP_WILL_ENCRYPT", &encrypted);
+        getBoolAttr(category, AttrKey::A_BACKUP_WILL_ENCRYPT, &encrypted);
         result = 1;
     }
     if (!isCanceled())

@@ -7,7 +7,7 @@
 //    CCheckNeedBackupResult keeps the answer for the caller.
 //  - CCheckPasswordExec: hands the user's backup password to the device.
 
-#include "DevBridge.h"
+#include "DevBridgeTypes.h"
 #include "core/tasks/BaseExec.h"
 
 #include <QObject>

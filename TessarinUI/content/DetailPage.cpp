@@ -1,6 +1,6 @@
 #include "content/DetailPage.h"
 
-#include "DevBridge.h"
+#include "core/device/DeviceGateway.h"
 #include "content/CellValues.h"
 #include "content/DetailPageBars.h"
 #include "content/HeaderListModel.h"
@@ -222,7 +222,7 @@ void CDetailPage::showEvent(QShowEvent*)
         // These pages are filled after the device backup; they list their
         // category themselves when shown empty.
         std::list<CKvID> children;
-        DevBridge_GetChildren(id, L"", &children, CKvID(0));
+        gateway::children(id, &children);
         QVector<CKvID> items;
         items.reserve(static_cast<int>(children.size()));
         for (const CKvID& child : children)

@@ -1,6 +1,6 @@
 #include "content/GetImageBuffer.h"
 
-#include "core/controller/DeviceAttributes.h"
+#include "core/device/DeviceGateway.h"
 #include "core/tasks/SyncExec.h"
 
 #include <QBuffer>

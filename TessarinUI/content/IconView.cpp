@@ -5,7 +5,7 @@
 #include "content/ItemRoles.h"
 #include "content/ImageViewer.h"
 #include "core/controller/DataCategory.h"
-#include "core/controller/DeviceAttributes.h"
+#include "core/device/DeviceGateway.h"
 #include "core/settings/ResourceFiles.h"
 #include "core/text/DisplayText.h"
 #include "widgets/Edits.h"
@@ -80,7 +80,7 @@ int CIconViewDelegate::groupOfRow(int row) const
         return group - 1;
     const CKvID id = idOf(model->index(row, 0));
     int64_t time = 0;
-    getIntAttr(id, L"A_CTIME", &time);
+    getIntAttr(id, AttrKey::A_CTIME, &time);
     const int device = id.toInt();
     auto found = m_groupOfDay.constFind(dateKey(device, time));
     if (found == m_groupOfDay.constEnd()) {

@@ -5,7 +5,7 @@
 #include "content/ItemRoles.h"
 #include "content/ViewObj.h"
 #include "core/controller/DevStateNotify.h"
-#include "core/controller/DeviceAttributes.h"
+#include "core/device/DeviceGateway.h"
 #include "core/settings/ConfigFile.h"
 #include "core/settings/ResourceFiles.h"
 #include "core/tasks/SyncUI.h"
@@ -29,8 +29,8 @@
 
 namespace {
 
-const std::wstring kContent = L"A_CONTENT";
-const std::wstring kIcon = L"A_ICON";
+const std::wstring kContent = AttrKey::A_CONTENT;
+const std::wstring kIcon = AttrKey::A_ICON;
 constexpr int TitleNameWidth = 100;
 
 } // namespace
@@ -213,7 +213,7 @@ CKvID ImageViewer::itemId(const QModelIndex& index) const
 QString ImageViewer::nameOf(const CKvID& item) const
 {
     std::wstring name;
-    getStrAttr(item, L"A_NAME", &name);
+    getStrAttr(item, AttrKey::A_NAME, &name);
     return QString::fromStdWString(name);
 }
 

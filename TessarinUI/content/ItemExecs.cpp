@@ -1,5 +1,7 @@
 #include "content/ItemExecs.h"
 
+#include "core/device/DeviceGateway.h"
+
 #include "DataType.h"
 #include "ThreadHandOver.h"
 
@@ -7,7 +9,7 @@ DevBridgeStatus createNamedChild(const CKvID& parent, const QString& name, CKvID
 {
     std::list<CKvVarValue> values;
     values.emplace_back(name.toStdWString());
-    return DevBridge_CreateChild(parent, L"", newId, {L"A_NAME"}, values);
+    return gateway::createChild(parent, ObjectKind::Any, newId, {AttrKey::A_NAME}, values);
 }
 
 CDoDeleteItemExec::CDoDeleteItemExec() : CDeviceBaseExec(CKvID(-1))
@@ -16,10 +18,10 @@ CDoDeleteItemExec::CDoDeleteItemExec() : CDeviceBaseExec(CKvID(-1))
 
 quint64 CDoDeleteItemExec::run(std::list<CKvID> items)
 {
-    const DevBridgeStatus status = DevBridge_DeleteItems(items);
+    const DevBridgeStatus status = gateway::deleteItems(items);
     m_completed.store(true);
     emit sigDeviceCallReturned();
-    return isCanceled() ? Cancelled : status;
+    return isCanceled() ? StatusItemJobCancelled : status;
 }
 
 CAddToPlaylistExec::CAddToPlaylistExec() : CDeviceBaseExec(CKvID(-1))
@@ -36,7 +38,7 @@ quint64 CAddToPlaylistExec::run(CKvID category, int playlistIndex)
     if (items.empty())
         return NothingSelected;
     const CKvID playlist = CKvID(category.toInt()) + CKvID(DT_Music) + CKvID(playlistIndex);
-    return DevBridge_AddToContainer(items, L"", playlist);
+    return gateway::addToContainer(items, playlist);
 }
 
 CCreateNewNameItemExec::CCreateNewNameItemExec() : CDeviceBaseExec(CKvID(-1))
@@ -49,7 +51,7 @@ quint64 CCreateNewNameItemExec::run(CKvID parent, QString name, bool commit)
     const DevBridgeStatus status = createNamedChild(parent, name, &created);
     if (status != 0 || created.isNull() || !commit)
         return status;
-    return DevBridge_Commit(created);
+    return gateway::commit(created);
 }
 
 quint64 CDoCreatePlaylistExec::run(CKvID parent, QString name, std::list<CKvID> songs)
@@ -60,5 +62,5 @@ quint64 CDoCreatePlaylistExec::run(CKvID parent, QString name, std::list<CKvID> 
     const DevBridgeStatus status = createNamedChild(parent, name, &playlist);
     if (status != 0 || playlist.isNull() || songs.empty())
         return status;
-    return DevBridge_AddToContainer(songs, L"", playlist);
+    return gateway::addToContainer(songs, playlist);
 }

@@ -11,7 +11,7 @@
 // A child is committed or filled only when its creation succeeded and gave
 // its id. Results are device-library statuses (0 success).
 
-#include "DevBridge.h"
+#include "DevBridgeTypes.h"
 #include "core/tasks/BaseExec.h"
 
 #include <QString>
@@ -19,7 +19,7 @@
 #include <atomic>
 #include <list>
 
-// DevBridge_CreateChild of a child named name ("A_NAME") under parent; the
+// Creates a child named name (AttrKey::A_NAME) under parent; the
 // new child's id (relative, as the library gives it) lands in newId.
 DevBridgeStatus createNamedChild(const CKvID& parent, const QString& name, CKvID* newId);
 
@@ -28,11 +28,9 @@ class CDoDeleteItemExec : public CDeviceBaseExec
     Q_OBJECT
 
 public:
-    static constexpr quint64 Cancelled = 0xE7D0001;
-
     CDoDeleteItemExec();
 
-    // The library's status; Cancelled when the object was cancelled meanwhile.
+    // The library's status; StatusItemJobCancelled when the object was cancelled meanwhile.
     quint64 run(std::list<CKvID> items);
 
     // Whether the device call has returned. Any thread.

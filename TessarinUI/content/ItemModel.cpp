@@ -3,7 +3,7 @@
 #include "content/CellValues.h"
 #include "content/ItemRoles.h"
 #include "core/controller/DataCategory.h"
-#include "core/controller/DeviceAttributes.h"
+#include "core/device/DeviceGateway.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ qint64 intAttr(const CKvID& id, const wchar_t* key)
 
 bool isVideoItem(const CKvID& id)
 {
-    const qint64 mediaType = intAttr(id, L"A_MEDIATYPE");
+    const qint64 mediaType = intAttr(id, AttrKey::A_MEDIATYPE);
     return categoryOfId(id) == CT_Podcast ? mediaType == MT_PodcastVideo : mediaType == MT_Video;
 }
 
@@ -54,7 +54,7 @@ QVariant CItemModel::roleData(const QModelIndex& index, int column, int role) co
     case IsVideoRole:
         return isVideoItem(itemAt(index, column));
     case DurationTextRole:
-        return durationText(intAttr(itemAt(index, column), L"ATT_TRACKLENGTH"));
+        return durationText(intAttr(itemAt(index, column), AttrKey::ATT_TRACKLENGTH));
     default:
         return CTreeItemModelTemplate<CKvID>::roleData(index, column, role);
     }
@@ -130,7 +130,7 @@ void CItemModel::setDefaultPixmapKindFor(const CKvID& id)
         setDefaultPixmapKind(albumPixmapKind(id));
         break;
     case CT_Podcast:
-        setDefaultPixmapKind(intAttr(id, L"A_MEDIATYPE") == MT_PodcastVideo ? VideoPodcastPixmap
+        setDefaultPixmapKind(intAttr(id, AttrKey::A_MEDIATYPE) == MT_PodcastVideo ? VideoPodcastPixmap
                                                                                    : AudioPodcastPixmap);
         break;
     default:

@@ -5,6 +5,8 @@
 #include "core/controller/DataCategory.h"
 #include "core/settings/ResourceFiles.h"
 
+#include "DevBridgeNames.h"
+
 namespace {
 
 // A name column with the picture of its last key and a fallback icon.
@@ -55,12 +57,13 @@ int CPhotoListModel::rowButtons() const
 
 void CPhotoListModel::setupColumns(QVector<HeaderColumnInfo>& columns) const
 {
-    HeaderColumnInfo resolution = column(CK_RESOLUTION, QObject::tr("Resolution"), {L"A_WIDTH", L"A_HEIGTH"});
+    HeaderColumnInfo resolution
+        = column(CK_RESOLUTION, QObject::tr("Resolution"), {AttrKey::A_WIDTH, AttrKey::A_HEIGTH});
     resolution.separator = L"X";
     columns = {
-        iconName({L"A_NAME", L"A_ICON"}, "../res/typeIcon/Photo.png"),
-        column(CK_DATETIME, QObject::tr("Date"), {L"A_CTIME"}),
-        column(CK_SIZE, QObject::tr("Size"), {L"A_SZIE"}),
+        iconName({AttrKey::A_NAME, AttrKey::A_ICON}, "../res/typeIcon/Photo.png"),
+        column(CK_DATETIME, QObject::tr("Date"), {AttrKey::A_CTIME}),
+        column(CK_SIZE, QObject::tr("Size"), {AttrKey::A_SZIE}),
         resolution,
     };
 }
@@ -80,10 +83,10 @@ int CAudioListModel::rowButtons() const
 void CAudioListModel::setupColumns(QVector<HeaderColumnInfo>& columns) const
 {
     columns = {
-        iconName({L"A_NAME", L"A_ICON"}, "../res/tableList/Music.png"),
-        column(CK_TEXT, QObject::tr("Artist"), {L"ATT_SINGER"}),
-        column(CK_SIZE, QObject::tr("Size"), {L"A_SZIE"}),
-        column(CK_DURATION, QObject::tr("Time"), {L"ATT_TRACKLENGTH"}),
+        iconName({AttrKey::A_NAME, AttrKey::A_ICON}, "../res/tableList/Music.png"),
+        column(CK_TEXT, QObject::tr("Artist"), {AttrKey::ATT_SINGER}),
+        column(CK_SIZE, QObject::tr("Size"), {AttrKey::A_SZIE}),
+        column(CK_DURATION, QObject::tr("Time"), {AttrKey::ATT_TRACKLENGTH}),
     };
 }
 
@@ -102,10 +105,10 @@ int CVedioListModel::rowButtons() const
 void CVedioListModel::setupColumns(QVector<HeaderColumnInfo>& columns) const
 {
     columns = {
-        iconName({L"A_NAME", L"A_ICON"}, "../res/typeIcon/Movie.png"),
-        column(CK_DATETIME, QObject::tr("Date"), {L"A_CTIME"}),
-        column(CK_SIZE, QObject::tr("Size"), {L"A_SZIE"}),
-        column(CK_DURATION, QObject::tr("Time"), {L"ATT_TRACKLENGTH"}),
+        iconName({AttrKey::A_NAME, AttrKey::A_ICON}, "../res/typeIcon/Movie.png"),
+        column(CK_DATETIME, QObject::tr("Date"), {AttrKey::A_CTIME}),
+        column(CK_SIZE, QObject::tr("Size"), {AttrKey::A_SZIE}),
+        column(CK_DURATION, QObject::tr("Time"), {AttrKey::ATT_TRACKLENGTH}),
     };
 }
 
@@ -134,10 +137,10 @@ int CBookListModel::rowButtons() const
 void CBookListModel::setupColumns(QVector<HeaderColumnInfo>& columns) const
 {
     columns = {
-        column(CK_TEXT, QObject::tr("Name"), {L"A_NAME"}),
-        column(CK_TEXT, QObject::tr("Author"), {L"ARTIST"}),
-        column(CK_SIZE, QObject::tr("Size"), {L"A_SZIE"}),
-        column(CK_TEXT, QObject::tr("Format"), {L"EXTENSION"}),
+        column(CK_TEXT, QObject::tr("Name"), {AttrKey::A_NAME}),
+        column(CK_TEXT, QObject::tr("Author"), {AttrKey::ARTIST}),
+        column(CK_SIZE, QObject::tr("Size"), {AttrKey::A_SZIE}),
+        column(CK_TEXT, QObject::tr("Format"), {AttrKey::EXTENSION}),
     };
 }
 
@@ -156,10 +159,10 @@ bool CAppListModel::nameCellHasIcon(const QModelIndex& index) const
 void CAppListModel::setupColumns(QVector<HeaderColumnInfo>& columns) const
 {
     columns = {
-        iconName({L"A_NAME", L"A_ICON"}, "../res/typeIcon/App.png"),
-        column(CK_SIZE, QObject::tr("Document Size"), {L"ATT_APP_DOC_SIZE"}),
-        column(CK_SIZE, QObject::tr("App Size"), {L"ATT_APP_SOFTWARE_SIZE"}),
-        column(CK_TEXT, QObject::tr("Version"), {L"ATT_APP_VERSION"}),
+        iconName({AttrKey::A_NAME, AttrKey::A_ICON}, "../res/typeIcon/App.png"),
+        column(CK_SIZE, QObject::tr("Document Size"), {AttrKey::ATT_APP_DOC_SIZE}),
+        column(CK_SIZE, QObject::tr("App Size"), {AttrKey::ATT_APP_SOFTWARE_SIZE}),
+        column(CK_TEXT, QObject::tr("Version"), {AttrKey::ATT_APP_VERSION}),
     };
 }
 
@@ -183,11 +186,11 @@ bool CPodCastListModel::nameCellHasIcon(const QModelIndex& index) const
 void CPodCastListModel::setupColumns(QVector<HeaderColumnInfo>& columns) const
 {
     columns = {
-        iconName({L"A_NAME", L"A_ICON"}, "../res/tableList/podcast_s.png"),
-        column(CK_TEXT, QObject::tr("Album"), {L"A_ALBUM"}),
-        column(CK_TEXT, QObject::tr("Artist"), {L"ATT_SINGER"}),
-        column(CK_DURATION, QObject::tr("Time"), {L"ATT_TRACKLENGTH"}),
-        column(CK_SIZE, QObject::tr("Size"), {L"A_SZIE"}),
+        iconName({AttrKey::A_NAME, AttrKey::A_ICON}, "../res/tableList/podcast_s.png"),
+        column(CK_TEXT, QObject::tr("Album"), {AttrKey::A_ALBUM}),
+        column(CK_TEXT, QObject::tr("Artist"), {AttrKey::ATT_SINGER}),
+        column(CK_DURATION, QObject::tr("Time"), {AttrKey::ATT_TRACKLENGTH}),
+        column(CK_SIZE, QObject::tr("Size"), {AttrKey::A_SZIE}),
     };
 }
 
@@ -211,8 +214,8 @@ bool CNotesListModel::hasIconCell(const QModelIndex&) const
 void CNotesListModel::setupColumns(QVector<HeaderColumnInfo>& columns) const
 {
     columns = {
-        column(CK_DATE, QObject::tr("Date Created"), {L"DATE_CREATED"}),
-        column(CK_DATE, QObject::tr("Date Modified"), {L"DATE_MODIFIED"}),
+        column(CK_DATE, QObject::tr("Date Created"), {AttrKey::DATE_CREATED}),
+        column(CK_DATE, QObject::tr("Date Modified"), {AttrKey::DATE_MODIFIED}),
     };
 }
 
@@ -236,10 +239,10 @@ int CVoiceMailListModel::rowButtons() const
 void CVoiceMailListModel::setupColumns(QVector<HeaderColumnInfo>& columns) const
 {
     columns = {
-        column(CK_DATETIME, QObject::tr("Date"), {L"DATE"}),
-        column(CK_TEXT, QObject::tr("Number"), {L"SENDER"}),
-        column(CK_SIZE, QObject::tr("Size"), {L"A_SZIE"}),
-        column(CK_DURATION, QObject::tr("Time"), {L"DURATION"}),
+        column(CK_DATETIME, QObject::tr("Date"), {AttrKey::DATE}),
+        column(CK_TEXT, QObject::tr("Number"), {AttrKey::SENDER}),
+        column(CK_SIZE, QObject::tr("Size"), {AttrKey::A_SZIE}),
+        column(CK_DURATION, QObject::tr("Time"), {AttrKey::DURATION}),
     };
 }
 
@@ -262,11 +265,11 @@ int CMessagesListModel::rowButtons() const
 
 void CMessagesListModel::setupColumns(QVector<HeaderColumnInfo>& columns) const
 {
-    HeaderColumnInfo date = column(CK_CHILD_TEXT, QObject::tr("Date"), {L"MESSAGE"});
-    date.childKey = L"DATE";
+    HeaderColumnInfo date = column(CK_CHILD_TEXT, QObject::tr("Date"), {ObjectKind::MESSAGE});
+    date.childKey = AttrKey::DATE;
     date.childValueKind = ChildDate;
-    HeaderColumnInfo name = column(CK_TEXT, QObject::tr("Name"), {L"FIRST_NAME", L"LAST_NAME"});
-    name.fallbackKeys = {L"IDENTIFIER"};
+    HeaderColumnInfo name = column(CK_TEXT, QObject::tr("Name"), {AttrKey::FIRST_NAME, AttrKey::LAST_NAME});
+    name.fallbackKeys = {AttrKey::IDENTIFIER};
     columns = {date, name};
 }
 
@@ -289,10 +292,10 @@ bool CContactListModel::nameCellHasIcon(const QModelIndex& index) const
 
 void CContactListModel::setupColumns(QVector<HeaderColumnInfo>& columns) const
 {
-    HeaderColumnInfo number = column(CK_CHILD_TEXT, QObject::tr("Number"), {L"PHONE_NUMBER"});
-    number.childKey = L"VALUE";
+    HeaderColumnInfo number = column(CK_CHILD_TEXT, QObject::tr("Number"), {ObjectKind::PHONE_NUMBER});
+    number.childKey = AttrKey::VALUE;
     columns = {
-        iconName({L"FIRST_NAME", L"LAST_NAME", L"IMAGE"}, "../res/tableList/user_s.png"),
+        iconName({AttrKey::FIRST_NAME, AttrKey::LAST_NAME, AttrKey::IMAGE}, "../res/tableList/user_s.png"),
         number,
     };
 }
@@ -312,10 +315,10 @@ bool CCalendarListModel::hasIconCell(const QModelIndex&) const
 void CCalendarListModel::setupColumns(QVector<HeaderColumnInfo>& columns) const
 {
     columns = {
-        column(CK_DATE, QObject::tr("Start Date"), {L"STARTDATE"}),
-        column(CK_DATE, QObject::tr("End Date"), {L"ENDDATE"}),
-        column(CK_TEXT, QObject::tr("Title"), {L"SUMMARY"}),
-        column(CK_TEXT, QObject::tr("Notes"), {L"DESCRIPTION"}),
+        column(CK_DATE, QObject::tr("Start Date"), {AttrKey::STARTDATE}),
+        column(CK_DATE, QObject::tr("End Date"), {AttrKey::ENDDATE}),
+        column(CK_TEXT, QObject::tr("Title"), {AttrKey::SUMMARY}),
+        column(CK_TEXT, QObject::tr("Notes"), {AttrKey::DESCRIPTION}),
     };
 }
 
@@ -344,9 +347,9 @@ int CSafariHistoryListModel::rowButtons() const
 void CSafariHistoryListModel::setupColumns(QVector<HeaderColumnInfo>& columns) const
 {
     columns = {
-        withWidth(column(CK_DATETIME, QObject::tr("Date"), {L"VISIT_TIME"}), 135),
-        withWidth(column(CK_TEXT, QObject::tr("Title"), {L"TITLE"}), 300),
-        withWidth(column(CK_TEXT, QObject::tr("URL"), {L"URL"}), 312),
+        withWidth(column(CK_DATETIME, QObject::tr("Date"), {AttrKey::VISIT_TIME}), 135),
+        withWidth(column(CK_TEXT, QObject::tr("Title"), {AttrKey::TITLE}), 300),
+        withWidth(column(CK_TEXT, QObject::tr("URL"), {AttrKey::URL}), 312),
     };
 }
 

@@ -1,8 +1,7 @@
 #include "content/Playlists.h"
 
-#include "DevBridge.h"
 #include "core/controller/DataCategory.h"
-#include "core/controller/DeviceAttributes.h"
+#include "core/device/DeviceGateway.h"
 
 #include <QObject>
 
@@ -13,12 +12,12 @@ std::vector<PlaylistInfo> listPlaylists(const CKvID& musicCategory)
 {
     std::vector<PlaylistInfo> playlists;
     std::list<CKvID> children;
-    if (DevBridge_GetChildren(musicCategory, std::wstring(), &children, CKvID(0)) != 0)
+    if (gateway::children(musicCategory, &children) != 0)
         return playlists;
     for (const CKvID& child : children) {
         const CKvID id = musicCategory + child;
         std::list<CKvVarValue> values;
-        if (DevBridge_GetAttributes(id, {L"A_NAME"}, &values) != 0 || values.empty())
+        if (gateway::attributes(id, {AttrKey::A_NAME}, &values) != 0 || values.empty())
             continue;
         // A name that is not text leaves the playlist out.
         const wchar_t* name = values.front().wstr();
@@ -35,9 +34,9 @@ PlaylistInfo makePlaylistInfo(const CKvID& id)
     if (typeOfId(id) == DT_MusicAllSong)
         info.name = QObject::tr("All").toStdWString();
     else
-        getStrAttr(id, L"A_NAME", &info.name);
+        getStrAttr(id, AttrKey::A_NAME, &info.name);
     // A failed count leaves what the library wrote, if anything.
-    DevBridge_CountChildren(id, L"", &info.songCount);
+    gateway::countChildren(id, &info.songCount);
     info.songCount = std::max(info.songCount, 0);
     return info;
 }

@@ -1,10 +1,9 @@
 #include "content/RefreshExec.h"
 
-#include "DevBridge.h"
 #include "ThreadHandOver.h"
 #include "core/controller/BackupSyncQueries.h"
 #include "core/controller/DataCategory.h"
-#include "core/controller/DeviceAttributes.h"
+#include "core/device/DeviceGateway.h"
 #include "core/controller/LoadedCategories.h"
 #include "core/controller/UIController.h"
 #include "core/tasks/OperationIds.h"
@@ -23,7 +22,7 @@ constexpr std::chrono::milliseconds TrustRetry{80};
 // Loads are not polled: they run without an operation of their own.
 void loadCategory(const CKvID& category)
 {
-    DevBridge_LoadCategory(category, CKvID(0));
+    gateway::loadCategory(category, CKvID(0));
     setCategoryLoaded(category, true);
 }
 
@@ -39,7 +38,7 @@ void sortNewestFirst(QVector<CKvID>& items, const CBaseExecClass* stopper)
             return;
         int64_t time = 0;
         std::optional<uint64_t> key;
-        if (getIntAttr(item, L"A_CTIME", &time) == 0)
+        if (getIntAttr(item, AttrKey::A_CTIME, &time) == 0)
             key = static_cast<uint64_t>(time);
         keyed.emplace_back(key, item);
     }
@@ -106,7 +105,7 @@ quint64 CRefreshExec::run(QVector<CKvID> ids, bool reload)
         startThread(id, reload);
     }
     waitForThreads();
-    return isCanceled() ? Cancelled : 0;
+    return isCanceled() ? StatusRefreshCancelled : 0;
 }
 
 quint64 CRefreshExec::waitForDevice(int device)
@@ -116,9 +115,9 @@ quint64 CRefreshExec::waitForDevice(int device)
     // The removal of the device also cancels the object: it is looked at first.
     for (;;) {
         if (controller->isDevOffline(device))
-            return DeviceGone;
+            return StatusDeviceGone;
         if (isCanceled())
-            return Cancelled;
+            return StatusRefreshCancelled;
         if (controller->isDevReady(device))
             return 0;
         // A cancel (also that of the device's removal) ends the wait at once;
@@ -150,7 +149,7 @@ void CRefreshExec::waitForThreads()
 
 void CRefreshExec::cancel()
 {
-    DevBridge_Cancel(m_operationId);
+    gateway::cancel(m_operationId);
     CDeviceBaseExec::cancel();
     // Taken once, so that a wait about to start sees the flag or the call.
     { std::lock_guard lock(m_waitMutex); }
@@ -172,7 +171,7 @@ CGetDetailExec::CGetDetailExec() : m_operationId(newOperationId())
 
 quint64 CGetDetailExec::run(CKvID id, bool noGroup)
 {
-    DevBridge_OpenDevice(rootId(id));
+    gateway::openDevice(rootId(id).toInt());
     QVector<CKvID> items;
     const int count = CUIController::instance()->getChildren(id, &items, false, noGroup);
     if (isCanceled())
@@ -183,7 +182,7 @@ quint64 CGetDetailExec::run(CKvID id, bool noGroup)
 
 void CGetDetailExec::cancel()
 {
-    DevBridge_Cancel(m_operationId);
+    gateway::cancel(m_operationId);
     CBaseExecClass::cancel();
 }
 

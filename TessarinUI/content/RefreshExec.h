@@ -13,7 +13,7 @@
 //  - CGetDetailExec lists the children of one id without loading anything;
 //    CGetDetailResult keeps its answer for the caller.
 //
-// cancel() sends DevBridge_Cancel with the object's operation id, then sets
+// cancel() cancels (gateway::cancel) the object's operation id, then sets
 // the flag that the run and the threads look at between device calls. A
 // run returns only when its threads have ended; they are freed with it.
 
@@ -60,16 +60,13 @@ class CRefreshExec : public CDeviceBaseExec
     Q_OBJECT
 
 public:
-    static constexpr quint64 DeviceGone = 0xE1F0001;
-    static constexpr quint64 Cancelled = 0xE5A0001;
-
     // noGroup: contacts come without their letter headings.
     explicit CRefreshExec(bool noGroup);
     ~CRefreshExec() override;
 
     // ids: categories of one device (the first one names it). Waits until
     // the device opens, then loads and lists every category. 0 when done,
-    // DeviceGone when the device left while waited for, Cancelled.
+    // StatusDeviceGone when the device left while waited for, StatusRefreshCancelled.
     quint64 run(QVector<CKvID> ids, bool reload);
     void cancel() override;
     CKvID operationId() const { return m_operationId; }

@@ -4,6 +4,8 @@
 #include "content/ItemRoles.h"
 #include "core/controller/UIController.h"
 
+#include "DevBridgeNames.h"
+
 #include <functional>
 #include <set>
 
@@ -227,9 +229,9 @@ void CSafariListModel::getChecked(std::list<CKvID>* out, int flags) const
 
 void CSafariListModel::setupColumns(QVector<HeaderColumnInfo>& columns) const
 {
-    HeaderColumnInfo name = column(CK_TEXT, QObject::tr("Name"), {L"A_NAME"});
+    HeaderColumnInfo name = column(CK_TEXT, QObject::tr("Name"), {AttrKey::A_NAME});
     name.width = 400;
-    HeaderColumnInfo url = column(CK_TEXT, QObject::tr("URL"), {L"URL"});
+    HeaderColumnInfo url = column(CK_TEXT, QObject::tr("URL"), {AttrKey::URL});
     url.width = 335;
     columns = {name, url};
 }

@@ -2,7 +2,7 @@
 
 #include "content/CellValues.h"
 #include "core/controller/DataCategory.h"
-#include "core/controller/DeviceAttributes.h"
+#include "core/device/DeviceGateway.h"
 #include "core/settings/ConfigFile.h"
 #include "core/settings/ResourceFiles.h"
 #include "core/tasks/SyncUI.h"
@@ -318,6 +318,6 @@ QString albumDisplayName(const CKvID& album)
     if (builtinAlbumName(album, &name))
         return name;
     std::wstring text;
-    getStrAttr(album, L"A_NAME", &text);
+    getStrAttr(album, AttrKey::A_NAME, &text);
     return QString::fromStdWString(text);
 }

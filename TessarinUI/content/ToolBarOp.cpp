@@ -2,7 +2,7 @@
 
 #include "core/controller/BackupMgr.h"
 #include "core/controller/CategoryTraits.h"
-#include "DevBridge.h"
+#include "core/device/DeviceGateway.h"
 
 int toolBarMask(int type, bool noSelection)
 {
@@ -44,7 +44,7 @@ bool isBackupDataReady(const CKvID& id, int* count)
         return true;
     // A failed count leaves its output as it was: start from no child.
     int children = 0;
-    const DevBridgeStatus status = DevBridge_CountChildren(id, std::wstring(), &children);
+    const DevBridgeStatus status = gateway::countChildren(id, &children);
     if (count)
         *count = children;
     return children > 0 || status == 0;

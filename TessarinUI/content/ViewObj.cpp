@@ -6,7 +6,7 @@
 #include "content/ListModels.h"
 #include "core/controller/CategoryTraits.h"
 #include "core/controller/DataCategory.h"
-#include "core/controller/DeviceAttributes.h"
+#include "core/device/DeviceGateway.h"
 #include "core/controller/UIController.h"
 #include "core/tasks/SignalCenter.h"
 #include "core/text/DisplayText.h"
@@ -212,7 +212,7 @@ QString CViewObj::cellText(const CKvID& id, const HeaderColumnInfo& column) cons
     if (column.keys.empty() || column.childKey.empty())
         return QString();
     std::list<CKvID> children;
-    DevBridge_GetChildren(id, column.keys.front(), &children, CKvID(0));
+    gateway::children(id, &children, column.keys.front().c_str());
     if (children.empty())
         return QString();
     const CKvID child = id + (column.useLastChild ? children.back() : children.front());
@@ -240,8 +240,8 @@ HeaderColumnInfo CViewObj::columnInfo(int column) const
     HeaderColumnInfo info = header->columnInfo(column);
     if (info.kind == CK_UNSET) {
         info.kind = CK_ICON_NAME;
-        info.keys.push_back(L"A_NAME");
-        info.keys.push_back(L"A_ICON");
+        info.keys.push_back(AttrKey::A_NAME);
+        info.keys.push_back(AttrKey::A_ICON);
     }
     return info;
 }
@@ -346,7 +346,7 @@ QVariant CViewObj::readCell(const CKvID& id, const QModelIndex& index, const Hea
             withIcon = refresh;
         if (withIcon)
             return QVariant::fromValue(iconNameOf(id, index, column, alive));
-        return QVariant::fromValue(iconNameNode{joinedText(id, {L"A_NAME"}, column.separator), QPixmap()});
+        return QVariant::fromValue(iconNameNode{joinedText(id, {AttrKey::A_NAME}, column.separator), QPixmap()});
     }
     default:
         return QVariant();

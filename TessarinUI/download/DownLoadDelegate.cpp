@@ -8,7 +8,7 @@
 #include "core/usage/StatProbeApi.h"
 #include "widgets/PushButton.h"
 
-#include "DevBridge.h"
+#include "core/device/DeviceGateway.h"
 #include "TaskProgress.h"
 
 #include <QDesktopServices>
@@ -98,7 +98,9 @@ bool CDownLoadDelegate::pollTask(CDownLoadData& row, bool skipInfo)
     const CKvID task(row.taskId);
     if (!skipInfo && (row.fileName.isEmpty() || row.size == 0 || row.thumbnailPath.isEmpty())) {
         std::list<CKvVarValue> values;
-        DevBridge_GetDownloadInfo(task, {L"VIDEO_FILESIZE", L"VIDEO_FILENAME", L"VIDEO_THUMBNAIL"}, &values);
+        gateway::downloadInfo(row.taskId,
+                              {DownloadKey::VIDEO_FILESIZE, DownloadKey::VIDEO_FILENAME, DownloadKey::VIDEO_THUMBNAIL},
+                              &values);
         auto value = values.begin();
         if (value != values.end()) {
             if (const int64_t* size = value->int64Ptr())
@@ -119,7 +121,7 @@ bool CDownLoadDelegate::pollTask(CDownLoadData& row, bool skipInfo)
         return false;
     TaskProgressRecord record;
     record.reset();
-    if (DevBridge_GetProgress(&record, task) != 0)
+    if (gateway::progress(task, &record) != 0)
         return false;
     return applyProgress(row, record);
 }
@@ -316,11 +318,11 @@ void CDownLoadDelegate::runAction(int button, int rowNumber)
         return;
     switch (button) {
     case CloseButton:
-        DevBridge_Cancel(CKvID(row.taskId));
+        gateway::cancel(CKvID(row.taskId));
         m_model->setState(row.taskId, DS_Failed);
         break;
     case RedownloadButton:
-        DevBridge_ResetDownloadTask(CKvID(row.taskId));
+        gateway::resetDownload(row.taskId);
         m_model->resetDownload(row.taskId);
         m_model->startDownload(m_model->getDownload(row.taskId));
         writeUsageAction(L"video_downloader", L"redownload", 1, 1);

@@ -17,7 +17,7 @@
 #include "widgets/SyncButton.h"
 #include "widgets/TipBar.h"
 
-#include "DevBridge.h"
+#include "core/device/DeviceGateway.h"
 
 #include <QDateTime>
 #include <QDesktopServices>
@@ -55,7 +55,7 @@ QWidget* headingLine(QWidget* parent)
 bool isStoredTask(int taskId)
 {
     std::list<CKvVarValue> values;
-    return DevBridge_GetDownloadInfo(CKvID(taskId), {}, &values) == 0;
+    return gateway::downloadInfo(taskId, {}, &values) == 0;
 }
 
 } // namespace
@@ -86,7 +86,7 @@ CDownLoadPage::CDownLoadPage(QWidget* parent) : CDrawLineWidget(parent)
 
     const QString dataDir = downloadDataDir();
     QDir().mkpath(dataDir);
-    DevBridge_SetDownloadDataDir(dataDir.toStdWString());
+    gateway::setDownloadDataDir(dataDir.toStdWString());
     loadHistory();
 
     m_stagingFolder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation) + QStringLiteral("/TS_ClipFetch");
@@ -299,8 +299,7 @@ void CDownLoadPage::download()
     const int taskId = newTaskId();
     const CDownLoadData data(link, taskId, target, folder);
     m_model->addDownload(data);
-    if (DevBridge_AddDownloadTask(link.toStdWString(), folder.toStdWString().c_str(), CKvID(target), CKvID(taskId))
-        != 0) {
+    if (gateway::addDownload(link.toStdWString(), folder.toStdWString(), target, taskId) != 0) {
         // The library refused the task: it can never run.
         m_model->setState(taskId, DS_Failed);
     } else {

@@ -2,7 +2,7 @@
 
 #include "core/controller/ContentChanges.h"
 
-#include "DevBridge.h"
+#include "core/device/DeviceGateway.h"
 #include "LogClient.h"
 
 
@@ -83,7 +83,7 @@ void CDownLoadlistModel::removeDownload(int taskId)
     }
     endResetModel();
     if (removed)
-        DevBridge_RemoveDownloadTask(CKvID(taskId));
+        gateway::removeDownload(taskId);
 }
 
 CDownLoadData CDownLoadlistModel::getDownload(int taskId) const
@@ -161,7 +161,7 @@ bool CDownLoadlistModel::stopDownloads(bool byDevice, int deviceId)
     // The device library is called without the lock: a pool thread may be
     // waiting for it while the library finishes the task.
     for (int taskId : stopped)
-        DevBridge_Cancel(CKvID(taskId));
+        gateway::cancel(CKvID(taskId));
     return wasDownloading;
 }
 
@@ -203,7 +203,7 @@ void DownLoadTask::run()
     const int ticket = m_model ? m_model->beginRun(m_data.taskId) : 0;
     if (ticket == 0)
         return;
-    m_model->endRun(m_data.taskId, ticket, DevBridge_RunDownloadTask(CKvID(m_data.taskId)));
+    m_model->endRun(m_data.taskId, ticket, gateway::runDownload(m_data.taskId));
     // A download onto a device is listed on its pages.
     CContentChanges::instance().announce(m_data.deviceId);
 }

@@ -2,14 +2,14 @@
 
 #include "core/controller/UIController.h"
 
-#include "DevBridge.h"
+#include "core/device/DeviceGateway.h"
 
 #include <list>
 
 void GetHistoryRecordTask::run()
 {
     std::list<DownloadRecord> records;
-    DevBridge_GetDownloadHistory(&records);
+    gateway::downloadHistory(&records);
     QList<CDownLoadData> rows;
     for (const DownloadRecord& record : records) {
         CDownLoadData row;

@@ -1,5 +1,7 @@
 #include "editors/BookmarkDialogs.h"
 
+#include "core/device/DeviceGateway.h"
+
 #include "editors/EditorButtons.h"
 #include "editors/RecordAccess.h"
 #include "core/tasks/SyncExec.h"
@@ -21,10 +23,10 @@ const QString kLabelStyle = QStringLiteral("QLabel{color: rgb(151,161,173); font
 // "A_NAME", and "URL" for a bookmark, with their texts.
 void bookmarkValues(const BookmarkInfo& info, std::list<std::wstring>* keys, std::list<CKvVarValue>* values)
 {
-    keys->push_back(L"A_NAME");
+    keys->push_back(AttrKey::A_NAME);
     values->push_back(CKvVarValue(info.name));
     if (info.kind == 1) {
-        keys->push_back(L"URL");
+        keys->push_back(AttrKey::URL);
         values->push_back(CKvVarValue(info.url));
     }
 }
@@ -57,8 +59,8 @@ quint64 CBookmarkDetailSave::save(BookmarkInfo info)
     std::list<CKvVarValue> values;
     bookmarkValues(info, &keys, &values);
     CSaveSteps steps;
-    steps.note(DevBridge_SetAttributes(info.id, keys, values));
-    steps.note(DevBridge_Commit(info.id));
+    steps.note(gateway::setAttributes(info.id, keys, values));
+    steps.note(gateway::commit(info.id));
     return steps.result();
 }
 
@@ -69,12 +71,12 @@ quint64 CBookmarkCreateSave::create(CKvID parent, BookmarkInfo info)
     bookmarkValues(info, &keys, &values);
     CKvID newId;
     // Without a new item there is nothing to commit: the parent stays as it was.
-    if (const DevBridgeStatus created = DevBridge_CreateChild(parent, L"", &newId, keys, values))
+    if (const DevBridgeStatus created = gateway::createChild(parent, ObjectKind::Any, &newId, keys, values))
         return created;
     if (newId.isNull())
         return StatusNoNewItem;
     CSaveSteps steps;
-    steps.note(DevBridge_Commit(parent + newId));
+    steps.note(gateway::commit(parent + newId));
     return steps.result();
 }
 
@@ -123,10 +125,10 @@ void BookmarkDetailDialog::buildWidgets()
 void BookmarkDetailDialog::loadInfo()
 {
     CRecordValues values;
-    if (readRecord(getID(), {L"A_NAME"}, &values) != 0 || values.size() == 0)
+    if (readRecord(getID(), {AttrKey::A_NAME}, &values) != 0 || values.size() == 0)
         return;
     m_nameEdit->setPlainText(toQString(values.text(0)));
-    if (m_kind == 1 && readRecord(getID(), {L"URL"}, &values) == 0)
+    if (m_kind == 1 && readRecord(getID(), {AttrKey::URL}, &values) == 0)
         m_urlEdit->setPlainText(toQString(values.text(0)));
 }
 

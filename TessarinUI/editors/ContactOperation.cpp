@@ -1,12 +1,15 @@
 #include "editors/ContactOperation.h"
 
+#include "core/device/DeviceGateway.h"
+
 #include "editors/RecordAccess.h"
 
 #include "ThreadHandOver.h"
 
 namespace {
 
-const std::list<std::wstring> kBaseKeys{L"FIRST_NAME", L"LAST_NAME", L"COMPANY_NAME", L"NOTES", L"IMAGE"};
+const std::list<std::wstring> kBaseKeys{AttrKey::FIRST_NAME, AttrKey::LAST_NAME, AttrKey::COMPANY_NAME, AttrKey::NOTES,
+                                         AttrKey::IMAGE};
 
 std::list<CKvVarValue> baseValues(const ContactBaseInfo& info)
 {
@@ -14,9 +17,9 @@ std::list<CKvVarValue> baseValues(const ContactBaseInfo& info)
             CKvVarValue(info.notes), CKvVarValue(info.image)};
 }
 
-std::wstring rowKindName(int rowKind)
+const wchar_t* rowKindName(int rowKind)
 {
-    return rowKind == PhoneRows ? L"PHONE_NUMBER" : L"EMAIL_ADDRESS";
+    return rowKind == PhoneRows ? ObjectKind::PHONE_NUMBER : ObjectKind::EMAIL_ADDRESS;
 }
 
 bool sameIgnoringCase(const std::wstring& a, const wchar_t* b)
@@ -30,7 +33,8 @@ CKvID CContactOperation::create(const CKvID& parent, const ContactBaseInfo* info
 {
     const ContactBaseInfo empty;
     CKvID newId;
-    DevBridgeStatus created = DevBridge_CreateChild(parent, L"", &newId, kBaseKeys, baseValues(info ? *info : empty));
+    DevBridgeStatus created
+        = gateway::createChild(parent, ObjectKind::Any, &newId, kBaseKeys, baseValues(info ? *info : empty));
     if (created == 0 && newId.isNull())
         created = StatusNoNewItem;
     if (status)
@@ -57,24 +61,24 @@ ContactBaseInfo CContactOperation::getBaseInfo() const
 
 DevBridgeStatus CContactOperation::setBaseInfo(const ContactBaseInfo& info) const
 {
-    return DevBridge_SetAttributes(m_id, kBaseKeys, baseValues(info));
+    return gateway::setAttributes(m_id, kBaseKeys, baseValues(info));
 }
 
 std::list<Info> CContactOperation::getInfoList(int rowKind) const
 {
     std::list<Info> rows;
     std::list<CKvID> children;
-    if (DevBridge_GetChildren(m_id, rowKindName(rowKind), &children, CKvID(0)) != 0)
+    if (gateway::children(m_id, &children, rowKindName(rowKind)) != 0)
         return rows;
     for (const CKvID& child : children) {
         const CKvID full = m_id + child;
         CRecordValues values;
-        if (readRecord(full, {L"TYPE", L"VALUE"}, &values) != 0)
+        if (readRecord(full, {AttrKey::TYPE, AttrKey::VALUE}, &values) != 0)
             break;
         Info row{full, values.text(0), values.text(1)};
         if (sameIgnoringCase(row.type, L"other")) {
             CRecordValues label;
-            if (readRecord(full, {L"LABEL"}, &label) != 0)
+            if (readRecord(full, {AttrKey::LABEL}, &label) != 0)
                 break;
             if (!label.text(0).empty())
                 row.type = label.text(0);
@@ -87,12 +91,12 @@ std::list<Info> CContactOperation::getInfoList(int rowKind) const
 int CContactOperation::infoCount(int rowKind, bool excludeDeleted) const
 {
     int count = 0;
-    DevBridge_CountChildren(m_id, rowKindName(rowKind), &count);
+    gateway::countChildren(m_id, &count, rowKindName(rowKind));
     if (excludeDeleted) {
         std::list<CKvID> children;
-        DevBridge_GetChildren(m_id, rowKindName(rowKind), &children, CKvID(0));
+        gateway::children(m_id, &children, rowKindName(rowKind));
         for (const CKvID& child : children)
-            count -= DevBridge_IsDeleted(child) ? 1 : 0;
+            count -= gateway::isDeleted(child) ? 1 : 0;
     }
     return count;
 }
@@ -102,26 +106,26 @@ DevBridgeStatus CContactOperation::setInfoList(int rowKind, const std::list<CKvI
 {
     CSaveSteps steps;
     for (const CKvID& removed : removedIds)
-        steps.note(DevBridge_DeleteObject(removed));
+        steps.note(gateway::deleteObject(removed));
     // Each row is matched to the device by its own id, never by its place,
     // so a row added in the dialog is never written over a stored one.
     for (const Info& row : rows) {
         std::list<std::wstring> keys;
         std::list<CKvVarValue> values;
         if (row.type == L"home" || row.type == L"work") {
-            keys = {L"TYPE"};
+            keys = {AttrKey::TYPE};
             values = {CKvVarValue(row.type)};
         } else {
-            keys = {L"TYPE", L"LABEL"};
+            keys = {AttrKey::TYPE, AttrKey::LABEL};
             values = {CKvVarValue(L"other"), CKvVarValue(row.type)};
         }
-        keys.push_back(L"VALUE");
+        keys.push_back(AttrKey::VALUE);
         values.push_back(CKvVarValue(row.value));
         if (!row.id.isNull()) {
-            steps.note(DevBridge_SetAttributes(row.id, keys, values));
+            steps.note(gateway::setAttributes(row.id, keys, values));
         } else {
             CKvID newRow;
-            steps.note(DevBridge_CreateChild(m_id, rowKindName(rowKind), &newRow, keys, values));
+            steps.note(gateway::createChild(m_id, rowKindName(rowKind), &newRow, keys, values));
         }
     }
     return static_cast<DevBridgeStatus>(steps.result());
@@ -170,6 +174,6 @@ quint64 CSaveExec::save(CContactOperation contact, std::list<CKvID> removedPhone
     steps.note(contact.setEmailAddressList(removedEmailIds, rows));
     // Committed also after a failed write, so that no change stays pending
     // for a later commit to pick up; the save still reports the failure.
-    steps.note(DevBridge_Commit(contact.id()));
+    steps.note(gateway::commit(contact.id()));
     return steps.result();
 }

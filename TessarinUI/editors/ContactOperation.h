@@ -8,7 +8,7 @@
 // "TYPE", "VALUE" and, for a label of its own, "LABEL" (TYPE "other").
 
 #include "core/tasks/BaseExec.h"
-#include "DevBridge.h"
+#include "DevBridgeTypes.h"
 
 #include <list>
 #include <string>

@@ -1,5 +1,7 @@
 #include "editors/MessageDetailDialog.h"
 
+#include "core/device/DeviceGateway.h"
+
 #include "editors/RecordAccess.h"
 #include "core/settings/ResourceFiles.h"
 #include "core/text/DisplayText.h"
@@ -72,14 +74,14 @@ MessageInfo loadMessage(const CKvID& message)
 {
     MessageInfo info;
     CRecordValues values;
-    if (readRecord(message, {L"DATE", L"TEXT", L"IS_FROM_ME"}, &values) != 0)
+    if (readRecord(message, {AttrKey::DATE, AttrKey::TEXT, AttrKey::IS_FROM_ME}, &values) != 0)
         return info;
     if (const int64_t* date = values.int64(0))
         info.timeText = toStdWString(dateTimeText(message.toInt(), *date));
     info.text = values.text(1);
     info.isFromMe = values.flag(2);
     int attachments = 0;
-    info.hasAttachment = DevBridge_CountChildren(message, L"ATTACHMENT", &attachments) == 0 && attachments > 0;
+    info.hasAttachment = gateway::countChildren(message, &attachments, ObjectKind::ATTACHMENT) == 0 && attachments > 0;
     return info;
 }
 
@@ -87,18 +89,19 @@ ConversationInfo loadConversation(const CKvID& conversation)
 {
     ConversationInfo info;
     CRecordValues names;
-    if (readRecord(conversation, {L"FIRST_NAME", L"MIDDLE_NAME", L"LAST_NAME", L"IDENTIFIER"}, &names) == 0 &&
-        names.size() >= 4) {
+    const std::list<std::wstring> nameKeys{AttrKey::FIRST_NAME, AttrKey::MIDDLE_NAME, AttrKey::LAST_NAME,
+                                           AttrKey::IDENTIFIER};
+    if (readRecord(conversation, nameKeys, &names) == 0 && names.size() >= 4) {
         info.firstName = names.text(0);
         info.middleName = names.text(1);
         info.lastName = names.text(2);
         info.identifier = names.text(3);
     }
     int count = 0;
-    if (DevBridge_CountChildren(conversation, L"MESSAGE", &count) != 0 || count <= 0)
+    if (gateway::countChildren(conversation, &count, ObjectKind::MESSAGE) != 0 || count <= 0)
         return info;
     std::list<CKvID> children;
-    if (DevBridge_GetChildren(conversation, L"MESSAGE", &children, CKvID(0)) != 0)
+    if (gateway::children(conversation, &children, ObjectKind::MESSAGE) != 0)
         return info;
     info.messages.reserve(static_cast<std::size_t>(count));
     for (const CKvID& child : children)

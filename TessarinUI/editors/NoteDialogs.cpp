@@ -1,5 +1,7 @@
 #include "editors/NoteDialogs.h"
 
+#include "core/device/DeviceGateway.h"
+
 #include "editors/EditorButtons.h"
 #include "editors/RecordAccess.h"
 #include "core/tasks/SyncExec.h"
@@ -37,16 +39,16 @@ std::wstring noteSubject(const std::wstring& text)
 quint64 CNoteDetailSave::save(NoteInfo info)
 {
     CSaveSteps steps;
-    steps.note(DevBridge_SetAttributes(info.id, {L"CONTENT"}, {CKvVarValue(info.content)}));
-    steps.note(DevBridge_Commit(info.id));
+    steps.note(gateway::setAttributes(info.id, {AttrKey::CONTENT}, {CKvVarValue(info.content)}));
+    steps.note(gateway::commit(info.id));
     return steps.result();
 }
 
 quint64 CNoteCreateSave::create(CKvID category, NoteInfo info)
 {
     CKvID newId;
-    const DevBridgeStatus created = DevBridge_CreateChild(
-        category, L"", &newId, {L"SUBJECT", L"CONTENT"},
+    const DevBridgeStatus created = gateway::createChild(
+        category, ObjectKind::Any, &newId, {AttrKey::SUBJECT, AttrKey::CONTENT},
         {CKvVarValue(noteSubject(info.content)), CKvVarValue(info.content)});
     // Without a new note there is nothing to commit: the category stays as it was.
     if (created != 0)
@@ -54,7 +56,7 @@ quint64 CNoteCreateSave::create(CKvID category, NoteInfo info)
     if (newId.isNull())
         return StatusNoNewItem;
     CSaveSteps steps;
-    steps.note(DevBridge_Commit(category));
+    steps.note(gateway::commit(category));
     return steps.result();
 }
 
@@ -89,7 +91,7 @@ void NoteDetailDialog::buildWidgets()
 void NoteDetailDialog::loadNote()
 {
     CRecordValues values;
-    if (readRecord(getID(), {L"CONTENT"}, &values) == 0)
+    if (readRecord(getID(), {AttrKey::CONTENT}, &values) == 0)
         m_editor->setPlainText(noteHtmlToText(toQString(values.text(0))));
 }
 

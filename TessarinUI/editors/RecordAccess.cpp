@@ -1,5 +1,7 @@
 #include "editors/RecordAccess.h"
 
+#include "core/device/DeviceGateway.h"
+
 const CKvVarValue& CRecordValues::at(std::size_t index) const
 {
     static const CKvVarValue empty;
@@ -31,7 +33,7 @@ const int64_t* CRecordValues::int64(std::size_t index) const
 DevBridgeStatus readRecord(const CKvID& id, const std::list<std::wstring>& keys, CRecordValues* out)
 {
     std::list<CKvVarValue> values;
-    const DevBridgeStatus status = DevBridge_GetAttributes(id, keys, &values);
+    const DevBridgeStatus status = gateway::attributes(id, keys, &values);
     *out = status == 0 ? CRecordValues(values) : CRecordValues();
     return status;
 }

@@ -4,7 +4,7 @@
 // of a read taken by position, texts of values, and the outcome of a save
 // made of several writes.
 
-#include "DevBridge.h"
+#include "DevBridgeTypes.h"
 
 #include <QString>
 
@@ -34,11 +34,6 @@ public:
 private:
     std::vector<CKvVarValue> m_values;
 };
-
-// A creation that reported success without naming the new item.
-constexpr DevBridgeStatus StatusNoNewItem = 0x9100001;
-// A save stopped before its writes because its editor went away.
-constexpr DevBridgeStatus StatusSaveStopped = 0x9100002;
 
 // Reads keys of id; status 0 with the values, else the read's status and no values.
 DevBridgeStatus readRecord(const CKvID& id, const std::list<std::wstring>& keys, CRecordValues* out);

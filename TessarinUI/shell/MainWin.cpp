@@ -4,7 +4,7 @@
 #include "core/controller/BackupMgr.h"
 #include "widgets/Box.h"
 #include "core/settings/ConfigFile.h"
-#include "DevBridge.h"
+#include "core/device/DeviceGateway.h"
 #include "shell/BackupItemsExec.h"
 #include "core/controller/DevInfoExec.h"
 #include "device/DevMgrPage.h"
@@ -314,8 +314,8 @@ void CMainWin::onDevStateChg(int id, int state)
 
 void CMainWin::onInstallItunesFinished(bool)
 {
-    DevBridge_Uninit();
-    const DevBridgeStatus status = DevBridge_Init(CUIController::instance());
+    gateway::stop();
+    const DevBridgeStatus status = gateway::start(CUIController::instance());
     writeLog(L"device library started again after the driver installation: 0x%x", static_cast<unsigned>(status));
     showPage(status == DevStatusStillMissing);
     // The installer said it succeeded, yet the driver is still missing.

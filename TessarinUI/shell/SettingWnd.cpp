@@ -3,7 +3,7 @@
 #include "shell/AppInfo.h"
 #include "widgets/Box.h"
 #include "core/settings/ConfigFile.h"
-#include "DevBridge.h"
+#include "core/device/DeviceGateway.h"
 #include "widgets/PushButton.h"
 #include "widgets/RadioButton.h"
 #include "core/settings/ResourceFiles.h"
@@ -38,7 +38,7 @@ int transcodeType(bool apply)
     if (!text.isEmpty())
         type = text.toInt(nullptr, 10);
     if (apply)
-        DevBridge_SetTranscodeMode(type);
+        gateway::setTranscodeMode(static_cast<TranscodeMode>(type));
     return type;
 }
 

@@ -12,7 +12,8 @@
 #include "core/usage/StatProbeApi.h"
 #include "widgets/DisconnectNotice.h"
 
-#include "DevBridge.h"
+#include "core/device/DeviceGateway.h"
+#include "ThreadHandOver.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -151,7 +152,7 @@ void CDoCopyExec::expandSources(const std::list<CKvID>& ids, CKvID* op)
             emit sigSetLoading(true);
             if (!enterCall(*op, true))
                 return;
-            DevBridge_LoadCategory(id, *op);
+            gateway::loadCategory(id, *op);
             leaveCall();
             setCategoryLoaded(id, true);
             *op = m_ids->next();
@@ -159,7 +160,7 @@ void CDoCopyExec::expandSources(const std::list<CKvID>& ids, CKvID* op)
         if (!enterCall(*op, false))
             return;
         std::list<CKvID> children;
-        DevBridge_GetChildren(id, std::wstring(), &children, *op);
+        gateway::children(id, &children, ObjectKind::Any, *op);
         leaveCall();
     }
 }
@@ -227,14 +228,14 @@ quint64 CDoCopyExec::copyPcToDevice(const CPrepareData& src, const CPrepareData&
     for (const QString& path : src.paths)
         files.push_back(path.toStdWString());
     if (des.ids.empty())
-        return NoDestinationId;
+        return StatusNoDestinationId;
     const CKvID destination = des.ids.front();
     emit sigSetLoading(true);
     if (files.empty())
         return 0;
     if (!enterCall(op, true))
-        return Cancelled;
-    const DevBridgeStatus status = DevBridge_ImportFiles(files, destination, op);
+        return DevStatusCancelled;
+    const DevBridgeStatus status = gateway::importFiles(files, destination, op);
     leaveCall();
     return status;
 }
@@ -249,8 +250,8 @@ quint64 CDoCopyExec::copyDeviceToDevice(const CPrepareData& src, const CPrepareD
     if (src.ids.empty())
         return 0;
     if (!enterCall(op, true))
-        return Cancelled;
-    const DevBridgeStatus status = DevBridge_CopyItems(src.ids, destination, op);
+        return DevStatusCancelled;
+    const DevBridgeStatus status = gateway::copyItems(src.ids, destination, op);
     leaveCall();
     return status;
 }
@@ -258,14 +259,14 @@ quint64 CDoCopyExec::copyDeviceToDevice(const CPrepareData& src, const CPrepareD
 quint64 CDoCopyExec::copyDeviceToPc(const CPrepareData& src, const CPrepareData& des, const CKvID& op)
 {
     if (des.paths.empty())
-        return NoDestinationFolder;
+        return StatusNoDestinationFolder;
     const std::wstring folder = des.paths.front().toStdWString();
     emit sigSetLoading(true);
     if (src.ids.empty())
         return 0;
     if (!enterCall(op, true))
-        return Cancelled;
-    const DevBridgeStatus status = DevBridge_ExportItems(src.ids, folder.c_str(), op);
+        return DevStatusCancelled;
+    const DevBridgeStatus status = gateway::exportItems(src.ids, folder, op);
     leaveCall();
     return status;
 }
@@ -297,7 +298,7 @@ void CDoCopyExec::cancel()
             return;  // before a call the flag keeps it from starting; after one there is nothing to stop
         op = m_operationId;
     }
-    DevBridge_Cancel(op);
+    gateway::cancel(op);
     // The library ignores a cancel of an operation it has not started yet:
     // while the call is still on its way in, wait until the library knows
     // the operation (then cancel it again) or the call has returned.
@@ -310,8 +311,8 @@ void CDoCopyExec::cancel()
         }
         TaskProgressRecord record;
         record.reset();
-        if (DevBridge_GetProgress(&record, op) == 0) {
-            DevBridge_Cancel(op);
+        if (gateway::progress(op, &record) == 0) {
+            gateway::cancel(op);
             return;
         }
         std::this_thread::yield();

@@ -3,9 +3,9 @@
 // CDoCopyExec: the copy engine. One object carries out one transfer on a
 // worker thread (DO_EXEC with doCopy): it turns the source and destination
 // sides into exactly one blocking copy call of the device library:
-//   PC files   -> device: DevBridge_ImportFiles
-//   device     -> device: DevBridge_CopyItems
-//   device     -> PC:     DevBridge_ExportItems
+//   PC files   -> device: gateway::importFiles
+//   device     -> device: gateway::copyItems
+//   device     -> PC:     gateway::exportItems
 // The call runs under the current id of the operation-id sequence that the
 // owning window passes in (and polls progress with); cancel() stops it.
 //
@@ -15,7 +15,7 @@
 // moved, and shows the disconnect notice itself when a device goes offline.
 //
 // A cancel or a device loss that comes before a library call has started
-// is kept: the call is not made and doCopy answers Cancelled. Source ids
+// is kept: the call is not made and doCopy answers DevStatusCancelled. Source ids
 // that name no category or item (a bare device id, -1) are never copied.
 
 #include "transfer/PrepareData.h"
@@ -35,13 +35,6 @@ class CDoCopyExec : public QObject, public CBaseExecClass
     Q_OBJECT
 
 public:
-    // Statuses of the engine itself; any other is the copy call's own.
-    static constexpr quint64 NoDestinationId = 0x890001;      // PC to device without a destination
-    static constexpr quint64 NoDestinationFolder = 0xC20001;  // device to PC without a folder
-    // What the library answers for a cancelled copy, and what the engine
-    // answers when the transfer was stopped before its copy started.
-    static constexpr quint64 Cancelled = 2;
-
     CDoCopyExec(bool myDeviceMode, bool notDecrypt);
 
     // The window's ids, set before doCopy runs; without them the engine

@@ -5,7 +5,7 @@
 #include "core/controller/LoadedCategories.h"
 #include "core/controller/UIController.h"
 #include "core/tasks/CoreMetaTypes.h"
-#include "DevBridge.h"
+#include "core/device/DeviceGateway.h"
 
 bool listContains(int value, const QVector<int>& list)
 {
@@ -47,7 +47,7 @@ quint64 CiCloudSwitchOnExec::run(QVector<CKvID> categories)
     for (const CKvID& category : categories) {
         if (isCanceled())
             break;
-        DevBridge_LoadCategory(category, CKvID(0));
+        gateway::loadCategory(category, CKvID(0));
         setCategoryLoaded(category, true);
         if (!isDataSyncOn(category))
             continue;

@@ -9,7 +9,7 @@
 #include "widgets/Box.h"
 #include "widgets/TransTitle.h"
 
-#include "DevBridge.h"
+#include "core/device/DeviceGateway.h"
 
 #include <QLabel>
 #include <QMovie>
@@ -286,7 +286,7 @@ void C1ClickProgressPage::onTimeout()
     TaskProgressRecord record;
     record.reset();
     if (!op.isNull())
-        DevBridge_GetProgress(&record, op);
+        gateway::progress(op, &record);
     showRecord(record);
 }
 

@@ -1,5 +1,7 @@
 #include "transfer/TranRltBase.h"
 
+#include "core/device/DeviceGateway.h"
+
 #include "DataType.h"
 
 #include "core/controller/DataCategory.h"
@@ -36,7 +38,7 @@ void CTranRltBase::fetchResults()
 {
     m_fetched = true;
     m_result = OperationResult();
-    DevBridge_GetResult(&m_result, m_operationId);
+    gateway::result(m_operationId, &m_result);
     for (const QString& file : m_notTaken)
         m_result.failedPerType[DT_None].push_back(file.toStdWString());
 }

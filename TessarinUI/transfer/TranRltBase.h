@@ -8,7 +8,7 @@
 // for "Detail", writes the failed-file report "TessarinTransErr.txt" into
 // the data folder and opens it. GUI thread only.
 
-#include "DevBridge.h"
+#include "DevBridgeTypes.h"
 
 #include <QMap>
 #include <QString>

@@ -200,11 +200,11 @@ void CTransRlt::buildNormalView()
     auto* text = new CVBox;
     row->addLayout(text);
     text->setContentsMargins(0, 8, 0, 0);
-    m_completed = !(m_hasWindow && (m_outcome.transcodeSkipped || m_outcome.copyResult == CDoCopyExec::Cancelled));
+    m_completed = !(m_hasWindow && (m_outcome.transcodeSkipped || m_outcome.copyResult == DevStatusCancelled));
     m_titleLabel = new QLabel(titleText(!m_completed, m_myDeviceMode ? 2 : 1));
     text->addWidget(m_titleLabel, 0, Qt::AlignLeft | Qt::AlignTop);
     bool linksShown = false;
-    if ((m_hasWindow && m_outcome.copyResult == CDoCopyExec::Cancelled) || !success) {
+    if ((m_hasWindow && m_outcome.copyResult == DevStatusCancelled) || !success) {
         text->addLayout(failLine(&linksShown));
         text->setSpacing(15);
     }
@@ -224,7 +224,7 @@ QLayout* CTransRlt::failLine(bool* linksShown)
     row->setSpacing(6);
     if (m_hasWindow && (hasResults() || hasFailed())) {
         const QString text = failTip(linksShown);
-        if (m_outcome.copyResult == CDoCopyExec::Cancelled)
+        if (m_outcome.copyResult == DevStatusCancelled)
             row->addWidget(pictureLabel("../res/widgets/warnning.png"), 0, Qt::AlignTop);
         m_failLabel = new QLabel(text);
         row->addWidget(m_failLabel);

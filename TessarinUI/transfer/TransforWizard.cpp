@@ -1,5 +1,7 @@
 #include "transfer/TransforWizard.h"
 
+#include "core/device/DeviceGateway.h"
+
 #include "transfer/DoCopyExec.h"
 #include "transfer/GroupTypeView.h"
 #include "transfer/SourceListJobs.h"
@@ -181,7 +183,7 @@ void CTransforWizard::onTimeout()
         return;
     TaskProgressRecord record;
     record.reset();
-    DevBridge_GetProgress(&record, operationId());
+    gateway::progress(operationId(), &record);
     updateProgress(record);
 }
 
@@ -295,7 +297,7 @@ quint64 CTransforWizard::doTransfer()
     const LifeGuard alive = lifeGuard();
     const quint64 status = DO_EXEC(m_leftButton->syncUI(), this, std::move(exec), &CDoCopyExec::doCopy, m_src, m_des);
     if (!alive)
-        return ClosedDuringCopy;
+        return StatusClosedDuringCopy;
     m_copyResult = status;
     writeLog(L"Transfer window: copy of operation %d ended with 0x%llx", operationId().toInt(),
              static_cast<unsigned long long>(status));
@@ -306,7 +308,7 @@ quint64 CTransforWizard::doTransfer()
         // Closed during the copy (device lost, application quitting): the
         // category page still shows what was moved until then.
         ensureResultPage();
-        return ClosedDuringCopy;
+        return StatusClosedDuringCopy;
     }
     showPage(ResultPage);
     return m_copyResult;
@@ -687,7 +689,7 @@ void CTransforWizard::retranslate()
     if (m_copying) {
         TaskProgressRecord record;
         record.reset();
-        DevBridge_GetProgress(&record, operationId());
+        gateway::progress(operationId(), &record);
         updateProgress(record);
     }
     emit m_typeView->sigSelChanged(0);

@@ -60,8 +60,6 @@ public:
         TranscodePage = 7,
         NoPage = 8,
     };
-    // doTransfer's answer when the window was closed while its copy ran.
-    static constexpr quint64 ClosedDuringCopy = 0xF2000C;
     static constexpr int LoadDelayMs = 10;
     static constexpr int ProgressIntervalMs = 80;
 

@@ -2,7 +2,7 @@
 
 #include "widgets/Box.h"
 #include "widgets/ClickLabels.h"
-#include "DevBridge.h"
+#include "core/device/DeviceGateway.h"
 #include "core/controller/DevStateNotify.h"
 #include "core/controller/DeviceFacts.h"
 #include "core/text/DisplayText.h"
@@ -23,10 +23,11 @@ namespace {
 
 std::list<std::wstring> valueKeys(const wchar_t* secondKey)
 {
-    return {L"TotalDataCapacity", secondKey, L"TotalPhotoUsage", L"MusicUsage", L"RingtoneUsage",
-            L"VoiceMemoUsage", L"AudiobookUsage", L"MovieUsage", L"MusicVideoUsage", L"TVEpisodeUsage",
-            L"MobileApplicationUsage", L"DeviceName", L"PhoneNumber", L"DeviceGeneralType", L"ProductType",
-            L"SerialNumber", L"DeviceID", L"ModelNumber", L"ProductVersion", L"HardwareModel", L"RegionInfo"};
+    using namespace DeviceKey;
+    return {TotalDataCapacity, secondKey, TotalPhotoUsage, MusicUsage, RingtoneUsage, VoiceMemoUsage, AudiobookUsage,
+            MovieUsage, MusicVideoUsage, TVEpisodeUsage, MobileApplicationUsage, DeviceName, PhoneNumber,
+            DeviceGeneralType, ProductType, SerialNumber, DeviceID, ModelNumber, ProductVersion, HardwareModel,
+            RegionInfo};
 }
 
 constexpr int NumberCount = 11;
@@ -82,7 +83,7 @@ int CGetInfoThread::liveCount()
 void CGetInfoThread::run()
 {
     std::list<CKvVarValue> values;
-    DevBridge_GetDeviceValues(CKvID(m_device), valueKeys(L"TotalDataAvailable"), &values);
+    gateway::deviceValues(m_device, valueKeys(DeviceKey::TotalDataAvailable), &values);
 }
 
 DeviceInfoDialog::DeviceInfoDialog(int devID, QWidget* parent)
@@ -187,7 +188,7 @@ void DeviceInfoDialog::readValues()
 {
     deviceType = ::deviceType(devID);
     std::list<CKvVarValue> values;
-    DevBridge_GetDeviceValues(CKvID(devID), valueKeys(L"AmountDataAvailable"), &values);
+    gateway::deviceValues(devID, valueKeys(DeviceKey::AmountDataAvailable), &values);
     std::array<int64_t, NumberCount> numbers{};
     factTexts.clear();
     int index = 0;

@@ -23,7 +23,6 @@ class CDoTrustExec : public CDeviceBaseExec
 {
     Q_OBJECT
 public:
-    static constexpr quint64 TRUST_E_APPLE_SOFTWARE_TOO_OLD = 0x2db0029;
     static constexpr int RetryPauseMs = 300;
 
     explicit CDoTrustExec(const CKvID& device);

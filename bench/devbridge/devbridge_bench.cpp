@@ -1,7 +1,9 @@
 // The folder-device library against cp -r, and on a big category.
 //   devbridge_bench [work folder] [MiB] [rounds]
 // 1. A category of 100,000 items: LoadCategory and GetChildren, time and
-//    peak memory of the process.
+//    peak memory of the process; then the reads the pages make on the GUI
+//    thread once a category is loaded (GetChildren, CountChildren, a row's
+//    GetAttributes), min / median / max per call over 5 rounds.
 // 2. A folder of mixed files (about 1 GiB): "cp -r" of it against ImportFiles
 //    of the same files onto a device; "cp -r" of the device's files against
 //    ExportItems of the same items. Each side's time includes flushing its
@@ -65,6 +67,42 @@ double threadCpu()
     return ts.tv_sec + ts.tv_nsec / 1e9;
 }
 
+// Per-call microseconds of fn, min / median / max over 5 rounds of calls calls.
+template <typename Fn>
+void perCall(const char* what, int calls, Fn fn)
+{
+    std::vector<double> rounds;
+    for (int r = 0; r < 5; ++r) {
+        const auto start = Clock::now();
+        for (int i = 0; i < calls; ++i)
+            fn(i);
+        rounds.push_back(seconds(start) * 1e6 / calls);
+    }
+    std::sort(rounds.begin(), rounds.end());
+    std::printf("%-40s %10.1f / %10.1f / %10.1f us per call\n", what, rounds.front(), rounds[2], rounds.back());
+}
+
+void loadedReads(const CKvID& category, const std::list<CKvID>& children)
+{
+    const std::vector<CKvID> items(children.begin(), children.end());
+    const std::list<std::wstring> rowKeys{AttrKey::A_NAME, AttrKey::A_SZIE, AttrKey::A_CTIME, AttrKey::A_WIDTH,
+                                         AttrKey::A_HEIGTH};
+    std::printf("reads of the loaded category (min / median / max):\n");
+    perCall("GetChildren, whole category", 3, [&](int) {
+        std::list<CKvID> list;
+        DevBridge_GetChildren(category, L"", &list, CKvID(0));
+    });
+    perCall("CountChildren, whole category", 1000, [&](int) {
+        int count = 0;
+        DevBridge_CountChildren(category, L"", &count);
+    });
+    perCall("GetAttributes, five keys of one row", 10000, [&](int i) {
+        std::list<CKvVarValue> values;
+        DevBridge_GetAttributes(category + items[(static_cast<std::size_t>(i) * 7919) % items.size()], rowKeys,
+                                &values);
+    });
+}
+
 void bigCategory(const fs::path& root)
 {
     const fs::path device = root / "big";
@@ -106,6 +144,7 @@ void bigCategory(const fs::path& root)
                 listed);
     std::printf("peak memory: %.1f MiB for the process, %.1f MiB more than before loading\n", after / 1024.0,
                 (after - before) / 1024.0);
+    loadedReads(CKvID(7) + CKvID(13), children);
     DevBridge_Uninit();
 }
 

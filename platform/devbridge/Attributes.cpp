@@ -2,6 +2,7 @@
 
 #include "Text.h"
 
+#include <cassert>
 #include <deque>
 #include <map>
 
@@ -21,21 +22,21 @@ class KeyTable
 public:
     KeyTable()
     {
-        for (const char* k : {"A_NAME", "A_ALBUM", "ATT_SINGER", "ARTIST", "EXTENSION", "ATT_APP_VERSION", "ATT_GENRE",
-                              "SENDER", "FIRST_NAME", "LAST_NAME", "MIDDLE_NAME", "COMPANY_NAME", "NOTES",
-                              "IDENTIFIER", "SUMMARY", "DESCRIPTION", "TITLE", "URL", "TYPE", "VALUE", "LABEL", "TEXT",
-                              "SUBJECT", "CONTENT", "LOCATION", "PREFIX", "SUFFIX", "NICKNAME", "FIRST_NAME_YOMI",
-                              "MIDDLE_NAME_YOMI", "LAST_NAME_YOMI", "JOB_TITLE", "DEPARTMENT", "DISPLAY_AS_COMPANY",
-                              "BIRTHDAY", "STREET", "CITY", "PROVINCE", "POSTAL_CODE", "COUNTRY"})
+        using namespace AttrKey;
+        for (const wchar_t* k :
+             {A_NAME, A_ALBUM, ATT_SINGER, ARTIST, EXTENSION, ATT_APP_VERSION, ATT_GENRE, SENDER, FIRST_NAME,
+              LAST_NAME, MIDDLE_NAME, COMPANY_NAME, NOTES, IDENTIFIER, SUMMARY, DESCRIPTION, TITLE, URL, TYPE, VALUE,
+              LABEL, TEXT, SUBJECT, CONTENT, LOCATION, PREFIX, SUFFIX, NICKNAME, FIRST_NAME_YOMI, MIDDLE_NAME_YOMI,
+              LAST_NAME_YOMI, JOB_TITLE, DEPARTMENT, DISPLAY_AS_COMPANY, BIRTHDAY, STREET, CITY, PROVINCE, POSTAL_CODE,
+              COUNTRY})
             add(k, ValueKind::Text);
-        for (const char* k :
-             {"A_CTIME", "A_SZIE", "ATT_TRACKLENGTH", "ATT_APP_DOC_SIZE", "ATT_APP_SOFTWARE_SIZE", "DATE_CREATED",
-              "DATE_MODIFIED", "DATE", "VISIT_TIME", "STARTDATE", "ENDDATE", "DURATION"})
+        for (const wchar_t* k : {A_CTIME, A_SZIE, ATT_TRACKLENGTH, ATT_APP_DOC_SIZE, ATT_APP_SOFTWARE_SIZE,
+                                 DATE_CREATED, DATE_MODIFIED, DATE, VISIT_TIME, STARTDATE, ENDDATE, DURATION})
             add(k, ValueKind::Int64);
-        for (const char* k : {"A_WIDTH", "A_HEIGTH", "A_MEDIATYPE", "A_DATATYPE"})
+        for (const wchar_t* k : {A_WIDTH, A_HEIGTH, A_MEDIATYPE, A_DATATYPE})
             add(k, ValueKind::Int32);
-        add("IS_FROM_ME", ValueKind::Bool);
-        for (const char* k : {"IMAGE", "A_ICON", "A_CONTENT"})
+        add(IS_FROM_ME, ValueKind::Bool);
+        for (const wchar_t* k : {IMAGE, A_ICON, A_CONTENT})
             add(k, ValueKind::File);
     }
 
@@ -50,10 +51,10 @@ public:
     const KeyEntry& entry(KeyId id) const { return m_entries.at(id); }
 
 private:
-    void add(const char* name, ValueKind kind)
+    void add(std::wstring_view key, ValueKind kind)
     {
         const auto id = static_cast<KeyId>(m_entries.size());
-        m_entries.push_back({name, kind});
+        m_entries.push_back({std::string(key.begin(), key.end()), kind}); // keys are ASCII
         m_byName.emplace(m_entries.back().name, id);
     }
 
@@ -74,6 +75,14 @@ namespace keys {
 std::optional<KeyId> find(std::string_view name)
 {
     return table().find(name);
+}
+
+KeyId id(std::wstring_view key)
+{
+    const std::string name(key.begin(), key.end());
+    const std::optional<KeyId> found = table().find(name);
+    assert(found && "a key of the vocabulary");
+    return *found;
 }
 
 const std::string& name(KeyId id)
@@ -120,19 +129,19 @@ std::optional<ValueKind> kindFromName(std::string_view name)
 
 KeyId aName()
 {
-    static const KeyId id = *find("A_NAME");
+    static const KeyId id = keys::id(AttrKey::A_NAME);
     return id;
 }
 
 KeyId aSize()
 {
-    static const KeyId id = *find("A_SZIE");
+    static const KeyId id = keys::id(AttrKey::A_SZIE);
     return id;
 }
 
 KeyId aCTime()
 {
-    static const KeyId id = *find("A_CTIME");
+    static const KeyId id = keys::id(AttrKey::A_CTIME);
     return id;
 }
 

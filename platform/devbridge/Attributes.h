@@ -2,6 +2,7 @@
 
 // Attribute values as the library stores them, and the key vocabulary.
 
+#include "DevBridgeNames.h"
 #include "KvVarValue.h"
 
 #include <cstdint>
@@ -37,6 +38,8 @@ using KeyId = uint16_t;
 // in a table live with the records that hold them (Record::extras).
 namespace keys {
 std::optional<KeyId> find(std::string_view name);
+// The id of a key of the vocabulary (AttrKey), which every key there has.
+KeyId id(std::wstring_view key);
 const std::string& name(KeyId id);
 ValueKind kind(KeyId id);
 std::string_view kindName(ValueKind kind);

@@ -161,7 +161,7 @@ DevBridgeStatus DevBridge_SetAttributes(const CKvID& id, const std::list<std::ws
 
 DevBridgeStatus DevBridge_SetAttribute(const CKvID& id, std::wstring key, CKvVarValue value)
 {
-    const bool secret = key == L"A_BACKUP_PASSWORD";
+    const bool secret = key == AttrKey::A_BACKUP_PASSWORD;
     if (auto answer
         = enter({.function = "DevBridge_SetAttribute", .place = PlaceSetAttribute, .id = &id, .key = &key},
                 idText(id) + L" " + key + L" " + (secret ? L"***" : valueText(value))))

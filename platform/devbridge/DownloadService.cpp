@@ -281,11 +281,11 @@ uint32_t DownloadService::info(int32_t taskId, const std::list<std::wstring>& ke
     if (it == m_tasks.end())
         return CodeBadId;
     for (const std::wstring& key : keys) {
-        if (key == L"VIDEO_FILESIZE")
+        if (key == DownloadKey::VIDEO_FILESIZE)
             values->push_back(CKvVarValue::fromInt64(it->second.fileSize));
-        else if (key == L"VIDEO_FILENAME")
+        else if (key == DownloadKey::VIDEO_FILENAME)
             values->push_back(CKvVarValue(it->second.fileName));
-        else if (key == L"VIDEO_THUMBNAIL")
+        else if (key == DownloadKey::VIDEO_THUMBNAIL)
             values->push_back(CKvVarValue(it->second.thumbnailPath));
         else
             values->push_back(CKvVarValue());

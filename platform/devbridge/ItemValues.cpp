@@ -48,40 +48,40 @@ uint32_t itemValue(Device& device, int type, const Record& record, const std::st
     }
 
     const std::string ext = extensionOf(record.file);
-    if (key == "A_NAME" && type == DT_Contact && record.kind.empty()) {
-        std::string name = record.text(*keys::find("FIRST_NAME"));
-        const std::string last = record.text(*keys::find("LAST_NAME"));
+    if (spellsKey(key, AttrKey::A_NAME) && type == DT_Contact && record.kind.empty()) {
+        std::string name = record.text(keys::id(AttrKey::FIRST_NAME));
+        const std::string last = record.text(keys::id(AttrKey::LAST_NAME));
         if (!last.empty())
             name += (name.empty() ? "" : " ") + last;
         out = CKvVarValue(fromUtf8(name));
-    } else if (key == "A_DATATYPE") {
+    } else if (spellsKey(key, AttrKey::A_DATATYPE)) {
         out = CKvVarValue::fromInt32(record.container ? DT_ContainerValue : type);
     } else if (record.file.empty()) {
         // Everything below comes from the item's file.
-    } else if (key == "A_NAME") {
+    } else if (spellsKey(key, AttrKey::A_NAME)) {
         const std::size_t slash = record.file.rfind('/');
         out = CKvVarValue(fromUtf8(slash == std::string::npos ? record.file : record.file.substr(slash + 1)));
-    } else if (key == "EXTENSION" && !ext.empty()) {
+    } else if (spellsKey(key, AttrKey::EXTENSION) && !ext.empty()) {
         out = CKvVarValue(fromUtf8(ext));
-    } else if (key == "A_SZIE") {
+    } else if (spellsKey(key, AttrKey::A_SZIE)) {
         UniqueFd fd;
         struct stat st {};
         const bool known = !device.storage().openPayload(type, record.file, fd) && ::fstat(fd.get(), &st) == 0;
         out = CKvVarValue::fromInt64(known ? st.st_size : 0);
-    } else if (key == "A_MEDIATYPE") {
+    } else if (spellsKey(key, AttrKey::A_MEDIATYPE)) {
         const bool video = typeAcceptsExtension(DT_HomeVideo, ext);
         if (type == DT_PodCast)
             out = CKvVarValue::fromInt32(video ? MT_PodcastVideo : 0);
         else
             out = CKvVarValue::fromInt32(video ? MT_Video : 1);
-    } else if (key == "A_CONTENT") {
+    } else if (spellsKey(key, AttrKey::A_CONTENT)) {
         if (device.unreadable(type, record.key))
             return CodeReadFailed;
         std::string bytes;
         if (uint32_t code = readPayload(device, type, record.file, bytes))
             return code;
         out = bytesVar(bytes);
-    } else if (key == "A_ICON") {
+    } else if (spellsKey(key, AttrKey::A_ICON)) {
         // A thumbnail is derived: one that cannot be made is empty.
         UniqueFd fd;
         if (device.storage().openPayload(type, record.file, fd)) {

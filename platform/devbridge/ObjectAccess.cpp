@@ -185,13 +185,13 @@ DevBridgeStatus Bridge::getAttributes(const CKvID& id, const std::list<std::wstr
     } else if (target.path.keys.empty()) {
         const int type = target.category->type();
         for (const std::wstring& key : keyList) {
-            if (key == L"A_DATASYNC")
+            if (key == AttrKey::A_DATASYNC)
                 out.push_back(CKvVarValue::fromBool(target.device->dataSync(type)));
-            else if (key == L"A_BACKUP_WILL_ENCRYPT")
+            else if (key == AttrKey::A_BACKUP_WILL_ENCRYPT)
                 out.push_back(CKvVarValue::fromBool(isBackupType(type) && target.device->backupEncrypted()));
-            else if (key == L"A_NAME")
+            else if (key == AttrKey::A_NAME)
                 out.push_back(CKvVarValue(fromUtf8(typeFolder(type))));
-            else if (key == L"A_DATATYPE")
+            else if (key == AttrKey::A_DATATYPE)
                 out.push_back(CKvVarValue::fromInt32(type));
             else
                 out.push_back(CKvVarValue());
@@ -207,7 +207,7 @@ DevBridgeStatus Bridge::getAttributes(const CKvID& id, const std::list<std::wstr
         followRef(*target.device, type, record);
         for (const std::wstring& key : keyList) {
             CKvVarValue value = CKvVarValue::fromInt32(DT_ContainerValue);
-            if (!(key == L"A_DATATYPE" && container))
+            if (!(key == AttrKey::A_DATATYPE && container))
                 if (uint32_t code = itemValue(*target.device, type, record, toUtf8(key), value))
                     return placed(PlaceGetAttributes, code);
             out.push_back(std::move(value));
@@ -226,7 +226,7 @@ DevBridgeStatus Bridge::setAttributes(const CKvID& id, const std::list<std::wstr
     if (uint32_t code = lookup(id, target); code && !(code == CodeNotTrusted && !target.category))
         return placed(place, code);
     // The backup password is checked, not stored.
-    if (keyList.size() == 1 && keyList.front() == L"A_BACKUP_PASSWORD") {
+    if (keyList.size() == 1 && keyList.front() == AttrKey::A_BACKUP_PASSWORD) {
         const wchar_t* text = valueList.front().wstr();
         return placed(place, target.device->checkBackupPassword(text ? text : L""));
     }
@@ -286,9 +286,9 @@ DevBridgeStatus Bridge::createChild(const CKvID& parent, const std::wstring& kin
     record.kind = toUtf8(kind);
     // A bookmark created without a URL is a folder, unless A_DATATYPE says otherwise.
     record.container = type == DT_SafariBookmark && kind.empty()
-                       && std::find(keyList.begin(), keyList.end(), L"URL") == keyList.end();
+                       && std::find(keyList.begin(), keyList.end(), AttrKey::URL) == keyList.end();
     for (auto& [key, value] : converted) {
-        if (key == *keys::find("A_DATATYPE")) {
+        if (key == keys::id(AttrKey::A_DATATYPE)) {
             record.container = value.number == DT_ContainerValue;
             continue;
         }

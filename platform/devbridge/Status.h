@@ -8,7 +8,7 @@
 namespace devbridge {
 
 enum Code : uint32_t {
-    CodeCancelled = 2,          // whole status of a cancelled copy is 2
+    CodeCancelled = DevStatusCancelled, // a cancelled copy answers this whole status
     CodeTranscodeSkipped = 17,  // a video was left out because transcoding is off
     CodeNotInitialised = 0x40,
     CodeBadId = 0x41,

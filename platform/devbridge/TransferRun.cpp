@@ -32,9 +32,9 @@ std::wstring itemName(const Record& r)
     if (name.empty() && !r.file.empty())
         name = r.file.substr(r.file.rfind('/') + 1);
     if (name.empty())
-        name = r.text(*keys::find("SUBJECT"));
+        name = r.text(keys::id(AttrKey::SUBJECT));
     if (name.empty())
-        name = r.text(*keys::find("FIRST_NAME")) + " " + r.text(*keys::find("LAST_NAME"));
+        name = r.text(keys::id(AttrKey::FIRST_NAME)) + " " + r.text(keys::id(AttrKey::LAST_NAME));
     return fromUtf8(name);
 }
 

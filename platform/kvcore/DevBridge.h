@@ -17,91 +17,10 @@
 // blocking call of the same operation. SetDownloadDataDir and
 // GetDownloadHistory are also called before Init; Init may follow Uninit.
 
-#include "KvID.h"
-#include "KvVarValue.h"
-#include "TaskProgress.h"
+#include "DevBridgeTypes.h"
 
-#include <cstdint>
 #include <list>
-#include <map>
 #include <string>
-
-// 0 success; otherwise the high 16 bits name the place, the low 16 bits the code.
-using DevBridgeStatus = uint32_t;
-
-constexpr uint32_t statusCode(DevBridgeStatus status)
-{
-    return status & 0xFFFFu;
-}
-
-constexpr uint32_t statusPlace(DevBridgeStatus status)
-{
-    return status >> 16;
-}
-
-constexpr DevBridgeStatus makeStatus(uint32_t place, uint32_t code)
-{
-    return (place << 16) | (code & 0xFFFFu);
-}
-
-// Codes and statuses of the library that callers test.
-enum DevBridgeCode : uint32_t {
-    DevCodeAppleSupportMissing = 0x150,    // from Init: Apple support software missing
-    DevCodeAppleSupportMissingAlt = 0x151, // from Init: the same
-    DevCodeMustTrust = 0x25,               // from OpenDevice: the device must trust this PC
-    DevCodeSoftwareTooOld = 0x29,          // from OpenDevice: Apple software on the PC too old
-};
-constexpr DevBridgeStatus DevStatusStillMissing = 0x2100015; // whole status from Init after a driver install
-
-// Statuses of the program itself, in the same form.
-constexpr DevBridgeStatus StatusTrustRefused = 0x1350001;
-constexpr DevBridgeStatus StatusDeviceOpenFailed = 0x13e0001;
-constexpr DevBridgeStatus StatusDeviceGone = 0xE1F0001;
-constexpr DevBridgeStatus StatusRefreshCancelled = 0xE5A0001;
-constexpr DevBridgeStatus StatusBadFolderPath = 0x580001;
-
-// The event codes handed to IKvSink::onEvent.
-enum DevEvent : int {
-    DevInsert = 0,
-    DevReady = 1,
-    DevOffLine = 2,
-};
-
-// Receives device events on the library's thread. device is the one-segment
-// id of the device index. The program answers 0.
-class IKvSink
-{
-public:
-    virtual ~IKvSink() = default;
-    virtual int onEvent(const CKvID& device, int event) = 0;
-};
-
-// What one finished transfer did, per data type.
-struct OperationResult
-{
-    std::map<int, int> countPerType;                        // data type -> items transferred
-    std::map<int, std::list<std::wstring>> failedPerType;   // data type -> failed file names, in order
-};
-
-// One entry of the video download history.
-struct DownloadRecord
-{
-    int32_t taskId = -1;
-    int32_t deviceId = -1;         // device index, -1 for the PC
-    std::wstring url;
-    std::wstring folder;           // target folder
-    std::wstring fileName;
-    std::wstring thumbnailPath;
-    int64_t fileSize = 0;          // bytes
-    int32_t state = 0;             // 0 waiting; 2 failed or cancelled; 3 finished
-};
-
-// Transcoding choice for videos copied to a device.
-enum TranscodeMode : int {
-    TranscodeSkip = 0,
-    TranscodeBestQuality = 1,
-    TranscodeSmallest = 2,
-};
 
 // The entry points; the number is the ordinal of each.
 extern "C" {

@@ -1,6 +1,6 @@
 #include "core/controller/BackupMgr.h"
 
-#include "DevBridge.h"
+#include "core/device/DeviceGateway.h"
 #include "core/controller/LoadedCategories.h"
 #include "LogClient.h"
 
@@ -82,7 +82,7 @@ void CBackupMgr::stopBackup(int devID)
     if (it != m_jobs.end()) {
         const int job = it.value();
         m_jobs.erase(it);
-        DevBridge_Cancel(CKvID(job));
+        gateway::cancel(CKvID(job));
     }
     if (m_jobs.isEmpty())
         m_timer.stop();
@@ -114,7 +114,7 @@ void CBackupMgr::onTimeout()
         }
         TaskProgressRecord record;
         record.reset();
-        DevBridge_GetProgress(&record, CKvID(it.value()));
+        gateway::progress(CKvID(it.value()), &record);
         if (record.finished == 0) {
             const auto [done, total] = progressPair(record.done, record.total);
             emit backupProgress(device, done, total);
@@ -140,18 +140,18 @@ CBackupExec::CBackupExec(const CKvID& target, int jobNumber, QObject* parent)
 
 CBackupExec::~CBackupExec()
 {
-    DevBridge_Cancel(m_jobId);
+    gateway::cancel(m_jobId);
     wait();
 }
 
 void CBackupExec::cancel()
 {
-    DevBridge_Cancel(m_jobId);
+    gateway::cancel(m_jobId);
 }
 
 void CBackupExec::run()
 {
-    const DevBridgeStatus result = DevBridge_LoadCategory(m_target, m_jobId);
+    const DevBridgeStatus result = gateway::loadCategory(m_target, m_jobId);
     setCategoryLoaded(m_target, true);
     emit sigBackupEnd(m_target.toInt(), static_cast<int>(result));
 }

@@ -1,7 +1,7 @@
 #include "core/controller/BackupSyncQueries.h"
 
 #include "core/controller/DataCategory.h"
-#include "core/controller/DeviceAttributes.h"
+#include "core/device/DeviceGateway.h"
 
 namespace {
 
@@ -25,10 +25,10 @@ bool isDataSyncOn(const CKvID& id)
 {
     if (!isNoteOrContactType(typeOfId(id)))
         return false;
-    return boolAttribute(categoryIdOf(id), L"A_DATASYNC");
+    return boolAttribute(categoryIdOf(id), AttrKey::A_DATASYNC);
 }
 
 bool isBackupEncrypted(const CKvID& id)
 {
-    return boolAttribute(categoryIdOf(id), L"A_BACKUP_WILL_ENCRYPT");
+    return boolAttribute(categoryIdOf(id), AttrKey::A_BACKUP_WILL_ENCRYPT);
 }

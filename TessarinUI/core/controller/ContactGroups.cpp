@@ -1,6 +1,6 @@
 #include "core/controller/ContactGroups.h"
 
-#include "core/controller/DeviceAttributes.h"
+#include "core/device/DeviceGateway.h"
 
 #include <QString>
 
@@ -35,7 +35,7 @@ struct Line
 
 QString contactName(const CKvID& id)
 {
-    static const std::list<std::wstring> keys{L"FIRST_NAME", L"LAST_NAME"};
+    static const std::list<std::wstring> keys{AttrKey::FIRST_NAME, AttrKey::LAST_NAME};
     static const std::wstring separator(L" ");
     std::wstring name;
     getJoinedStrAttr(id, keys, &name, separator);

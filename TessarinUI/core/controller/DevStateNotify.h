@@ -9,7 +9,7 @@
 // whose text holds "int,int" gets the two-argument form. Blocking
 // subscriptions make the emitting thread wait until the slot has run.
 
-#include "DevBridge.h"
+#include "DevBridgeTypes.h"
 
 #include <QObject>
 

@@ -3,7 +3,7 @@
 #include "core/controller/BackupMgr.h"
 #include "core/controller/ContactGroups.h"
 #include "core/files/DefaultDirDialog.h"
-#include "core/controller/DeviceAttributes.h"
+#include "core/device/DeviceGateway.h"
 #include "core/controller/DeviceFacts.h"
 #include "core/text/DisplayText.h"
 #include "LogClient.h"
@@ -61,7 +61,7 @@ DevBridgeStatus CUIController::init(CUIDelegate* delegate)
     if (s_initialised.exchange(true))
         return 0;
     m_delegate.store(delegate);
-    return DevBridge_Init(this);
+    return gateway::start(this);
 }
 
 void CUIController::uninit()
@@ -69,7 +69,7 @@ void CUIController::uninit()
     if (CUIDelegate* delegate = m_delegate.exchange(nullptr))
         delegate->stopPollTimer();
     CBackupMgr::shutdown();
-    DevBridge_Uninit();
+    gateway::stop();
     if (!waitForConnectThreads(ShutdownWaitMs))
         writeLog(L"CUIController::uninit: connect threads still running");
 }
@@ -119,7 +119,7 @@ DevBridgeStatus CUIController::connectDevice(const CKvID& device, bool notifyUi)
     if (!devInfo(d, &facts, false))
         writeLog(L"CUIController::connectDevice: no facts of device %d", d);
     if (facts.isIOS8OrLater) {
-        const DevBridgeStatus status = DevBridge_OpenDevice(CKvID(d));
+        const DevBridgeStatus status = gateway::openDevice(d);
         if (statusCode(status) == DevCodeMustTrust) {
             CUIDelegate* delegate = currentDelegate();
             if (delegate && !delegate->askTrust(d, false)) {
@@ -196,7 +196,7 @@ bool CUIController::waitForConnectThreads(int timeoutMs)
 
 DevBridgeStatus CUIController::openDevice(int device)
 {
-    return DevBridge_OpenDevice(CKvID(device));
+    return gateway::openDevice(device);
 }
 
 bool CUIController::isDevReady(int device)
@@ -248,7 +248,7 @@ void CUIController::dropDevice(int device)
         writeLog(L"CUIController::dropDevice: refused on the GUI thread (device %d)", device);
         return;
     }
-    DevBridge_CloseDevice(CKvID(device));
+    gateway::closeDevice(device);
     onEvent(CKvID(device), DevOffLine);
     updateReadyList(device, true);
 }
@@ -277,42 +277,6 @@ bool CUIController::connectDevSignal(QObject* receiver, const char* slot, int ev
     return m_notify.connectDevSignal(receiver, slot, event, blocking);
 }
 
-DevInfo CUIController::readFacts(int devID)
-{
-    // A fresh record: a failed read leaves a field empty, never another device's value.
-    DevInfo facts;
-    facts.devID = devID;
-    const CKvID device(devID);
-    writeLog(L"==CUIController::devInfo-1===");
-    getStrAttr(device, L"DeviceName", &facts.deviceName);
-    writeLog(L"==CUIController::devInfo-2===");
-    getStrAttr(device, L"DeviceGeneralType", &facts.generalType);
-    getStrAttr(device, L"ProductType", &facts.productType);
-    writeLog(L"==CUIController::devInfo-3===");
-    getStrAttr(device, L"ProductVersion", &facts.productVersion);
-    writeLog(L"==CUIController::devInfo-4===");
-    getStrAttr(device, L"DeviceColor", &facts.deviceColor);
-    writeLog(L"==CUIController::devInfo-5===");
-    getStrAttr(device, L"PhoneNumber", &facts.phoneNumber);
-    writeLog(L"==CUIController::devInfo-6===");
-    getStrAttr(device, L"SerialNumber", &facts.serialNumber);
-    writeLog(L"==CUIController::devInfo-7===");
-    getStrAttr(device, L"TimeZone", &facts.timeZone);
-    writeLog(L"==CUIController::devInfo-8===");
-    getIntAttr(device, L"TotalDataCapacity", &facts.totalDataCapacity);
-    writeLog(L"==CUIController::devInfo-9===");
-    getIntAttr(device, L"AmountDataAvailable", &facts.amountDataAvailable);
-    writeLog(L"==CUIController::devInfo-10===");
-    getIntAttr(device, L"TotalSystemCapacity", &facts.totalSystemCapacity);
-    writeLog(L"==CUIController::devInfo-11===");
-    getIntAttr(device, L"MobileApplicationUsage", &facts.mobileApplicationUsage);
-    writeLog(L"==CUIController::devInfo-12===");
-    getIntAttr(device, L"TimeZoneOffsetFromUTC", &facts.timeZoneOffsetFromUTC);
-    writeLog(L"==CUIController::devInfo-14===");
-    facts.isIOS8OrLater = isIOS8OrLaterVersion(facts.productVersion);
-    return facts;
-}
-
 bool CUIController::devInfo(int devID, DevInfo* out, bool reload)
 {
     if (devID == -1 || !out)
@@ -325,7 +289,7 @@ bool CUIController::devInfo(int devID, DevInfo* out, bool reload)
             return !out->deviceName.empty();
         }
     }
-    DevInfo facts = readFacts(devID);
+    DevInfo facts = gateway::deviceFacts(devID);
     {
         std::lock_guard lock(m_stateMutex);
         if (std::find(m_readyDevices.begin(), m_readyDevices.end(), devID) != m_readyDevices.end()) {
@@ -350,7 +314,7 @@ int CUIController::getChildren(const CKvID& parent, QVector<CKvID>* out, bool no
     }
     int count = 0;
     std::list<CKvID> children;
-    const bool listed = DevBridge_GetChildren(parent, L"", &children, CKvID(0)) == 0;
+    const bool listed = gateway::children(parent, &children) == 0;
     if (listed) {
         out->reserve(out->size() + static_cast<int>(children.size()));
         for (const CKvID& child : children)
@@ -374,7 +338,7 @@ void CUIController::loadTreeNode(CTreeNode* parent, int childId)
         return;
     const CKvID id = parent->id() + CKvID(childId);
     std::list<CKvVarValue> values;
-    if (DevBridge_GetAttributes(id, {L"A_DATATYPE"}, &values) != 0)
+    if (gateway::attributes(id, {AttrKey::A_DATATYPE}, &values) != 0)
         return;
     CTreeNode* node = parent->addChild(std::make_unique<CTreeNode>(id));
     if (values.empty())
@@ -384,7 +348,7 @@ void CUIController::loadTreeNode(CTreeNode* parent, int childId)
         return;
     node->setContainer(true);
     std::list<CKvID> children;
-    if (DevBridge_GetChildren(id, L"", &children, CKvID(0)) != 0)
+    if (gateway::children(id, &children) != 0)
         return;
     for (const CKvID& child : children)
         loadTreeNode(node, child.last().toInt());

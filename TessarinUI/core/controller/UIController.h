@@ -12,7 +12,7 @@
 // is guarded, and no guard is held while signals go out or the library is
 // called; readers get copies.
 
-#include "DevBridge.h"
+#include "DevBridgeTypes.h"
 #include "core/controller/DevInfo.h"
 #include "core/controller/DevStateNotify.h"
 
@@ -111,7 +111,6 @@ public:
 
 private:
     void runConnect(int device);
-    DevInfo readFacts(int devID);
 
     std::atomic<CUIDelegate*> m_delegate{nullptr};
     std::atomic<int> m_transferState{NoTransfer};

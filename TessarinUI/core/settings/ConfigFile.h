@@ -5,7 +5,7 @@
 // every setting the program writes. Nothing is cached: each call opens its
 // file afresh (QSettings INI format, no codec: non-ASCII text is escaped).
 
-#include "DevBridge.h"
+#include "DevBridgeTypes.h"
 
 #include <QString>
 

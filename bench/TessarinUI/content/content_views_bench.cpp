@@ -32,7 +32,7 @@
 #include "BenchFigures.h"
 #include "content/CellValues.h"
 #include "content/ItemModel.h"
-#include "core/controller/DeviceAttributes.h"
+#include "core/device/DeviceGateway.h"
 #include "core/text/DisplayText.h"
 #include "core/tasks/CoreMetaTypes.h"
 #include "DevBridge.h"

@@ -301,7 +301,7 @@ TEST_F(WorkObjects, DeviceWaitEndsOnUnplugAndOnCancel)
                 exec.cancel();
             return true;
         });
-        EXPECT_EQ(status, unplugged ? CRefreshExec::DeviceGone : CRefreshExec::Cancelled);
+        EXPECT_EQ(status, unplugged ? StatusDeviceGone : StatusRefreshCancelled);
         EXPECT_TRUE(log.events.empty());
         EXPECT_TRUE(h.callLines({"DevBridge_LoadCategory", "DevBridge_GetChildren"}).empty());
         if (!unplugged) {
@@ -330,7 +330,7 @@ TEST_F(WorkObjects, CancelWhileThreadsRunReportsCancelledAndWaitsForThem)
         return true;
     });
     EXPECT_TRUE(cancelled);
-    EXPECT_EQ(status, CRefreshExec::Cancelled);
+    EXPECT_EQ(status, StatusRefreshCancelled);
     ASSERT_EQ(log.lists.size(), 1u);
     EXPECT_EQ(log.lists.front().first, category(DT_Ringtone));
 }
@@ -382,7 +382,7 @@ TEST_F(WorkObjects, DeleteCancelledInsideTheLibraryCompletesWhenItReturns)
     EXPECT_EQ(returned.load(), 0);
     exec.cancel();
     devbridgetest::releaseCalls();
-    EXPECT_EQ(result.get(), CDoDeleteItemExec::Cancelled);
+    EXPECT_EQ(result.get(), StatusItemJobCancelled);
     EXPECT_TRUE(exec.hasReturned());
     EXPECT_EQ(returned.load(), 1);
 }

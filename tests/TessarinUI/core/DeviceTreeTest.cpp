@@ -3,7 +3,7 @@
 
 #include "core/controller/ContactGroups.h"
 #include "ControllerHarness.h"
-#include "core/controller/DeviceAttributes.h"
+#include "core/device/DeviceGateway.h"
 #include "DataType.h"
 #include "core/controller/LoadedCategories.h"
 #include "core/controller/TreeNode.h"

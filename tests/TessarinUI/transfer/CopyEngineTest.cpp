@@ -188,8 +188,8 @@ TEST_F(CopyEngine, SidesDecideTheCallOrItsAbsence)
     testsupport::writeFileBytes(file, "jpg");
     const std::vector<SidesCase> cases = {
         {"nothing to copy", {}, false, {idOf({2, DT_Photo})}, false, 0, nullptr, {false, true}},
-        {"files without a destination", {}, true, {}, false, CDoCopyExec::NoDestinationId, nullptr, {false}},
-        {"items without a destination", {photo(0)}, false, {}, false, CDoCopyExec::NoDestinationFolder, nullptr,
+        {"files without a destination", {}, true, {}, false, StatusNoDestinationId, nullptr, {false}},
+        {"items without a destination", {photo(0)}, false, {}, false, StatusNoDestinationFolder, nullptr,
          {false}},
         {"both destinations: to the device", {photo(0)}, false, {idOf({2})}, true, 0, "DevBridge_CopyItems",
          {false, true}},
@@ -222,7 +222,7 @@ TEST_F(CopyEngine, CancelPartWayLeavesNoFileThatLooksWhole)
     cancelOnceMoved(firstStep);
     const quint64 status = copy(true, side(TRANS_DEVICE2PC, allPhotos()), side(TRANS_DEVICE2PC, {}, {pcPath()}));
 
-    EXPECT_EQ(status, CDoCopyExec::Cancelled);
+    EXPECT_EQ(status, DevStatusCancelled);
     const auto exported = env.exportedFiles(pcFolder, DT_Photo);
     EXPECT_EQ(exported, filesOf(photos, {"beach.jpg", "empty.jpg"}));
     EXPECT_TRUE(TransferEnv::partialFiles(pcFolder).empty());
@@ -241,7 +241,7 @@ TEST_F(CopyEngine, CancelWhileTheCallIsHeldEndsIt)
                            });
     const quint64 status = copy(true, side(TRANS_DEVICE2DEVICE, allPhotos()), side(TRANS_DEVICE2DEVICE, {idOf({2})}));
 
-    EXPECT_EQ(status, CDoCopyExec::Cancelled);
+    EXPECT_EQ(status, DevStatusCancelled);
     EXPECT_TRUE(env.storedFiles(2, DT_Photo).empty());
     EXPECT_EQ(argumentsOf(env, "DevBridge_Cancel").back(), L"[5683]");
 }
@@ -261,7 +261,7 @@ TEST_F(CopyEngine, CopyWithoutAnIdFromItsCreatorRunsUnderAFreshOneThatCancelReac
     const quint64 status = DO_EXEC(nullptr, &window, std::move(engine), &CDoCopyExec::doCopy,
                                    side(TRANS_DEVICE2PC, allPhotos()), side(TRANS_DEVICE2PC, {}, {pcPath()}));
 
-    EXPECT_EQ(status, CDoCopyExec::Cancelled);
+    EXPECT_EQ(status, DevStatusCancelled);
     const std::vector<std::wstring> exports = argumentsOf(env, "DevBridge_ExportItems");
     const std::vector<std::wstring> cancels = argumentsOf(env, "DevBridge_Cancel");
     ASSERT_EQ(exports.size(), 1u);
@@ -280,7 +280,7 @@ TEST_F(CopyEngine, CancelBeforeTheCopyStartsKeepsItFromStarting)
             window.exec->cancel();
     };
     EXPECT_EQ(copy(true, side(TRANS_DEVICE2PC, allPhotos()), side(TRANS_DEVICE2PC, {}, {pcPath()})),
-              CDoCopyExec::Cancelled);
+              DevStatusCancelled);
     EXPECT_TRUE(env.calls("DevBridge_ExportItems").empty());
     EXPECT_TRUE(fs::is_empty(pcFolder));
     EXPECT_EQ(CUIController::instance()->transferState(), CUIController::NoTransfer);
@@ -299,7 +299,7 @@ TEST_F(CopyEngine, OneClickSourceLostWhileItsCategoryLoadsStopsBeforeTheCopy)
     const quint64 status = copy(false, side(TRANS_DEVICE2DEVICE, {idOf({1, DT_Contact}), idOf({1, DT_Photo})}),
                                 side(TRANS_DEVICE2DEVICE, {idOf({2})}));
 
-    EXPECT_EQ(status, CDoCopyExec::Cancelled);
+    EXPECT_EQ(status, DevStatusCancelled);
     EXPECT_EQ(argumentsOf(env, "DevBridge_Cancel").front(), L"[5683]") << "the load's operation";
     EXPECT_TRUE(env.calls("DevBridge_GetChildren").empty());
     EXPECT_TRUE(env.calls("DevBridge_CopyItems").empty());
@@ -352,7 +352,7 @@ TEST_F(CopyEngine, OneClickCancelAroundTheBackupLoadEndsTheLoad)
         const quint64 status = copy(false, side(TRANS_DEVICE2PC, {idOf({1, DT_Message})}),
                                     side(TRANS_DEVICE2PC, {}, {pcPath()}));
 
-        EXPECT_EQ(status, CDoCopyExec::Cancelled);
+        EXPECT_EQ(status, DevStatusCancelled);
         EXPECT_EQ(env.calls("DevBridge_LoadCategory").size(), at == CancelAt::LoadAnnounced ? 0u : 1u);
         EXPECT_FALSE(backupRanToItsEnd());
         EXPECT_TRUE(env.calls("DevBridge_GetChildren").empty());
@@ -373,7 +373,7 @@ TEST_F(CopyEngine, WindowsOfflineNoticeStopsTheCopyOfItsDevicesOnly)
         emit window.sigDevOffline(2);  // the destination
     });
     EXPECT_EQ(copy(true, side(TRANS_DEVICE2DEVICE, allPhotos()), side(TRANS_DEVICE2DEVICE, {idOf({2})})),
-              CDoCopyExec::Cancelled);
+              DevStatusCancelled);
 }
 
 TEST_F(CopyEngine, DeviceUnpluggedPartWayFailsTheRestAndLeavesNoHalfFile)

@@ -336,7 +336,7 @@ TEST_F(TransferWindows, ClosingTheWindowDuringTheCopyCancelsIt)
     const WindowRun run = exportPausedAfterTwoPhotos([this](CTransforWizard&) { emit host.sigCloseTranWin(); });
 
     EXPECT_FALSE(run.accepted);
-    EXPECT_EQ(run.copyResult, CDoCopyExec::Cancelled);
+    EXPECT_EQ(run.copyResult, DevStatusCancelled);
     ASSERT_TRUE(run.result);
     EXPECT_EQ(run.result->titleLabel()->text(), QStringLiteral("<b>Transfer Cancelled!</b>"));
     EXPECT_TRUE(run.tipMasks.value(0) & CTransRlt::TipCancelled);
@@ -359,7 +359,7 @@ TEST_F(TransferWindows, CancelOnTheProgressDialogStopsTheCopy)
     });
 
     EXPECT_TRUE(openAfterEscape);
-    EXPECT_EQ(run.copyResult, CDoCopyExec::Cancelled);
+    EXPECT_EQ(run.copyResult, DevStatusCancelled);
     ASSERT_TRUE(run.result);
     EXPECT_EQ(run.result->titleLabel()->text(), QStringLiteral("<b>Transfer Cancelled!</b>"));
 }
@@ -568,7 +568,7 @@ TEST_F(ImportWindow, CancellingTheImportAsksFirst)
     ASSERT_EQ(popups.count(), 2);
     EXPECT_EQ(popups.seen()[0].text, QStringLiteral("Are you sure you want to cancel the transcoding?"));
     EXPECT_FALSE(run.accepted);
-    EXPECT_EQ(run.copyResult, CDoCopyExec::Cancelled);
+    EXPECT_EQ(run.copyResult, DevStatusCancelled);
     EXPECT_EQ(env.storedFiles(2, DT_MusicAllSong), filesOf(songs, {"one.mp3"}));
 }
 

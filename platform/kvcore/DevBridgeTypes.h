@@ -1,0 +1,58 @@
+#pragma once
+
+// The types that cross the device-library boundary besides ids and values:
+// the event sink, the result of a transfer, a download record, the
+// transcoding choice. The entry points over them are in DevBridge.h.
+
+#include "DevBridgeNames.h"
+#include "KvID.h"
+#include "KvVarValue.h"
+#include "TaskProgress.h"
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <string>
+
+// The event codes handed to IKvSink::onEvent.
+enum DevEvent : int {
+    DevInsert = 0,
+    DevReady = 1,
+    DevOffLine = 2,
+};
+
+// Receives device events on the library's thread. device is the one-segment
+// id of the device index. The program answers 0.
+class IKvSink
+{
+public:
+    virtual ~IKvSink() = default;
+    virtual int onEvent(const CKvID& device, int event) = 0;
+};
+
+// What one finished transfer did, per data type.
+struct OperationResult
+{
+    std::map<int, int> countPerType;                        // data type -> items transferred
+    std::map<int, std::list<std::wstring>> failedPerType;   // data type -> failed file names, in order
+};
+
+// One entry of the video download history.
+struct DownloadRecord
+{
+    int32_t taskId = -1;
+    int32_t deviceId = -1;         // device index, -1 for the PC
+    std::wstring url;
+    std::wstring folder;           // target folder
+    std::wstring fileName;
+    std::wstring thumbnailPath;
+    int64_t fileSize = 0;          // bytes
+    int32_t state = 0;             // 0 waiting; 2 failed or cancelled; 3 finished
+};
+
+// Transcoding choice for videos copied to a device.
+enum TranscodeMode : int {
+    TranscodeSkip = 0,
+    TranscodeBestQuality = 1,
+    TranscodeSmallest = 2,
+};
