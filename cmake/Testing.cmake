@@ -23,21 +23,26 @@ function(tessarin_add_test name)
         PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 300)
 endfunction()
 
-# tessarin_add_xcb_cases(<program> <suite> CASES ...)
-# The look cases "Languages/<suite>.<case>/<en|de>" of a test program once
-# more on a virtual X server (xvfb-run, 1280x800x24) with the xcb platform,
-# one X server per case; nothing without xvfb-run.
+# tessarin_add_xcb_cases(<program> <suite> CASES ... [LANGUAGES en de ...])
+# The look cases "Languages/<suite>.<case>/<language>" (en and de unless
+# named) of a test program once more on a virtual X server (1280x800x24) with
+# the xcb platform, one X server per case, each on a display of its own
+# (tests/support/xvfb-exec); nothing without Xvfb.
+set(TESSARIN_XVFB_EXEC ${CMAKE_CURRENT_LIST_DIR}/../tests/support/xvfb-exec)
 function(tessarin_add_xcb_cases program suite)
-    cmake_parse_arguments(ARG "" "" "CASES" ${ARGN})
-    find_program(XVFB_RUN xvfb-run)
-    if(NOT XVFB_RUN)
+    cmake_parse_arguments(ARG "" "" "CASES;LANGUAGES" ${ARGN})
+    if(NOT ARG_LANGUAGES)
+        set(ARG_LANGUAGES en de)
+    endif()
+    find_program(XVFB Xvfb)
+    if(NOT XVFB)
         return()
     endif()
     foreach(page ${ARG_CASES})
-        foreach(language en de)
+        foreach(language ${ARG_LANGUAGES})
             set(case Languages/${suite}.${page}/${language})
             add_test(NAME xcb/${case}
-                COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x800x24" $<TARGET_FILE:${program}> --gtest_filter=${case})
+                COMMAND ${TESSARIN_XVFB_EXEC} $<TARGET_FILE:${program}> --gtest_filter=${case})
             set_tests_properties(xcb/${case} PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=xcb TIMEOUT 300
                 PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] 1 test")
         endforeach()

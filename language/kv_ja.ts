@@ -221,11 +221,11 @@
     </message>
     <message>
         <source>App</source>
-        <translation>App</translation>
+        <translation>アプリ</translation>
     </message>
     <message>
         <source>Podcast</source>
-        <translation>Podcast</translation>
+        <translation>ポッドキャスト</translation>
     </message>
     <message>
         <source>Message</source>

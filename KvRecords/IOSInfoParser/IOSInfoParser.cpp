@@ -277,13 +277,11 @@ void CKvIOSInfoParser::copyLogo() const
     const std::string styleFolder = imageFolder.substr(0, imageFolder.rfind('/') + 1) + "image";
     struct stat image {};
     struct stat style {};
-    if (::stat(imageFolder.c_str(), &image) != 0
-        || (::stat(styleFolder.c_str(), &style) == 0 && style.st_dev == image.st_dev && style.st_ino == image.st_ino))
-        return;
-    if (!makeFolder(styleFolder))
-        return;
-    CKvLocalDevice local;
-    copyDeviceFile(&local, m_resourceFolder + LogoResource, &local, utf8ToWString(styleFolder) + L"/logo.dat", nullptr);
+    if (::stat(imageFolder.c_str(), &image) != 0 || ::lstat(styleFolder.c_str(), &style) == 0)
+        return; // the same folder (names without case), or a link or folder made before
+    // Where links cannot be made, the logo stays in the image folder alone.
+    const int linked = ::symlink("Image", styleFolder.c_str());
+    (void)linked;
 }
 
 std::wstring exportResourceFolder()

@@ -98,8 +98,8 @@ public:
     // Copies resource folder + source to image folder + target.
     void copyResource(const std::wstring& source, const std::wstring& target) const;
     // Copies the logo to the image folder as "logo.dat". The pages' style
-    // looks for it in "image/": where file names tell case apart, that is
-    // another folder beside the image folder, which gets a copy too.
+    // looks for it in "image/": where file names tell case apart, "image" is
+    // a link to the image folder beside it, so that a page keeps one folder.
     void copyLogo() const;
 
     const std::string& sectionKeyword() const { return m_sectionKeyword; }

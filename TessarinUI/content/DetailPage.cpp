@@ -105,13 +105,19 @@ void CDetailPage::buildPages()
         connect(m_iconView->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, &CDetailPage::onCloseEditor);
         m_iconView->setRootId(getID());
     }
-    if (auto* header = qobject_cast<CHeaderListModel*>(items); header && m_listView) {
-        for (int column = 0; column < header->columnCount(); ++column) {
-            const int configured = header->columnInfo(column).width;
-            const int byDefault
-                = column < static_cast<int>(std::size(DefaultColumnWidths)) ? DefaultColumnWidths[column] : 100;
-            m_listView->setColumnWidth(column, configured > 0 ? configured : byDefault);
-        }
+    setColumnWidths(items);
+}
+
+void CDetailPage::setColumnWidths(CItemModel* items)
+{
+    auto* header = qobject_cast<CHeaderListModel*>(items);
+    if (!header || !m_listView)
+        return;
+    for (int column = 0; column < header->columnCount(); ++column) {
+        const int configured = header->columnInfo(column).width;
+        const int byDefault
+            = column < static_cast<int>(std::size(DefaultColumnWidths)) ? DefaultColumnWidths[column] : 100;
+        m_listView->setColumnWidth(column, configured > 0 ? configured : byDefault);
     }
 }
 

@@ -179,6 +179,8 @@ protected:
     void setShowEmptyNotice(bool show) { m_showEmptyNotice = show; }
     // The views page, or the empty notice for none (only these two).
     void showItemsOrNotice(bool has);
+    // The table's columns at their configured widths, else the defaults above.
+    void setColumnWidths(CItemModel* items);
 
 private:
     CItemToolBar* m_toolBar = nullptr;

@@ -123,9 +123,12 @@ void CItemListHeaderView::mousePressEvent(QMouseEvent* event)
         return;
     }
     QHeaderView::mousePressEvent(event);
+    // The arrow tells what the model's sort on this click does: the column
+    // shown sorted flips its order, any other sorts ascending.
+    const auto* items = qobject_cast<const CItemModel*>(model());
+    const bool flips = items && section == items->currentSortColumn() && items->isSortCurrent(section);
+    m_sortStates[section] = flips && !items->isDescending(section) ? SortedDown : SortedUp;
     m_pressedSection = section;
-    const auto found = m_sortStates.find(section);
-    m_sortStates[section] = found == m_sortStates.end() || found->second != SortedDown ? SortedDown : SortedUp;
 }
 
 void CItemListHeaderView::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const

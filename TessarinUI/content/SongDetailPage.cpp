@@ -27,6 +27,8 @@ void SongDetailPage::buildPages()
         view->setModel(songs);
         view->setRootId(getID());
     }
+    // Names and artists as wide as on every other list.
+    setColumnWidths(songs);
 }
 
 QWidget* SongDetailPage::createViewsPage()

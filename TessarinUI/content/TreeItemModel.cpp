@@ -2,7 +2,10 @@
 
 #include "content/CellValues.h"
 #include "content/ItemRoles.h"
+#include "core/settings/UiLanguage.h"
 
+#include <QCollator>
+#include <QLocale>
 #include <QPixmapCache>
 #include <QPointer>
 #include <QWidget>
@@ -17,13 +20,20 @@
 template <typename T>
 void CBaseSrcData<T>::sortRows(int column, bool reuse)
 {
-    const auto flag = m_descending.find(column);
-    if (flag != m_descending.end())
-        *flag = !*flag;
-    const auto sorted = m_sortedAtAppend.constFind(column);
-    if (reuse && sorted != m_sortedAtAppend.constEnd() && *sorted == m_appended)
+    // The column shown sorted flips its order; any other sort starts ascending.
+    if (reuse && isSortCurrent(column)) {
+        m_descending.insert(column, !isDescending(column));
         return;
+    }
+    m_descending.insert(column, false);
     sortByColumn(column);
+}
+
+template <typename T>
+bool CBaseSrcData<T>::isSortCurrent(int column) const
+{
+    const auto sorted = m_sortedAtAppend.constFind(column);
+    return sorted != m_sortedAtAppend.constEnd() && *sorted == m_appended;
 }
 
 template <typename T>
@@ -119,37 +129,25 @@ std::vector<int> sortedPositions(int count, const std::function<Key(int)>& keyAt
     return positions;
 }
 
-// A text with its first nine characters case-folded into 63 bits, in the
-// order of compareIgnoringCase: two texts whose leading characters are
-// ASCII and differ there compare by the packed characters alone, without
-// reaching for the texts.
-struct TextSortKey
+// Texts as people read them: by the collation of the program's language,
+// digits by their value ("Tone 2" before "Tone 10"), case ignored.
+QCollator textCollator()
 {
-    explicit TextSortKey(const QString* value) : text(value)
-    {
-        for (int i = 0; i < 9; ++i) {
-            ushort c = i < text->size() ? text->at(i).unicode() : 0;
-            if (c >= 0x80) {
-                ascii = false;
-                return;
-            }
-            if (c >= 'A' && c <= 'Z')
-                c += 'a' - 'A';
-            prefix = (prefix << 7) | c;
-        }
-    }
+    QCollator collator(QLocale(languageCode(appLanguageId())));
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
 
-    bool operator<(const TextSortKey& other) const
-    {
-        if (ascii && other.ascii && prefix != other.prefix)
-            return prefix < other.prefix;
-        return compareIgnoringCase(*text, *other.text) < 0;
-    }
-
-    const QString* text;
-    quint64 prefix = 0;
-    bool ascii = true;
-};
+// The text a cell sorts by: a text, or the name of a name cell.
+const QString* sortText(const QVariant& value)
+{
+    if (value.userType() == QMetaType::QString)
+        return static_cast<const QString*>(value.constData());
+    if (value.userType() == qMetaTypeId<iconNameNode>())
+        return &static_cast<const iconNameNode*>(value.constData())->name;
+    return nullptr;
+}
 
 } // namespace
 
@@ -162,8 +160,9 @@ void CBaseSrcData<T>::sortByColumn(int column)
     for (const T& id : std::as_const(m_rows))
         values.push_back(cellData(id, column));
 
-    // Values of one kind sort on the values themselves; the order is the
-    // one cellValueLess gives, which every other mix goes through.
+    // Values of one kind sort on the values themselves (texts and names on
+    // their collation keys); every other mix goes through cellValueLess,
+    // texts and names through the same collation.
     const int type = values.empty() ? QMetaType::UnknownType : values.front().userType();
     const bool oneType = std::all_of(values.begin(), values.end(),
                                      [type](const QVariant& v) { return v.userType() == type; });
@@ -171,14 +170,22 @@ void CBaseSrcData<T>::sortByColumn(int column)
     if (oneType && type == QMetaType::LongLong) {
         positions = sortedPositions<qlonglong>(
             count, [&](int i) { return values[i].toLongLong(); }, std::less<qlonglong>());
-    } else if (oneType && type == QMetaType::QString) {
-        positions = sortedPositions<TextSortKey>(
-            count, [&](int i) { return TextSortKey(static_cast<const QString*>(values[i].constData())); },
-            std::less<TextSortKey>());
+    } else if (oneType && !values.empty() && sortText(values.front())) {
+        const QCollator collator = textCollator();
+        positions = sortedPositions<QCollatorSortKey>(
+            count, [&](int i) { return collator.sortKey(*sortText(values[i])); },
+            [](const QCollatorSortKey& a, const QCollatorSortKey& b) { return a.compare(b) < 0; });
     } else {
+        const QCollator collator = textCollator();
         positions = sortedPositions<const QVariant*>(
             count, [&](int i) { return &values[i]; },
-            [](const QVariant* a, const QVariant* b) { return cellValueLess(*a, *b); });
+            [&collator](const QVariant* a, const QVariant* b) {
+                const QString* left = sortText(*a);
+                const QString* right = sortText(*b);
+                if (left && right && a->userType() == b->userType())
+                    return collator.compare(*left, *right) < 0;
+                return cellValueLess(*a, *b);
+            });
     }
     QVector<T> sorted;
     sorted.reserve(count);

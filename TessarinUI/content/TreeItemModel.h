@@ -9,12 +9,15 @@
 // pixmap cache. Cell values live in the views: the model asks an attached
 // IViewer. Despite the name the model is flat. GUI thread only.
 //
-// Sorting: adding items records every column as ascending, so the first
-// sort of a column shows it descending; sorting the same column again only
-// flips the order while no item was added since. Rows are stored ascending
-// by the last full sort; the shown order is that, reversed while the sort
-// column is descending. Items with equal values come out in the reverse of
-// their previous order at each full sort.
+// Sorting: the first sort of a column shows it ascending; sorting the same
+// column again flips the order, reading no cell, while no item was added
+// since; after an addition it sorts ascending again. Adding items shows
+// every column ascending. Texts (and the names of name cells) sort as people
+// read them: by the collation of the program's language, digits by value,
+// case ignored. Rows are stored ascending by the last full sort; the shown
+// order is that, reversed while the sort column is descending. Items with
+// equal values come out in the reverse of their previous order at each
+// full sort.
 //
 // A list holds an item once; only listed items can be checked. A removed
 // item takes its check state, excluded entry, rectangles and queued
@@ -53,6 +56,8 @@ public:
 
     virtual void sortRows(int column, bool reuse);
     virtual bool isDescending(int column) const;
+    // The shown order is the column's last sort: no item was added since.
+    bool isSortCurrent(int column) const;
     virtual int excludedCount() const;
     virtual QVariant roleData(const QModelIndex& index, int column, int role) const = 0;
 

@@ -15,6 +15,7 @@
 #include "content/RefreshExec.h"
 #include "content/ToolBarOp.h"
 #include "core/controller/BackupMgr.h"
+#include "core/controller/ContentChanges.h"
 #include "core/controller/DataCategory.h"
 #include "core/controller/DevInfoExec.h"
 #include "core/controller/DevStateNotify.h"
@@ -46,6 +47,28 @@ void writeSecondaryAction(const wchar_t* action, int type)
 CKvID typeId(int device, int type)
 {
     return CKvID(device) + CKvID(type);
+}
+
+// The page that shows a data type or category (a value above the first
+// category group): the category's default type, else its only type (the
+// books); a category of several types without a default shows none. The
+// songs have no page of their own: every way to the music, its category,
+// its tile or its "Music" entry, shows the playlists.
+int shownPageType(int type)
+{
+    int mapped = type;
+    if (type > FirstCategoryGroup) {
+        mapped = defaultTypeOfCategory(type);
+        if (mapped == DT_NoDefault) {
+            QVector<int> types;
+            for (const FileTypeInfo& row : fileTypeTable())
+                if (categoryOfType(row.dataType) == type)
+                    types.append(row.dataType);
+            if (types.size() == 1)
+                mapped = types.first();
+        }
+    }
+    return mapped == DT_MusicAllSong ? DT_Music : mapped;
 }
 
 bool hasAlbumOpen(const CKvID& id)
@@ -354,12 +377,7 @@ bool CCategoryDetailPage::returnBack(bool resetPages)
 
 void CCategoryDetailPage::onSwitchType(int type)
 {
-    int mapped = type;
-    if (type > FirstCategoryGroup) {
-        mapped = defaultTypeOfCategory(type);
-        if (mapped == DT_MusicAllSong)
-            mapped = DT_Music;
-    }
+    const int mapped = shownPageType(type);
     emit sigSwitchType(type);
     writeSecondaryAction(L"change2_file_type", mapped);
     CDetailPage* shown = pageOfType(mapped);
@@ -438,8 +456,11 @@ void CCategoryDetailPage::onToolBarOperate(int iOperate, CKvID id)
     case TBO_DELETE:
         writeSecondaryAction(L"delete", type);
         refreshAfter = deleteItems(lastSegment(id));
-        if (refreshAfter)
+        if (refreshAfter) {
             infoDevice = m_device;
+            // Containers and counts of other categories lose the items too.
+            CContentChanges::instance().announce(m_device);
+        }
         break;
     case TBO_REFRESH:
         writeSecondaryAction(L"refresh", type);
@@ -551,6 +572,9 @@ bool CCategoryDetailPage::runTransferWindow(CTransforWizard* window)
     QPointer<CDetailPage> shown(page);
     QPointer<CTransRlt> resultPage(result);
     const bool accepted = window->run();
+    // The receiving device's pages show what arrived, also when the copy stopped part-way.
+    if (window->copyStarted() && !window->destination().ids.empty())
+        CContentChanges::instance().announce(window->destination().ids.front().toInt());
     if (!alive)
         return false;
     if (!accepted && shown) {

@@ -1,6 +1,8 @@
 #include "device/DevCategory.h"
 
 #include "device/CategoryTypePage.h"
+#include "content/DetailPage.h"
+#include "core/controller/ContentChanges.h"
 #include "core/controller/DataCategory.h"
 #include "core/controller/DevInfo.h"
 #include "core/controller/UIController.h"
@@ -58,6 +60,9 @@ void CCategoryPage::onReturnBack()
 
 CDevCategory::CDevCategory(QWidget* parent) : CTab(parent)
 {
+    // Queued: the change is read once the work that made it has returned.
+    connect(&CContentChanges::instance(), &CContentChanges::sigChanged, this, &CDevCategory::onContentChanged,
+            Qt::QueuedConnection);
 }
 
 void CDevCategory::addDevice(int dev)
@@ -99,6 +104,16 @@ void CDevCategory::onRefreshDevice(int dev)
             controller->devInfo(dev, &info, true);
         }
         page->reset();
+    }
+}
+
+void CDevCategory::onContentChanged(int dev)
+{
+    for (CCategoryPage* page : pagesOf(dev)) {
+        // The music page keeps a song page per visited playlist: they are made anew.
+        if (CDetailPage* music = page->detailPage()->pageOfType(DT_Music))
+            music->reset();
+        page->grid()->reload();
     }
 }
 

@@ -61,6 +61,9 @@ signals:
 
 public slots:
     void onRefreshDevice(int dev);
+    // Items of a device changed behind its pages: its grid reads every
+    // category again and hands the lists on to its pages, where the user stays.
+    void onContentChanged(int dev);
 
 protected:
     void showEvent(QShowEvent* event) override;

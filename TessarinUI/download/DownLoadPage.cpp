@@ -12,13 +12,13 @@
 #include "widgets/Box.h"
 #include "widgets/DisconnectNotice.h"
 #include "widgets/Edits.h"
+#include "widgets/ElidingComboBox.h"
 #include "widgets/PushButton.h"
 #include "widgets/SyncButton.h"
 #include "widgets/TipBar.h"
 
 #include "DevBridge.h"
 
-#include <QComboBox>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
@@ -113,7 +113,7 @@ void CDownLoadPage::buildLayout()
     m_tipBar = new CLowVersionTipBar(this);
     m_targetLabel = new QLabel(this);
     m_targetLabel->setStyleSheet(QStringLiteral("QLabel{font-size:14px; color:#7A8490;}"));
-    m_combo = new QComboBox(this);
+    m_combo = new CElidingComboBox(this);
     m_combo->setFixedSize(120, 36);
     m_combo->setIconSize(QSize(24, 24));
     // Style sheets reach the drop-down list only through a styled delegate.

@@ -17,11 +17,11 @@
 class CClrButton;
 class CDownLoadDelegate;
 class CDownLoadlistModel;
+class CElidingComboBox;
 class CHBox;
 class CLineEdit;
 class CLowVersionTipBar;
 class CPushButton;
-class QComboBox;
 class QLabel;
 class QListView;
 
@@ -45,7 +45,7 @@ public:
     // Targets in combo order, -1 (the PC) first.
     QVector<int> targets() const { return m_targets; }
 
-    QComboBox* targetCombo() const { return m_combo; }
+    CElidingComboBox* targetCombo() const { return m_combo; }
     CLineEdit* folderEdit() const { return m_folderEdit; }
     CPushButton* browseButton() const { return m_browseButton; }
     CLineEdit* linkEdit() const { return m_linkEdit; }
@@ -81,7 +81,7 @@ private:
     int newTaskId() const;
 
     QLabel* m_targetLabel = nullptr;
-    QComboBox* m_combo = nullptr;
+    CElidingComboBox* m_combo = nullptr;
     CLineEdit* m_folderEdit = nullptr;
     CPushButton* m_browseButton = nullptr;
     CLineEdit* m_linkEdit = nullptr;

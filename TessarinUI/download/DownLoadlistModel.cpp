@@ -1,5 +1,7 @@
 #include "download/DownLoadlistModel.h"
 
+#include "core/controller/ContentChanges.h"
+
 #include "DevBridge.h"
 #include "LogClient.h"
 
@@ -202,4 +204,6 @@ void DownLoadTask::run()
     if (ticket == 0)
         return;
     m_model->endRun(m_data.taskId, ticket, DevBridge_RunDownloadTask(CKvID(m_data.taskId)));
+    // A download onto a device is listed on its pages.
+    CContentChanges::instance().announce(m_data.deviceId);
 }

@@ -74,6 +74,8 @@ void InfoWidget::setInfo()
         m_type->setCurrentIndex(2);
     }
     m_value->setText(toQString(m_info.value));
+    // A value longer than the field shows from its first letter.
+    m_value->setCursorPosition(0);
 }
 
 Info InfoWidget::info() const

@@ -124,13 +124,12 @@ void CDoCopyExec::adjustSources(CPrepareData* src) const
 {
     if (src->mode == TRANS_PC2DEVICE || m_myDeviceMode || src->ids.empty())
         return;
-    // All photos also bring the albums, all songs the playlists, after everything else. The
-    // library moves an item reached twice once, so photos in no album arrive too and a song
-    // in a playlist is not copied again.
+    // Photos also bring the albums, songs the playlists, after everything else: whole
+    // categories as well as the items the prepare page hands over. The library moves an
+    // item reached twice once, so photos in no album arrive too and a song in a playlist
+    // is not copied again.
     std::list<CKvID> containers;
     for (const CKvID& id : src->ids) {
-        if (id.size() >= 12)
-            continue;  // an item, not a whole category
         const CKvID device(id.toInt());
         const int type = typeOfId(id);
         CKvID container;

@@ -23,6 +23,8 @@
 
 #include "DataType.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 
@@ -140,6 +142,7 @@ void CTypeSelect::onStartTrans()
         return;
     m_loadedItems.clear();
     m_foundFiles.clear();
+    m_notTaken.clear();
     m_iCloudStates.clear();
     m_passwordProtected = false;
     m_src.clear();
@@ -207,10 +210,19 @@ void CTypeSelect::onReceiveSrcList(QVariantList list)
             continue;
         const QString path = value.toString();
         const int type = fileTypeOfPath(path).dataType;
+        // What nothing takes is named in the result; the pictures of a page's
+        // Image folder belong to the page.
+        if (type == -1 && QFileInfo(path).dir().dirName() != QLatin1String("Image"))
+            m_notTaken << path;
         if (type == -1 || !selected.contains(type))
             continue;
         m_foundFiles[categoryGroupOfType(type)].append(path);
     }
+}
+
+void CTypeSelect::onGetNotTaken(QStringList& files)
+{
+    files = m_notTaken;
 }
 
 void CTypeSelect::onInitFinished(CKvID category, QVector<CKvID> items)
@@ -329,8 +341,11 @@ void CTypeSelect::onPrepareSrc(CPrepareData& src, CPrepareData& des)
                 const bool valid = isValidSourceFile(path, owner);
                 if (!alive)
                     return;
-                if (!valid)
+                if (!valid) {
+                    if (!m_notTaken.contains(path))
+                        m_notTaken << path;
                     continue;
+                }
                 if (first)
                     src.paths.clear();
                 first = false;

@@ -110,6 +110,8 @@ signals:
 public slots:
     // Puts what was gathered into the sides the side selection filled.
     void onPrepareSrc(CPrepareData& src, CPrepareData& des);
+    // The PC files of the source that nothing takes.
+    void onGetNotTaken(QStringList& files);
     void onStartTrans();
     void onInitFinished(CKvID category, QVector<CKvID> items);
     void onReceiveSrcList(QVariantList list);
@@ -132,6 +134,7 @@ private:
     CTypeItemGroup* m_typeGroup = nullptr;
     QMap<int, QVector<CKvID>> m_loadedItems;
     QMap<int, QStringList> m_foundFiles;
+    QStringList m_notTaken; // PC files nothing takes (no category, no export page)
     CPrepareData m_src;
     CPrepareData m_des;
     QMap<int, QList<int>> m_pendingTypes;

@@ -22,8 +22,8 @@ const wchar_t* const kUsageCategory = L"1click_trans_transfered";
 
 } // namespace
 
-C1ClickResultPage::C1ClickResultPage(const CKvID& id, int mode, QWidget* parent)
-    : CDrawLineWidget(parent), CTranRltBase(CKvID(id.toInt())), m_mode(mode)
+C1ClickResultPage::C1ClickResultPage(const CKvID& id, int mode, QWidget* parent, const QStringList& notTaken)
+    : CDrawLineWidget(parent), CTranRltBase(CKvID(id.toInt()), notTaken), m_mode(mode)
 {
     auto* outer = new CVBox;
     outer->setContentsMargins(0, 200, 0, 45);

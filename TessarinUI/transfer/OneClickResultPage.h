@@ -27,7 +27,8 @@ class C1ClickResultPage : public CDrawLineWidget, public CUIObject, public CTran
 public:
     // id: the wizard's operation number followed by the destination device
     // number; the result is read under the operation number alone.
-    C1ClickResultPage(const CKvID& id, int mode, QWidget* parent = nullptr);
+    // notTaken: the PC files of the source that nothing takes, named among the failed.
+    C1ClickResultPage(const CKvID& id, int mode, QWidget* parent = nullptr, const QStringList& notTaken = {});
 
     // The folder View opens when the destination is the PC.
     void setExportFolder(const QString& folder) { m_exportFolder = folder; }

@@ -9,6 +9,7 @@
 #include "transfer/TransWindows.h"
 #include "transfer/TransferArea.h"
 
+#include "core/controller/ContentChanges.h"
 #include "core/controller/DeviceFacts.h"
 #include "core/controller/UIController.h"
 #include "core/settings/ResourceFiles.h"
@@ -261,6 +262,7 @@ void C1ClickPageWizard::createPreparePage()
     connect(this, &C1ClickPageWizard::sigGetPrepareData, sides, &CSrcSelect::onPrepareSrc);
     connect(this, &C1ClickPageWizard::sigGetPrepareData, content, &CTypeSelect::onPrepareSrc);
     connect(this, &C1ClickPageWizard::sigGetSelectedCategoryType, content, &CTypeSelect::onGetSelectedCategoryType);
+    connect(this, &C1ClickPageWizard::sigGetNotTaken, content, &CTypeSelect::onGetNotTaken);
     connect(this, &C1ClickPageWizard::sigGetiCloudSwitchOn, content, &CTypeSelect::onGetiCloudSwitchOnTypes);
     connect(this, &C1ClickPageWizard::sigGetSrcDevID, content, &CTypeSelect::onGetSrcDevID);
     connect(page, &C1ClickPreparePage::sigAboutToTransfer, this, &C1ClickPageWizard::onAboutToTransfer);
@@ -352,6 +354,9 @@ void C1ClickPageWizard::doTransfer()
     const QString folder = exportFolderPath(des.paths.empty() ? defaultTransferFolder(false) : des.paths.front());
     QPointer<C1ClickPageWizard> alive(this);
     const quint64 status = DO_EXEC(nullptr, this, std::move(exec), &CDoCopyExec::doCopy, src, des);
+    const int destination = des.ids.empty() ? 0 : des.ids.front().toInt();
+    // The destination's pages show what arrived, also when the copy stopped part-way.
+    CContentChanges::instance().announce(destination);
     if (!alive)
         return;
     // The flow started again meanwhile (the last device left): its fresh
@@ -360,8 +365,9 @@ void C1ClickPageWizard::doTransfer()
         emit sigEanbleBack(true);
         return;
     }
-    const int destination = des.ids.empty() ? 0 : des.ids.front().toInt();
-    auto* result = new C1ClickResultPage(m_operationId + CKvID(destination), m_mode);
+    QStringList notTaken;
+    emit sigGetNotTaken(notTaken);
+    auto* result = new C1ClickResultPage(m_operationId + CKvID(destination), m_mode, nullptr, notTaken);
     if (result->failedCount() + result->totalCount() == 0 && status == 0) {
         showNoItemPage(src, des);
         result->deleteLater();

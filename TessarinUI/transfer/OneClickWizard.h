@@ -110,6 +110,8 @@ signals:
     void sigBack();
     void sigGetPrepareData(CPrepareData& src, CPrepareData& des);
     void sigGetSelectedCategoryType(QVector<int>& groups);
+    // The PC files of the source that nothing takes (named in the result).
+    void sigGetNotTaken(QStringList& files);
     void sigGetiCloudSwitchOn(QVector<CKvID>& categories);
     void sigGetSrcDevID(int& device);
     void sigEanbleBack(bool enable);

@@ -1,5 +1,7 @@
 #include "transfer/TranRltBase.h"
 
+#include "DataType.h"
+
 #include "core/controller/DataCategory.h"
 #include "core/settings/ConfigFile.h"
 #include "core/text/TransferTexts.h"
@@ -18,7 +20,8 @@ const QVector<int> kReportWidths{26, 26, -1};
 
 } // namespace
 
-CTranRltBase::CTranRltBase(const CKvID& operationId) : m_operationId(operationId)
+CTranRltBase::CTranRltBase(const CKvID& operationId, const QStringList& notTaken)
+    : m_notTaken(notTaken), m_operationId(operationId)
 {
 }
 
@@ -34,6 +37,8 @@ void CTranRltBase::fetchResults()
     m_fetched = true;
     m_result = OperationResult();
     DevBridge_GetResult(&m_result, m_operationId);
+    for (const QString& file : m_notTaken)
+        m_result.failedPerType[DT_None].push_back(file.toStdWString());
 }
 
 void CTranRltBase::ensureFetched()

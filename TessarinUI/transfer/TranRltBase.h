@@ -20,7 +20,9 @@ class CTranRltBase
 public:
     static constexpr const char* ReportFileName = "TessarinTransErr.txt";
 
-    explicit CTranRltBase(const CKvID& operationId = CKvID());
+    // notTaken: PC files the transfer left out because nothing takes them;
+    // they are failed items without a data type, named in the report.
+    explicit CTranRltBase(const CKvID& operationId = CKvID(), const QStringList& notTaken = {});
 
     // A different id drops the fetched result; the same id keeps it.
     void setOperationId(const CKvID& id);
@@ -54,6 +56,7 @@ private:
     void ensureFetched();
 
     OperationResult m_result;
+    QStringList m_notTaken;
     int m_total = 0;
     CKvID m_operationId;
     bool m_fetched = false;

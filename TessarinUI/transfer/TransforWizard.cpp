@@ -38,6 +38,8 @@ const QString kCopyJob = QStringLiteral("_DO_COPY_TIMER_");
 // The progress dialog: the bar's text and bar over the Cancel button.
 constexpr int kProgressDialogWidth = 550;
 constexpr int kProgressDialogHeight = 150;
+// A question page (transcoding) shown as a dialog of its own.
+constexpr int kQuestionDialogMinWidth = 640;
 
 } // namespace
 
@@ -493,6 +495,8 @@ void CTransforWizard::updateButtons(int kind)
         set(m_leftButton, QObject::tr("Transcode"), true);
         set(m_rightButton, QObject::tr("Skip"), true);
         m_confirmButton = m_leftButton;
+        if (m_myDeviceMode)
+            becomeQuestionDialog();
         break;
     default:
         return;
@@ -503,11 +507,26 @@ void CTransforWizard::updateButtons(int kind)
 
 void CTransforWizard::becomeProgressDialog()
 {
-    if (windowFlags().testFlag(Qt::FramelessWindowHint))
-        return;
-    setFixedSize(kProgressDialogWidth, kProgressDialogHeight);
-    setWindowFlags(QDialog().windowFlags() | Qt::FramelessWindowHint);
-    setWindowModality(Qt::WindowModal);
+    becomeDialog(QSize(kProgressDialogWidth, kProgressDialogHeight));
+}
+
+void CTransforWizard::becomeQuestionDialog()
+{
+    // The page at the size its texts and buttons ask for, wrapped texts at the label's width.
+    m_mainBox->activate();
+    const QSize hint = m_mainBox->totalSizeHint();
+    const int width = std::max(hint.width(), kQuestionDialogMinWidth);
+    const int height = m_mainBox->hasHeightForWidth() ? m_mainBox->totalHeightForWidth(width) : hint.height();
+    becomeDialog(QSize(width, std::max(height, hint.height())));
+}
+
+void CTransforWizard::becomeDialog(const QSize& size)
+{
+    setFixedSize(size);
+    if (!windowFlags().testFlag(Qt::FramelessWindowHint)) {
+        setWindowFlags(QDialog().windowFlags() | Qt::FramelessWindowHint);
+        setWindowModality(Qt::WindowModal);
+    }
     // A window that was a part of the page keeps no size change to centre it by.
     centreOnMainWindow();
     show();

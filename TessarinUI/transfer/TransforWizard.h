@@ -109,6 +109,8 @@ public:
     CKvID operationId() const { return m_operationId; }
     quint64 copyResult() const { return m_copyResult; }
     bool isCopying() const { return m_copying; }
+    // Whether a copy was started (it may have moved items, also when it failed or was cancelled).
+    bool copyStarted() const { return m_resultState != 0; }
     CSyncButton* leftButton() const { return m_leftButton; }
     CSyncButton* rightButton() const { return m_rightButton; }
     CSyncButton* confirmButton() const { return m_confirmButton; }
@@ -174,6 +176,9 @@ private:
     void buildSourceArea(QBoxLayout* layout);
     QLayout* transcodeTipLayout();
     void becomeProgressDialog();
+    void becomeQuestionDialog();
+    // From a part of the page to a frameless window-modal dialog of that size over the main window.
+    void becomeDialog(const QSize& size);
     void centreOnMainWindow();
 
     CVBox* m_mainBox;

@@ -83,6 +83,9 @@ public:
     virtual Failure removePayload(int type, const std::string& file) = 0;
     // Bytes that may still be written to the medium itself.
     virtual int64_t mediumFreeBytes() const = 0;
+    // Whether the device can still be reached (a folder device: its folder
+    // with its facts file is still there).
+    virtual bool present() const = 0;
 
     // One writer at a time across processes. lockWriters waits while
     // keepWaiting answers true (CodeBusy when it gives up).

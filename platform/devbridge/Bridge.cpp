@@ -226,6 +226,17 @@ std::shared_ptr<Device> Bridge::device(int32_t index) const
     return it == m_online.end() || !it->second->online() ? nullptr : it->second;
 }
 
+void Bridge::reportLost(Device& device)
+{
+    if (!device.online())
+        return;
+    device.setOffline();
+    writeLog(L"DevBridge: device %d cannot be reached any more", device.index());
+    m_control.wake(); // calls held on the device end
+    if (auto p = pump())
+        p->waitForStep(p->requestStep(), std::chrono::seconds(5)); // bounded: the receiver may wait for this thread
+}
+
 std::vector<int32_t> Bridge::deviceIndexes() const
 {
     std::lock_guard lock(m_devicesMutex);

@@ -71,6 +71,10 @@ public:
 
     // Devices and objects.
     std::shared_ptr<Device> device(int32_t index) const;
+    // A device that a running call found gone (its storage cannot be
+    // reached) is offline from now on; the event thread reports it before
+    // this returns, so callers hear of the loss as of any unplug.
+    void reportLost(Device& device);
     std::vector<int32_t> deviceIndexes() const;
     // Looks the id up; relative ids of objects created or deleted lately
     // (one segment) are completed. Category and record must exist.

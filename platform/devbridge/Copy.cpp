@@ -91,7 +91,7 @@ DevBridgeStatus Bridge::copyItems(const std::list<CKvID>& ids, const CKvID& dest
                 continue;
             }
             if (!to.reserve(item.size)) {
-                run.failRest(items, i, CodeStorageFull);
+                run.failRest(items, i, run.lossOr(CodeStorageFull, devices));
                 break;
             }
             reserved = true;
@@ -107,6 +107,7 @@ DevBridgeStatus Bridge::copyItems(const std::list<CKvID>& ids, const CKvID& dest
                 c = writer->commit(stored).code;
             writer.reset();
             if (c) {
+                c = run.lossOr(c, devices);
                 to.release(item.size);
                 if (c == CodeCancelled || c == CodeDeviceGone || c == CodeStorageFull) {
                     run.failRest(items, i, c);
@@ -141,12 +142,10 @@ DevBridgeStatus Bridge::copyItems(const std::list<CKvID>& ids, const CKvID& dest
             containerCategory->addNow(std::move(entry));
             saver.changed(containerCategory);
         }
-        run.succeed(item);
-        if (uint32_t s = saver.saveIfDue(); s && !run.status())
-            run.setStatus(s);
+        run.arrived(item);
+        run.saveTables(saver, {&from, &to}, true);
     }
-    if (uint32_t s = saver.save(); s && !run.status())
-        run.setStatus(s);
+    run.saveTables(saver, {&to}, false);
     if (reserved)
         to.saveFreeSpace();
     return run.finish(PlaceCopy);

@@ -74,6 +74,19 @@ bool isPictureType(int type)
     return type == 11 || type == 12 || type == 13 || (type >= 15 && type <= 19);
 }
 
+bool isShownType(int type)
+{
+    // Records by their categories; media of these categories; Home Videos, the
+    // photo library and the other picture and video collections are not listed.
+    switch (type) {
+    case DT_MusicAllSong: case DT_Ringtone: case DT_AudioBook: case DT_VoiceMemo: case DT_Movies: case DT_TVShows:
+    case DT_MusicVideo: case DT_Photo: case DT_Book: case DT_App: case DT_PodCast:
+        return true;
+    default:
+        return itemKind(type) == ItemKind::Records;
+    }
+}
+
 bool isBackupType(int type)
 {
     return type == DT_VoiceMail || type == DT_Message;
@@ -97,7 +110,7 @@ int memberType(int type)
     if (type == DT_Music)
         return DT_MusicAllSong;
     if (type == DT_Album)
-        return DT_PhotoLibrary;
+        return DT_Photo;
     return type;
 }
 
@@ -110,9 +123,9 @@ int typeForExtension(std::string_view e)
     if (isAudioExt(e))
         return DT_MusicAllSong;
     if (isVideoExt(e))
-        return DT_HomeVideo;
+        return DT_Movies;
     if (isPictureExt(e))
-        return DT_PhotoLibrary;
+        return DT_Photo;
     if (oneOf(e, {"epub", "pdf", "ibooks"}))
         return DT_Book;
     if (oneOf(e, {"ipa"}))
@@ -124,6 +137,19 @@ int typeForExtension(std::string_view e)
     if (oneOf(e, {"ics"}))
         return DT_Calendar;
     return -1;
+}
+
+int typeForImport(std::string_view folder, std::string_view e)
+{
+    for (int type = DT_First; type <= DT_Last; ++type) {
+        if (folder != kFolders[static_cast<std::size_t>(type)])
+            continue;
+        if (isBackupType(type))
+            return -1;
+        if (isShownType(type) && typeAcceptsExtension(type, e))
+            return type;
+    }
+    return typeForExtension(e);
 }
 
 bool typeAcceptsExtension(int type, std::string_view e)

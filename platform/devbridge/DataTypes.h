@@ -22,14 +22,25 @@ std::string typeFolder(int type);
 ItemKind itemKind(int type);
 bool isVideoType(int type);
 bool isPictureType(int type);
+// Categories the device's own apps (and the program's pages) list; items
+// the library files go only to these.
+bool isShownType(int type);
 // Categories read from the device backup: they must be loaded first.
 bool isBackupType(int type);
 // The iCloud switch ("A_DATASYNC") of the category, "" when it has none.
 std::string iCloudSwitch(int type);
 
-// The category a PC file goes to when it is imported onto a whole device;
+// The category a PC file goes to when it is imported onto a whole device
+// (one the program has a page for: pictures to Photos, videos to Movies);
 // -1 when the library does not take the file.
 int typeForExtension(std::string_view extension);
+// The category of a file imported onto a whole device from folder (the
+// name of the folder it lies in): the category an export names its folder
+// after when that category takes the extension (a restored export puts each
+// item back where it was), else the one of its extension; -1 for a file of
+// a backup category's folder (voice mail, messages cannot be put back) or
+// one the library does not take.
+int typeForImport(std::string_view folder, std::string_view extension);
 // Whether a file of that extension is accepted by the category.
 bool typeAcceptsExtension(int type, std::string_view extension);
 // Videos in containers the device cannot play are transcoded on import.
@@ -41,6 +52,6 @@ std::string extensionOf(std::string_view fileName);
 
 namespace devbridge {
 // Where the members of a container category live (playlists: songs;
-// albums: the photo library); the type itself for other categories.
+// albums: the photos); the type itself for other categories.
 int memberType(int type);
 } // namespace devbridge

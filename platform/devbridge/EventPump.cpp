@@ -54,6 +54,13 @@ void EventPump::step()
     m_shared->idle.wait(lock, [&] { return m_shared->stepsDone >= ticket || m_shared->stop; });
 }
 
+bool EventPump::waitForStep(uint64_t ticket, std::chrono::milliseconds timeout)
+{
+    std::unique_lock lock(m_shared->mutex);
+    return m_shared->idle.wait_for(lock, timeout,
+                                   [&] { return m_shared->stepsDone >= ticket || m_shared->stop; });
+}
+
 void EventPump::inject(DeviceEvent event)
 {
     std::lock_guard lock(m_shared->mutex);

@@ -6,6 +6,7 @@
 
 #include "DevBridge.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -46,6 +47,8 @@ public:
     bool stepDone(uint64_t ticket) const;
     // Both in one: returns when the step has been delivered.
     void step();
+    // Waits up to timeout for a step asked for with requestStep; false when it was not delivered by then.
+    bool waitForStep(uint64_t ticket, std::chrono::milliseconds timeout);
     // Queues one event for delivery on the event thread.
     void inject(DeviceEvent event);
 

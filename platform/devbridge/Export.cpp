@@ -41,6 +41,18 @@ uint32_t writePcFile(const std::string& folder, const std::string& wanted, const
     return 0;
 }
 
+// The PC name of a media item: its name, with the extension of the stored
+// file when the name does not end in it ("Tone 1" of "track1.mp3" leaves as
+// "Tone 1.mp3"), so that the file opens, and imports, as what it holds.
+std::string pcFileName(const std::wstring& name, const std::string& storedFile)
+{
+    std::string pcName = toUtf8(name);
+    const std::string ext = extensionOf(storedFile.substr(storedFile.rfind('/') + 1));
+    if (!ext.empty() && extensionOf(pcName) != ext)
+        pcName += "." + ext;
+    return pcName;
+}
+
 // One category's records as its page, headed with the device's name.
 void exportPage(TransferRun& run, const std::vector<SourceItem>& items, int type,
                 const std::vector<std::size_t>& indices, const std::string& folder, uint32_t halted)
@@ -125,8 +137,10 @@ DevBridgeStatus Bridge::exportItems(const std::list<CKvID>& ids, const wchar_t* 
             UniqueFd from;
             c = device.storage().openPayload(item.type, r.file, from).code;
             if (!c)
-                c = writePcFile(target, toUtf8(item.name), [&](int fd) { return run.copy(from.get(), fd, devices); });
+                c = writePcFile(target, pcFileName(item.name, r.file),
+                                [&](int fd) { return run.copy(from.get(), fd, devices); });
         }
+        c = run.lossOr(c, devices);
         if (c == CodeCancelled || c == CodeDeviceGone || c == CodeStorageFull) {
             run.failRest(items, i, c);
             halted = c;

@@ -321,6 +321,13 @@ public:
         return bytes > INT64_MAX ? INT64_MAX : static_cast<int64_t>(bytes);
     }
 
+    bool present() const override
+    {
+        UniqueFd device = openFolder(m_folder);
+        struct stat st {};
+        return device.valid() && ::fstatat(device.get(), kFactsFile, &st, 0) == 0;
+    }
+
     Failure lockWriters(const std::function<bool()>& keepWaiting) override
     {
         const int fd = lockFd();

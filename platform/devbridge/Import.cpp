@@ -35,6 +35,16 @@ struct ConvertedFile
     }
 };
 
+// The name of the folder a PC file lies in.
+std::string parentName(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash == 0)
+        return {};
+    const std::size_t before = path.rfind('/', slash - 1);
+    return path.substr(before == std::string::npos ? 0 : before + 1, slash - (before == std::string::npos ? 0 : before + 1));
+}
+
 } // namespace
 
 DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const CKvID& destination, const CKvID& opId)
@@ -70,7 +80,7 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
         item.name = baseName(item.pcPath);
         item.container = containerKey;
         const std::string ext = extensionOf(item.pcPath);
-        item.type = dest.category ? memberType(dest.category->type()) : typeForExtension(ext);
+        item.type = dest.category ? memberType(dest.category->type()) : typeForImport(parentName(item.pcPath), ext);
         if (!dest.category && (ext == "html" || ext == "htm"))
             item.type = pageRecordType(item.pcPath);
         struct stat st {};
@@ -132,7 +142,7 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
                     addTree(*category, std::move(tree), 0);
             }
             saver.changed(category);
-            run.succeed(item);
+            run.arrived(item);
             run.advance(item.size, devices); // a cancel meanwhile stops the rest at the next item
             continue;
         }
@@ -164,8 +174,10 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
             storedName = storedName.substr(0, storedName.rfind(L'.')) + L".mp4";
         }
         if (!device.reserve(item.size)) {
-            writeLog(L"DevBridge: device %d is full", device.index());
-            run.failRest(items, i, CodeStorageFull);
+            const uint32_t code = run.lossOr(CodeStorageFull, devices);
+            if (code == CodeStorageFull)
+                writeLog(L"DevBridge: device %d is full", device.index());
+            run.failRest(items, i, code);
             break;
         }
         reservedTotal += item.size;
@@ -181,6 +193,7 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
             c = writer->commit(stored).code;
         writer.reset();
         if (c) {
+            c = run.lossOr(c, devices);
             device.release(item.size);
             reservedTotal -= item.size;
             if (c == CodeCancelled || c == CodeDeviceGone || c == CodeStorageFull) {
@@ -211,12 +224,10 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
             dest.category->addNow(std::move(entry));
             saver.changed(dest.category);
         }
-        run.succeed(item);
-        if (uint32_t s = saver.saveIfDue(); s && !run.status())
-            run.setStatus(s);
+        run.arrived(item);
+        run.saveTables(saver, devices, true);
     }
-    if (uint32_t s = saver.save(); s && !run.status())
-        run.setStatus(s);
+    run.saveTables(saver, devices, false);
     if (reservedTotal)
         device.saveFreeSpace();
     return run.finish(PlaceImport);

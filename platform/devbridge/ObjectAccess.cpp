@@ -5,6 +5,7 @@
 #include "DataTypes.h"
 #include "ItemValues.h"
 #include "LogClient.h"
+#include "RecordFiles.h"
 #include "Text.h"
 
 #include <algorithm>
@@ -253,6 +254,8 @@ DevBridgeStatus Bridge::setAttributes(const CKvID& id, const std::list<std::wstr
                 return placed(place, CodeBadName);
     }
     Record* record = target.category->editable(r->key);
+    if (!record->parent)
+        stampNoteTimes(target.category->type(), *record, false);
     for (auto& [key, value] : converted)
         record->set(key, std::move(value));
     return 0;
@@ -291,6 +294,8 @@ DevBridgeStatus Bridge::createChild(const CKvID& parent, const std::wstring& kin
         }
         record.set(key, std::move(value));
     }
+    if (target.path.keys.empty())
+        stampNoteTimes(type, record, true);
     if (itemsAre == ItemKind::Containers) {
         if (!target.path.keys.empty())
             return placed(PlaceCreateChild, CodeBadId);
@@ -495,7 +500,7 @@ DevBridgeStatus Bridge::addToContainer(const std::list<CKvID>& items, const CKvI
             continue;
         }
         if (itemKind(type) != ItemKind::Media
-            || (type != wanted && !(wanted == DT_PhotoLibrary && isPictureType(type)))) {
+            || (type != wanted && !(isPictureType(wanted) && isPictureType(type)))) {
             firstFailure = firstFailure ? firstFailure : CodeBadId;
             continue;
         }
@@ -551,9 +556,13 @@ DevBridgeStatus Bridge::loadCategory(const CKvID& categoryId, const CKvID& opId)
     }
     if (op->cancelled())
         return finish(CodeCancelled);
-    {
-        std::unique_lock lock(target.category->mutex());
-        if (Failure f = target.category->reload())
+    // One backup holds voice mail and messages: its load lists both.
+    std::vector<std::shared_ptr<Category>> listed{target.category};
+    if (isBackupType(type))
+        listed.push_back(target.device->category(type == DT_VoiceMail ? DT_Message : DT_VoiceMail));
+    for (const auto& category : listed) {
+        std::unique_lock lock(category->mutex());
+        if (Failure f = category->reload())
             return finish(f.code);
     }
     op->update([&](TaskProgressRecord& r) {

@@ -57,6 +57,15 @@ void Operation::addFailed(int type, const std::wstring& name)
     ++m_record.failed;
 }
 
+void Operation::revokeTransferred(int type, const std::wstring& name)
+{
+    std::lock_guard lock(m_mutex);
+    if (auto it = m_result.countPerType.find(type); it != m_result.countPerType.end() && --it->second <= 0)
+        m_result.countPerType.erase(it);
+    m_result.failedPerType[type].push_back(name);
+    ++m_record.failed;
+}
+
 void Operation::finish()
 {
     std::lock_guard lock(m_mutex);

@@ -40,6 +40,8 @@ public:
 
     void addTransferred(int type);
     void addFailed(int type, const std::wstring& name);
+    // An item counted as moved that did not stay: it is failed instead.
+    void revokeTransferred(int type, const std::wstring& name);
     void finish();
     bool finished() const;
     OperationResult result() const;

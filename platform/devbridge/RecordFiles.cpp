@@ -3,6 +3,7 @@
 #include "DataTypes.h"
 #include "Text.h"
 
+#include <ctime>
 #include <sstream>
 
 namespace devbridge {
@@ -64,6 +65,23 @@ RecordFile exportRecord(int type, const RecordTree& tree)
     return file;
 }
 
+void stampNoteTimes(int type, Record& record, bool made)
+{
+    if (type != DT_Note)
+        return;
+    const Value now = Value::int64(std::time(nullptr));
+    const KeyId created = key("DATE_CREATED");
+    const KeyId modified = key("DATE_MODIFIED");
+    const auto unset = [&](KeyId k) {
+        const Value* value = record.find(k);
+        return !value || value->number == 0;
+    };
+    if (made && unset(created))
+        record.set(created, now);
+    if (!made || unset(modified))
+        record.set(modified, now);
+}
+
 std::vector<RecordTree> importRecords(int type, const std::string& fileName, const std::string& bytes)
 {
     std::vector<RecordTree> out;
@@ -78,7 +96,7 @@ std::vector<RecordTree> importRecords(int type, const std::string& fileName, con
         }
         note.record.set(key("SUBJECT"), Value::utf8(subject));
         note.record.set(key("CONTENT"), Value::utf8(bytes));
-        note.record.set(key("DATE_CREATED"), Value::int64(0));
+        stampNoteTimes(type, note.record, true);
         out.push_back(std::move(note));
     } else if (type == DT_Contact && ext == "vcf") {
         std::istringstream in(bytes);

@@ -27,6 +27,11 @@ struct RecordTree
 // A record that is not exported as a page, as "KEY: value" lines.
 RecordFile exportRecord(int type, const RecordTree& tree);
 
+// A note made now carries now (seconds since 1970) as both its dates,
+// unless it brings its own; a note changed now (made false) as its Date
+// Modified. Records of other types are left as they are.
+void stampNoteTimes(int type, Record& record, bool made);
+
 // Records read from a PC file for a records category; empty when the file
 // holds none that the category takes.
 std::vector<RecordTree> importRecords(int type, const std::string& fileName, const std::string& bytes);

@@ -102,6 +102,40 @@ void TransferRun::succeed(const SourceItem& item)
     m_op->addTransferred(item.type);
 }
 
+void TransferRun::arrived(const SourceItem& item)
+{
+    m_op->addTransferred(item.type);
+    m_unsaved.emplace_back(item.type, item.name);
+}
+
+void TransferRun::saveTables(TableSaver& saver, const std::vector<Device*>& devices, bool onlyIfDue)
+{
+    if (onlyIfDue && !saver.due())
+        return;
+    uint32_t code = saver.save();
+    if (code) {
+        code = lossOr(code, devices);
+        for (const auto& [type, name] : m_unsaved)
+            m_op->revokeTransferred(type, name);
+        if (!m_status)
+            m_status = code;
+    }
+    m_unsaved.clear();
+}
+
+uint32_t TransferRun::lossOr(uint32_t code, const std::vector<Device*>& devices)
+{
+    if (code == 0 || code == CodeCancelled)
+        return code;
+    for (Device* d : devices) {
+        if (!d->storage().present()) {
+            m_bridge.reportLost(*d);
+            return CodeDeviceGone;
+        }
+    }
+    return code;
+}
+
 bool TransferRun::step(int64_t bytes, const std::vector<Device*>& devices)
 {
     m_op->addDone(bytes);
@@ -166,11 +200,9 @@ DevBridgeStatus TransferRun::finish(Place place)
     return placed(place, m_status);
 }
 
-uint32_t TableSaver::saveIfDue()
+bool TableSaver::due() const
 {
-    if (std::chrono::steady_clock::now() - m_last < std::chrono::seconds(10))
-        return 0;
-    return save();
+    return std::chrono::steady_clock::now() - m_last >= std::chrono::seconds(10);
 }
 
 uint32_t TableSaver::save()
@@ -204,10 +236,16 @@ void expandSources(Bridge& bridge, const std::list<CKvID>& ids, std::vector<Sour
         if (!code)
             code = prepareForReading(*target.category);
         if (code) {
+            // Named by its category when it has one (a backup category not loaded, say).
             SourceItem bad;
-            bad.name = L"(unknown item)";
+            if (target.category) {
+                bad.type = target.category->type();
+                bad.name = fromUtf8(typeFolder(bad.type));
+            } else {
+                bad.name = L"(unknown item)";
+            }
             run.fail(bad, code);
-            writeLog(L"DevBridge: transfer source cannot be used (0x%x)", code);
+            writeLog(L"DevBridge: transfer source %ls cannot be used (0x%x)", bad.name.c_str(), code);
             continue;
         }
         const int type = target.category->type();

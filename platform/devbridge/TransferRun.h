@@ -37,6 +37,8 @@ struct SourceItem
     std::vector<SourceContainer> containers; // copy: every source playlist or album holding the item
 };
 
+class TableSaver;
+
 // The state of one running transfer.
 class TransferRun
 {
@@ -49,6 +51,16 @@ public:
     void fail(const SourceItem& item, uint32_t code);
     void failRest(const std::vector<SourceItem>& items, std::size_t from, uint32_t code);
     void succeed(const SourceItem& item);
+    // An item added to a device's table: it counts as moved, but only until
+    // a write of the tables fails (then it is not on the device).
+    void arrived(const SourceItem& item);
+    // Writes the changed tables (onlyIfDue: when their time has come); a
+    // failed write fails the items arrived since the last one.
+    void saveTables(TableSaver& saver, const std::vector<Device*>& devices, bool onlyIfDue);
+    // A failure (a read, a write, no room) on a device that cannot be
+    // reached any more is the loss of that device (reported as unplugged):
+    // CodeDeviceGone.
+    uint32_t lossOr(uint32_t code, const std::vector<Device*>& devices);
     void noteSkippedTranscode() { m_transcodeSkipped = true; }
     // Copies from an open file into a new payload or PC file: 0 or the code.
     uint32_t copy(int from, int to, const std::vector<Device*>& devices);
@@ -70,6 +82,7 @@ private:
     std::shared_ptr<Operation> m_op;
     uint32_t m_status = 0;
     bool m_transcodeSkipped = false;
+    std::vector<std::pair<int, std::wstring>> m_unsaved; // arrived since the tables were last written
     int64_t m_done = 0;
     Clock::time_point m_started = Clock::now();
 };
@@ -88,8 +101,9 @@ class TableSaver
 {
 public:
     void changed(const std::shared_ptr<Category>& category) { m_dirty.insert(category); }
-    // Every few seconds: 0 or the code of the first failed write.
-    uint32_t saveIfDue();
+    // Whether the tables are to be written now (every few seconds).
+    bool due() const;
+    // 0 or the code of the first failed write.
     uint32_t save();
 
 private:

@@ -128,6 +128,18 @@ INSTANTIATE_TEST_SUITE_P(Languages, EveryCatalogue,
                          ::testing::Values("en", "ja", "de", "fr", "pt", "es", "it", "zh_TW", "nl"),
                          [](const auto& info) { return std::string(info.param); });
 
+// The Japanese catalogue leaves no word in English, only the abbreviations
+// that stay as they are in Japanese too.
+TEST(TranslationFiles, JapaneseLeavesNoWordInEnglish)
+{
+    const QSet<QString> kept{QStringLiteral("OK"), QStringLiteral("PC"), QStringLiteral("UDID"), QStringLiteral("URL")};
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+    for (const Message& m : readTs(QStringLiteral("ja"))) {
+        if (m.translation == m.source && m.source.contains(word))
+            EXPECT_TRUE(kept.contains(m.source)) << "\"" << m.source.toStdString() << "\"";
+    }
+}
+
 // Every text the program passes to translation, found by lupdate in the
 // sources of the program and its record library (tr, QT_TRANSLATE_NOOP), is looked up in the context "QObject"
 // and listed in every catalogue. Texts handed over through variables must

@@ -113,7 +113,8 @@ int32_t FixtureDevice::addMedia(int type, const std::string& fileName, const std
 {
     const std::string file = "files/" + fileName;
     writeFileBytes(categoryFolder(type) / file, bytes);
-    attrs.push_back({"A_NAME", "text", fileName});
+    if (std::none_of(attrs.begin(), attrs.end(), [](const FixtureAttr& a) { return a.key == "A_NAME"; }))
+        attrs.push_back({"A_NAME", "text", fileName});
     attrs.push_back({"A_SZIE", "int64", std::to_string(bytes.size())});
     const int32_t key = m_nextKey++;
     m_items[type].push_back({key, 0, {}, file, {}, false, std::move(attrs)});

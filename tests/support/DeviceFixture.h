@@ -38,7 +38,8 @@ public:
     void writeFacts() const;
     void setConnected(bool connected);
 
-    // Items; each returns its key. Files get the given bytes.
+    // Items; each returns its key. Files get the given bytes; a media item is
+    // named after its file unless attrs name it.
     int32_t addMedia(int type, const std::string& fileName, const std::string& bytes,
                      std::vector<FixtureAttr> attrs = {});
     int32_t addRecord(int type, std::vector<FixtureAttr> attrs, int32_t parent = 0, const std::string& kind = {},

@@ -121,7 +121,7 @@ int LocalHttpServer::requestCount() const
 bool LocalHttpServer::waitForRequests(int count) const
 {
     std::unique_lock lock(m_mutex);
-    return m_requestSeen.wait_for(lock, std::chrono::seconds(10), [&] { return m_requests >= count; });
+    return m_requestSeen.wait_for(lock, std::chrono::seconds(120), [&] { return m_requests >= count; });
 }
 
 void LocalHttpServer::run()

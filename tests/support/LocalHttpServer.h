@@ -43,7 +43,8 @@ public:
     void stop();
 
     int requestCount() const;
-    // Waits (at most 10 s) until count requests have been read.
+    // Waits until count requests have been read; the bound (120 s) only ends a
+    // wait for a request that never comes, so a loaded machine does not fail it.
     bool waitForRequests(int count) const;
 
 private:

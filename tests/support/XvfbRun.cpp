@@ -16,14 +16,22 @@ namespace testsupport {
 
 bool xvfbAvailable()
 {
-    return fs::exists("/usr/bin/xvfb-run");
+    return fs::exists("/usr/bin/Xvfb");
+}
+
+int runOnXvfb(const std::vector<std::string>& command, const std::vector<std::string>& environment)
+{
+    std::vector<std::string> args{"QT_QPA_PLATFORM=xcb"};
+    args.insert(args.end(), environment.begin(), environment.end());
+    args.push_back(TESSARIN_XVFB_EXEC);
+    args.insert(args.end(), command.begin(), command.end());
+    return runProgram("/usr/bin/env", args);
 }
 
 int runSelfOnXvfb(const std::string& filter, const fs::path& shots)
 {
     const std::string self = fs::read_symlink("/proc/self/exe").string();
-    return runProgram("/usr/bin/env", {"QT_QPA_PLATFORM=xcb", "TESSARIN_SCREENSHOT_DIR=" + shots.string(), "xvfb-run",
-                                       "-a", "-s", "-screen 0 1280x800x24", self, "--gtest_filter=" + filter});
+    return runOnXvfb({self, "--gtest_filter=" + filter}, {"TESSARIN_SCREENSHOT_DIR=" + shots.string()});
 }
 
 void keepScreenshots(const fs::path& shots)
@@ -41,7 +49,7 @@ void keepScreenshots(const fs::path& shots)
 void expectLooksOnXvfb(const std::string& test, const std::string& shot)
 {
     if (!xvfbAvailable())
-        GTEST_SKIP() << "xvfb-run is not installed";
+        GTEST_SKIP() << "Xvfb is not installed";
     const fs::path shots = makeTempDir("xcb-screenshots");
     for (const char* language : {"en", "de"}) {
         SCOPED_TRACE(language);

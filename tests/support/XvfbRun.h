@@ -6,13 +6,19 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
-// Whether xvfb-run is installed.
+// Whether Xvfb is installed.
 bool xvfbAvailable();
 
-// Runs this test program on Xvfb (1280x800x24) with QT_QPA_PLATFORM=xcb and
+// Runs command on an Xvfb server of its own (1280x800x24, a display number
+// no other run holds) with QT_QPA_PLATFORM=xcb and the extra environment
+// settings ("NAME=value"); the command's exit code.
+int runOnXvfb(const std::vector<std::string>& command, const std::vector<std::string>& environment = {});
+
+// Runs this test program on Xvfb (runOnXvfb) with
 // --gtest_filter=filter, its TESSARIN_SCREENSHOT_DIR set to shots; its exit code.
 int runSelfOnXvfb(const std::string& filter, const std::filesystem::path& shots);
 
@@ -21,7 +27,7 @@ void keepScreenshots(const std::filesystem::path& shots);
 
 // The look test of each language, "<test><language>", run on Xvfb: it must
 // pass and leave a picture "<shot>-<language>-xcb.png" that is not blank.
-// The pictures are kept (keepScreenshots). Skips without xvfb-run.
+// The pictures are kept (keepScreenshots). Skips without Xvfb.
 void expectLooksOnXvfb(const std::string& test, const std::string& shot);
 
 } // namespace testsupport

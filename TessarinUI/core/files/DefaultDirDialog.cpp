@@ -2,6 +2,7 @@
 
 #include "core/settings/ConfigFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -39,11 +40,14 @@ QString settingKey(int kind)
     return kind == 0 ? QStringLiteral("srcDefaultDir") : QStringLiteral("dstDefaultDir");
 }
 
-// The first desktop location; empty when none is known.
+// The first desktop folder that exists, else the home folder: many
+// desktops name a desktop folder that was never made.
 QString desktop()
 {
-    const QStringList locations = QStandardPaths::standardLocations(QStandardPaths::DesktopLocation);
-    return locations.isEmpty() ? QString() : locations.first();
+    for (const QString& location : QStandardPaths::standardLocations(QStandardPaths::DesktopLocation))
+        if (QFileInfo(location).isDir())
+            return location;
+    return QDir::homePath();
 }
 
 const QString& firstOf(const QString& text) { return text; }

@@ -355,16 +355,16 @@ std::string makeDemoDevice(const DemoOptions& o)
               QString::fromStdString(folder(DT_VoiceMail) + "/files/voicemail1.m4a")});
     jobs.add({"-f", "lavfi", "-i", "sine=frequency=500:duration=3", "-ac", "1", "-b:a", "48k", "-metadata",
               "title=Episode 1", QString::fromStdString(folder(DT_PodCast) + "/files/Episode 1.mp3")});
-    std::vector<std::pair<int, std::string>> videos;
+    // Videos, the film first, then home clips: all listed on the Movie page.
+    std::vector<std::string> videos;
     for (int i = 0; i < o.videos; ++i) {
-        const int type = i == 0 ? DT_Movies : DT_HomeVideo;
         const std::string file = (i == 0 ? "Short Film" : "Clip " + std::to_string(i)) + std::string(".mp4");
         jobs.add({"-f", "lavfi", "-i", QString("testsrc=size=320x240:rate=15:duration=2"), "-f", "lavfi", "-i",
                   QString("sine=frequency=%1:duration=2").arg(330 + 110 * i), "-c:v", "libx264", "-preset", "ultrafast",
                   "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a", "32k", "-shortest", "-metadata",
                   QString::fromStdString("title=" + file.substr(0, file.size() - 4)),
-                  QString::fromStdString(folder(type) + "/files/" + file)});
-        videos.emplace_back(type, file);
+                  QString::fromStdString(folder(DT_Movies) + "/files/" + file)});
+        videos.push_back(file);
     }
     if (std::string error = jobs.run(); !error.empty())
         return error;
@@ -394,11 +394,11 @@ std::string makeDemoDevice(const DemoOptions& o)
         vm.set(key("DURATION"), Value::int64(2000));
         tables[DT_VoiceMail].add(std::move(vm));
     }
-    for (const auto& [type, file] : videos) {
-        Record r
-            = media(file, file.substr(0, file.size() - 4), fileSize(folder(type) + "/files/" + file), now - 86400 * 12);
+    for (const std::string& file : videos) {
+        Record r = media(file, file.substr(0, file.size() - 4), fileSize(folder(DT_Movies) + "/files/" + file),
+                         now - 86400 * 12);
         r.set(key("ATT_TRACKLENGTH"), Value::int64(2000));
-        tables[type].add(std::move(r));
+        tables[DT_Movies].add(std::move(r));
     }
 
     // Photos, newest last, with albums.
@@ -442,13 +442,22 @@ std::string makeDemoDevice(const DemoOptions& o)
         }
     }
 
-    // Contacts with their rows: the people above first, then made-up ones.
+    // Contacts with their rows: the people above first, then made-up ones;
+    // the first ones with a picture.
     TableBuilder& contacts = tables[DT_Contact];
+    constexpr int kContactPictures = 3;
     for (int i = 0; i < o.contacts; ++i) {
         const Person person = personAt(i);
         Record c = texts({{"FIRST_NAME", person.first}, {"LAST_NAME", person.last}});
         if (!person.company.empty())
             c.set(key("COMPANY_NAME"), Value::utf8(person.company));
+        if (i < kContactPictures) {
+            const std::string file = "files/contact" + std::to_string(i + 1) + ".jpg";
+            const std::string path = folder(DT_Contact) + "/" + file;
+            if (!photo(3000 + i, 120, 120).save(QString::fromStdString(path), "JPG", 85))
+                return "a contact picture cannot be written to " + path;
+            c.set(key("IMAGE"), Value{ValueKind::File, 0, file});
+        }
         const int32_t ck = contacts.add(std::move(c));
         contacts.add(texts({{"TYPE", "home"}, {"VALUE", person.phone}}, ck, "PHONE_NUMBER"));
         if (!person.first.empty())

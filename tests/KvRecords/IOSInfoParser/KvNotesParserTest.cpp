@@ -45,6 +45,7 @@ TEST(NotesExport, WritesTheGoldenPageWithTheLogoBesideIt)
     EXPECT_EQ(testsupport::readFileBytes(folder / "image" / "logo.dat"),
               testsupport::readFileBytes(folder / "Image" / "logo.dat"))
         << "the pages' style names the logo in lower case";
+    EXPECT_TRUE(fs::is_symlink(folder / "image")) << "one folder per page, which disks without case merge";
     EXPECT_EQ(block.typeCounts[DT_Note], 3);
     EXPECT_EQ(block.snapshot().itemIndex, 3);
     EXPECT_TRUE(block.failedItems.empty());

@@ -172,25 +172,36 @@ TEST_F(ItemListViewTest, CtrlAAndTheHeaderBoxCheckAllOrNoneAndKeepAStatePerCateg
     EXPECT_EQ(model->rowCount(), 0);
 }
 
-TEST_F(ItemListViewTest, ClickingATitleSortsAndTurnsItsArrowDownUpDown)
+TEST_F(ItemListViewTest, ClickingATitleSortsAndTurnsItsArrowUpDownUp)
 {
     auto table = tableOf(makeId({Device, Songs}), songs);
     CItemListHeaderView* header = table->listHeader();
+    const int name = 0;
     const int artist = 1;
-    const QPoint title(header->sectionViewportPosition(artist) + 30, header->height() / 2);
+    const auto titleOf = [&](int section) {
+        return QPoint(header->sectionViewportPosition(section) + 30, header->height() / 2);
+    };
     auto firstArtist = [&] { return table->displayText(at(0).data(ItemIdRole).value<CKvID>(), at(0, artist)); };
-    const QString expected[] = {QStringLiteral("Carla"), QStringLiteral("Anna"), QStringLiteral("Carla")};
-    const int states[] = {CItemListHeaderView::SortedDown, CItemListHeaderView::SortedUp,
-                          CItemListHeaderView::SortedDown};
-    for (int click = 0; click < 3; ++click) {
+    // The first click sorts ascending, each further click on the same title flips.
+    const QString expected[] = {QStringLiteral("Anna"), QStringLiteral("Carla"), QStringLiteral("Anna"),
+                                QStringLiteral("Carla")};
+    const int states[] = {CItemListHeaderView::SortedUp, CItemListHeaderView::SortedDown,
+                          CItemListHeaderView::SortedUp, CItemListHeaderView::SortedDown};
+    for (int click = 0; click < 4; ++click) {
         SCOPED_TRACE(click);
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, titleOf(artist));
         EXPECT_EQ(header->pressedSection(), artist);
         EXPECT_EQ(header->sortState(artist), states[click]);
         EXPECT_EQ(model->currentSortColumn(), artist);
         EXPECT_EQ(firstArtist(), expected[click]);
         EXPECT_TRUE(table->isEnabled()) << "enabled again after the sort";
     }
+    // Another title, then this one again: ascending once more, arrow and order alike.
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, titleOf(name));
+    EXPECT_EQ(header->sortState(name), CItemListHeaderView::SortedUp);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, titleOf(artist));
+    EXPECT_EQ(header->sortState(artist), CItemListHeaderView::SortedUp);
+    EXPECT_EQ(firstArtist(), QStringLiteral("Anna"));
 }
 
 TEST_F(ItemListViewTest, UpAndDownMoveTheCurrentRowOverLetterRows)

@@ -4,6 +4,7 @@
 #include "content/CellValues.h"
 #include "content/ItemRoles.h"
 #include "content/ListModels.h"
+#include "core/settings/UiLanguage.h"
 #include "ControllerHarness.h"
 #include "DataType.h"
 #include "ViewerDoubles.h"
@@ -13,6 +14,8 @@
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using contenttest::TableViewer;
 using controllertest::makeId;
@@ -65,7 +68,7 @@ QStringList names(const char* spaced)
     return QString::fromLatin1(spaced).split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
-TEST_F(SongList, FirstSortShowsDescendingThenEachSortFlipsWithoutReading)
+TEST_F(SongList, FirstSortShowsAscendingThenEachSortFlipsWithoutReading)
 {
     add(1, "b");
     add(2, "d");
@@ -76,7 +79,8 @@ TEST_F(SongList, FirstSortShowsDescendingThenEachSortFlipsWithoutReading)
     QSignalSpy ended(&model, &CBaseItemModel::sigSortEnd);
 
     model.sort(NameColumn);
-    EXPECT_EQ(shownNames(), names("d c b a"));
+    EXPECT_EQ(shownNames(), names("a b c d"));
+    EXPECT_FALSE(model.isDescending(NameColumn));
     EXPECT_EQ(model.currentSortColumn(), NameColumn);
     ASSERT_EQ(begun.count(), 1);
     EXPECT_EQ(begun.at(0).at(0).toInt(), NameColumn);
@@ -84,39 +88,104 @@ TEST_F(SongList, FirstSortShowsDescendingThenEachSortFlipsWithoutReading)
 
     const int reads = viewer.cellReads;
     model.sort(NameColumn);
-    EXPECT_EQ(shownNames(), names("a b c d"));
-    model.sort(NameColumn);
     EXPECT_EQ(shownNames(), names("d c b a"));
+    model.sort(NameColumn);
+    EXPECT_EQ(shownNames(), names("a b c d"));
     EXPECT_EQ(viewer.cellReads, reads) << "a repeated sort only flips the order";
 
-    // A new item goes to the end of the stored order and shows every column ascending.
+    // A new item goes to the end of the stored order and shows every column
+    // ascending; the next sort sorts again, ascending, whatever was shown before.
+    model.sort(NameColumn);
+    EXPECT_TRUE(model.isDescending(NameColumn));
     add(5, "e");
     EXPECT_EQ(shownNames(), names("a b c d e"));
+    EXPECT_FALSE(model.isSortCurrent(NameColumn));
     model.sort(NameColumn);
-    EXPECT_EQ(shownNames(), names("e d c b a"));
+    EXPECT_EQ(shownNames(), names("a b c d e"));
     EXPECT_GT(viewer.cellReads, reads) << "after an addition the column is sorted again";
+    add(6, "0");
+    model.sort(NameColumn);
+    EXPECT_EQ(shownNames(), names("0 a b c d e"));
+    EXPECT_TRUE(model.isSortCurrent(NameColumn));
 
-    // Another column sorts in full; the first sort of it is descending too.
+    // Another column sorts in full; its first sort is ascending too.
     model.sort(SizeColumn);
-    EXPECT_TRUE(model.isDescending(SizeColumn));
+    EXPECT_FALSE(model.isDescending(SizeColumn));
+    // Back to a column sorted before: ascending again.
+    model.sort(NameColumn);
+    EXPECT_EQ(shownNames(), names("0 a b c d e"));
 }
+
+// Names sort as people read them: numbers by value, letters by the
+// collation of the program's language, case ignored.
+struct CollationCase
+{
+    int languageId; // as the language menu numbers them
+    const char* language;
+    std::vector<const char*> stored;
+    std::vector<const char*> ascending;
+};
+
+void PrintTo(const CollationCase& c, std::ostream* out)
+{
+    *out << c.language;
+}
+
+class SortedNames : public SongList, public testing::WithParamInterface<CollationCase>
+{
+protected:
+    void TearDown() override { setAppLanguageId(kLanguageIdUnread); }
+};
+
+TEST_P(SortedNames, AsPeopleReadThem)
+{
+    const CollationCase& c = GetParam();
+    setAppLanguageId(c.languageId);
+    ASSERT_EQ(languageCode(appLanguageId()), QString::fromLatin1(c.language));
+    int key = 0;
+    for (const char* name : c.stored)
+        add(++key, name);
+    model.sort(NameColumn);
+    QStringList expected;
+    for (const char* name : c.ascending)
+        expected << QString::fromUtf8(name);
+    EXPECT_EQ(shownNames(), expected);
+    model.sort(NameColumn);
+    std::reverse(expected.begin(), expected.end());
+    EXPECT_EQ(shownNames(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, SortedNames,
+    testing::Values(
+        CollationCase{0, "en",
+                      {"Tone 10", "Tone 2", "Zoë", "Åsa", "tone 1", "Émile", "apple", "Edgar"},
+                      {"apple", "Åsa", "Edgar", "Émile", "tone 1", "Tone 2", "Tone 10", "Zoë"}},
+        CollationCase{2, "de",
+                      {"Zebra", "Äpfel", "Apfel", "Track 100", "Track 9", "Öl", "Ofen"},
+                      {"Apfel", "Äpfel", "Ofen", "Öl", "Track 9", "Track 100", "Zebra"}},
+        CollationCase{3, "fr",
+                      {"été 12", "Été 3", "zèbre", "abricot", "Élan"},
+                      {"abricot", "Élan", "Été 3", "été 12", "zèbre"}}),
+    [](const auto& info) { return std::string(info.param.language); });
 
 TEST_F(SongList, EqualValuesSwapAtEachFullSort)
 {
     add(1, "x", "same");
     add(2, "y", "same");
-    add(3, "z", "other");
-    model.sort(ArtistColumn); // descending: same, same, other
+    add(3, "z", "zzz");
+    model.sort(ArtistColumn); // ascending: same, same, zzz
     const CKvID first = shownItem(0);
     const CKvID second = shownItem(1);
-    add(4, "w", "other");
+    add(4, "w", "zzz");
     model.sort(ArtistColumn); // sorted in full again after the addition
     EXPECT_EQ(shownItem(0), second);
     EXPECT_EQ(shownItem(1), first);
-    // Texts that differ only in case are equal values.
+    // Texts that differ only in case are equal values: the newest of them
+    // comes first after the next full sort.
     add(5, "v", "Same");
     model.sort(ArtistColumn);
-    EXPECT_EQ(viewer.cell(lastSegment(shownItem(3)), NameColumn).toString(), QStringLiteral("w"));
+    EXPECT_EQ(viewer.cell(lastSegment(shownItem(0)), NameColumn).toString(), QStringLiteral("v"));
 }
 
 TEST_F(SongList, ResetEmptiesAndForgetsTheSort)
@@ -275,6 +344,7 @@ TEST_F(SongList, RemovalFindsTheShownRowWhileDescending)
     add(1, "a");
     add(2, "b");
     const CKvID c = add(3, "c");
+    model.sort(NameColumn); // ascending
     model.sort(NameColumn); // shown c b a
     ASSERT_EQ(shownItem(0), c);
     QSignalSpy removed(&model, &QAbstractItemModel::rowsAboutToBeRemoved);

@@ -388,6 +388,7 @@ TEST_F(ViewObjTest, ModelsAskTheirListViewForCellsUntilItGoes)
     TestItemView grid(false);
     grid.setRootId(root(Songs));
     grid.setModel(songs); // a second view of the same model, now its owner
+    songs->sort(0); // ascending
     songs->sort(0);
     EXPECT_EQ(songs->index(0, 0).data(ItemIdRole).value<CKvID>(), item(Songs, song)) << "descending by name";
     EXPECT_EQ(songs->index(0, 1).data(Qt::ToolTipRole).toString(), QStringLiteral("Anna Berg"));

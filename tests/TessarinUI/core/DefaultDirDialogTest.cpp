@@ -6,6 +6,7 @@
 #include "support/TestEnv.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QStandardPaths>
 
@@ -98,6 +99,18 @@ TEST_F(DefaultDirDialogTest, HintsAndVanishedFolders)
     EXPECT_EQ(dialogs.startDir(QString()), desktop) << "a vanished folder falls back to the desktop";
     EXPECT_EQ(dialogs.lastDir(), desktop);
     EXPECT_EQ(dialogs.startDir(base + "/Nowhere"), desktop);
+}
+
+// Without a desktop folder (never made, or removed) dialogs start in the
+// home folder, never in a folder that is not there.
+TEST_F(DefaultDirDialogTest, WithoutADesktopFolderDialogsStartAtHome)
+{
+    ASSERT_TRUE(QDir(desktop).removeRecursively());
+    dialogs.setDirKind(0);
+    EXPECT_EQ(dialogs.startDir(QString()), QDir::homePath());
+    dialogs.getOpenFileName(nullptr, "Import", QString(), "*.mp3");
+    EXPECT_EQ(scripted.startDirs, QStringList{QDir::homePath()});
+    EXPECT_TRUE(QFileInfo(scripted.startDirs.value(0)).isDir());
 }
 
 TEST_F(DefaultDirDialogTest, OpenDialogIsSeenFromAnotherThreadOnlyWhileOpen)

@@ -9,13 +9,17 @@
 #include "ShownProgram.h"
 
 #include "content/DetailPage.h"
+#include "content/DetailPageBars.h"
 #include "content/IconView.h"
+#include "content/ItemListHeaderView.h"
 #include "content/ItemListView.h"
 #include "content/ItemModel.h"
 #include "content/ItemRoles.h"
 #include "content/ItemToolBar.h"
 #include "content/PlayListDetailPage.h"
 #include "content/PlaylistRightPage.h"
+#include "content/PlaylistView.h"
+#include "content/SelectCategoryMenu.h"
 #include "content/SongDetailPage.h"
 #include "content/ToolBarOp.h"
 #include "core/controller/DataCategory.h"
@@ -23,18 +27,29 @@
 #include "device/CategoryTypePage.h"
 #include "device/DevCategory.h"
 #include "widgets/IconButton.h"
+#include "widgets/TipBar.h"
 #include "widgets/Edits.h"
 #include "widgets/SyncButton.h"
 
+#include "transfer/TransPages.h"
+#include "transfer/TransforWizard.h"
+#include "core/controller/UIController.h"
+
+#include "DevBridge.h"
+#include "DevBridgeTestControl.h"
+
 #include "support/DeviceFixture.h"
+#include "support/MenuAnswer.h"
 #include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
+#include "support/StepScript.h"
 
 #include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -65,17 +80,9 @@ int itemsListed(const std::filesystem::path& table)
 class CategoryDetailLook : public ::testing::TestWithParam<int>
 {
 protected:
-    // A click on the type's picture in its grid tile, where a person clicks.
     static void openFromGrid(CCategoryPage* categories, int tile, int type)
     {
-        CCategoryTypeBtn* button = categories->grid()->button(tile);
-        QEvent enter(QEvent::Enter);
-        QCoreApplication::sendEvent(button, &enter);
-        button->grab();
-        const QMap<int, QRect> areas = button->hitAreas();
-        const QPoint at = areas.contains(type) ? areas[type].center() : button->rect().center();
-        QTest::mouseClick(button, Qt::LeftButton, {}, at);
-        QCoreApplication::processEvents();
+        looktest::openFromGrid(categories, tile, type);
     }
 
     static void press(CDetailPage* page, int code)
@@ -94,7 +101,36 @@ protected:
         QTest::qWait(400); // thumbnails
         QCoreApplication::processEvents();
     }
+
+    // Every item of the page checked, as its "select all" box does.
+    static int checkAll(CDetailPage* page)
+    {
+        QVector<CKvID> ids;
+        for (int row = 0; row < page->model()->rowCount(); ++row) {
+            const CKvID id = page->model()->index(row, 0).data(ItemIdRole).value<CKvID>();
+            if (id.size() > 8)
+                ids << id;
+        }
+        page->model()->setCheckStates(ids, 2);
+        return ids.size();
+    }
+
+    static int listed(CCategoryPage* categories, int type)
+    {
+        CDetailPage* page = categories->detailPage()->pageOfType(type);
+        return page && page->model() ? page->model()->checkableCount() : -1;
+    }
 };
+
+int filesOf(const std::filesystem::path& device, int type)
+{
+    const std::filesystem::path folder = device / testsupport::DeviceFixture::typeFolder(type) / "files";
+    int files = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        files += entry.is_regular_file() && entry.path().filename().string().front() != '.';
+    return files;
+}
 
 TEST_P(CategoryDetailLook, OpenSwitchDeleteAndCreateOnTheDemoDevice)
 {
@@ -172,6 +208,43 @@ TEST_P(CategoryDetailLook, OpenSwitchDeleteAndCreateOnTheDemoDevice)
     }));
     settle();
     program.save(program.picture(), QStringLiteral("category-music-list"));
+    {
+        // Names and artists are shown whole.
+        CDetailPage* songs = playlists->rightPage()->currentSongPage();
+        CItemListView* table = songs->listView();
+        CItemModel* model = songs->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const CKvID id = model->index(row, 0).data(ItemIdRole).value<CKvID>();
+            for (int column : {0, 1}) {
+                const QString text = table->displayText(id, model->index(row, column));
+                EXPECT_LT(table->fontMetrics().horizontalAdvance(text) + 40, table->columnWidth(column))
+                    << text.toStdString();
+            }
+        }
+    }
+
+    // A click on the Name title lists the songs as people read them: by number.
+    {
+        CDetailPage* songs = playlists->rightPage()->currentSongPage();
+        CItemListHeaderView* header = songs->listView()->listHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(0) + 40, header->height() / 2));
+        QCoreApplication::processEvents();
+        CItemModel* model = songs->model();
+        QStringList names;
+        for (int row = 0; row < model->rowCount(); ++row)
+            names << songs->listView()->displayText(model->index(row, 0).data(ItemIdRole).value<CKvID>(),
+                                                    model->index(row, 0));
+        QStringList byNumber = names;
+        std::sort(byNumber.begin(), byNumber.end(), [](const QString& a, const QString& b) {
+            return a.section(QLatin1Char(' '), -1).toInt() < b.section(QLatin1Char(' '), -1).toInt();
+        });
+        ASSERT_GE(names.size(), 10);
+        ASSERT_TRUE(names.first().startsWith(QStringLiteral("Tone "))) << names.first().toStdString();
+        EXPECT_EQ(names, byNumber);
+        settle();
+        program.save(program.picture(), QStringLiteral("category-music-sorted"));
+    }
 
     // The contacts.
     press(music, TBO_HOME);
@@ -183,6 +256,303 @@ TEST_P(CategoryDetailLook, OpenSwitchDeleteAndCreateOnTheDemoDevice)
     program.save(program.picture(), QStringLiteral("category-contacts"));
     EXPECT_TRUE(detail->isEnabled());
     EXPECT_FALSE(detail->busyOverlay()->isVisible());
+}
+
+// What a category page shows: its page, the title of its category choice
+// and the items of its views (none while it shows the empty notice); the
+// music page also its playlists.
+struct ShownCategory
+{
+    int type = -1;
+    QString title;
+    QStringList items;
+    int playlists = 0;
+
+    bool operator==(const ShownCategory& other) const
+    {
+        return type == other.type && title == other.title && items == other.items && playlists == other.playlists;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const ShownCategory& shown)
+{
+    return out << "page " << shown.type << " \"" << shown.title.toStdString() << "\" " << shown.items.size()
+               << " items, " << shown.playlists << " playlists";
+}
+
+ShownCategory shownCategory(CCategoryDetailPage* detail)
+{
+    ShownCategory shown;
+    CDetailPage* page = detail->currentPage();
+    if (!page || !page->isVisible())
+        return shown;
+    shown.type = detail->shownType();
+    shown.title = page->toolBar()->categoryButton()->text();
+    if (auto* music = qobject_cast<CPlayListDetailPage*>(page))
+        shown.playlists = music->rightPage()->playlistView()->model()->rowCount();
+    CItemModel* model = page->model();
+    const bool listed = page->pageTab()->currentIndex() == CDetailPage::ViewsPage;
+    for (int row = 0; listed && model && row < model->rowCount(); ++row) {
+        const CKvID id = model->index(row, 0).data(ItemIdRole).value<CKvID>();
+        shown.items << QString::fromLatin1(
+            QByteArray(reinterpret_cast<const char*>(id.data()), static_cast<int>(id.size())).toHex());
+    }
+    return shown;
+}
+
+// Every way a person reaches a category shows the same page with the same
+// items: its tile on the grid, the category choice of another page's tool
+// bar, the choice of the page itself, and its Refresh.
+TEST_P(CategoryDetailLook, EveryWayToACategoryShowsItsItems)
+{
+    ShownProgram program(GetParam());
+    program.addDemoDevice();
+    program.open();
+    ASSERT_TRUE(program.waitForDevice());
+    CCategoryPage* categories = program.showGrid();
+    ASSERT_NE(categories, nullptr);
+    CCategoryDetailPage* detail = categories->detailPage();
+
+    struct Way
+    {
+        int type;     // the type clicked on its tile
+        int menuKey;  // its entry in the category choice
+        int pageType; // the page that shows it
+        int other;    // the entry of a category chosen first, whose page's choice then leads here
+    };
+    const Way ways[] = {
+        {DT_Photo, DT_Photo, DT_Photo, DT_Movies},
+        {DT_Album, DT_Album, DT_Album, DT_Photo},
+        {DT_Movies, DT_Movies, DT_Movies, DT_Photo},
+        {DT_TVShows, DT_TVShows, DT_TVShows, DT_Photo},
+        {DT_MusicVideo, DT_MusicVideo, DT_MusicVideo, DT_Photo},
+        {DT_Music, DT_MusicAllSong, DT_Music, DT_Album},
+        {DT_Music, DT_MusicAllSong, DT_Music, DT_Ringtone},
+        {DT_Ringtone, DT_Ringtone, DT_Ringtone, DT_MusicAllSong},
+        {DT_AudioBook, DT_AudioBook, DT_AudioBook, DT_MusicAllSong},
+        {DT_VoiceMemo, DT_VoiceMemo, DT_VoiceMemo, DT_Photo},
+        {DT_Contact, CT_Contact, DT_Contact, CT_Note},
+        {DT_Note, CT_Note, DT_Note, CT_Contact},
+        {DT_Message, CT_Message, DT_Message, DT_Photo},
+        {DT_VoiceMail, CT_VoiceMail, DT_VoiceMail, DT_Photo},
+        {DT_Book, CT_Book, DT_Book, DT_Photo},
+        {DT_App, CT_App, DT_App, DT_Photo},
+        {DT_PodCast, CT_Podcast, DT_PodCast, DT_Photo},
+    };
+    const int device = categories->getID().toInt();
+    // Whether the device holds items of a page's category (the music page
+    // lists the songs). Messages and voice mails are read from a backup, which
+    // their pages make first: what they show is only compared between the ways.
+    const auto readFromBackup = [](int pageType) { return pageType == DT_Message || pageType == DT_VoiceMail; };
+    const auto deviceHolds = [&](int pageType) {
+        int count = 0;
+        const int type = pageType == DT_Music ? DT_MusicAllSong : pageType;
+        EXPECT_EQ(DevBridge_CountChildren(CKvID(device) + CKvID(type), L"", &count), 0u) << type;
+        return count > 0;
+    };
+    // The page shows its items or its empty notice (a backup page has
+    // finished its backup) and no work runs.
+    const auto done = [&] {
+        const int shows = detail->currentPage()->pageTab()->currentIndex();
+        return idle(detail) && (shows == CDetailPage::ViewsPage || shows == CDetailPage::NoItemPage);
+    };
+    // What the page shows once its work has ended and its lists are built.
+    const auto settled = [&](const ShownCategory& expected) {
+        testsupport::waitUntil([&] { return done() && shownCategory(detail) == expected; }, 30000);
+        return shownCategory(detail);
+    };
+    const auto choose = [&](int key) {
+        SelectCategoryButton* choice = detail->currentPage()->toolBar()->categoryButton();
+        CAction* entry = choice->categoryMenu()->entry(key);
+        if (!entry)
+            return false;
+        EXPECT_TRUE(entry->isEnabled()) << key;
+        entry->trigger();
+        QCoreApplication::processEvents();
+        return true;
+    };
+    const auto tileOf = [&](int type) {
+        for (int tile : {CT_Picture, CT_Video, CT_Audio, CT_Contact, CT_Message, CT_App, CT_Podcast, CT_MoreDisplay}) {
+            CCategoryTypeBtn* button = categories->grid()->button(tile);
+            if (!button)
+                continue;
+            QEvent enter(QEvent::Enter);
+            QCoreApplication::sendEvent(button, &enter);
+            button->grab(); // lays out the hit areas
+            if (button->hitAreas().contains(type))
+                return tile;
+        }
+        return -1;
+    };
+
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.type);
+        if (categories->currentIndex() != 0)
+            press(detail->currentPage(), TBO_HOME);
+        ASSERT_EQ(categories->currentIndex(), 0);
+        // Notes and voice mails have no place of their own on the grid: its
+        // "more" tile opens the books. They are reached from another page.
+        const bool onGrid = way.type != DT_Note && way.type != DT_VoiceMail;
+        const int tile = tileOf(onGrid ? way.type : DT_Photo);
+        ASSERT_NE(tile, -1);
+        openFromGrid(categories, tile, onGrid ? way.type : DT_Photo);
+        if (!onGrid) {
+            ASSERT_TRUE(choose(way.menuKey));
+        }
+        const bool counted = !readFromBackup(way.pageType);
+        const bool holds = counted && deviceHolds(way.pageType);
+        EXPECT_TRUE(testsupport::waitUntil(
+            [&] { return done() && (!counted || shownCategory(detail).items.isEmpty() != holds); }, 60000));
+        const ShownCategory fromGrid = shownCategory(detail);
+        EXPECT_EQ(fromGrid.type, way.pageType);
+        if (counted) {
+            EXPECT_EQ(fromGrid.items.isEmpty(), !holds) << fromGrid;
+        }
+
+        ASSERT_TRUE(choose(way.other));
+        ASSERT_TRUE(choose(way.menuKey));
+        EXPECT_EQ(settled(fromGrid), fromGrid) << "from the choice of another page";
+        if (way.type == DT_Music && way.other == DT_Album)
+            program.save(program.picture(), QStringLiteral("category-music-from-choice"));
+
+        ASSERT_TRUE(choose(way.menuKey));
+        EXPECT_EQ(settled(fromGrid), fromGrid) << "from the choice of the page itself";
+
+        // A backup page offers no Refresh before its backup.
+        const CIconButton* refresh = detail->currentPage()->toolBar()->button(TBO_REFRESH);
+        if (readFromBackup(way.pageType) && !(refresh && refresh->isVisible() && refresh->isEnabled()))
+            continue;
+        press(detail->currentPage(), TBO_REFRESH);
+        EXPECT_EQ(settled(fromGrid), fromGrid) << "after Refresh";
+    }
+}
+
+// The README names the item editors of the content view; each of them has
+// a page that the category choice of the running program reaches.
+TEST(CategoryDetailReadme, NamesOnlyEditorsThatAPageReaches)
+{
+    const std::string readme = fileText(std::filesystem::path(TESSARIN_SOURCE_DIR) / "README.md");
+    const std::string opening = "item editors (";
+    const std::size_t from = readme.find(opening);
+    ASSERT_NE(from, std::string::npos);
+    const std::size_t to = readme.find(')', from);
+    ASSERT_NE(to, std::string::npos);
+    const QStringList named = QString::fromStdString(readme.substr(from + opening.size(), to - from - opening.size()))
+                                  .simplified()
+                                  .split(QStringLiteral(", "));
+    ASSERT_FALSE(named.isEmpty());
+    const QMap<QString, int> editors{{QStringLiteral("contacts"), DT_Contact},
+                                     {QStringLiteral("notes"), DT_Note},
+                                     {QStringLiteral("bookmarks"), DT_SafariBookmark},
+                                     {QStringLiteral("message threads"), DT_Message}};
+
+    ShownProgram program;
+    program.addDemoDevice();
+    program.open();
+    ASSERT_TRUE(program.waitForDevice());
+    CCategoryPage* categories = program.showGrid();
+    ASSERT_NE(categories, nullptr);
+    CCategoryDetailPage* detail = categories->detailPage();
+    emit categories->grid()->sigShowType(DT_Photo);
+    SelectCategoryMenu* choice = detail->currentPage()->toolBar()->categoryButton()->categoryMenu();
+    QSet<int> reached;
+    for (int key : choice->entryKeys()) {
+        choice->entry(key)->trigger();
+        QCoreApplication::processEvents();
+        reached.insert(detail->shownType());
+    }
+    for (const QString& name : named) {
+        ASSERT_TRUE(editors.contains(name)) << "an editor the program does not have: " << name.toStdString();
+        EXPECT_TRUE(reached.contains(editors.value(name))) << "no page reaches the " << name.toStdString();
+    }
+}
+
+// Every photo to the other device, and the tablet taken away part-way (as
+// its cable pulled): the transfer ends as a lost device, with the notice and
+// no "completed" tip, nothing counts that the tablet does not hold once it is
+// back, and the phone keeps every photo. A first copy before it shows that
+// the tablet's pages list what arrived without a Refresh.
+TEST_P(CategoryDetailLook, PhotosToTheOtherDeviceUntilItIsUnplugged)
+{
+    ShownProgram program(GetParam());
+    const ShownProgram::DemoDevices devices = program.openWithDemoDevices();
+    ASSERT_FALSE(devices.phone.empty());
+    CCategoryPage* tablet = program.showGridOf(2);
+    ASSERT_NE(tablet, nullptr);
+    const int tabletPhotos = listed(tablet, DT_Photo);
+    ASSERT_GT(tabletPhotos, 0);
+    CCategoryPage* phone = program.showGridOf(1);
+    ASSERT_NE(phone, nullptr);
+    CCategoryDetailPage* detail = phone->detailPage();
+    openFromGrid(phone, CT_Picture, DT_Photo);
+    CDetailPage* photos = detail->currentPage();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return idle(detail) && photos->model()->rowCount() > 0; }));
+    testsupport::PopupAnswerer answerer(PopupAnswer::press(QStringLiteral("OkButton")));
+    answerer.passOver([](QWidget* window) { return qobject_cast<CTransforWizard*>(window) != nullptr; });
+
+    // Two photos first: the tablet's photo page follows.
+    for (int row = 0, checked = 0; checked < 2; ++row) {
+        const CKvID id = photos->model()->index(row, 0).data(ItemIdRole).value<CKvID>();
+        if (id.size() > 8) {
+            photos->model()->setCheckState(id, 2, true);
+            ++checked;
+        }
+    }
+    const int onTablet = filesOf(devices.tablet, DT_Photo);
+    {
+        testsupport::MenuAnswer toTablet(QStringLiteral("Demo iPad"));
+        QTest::mousePress(photos->toolBar()->button(TBO_DEVICE_TO_DEVICE), Qt::LeftButton);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return toTablet.answered(); }));
+    }
+    ASSERT_TRUE(testsupport::waitUntil([&] { return idle(detail) && filesOf(devices.tablet, DT_Photo) == onTablet + 2; }));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return listed(tablet, DT_Photo) == tabletPhotos + 2; }))
+        << listed(tablet, DT_Photo);
+
+    // The tip of that copy closed; then all of them, and the tablet goes after a few.
+    ASSERT_TRUE(photos->tipBar()->isVisible() && photos->tipBar()->closeButton());
+    QTest::mouseClick(photos->tipBar()->closeButton(), Qt::LeftButton);
+    const int all = checkAll(photos);
+    ASSERT_GT(all, 10);
+    const std::filesystem::path away = program.devicesRoot().parent_path() / "unplugged iPad";
+    // Held inside the sixth photo; taken away there.
+    devbridgetest::pauseTransfersAfter(static_cast<int64_t>(std::filesystem::file_size(
+                                           devices.phone / "Photos" / "files" / "IMG_0001.JPG"))
+                                       * 5 + 1);
+    answerer.answerNext(PopupAnswer::run([&](QWidget* notice) {
+        program.save(program.picture(), QStringLiteral("category-unplugged-notice"));
+        PopupAnswer::press(QStringLiteral("OkButton")).apply(notice);
+    }));
+    // From inside the window's loop: the tablet goes while the copy waits.
+    testsupport::StepScript unplug({{[&] { return filesOf(devices.tablet, DT_Photo) >= onTablet + 2 + 4; },
+                                     [&] {
+                                         std::filesystem::rename(devices.tablet, away);
+                                         devbridgetest::resumeTransfers();
+                                     }}});
+    {
+        testsupport::MenuAnswer toTablet(QStringLiteral("Demo iPad"));
+        QTest::mousePress(photos->toolBar()->button(TBO_DEVICE_TO_DEVICE), Qt::LeftButton);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return toTablet.answered(); }));
+    }
+    ASSERT_TRUE(testsupport::waitUntil([&] { return unplug.done() && idle(detail) && answerer.count() >= 1; }, 60000));
+
+    ASSERT_GE(answerer.count(), 1);
+    EXPECT_TRUE(answerer.seen().back().text.contains(QStringLiteral("Demo iPad"))) << answerer.seen().back().text.toStdString();
+    const QList<CTransRlt*> results = photos->findChildren<CTransRlt*>();
+    ASSERT_FALSE(results.isEmpty());
+    EXPECT_EQ(results.last()->lostName(), QStringLiteral("Demo iPad"));
+    EXPECT_FALSE(photos->tipBar()->isVisible()) << "no completed tip: " << photos->tipBar()->tipText().toStdString();
+    program.save(program.picture(), QStringLiteral("category-unplugged-result"));
+
+    std::filesystem::rename(away, devices.tablet);
+    ASSERT_TRUE(testsupport::waitUntil([] { return CUIController::instance()->getDevList(-1).size() == 2; }));
+    OperationResult result;
+    DevBridge_GetResult(&result, results.last()->getID());
+    int copied = 0;
+    for (const auto& [type, count] : result.countPerType)
+        copied += count;
+    EXPECT_EQ(onTablet + 2 + copied, filesOf(devices.tablet, DT_Photo)) << "counted as copied is on the tablet";
+    EXPECT_LT(copied, all);
+    EXPECT_EQ(filesOf(devices.phone, DT_Photo), photos->model()->checkableCount()) << "the phone keeps its photos";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CategoryDetailLook, ::testing::Values(0, 2),

@@ -198,6 +198,9 @@ TEST_F(CategoryDetailPageTest, SwitchingTypesShowsThePageOfTheMappedType)
         {DT_Photo, DT_Photo},     {DT_Contact, DT_Contact}, {DT_Music, DT_Music}, {DT_Album, DT_Album},
         {CT_Audio, DT_Music},     {CT_Podcast, DT_PodCast}, {CT_Contact, DT_Contact},
         {CT_Video, -1},           {DT_Calendar, -1},
+        // The songs' type, the "Music" entry, shows the playlists; the books
+        // are the only type of their category.
+        {DT_MusicAllSong, DT_Music}, {CT_Book, DT_Book},
     };
     show(DT_Contact);
     QSignalSpy switched(detail, &CCategoryDetailPage::sigSwitchType);

@@ -9,6 +9,7 @@
 #include "download/DownLoadDelegate.h"
 #include "download/DownLoadPage.h"
 #include "download/DownLoadlistModel.h"
+#include "widgets/ElidingComboBox.h"
 #include "core/controller/UIController.h"
 #include "core/settings/ConfigFile.h"
 #include "device/DevMgrPage.h"
@@ -21,6 +22,7 @@
 #include "TessarinUI/shell/ShellHarness.h"
 #include "TessarinUI/shell/ShellTestFolder.h"
 
+#include "DataType.h"
 #include "DevBridge.h"
 #include "DevBridgeTestControl.h"
 
@@ -61,10 +63,10 @@ void PrintTo(const Language& language, std::ostream* out)
     *out << language.code;
 }
 
-// The names of the device's home videos, as the device library lists them.
-QStringList homeVideosOf(int device)
+// The names of the device's movies (the Movie page lists downloads), as the device library lists them.
+QStringList moviesOf(int device)
 {
-    const CKvID category = CKvID(device) + CKvID(6);
+    const CKvID category = CKvID(device) + CKvID(DT_Movies);
     std::list<CKvID> children;
     if (DevBridge_GetChildren(category, L"", &children, CKvID(0)) != 0)
         return {};
@@ -185,7 +187,7 @@ TEST_P(DownloadEndToEnd, ToThePcAndOntoTheDeviceAsTheProgramShowsIt)
     const CDownLoadData toPhone = download(1, url("/videos/sunset.mp4"));
     EXPECT_EQ(toPhone.deviceId, 1);
     ASSERT_TRUE(reaches(toPhone.taskId, DS_Finished)) << "state " << row(toPhone.taskId).state;
-    EXPECT_EQ(homeVideosOf(1), QStringList{QStringLiteral("sunset.mp4")});
+    EXPECT_EQ(moviesOf(1), QStringList{QStringLiteral("sunset.mp4")});
     EXPECT_TRUE(QDir(page->stagingFolder()).isEmpty());
     EXPECT_EQ(row(toPhone.taskId).size, static_cast<qint64>(sunset.size()));
     // The device's facts are read again: its free space went down by the video.
@@ -223,11 +225,22 @@ TEST_P(DownloadEndToEnd, ToThePcAndOntoTheDeviceAsTheProgramShowsIt)
 
     devbridgetest::resumeTransfers();
     ASSERT_TRUE(reaches(held.taskId, DS_Finished));
-    QStringList onPhone = homeVideosOf(1);
+    QStringList onPhone = moviesOf(1);
     onPhone.sort();
     EXPECT_EQ(onPhone, (QStringList{QStringLiteral("harbour.mp4"), QStringLiteral("sunset.mp4")}));
     page->model()->stopDownloads(false, -1);
     EXPECT_EQ(row(live.taskId).state, DS_Failed);
+
+    {
+        // A device name wider than the box shows elided, the entry keeps it whole.
+        CElidingComboBox* targets = page->targetCombo();
+        targets->setCurrentIndex(1);
+        const QString shown = targets->shownText();
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        EXPECT_TRUE(QStringLiteral("Demo iPhone").startsWith(shown.chopped(1))) << shown.toStdString();
+        EXPECT_EQ(targets->currentText(), QStringLiteral("Demo iPhone"));
+        testsupport::saveScreenshot(&shell.window(), screenshotName("-device-target"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DownloadEndToEnd,

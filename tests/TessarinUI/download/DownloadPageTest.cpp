@@ -9,6 +9,7 @@
 #include "core/settings/ConfigFile.h"
 #include "widgets/DisconnectNotice.h"
 #include "widgets/Edits.h"
+#include "widgets/ElidingComboBox.h"
 #include "widgets/SyncButton.h"
 #include "widgets/TipBar.h"
 
@@ -22,7 +23,6 @@
 #include "support/QtWait.h"
 #include "support/TestEnv.h"
 
-#include <QComboBox>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>

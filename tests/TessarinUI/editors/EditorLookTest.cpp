@@ -13,12 +13,20 @@
 #include "core/controller/ContactGroups.h"
 #include "core/controller/DataCategory.h"
 #include "core/controller/UIController.h"
+#include "core/text/DisplayText.h"
 #include "core/files/DefaultDirDialog.h"
 #include "core/settings/UiLanguage.h"
 #include "device/CategoryTypePage.h"
 #include "device/DevCategory.h"
 #include "device/DevMgrPage.h"
 #include "device/SwitchBar.h"
+#include "content/DetailPage.h"
+#include "content/ItemListView.h"
+#include "content/ItemModel.h"
+#include "content/ItemRoles.h"
+#include "content/ItemToolBar.h"
+#include "content/ToolBarOp.h"
+#include "widgets/IconButton.h"
 #include "widgets/ClickLabels.h"
 #include "widgets/Edits.h"
 #include "widgets/RadioButton.h"
@@ -157,12 +165,18 @@ protected:
 TEST_P(EditorLook, ContactEditorEditsAndCreates)
 {
     const CKvID contacts = categoryId(DT_Contact);
+    // The contact with the longest e-mail address.
     CKvID first;
-    for (const CKvID& id : categories->detailPage()->itemsOf(contacts))
-        if (typeOfId(id) == DT_Contact) {
-            first = id;
-            break;
-        }
+    std::size_t longest = 0;
+    for (const CKvID& id : categories->detailPage()->itemsOf(contacts)) {
+        if (typeOfId(id) != DT_Contact)
+            continue;
+        for (const Info& mail : CContactOperation(id).getEmailAddressList())
+            if (first.isNull() || mail.value.size() > longest) {
+                first = id;
+                longest = mail.value.size();
+            }
+    }
     ASSERT_FALSE(first.isNull());
     const QString picture = QString::fromStdString(testsupport::makeTempDir("portrait").string()) + "/face.png";
     {
@@ -176,6 +190,14 @@ TEST_P(EditorLook, ContactEditorEditsAndCreates)
         PictureAnswer answer(picture);
         editor->selectHeadPix();
         ASSERT_TRUE(testsupport::waitUntil([&] { return editor->portrait()->isEnabled(); }));
+        // Stored addresses longer than their field show from their first letter.
+        ASSERT_FALSE(editor->emailRows()->rows().empty());
+        for (InfoWidget* row : editor->emailRows()->rows()) {
+            const QLineEdit* value = row->valueEditor();
+            EXPECT_GT(value->fontMetrics().horizontalAdvance(value->text()), value->contentsRect().width())
+                << value->text().toStdString() << " fits its field: nothing to scroll";
+            EXPECT_EQ(value->cursorPosition(), 0) << value->text().toStdString();
+        }
         editor->companyEditor()->setText(QStringLiteral("Korvane Ltd"));
         editor->addPhoneNumber();
         (*std::prev(editor->phoneRows()->rows().end()))->valueEditor()->setText(QStringLiteral("+49 30 555 0199"));
@@ -317,6 +339,93 @@ TEST_P(EditorLook, NotesAndBookmarksEditAndCreate)
     const CKvID created = findItem(bookmarks, L"A_NAME", L"Tessarin");
     ASSERT_FALSE(created.isNull());
     EXPECT_EQ(readText(created, L"URL"), L"https://tessarin.example.org");
+}
+
+// A note made on the PC shows the day it was made as both its dates; a note
+// changed on the PC shows the day of the change as its Date Modified and
+// keeps its Date Created.
+TEST_P(EditorLook, NotesShowWhenTheyWereMadeAndChanged)
+{
+    const CKvID notes = categoryId(DT_Note);
+    const QVector<CKvID> listed = categories->detailPage()->itemsOf(notes);
+    ASSERT_FALSE(listed.isEmpty());
+    const CKvID edited = listed.front();
+    const int device = notes.toInt();
+    const qint64 before = QDateTime::currentSecsSinceEpoch();
+
+    auto* noteEditor = new NoteDetailDialog(edited, categories->detailPage());
+    EXPECT_EQ(run(DT_Note, noteEditor,
+                  [&] {
+                      noteEditor->editor()->appendPlainText(QStringLiteral("Changed today"));
+                      noteEditor->saveButton()->click();
+                  }),
+              1);
+    auto* noteCreator = new NoteCreateDialog(notes, categories->detailPage());
+    EXPECT_EQ(run(DT_Note, noteCreator,
+                  [&] {
+                      noteCreator->editor()->setPlainText(QStringLiteral("Made today\nwith two lines"));
+                      noteCreator->saveButton()->click();
+                  }),
+              1);
+    const qint64 after = QDateTime::currentSecsSinceEpoch();
+    const CKvID made = findItem(notes, L"SUBJECT", L"Made today");
+    ASSERT_FALSE(made.isNull());
+
+    // The notes page as a person refreshes it.
+    emit categories->grid()->sigShowType(DT_Note);
+    CCategoryDetailPage* detail = categories->detailPage();
+    CDetailPage* page = detail->currentPage();
+    ASSERT_EQ(detail->shownType(), DT_Note);
+    CIconButton* refresh = page->toolBar()->button(TBO_REFRESH);
+    ASSERT_NE(refresh, nullptr);
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    CItemModel* model = page->model();
+    ASSERT_NE(model, nullptr);
+    const auto rowOf = [&](const CKvID& id) {
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (model->index(row, 0).data(ItemIdRole).value<CKvID>() == id)
+                return row;
+        return -1;
+    };
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !detail->isBusy() && rowOf(made) >= 0 && rowOf(edited) >= 0; }));
+    const auto columnNamed = [&](const QString& name) {
+        for (int column = 0; column < model->columnCount(); ++column)
+            if (model->headerData(column, Qt::Horizontal).toString() == name)
+                return column;
+        return -1;
+    };
+    const int createdColumn = columnNamed(QObject::tr("Date Created"));
+    const int modifiedColumn = columnNamed(QObject::tr("Date Modified"));
+    ASSERT_GE(createdColumn, 0);
+    ASSERT_GE(modifiedColumn, 0);
+    const QStringList today{dateText(device, before), dateText(device, after)};
+    CItemListView* table = page->listView();
+    ASSERT_NE(table, nullptr);
+    const auto shown = [&](const CKvID& id, int column) {
+        return table->displayText(id, model->index(rowOf(id), column));
+    };
+    EXPECT_TRUE(today.contains(shown(made, createdColumn))) << shown(made, createdColumn).toStdString();
+    EXPECT_TRUE(today.contains(shown(made, modifiedColumn))) << shown(made, modifiedColumn).toStdString();
+    EXPECT_TRUE(today.contains(shown(edited, modifiedColumn))) << shown(edited, modifiedColumn).toStdString();
+    EXPECT_FALSE(today.contains(shown(edited, createdColumn))) << shown(edited, createdColumn).toStdString();
+    snapshot(QStringLiteral("notes-dated"));
+
+    // The times are the device's: they stay after the device was plugged in again.
+    replug();
+    const auto stored = [](const CKvID& id, const wchar_t* key) {
+        std::list<std::wstring> keys{key};
+        std::list<CKvVarValue> values;
+        EXPECT_EQ(DevBridge_GetAttributes(id, keys, &values), 0u);
+        const int64_t* time = values.empty() ? nullptr : values.front().int64Ptr();
+        return time ? qint64(*time) : qint64(-1);
+    };
+    for (const auto& [id, key] : {std::pair{made, L"DATE_CREATED"}, std::pair{made, L"DATE_MODIFIED"},
+                                  std::pair{edited, L"DATE_MODIFIED"}}) {
+        const qint64 time = stored(id, key);
+        EXPECT_GE(time, before) << QString::fromWCharArray(key).toStdString();
+        EXPECT_LE(time, after) << QString::fromWCharArray(key).toStdString();
+    }
+    EXPECT_LT(stored(edited, L"DATE_CREATED"), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, EditorLook, ::testing::Values(0, 2),

@@ -1,4 +1,4 @@
-// Runs TessarinUI on the X display it is given (under xvfb-run) the way a
+// Runs TessarinUI on the X display it is given (under tests/support/xvfb-exec) the way a
 // person does: waits until its window shows a ready device, clicks the device
 // button of the switch bar with the X server's test input, waits until the
 // category grid is shown whole and has come to rest, saves a picture of the

@@ -14,6 +14,7 @@
 #include "support/OtherUser.h"
 #include "support/QtWait.h"
 #include "support/TestEnv.h"
+#include "support/XvfbRun.h"
 
 #include <QDir>
 #include <QImage>
@@ -211,15 +212,13 @@ TEST(Program, SecondStartRaisesFirstAndExitsZero)
 
 TEST(Program, ScreenshotUnderXvfb)
 {
-    if (!fs::exists("/usr/bin/xvfb-run"))
-        GTEST_SKIP() << "xvfb-run is not installed";
+    if (!testsupport::xvfbAvailable())
+        GTEST_SKIP() << "Xvfb is not installed";
     ProgramRun run;
     const QString png = QDir::tempPath() + QStringLiteral("/main-window.png");
-    const int code = testsupport::runProgram(
-        "/usr/bin/env", {"QT_QPA_PLATFORM=xcb", "xvfb-run", "-a", "-s", "-screen 0 1280x800x24",
-                         testsupport::testProgram("screen_probe").string(),
-                         testsupport::suiteProgram("TessarinUI").string(), run.title().toStdString(),
-                         run.usageLog().toStdString(), png.toStdString()});
+    const int code = testsupport::runOnXvfb({testsupport::testProgram("screen_probe").string(),
+                                             testsupport::suiteProgram("TessarinUI").string(),
+                                             run.title().toStdString(), run.usageLog().toStdString(), png.toStdString()});
     ASSERT_EQ(code, 0);
     const QImage shot(png);
     ASSERT_FALSE(shot.isNull());
@@ -238,8 +237,8 @@ class ProgramGrid : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ProgramGrid, DeviceButtonShowsTheWholeGridOnXvfb)
 {
-    if (!fs::exists("/usr/bin/xvfb-run"))
-        GTEST_SKIP() << "xvfb-run is not installed";
+    if (!testsupport::xvfbAvailable())
+        GTEST_SKIP() << "Xvfb is not installed";
     prepareSanitizedChildren();
     const fs::path devices = testsupport::makeTempDir("devices");
     ASSERT_EQ(testsupport::runProgram(testsupport::suiteProgram("make-demo-device"), {(devices / "Demo iPhone").string()}),
@@ -253,11 +252,9 @@ TEST_P(ProgramGrid, DeviceButtonShowsTheWholeGridOnXvfb)
 
     const QString png = QDir::tempPath() + QStringLiteral("/device-grid.png");
     const QString output = QDir::tempPath() + QStringLiteral("/program-output.txt");
-    const int code = testsupport::runProgram(
-        "/usr/bin/env", {"QT_QPA_PLATFORM=xcb", "xvfb-run", "-a", "-s", "-screen 0 1280x800x24",
-                         testsupport::testProgram("device_page_probe").string(),
-                         testsupport::suiteProgram("TessarinUI").string(), title.toStdString(), usageLog.toStdString(),
-                         png.toStdString(), output.toStdString()});
+    const int code = testsupport::runOnXvfb({testsupport::testProgram("device_page_probe").string(),
+                                             testsupport::suiteProgram("TessarinUI").string(), title.toStdString(),
+                                             usageLog.toStdString(), png.toStdString(), output.toStdString()});
     const std::string said = testsupport::readFileBytes(output.toStdString());
     ASSERT_EQ(code, 0) << said;
     EXPECT_EQ(said.find("XCB error"), std::string::npos) << said;

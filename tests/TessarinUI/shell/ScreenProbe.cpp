@@ -1,4 +1,4 @@
-// Runs TessarinUI on the display it is given (under xvfb-run), waits until the
+// Runs TessarinUI on the display it is given (under tests/support/xvfb-exec), waits until the
 // main window is shown and a device is ready, grabs the screen into a PNG and
 // asks the program (through its activation channel) to close its window the
 // way the title bar's close button does.

@@ -147,6 +147,11 @@ CCategoryPage* ShownProgram::showGrid()
 {
     CDeviceBtn* button = devicePage().switchBar()->deviceButton();
     QTest::mouseClick(button, Qt::LeftButton);
+    return loadedGrid();
+}
+
+CCategoryPage* ShownProgram::loadedGrid()
+{
     auto* page = qobject_cast<CCategoryPage*>(devicePage().categories()->currentWidget());
     if (!page)
         return nullptr;
@@ -163,6 +168,25 @@ CCategoryPage* ShownProgram::showGrid()
         },
         30000);
     return loaded ? page : nullptr;
+}
+
+CCategoryPage* ShownProgram::showGridOf(int device)
+{
+    CDeviceBtn* button = devicePage().switchBar()->deviceButton();
+    const auto chosen = [&] {
+        auto* page = qobject_cast<CCategoryPage*>(devicePage().categories()->currentWidget());
+        return page && page->getID().toInt() == device && button->currentDevice() == device;
+    };
+    // Chosen again while the device list still settles (a device made ready later takes the button).
+    testsupport::waitUntil([&] {
+        if (!chosen()) {
+            button->setDevice(device);
+            emit button->sigDevChanged(device);
+        }
+        return chosen();
+    });
+    // On the device page already, the button would open the device menu.
+    return devicePage().switchBar()->markedPage() == CSwitchBar::DevicePage ? loadedGrid() : showGrid();
 }
 
 QImage ShownProgram::picture() const
@@ -209,6 +233,18 @@ void ShownProgram::save(const QImage& image, const QString& name) const
 QString ShownProgram::languageCode() const
 {
     return ::languageCode(CAppInfo::instance().languageId());
+}
+
+void openFromGrid(CCategoryPage* categories, int tile, int type)
+{
+    CCategoryTypeBtn* button = categories->grid()->button(tile);
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(button, &enter);
+    button->grab();
+    const QMap<int, QRect> areas = button->hitAreas();
+    const QPoint at = areas.contains(type) ? areas[type].center() : button->rect().center();
+    QTest::mouseClick(button, Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
 }
 
 bool textFits(const QAbstractButton* button)

@@ -55,6 +55,8 @@ public:
     // A click on the switch bar's device button; waits until every category
     // of the grid has loaded and the spinners have faded out.
     CCategoryPage* showGrid();
+    // The device chosen in the switch bar's device menu, then showGrid().
+    CCategoryPage* showGridOf(int device);
 
     CMainWin& window() const { return *m_window; }
     CDevMgrPage& devicePage() const;
@@ -67,10 +69,16 @@ public:
     QString languageCode() const;
 
 private:
+    // Waits until every category of the shown grid has loaded.
+    CCategoryPage* loadedGrid();
+
     ProgramFolder m_program;
     std::filesystem::path m_devices;
     std::unique_ptr<CMainWin> m_window;
 };
+
+// A click on the type's picture in its grid tile, where a person clicks.
+void openFromGrid(CCategoryPage* categories, int tile, int type);
 
 // Whether a push button's text is shown whole within its contents.
 bool textFits(const QAbstractButton* button);

@@ -459,6 +459,25 @@ TEST_F(CopyEngine, OneClickCopiesEveryPhotoAndSongOnceWithTheirAlbumsAndPlaylist
     EXPECT_FALSE(usage.join(QLatin1Char(' ')).contains(QStringLiteral("my_device")));
 }
 
+TEST_F(CopyEngine, OneClickItemsAsThePreparePageHandsThemOverBringTheirAlbumsAndPlaylists)
+{
+    fillAlbumsAndPlaylist(anna, photoKeys, songKeys);
+    start();
+    std::list<CKvID> chosen = env.itemsOf(1, DT_Photo);
+    chosen.splice(chosen.end(), env.itemsOf(1, DT_MusicAllSong));
+    ASSERT_EQ(chosen.size(), photos.size() + songs.size());
+    const quint64 status = copy(false, side(TRANS_DEVICE2DEVICE, chosen), side(TRANS_DEVICE2DEVICE, {idOf({2})}));
+
+    EXPECT_EQ(status, 0u);
+    EXPECT_EQ(env.storedFiles(2, DT_Photo), photos);
+    EXPECT_EQ(env.storedFiles(2, DT_MusicAllSong), songs);
+    using Containers = std::map<std::wstring, std::multiset<std::wstring>>;
+    EXPECT_EQ(env.containersOf(2, DT_Album),
+              (Containers{{L"Best", {L"beach.jpg"}}, {L"Holiday", {L"beach.jpg", L"harbour.jpg"}}}));
+    EXPECT_EQ(env.containersOf(2, DT_Music), (Containers{{L"Running", {L"one.mp3", L"two.mp3"}}}));
+    EXPECT_EQ(resultOf(5683).countPerType, (std::map<int, int>{{DT_MusicAllSong, 2}, {DT_Photo, 3}}));
+}
+
 TEST_F(CopyEngine, OneClickExportsEveryPhotoOnce)
 {
     fillAlbumsAndPlaylist(anna, photoKeys, songKeys);

@@ -18,8 +18,14 @@
 #include "transfer/OneClickWizard.h"
 #include "transfer/TransferArea.h"
 
+#include "content/DetailPage.h"
+#include "content/ItemModel.h"
+#include "core/controller/DataCategory.h"
 #include "core/controller/UIController.h"
+#include "device/CategoryDetailPage.h"
+#include "device/DevCategory.h"
 #include "device/DevMgrPage.h"
+#include "device/SwitchBar.h"
 #include "shell/MainWin.h"
 #include "widgets/SyncButton.h"
 #include "widgets/TransTitle.h"
@@ -27,20 +33,25 @@
 #include "DataType.h"
 #include "DevBridgeTestControl.h"
 
+#include "support/DeviceFixture.h"
 #include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
 #include "support/Screenshot.h"
+#include "support/StepScript.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -53,6 +64,7 @@ using namespace transfertest;
 
 constexpr int kPhone = 1;
 constexpr int kTablet = 2;
+constexpr int kBlank = 3;
 
 std::multiset<std::string> contents(const Files& files)
 {
@@ -60,6 +72,63 @@ std::multiset<std::string> contents(const Files& files)
     for (const auto& [name, file] : files)
         out.insert(file.bytes);
     return out;
+}
+
+// The bytes of the files of a device's category.
+std::multiset<std::string> stored(const fs::path& device, int type)
+{
+    return contents(filesIn(device / testsupport::DeviceFixture::typeFolder(type) / "files"));
+}
+
+// The records of a category of a device.
+int recordCount(int device, int type)
+{
+    return static_cast<int>(TransferEnv::itemsOf(device, type).size());
+}
+
+// The pictures of a device's contacts.
+std::multiset<std::string> contactPictures(int device)
+{
+    std::multiset<std::string> pictures;
+    for (const CKvID& contact : TransferEnv::itemsOf(device, DT_Contact)) {
+        std::list<CKvVarValue> values;
+        if (DevBridge_GetAttributes(contact, {L"IMAGE"}, &values) != 0 || values.size() != 1)
+            continue;
+        const CKvID bytes = values.front().bytes();
+        if (bytes.size() > 0)
+            pictures.insert(std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    }
+    return pictures;
+}
+
+// The failed items of an operation, for messages.
+std::string failures(const CKvID& operation)
+{
+    OperationResult result;
+    DevBridge_GetResult(&result, operation);
+    std::string text;
+    for (const auto& [type, names] : result.failedPerType)
+        for (const std::wstring& name : names)
+            text += std::to_string(type) + ": " + QString::fromStdWString(name).toStdString() + "; ";
+    return text;
+}
+
+// The export folder the transfer made under pc (the only folder there).
+fs::path exportFolderIn(const fs::path& pc)
+{
+    fs::path folder;
+    for (const fs::directory_entry& entry : fs::directory_iterator(pc))
+        if (entry.is_directory())
+            folder = entry.path();
+    return folder;
+}
+
+// The items a device's page of the type lists (the songs: the Music page, all songs first).
+int listedOnPage(CCategoryPage* categories, int type)
+{
+    const int pageType = type == DT_MusicAllSong ? DT_Music : type;
+    CDetailPage* page = categories ? categories->detailPage()->pageOfType(pageType) : nullptr;
+    return page && page->model() ? page->model()->checkableCount() : -1;
 }
 
 class OneClickFlowLook : public ::testing::TestWithParam<int>
@@ -104,14 +173,22 @@ protected:
         list->comboBox()->setCurrentIndex(list->comboBox()->findData(device, Qt::UserRole));
     }
 
-    static void tickOnly(C1ClickPreparePage* page, const QVector<int>& types)
+    static void tick(C1ClickPreparePage* page, const std::function<bool(int)>& wanted)
     {
         for (CTypeItem* item : page->typeSelect()->typeGroup()->items()) {
             for (CTypeSubItem* sub : item->panel()->subItems()) {
-                sub->setChecked(types.contains(sub->id()));
+                sub->setChecked(wanted(sub->id()));
                 emit sub->sigCheckStateChanged();
             }
         }
+    }
+    static void tickOnly(C1ClickPreparePage* page, const QVector<int>& types)
+    {
+        tick(page, [&](int type) { return types.contains(type); });
+    }
+    static void tickAll(C1ClickPreparePage* page)
+    {
+        tick(page, [](int) { return true; });
     }
 
     // Presses the transfer button with the copy held after its first bytes;
@@ -231,7 +308,188 @@ TEST_P(OneClickFlowLook, SongsFromAPcFolderToThePhone)
         if (name.rfind("From PC ", 0) == 0)
             arrived[name] = file;
     EXPECT_EQ(arrived, songs);
+    EXPECT_EQ(result->totalCount(), 2);
+    EXPECT_EQ(result->failedCount(), 1) << "the text file, which nothing takes, is named";
     complete(result);
+}
+
+// The media categories an export and a restore carry as files.
+const std::vector<int> kFileTypes = {DT_MusicAllSong, DT_Ringtone, DT_VoiceMemo, DT_Movies, DT_PodCast, DT_Photo};
+
+// The whole phone out to a PC folder, then that export back onto an empty
+// device: every item arrives once, files byte for byte, contacts with their
+// pictures, and each category's page of the new device lists the phone's
+// count; voice mail and messages go out but cannot go back, and are named.
+// An export keeps no albums and no playlists (each item once, in its
+// category's folder), so the restored device has none. (The 1-Click
+// Transfer offers no bookmarks.)
+TEST_P(OneClickFlowLook, TheWholePhoneOutToAPcFolderAndBackOntoAnEmptyDevice)
+{
+    testsupport::FixtureDevice blank(program.devicesRoot() / "Empty iPhone", kBlank, "Empty iPhone");
+    blank.write();
+    ASSERT_TRUE(testsupport::waitUntil([] { return CUIController::instance()->getDevList(-1).size() == 3; }));
+
+    const fs::path pc = testsupport::makeTempDir("pc");
+    C1ClickPreparePage* out = openDirection(TRANS_DEVICE2PC);
+    ASSERT_TRUE(out);
+    choose(out->srcSelect()->srcDevList(), kPhone);
+    out->srcSelect()->desLocal()->onSelected({qpath(pc)});
+    tickAll(out);
+    C1ClickResultPage* exported = transfer(out, QStringLiteral("oneclick-backup-progress"));
+    ASSERT_TRUE(exported);
+    shoot(QStringLiteral("oneclick-backup-result"));
+    const fs::path folder = exportFolderIn(pc);
+    ASSERT_FALSE(folder.empty());
+    for (int type : kFileTypes)
+        EXPECT_EQ(contents(filesIn(folder / testsupport::DeviceFixture::typeFolder(type))), stored(iphone, type))
+            << "exported " << type;
+    // The count is of items: a file each, and the records of each page.
+    int items = recordCount(kPhone, DT_Contact) + recordCount(kPhone, DT_Note);
+    int unrestorable = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string parent = entry.path().parent_path().filename().string();
+        if (entry.is_regular_file() && parent != "Image" && entry.path().extension() != ".html")
+            ++items;
+        unrestorable += entry.is_regular_file() && (parent == "Voicemail" || parent == "Messages");
+    }
+    EXPECT_EQ(exported->totalCount(), items) << "the count says what was written";
+    EXPECT_EQ(exported->failedCount(), 0) << failures(exported->operationId());
+    EXPECT_GT(unrestorable, 0) << "voice mail and messages are exported too";
+    complete(exported);
+
+    C1ClickPreparePage* in = openDirection(TRANS_PC2DEVICE);
+    ASSERT_TRUE(in);
+    in->srcSelect()->srcLocal()->onSelected({qpath(folder)});
+    choose(in->srcSelect()->desDevList(), kBlank);
+    tickAll(in);
+    C1ClickResultPage* restored = transfer(in, QStringLiteral("oneclick-restore-progress"));
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->failedCount(), unrestorable) << "voice mail and messages cannot go back, and are named";
+    shoot(QStringLiteral("oneclick-restore-result"));
+    complete(restored);
+
+    const fs::path blankFolder = program.devicesRoot() / "Empty iPhone";
+    for (int type : kFileTypes)
+        EXPECT_EQ(stored(blankFolder, type), stored(iphone, type)) << "restored " << type;
+    for (int type : {DT_Contact, DT_Note})
+        EXPECT_EQ(recordCount(kBlank, type), recordCount(kPhone, type)) << "restored " << type;
+    EXPECT_FALSE(contactPictures(kPhone).empty());
+    EXPECT_EQ(contactPictures(kBlank), contactPictures(kPhone));
+    EXPECT_TRUE(TransferEnv::containerList(kBlank, DT_Album).empty());
+    EXPECT_TRUE(TransferEnv::containerList(kBlank, DT_Music).empty());
+
+    CCategoryPage* phonePages = program.showGridOf(kPhone);
+    ASSERT_TRUE(phonePages);
+    std::map<int, int> phoneListed;
+    for (int type : kFileTypes)
+        phoneListed[type] = listedOnPage(phonePages, type);
+    for (int type : {DT_Contact, DT_Note})
+        phoneListed[type] = listedOnPage(phonePages, type);
+    CCategoryPage* blankPages = program.showGridOf(kBlank);
+    ASSERT_TRUE(blankPages);
+    for (const auto& [type, count] : phoneListed) {
+        EXPECT_GT(count, 0) << type;
+        EXPECT_EQ(listedOnPage(blankPages, type), count) << "listed on the page of " << type;
+    }
+}
+
+// Photos and songs to the other device: every album and playlist of the
+// phone is on the tablet with the same members, and the tablet's pages,
+// shown before the copy, list what arrived without a Refresh.
+TEST_P(OneClickFlowLook, PhotosAndSongsToTheTabletWithTheirAlbumsAndPlaylists)
+{
+    CCategoryPage* tabletPages = program.showGridOf(kTablet);
+    ASSERT_TRUE(tabletPages);
+    const int photosBefore = listedOnPage(tabletPages, DT_Photo);
+    const int songsBefore = listedOnPage(tabletPages, DT_MusicAllSong);
+    ASSERT_GE(photosBefore, 0);
+    program.devicePage().switchBar()->oneClickButton()->click();
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return program.devicePage().pageStack()->currentIndex() == CDevMgrPage::OneClick; }));
+
+    // The tablet's own albums and playlists bear the same names: the copies are those added.
+    const std::vector<TransferEnv::Container> albumsBefore = TransferEnv::containerList(kTablet, DT_Album);
+    const std::vector<TransferEnv::Container> listsBefore = TransferEnv::containerList(kTablet, DT_Music);
+    C1ClickPreparePage* page = openDirection(TRANS_DEVICE2DEVICE);
+    ASSERT_TRUE(page);
+    choose(page->srcSelect()->srcDevList(), kPhone);
+    choose(page->srcSelect()->desDevList(), kTablet);
+    tickOnly(page, {DT_Photo, DT_Album, DT_MusicAllSong});
+    C1ClickResultPage* result = transfer(page, QStringLiteral("oneclick-albums-progress"));
+    ASSERT_TRUE(result);
+    complete(result);
+
+    const auto added = [](std::vector<TransferEnv::Container> after, const std::vector<TransferEnv::Container>& before) {
+        for (const TransferEnv::Container& had : before) {
+            const auto kept = std::find(after.begin(), after.end(), had);
+            if (kept != after.end())
+                after.erase(kept);
+        }
+        std::sort(after.begin(), after.end());
+        return after;
+    };
+    for (const auto& [containers, copies] :
+         {std::pair{TransferEnv::containerList(kPhone, DT_Album), added(TransferEnv::containerList(kTablet, DT_Album), albumsBefore)},
+          std::pair{TransferEnv::containerList(kPhone, DT_Music), added(TransferEnv::containerList(kTablet, DT_Music), listsBefore)}}) {
+        ASSERT_FALSE(containers.empty());
+        std::vector<TransferEnv::Container> sources = containers;
+        std::sort(sources.begin(), sources.end());
+        EXPECT_EQ(copies, sources) << "each album and playlist once more, with the same members";
+    }
+    const int photos = static_cast<int>(stored(iphone, DT_Photo).size());
+    const int songs = static_cast<int>(stored(iphone, DT_MusicAllSong).size());
+    EXPECT_EQ(result->totalCount(), photos + songs) << "each item counted once";
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        return listedOnPage(tabletPages, DT_Photo) == photosBefore + photos
+            && listedOnPage(tabletPages, DT_MusicAllSong) == songsBefore + songs;
+    })) << listedOnPage(tabletPages, DT_Photo) << " photos, " << listedOnPage(tabletPages, DT_MusicAllSong) << " songs";
+}
+
+// The tablet taken away while the songs go over: the disconnect notice,
+// nothing counted that is not on the tablet when it comes back, the phone
+// untouched.
+TEST_P(OneClickFlowLook, TheTabletUnpluggedDuringACopy)
+{
+    const Files songs = filesIn(iphone / "Music" / "files");
+    const std::multiset<std::string> before = stored(ipad, DT_MusicAllSong);
+    C1ClickPreparePage* page = openDirection(TRANS_DEVICE2DEVICE);
+    ASSERT_TRUE(page);
+    choose(page->srcSelect()->srcDevList(), kPhone);
+    choose(page->srcSelect()->desDevList(), kTablet);
+    tickOnly(page, {DT_MusicAllSong});
+    C1ClickPageWizard* wizard = tiles().wizard();
+    const fs::path away = program.devicesRoot().parent_path() / "unplugged iPad";
+    devbridgetest::pauseTransfersAfter(static_cast<int64_t>(songs.begin()->second.bytes.size()) * 2 + 1);
+    popups->answerNext(testsupport::PopupAnswer::run([this](QWidget* notice) {
+        shoot(QStringLiteral("oneclick-unplugged-notice"));
+        testsupport::PopupAnswer::press(QStringLiteral("OkButton")).apply(notice);
+    }));
+    // From inside the copy's loop: the tablet goes after two songs.
+    testsupport::StepScript unplug({{[&] { return stored(ipad, DT_MusicAllSong).size() >= before.size() + 2; },
+                                     [&] {
+                                         fs::rename(ipad, away);
+                                         devbridgetest::resumeTransfers();
+                                     }}});
+    // The notice shows over the active window (on a bare X server no window is active by itself).
+    program.window().activateWindow();
+    QTest::qWaitForWindowActive(&program.window());
+    QTest::mouseClick(page->transferArea()->button(), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return unplug.done(); }, 30000));
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return qobject_cast<C1ClickResultPage*>(wizard->pages()->currentWidget()) != nullptr; }, 30000));
+    auto* result = qobject_cast<C1ClickResultPage*>(wizard->pages()->currentWidget());
+    ASSERT_GE(popups->count(), 1);
+    EXPECT_TRUE(popups->seen()[0].text.contains(QStringLiteral("Demo iPad"))) << popups->seen()[0].text.toStdString();
+    shoot(QStringLiteral("oneclick-unplugged-result"));
+
+    fs::rename(away, ipad);
+    ASSERT_TRUE(testsupport::waitUntil([] { return CUIController::instance()->getDevList(-1).size() == 2; }));
+    const std::multiset<std::string> after = stored(ipad, DT_MusicAllSong);
+    EXPECT_EQ(result->totalCount(), static_cast<int>(after.size() - before.size()))
+        << "counted as copied is what the tablet holds";
+    EXPECT_GT(result->failedCount(), 0);
+    EXPECT_EQ(result->failedCount() + result->totalCount(), static_cast<int>(songs.size()));
+    EXPECT_EQ(filesIn(iphone / "Music" / "files"), songs) << "the phone is untouched";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, OneClickFlowLook, ::testing::Values(0, 2),

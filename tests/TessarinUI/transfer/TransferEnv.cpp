@@ -108,7 +108,7 @@ void TransferEnv::start()
     devbridgetest::clearCalls();
 }
 
-std::list<CKvID> TransferEnv::itemsOf(int device, int type) const
+std::list<CKvID> TransferEnv::itemsOf(int device, int type)
 {
     const CKvID category = idOf({device, type});
     std::list<CKvID> children;
@@ -150,21 +150,29 @@ Files TransferEnv::storedFiles(int device, int type) const
     return {};
 }
 
-std::map<std::wstring, std::multiset<std::wstring>> TransferEnv::containersOf(int device, int type) const
+std::vector<TransferEnv::Container> TransferEnv::containerList(int device, int type)
 {
     const auto nameOf = [](const CKvID& id) {
         std::list<CKvVarValue> values;
         DevBridge_GetAttributes(id, {L"A_NAME"}, &values);
         return values.size() == 1 && values.front().wstr() ? std::wstring(values.front().wstr()) : std::wstring();
     };
-    std::map<std::wstring, std::multiset<std::wstring>> containers;
+    std::vector<Container> containers;
     for (const CKvID& container : itemsOf(device, type)) {
-        std::multiset<std::wstring>& members = containers[nameOf(container)];
+        Container& listed = containers.emplace_back(nameOf(container), std::multiset<std::wstring>());
         std::list<CKvID> entries;
         DevBridge_GetChildren(container, std::wstring(), &entries, CKvID(0));
         for (const CKvID& entry : entries)
-            members.insert(nameOf(container + entry));
+            listed.second.insert(nameOf(container + entry));
     }
+    return containers;
+}
+
+std::map<std::wstring, std::multiset<std::wstring>> TransferEnv::containersOf(int device, int type)
+{
+    std::map<std::wstring, std::multiset<std::wstring>> containers;
+    for (auto& [name, members] : containerList(device, type))
+        containers[name].insert(members.begin(), members.end());
     return containers;
 }
 

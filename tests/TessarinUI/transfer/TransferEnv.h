@@ -107,11 +107,14 @@ public:
     // Writes the devices, starts the controller and lets the library see them.
     void start();
     // The items of a category of a device, as full ids in the library's order.
-    std::list<CKvID> itemsOf(int device, int type) const;
+    static std::list<CKvID> itemsOf(int device, int type);
     // The media files stored in a device's category.
     Files storedFiles(int device, int type) const;
     // The containers (albums, playlists) of a device's category by name, each with its members' names.
-    std::map<std::wstring, std::multiset<std::wstring>> containersOf(int device, int type) const;
+    static std::map<std::wstring, std::multiset<std::wstring>> containersOf(int device, int type);
+    // The same, one entry per container (two of one name stay apart).
+    using Container = std::pair<std::wstring, std::multiset<std::wstring>>;
+    static std::vector<Container> containerList(int device, int type);
     // The files in the category folder of an export under folder.
     Files exportedFiles(const fs::path& folder, int type) const;
     // Files of unfinished writes (".part-*", ".tessarin-part-*") anywhere under root.

@@ -260,7 +260,8 @@ TEST_P(TransferLook, SongsToTheSecondDeviceUntilItIsUnplugged)
     ASSERT_TRUE(testsupport::waitUntil([&] { return lost.result->isVisible(); }));
     QApplication::processEvents();
     expectCentred(lost.result, lost.result->disconnectedLabel());
-    expectCentred(lost.result, lost.result->partialLabel());
+    // The song that reached the tablet before it went was never listed there: nothing counts as transferred.
+    EXPECT_EQ(lost.result->partialLabel(), nullptr);
     program.save(program.picture(), QStringLiteral("transfer-device-result"));
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 
 using namespace devbridgetests;
@@ -75,6 +76,57 @@ TEST_F(DevBridgeChanges, ANoteCreatedOnTheCategoryIsSavedByCommittingTheCategory
     replug();
     ASSERT_EQ(children(id({1, 26})).size(), 1u);
     EXPECT_EQ(text(id({1, 26}) + newId, L"CONTENT"), L"Milk\tBread\\");
+}
+
+// A note made or changed now carries now, kept over unplugging; what the
+// caller gives itself is kept.
+TEST_F(DevBridgeChanges, NotesCarryTheTimeTheyWereMadeAndChanged)
+{
+    const int32_t old = phone->addRecord(26, {{"SUBJECT", "text", "Old"}, {"CONTENT", "text", "Old"},
+                                              {"DATE_CREATED", "int64", "1400000000"},
+                                              {"DATE_MODIFIED", "int64", "1400000100"}});
+    const std::filesystem::path pc = testsupport::makeTempDir("pc") / "Packing.txt";
+    testsupport::writeFileBytes(pc, "Packing\nboots");
+    phone->writeTables();
+    replug();
+    const int64_t before = std::time(nullptr);
+    CKvID made;
+    ASSERT_EQ(DevBridge_CreateChild(id({1, 26}), L"", &made, {L"SUBJECT", L"CONTENT"},
+                                    {CKvVarValue(L"Made"), CKvVarValue(L"Made now")}),
+              0u);
+    CKvID given;
+    ASSERT_EQ(DevBridge_CreateChild(id({1, 26}), L"", &given, {L"SUBJECT", L"DATE_CREATED", L"DATE_MODIFIED"},
+                                    {CKvVarValue(L"Given"), CKvVarValue::fromInt64(1500000000),
+                                     CKvVarValue::fromInt64(1500000100)}),
+              0u);
+    ASSERT_EQ(DevBridge_SetAttributes(id({1, 26, old}), {L"CONTENT"}, {CKvVarValue(L"Changed")}), 0u);
+    ASSERT_EQ(DevBridge_Commit(id({1, 26})), 0u);
+    ASSERT_EQ(DevBridge_ImportFiles({pc.wstring()}, id({1, 26}), CKvID(9)), 0u);
+    replug();
+    const int64_t after = std::time(nullptr);
+
+    CKvID imported;
+    for (int32_t key : children(id({1, 26})))
+        if (text(id({1, 26, key}), L"SUBJECT") == L"Packing")
+            imported = id({1, 26, key});
+    ASSERT_FALSE(imported.isNull());
+    struct Case
+    {
+        const char* what;
+        CKvID note;
+        const wchar_t* key;
+    } const now[] = {{"made", id({1, 26}) + made, L"DATE_CREATED"},
+                     {"made", id({1, 26}) + made, L"DATE_MODIFIED"},
+                     {"changed", id({1, 26, old}), L"DATE_MODIFIED"},
+                     {"imported", imported, L"DATE_CREATED"},
+                     {"imported", imported, L"DATE_MODIFIED"}};
+    for (const Case& c : now) {
+        EXPECT_GE(number(c.note, c.key), before) << c.what;
+        EXPECT_LE(number(c.note, c.key), after) << c.what;
+    }
+    EXPECT_EQ(number(id({1, 26, old}), L"DATE_CREATED"), 1400000000);
+    EXPECT_EQ(number(id({1, 26}) + given, L"DATE_CREATED"), 1500000000);
+    EXPECT_EQ(number(id({1, 26}) + given, L"DATE_MODIFIED"), 1500000100);
 }
 
 TEST_F(DevBridgeChanges, AContactEditIsPendingUntilItsCommit)

@@ -120,10 +120,10 @@ TEST_F(DevBridgeDownloads, ADownloadForADeviceIsImportedOntoIt)
     fs::create_directories(staging);
     ASSERT_EQ(DevBridge_AddDownloadTask(L"https://example.org/t", staging.wstring().c_str(), CKvID(1), CKvID(42)), 0u);
     ASSERT_EQ(DevBridge_RunDownloadTask(CKvID(42)), 0u);
-    const auto videos = children(id({1, 6}));
-    ASSERT_EQ(videos.size(), 1u);
-    EXPECT_EQ(text(id({1, 6, videos[0]}), L"A_NAME"), L"Trailer.mp4");
-    EXPECT_EQ(number(id({1, 6, videos[0]}), L"A_SZIE"), 3000);
+    const auto videos = children(id({1, 5}));
+    ASSERT_EQ(videos.size(), 1u) << "listed on the Movie page";
+    EXPECT_EQ(text(id({1, 5, videos[0]}), L"A_NAME"), L"Trailer.mp4");
+    EXPECT_EQ(number(id({1, 5, videos[0]}), L"A_SZIE"), 3000);
     EXPECT_TRUE(fs::is_empty(staging)) << "the downloaded file goes once it is on the device";
     EXPECT_EQ(task(42).state, 3);
     EXPECT_EQ(task(42).deviceId, 1);

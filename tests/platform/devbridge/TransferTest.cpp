@@ -15,6 +15,8 @@
 #include <cwchar>
 #include <filesystem>
 #include <future>
+#include <map>
+#include <set>
 #include <thread>
 
 using namespace devbridgetests;
@@ -110,7 +112,7 @@ TEST_F(DevBridgeTransfers, ImportSortsFilesIntoCategoriesAndReportsFailures)
     EXPECT_NE(status, 0u) << "failed items make the status non-zero";
     OperationResult result;
     ASSERT_EQ(DevBridge_GetResult(&result, CKvID(5683)), 0u);
-    EXPECT_EQ(result.countPerType, (std::map<int, int>{{0, 1}, {12, 1}}));
+    EXPECT_EQ(result.countPerType, (std::map<int, int>{{0, 1}, {17, 1}}));
     EXPECT_EQ(failedNames(result), (std::list<std::wstring>{L"notes.xyz", L"missing.mp3"}));
     const TaskProgressRecord record = progress(5683);
     EXPECT_EQ(record.finished, 1);
@@ -119,16 +121,39 @@ TEST_F(DevBridgeTransfers, ImportSortsFilesIntoCategoriesAndReportsFailures)
     EXPECT_EQ(record.done, 5000);
     EXPECT_EQ(record.total, 5000);
 
-    const auto library = children(id({1, 12}));
+    const auto library = children(id({1, 17}));
     ASSERT_EQ(library.size(), 1u);
-    EXPECT_EQ(text(id({1, 12, library[0]}), L"A_NAME"), L"holiday.jpg");
-    EXPECT_EQ(number(id({1, 12, library[0]}), L"A_SZIE"), 3000);
+    EXPECT_EQ(text(id({1, 17, library[0]}), L"A_NAME"), L"holiday.jpg");
+    EXPECT_EQ(number(id({1, 17, library[0]}), L"A_SZIE"), 3000);
     EXPECT_EQ(children(id({1, 0})).size(), 2u);
     EXPECT_TRUE(partialFiles(phone->folder()).empty());
     // The composite id of a result page finds the same operation.
     OperationResult again;
-    ASSERT_EQ(DevBridge_GetResult(&again, id({1, 12, 5683})), 0u);
+    ASSERT_EQ(DevBridge_GetResult(&again, id({1, 17, 5683})), 0u);
     EXPECT_EQ(again.countPerType, result.countPerType);
+}
+
+// Whatever lands on a whole device goes to a category the program has a page
+// for; a picture imported into an album is one of the photos as well.
+TEST_F(DevBridgeTransfers, ImportedPicturesAndVideosAreFiledWhereThePagesListThem)
+{
+    const int32_t album = phone->addContainer(11, "Trips");
+    startLibrary(sink, fixture);
+    ASSERT_EQ(DevBridge_ImportFiles({pcFile("beach.png", 300), pcFile("clip.mp4", 200), pcFile("film.mov", 100)},
+                                    CKvID(1), CKvID(20)),
+              0u);
+    ASSERT_EQ(DevBridge_ImportFiles({pcFile("summit.jpg", 400)}, id({1, 11, album}), CKvID(21)), 0u);
+
+    std::vector<std::wstring> photos;
+    for (int32_t key : children(id({1, 17})))
+        photos.push_back(text(id({1, 17, key}), L"A_NAME"));
+    EXPECT_EQ(photos, (std::vector<std::wstring>{L"beach.png", L"summit.jpg"}));
+    EXPECT_EQ(children(id({1, 5})).size(), 2u) << "videos are movies";
+    for (int hidden : {6, 12})
+        EXPECT_TRUE(children(id({1, hidden})).empty()) << hidden;
+    const auto entries = children(id({1, 11, album}));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(text(id({1, 11, album, entries[0]}), L"A_NAME"), L"summit.jpg") << "the album's entry is the photo";
 }
 
 TEST_F(DevBridgeTransfers, ImportIntoAPlaylistAddsTheSongAndTheEntry)
@@ -166,8 +191,8 @@ TEST_F(DevBridgeTransfers, ExportWritesItemsAndRecordsIntoTheDatedExportFolder)
         written.push_back(fs::relative(entry, folder));
     EXPECT_EQ(written, (std::vector<fs::path>{"Camera Roll/IMG_0001.jpg", "Camera Roll/IMG_0002.jpg",
                                               "Contacts/Image/logo.dat", "Contacts/Image/photo.dat",
-                                              "Contacts/contact.html", "Contacts/image/logo.dat", "Music/Song.mp3",
-                                              "Notes/Image/logo.dat", "Notes/image/logo.dat", "Notes/notes.html"}));
+                                              "Contacts/contact.html", "Music/Song.mp3",
+                                              "Notes/Image/logo.dat", "Notes/notes.html"}));
     EXPECT_EQ(testsupport::readFileBytes(folder / "Camera Roll" / "IMG_0002.jpg"), std::string(6000, 'q'));
     EXPECT_EQ(testsupport::readFileBytes(folder / "Music" / "Song.mp3"), std::string(4000, 's'));
     EXPECT_NE(testsupport::readFileBytes(folder / "Contacts" / "contact.html")
@@ -184,6 +209,57 @@ TEST_F(DevBridgeTransfers, ExportWritesItemsAndRecordsIntoTheDatedExportFolder)
     ASSERT_EQ(DevBridge_ExportItems({id({1, 13, photo})}, target.wstring().c_str(), CKvID(9779)), 0u);
     EXPECT_TRUE(fs::exists(fs::path(folder.string() + "(1)") / "Camera Roll" / "IMG_0001.jpg"))
         << "a second export gets the next numbered folder";
+}
+
+// Exported files carry the extension of what they hold, and the export put
+// onto a whole device brings every item back into its own category.
+TEST_F(DevBridgeTransfers, AnExportRestoresEveryItemIntoItsCategory)
+{
+    const std::vector<std::pair<int, std::string>> named = {
+        {0, "Tone 1"}, {1, "Chime"}, {4, "Memo 1"}, {5, "Short Film"}, {24, "Episode 1"}, {17, "IMG_0001.JPG"}};
+    const std::map<int, std::string> stored = {{0, "track1.mp3"}, {1, "Chime.m4r"}, {4, "Memo 1.m4a"},
+                                               {5, "Short Film.mp4"}, {24, "Episode 1.mp3"}, {17, "IMG_0001.JPG"}};
+    std::list<CKvID> everything;
+    for (const auto& [type, name] : named) {
+        phone->addMedia(type, stored.at(type), std::string(100 + type, static_cast<char>('a' + type)),
+                        {{"A_NAME", "text", name}});
+        everything.push_back(id({1, type}));
+    }
+    phone->addMedia(27, "voicemail1.m4a", std::string(50, 'v'), {{"A_NAME", "text", "Voicemail"}});
+    startLibrary(sink, fixture);
+    const fs::path target = testsupport::makeTempDir("export");
+    ASSERT_EQ(DevBridge_ExportItems(everything, target.wstring().c_str(), CKvID(22)), 0u);
+
+    std::list<std::wstring> exported;
+    std::set<std::string> names;
+    for (const fs::path& file : filesIn(target)) {
+        exported.push_back(file.wstring());
+        names.insert(file.parent_path().filename().string() + "/" + file.filename().string());
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"Music/Song.mp3", "Music/Tone 1.mp3", "Ringtones/Chime.m4r",
+                                            "Voice Memos/Memo 1.m4a", "Movies/Short Film.mp4",
+                                            "Podcasts/Episode 1.mp3", "Photos/IMG_0001.JPG"}));
+    // A voice mail of an export cannot go back: it is named, not filed as a song.
+    testsupport::writeFileBytes(target / "Voicemail" / "Voicemail.m4a", std::string(50, 'v'));
+    exported.push_back((target / "Voicemail" / "Voicemail.m4a").wstring());
+
+    EXPECT_NE(DevBridge_ImportFiles(exported, CKvID(2), CKvID(23)), 0u);
+    OperationResult result;
+    ASSERT_EQ(DevBridge_GetResult(&result, CKvID(23)), 0u);
+    EXPECT_EQ(failedNames(result), (std::list<std::wstring>{L"Voicemail.m4a"}));
+    for (const auto& [type, name] : named) {
+        SCOPED_TRACE(type);
+        const auto contents = [](const fs::path& folder) {
+            std::multiset<std::string> bytes;
+            for (const fs::path& file : filesIn(folder))
+                bytes.insert(testsupport::readFileBytes(file));
+            return bytes;
+        };
+        const fs::path files = pad->categoryFolder(type) / "files";
+        EXPECT_EQ(contents(files), contents(phone->categoryFolder(type) / "files"));
+        EXPECT_EQ(children(id({2, type})).size(), filesIn(files).size());
+    }
+    EXPECT_TRUE(filesIn(pad->categoryFolder(27)).empty());
 }
 
 TEST_F(DevBridgeTransfers, ExportRefusesBadFoldersAndReportsUnreadableItems)
@@ -397,7 +473,7 @@ TEST_F(DevBridgeTransfers, ExportedRecordNamesStayInsideTheExportFolder)
     for (const fs::path& file : filesIn(target))
         written.push_back(fs::relative(file, exported));
     EXPECT_EQ(written, (std::vector<fs::path>{"Contacts/Image/logo.dat", "Contacts/Image/photo.dat",
-                                              "Contacts/contact.html", "Contacts/image/logo.dat"}));
+                                              "Contacts/contact.html"}));
     EXPECT_NE(testsupport::readFileBytes(exported / "Contacts" / "contact.html").find("../../.. /etc/passwd"),
               std::string::npos);
     EXPECT_EQ(text(id({1, 29, hostile}), L"A_NAME"), L"../../.. /etc/passwd") << "names are kept as they are";
@@ -420,6 +496,40 @@ TEST_F(DevBridgeTransfers, UnpluggingTheFolderDuringAnImportRaisesOfflineAndFail
     ASSERT_EQ(DevBridge_GetResult(&result, CKvID(14)), 0u);
     EXPECT_EQ(failedNames(result), (std::list<std::wstring>{L"b.mp3", L"c.mp3"}));
     EXPECT_TRUE(partialFiles(phone->folder()).empty());
+}
+
+// The destination's folder taken away while a copy writes to it (as a cable
+// pulled): the device goes offline before the copy answers, and nothing
+// counts as copied that the device does not hold when it comes back.
+TEST_F(DevBridgeTransfers, ADestinationThatVanishesDuringACopyIsALostDevice)
+{
+    startLibrary(sink, fixture);
+    devbridgetest::pauseTransfersAfter(5000);
+    auto copy = std::async(std::launch::async, [&] { return DevBridge_CopyItems({id({1, 13})}, CKvID(2), CKvID(24)); });
+    waitForBytes(24, 5000);
+    const fs::path away = pad->folder().parent_path().parent_path() / "pad unplugged";
+    fs::rename(pad->folder(), away);
+    devbridgetest::resumeTransfers();
+    const DevBridgeStatus status = copy.get();
+
+    EXPECT_EQ(statusCode(status), devbridge::CodeDeviceGone);
+    const std::vector<Event> events = sink.events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().device, 2);
+    EXPECT_EQ(events.back().event, DevOffLine) << "reported before the copy answered";
+    OperationResult result;
+    ASSERT_EQ(DevBridge_GetResult(&result, CKvID(24)), 0u);
+    EXPECT_TRUE(result.countPerType.empty()) << "the first photo never reached the table";
+    std::list<std::wstring> failed = failedNames(result);
+    failed.sort();
+    EXPECT_EQ(failed, (std::list<std::wstring>{L"IMG_0001.jpg", L"IMG_0002.jpg"}));
+
+    // Plugged in again, the device holds nothing of the copy and the source is untouched.
+    fs::rename(away, pad->folder());
+    devbridgetest::stepEvents();
+    EXPECT_TRUE(children(id({2, 13})).empty());
+    EXPECT_TRUE(filesIn(pad->categoryFolder(13) / "files").empty());
+    EXPECT_EQ(children(id({1, 13})).size(), 2u);
 }
 
 TEST_F(DevBridgeTransfers, VideosTheDeviceCannotPlayAreConvertedOnImport)

@@ -1,0 +1,279 @@
+// The pages and questions of the category transfer windows as a person meets
+// them in the program (main's start-up, style sheet, images, catalogues, the
+// demo devices), in English, Japanese and German: each is a window of its own
+// over the main window, at least the size its content asks for, with every
+// text and button whole and inside it. A table of the ways to each page; a
+// picture of each ("transfer-page-<case>-<language>-<platform>.png").
+// Offscreen, and on Xvfb with the xcb platform.
+
+#include "ShownProgram.h"
+#include "ScriptedFileDialogs.h"
+
+#include "content/DetailPage.h"
+#include "content/ItemModel.h"
+#include "content/ItemRoles.h"
+#include "content/ItemToolBar.h"
+#include "content/ToolBarOp.h"
+#include "core/controller/DataCategory.h"
+#include "core/controller/UIController.h"
+#include "device/CategoryDetailPage.h"
+#include "device/CategoryTypeBtn.h"
+#include "device/CategoryTypePage.h"
+#include "device/DevCategory.h"
+#include "shell/MainWin.h"
+#include "transfer/TransPages.h"
+#include "transfer/TransforWizard.h"
+#include "widgets/IconButton.h"
+#include "widgets/Progress.h"
+#include "widgets/SyncButton.h"
+
+#include "DevBridgeTestControl.h"
+
+#include "support/MediaFiles.h"
+#include "support/MenuAnswer.h"
+#include "support/PopupAnswerer.h"
+#include "support/QtWait.h"
+#include "support/StepScript.h"
+#include "support/TestEnv.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+using looktest::ShownProgram;
+using testsupport::PopupAnswer;
+
+namespace {
+
+QString qpath(const fs::path& path)
+{
+    return QString::fromStdString(path.string());
+}
+
+// A window a person can read: its own window over the main window, as large
+// as its content asks, every shown text and button whole and inside it.
+void expectReadable(QWidget* window, const QWidget* main, const std::string& what)
+{
+    SCOPED_TRACE(what);
+    ASSERT_TRUE(window->isWindow()) << "drawn inside the page";
+    const QSize wanted = window->layout() ? window->layout()->totalMinimumSize() : window->minimumSizeHint();
+    EXPECT_GE(window->width(), std::max(wanted.width(), 300));
+    EXPECT_GE(window->height(), std::max(wanted.height(), 100));
+    EXPECT_TRUE(main->frameGeometry().contains(window->geometry().center())) << "over the main window";
+    const QRect inside = window->rect();
+    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (!button->isVisibleTo(window) || button->text().isEmpty())
+            continue;
+        EXPECT_TRUE(looktest::textFits(button)) << button->text().toStdString();
+        EXPECT_TRUE(inside.contains(QRect(button->mapTo(window, QPoint(0, 0)), button->size())))
+            << button->text().toStdString();
+    }
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        // The popups' title bar ("Tessarin") has a fixed height of its own.
+        if (!label->isVisibleTo(window) || label->text().isEmpty() || label->objectName() == "PopupWindowTitle")
+            continue;
+        const QRect place(label->mapTo(window, QPoint(0, 0)), label->size());
+        EXPECT_TRUE(inside.contains(place)) << label->text().toStdString();
+        const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+        EXPECT_GE(label->height(), needed) << "cut: " << label->text().toStdString();
+        if (!label->wordWrap())
+            EXPECT_GE(label->width(), label->minimumSizeHint().width()) << "cut: " << label->text().toStdString();
+    }
+}
+
+class TransferWindowPages : public ::testing::TestWithParam<int>
+{
+protected:
+    void SetUp() override
+    {
+        const ShownProgram::DemoDevices devices = program.openWithDemoDevices();
+        ASSERT_FALSE(devices.phone.empty());
+        phone = devices.phone;
+        categories = program.showGridOf(1);
+        ASSERT_NE(categories, nullptr);
+        detail = categories->detailPage();
+        pc = testsupport::makeTempDir("pc");
+    }
+
+    void TearDown() override { devbridgetest::resetControls(); }
+
+    // The category's page, opened from the grid as a person does.
+    CDetailPage* open(int tile, int type)
+    {
+        if (categories->currentIndex() == 1)
+            press(detail->currentPage(), TBO_HOME);
+        looktest::openFromGrid(categories, tile, type);
+        EXPECT_EQ(detail->shownType(), type);
+        CDetailPage* page = detail->currentPage();
+        EXPECT_TRUE(testsupport::waitUntil([&] { return !detail->isBusy() && page->model()->rowCount() > 0; }));
+        return page;
+    }
+
+    void checkFirst(CDetailPage* page, int count)
+    {
+        for (int row = 0, checked = 0; checked < count && row < page->model()->rowCount(); ++row) {
+            const CKvID id = page->model()->index(row, 0).data(ItemIdRole).value<CKvID>();
+            if (id.size() > 8) {
+                page->model()->setCheckState(id, 2, true);
+                ++checked;
+            }
+        }
+    }
+
+    void press(CDetailPage* page, int code)
+    {
+        CIconButton* button = page->toolBar()->button(code);
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    CTransforWizard* window() const { return detail->findChild<CTransforWizard*>(); }
+
+    // Looks at a window while it is shown and saves its picture.
+    void look(QWidget* shown, const QString& name)
+    {
+        QApplication::processEvents();
+        QTest::qWait(50);
+        expectReadable(shown, &program.window(), name.toStdString());
+        program.save(program.picture(), QStringLiteral("transfer-page-") + name);
+    }
+
+    // A step of a script: once the window shows the page, look at it, then answer it.
+    testsupport::StepScript::Step atPage(int kind, const QString& name, std::function<void(CTransforWizard&)> answer)
+    {
+        // The progress page once the copy runs (the step then runs inside its loop).
+        return {[this, kind] {
+                    CTransforWizard* shown = window();
+                    return shown && shown->isVisible() && shown->pageKind() == kind
+                        && (kind != CTransforWizard::ProgressPage
+                            || (shown->isCopying()
+                                && !shown->progressWidget()->bar()->descriptionLabel()->text().isEmpty()));
+                },
+                [this, name, answer] {
+                    look(window(), name);
+                    answer(*window());
+                }};
+    }
+
+    // A click that opens a waiting loop, from a loop of its own.
+    static void clickLater(QAbstractButton* button)
+    {
+        QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
+    }
+
+    ShownProgram program{GetParam()};
+    fs::path phone, pc;
+    CCategoryPage* categories = nullptr;
+    CCategoryDetailPage* detail = nullptr;
+    ScriptedFileDialogs dialogs;
+};
+
+TEST_P(TransferWindowPages, EveryPageAndQuestionIsReadable)
+{
+    testsupport::PopupAnswerer popups(PopupAnswer::press(QStringLiteral("OkButton")));
+    popups.passOver([](QWidget* w) { return qobject_cast<CTransforWizard*>(w) != nullptr; });
+    const auto lookAtPopup = [&](const QString& name, const QString& button) {
+        popups.answerNext(PopupAnswer::run([=](QWidget* popup) {
+            look(popup, name);
+            PopupAnswer::press(button).apply(popup);
+        }));
+    };
+    ASSERT_TRUE(testsupport::makeVideo(pc / "Old clip.avi", 160, 120, 1.0));
+    ASSERT_TRUE(testsupport::makeVideo(pc / "New clip.mp4", 160, 120, 1.0));
+    testsupport::writeFileBytes(pc / "readme.txt", "text");
+    testsupport::writeFileBytes(pc / "contact.html", "<html><body>not an export</body></html>");
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> run;
+    };
+    std::unique_ptr<testsupport::StepScript> script;
+    const auto run = [&](std::vector<testsupport::StepScript::Step> steps) {
+        script = std::make_unique<testsupport::StepScript>(std::move(steps));
+    };
+    const std::vector<Case> cases = {
+        {"nothing-selected", [&] {
+             CDetailPage* photos = open(CT_Picture, DT_Photo);
+             lookAtPopup(QStringLiteral("nothing-selected"), QStringLiteral("OkButton"));
+             press(photos, TBO_DEVICE_TO_PC);
+         }},
+        {"export-progress", [&] {
+             CDetailPage* photos = open(CT_Picture, DT_Photo);
+             checkFirst(photos, 3);
+             dialogs.answers = QStringList{qpath(pc)};
+             devbridgetest::pauseTransfersAfter(1);
+             run({atPage(CTransforWizard::ProgressPage, QStringLiteral("export-progress"),
+                         [](CTransforWizard&) { devbridgetest::resumeTransfers(); })});
+             press(photos, TBO_DEVICE_TO_PC);
+         }},
+        {"copy-progress", [&] {
+             CDetailPage* songs = open(CT_Audio, DT_Music);
+             checkFirst(songs, 2);
+             devbridgetest::pauseTransfersAfter(1);
+             run({atPage(CTransforWizard::ProgressPage, QStringLiteral("copy-progress"),
+                         [](CTransforWizard&) { devbridgetest::resumeTransfers(); })});
+             testsupport::MenuAnswer toTablet(QStringLiteral("Demo iPad"));
+             QTest::mousePress(songs->toolBar()->button(TBO_DEVICE_TO_DEVICE), Qt::LeftButton);
+             ASSERT_TRUE(testsupport::waitUntil([&] { return toTablet.answered() && script->done(); }, 60000))
+                 << "menu " << toTablet.answered() << ": " << toTablet.entries().join(QLatin1Char('|')).toStdString();
+         }},
+        {"nothing-to-import", [&] {
+             CDetailPage* movies = open(CT_Video, DT_Movies);
+             dialogs.answers = QStringList{qpath(pc / "readme.txt")};
+             lookAtPopup(QStringLiteral("nothing-to-import"), QStringLiteral("OkButton"));
+             press(movies, TBO_PC_TO_DEVICE);
+         }},
+        {"no-item-in-the-file", [&] {
+             CDetailPage* contacts = open(CT_Contact, DT_Contact);
+             dialogs.answers = QStringList{qpath(pc / "contact.html")};
+             lookAtPopup(QStringLiteral("no-item-in-the-file"), QStringLiteral("OkButton"));
+             press(contacts, TBO_PC_TO_DEVICE);
+         }},
+        {"transcoding-question", [&] {
+             CDetailPage* movies = open(CT_Video, DT_Movies);
+             const int before = movies->model()->checkableCount();
+             dialogs.answers = QStringList{qpath(pc / "Old clip.avi") + QLatin1Char('|') + qpath(pc / "New clip.mp4")};
+             devbridgetest::pauseTransfersAfter(1);
+             // Transcode, then the import's Cancel, whose question No answers: the import goes on.
+             lookAtPopup(QStringLiteral("cancel-question"), QObject::tr("No"));
+             const int popupsBefore = popups.count();
+             run({atPage(CTransforWizard::TranscodePage, QStringLiteral("transcoding-question"),
+                         [](CTransforWizard& w) { clickLater(w.leftButton()); }),
+                  atPage(CTransforWizard::ProgressPage, QStringLiteral("import-progress"),
+                         [](CTransforWizard& w) { clickLater(w.leftButton()); }),
+                  {[&] { return popups.count() > popupsBefore; }, [] { devbridgetest::resumeTransfers(); }}});
+             press(movies, TBO_PC_TO_DEVICE);
+             ASSERT_TRUE(testsupport::waitUntil([&] { return script->done() && !window() && !detail->isBusy(); }, 60000));
+             EXPECT_TRUE(testsupport::waitUntil([&] { return movies->model()->checkableCount() == before + 2; }))
+                 << "both videos are listed on the Movie page";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        script.reset();
+        c.run();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !window() && !detail->isBusy(); }, 60000)) << c.name;
+        EXPECT_TRUE(!script || script->done()) << "a page was not reached";
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// Language ids as the language menu numbers them.
+INSTANTIATE_TEST_SUITE_P(Languages, TransferWindowPages, ::testing::Values(0, 1, 2), [](const auto& info) {
+    return std::string(info.param == 0 ? "en" : info.param == 1 ? "ja" : "de");
+});
+
+} // namespace
