@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -43,6 +44,29 @@ const CItemModel* itemModelOf(const QModelIndex& index)
 CViewObj* viewObjOf(const CItemModel* model)
 {
     return model ? dynamic_cast<CViewObj*>(model->activeViewer()) : nullptr;
+}
+
+// The picture centred in rect, scaled down (never up, aspect kept) when it
+// is larger; a scaled copy is kept in the pixmap cache for the next paint.
+void drawFitted(QPainter* painter, const QRect& rect, const QPixmap& picture)
+{
+    if (picture.isNull())
+        return;
+    QSize size = picture.size();
+    if (size.width() > rect.width() || size.height() > rect.height())
+        size.scale(rect.size(), Qt::KeepAspectRatio);
+    const QRect place = QStyle::alignedRect(painter->layoutDirection(), Qt::AlignCenter, size, rect);
+    if (size == picture.size()) {
+        painter->drawPixmap(place, picture);
+        return;
+    }
+    const QString key = QStringLiteral("tile:%1:%2x%3").arg(picture.cacheKey()).arg(size.width()).arg(size.height());
+    QPixmap scaled;
+    if (!QPixmapCache::find(key, &scaled)) {
+        scaled = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QPixmapCache::insert(key, scaled);
+    }
+    painter->drawPixmap(place, scaled);
 }
 
 } // namespace
@@ -303,8 +327,7 @@ void CIconViewDelegate::paintTile(QPainter* painter, const QStyleOptionViewItem&
     if (!viewer)
         return;
 
-    const QPixmap picture = index.data(Qt::DecorationRole).value<QPixmap>();
-    QIcon(picture).paint(painter, thumbnail.adjusted(1, 1, -1, -1), Qt::AlignCenter, QIcon::Normal, QIcon::Off);
+    drawFitted(painter, thumbnail.adjusted(1, 1, -1, -1), index.data(Qt::DecorationRole).value<QPixmap>());
 
     const bool video = isVideoRow(index);
     if (video || typeOfId(id) == DT_PodCast) {
@@ -328,7 +351,8 @@ void CIconViewDelegate::paintTile(QPainter* painter, const QStyleOptionViewItem&
     QFont bold = option.font;
     bold.setBold(true);
     painter->setFont(bold);
-    drawElidedText(painter, tile, Qt::AlignBottom | Qt::AlignHCenter, nameOf(index, id, viewer), Qt::ElideMiddle);
+    drawElidedText(painter, tile, Qt::AlignBottom | Qt::AlignHCenter, nameOf(index, id, viewer), Qt::ElideMiddle,
+                   &m_names);
 
     if (option.widget)
         paintGroupHeader(painter, option, index, tile, thumbnail);

@@ -16,6 +16,7 @@
 // Qt's selection only outlines tiles. GUI thread only.
 
 #include "content/ViewObj.h"
+#include "widgets/TextPainting.h"
 
 #include <QHash>
 #include <QListView>
@@ -121,6 +122,8 @@ private:
     QPointer<QWidget> m_editor;
     QString m_editorText;
     QPixmap m_checkMark;
+    // The names under the tiles as last shaped.
+    mutable ElidedTextCache m_names;
 
     // Dates per row: 1 + the number of the row's date group, 0 unread.
     mutable QVector<int> m_rowGroup;

@@ -134,7 +134,7 @@ void CItemViewDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     if (index.column() != 0)
         rect.setLeft(rect.left() + kCellIndent);
     painter->setFont(option.font);
-    drawElidedText(painter, rect, Qt::AlignLeft | Qt::AlignVCenter, text, Qt::ElideMiddle);
+    drawElidedText(painter, rect, Qt::AlignLeft | Qt::AlignVCenter, text, Qt::ElideMiddle, &m_cellTexts);
     painter->restore();
 }
 

@@ -15,6 +15,7 @@
 // check states; the selection only marks a row. GUI thread only.
 
 #include "content/ViewObj.h"
+#include "widgets/TextPainting.h"
 
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -37,6 +38,11 @@ public:
     // at the left of rect; their places are stored in the model for the
     // press handling. rect loses the room they take.
     void paintRowButtons(QPainter* painter, QRect* rect, const QModelIndex& index) const;
+
+private:
+    // The cells' texts as last shaped: rows that stay in view while the
+    // list scrolls are not shaped again.
+    mutable ElidedTextCache m_cellTexts;
 };
 
 class CItemListView : public QTreeView, public CViewObj

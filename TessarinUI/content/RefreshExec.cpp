@@ -94,15 +94,18 @@ quint64 CRefreshExec::run(QVector<CKvID> ids, bool reload)
         if (isCanceled())
             break;
         const int type = typeOfId(id);
+        // Categories loaded here are not loaded again by their thread.
+        bool loaded = false;
         if (isNoteOrContactType(type)) {
             loadCategory(id);
+            loaded = true;
             emit sigiCloudSwitchOn(id, isDataSyncOn(id));
         } else if (isMessageOrVoiceMailType(type)) {
             if (reload)
                 loadCategory(id);
             emit sigPasswordProtected(isBackupEncrypted(id));
         }
-        startThread(id, reload);
+        startThread(id, reload && !loaded);
     }
     waitForThreads();
     return isCanceled() ? StatusRefreshCancelled : 0;

@@ -272,6 +272,26 @@ TEST_F(WorkObjects, RefreshLoadsCategoriesInParallel)
     EXPECT_EQ(log.itemsOf(category(DT_MusicAllSong)).size(), 3);
 }
 
+// A reload loads every category once: notes and contacts, which are loaded
+// before their iCloud state is asked, are not loaded again for their list.
+TEST_F(WorkObjects, ReloadLoadsEveryCategoryOnce)
+{
+    Owner owner;
+    auto exec = std::make_unique<CRefreshExec>(false);
+    RefreshLog log(exec.get());
+    const QVector<CKvID> ids{category(DT_Ringtone), category(DT_Note), category(DT_Contact)};
+    EXPECT_EQ(runRefreshExec(&owner, std::move(exec), ids, true), 0u);
+    EXPECT_EQ(log.lists.size(), 3u);
+    EXPECT_EQ(log.itemsOf(category(DT_Contact)).size(), 4);
+    std::vector<std::string> loads = h.callLines({"DevBridge_LoadCategory"});
+    std::sort(loads.begin(), loads.end());
+    std::vector<std::string> expected;
+    for (const CKvID& id : ids)
+        expected.push_back("LoadCategory " + idText(id) + " [0]");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(loads, expected);
+}
+
 TEST_F(WorkObjects, RefreshOfNothingReturnsAtOnce)
 {
     CRefreshExec exec(false);
