@@ -303,10 +303,16 @@ private:
                 first = index;
         }
         grid->scrollTo(first);
-        QCoreApplication::processEvents();
-        const QRect tile = grid->visualRect(first);
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, tile.center());
-        if (m_popups.count() == answered)
+        // On a loaded machine the tiles may not be laid out yet: clicked again until the viewer has shown.
+        const bool shown = testsupport::waitUntil(
+            [&] {
+                const QRect tile = grid->visualRect(first);
+                if (tile.isValid())
+                    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, tile.center());
+                return m_popups.count() > answered;
+            },
+            60000);
+        if (!shown)
             fail("the viewer did not open");
     }
 
