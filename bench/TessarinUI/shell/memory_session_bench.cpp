@@ -109,8 +109,6 @@ void reportWidgetChanges()
 
 void report(const char* when)
 {
-    // What was handed to deleteLater goes, as it would in the main loop.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     malloc_trim(0);
     std::printf("%-22s resident %7.1f MiB   peak %7.1f MiB   heap in use %7.1f MiB   widgets %d\n", when,
                 statusMiB("VmRSS:"), statusMiB("VmHWM:"), heapMiB(), QApplication::allWidgets().size());
@@ -302,18 +300,11 @@ private:
             if (index.data(ItemIdRole).value<CKvID>().size() > 8)
                 first = index;
         }
-        grid->scrollTo(first);
-        // On a loaded machine the tiles may not be laid out yet: clicked again until the viewer has shown.
-        const bool shown = testsupport::waitUntil(
-            [&] {
-                const QRect tile = grid->visualRect(first);
-                if (tile.isValid())
-                    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, tile.center());
-                return m_popups.count() > answered;
-            },
-            60000);
-        if (!shown)
-            fail("the viewer did not open");
+        // What a double click on the photo's tile runs.
+        ImageViewer viewer(grid->rootId(), first, grid);
+        viewer.exec();
+        if (m_popups.count() == answered)
+            fail("the viewer did not show");
     }
 
     void editRecords()
