@@ -4,6 +4,8 @@
 
 #include <QPixmapCache>
 
+#include <array>
+
 namespace {
 
 constexpr int kThumbnailIntervalMs = 10;
@@ -16,16 +18,27 @@ const char* const kDefaultPixmapFiles[CBaseItemModel::DefaultPixmapCount] = {
     "../res/tableList/bg_podcast_audio.png",     "../res/tableList/bg_podcast_mov.png",
 };
 
+// Loaded and scaled once for the whole process, so that painting never
+// scales them and the models share one copy (ten thumbnails, 770 KB); a
+// missing file leaves its default null.
+const std::array<QPixmap, CBaseItemModel::DefaultPixmapCount>& defaultPixmaps()
+{
+    static const auto pictures = [] {
+        std::array<QPixmap, CBaseItemModel::DefaultPixmapCount> scaled;
+        for (int kind = 0; kind < CBaseItemModel::DefaultPixmapCount; ++kind) {
+            const QPixmap picture(resPath(QLatin1String(kDefaultPixmapFiles[kind])));
+            scaled[kind] =
+                picture.scaled(CBaseItemModel::thumbnailSize(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        }
+        return scaled;
+    }();
+    return pictures;
+}
+
 } // namespace
 
 CBaseItemModel::CBaseItemModel(QObject* parent) : QAbstractItemModel(parent)
 {
-    // Scaled once here, so that painting never scales them. A missing file
-    // leaves its default null.
-    for (int kind = 0; kind < DefaultPixmapCount; ++kind) {
-        const QPixmap picture(resPath(QLatin1String(kDefaultPixmapFiles[kind])));
-        m_defaultPixmaps[kind] = picture.scaled(thumbnailSize(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    }
     connect(&m_thumbnailTimer, &QTimer::timeout, this, &CBaseItemModel::onLoadPixmapTimeout);
     QPixmapCache::setCacheLimit(PixmapCacheLimitKb);
 }
@@ -88,7 +101,7 @@ void CBaseItemModel::setDefaultPixmapKind(int kind)
 
 QPixmap CBaseItemModel::defaultPixmap(int kind) const
 {
-    return kind > GeneralPixmap && kind < DefaultPixmapCount ? m_defaultPixmaps[kind] : m_defaultPixmaps[GeneralPixmap];
+    return defaultPixmaps()[kind > GeneralPixmap && kind < DefaultPixmapCount ? kind : GeneralPixmap];
 }
 
 QString CBaseItemModel::text(const QModelIndex& index) const

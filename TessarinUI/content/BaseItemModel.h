@@ -1,8 +1,8 @@
 #pragma once
 
 // CBaseItemModel: the root of every item model behind the content lists. A
-// flat model that owns the default thumbnails shown while an item's own
-// picture is not loaded, the timer that drives deferred thumbnail loading,
+// flat model that gives the default thumbnails shown while an item's own
+// picture is not loaded (one set for all models), the timer that drives deferred thumbnail loading,
 // the current and default sort columns, and the signals through which views
 // and pages follow the model. Rows, check states, sorting and the thumbnail
 // queue live in CTreeItemModelTemplate. GUI thread only.
@@ -11,8 +11,6 @@
 #include <QPixmap>
 #include <QSize>
 #include <QTimer>
-
-#include <array>
 
 class CBaseItemModel : public QAbstractItemModel
 {
@@ -37,8 +35,10 @@ public:
         VideoPodcastPixmap = 9,
     };
     static constexpr int DefaultPixmapCount = 10;
-    // Loaded thumbnails of all models together stay under this (KB).
-    static constexpr int PixmapCacheLimitKb = 102400;
+    // Loaded thumbnails of all models and the photo viewer's pictures
+    // together stay under this (KB): about 400 thumbnails, several screens
+    // of the grid; pictures beyond it are read from the device again.
+    static constexpr int PixmapCacheLimitKb = 32768;
 
     explicit CBaseItemModel(QObject* parent = nullptr);
     ~CBaseItemModel() override;
@@ -94,6 +94,5 @@ private:
     int m_defaultSortColumn = -1;
     // Started from const paths (painting asks for thumbnails).
     mutable QTimer m_thumbnailTimer;
-    std::array<QPixmap, DefaultPixmapCount> m_defaultPixmaps;
     int m_defaultPixmapKind = 0;
 };

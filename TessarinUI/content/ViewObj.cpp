@@ -108,8 +108,20 @@ QVariant CViewObj::cellData(const CKvID& item, const QModelIndex& index, bool re
     const std::weak_ptr<char> alive = m_life;
     const QVariant value = readCell(m_root + CKvID(key.first), index, column, refresh, alive);
     if (!alive.expired())
-        m_cellCache.emplace(key, value);
+        cacheCell(key, value);
     return value;
+}
+
+void CViewObj::cacheCell(const CellKey& key, const QVariant& value)
+{
+    const bool picture = value.userType() == QMetaType::QPixmap ||
+                         (value.userType() == qMetaTypeId<iconNameNode>() && !value.value<iconNameNode>().icon.isNull());
+    if (m_cellCache.size() >= CellCacheLimit || (picture && m_pictureCells >= PictureCellLimit)) {
+        m_cellCache.clear();
+        m_pictureCells = 0;
+    }
+    if (m_cellCache.emplace(key, value).second && picture)
+        ++m_pictureCells;
 }
 
 void CViewObj::toggleCheck(const CKvID& item)
@@ -203,6 +215,8 @@ QString CViewObj::displayText(const CKvID& item, const QModelIndex& index)
     default:
         break;
     }
+    if (m_textCache.size() >= CellCacheLimit)
+        m_textCache.clear();
     m_textCache.emplace(key, text);
     return text;
 }
@@ -261,6 +275,7 @@ int CViewObj::itemCount() const
 void CViewObj::clearCaches()
 {
     m_cellCache.clear();
+    m_pictureCells = 0;
     m_textCache.clear();
 }
 

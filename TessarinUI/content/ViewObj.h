@@ -10,7 +10,7 @@
 //
 // Items are addressed under the view's root (root + the item's last
 // segment). A cached value is never replaced: clearCaches() when the
-// content is reset. In the grid, pictures load on a worker while events
+// content is reset. The caches are bounded (CellCacheLimit, PictureCellLimit). In the grid, pictures load on a worker while events
 // are handled; a view destroyed meanwhile drops what arrives.
 
 #include "content/CellValues.h"
@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QVector>
 
+#include <cstddef>
 #include <list>
 #include <map>
 #include <memory>
@@ -38,6 +39,14 @@ public:
     static constexpr int GridIconSize = 120;
     // Names are elided in the middle to this width (pixels, application font).
     static constexpr int NameElideWidth = 1600;
+    // The cached cells and display texts of a view, each at most this many
+    // (a few screens of a long list); a full cache starts over and what is
+    // shown is read again.
+    static constexpr std::size_t CellCacheLimit = 20000;
+    // Of the cached cells, those holding a picture (a thumbnail, a grid icon
+    // with its name): at most this many, about 25 MB of 140 x 140 thumbnails.
+    // The pictures themselves stay in QPixmapCache, within its own limit.
+    static constexpr std::size_t PictureCellLimit = 320;
 
     explicit CViewObj(bool isList);
     CViewObj(const CViewObj&) = delete;
@@ -78,6 +87,9 @@ public:
     int itemCount() const;
     void setReportCounts(bool report) { m_reportCounts = report; }
     void clearCaches();
+    std::size_t cachedCellCount() const { return m_cellCache.size(); }
+    std::size_t cachedPictureCount() const { return m_pictureCells; }
+    std::size_t cachedTextCount() const { return m_textCache.size(); }
 
     // The texts of keys joined by separator, simplified and elided.
     static QString joinedText(const CKvID& id, const std::list<std::wstring>& keys, const std::wstring& separator);
@@ -108,7 +120,10 @@ private:
 
     CKvID m_root;
     const bool m_isList;
+    void cacheCell(const CellKey& key, const QVariant& value);
+
     std::map<CellKey, QVariant> m_cellCache;
+    std::size_t m_pictureCells = 0;
     std::map<CellKey, QString> m_textCache;
     bool m_reportCounts = true;
     QVector<QPointer<CItemModel>> m_models;

@@ -547,11 +547,19 @@ TEST_F(DefaultPictures, ShownWhileLoadingByCategoryAndAlbum)
     EXPECT_EQ(colourOf(model.categoryPixmap(model.index(2, 0))), colours[3]);
 }
 
+TEST_F(DefaultPictures, OneSetServesEveryModel)
+{
+    CAudioListModel songs;
+    CVedioListModel videos;
+    for (int kind = 0; kind < CBaseItemModel::DefaultPixmapCount; ++kind)
+        EXPECT_EQ(songs.defaultPixmap(kind).cacheKey(), videos.defaultPixmap(kind).cacheKey()) << kind;
+}
+
 TEST(BaseItemModel, CacheLimitIsSetForAllModels)
 {
     QPixmapCache::setCacheLimit(10);
     CAudioListModel model;
-    EXPECT_EQ(QPixmapCache::cacheLimit(), 102400);
+    EXPECT_EQ(QPixmapCache::cacheLimit(), 32768);
 }
 
 } // namespace

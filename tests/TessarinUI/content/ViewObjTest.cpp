@@ -252,6 +252,29 @@ TEST_F(ViewObjTest, CachedValuesStayUntilTheCachesAreCleared)
     EXPECT_EQ(view->cellData(makeId({7, 99, note}), cell, false).toString(), QStringLiteral("Groceries"));
 }
 
+TEST_F(ViewObjTest, CachesStayWithinTheirBoundsOverManyItems)
+{
+    auto* model = new CustomColumns({columnOf(CK_TEXT, {L"A_NAME"}), columnOf(CK_THUMBNAIL, {L"NO_PICTURE"})});
+    const auto view = viewOf(Photos, model, {item(Photos, photo)});
+    const QModelIndex text = model->index(0, 0);
+    const QModelIndex picture = model->index(0, 1);
+    // Every item shows the default picture: each one a cached picture cell.
+    for (int key = 1; key <= 2 * static_cast<int>(CViewObj::PictureCellLimit); ++key) {
+        ASSERT_FALSE(view->cellData(item(Photos, 1000 + key), picture, false).value<QPixmap>().isNull());
+        ASSERT_LE(view->cachedPictureCount(), CViewObj::PictureCellLimit) << key;
+    }
+    EXPECT_GT(view->cachedPictureCount(), 0u);
+    for (int key = 1; key <= static_cast<int>(CViewObj::CellCacheLimit) + 100; ++key) {
+        view->displayText(item(Photos, 100000 + key), text);
+        ASSERT_LE(view->cachedCellCount(), CViewObj::CellCacheLimit) << key;
+        ASSERT_LE(view->cachedTextCount(), CViewObj::CellCacheLimit) << key;
+    }
+    // What was read last is still cached: not read from the device again.
+    devbridgetest::clearCalls();
+    view->displayText(item(Photos, 100000 + static_cast<int>(CViewObj::CellCacheLimit) + 100), text);
+    EXPECT_TRUE(h.calls("DevBridge_GetAttributes").empty());
+}
+
 TEST_F(ViewObjTest, NameCellsWithAndWithoutIcons)
 {
     // Contacts in the table: the joined name and the photo at the column icon's size.

@@ -1,0 +1,406 @@
+// Memory over a scripted session of the program as main starts it, with the
+// two demo devices of ./build.sh run (offscreen, or the display given):
+//   memory_session_bench [rounds] [--photos N]      (default 20 rounds)
+// One round, on each device: every category of the grid opened (a click on
+// its type in the tile, the others as the tiles' menus ask for them) and
+// back to the grid; photos exported to a PC folder and imported again (the
+// imported ones deleted, so every round starts from the same device); the
+// photo viewer opened over the first photo, stepped and closed; the contact
+// and note editors opened and cancelled. --photos N gives the phone N photos
+// (the large-library case; contacts are opened first and measured alone).
+// Printed: resident memory (now and peak) and the heap in use 2 s after
+// start and after every round, with the widgets whose count changed. The
+// process ends right after the last round, so that under heaptrack the
+// "leaked" figure is the heap in use then, and two runs of different
+// lengths compare by allocator:
+//   heaptrack -o r2 build/bench/memory_session_bench 2
+//   heaptrack -o r20 build/bench/memory_session_bench 20
+//   heaptrack_print -d r2.zst r20.zst
+
+#include "ShownProgram.h"
+#include "ScriptedFileDialogs.h"
+
+#include "content/DetailPage.h"
+#include "content/IconView.h"
+#include "content/ImageViewer.h"
+#include "content/ItemListView.h"
+#include "content/ItemModel.h"
+#include "content/ItemRoles.h"
+#include "content/ItemToolBar.h"
+#include "content/ToolBarOp.h"
+#include "core/controller/DataCategory.h"
+#include "core/controller/UIController.h"
+#include "device/CategoryDetailPage.h"
+#include "device/CategoryTypeBtn.h"
+#include "device/CategoryTypePage.h"
+#include "device/DevCategory.h"
+#include "shell/MainWin.h"
+#include "transfer/TransforWizard.h"
+#include "widgets/FakeDlg.h"
+#include "widgets/IconButton.h"
+
+#include "support/PopupAnswerer.h"
+#include "support/QtWait.h"
+#include "support/TestEnv.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <vector>
+#include <string>
+
+namespace {
+
+using looktest::ShownProgram;
+using testsupport::PopupAnswer;
+
+// "VmRSS" or "VmHWM" of this process in MiB.
+double statusMiB(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(field, 0) == 0)
+            return std::atof(line.c_str() + std::strlen(field) + 1) / 1024.0;
+    }
+    return -1;
+}
+
+double heapMiB()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+// Widgets by class; the classes whose count changed since the last report are printed.
+void reportWidgetChanges()
+{
+    static std::map<std::string, int> last;
+    std::map<std::string, int> now;
+    for (const QWidget* w : QApplication::allWidgets())
+        ++now[w->metaObject()->className()];
+    if (!last.empty()) {
+        for (const auto& [name, count] : now) {
+            if (count != last[name])
+                std::printf("    %s %+d\n", name.c_str(), count - last[name]);
+        }
+        for (const auto& [name, count] : last) {
+            if (!now.count(name))
+                std::printf("    %s %+d\n", name.c_str(), -count);
+        }
+    }
+    last = std::move(now);
+}
+
+void report(const char* when)
+{
+    malloc_trim(0);
+    std::printf("%-22s resident %7.1f MiB   peak %7.1f MiB   heap in use %7.1f MiB   widgets %d\n", when,
+                statusMiB("VmRSS:"), statusMiB("VmHWM:"), heapMiB(), QApplication::allWidgets().size());
+    reportWidgetChanges();
+    std::fflush(stdout);
+}
+
+// The phone's photos made up to count: rows after the demo's own, older
+// than them, whose files are the demo's photos in turn (no new files).
+void addPhotoRows(const std::filesystem::path& phone, int count)
+{
+    const std::filesystem::path table = phone / "Photos" / "items.tsv";
+    std::vector<std::string> files;
+    std::ifstream in(table);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line[0] != '#' && line.rfind("KEY", 0) != 0)
+            files.push_back(line.substr(line.find("files/")));
+    }
+    in.close();
+    std::ofstream out(table, std::ios::app);
+    const long long oldest = 1500000000;
+    for (int key = static_cast<int>(files.size()) + 1, i = 0; key <= count; ++key, ++i) {
+        // "files/IMG_0001.JPG\t\t\tIMG_0001.JPG\tsize\tctime\tw\th": a new name and time.
+        std::string row = files[i % files.size()];
+        std::istringstream fields(row);
+        std::string file, empty1, empty2, name, size, ctime, width, height;
+        std::getline(fields, file, '\t');
+        std::getline(fields, empty1, '\t');
+        std::getline(fields, empty2, '\t');
+        std::getline(fields, name, '\t');
+        fields >> size >> ctime >> width >> height;
+        out << key << "\t\t\t" << file << "\t\t\tIMG_" << key << ".JPG\t" << size << '\t' << oldest - key * 600LL
+            << '\t' << width << '\t' << height << '\n';
+    }
+}
+
+class Session
+{
+public:
+    Session(ShownProgram& program, QString pc) : m_program(program), m_pc(std::move(pc))
+    {
+        m_popups.passOver([](QWidget* w) { return qobject_cast<CTransforWizard*>(w) != nullptr; });
+    }
+
+    void round()
+    {
+        for (int device : {1, 2}) {
+            showGridOf(device);
+            openEveryCategory();
+            exportAndImport();
+            viewPhotos();
+            editRecords();
+            home();
+        }
+    }
+
+    // The category of a device's grid, as a click on it opens it.
+    CDetailPage* open(int device, int type)
+    {
+        showGridOf(device);
+        return open(type);
+    }
+
+private:
+    void showGridOf(int device)
+    {
+        if (!(m_categories = m_program.showGridOf(device)))
+            fail("the grid of device " + std::to_string(device));
+        m_detail = m_categories->detailPage();
+    }
+
+    CDetailPage* open(int type)
+    {
+        home();
+        CCategoryTypeBtn* tile = m_categories->grid()->button(categoryOfType(type));
+        if (tile && tile->hitAreas().contains(type))
+            looktest::openFromGrid(m_categories, categoryOfType(type), type);
+        else
+            emit m_categories->grid()->sigShowType(type);
+        if (!testsupport::waitUntil([&] { return m_detail->currentPage() == m_detail->pageOfType(type) && !m_detail->isBusy(); }, 60000))
+            fail("opening type " + std::to_string(type));
+        return m_detail->currentPage();
+    }
+
+    [[noreturn]] static void fail(const std::string& what)
+    {
+        std::fprintf(stderr, "session stopped: %s\n", what.c_str());
+        std::exit(1);
+    }
+
+    void home()
+    {
+        if (m_categories->currentIndex() == 1)
+            press(m_detail->currentPage(), TBO_HOME);
+    }
+
+    static void press(CDetailPage* page, int code)
+    {
+        CIconButton* button = page->toolBar()->button(code);
+        if (!button || !button->isEnabled())
+            fail("tool bar button " + std::to_string(code));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+
+    void openEveryCategory()
+    {
+        for (int type = DT_First; type <= DT_Last; ++type) {
+            if (m_detail->pageOfType(type))
+                open(type);
+        }
+    }
+
+    static QVector<CKvID> itemIds(CDetailPage* page)
+    {
+        QVector<CKvID> ids;
+        for (int row = 0; row < page->model()->rowCount(); ++row) {
+            const CKvID id = page->model()->index(row, 0).data(ItemIdRole).value<CKvID>();
+            if (id.size() > 8)
+                ids << id;
+        }
+        return ids;
+    }
+
+    void waitForTransfer()
+    {
+        if (!testsupport::waitUntil(
+                [&] { return !m_detail->findChild<CTransforWizard*>() && !m_detail->isBusy(); }, 120000))
+            fail("a transfer window");
+    }
+
+    void exportAndImport()
+    {
+        QDir(m_pc).removeRecursively();
+        QDir().mkpath(m_pc);
+        CDetailPage* photos = open(DT_Photo);
+        const QVector<CKvID> before = itemIds(photos);
+        photos->model()->setCheckStates(before.mid(0, 3), 2);
+        m_dialogs.answers = QStringList{m_pc};
+        press(photos, TBO_DEVICE_TO_PC);
+        waitForTransfer();
+        photos->model()->setCheckStates(before.mid(0, 3), 0);
+
+        QStringList files;
+        for (QDirIterator it(m_pc, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+            files << it.next();
+        if (files.isEmpty())
+            fail("nothing exported");
+        m_dialogs.answers = QStringList{files.join(QLatin1Char('|'))};
+        press(photos, TBO_PC_TO_DEVICE);
+        waitForTransfer();
+        if (!testsupport::waitUntil([&] { return itemIds(photos).size() == before.size() + files.size(); }, 60000))
+            fail("the imported photos are not listed");
+
+        QVector<CKvID> added;
+        for (const CKvID& id : itemIds(photos)) {
+            if (!before.contains(id))
+                added << id;
+        }
+        photos->model()->setCheckStates(added, 2);
+        m_popups.answerNext(PopupAnswer::press(QObject::tr("Yes")));
+        press(photos, TBO_DELETE);
+        if (!testsupport::waitUntil(
+                [&] { return !m_detail->isBusy() && itemIds(photos).size() == before.size(); }, 60000))
+            fail("the imported photos were not deleted");
+    }
+
+    void viewPhotos()
+    {
+        CDetailPage* photos = open(DT_Photo);
+        CIconView* grid = photos->iconView();
+        if (!grid || !testsupport::waitUntil([&] { return grid->isVisible(); }))
+            fail("the photo grid");
+        m_popups.answerNext(PopupAnswer::run([](QWidget* popup) {
+            auto* viewer = qobject_cast<ImageViewer*>(popup);
+            if (!viewer)
+                fail("no photo viewer");
+            for (int step = 0; step < 3; ++step) {
+                testsupport::waitUntil([&] { return !viewer->isLoading(); }, 20000);
+                viewer->bottomArea()->nextButton()->click();
+            }
+            testsupport::waitUntil([&] { return !viewer->isLoading(); }, 20000);
+            viewer->reject();
+        }));
+        const int answered = m_popups.count();
+        QModelIndex first;
+        for (int row = 0; row < photos->model()->rowCount() && !first.isValid(); ++row) {
+            const QModelIndex index = photos->model()->index(row, 0);
+            if (index.data(ItemIdRole).value<CKvID>().size() > 8)
+                first = index;
+        }
+        // What a double click on the photo's tile runs.
+        ImageViewer viewer(grid->rootId(), first, grid);
+        viewer.exec();
+        if (m_popups.count() == answered)
+            fail("the viewer did not show");
+    }
+
+    void editRecords()
+    {
+        for (int type : {DT_Contact, DT_Note}) {
+            CDetailPage* page = open(type);
+            CItemListView* list = page->listView();
+            if (!list)
+                fail("the list of type " + std::to_string(type));
+            QModelIndex item;
+            for (int row = 0; row < page->model()->rowCount() && !item.isValid(); ++row) {
+                const QModelIndex index = page->model()->index(row, 0);
+                if (typeOfId(index.data(ItemIdRole).value<CKvID>()) == type)
+                    item = index;
+            }
+            bool closed = false;
+            // The editor runs its own loop inside the page; cancelled once shown.
+            QTimer closer;
+            QObject::connect(&closer, &QTimer::timeout, [&] {
+                for (CFakeDlg* editor : page->findChildren<CFakeDlg*>()) {
+                    if (editor->isVisible() && editor->isRunning()) {
+                        editor->cancel();
+                        closed = true;
+                    }
+                }
+            });
+            closer.start(20);
+            list->setCurrentIndex(item);
+            list->viewItem(item);
+            closer.stop();
+            if (!closed)
+                fail("no editor of type " + std::to_string(type));
+            QCoreApplication::processEvents();
+        }
+    }
+
+    ShownProgram& m_program;
+    QString m_pc;
+    CCategoryPage* m_categories = nullptr;
+    CCategoryDetailPage* m_detail = nullptr;
+    ScriptedFileDialogs m_dialogs;
+    testsupport::PopupAnswerer m_popups{PopupAnswer::press(QStringLiteral("OkButton"))};
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    testsupport::TestEnv env;
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv); // the look support reports through EXPECT
+    int rounds = 20;
+    int photos = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--photos" && i + 1 < argc)
+            photos = std::atoi(argv[++i]);
+        else
+            rounds = std::max(1, std::atoi(argv[i]));
+    }
+
+    ShownProgram program;
+    const std::filesystem::path phone = program.addDemoDevice("Demo iPhone", {"--index", "1"});
+    if (photos > 0)
+        addPhotoRows(phone, photos);
+    program.addDemoDevice("Demo iPad", {"--ipad", "--index", "2", "--name", "Demo iPad"});
+    program.open();
+    if (!program.waitForDevice(60000) ||
+        !testsupport::waitUntil([] { return CUIController::instance()->getDevList(-1).size() == 2; }, 60000)) {
+        std::fprintf(stderr, "the demo devices did not become ready\n");
+        return 1;
+    }
+    testsupport::waitUntil([&] { return sinceStart.elapsed() >= 2000; }, 3000);
+    report("2 s after start");
+
+    Session session(program, QString::fromStdString(testsupport::makeTempDir("pc").string()));
+    if (photos > 0) {
+        session.open(1, DT_Photo);
+        report("photos opened");
+        session.open(1, DT_Contact);
+        report("contacts opened");
+    }
+    for (int round = 1; round <= rounds; ++round) {
+        session.round();
+        report(("after round " + std::to_string(round)).c_str());
+    }
+    std::printf("load %s\n", [] {
+        std::ifstream file("/proc/loadavg");
+        std::string one, five, fifteen;
+        file >> one >> five >> fifteen;
+        return one + " " + five + " " + fifteen;
+    }().c_str());
+    std::fflush(stdout);
+    // Ended here, without tearing the program down: what heaptrack calls
+    // leaked is then the heap in use after the last round.
+    std::_Exit(0);
+}
