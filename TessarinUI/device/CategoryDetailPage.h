@@ -20,7 +20,7 @@
 // that. The destructor waits only for delete calls still inside the device
 // library. GUI thread only.
 
-#include "content/IDTab.h"
+#include "widgets/IDTab.h"
 #include "widgets/LoopingDialog.h"
 
 #include <QMap>

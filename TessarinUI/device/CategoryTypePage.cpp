@@ -2,7 +2,7 @@
 
 #include "widgets/Box.h"
 #include "device/CategoryTypeBtn.h"
-#include "content/RefreshExec.h"
+#include "content/jobs/RefreshExec.h"
 #include "core/tasks/CoreMetaTypes.h"
 #include "core/controller/CategoryTraits.h"
 #include "core/controller/DataCategory.h"

@@ -1,7 +1,7 @@
 #include "device/DevCategory.h"
 
 #include "device/CategoryTypePage.h"
-#include "content/DetailPage.h"
+#include "content/pages/DetailPage.h"
 #include "core/controller/ContentChanges.h"
 #include "core/controller/DataCategory.h"
 #include "core/controller/DevInfo.h"

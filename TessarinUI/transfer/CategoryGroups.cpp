@@ -2,7 +2,7 @@
 
 #include "transfer/PrepareData.h"
 
-#include "content/ToolBarOp.h"
+#include "content/views/ToolBarOp.h"
 #include "core/controller/CategoryTraits.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "transfer/TransferArea.h"
 #include "transfer/TransferFileTypes.h"
 
-#include "content/RefreshExec.h"
-#include "content/ToolBarOp.h"
+#include "content/jobs/RefreshExec.h"
+#include "content/views/ToolBarOp.h"
 #include "core/controller/DataCategory.h"
 #include "core/controller/DeviceFacts.h"
 #include "core/settings/ResourceFiles.h"

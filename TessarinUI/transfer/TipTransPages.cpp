@@ -2,8 +2,8 @@
 
 #include "transfer/ICloudJobs.h"
 
-#include "content/BackupExecs.h"
-#include "content/ICloudSwitchPage.h"
+#include "content/jobs/BackupExecs.h"
+#include "content/pages/ICloudSwitchPage.h"
 #include "core/controller/DataCategory.h"
 #include "core/controller/DeviceFacts.h"
 #include "core/settings/ResourceFiles.h"

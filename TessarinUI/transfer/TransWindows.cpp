@@ -2,8 +2,8 @@
 
 #include "transfer/ICloudJobs.h"
 
-#include "content/BackupExecs.h"
-#include "content/ToolBarOp.h"
+#include "content/jobs/BackupExecs.h"
+#include "content/views/ToolBarOp.h"
 #include "core/controller/BackupSyncQueries.h"
 #include "core/controller/UIController.h"
 #include "core/tasks/CoreMetaTypes.h"

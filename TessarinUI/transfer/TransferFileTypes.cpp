@@ -1,6 +1,6 @@
 #include "transfer/TransferFileTypes.h"
 
-#include "content/ToolBarOp.h"
+#include "content/views/ToolBarOp.h"
 
 #include <QSet>
 

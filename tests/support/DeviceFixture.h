@@ -2,7 +2,7 @@
 
 // Builds folder devices for the simulated device library: a devices root
 // with one folder per device, its facts file and its category tables
-// (the formats of platform/devbridge/README.md). Used by the library's own
+// (the formats of DevBridge/README.md). Used by the library's own
 // tests and by every test that needs a device.
 
 #include <cstdint>

@@ -12,8 +12,8 @@
 
 #include "BenchFigures.h"
 #include "ViewerDoubles.h"
-#include "content/ListModels.h"
-#include "content/ViewObj.h"
+#include "content/models/ListModels.h"
+#include "content/views/ViewObj.h"
 #include "core/tasks/CoreMetaTypes.h"
 #include "DevBridge.h"
 #include "DevBridgeTestControl.h"

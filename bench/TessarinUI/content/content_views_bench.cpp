@@ -27,11 +27,11 @@
 // and the machine load. The grouped pair has no first-paint ratio: the peer
 // reads every day before it can paint, ours only those it shows.
 
-#include "content/IconView.h"
-#include "content/ItemListView.h"
+#include "content/views/IconView.h"
+#include "content/views/ItemListView.h"
 #include "BenchFigures.h"
-#include "content/CellValues.h"
-#include "content/ItemModel.h"
+#include "content/models/CellValues.h"
+#include "content/models/ItemModel.h"
 #include "core/device/DeviceGateway.h"
 #include "core/text/DisplayText.h"
 #include "core/tasks/CoreMetaTypes.h"

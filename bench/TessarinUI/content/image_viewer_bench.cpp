@@ -14,9 +14,9 @@
 // then min / median / max of the ratio over the runs and the machine load.
 
 #include "BenchFigures.h"
-#include "content/IconView.h"
-#include "content/ImageViewer.h"
-#include "content/ItemModel.h"
+#include "content/views/IconView.h"
+#include "content/views/ImageViewer.h"
+#include "content/models/ItemModel.h"
 #include "core/tasks/CoreMetaTypes.h"
 #include "DataType.h"
 #include "DevBridge.h"

@@ -4,8 +4,8 @@
 #include "ContentFixtures.h"
 #include "DataType.h"
 #include "ControllerHarness.h"
-#include "content/ItemRoles.h"
-#include "content/SafariListModel.h"
+#include "content/models/ItemRoles.h"
+#include "content/models/SafariListModel.h"
 
 #include <QSignalSpy>
 

@@ -4,8 +4,8 @@
 
 #include "ContentFixtures.h"
 #include "ControllerHarness.h"
-#include "content/ItemToolBar.h"
-#include "content/SelectCategoryMenu.h"
+#include "content/views/ItemToolBar.h"
+#include "content/views/SelectCategoryMenu.h"
 #include "core/controller/DataCategory.h"
 #include "core/settings/ConfigFile.h"
 #include "support/QtWait.h"

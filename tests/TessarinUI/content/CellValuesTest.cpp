@@ -1,6 +1,6 @@
 // Cell value types with their sort orders, duration texts and album helpers.
 
-#include "content/CellValues.h"
+#include "content/models/CellValues.h"
 #include "ControllerHarness.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "ContentFixtures.h"
 #include "DataType.h"
 #include "ControllerHarness.h"
-#include "content/GetImageBuffer.h"
+#include "content/jobs/GetImageBuffer.h"
 #include "core/tasks/CoreMetaTypes.h"
 #include "core/tasks/SyncBase.h"
 #include "core/tasks/SyncTaskMgr.h"

@@ -4,9 +4,9 @@
 
 #include "ContentFixtures.h"
 #include "ControllerHarness.h"
-#include "content/IconView.h"
-#include "content/ItemRoles.h"
-#include "content/ListModels.h"
+#include "content/views/IconView.h"
+#include "content/models/ItemRoles.h"
+#include "content/models/ListModels.h"
 #include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
 #include "support/TimeZone.h"

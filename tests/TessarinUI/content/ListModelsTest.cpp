@@ -1,10 +1,10 @@
 // The list models: column tables, per-category answers, headers in the
 // current language, the photo list's album rules and the model factory.
 
-#include "content/ItemRoles.h"
-#include "content/ListModels.h"
-#include "content/SafariListModel.h"
-#include "content/ViewObj.h"
+#include "content/models/ItemRoles.h"
+#include "content/models/ListModels.h"
+#include "content/models/SafariListModel.h"
+#include "content/views/ViewObj.h"
 #include "ControllerHarness.h"
 #include "core/tasks/SignalCenter.h"
 #include "core/tasks/UIObject.h"

@@ -4,8 +4,8 @@
 #include "ContentFixtures.h"
 #include "DataType.h"
 #include "ControllerHarness.h"
-#include "content/ItemRoles.h"
-#include "content/ListModels.h"
+#include "content/models/ItemRoles.h"
+#include "content/models/ListModels.h"
 #include "support/TestEnv.h"
 
 #include <QPixmapCache>

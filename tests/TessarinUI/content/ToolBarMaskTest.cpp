@@ -2,7 +2,7 @@
 // backup-based categories.
 
 #include "ControllerHarness.h"
-#include "content/ToolBarOp.h"
+#include "content/views/ToolBarOp.h"
 #include "core/controller/BackupMgr.h"
 #include "DevBridgeTestControl.h"
 

@@ -1,9 +1,9 @@
 // The item model base, the tree item model and the item model over cells
 // held in memory: sorting, check states, removal, thumbnails and roles.
 
-#include "content/CellValues.h"
-#include "content/ItemRoles.h"
-#include "content/ListModels.h"
+#include "content/models/CellValues.h"
+#include "content/models/ItemRoles.h"
+#include "content/models/ListModels.h"
 #include "core/settings/UiLanguage.h"
 #include "ControllerHarness.h"
 #include "DataType.h"

@@ -5,8 +5,8 @@
 #include "ContentFixtures.h"
 #include "DataType.h"
 #include "ControllerHarness.h"
-#include "content/ItemRoles.h"
-#include "content/ListModels.h"
+#include "content/models/ItemRoles.h"
+#include "content/models/ListModels.h"
 #include "core/text/DisplayText.h"
 #include "support/TestEnv.h"
 

@@ -1,6 +1,6 @@
 #include "ViewerDoubles.h"
 
-#include "content/CellValues.h"
+#include "content/models/CellValues.h"
 
 #include <QPixmap>
 

@@ -8,9 +8,9 @@
 //  - TestItemView: a widget with the view object, as the grid (isList
 //    false) or the table carries it; every row is visible unless told.
 
-#include "content/ItemModel.h"
-#include "content/Viewer.h"
-#include "content/ViewObj.h"
+#include "content/models/ItemModel.h"
+#include "content/models/Viewer.h"
+#include "content/views/ViewObj.h"
 #include "KvID.h"
 
 #include <QPointer>

@@ -18,8 +18,8 @@
 #include "transfer/OneClickWizard.h"
 #include "transfer/TransferArea.h"
 
-#include "content/DetailPage.h"
-#include "content/ItemModel.h"
+#include "content/pages/DetailPage.h"
+#include "content/models/ItemModel.h"
 #include "core/controller/DataCategory.h"
 #include "core/controller/UIController.h"
 #include "device/CategoryDetailPage.h"

@@ -6,6 +6,7 @@
 // in which two photos could not be read. Offscreen in English and German,
 // and on Xvfb with the xcb platform.
 
+#include "DevBridge.h"
 #include "ShownProgram.h"
 
 #include "transfer/CategoryTiles.h"

@@ -1,0 +1,35 @@
+#pragma once
+
+// The log of every entry-point call with its arguments, in call order
+// across threads, kept for the test-control interface (bounded).
+
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace devbridge {
+
+struct CallRecord
+{
+    uint64_t serial = 0;
+    std::string function; // "DevBridge_GetAttributes"
+    std::wstring arguments;
+    uint64_t thread = 0;
+};
+
+class CallRecordLog
+{
+public:
+    void add(const char* function, std::wstring arguments);
+    std::vector<CallRecord> records() const;
+    void clear();
+
+private:
+    mutable std::mutex m_mutex;
+    std::deque<CallRecord> m_records;
+    uint64_t m_serial = 0;
+};
+
+} // namespace devbridge

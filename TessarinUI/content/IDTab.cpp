@@ -1,5 +1,0 @@
-#include "content/IDTab.h"
-
-CIDTab::CIDTab(const CKvID& id, QWidget* parent) : CTab(parent), CIDObj(id)
-{
-}

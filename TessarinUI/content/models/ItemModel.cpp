@@ -1,0 +1,139 @@
+#include "content/models/ItemModel.h"
+
+#include "content/models/CellValues.h"
+#include "content/models/ItemRoles.h"
+#include "core/controller/DataCategory.h"
+#include "core/device/DeviceGateway.h"
+
+namespace {
+
+qint64 intAttr(const CKvID& id, const wchar_t* key)
+{
+    int64_t value = 0;
+    getIntAttr(id, key, &value);
+    return value;
+}
+
+bool isVideoItem(const CKvID& id)
+{
+    const qint64 mediaType = intAttr(id, AttrKey::A_MEDIATYPE);
+    return categoryOfId(id) == CT_Podcast ? mediaType == MT_PodcastVideo : mediaType == MT_Video;
+}
+
+} // namespace
+
+CItemModel::CItemModel(QObject* parent) : CTreeItemModelTemplate<CKvID>(parent), CBaseSignalEmit(this)
+{
+}
+
+CItemModel::~CItemModel() = default;
+
+bool CItemModel::isEqual(const CKvID& a, const CKvID& b) const
+{
+    return a == b;
+}
+
+QString CItemModel::keyOf(const CKvID& id) const
+{
+    return QLatin1String("kvid:")
+           + QString::fromLatin1(
+               QByteArray::fromRawData(reinterpret_cast<const char*>(id.data()), static_cast<int>(id.size())).toHex());
+}
+
+QVariant CItemModel::cellData(const CKvID& id, int column) const
+{
+    IViewer<CKvID>* viewer = listViewer();
+    return viewer ? viewer->cellData(id, makeIndex(AnyRow, column), false) : QVariant();
+}
+
+QVariant CItemModel::roleData(const QModelIndex& index, int column, int role) const
+{
+    if (!index.isValid())
+        return QVariant();
+    switch (role) {
+    case IsVideoRole:
+        return isVideoItem(itemAt(index, column));
+    case DurationTextRole:
+        return durationText(intAttr(itemAt(index, column), AttrKey::ATT_TRACKLENGTH));
+    default:
+        return CTreeItemModelTemplate<CKvID>::roleData(index, column, role);
+    }
+}
+
+void CItemModel::addItems(const QVector<CKvID>& ids, bool excluded)
+{
+    CTreeItemModelTemplate<CKvID>::addItems(ids, excluded);
+    if (!ids.isEmpty())
+        setDefaultPixmapKindFor(ids.first());
+}
+
+qint64 CItemModel::itemSize(const CKvID& id) const
+{
+    const int column = sizeColumn();
+    return column == -1 ? 0 : static_cast<qint64>(cellData(id, column).toULongLong());
+}
+
+int CItemModel::defaultPixmapKindFor(const QModelIndex& index) const
+{
+    const CKvID item = index.data(ItemIdRole).value<CKvID>();
+    return typeOfId(item) == DT_Album ? albumPixmapKind(item) : defaultPixmapKind();
+}
+
+QPixmap CItemModel::categoryPixmap(const QModelIndex& index) const
+{
+    const CKvID item = index.data(ItemIdRole).value<CKvID>();
+    switch (categoryOfId(item)) {
+    case CT_Audio:
+        return defaultPixmap(AudioPixmap);
+    case CT_Video:
+        return defaultPixmap(VideoPixmap);
+    case CT_Picture:
+        return defaultPixmap(albumPixmapKind(item));
+    case CT_Podcast:
+        return defaultPixmap(index.data(IsVideoRole).toBool() ? VideoPodcastPixmap : AudioPodcastPixmap);
+    default:
+        return QPixmap();
+    }
+}
+
+bool CItemModel::hasIconCell(const QModelIndex& index) const
+{
+    return index.column() == iconColumn();
+}
+
+bool CItemModel::nameCellHasIcon(const QModelIndex&) const
+{
+    IViewer<CKvID>* viewer = activeViewer();
+    return viewer && !viewer->isListView();
+}
+
+int CItemModel::titleColumn() const
+{
+    return 0;
+}
+
+int CItemModel::iconColumn() const
+{
+    return 0;
+}
+
+void CItemModel::setDefaultPixmapKindFor(const CKvID& id)
+{
+    switch (categoryOfId(id)) {
+    case CT_Audio:
+        setDefaultPixmapKind(AudioPixmap);
+        break;
+    case CT_Video:
+        setDefaultPixmapKind(VideoPixmap);
+        break;
+    case CT_Picture:
+        setDefaultPixmapKind(albumPixmapKind(id));
+        break;
+    case CT_Podcast:
+        setDefaultPixmapKind(intAttr(id, AttrKey::A_MEDIATYPE) == MT_PodcastVideo ? VideoPodcastPixmap
+                                                                                   : AudioPodcastPixmap);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,34 @@
+#include "content/pages/RecordDetailPages.h"
+
+#include "content/models/SafariListModel.h"
+#include "editors/Editors.h"
+#include "core/controller/TreeNode.h"
+
+CNoteDetailPage::CNoteDetailPage(const CKvID& id, QWidget* parent) : CiCloudSwitchDetailPage(id, parent)
+{
+}
+
+QWidget* CNoteDetailPage::createItemEditor(const CKvID& item, bool create)
+{
+    if (create)
+        return new NoteCreateDialog(item, this);
+    return new NoteDetailDialog(item, this);
+}
+
+CBookMarkDetailPage::CBookMarkDetailPage(const CKvID& id, QWidget* parent) : CiCloudSwitchDetailPage(id, parent)
+{
+}
+
+QWidget* CBookMarkDetailPage::createItemEditor(const CKvID& item, bool create)
+{
+    const CKvID target = item.size() > 2 * sizeof(int32_t) ? item : currentItemId();
+    auto* bookmarks = qobject_cast<CSafariListModel*>(model());
+    if (!bookmarks)
+        return nullptr;
+    if (create)
+        return new BookmarkCreateDialog(target, this);
+    const CTreeNode* node = bookmarks->nodeOfId(target);
+    if (!node)
+        return nullptr;
+    return new BookmarkDetailDialog(node->isContainer() ? 0 : 1, target, this);
+}

@@ -1,0 +1,202 @@
+#pragma once
+
+// The thumbnail grid of a category or album.
+//
+// CIconViewDelegate paints one tile: thumbnail, name, check mark, a type
+// badge with the running time for videos and podcasts, two stacked squares
+// for albums. In picture categories the grid is split into date groups:
+// every creation date starts a new grid row (the last tile of a date is
+// widened to the row's end) and the first tile of a date carries a header
+// line with the group's check box, the date and the number of its items.
+// While a new album is named, the delegate provides the name editor.
+//
+// CIconView shows the tiles. A click on a thumbnail toggles its check mark
+// once the double-click interval has passed; a double click opens the photo
+// viewer, or in the album list the album. Operations work on check states;
+// Qt's selection only outlines tiles. GUI thread only.
+
+#include "content/views/ViewObj.h"
+#include "widgets/TextPainting.h"
+
+#include <QHash>
+#include <QListView>
+#include <QPersistentModelIndex>
+#include <QPixmap>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QVector>
+
+class CIconViewDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    // Tile geometry (pixels).
+    static constexpr int TileWidth = 175;
+    static constexpr int TileHeight = 195;
+    static constexpr int HeaderBand = 20;  // above the tiles of a row that starts a date
+    static constexpr int LeftMargin = 10;  // the drawing area leaves it empty
+    static constexpr int GroupCheckWidth = 156;
+    static constexpr int EditorWidth = 140;
+    static constexpr int EditorHeight = 20;
+
+    // parent: the grid whose tiles it paints.
+    explicit CIconViewDelegate(QListView* parent);
+    ~CIconViewDelegate() override;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // 175 x 195; in a date-grouped grid the last tile of a date fills its
+    // row and the first tile of a date is 20 pixels taller.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // Date groups: pictures (not the album list or album tiles) group by
+    // the day of their creation time.
+    static bool isDateGrouped(const CKvID& id);
+    // "yyyy/mm/dd" of the item's creation time, read once per row.
+    QString dateTextOf(const QModelIndex& index) const;
+    bool isGroupStart(const QModelIndex& index) const;
+    // Every item (read so far) of the index's date, in row order.
+    QVector<CKvID> groupIds(const QModelIndex& index) const;
+    // 0 none checked, 1 some, 2 all; 0 without a model.
+    int groupCheckStateOf(const QModelIndex& index) const;
+    // Items of that date read so far.
+    int groupSize(const QString& dateText) const;
+
+    // Where a shown tile's parts lie (its group check box with the date
+    // next to it, its thumbnail), and whether point falls on them.
+    QRect thumbnailRect(const QModelIndex& index) const;
+    QRect groupCheckRect(const QModelIndex& index) const;
+    bool hitsGroupCheck(const QModelIndex& index, const QPoint& point) const;
+    bool hitsThumbnail(const QModelIndex& index, const QPoint& point) const;
+
+    // The layout starts again from the first item (a new width).
+    void resetLayout();
+    // Also forgets every date read.
+    void clearAll();
+
+    // The album name editor.
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override;
+    QWidget* currentEditor() const { return m_editor; }
+    QString currentEditorText() const { return m_editorText; }
+    // Ends the editing: the name is submitted, or reverted when empty.
+    void closeNameEditor(QWidget* editor = nullptr);
+
+private slots:
+    void onTextChanged(const QString& text);
+    void onDestroyed();
+
+private:
+    struct TileLayout
+    {
+        int width = 0; // 0: not laid out
+        bool rowHasHeader = false;
+        bool groupStart = false;
+    };
+
+    QListView* view() const;
+    // Neighbour test: whether the item after row (next) or before it has
+    // another date; viewObj: the model's active viewer is a view object.
+    bool differsFromNeighbour(int row, bool next, bool viewObj) const;
+    bool hasViewObj() const;
+    // Lays the grid out up to row for a row width of rowWidth, as Qt wraps
+    // the tiles: the rows before it keep their places.
+    const TileLayout& layoutUpTo(int row, int rowWidth) const;
+    TileLayout tileLayoutOf(int row) const;
+    // The tile's drawing area in an item rectangle.
+    QRect tileRect(const QRect& itemRect, int row) const;
+    static QRect thumbnailIn(const QRect& tile);
+    int groupOfRow(int row) const;
+    void paintTile(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                   const CKvID& id) const;
+    void paintGroupHeader(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                          const QRect& tile, const QRect& thumbnail) const;
+    QString nameOf(const QModelIndex& index, const CKvID& id, CViewObj* viewer) const;
+    // IsVideoRole, read once per row.
+    bool isVideoRow(const QModelIndex& index) const;
+
+    QPointer<QWidget> m_editor;
+    QString m_editorText;
+    QPixmap m_checkMark;
+    // The names under the tiles as last shaped.
+    mutable ElidedTextCache m_names;
+
+    // Dates per row: 1 + the number of the row's date group, 0 unread.
+    mutable QVector<int> m_rowGroup;
+    // Per group: its date text and the rows read so far.
+    mutable QVector<QString> m_groupTexts;
+    mutable QVector<QVector<int>> m_groupRows;
+    mutable QHash<int, int> m_groupOfDay; // dateKey -> group
+    mutable QHash<QString, int> m_groupOfText;
+    // Per row: 0 unread, 1 not a video, 2 a video.
+    mutable QVector<qint8> m_rowVideo;
+
+    // The grid laid out so far, for one row width.
+    mutable QVector<TileLayout> m_tiles;
+    mutable int m_laidOut = 0;
+    mutable int m_layoutRowWidth = -1;
+    mutable int m_flowX = 0;
+    mutable bool m_rowHeader = false;
+};
+
+class CIconView : public QListView, public CViewObj
+{
+    Q_OBJECT
+
+public:
+    explicit CIconView(QWidget* parent = nullptr);
+    ~CIconView() override;
+
+    // Empties the model, the delegate's dates and layout and the cell
+    // caches; the page calls it before it fills the model anew.
+    void clearView();
+    CIconViewDelegate* iconDelegate() const { return m_delegate; }
+    // How long a single click waits for a second one before it toggles.
+    int clickDelay() const { return m_clickTimer.interval(); }
+    // The width Qt wraps the grid's rows at (kept until the next resize).
+    int layoutWidth() const;
+
+    // The view owns the model from now on.
+    void setModel(CItemModel* model) override;
+    QAbstractItemModel* model() const override;
+    bool isVisible() const override;
+    // Whether the index's tile lay in the area last painted.
+    bool isIndexVisible(const QModelIndex& index) const override;
+    void scrollToTop() override;
+
+signals:
+    // Check states changed through the view; also sent whenever it is shown.
+    void sigNodeChecked();
+    // An album tile of the album list was double-clicked.
+    void sigViewAlubms(CKvID album);
+
+protected:
+    bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private slots:
+    void onTimeout();
+    void onContentChanged();
+
+private:
+    void checksChanged();
+
+    CIconViewDelegate* m_delegate;
+    mutable int m_layoutWidth = -1;
+    QRect m_lastPaintedRect;
+    QTimer m_clickTimer;
+    QPersistentModelIndex m_pendingIndex;
+    // The state a pending group click gives the whole date; -1 for a
+    // pending click on a thumbnail.
+    int m_pendingGroupState = -1;
+};

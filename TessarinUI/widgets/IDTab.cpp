@@ -1,0 +1,5 @@
+#include "widgets/IDTab.h"
+
+CIDTab::CIDTab(const CKvID& id, QWidget* parent) : CTab(parent), CIDObj(id)
+{
+}
