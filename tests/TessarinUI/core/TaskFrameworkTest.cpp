@@ -249,6 +249,9 @@ TEST_F(TaskFramework, StoppingTheOwnerEndsTheOuterWaitAfterANestedCallReturned)
     EXPECT_EQ(outerProbe.cancelCalls, 1);
     if (!rescued)
         outerRelease.release();
+    // The worker still reads the semaphore as it wakes: it ends before the
+    // semaphore goes out of scope.
+    EXPECT_TRUE(CSyncTaskMgr::instance()->stopAndWaitAll(10000));
 }
 
 TEST_F(TaskFramework, StoppingAnOwnerStopsAllItsTasks)
