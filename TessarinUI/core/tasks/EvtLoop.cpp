@@ -12,10 +12,12 @@ CEvtLoop::~CEvtLoop()
 void CEvtLoop::exec()
 {
     while (isRunning()) {
-        if (QCoreApplication::instance())
+        if (QCoreApplication::instance()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        else
-            QThread::msleep(1);
+        } else {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [this] { return m_state != Running; });
+        }
     }
 }
 
@@ -35,6 +37,8 @@ void CEvtLoop::setState(int state)
     {
         std::lock_guard lock(m_mutex);
         m_state = state;
+        // Under the lock: a woken waiter may destroy the loop as soon as it runs.
+        m_changed.notify_all();
     }
     // A change from another thread ends the waiting thread's sleep. On the
     // waiting thread itself it is made inside the event handling, after

@@ -3,8 +3,10 @@
 // CEvtLoop: the wait of GUI code that must not return yet. exec() keeps the
 // application handling every kind of event until quit() (or setState)
 // leaves the running state; between events the thread sleeps until the
-// next one arrives, so a wait costs no processor time. No nested QEventLoop.
+// next one arrives, so a wait costs no processor time. Without an application
+// the thread sleeps until the state changes. No nested QEventLoop.
 
+#include <condition_variable>
 #include <mutex>
 
 class CEvtLoop
@@ -27,5 +29,6 @@ public:
 
 private:
     mutable std::mutex m_mutex;
+    std::condition_variable m_changed; // every setState, for a wait without application
     int m_state = Idle;
 };

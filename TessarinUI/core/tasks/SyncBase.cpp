@@ -37,8 +37,14 @@ quint64 CSyncBase::run()
     return ExecNoResult;
 }
 
+void CSyncBase::start()
+{
+    WorkerThread::start(std::move(m_worker));
+}
+
 void CSyncBase::stop()
 {
+    m_stopped = true;
     m_loop.quit();
     cancelExec();
     emit sigStopSyncUI();
@@ -54,6 +60,8 @@ void CSyncBase::workDone(quint64 result)
     takeOver(this);
     --WorkerThread::s_live;
     emit sigRlt(result);
+    if (!m_stopped)
+        complete(result);
     stop();
     deleteExec();
     m_workerDone = true;

@@ -2,7 +2,8 @@
 
 // The task framework: one task (CSyncBase) runs one member function of a
 // work object on a worker thread (WorkerThread) while the calling GUI code waits in
-// run(), handling events. See SyncExec.h for DO_EXEC, which drives it.
+// run(), handling events, or returns at once after start(). See SyncExec.h for
+// DO_EXEC, which drives the first, and AsyncExec.h for DO_EXEC_ASYNC.
 //
 // Life of a task, all on the GUI thread but for WorkerThread::run:
 //  - created by DO_EXEC and registered under its owner (CSyncTaskMgr);
@@ -12,6 +13,8 @@
 //    object's cancel() runs on every end) and deletes the work object;
 //  - once the result has arrived and run() has returned, the task is
 //    deleted.
+// A started task (start()) has no wait: it hands its result to complete()
+// unless it was stopped first, and is deleted as soon as the result arrives.
 
 #include "core/tasks/EvtLoop.h"
 
@@ -39,6 +42,8 @@ public:
     // Starts the work and spins until it ends or is stopped. The result
     // travels through sigRlt; run() itself returns ExecNoResult.
     quint64 run();
+    // Starts the work and returns at once; the task goes when the work ends.
+    void start();
     // Ends the wait of run(), asks the work object to cancel, stops the busy animation.
     void stop();
 
@@ -55,6 +60,8 @@ protected:
     virtual quint64 invoke() = 0;        // on the worker thread
     virtual void cancelExec() = 0;
     virtual void deleteExec() = 0;
+    // The result of a task that was not stopped, before its work object goes.
+    virtual void complete(quint64 /*result*/) {}
 
 private:
     friend class WorkerThread;
@@ -68,6 +75,7 @@ private:
     CThreadOwerObj* m_owner;
     bool m_waiting = false;
     bool m_workerDone = false;
+    bool m_stopped = false;
 };
 
 // The worker of one task: runs the task's work on a thread of the task pool

@@ -29,7 +29,7 @@
 // get fresh copies and an int stored for a CKvID parameter becomes a
 // one-segment id).
 template <typename Exec, typename Fn, typename... Stored>
-class CSyncExecN final : public CSyncBase
+class CSyncExecN : public CSyncBase
 {
 public:
     CSyncExecN(CSyncUI* busy, CThreadOwerObj* owner, std::unique_ptr<Exec> exec, Fn fn, Stored... args)
@@ -50,6 +50,7 @@ protected:
     }
 
     void deleteExec() override { m_exec.reset(); }
+    Exec* exec() const { return m_exec.get(); }
 
 private:
     template <typename Class, typename... Params>

@@ -1,3 +1,4 @@
+#include "core/tasks/AsyncExec.h"
 #include "core/tasks/SyncExec.h"
 #include "core/tasks/SyncUI.h"
 
@@ -6,6 +7,7 @@
 #include <QCoreApplication>
 #include <QSemaphore>
 #include <QString>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -321,6 +323,106 @@ TEST_F(TaskFramework, TheBusyAnimationRunsOnlyDuringTheWait)
     EXPECT_EQ(DO_EXEC(&busy, &owner, std::make_unique<ProbeExec>(probe), &ProbeExec::waitFor, &release, quint64(0)), 0u);
     EXPECT_TRUE(syncingMeanwhile);
     EXPECT_FALSE(busy.isSyncing());
+}
+
+// What a DO_EXEC_ASYNC completion saw.
+struct Completion
+{
+    int calls = 0;
+    quint64 result = 0;
+    bool onGuiThread = false;
+    bool workObjectLived = false; // the work object was still there
+};
+
+TEST_F(TaskFramework, StartedWorkReturnsAtOnceAndCompletesOnTheGuiThread)
+{
+    Owner owner;
+    Probe probe;
+    QSemaphore release;
+    Completion done;
+    const bool started = DO_EXEC_ASYNC(&owner, std::make_unique<ProbeExec>(probe), &ProbeExec::waitFor,
+                                       [&](ProbeExec&, quint64 result) {
+                                           ++done.calls;
+                                           done.result = result;
+                                           done.onGuiThread = QThread::currentThread() == qApp->thread();
+                                           done.workObjectLived = !probe.deleted;
+                                       },
+                                       &release, quint64(0xE5A0001));
+    ASSERT_TRUE(started);
+    EXPECT_FALSE(probe.returned) << "the call does not wait for the work";
+    EXPECT_EQ(CSyncTaskMgr::instance()->tasksOf(&owner).size(), 1) << "registered under its owner";
+    release.release();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return probe.deleted.load(); }));
+    EXPECT_EQ(done.calls, 1);
+    EXPECT_EQ(done.result, 0xE5A0001u);
+    EXPECT_TRUE(done.onGuiThread);
+    EXPECT_TRUE(done.workObjectLived) << "the work object goes after the completion";
+    EXPECT_EQ(probe.cancelCalls, 1) << "cancel runs on every end";
+    EXPECT_TRUE(CSyncTaskMgr::instance()->tasksOf(&owner).isEmpty());
+
+    // A completion that takes only the result.
+    Probe second;
+    quint64 secondResult = 0;
+    ASSERT_TRUE(DO_EXEC_ASYNC(&owner, std::make_unique<ProbeExec>(second), &ProbeExec::immediate,
+                              [&](quint64 result) { secondResult = result; }, quint64(7)));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return second.deleted.load(); }));
+    EXPECT_EQ(secondResult, 7u);
+}
+
+// Stopping the owner's tasks or destroying the owner before the work ends
+// cancels the work object; the completion is dropped and the work object
+// goes once its member function has returned.
+TEST_F(TaskFramework, StartedWorkOfAStoppedOrDestroyedOwnerIsCancelledAndNeverCompletes)
+{
+    for (const bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "owner destroyed" : "owner stopped its tasks");
+        auto owner = std::make_unique<Owner>();
+        Probe probe;
+        QSemaphore release;
+        int calls = 0;
+        ASSERT_TRUE(DO_EXEC_ASYNC(owner.get(), std::make_unique<ProbeExec>(probe), &ProbeExec::waitFor,
+                                  [&](quint64) { ++calls; }, &release, quint64(1)));
+        if (destroy)
+            owner.reset();
+        else
+            owner->stopTasks();
+        EXPECT_EQ(probe.cancelCalls, 1) << "cancelled at once";
+        EXPECT_FALSE(probe.deleted) << "the worker still runs the member function";
+        release.release();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return probe.deleted.load(); }));
+        EXPECT_TRUE(probe.deletedAfterReturn);
+        EXPECT_EQ(calls, 0);
+    }
+}
+
+TEST_F(TaskFramework, ShutDownWaitsForStartedWork)
+{
+    Owner owner;
+    Probe probe;
+    QSemaphore release;
+    int calls = 0;
+    const int live = WorkerThread::liveCount();
+    ASSERT_TRUE(DO_EXEC_ASYNC(&owner, std::make_unique<ProbeExec>(probe), &ProbeExec::waitFor, [&](quint64) { ++calls; },
+                              &release, quint64(1)));
+    EXPECT_EQ(WorkerThread::liveCount(), live + 1);
+    EXPECT_FALSE(CSyncTaskMgr::instance()->stopAndWaitAll(30)) << "the worker is still blocked";
+    EXPECT_EQ(probe.cancelCalls, 1);
+    release.release();
+    EXPECT_TRUE(CSyncTaskMgr::instance()->stopAndWaitAll(10000));
+    EXPECT_TRUE(probe.deleted);
+    EXPECT_EQ(calls, 0) << "stopped by the shut-down";
+}
+
+TEST_F(TaskFramework, StartingWithoutAnOwnerRunsNothing)
+{
+    Probe probe;
+    const int live = WorkerThread::liveCount();
+    int calls = 0;
+    EXPECT_FALSE(DO_EXEC_ASYNC(nullptr, std::make_unique<ProbeExec>(probe), &ProbeExec::immediate,
+                               [&](quint64) { ++calls; }, quint64(0)));
+    EXPECT_EQ(WorkerThread::liveCount(), live);
+    EXPECT_TRUE(probe.deleted);
+    EXPECT_FALSE(probe.returned);
 }
 
 // The wait sleeps until the next event; a quit from another thread, which
