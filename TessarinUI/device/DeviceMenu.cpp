@@ -6,6 +6,7 @@
 #include "widgets/DeviceInfoDialog.h"
 #include "core/text/DisplayText.h"
 #include "core/settings/ResourceFiles.h"
+#include "core/tasks/AsyncExec.h"
 #include "widgets/TipWindow.h"
 #include "core/controller/UIController.h"
 
@@ -247,9 +248,7 @@ void CDeviceBtn::onDevEjection()
     const int dev = senderDevice();
     if (dev < 0)
         return;
-    auto* thread = new CIngoreDevThread(dev, nullptr);
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start(QThread::InheritPriority);
+    DO_EXEC_ASYNC(this, std::make_unique<CIngoreDevThread>(dev), &CIngoreDevThread::run, [](quint64) {});
 }
 
 void CDeviceBtn::hideEvent(QHideEvent* event)
@@ -258,13 +257,13 @@ void CDeviceBtn::hideEvent(QHideEvent* event)
     CPushButton::hideEvent(event);
 }
 
-CIngoreDevThread::CIngoreDevThread(int dev, QObject* parent) : QThread(parent), m_device(dev)
+CIngoreDevThread::CIngoreDevThread(int dev) : m_device(dev)
 {
 }
 
-void CIngoreDevThread::run()
+quint64 CIngoreDevThread::run()
 {
-    ejectDevice(m_device);
+    return static_cast<quint64>(ejectDevice(m_device));
 }
 
 int ejectDevice(int dev)

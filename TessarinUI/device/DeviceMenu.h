@@ -3,13 +3,13 @@
 // The device button of the switch bar and its menu: one row per ready
 // device with a radio mark, icon, name, used-space bar and free space, and
 // an information and an eject button. Ejecting asks first and then closes
-// the device on a thread of its own.
+// the device on a worker (CIngoreDevThread, started with DO_EXEC_ASYNC).
 
-#include "widgets/PushButton.h"
+#include "core/tasks/BaseExec.h"
 #include "core/tasks/SyncTaskMgr.h"
+#include "widgets/PushButton.h"
 
 #include <QMenu>
-#include <QThread>
 #include <QWidgetAction>
 
 struct DevInfo;
@@ -98,15 +98,14 @@ private:
     int m_textRoom = 100;
 };
 
-class CIngoreDevThread : public QThread
+// Closes one device; the close goes on when the button goes meanwhile.
+class CIngoreDevThread : public CBaseExecClass
 {
-    Q_OBJECT
-
 public:
-    CIngoreDevThread(int dev, QObject* parent);
+    explicit CIngoreDevThread(int dev);
 
-protected:
-    void run() override;
+    // ejectDevice's result.
+    quint64 run();
 
 private:
     int m_device;

@@ -3,6 +3,7 @@
 #include "download/DownLoadlistModel.h"
 #include "download/DownloadThreads.h"
 #include "core/settings/ResourceFiles.h"
+#include "core/tasks/AsyncExec.h"
 #include "core/tasks/SyncUI.h"
 #include "core/text/DisplayText.h"
 #include "core/usage/StatProbeApi.h"
@@ -346,7 +347,6 @@ void CDownLoadDelegate::refreshDevice(int device) const
 {
     if (!m_page)
         return;
-    auto* thread = new RefreshDeviceInfo(device, m_page);
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start(QThread::InheritPriority);
+    DO_EXEC_ASYNC(taskOwnerOf(m_page), std::make_unique<RefreshDeviceInfo>(device), &RefreshDeviceInfo::run,
+                  [](quint64) {});
 }

@@ -8,6 +8,7 @@
 #include "core/controller/UIController.h"
 #include "core/settings/ConfigFile.h"
 #include "core/settings/ResourceFiles.h"
+#include "core/tasks/AsyncExec.h"
 #include "core/usage/StatProbeApi.h"
 #include "widgets/Box.h"
 #include "widgets/DisconnectNotice.h"
@@ -97,11 +98,7 @@ CDownLoadPage::CDownLoadPage(QWidget* parent) : CDrawLineWidget(parent)
     refreshDownloadButton(QString());
 }
 
-CDownLoadPage::~CDownLoadPage()
-{
-    for (QThread* thread : findChildren<QThread*>())
-        thread->wait();
-}
+CDownLoadPage::~CDownLoadPage() = default;
 
 QString CDownLoadPage::downloadDataDir()
 {
@@ -266,10 +263,9 @@ void CDownLoadPage::subscribeDeviceEvents()
 void CDownLoadPage::loadHistory()
 {
     registerDownloadMetaTypes();
-    auto* history = new GetHistoryRecordTask(this);
-    connect(history, &GetHistoryRecordTask::getHistoryRecord, this, &CDownLoadPage::getHistoryRecord);
-    connect(history, &QThread::finished, history, &QObject::deleteLater);
-    history->start(QThread::InheritPriority);
+    auto history = std::make_unique<GetHistoryRecordTask>();
+    connect(history.get(), &GetHistoryRecordTask::getHistoryRecord, this, &CDownLoadPage::getHistoryRecord);
+    DO_EXEC_ASYNC(this, std::move(history), &GetHistoryRecordTask::run, [](quint64) {});
 }
 
 int CDownLoadPage::newTaskId() const

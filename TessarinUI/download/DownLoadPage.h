@@ -4,10 +4,11 @@
 // a link and downloads the video to a PC folder or onto a ready device; the
 // device library runs each download as a task and the list below shows them
 // with their progress. Building the page hands the library its download
-// data folder and reads the stored downloads on a thread of its own; below
+// data folder and reads the stored downloads on a worker; below
 // the list a row of buttons opens popular video sites.
 
 #include "widgets/DrawLineWidget.h"
+#include "core/tasks/SyncTaskMgr.h"
 #include "core/tasks/UIObject.h"
 #include "download/DownLoadData.h"
 
@@ -25,13 +26,13 @@ class CPushButton;
 class QLabel;
 class QListView;
 
-class CDownLoadPage : public CDrawLineWidget, public CUIObject
+class CDownLoadPage : public CDrawLineWidget, public CUIObject, public CThreadOwerObj
 {
     Q_OBJECT
 
 public:
     explicit CDownLoadPage(QWidget* parent = nullptr);
-    // Waits for the page's threads; the model then stops the downloads.
+    // Its work still running is cancelled; the model then stops the downloads.
     ~CDownLoadPage() override;
 
     void retranslate() override;

@@ -6,7 +6,7 @@
 
 #include <list>
 
-void GetHistoryRecordTask::run()
+quint64 GetHistoryRecordTask::run()
 {
     std::list<DownloadRecord> records;
     gateway::downloadHistory(&records);
@@ -24,16 +24,19 @@ void GetHistoryRecordTask::run()
         rows << row;
     }
     emit getHistoryRecord(rows);
+    return 0;
 }
 
-RefreshDeviceInfo::RefreshDeviceInfo(int device, QObject* parent) : QThread(parent), m_device(device)
+RefreshDeviceInfo::RefreshDeviceInfo(int device) : m_device(device)
 {
 }
 
-void RefreshDeviceInfo::run()
+quint64 RefreshDeviceInfo::run()
 {
-    if (CUIController* controller = CUIController::instance()) {
-        DevInfo facts;
-        controller->devInfo(m_device, &facts, true);
-    }
+    CUIController* controller = CUIController::instance();
+    if (!controller)
+        return 1;
+    DevInfo facts;
+    controller->devInfo(m_device, &facts, true);
+    return 0;
 }

@@ -1,38 +1,35 @@
 #pragma once
 
-// The download page's own threads.
+// The download page's work objects, started with DO_EXEC_ASYNC.
 //  GetHistoryRecordTask: reads the stored downloads from the device library
 //  and hands them over as rows (finished, or failed when unfinished).
 //  RefreshDeviceInfo: reads a device's facts again once a download has
 //  reached it, so that its free space is current.
 
+#include "core/tasks/BaseExec.h"
 #include "download/DownLoadData.h"
 
-#include <QThread>
+#include <QObject>
 
-class GetHistoryRecordTask : public QThread
+class GetHistoryRecordTask : public QObject, public CBaseExecClass
 {
     Q_OBJECT
 
 public:
-    using QThread::QThread;
+    // Emits getHistoryRecord on the worker (receivers get it queued); 0.
+    quint64 run();
 
 signals:
     void getHistoryRecord(QList<CDownLoadData> listData);
-
-protected:
-    void run() override;
 };
 
-class RefreshDeviceInfo : public QThread
+class RefreshDeviceInfo : public CBaseExecClass
 {
-    Q_OBJECT
-
 public:
-    RefreshDeviceInfo(int device, QObject* parent);
+    explicit RefreshDeviceInfo(int device);
 
-protected:
-    void run() override;
+    // 0; 1 without a controller.
+    quint64 run();
 
 private:
     const int m_device;

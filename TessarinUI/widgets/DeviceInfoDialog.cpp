@@ -5,6 +5,7 @@
 #include "core/device/DeviceGateway.h"
 #include "core/controller/DevStateNotify.h"
 #include "core/controller/DeviceFacts.h"
+#include "core/tasks/AsyncExec.h"
 #include "core/text/DisplayText.h"
 #include "widgets/DrawLineWidget.h"
 #include "core/controller/UIController.h"
@@ -80,10 +81,11 @@ int CGetInfoThread::liveCount()
     return s_live.load();
 }
 
-void CGetInfoThread::run()
+quint64 CGetInfoThread::run()
 {
     std::list<CKvVarValue> values;
     gateway::deviceValues(m_device, valueKeys(DeviceKey::TotalDataAvailable), &values);
+    return 0;
 }
 
 DeviceInfoDialog::DeviceInfoDialog(int devID, QWidget* parent)
@@ -99,11 +101,8 @@ DeviceInfoDialog::DeviceInfoDialog(int devID, QWidget* parent)
                QStringLiteral("101,182,247"), QStringLiteral("139,160,177"), QStringLiteral("232,238,245")};
     buildLayout();
     connectDevSignal(this, DevOffLine, SLOT(onDeviceChanged(int)), true);
-    // The thread frees itself, also when the dialog has closed first.
-    auto* thread = new CGetInfoThread(devID);
-    connect(thread, &QThread::finished, this, &DeviceInfoDialog::onInitFinished);
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start(QThread::InheritPriority);
+    DO_EXEC_ASYNC(this, std::make_unique<CGetInfoThread>(devID), &CGetInfoThread::run,
+                  [this](quint64) { onInitFinished(); });
 }
 
 void DeviceInfoDialog::buildLayout()

@@ -2,17 +2,19 @@
 
 // DeviceInfoDialog: the popup with the device's icon and name, a storage bar
 // split into six categories with a legend of sizes, and ten device facts. A
-// thread makes a first read of the values; when it ends the dialog reads them
-// again and fills itself. It closes when its own device goes offline; the
-// thread frees itself, also when the dialog has closed first.
+// work object (CGetInfoThread, started with DO_EXEC_ASYNC) makes a first read
+// of the values on a worker; when it ends the dialog reads them again and
+// fills itself. It closes when its own device goes offline; a read still
+// running then is cancelled and its work object freed when it ends.
 //
 // storageStops / storageBarStyle: the colour bands of the storage bar.
 
+#include "core/tasks/BaseExec.h"
+#include "core/tasks/SyncTaskMgr.h"
 #include "widgets/PopupWindow.h"
 
 #include <QList>
 #include <QStringList>
-#include <QThread>
 
 #include <array>
 #include <atomic>
@@ -34,25 +36,23 @@ struct StorageStop
 QList<StorageStop> storageStops(const std::array<float, 6>& ratios, const QStringList& colours);
 QString storageBarStyle(const std::array<float, 6>& ratios, const QStringList& colours);
 
-class CGetInfoThread : public QThread
+// The first read of the device values, on a worker.
+class CGetInfoThread : public CBaseExecClass
 {
-    Q_OBJECT
-
 public:
     explicit CGetInfoThread(int dev);
     ~CGetInfoThread() override;
-    // Threads not yet deleted.
+    // Work objects not yet deleted.
     static int liveCount();
 
-protected:
-    void run() override;
+    quint64 run();
 
 private:
     int m_device;
     static std::atomic<int> s_live;
 };
 
-class DeviceInfoDialog : public PopupWindow
+class DeviceInfoDialog : public PopupWindow, public CThreadOwerObj
 {
     Q_OBJECT
 
