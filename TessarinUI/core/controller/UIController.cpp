@@ -11,6 +11,7 @@
 #include "core/usage/StatProbeApi.h"
 #include "core/controller/TreeNode.h"
 #include "core/controller/UIDelegate.h"
+#include "core/tasks/AsyncExec.h"
 #include "core/tasks/EvtLoop.h"
 
 #include <QCoreApplication>
@@ -19,7 +20,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 
 namespace {
 
@@ -34,6 +34,23 @@ bool onGuiThread()
 
 } // namespace
 
+// One device connect, a task of the controller.
+class CConnectExec : public CBaseExecClass
+{
+public:
+    CConnectExec(CUIController* controller, int device) : m_controller(controller), m_device(device) {}
+
+    quint64 run()
+    {
+        m_controller->runConnect(m_device);
+        return 0;
+    }
+
+private:
+    CUIController* m_controller;
+    int m_device;
+};
+
 CUIController* CUIController::instance()
 {
     static CUIController controller;
@@ -42,6 +59,8 @@ CUIController* CUIController::instance()
 
 CUIController::CUIController()
 {
+    // Made first, so that it outlives the controller, whose destruction stops its tasks.
+    CSyncTaskMgr::instance();
     setDevStateNotifier(&m_notify);
     // Device dates and times in lists are shown in the device's own time zone.
     setDeviceTimeZoneSource([](int device) -> qint64 { return CUIController::instance()->timeZoneOffset(device); });
@@ -150,7 +169,8 @@ bool CUIController::startConnectThread(int device)
         if (!m_connecting.insert(device).second)
             return false;
     }
-    std::thread([this, device] { runConnect(device); }).detach();
+    // The connect ends on its own (runConnect); the controller waits for it before it goes.
+    DO_EXEC_ASYNC(this, std::make_unique<CConnectExec>(this, device), &CConnectExec::run, [](quint64) {});
     return true;
 }
 

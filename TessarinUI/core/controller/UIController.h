@@ -3,18 +3,19 @@
 // CUIController: the one place where TessarinUI meets the device library for
 // devices as a whole. It is the library's event sink and turns device events
 // into the signals of CDevStateNotify; it keeps the ready devices, their
-// time-zone offsets and cached facts; it opens devices on connect threads,
+// time-zone offsets and cached facts; it opens devices on connect workers,
 // asking the main window (CUIDelegate) about trust and outdated Apple
 // software; and it lists device objects (children, contact groups, trees).
 //
-// Threads: events arrive on the library's thread; connects run on their own
-// threads; lists, offsets and facts are read anywhere. Each shared structure
+// Threads: events arrive on the library's thread; connects run on workers of
+// the task framework, as tasks of the controller; lists, offsets and facts are read anywhere. Each shared structure
 // is guarded, and no guard is held while signals go out or the library is
 // called; readers get copies.
 
 #include "DevBridgeTypes.h"
 #include "core/controller/DevInfo.h"
 #include "core/controller/DevStateNotify.h"
+#include "core/tasks/SyncTaskMgr.h"
 
 #include <QVector>
 
@@ -29,7 +30,7 @@ class CTreeNode;
 class CEvtLoop;
 class CUIDelegate;
 
-class CUIController : public IKvSink
+class CUIController : public IKvSink, public CThreadOwerObj
 {
 public:
     // Transfer states, reported with a device's disconnect.
@@ -64,7 +65,7 @@ public:
     // Opens the device, with the trust question and the old-software notice;
     // 0, StatusTrustRefused or StatusDeviceOpenFailed (the device is dropped).
     DevBridgeStatus connectDevice(const CKvID& device, bool notifyUi);
-    // connectDevice(device, true) on a thread of its own; false when a
+    // connectDevice(device, true) on a worker (GUI thread); false when a
     // connect of that device is already running.
     bool startConnectThread(int device);
     // Handles events while on the GUI thread; true when none is left.
@@ -110,6 +111,7 @@ public:
     CUIDelegate* currentDelegate() const { return m_delegate.load(); }
 
 private:
+    friend class CConnectExec;
     void runConnect(int device);
 
     std::atomic<CUIDelegate*> m_delegate{nullptr};
@@ -121,7 +123,7 @@ private:
     std::map<int, int64_t> m_timeZoneOffsets;
     std::map<int, DevInfo> m_devInfoCache;
 
-    // Devices with a running connect thread.
+    // Devices with a running connect.
     std::mutex m_connectMutex;
     std::condition_variable m_connectsDone;
     std::set<int> m_connecting;

@@ -6,6 +6,8 @@
 #include "ControllerHarness.h"
 #include "content/models/ItemRoles.h"
 #include "content/models/ListModels.h"
+#include "core/tasks/SyncBase.h"
+#include "support/QtWait.h"
 #include "support/TestEnv.h"
 
 #include <QPixmapCache>
@@ -45,6 +47,13 @@ struct PhotoGrid
 
     QPixmap shown(int row) const { return model->index(row, 0).data(Qt::DecorationRole).value<QPixmap>(); }
 
+    // Starts the next queued load and waits until it has ended.
+    void loadNext()
+    {
+        model->loadNextThumbnail();
+        EXPECT_TRUE(testsupport::waitUntil([this] { return !model->isThumbnailLoading(); }));
+    }
+
     std::unique_ptr<TestItemView> view;
     CPhotoListModel* model;
 };
@@ -64,7 +73,7 @@ TEST(ThumbnailLoad, DevicesWhoseItemsShareKeysShowTheirOwnPictures)
     for (PhotoGrid* grid : {&first, &second}) {
         const QPixmap placeholder = grid->shown(0); // painting queues the row
         EXPECT_EQ(placeholder.cacheKey(), grid->model->defaultPixmap(0).cacheKey());
-        grid->model->loadNextThumbnail();
+        grid->loadNext();
     }
     const QColor firstColour = centreOf(first.shown(0));
     const QColor secondColour = centreOf(second.shown(0));
@@ -102,6 +111,9 @@ protected:
         });
         QPointer<CPhotoListModel> model(grid->model);
         model->loadNextThumbnail();
+        // The load ends, or is dropped with its model.
+        EXPECT_TRUE(testsupport::waitUntil([] { return WorkerThread::liveCount() == 0; }));
+        EXPECT_TRUE(!model || !model->isThumbnailLoading());
         EXPECT_TRUE(gate->metReader()) << "the change came while the read waited";
     }
 

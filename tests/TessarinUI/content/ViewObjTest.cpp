@@ -8,6 +8,8 @@
 #include "content/models/ItemRoles.h"
 #include "content/models/ListModels.h"
 #include "core/text/DisplayText.h"
+#include "core/tasks/SyncTaskMgr.h"
+#include "support/QtWait.h"
 #include "support/TestEnv.h"
 
 #include <QImage>
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 using contenttest::pngBytes;
 using contenttest::TestItemView;
@@ -324,8 +327,19 @@ TEST_F(ViewObjTest, GridThumbnailsComeFromTheNameCell)
 {
     auto* photos = new CPhotoListModel;
     const auto grid = viewOf(Photos, photos, {item(Photos, photo)}, false);
+    CThreadOwerObj owner;
+    // The picture arrives with the end of its task, on the GUI thread.
+    const auto load = [&](CViewObj& view, const QModelIndex& index, QPixmap& out) {
+        std::optional<bool> loaded;
+        view.startThumbnail(index, &owner, [&](bool done, const QPixmap& picture) {
+            loaded = done;
+            out = picture;
+        });
+        EXPECT_TRUE(testsupport::waitUntil([&] { return loaded.has_value(); }));
+        return loaded.value_or(false);
+    };
     QPixmap out;
-    ASSERT_TRUE(grid->loadThumbnail(photos->index(0, 0), out));
+    ASSERT_TRUE(load(*grid, photos->index(0, 0), out));
     EXPECT_LE(out.width(), CViewObj::GridIconSize);
     const QColor centre = out.toImage().pixelColor(out.width() / 2, out.height() / 2);
     EXPECT_GT(centre.red(), 200);
@@ -333,7 +347,7 @@ TEST_F(ViewObjTest, GridThumbnailsComeFromTheNameCell)
 
     auto* tablePhotos = new CPhotoListModel;
     const auto table = viewOf(Photos, tablePhotos, {item(Photos, photo)}, true);
-    EXPECT_FALSE(table->loadThumbnail(tablePhotos->index(0, 0), out)) << "the table loads no thumbnails";
+    EXPECT_FALSE(load(*table, tablePhotos->index(0, 0), out)) << "the table loads no thumbnails";
 }
 
 TEST_F(ViewObjTest, ChecksReportTheCountsOfTheCategory)

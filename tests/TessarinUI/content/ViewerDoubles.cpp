@@ -24,13 +24,16 @@ QVariant TableViewer::cell(int key, int column) const
     return key >= 0 && key < static_cast<int>(cells.size()) ? cells[key] : QVariant();
 }
 
-bool TableViewer::loadThumbnail(const QModelIndex& index, QPixmap& out)
+void TableViewer::startThumbnail(const QModelIndex& index, CThreadOwerObj*, ThumbnailDone done)
 {
     ++thumbnailLoads;
+    QPixmap out;
+    bool loaded = true;
     if (loader)
-        return loader(index, out);
-    out = QPixmap(2, 2);
-    return true;
+        loaded = loader(index, out);
+    else
+        out = QPixmap(2, 2);
+    done(loaded, out);
 }
 
 bool TableViewer::isIndexVisible(const QModelIndex& index) const

@@ -30,7 +30,8 @@ public:
     void setCell(int key, int column, const QVariant& value);
     QVariant cell(int key, int column) const;
 
-    bool loadThumbnail(const QModelIndex& index, QPixmap& out) override;
+    // Runs the loader at once and hands its picture to done.
+    void startThumbnail(const QModelIndex& index, CThreadOwerObj* owner, ThumbnailDone done) override;
     bool isVisible() const override { return visible; }
     CKvID rootId() const override { return root; }
     void setRootId(const CKvID& id) override { root = id; }
