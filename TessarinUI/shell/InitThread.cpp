@@ -2,18 +2,13 @@
 
 #include "core/controller/UIController.h"
 
-InitThread::InitThread(CUIDelegate* mainWindow, QObject* parent)
-    : QThread(parent), m_mainWindow(mainWindow)
+InitThread::InitThread(CUIDelegate* mainWindow) : m_mainWindow(mainWindow)
 {
 }
 
-InitThread::~InitThread()
-{
-    wait();
-}
-
-void InitThread::run()
+quint64 InitThread::run()
 {
     const quint32 status = CUIController::instance()->init(m_mainWindow);
     emit resultReady(static_cast<qulonglong>(status));
+    return status;
 }

@@ -1,26 +1,27 @@
 #pragma once
 
 // Starts the device controller (and with it the device library) off the GUI
-// thread; the status arrives through resultReady. Its owner waits for the
-// thread before destroying it.
+// thread, as a work object of the task framework (DO_EXEC_ASYNC); the status
+// arrives through resultReady.
 
-#include <QThread>
+#include "core/tasks/BaseExec.h"
+
+#include <QObject>
 
 class CUIDelegate;
 
-class InitThread : public QThread
+class InitThread : public QObject, public CBaseExecClass
 {
     Q_OBJECT
 
 public:
-    InitThread(CUIDelegate* mainWindow, QObject* parent = nullptr);
-    ~InitThread() override;
+    explicit InitThread(CUIDelegate* mainWindow);
+
+    // Emits resultReady on the worker (receivers get it queued); returns the status.
+    quint64 run();
 
 signals:
     void resultReady(qulonglong result);
-
-protected:
-    void run() override;
 
 private:
     CUIDelegate* m_mainWindow;

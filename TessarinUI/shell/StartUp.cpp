@@ -2,6 +2,7 @@
 
 #include "shell/App.h"
 #include "shell/AppInfo.h"
+#include "core/tasks/AsyncExec.h"
 #include "core/tasks/BaseExec.h"
 #include "shell/CloseRequest.h"
 #include "shell/CrashHandler.h"
@@ -53,12 +54,11 @@ bool isDriverReady(quint32 status)
 quint32 startDeviceLayer(CMainWin& window)
 {
     auto splash = std::make_unique<SplashWindow>();
-    auto thread = std::make_unique<InitThread>(&window);
-    QObject::connect(thread.get(), &InitThread::resultReady, splash.get(), &SplashWindow::initEnd);
-    thread->start(QThread::InheritPriority);
+    auto init = std::make_unique<InitThread>(&window);
+    QObject::connect(init.get(), &InitThread::resultReady, splash.get(), &SplashWindow::initEnd);
+    DO_EXEC_ASYNC(&window, std::move(init), &InitThread::run, [](quint64) {});
     splash->exec();
     const auto status = static_cast<quint32>(splash->result64());
-    thread.reset(); // waits for the thread
     splash.reset();
     writeLog(L"device library started: 0x%x", static_cast<unsigned>(status));
     return status;
