@@ -7,6 +7,8 @@
 // and pages follow the model. Rows, check states, sorting and the thumbnail
 // queue live in CTreeItemModelTemplate. GUI thread only.
 
+#include "core/tasks/SyncTaskMgr.h"
+
 #include <QAbstractItemModel>
 #include <QPixmap>
 #include <QSize>
@@ -57,11 +59,13 @@ public:
     virtual int currentSortColumn() const;
     virtual bool isIndexVisible(const QModelIndex& index) const = 0;
     virtual bool isPixmapRole(const QModelIndex& index, int role) const;
-    virtual bool loadThumbnail(const QModelIndex& index, QPixmap& out) = 0;
     // The row's picture, or a default one while it is loaded later.
     virtual QPixmap thumbnail(const QModelIndex& index) const = 0;
-    // One step of deferred thumbnail loading (each timer tick).
+    // One step of deferred thumbnail loading (each timer tick): starts the
+    // load of the next queued row unless one is under way; its end inserts
+    // the picture and lets the timer take the next row.
     virtual void loadNextThumbnail() = 0;
+    bool isThumbnailLoading() const { return m_thumbnailLoading; }
 
     QModelIndex makeIndex(int row, int column) const;
     // Kinds outside 0-9 are ignored.
@@ -85,6 +89,9 @@ protected:
     void startThumbnailTimer(bool restart) const;
     void stopThumbnailTimer() const;
     bool isThumbnailTimerActive() const { return m_thumbnailTimer.isActive(); }
+    // Owner of the thumbnail loads: they end with the model.
+    CThreadOwerObj* thumbnailTasks() { return &m_thumbnailTasks; }
+    void setThumbnailLoading(bool loading) { m_thumbnailLoading = loading; }
 
 private slots:
     void onLoadPixmapTimeout();
@@ -95,4 +102,6 @@ private:
     // Started from const paths (painting asks for thumbnails).
     mutable QTimer m_thumbnailTimer;
     int m_defaultPixmapKind = 0;
+    bool m_thumbnailLoading = false;
+    CThreadOwerObj m_thumbnailTasks;
 };

@@ -7,7 +7,6 @@
 #include <QCollator>
 #include <QLocale>
 #include <QPixmapCache>
-#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
@@ -437,13 +436,6 @@ bool CTreeItemModelTemplate<T>::isIndexVisible(const QModelIndex& index) const
 }
 
 template <typename T>
-bool CTreeItemModelTemplate<T>::loadThumbnail(const QModelIndex& index, QPixmap& out)
-{
-    IViewer<T>* viewer = this->activeViewer();
-    return viewer ? viewer->loadThumbnail(index, out) : true;
-}
-
-template <typename T>
 QPixmap CTreeItemModelTemplate<T>::thumbnail(const QModelIndex& index) const
 {
     const int row = index.row();
@@ -461,6 +453,8 @@ QPixmap CTreeItemModelTemplate<T>::thumbnail(const QModelIndex& index) const
 template <typename T>
 void CTreeItemModelTemplate<T>::loadNextThumbnail()
 {
+    if (this->isThumbnailLoading())
+        return;
     for (;;) {
         const int row = this->takeThumbnailRow();
         if (row < 0) {
@@ -473,18 +467,27 @@ void CTreeItemModelTemplate<T>::loadNextThumbnail()
             continue;
 
         const T item = this->itemAt(index, currentSortColumn());
-        const QPointer<CBaseItemModel> alive(this);
         const quint64 resets = this->resetCount();
         const quint64 removals = this->removalCount();
-        QPixmap picture;
-        // Events run while the picture loads: the model may change or go.
-        const bool loaded = loadThumbnail(index, picture);
-        if (!alive)
+        // Without a view the item keeps its default picture.
+        IViewer<T>* viewer = this->activeViewer();
+        if (!viewer) {
+            QPixmapCache::insert(this->keyOf(item), QPixmap());
             return;
-        if (loaded && isStillListed(item, resets, removals))
-            QPixmapCache::insert(this->keyOf(item), picture);
-        if (auto* view = dynamic_cast<QWidget*>(this->activeViewer()))
-            view->update();
+        }
+        // One load at a time: the next row is taken once this one ended.
+        // The model may change meanwhile; when it goes, the load is dropped.
+        stopThumbnailTimer();
+        this->setThumbnailLoading(true);
+        viewer->startThumbnail(index, this->thumbnailTasks(),
+                               [this, item, resets, removals](bool loaded, const QPixmap& picture) {
+                                   this->setThumbnailLoading(false);
+                                   if (loaded && isStillListed(item, resets, removals))
+                                       QPixmapCache::insert(this->keyOf(item), picture);
+                                   if (auto* view = dynamic_cast<QWidget*>(this->activeViewer()))
+                                       view->update();
+                                   startThumbnailTimer(true);
+                               });
         return;
     }
 }

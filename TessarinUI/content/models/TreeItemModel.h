@@ -162,7 +162,6 @@ public:
 
     void reset() override;
     bool isIndexVisible(const QModelIndex& index) const override;
-    bool loadThumbnail(const QModelIndex& index, QPixmap& out) override;
     QPixmap thumbnail(const QModelIndex& index) const override;
     void loadNextThumbnail() override;
 

@@ -8,13 +8,22 @@
 #include <QPixmap>
 #include <QVariant>
 
+#include <functional>
+
+class CThreadOwerObj;
+
+// Where a started thumbnail load hands its picture (GUI thread); loaded is
+// false when the view loads no thumbnails or went meanwhile.
+using ThumbnailDone = std::function<void(bool loaded, const QPixmap& picture)>;
+
 template <typename T>
 class IViewer
 {
 public:
-    // The picture of an index's item for the thumbnail cache; false when
-    // this view does not load thumbnails.
-    virtual bool loadThumbnail(const QModelIndex& index, QPixmap& out) = 0;
+    // Starts loading the picture of an index's item for the thumbnail cache
+    // as a task of owner and returns; done runs once when it ends (maybe
+    // before this returns), unless owner went or stopped its tasks first.
+    virtual void startThumbnail(const QModelIndex& index, CThreadOwerObj* owner, ThumbnailDone done) = 0;
     virtual bool isVisible() const = 0;
     // The category or album whose items the view shows.
     virtual T rootId() const = 0;

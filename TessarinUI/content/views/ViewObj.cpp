@@ -8,6 +8,7 @@
 #include "core/controller/DataCategory.h"
 #include "core/device/DeviceGateway.h"
 #include "core/controller/UIController.h"
+#include "core/tasks/AsyncExec.h"
 #include "core/tasks/SignalCenter.h"
 #include "core/text/DisplayText.h"
 #include "core/text/NoteText.h"
@@ -78,20 +79,68 @@ CViewObj::~CViewObj()
     }
 }
 
-bool CViewObj::loadThumbnail(const QModelIndex& index, QPixmap& out)
+void CViewObj::startThumbnail(const QModelIndex& index, CThreadOwerObj* owner, ThumbnailDone done)
 {
     QAbstractItemModel* shown = model();
-    if (m_isList || !shown)
-        return false;
+    if (m_isList || !shown) {
+        done(false, QPixmap());
+        return;
+    }
     const CKvID item = shown->data(index, ItemIdRole).value<CKvID>();
     CItemModel* items = itemModel();
     const QModelIndex cell = items ? items->makeIndex(index.row(), items->iconColumn()) : shown->index(index.row(), 0);
-    const std::weak_ptr<char> alive = m_life;
-    const QVariant value = cellData(item, cell, true);
-    if (alive.expired())
-        return false;
-    out = value.userType() == qMetaTypeId<iconNameNode>() ? value.value<iconNameNode>().icon : value.value<QPixmap>();
-    return true;
+    const CellKey key{lastSegment(item), cell.column()};
+    const CKvID id = m_root + CKvID(key.first);
+    const std::optional<PictureRead> read = pictureReadOf(id, cell, columnInfo(cell.column()));
+    if (!read) {
+        // No picture to wait for: the cell as it is read now.
+        const QVariant value = cellData(item, cell, true);
+        done(true, value.userType() == qMetaTypeId<iconNameNode>() ? value.value<iconNameNode>().icon
+                                                                    : value.value<QPixmap>());
+        return;
+    }
+    auto result = std::make_shared<CGetImgBufferThread::Result>();
+    auto finish = [this, alive = std::weak_ptr<char>(m_life), where = QPersistentModelIndex(cell), key, result,
+                   name = read->name, done](quint64) {
+        if (alive.expired() || !where.isValid()) {
+            done(false, QPixmap());
+            return;
+        }
+        QPixmap picture;
+        {
+            std::lock_guard lock(result->mutex);
+            picture = QPixmap::fromImage(std::move(result->picture));
+        }
+        if (picture.isNull()) {
+            if (auto* listed = dynamic_cast<const CItemModel*>(where.model()))
+                picture = listed->categoryPixmap(where);
+        }
+        cacheCell(key, name ? QVariant::fromValue(iconNameNode{*name, picture}) : QVariant::fromValue(picture));
+        done(true, picture);
+    };
+    DO_EXEC_ASYNC(owner, std::make_unique<CGetImgBufferThread>(id, read->key, read->size, false, result),
+                  &CGetImgBufferThread::run, std::move(finish));
+}
+
+std::optional<CViewObj::PictureRead> CViewObj::pictureReadOf(const CKvID& id, const QModelIndex& cell,
+                                                              const HeaderColumnInfo& column) const
+{
+    switch (column.kind) {
+    case CK_THUMBNAIL: {
+        const bool albumTile = isAlbumItemId(cell.data(ItemIdRole).value<CKvID>());
+        const QSize size = albumTile ? QSize(AlbumTileSize, AlbumTileSize) : CBaseItemModel::thumbnailSize();
+        return PictureRead{column.keys.front(), size, std::nullopt};
+    }
+    case CK_ICON_NAME: {
+        if (column.keys.size() < 2)
+            return std::nullopt;
+        const std::list<std::wstring> nameKeys(column.keys.begin(), std::prev(column.keys.end()));
+        return PictureRead{column.keys.back(), QSize(GridIconSize, GridIconSize),
+                           joinedText(id, nameKeys, column.separator)};
+    }
+    default:
+        return std::nullopt;
+    }
 }
 
 QVariant CViewObj::cellData(const CKvID& item, const QModelIndex& index, bool refresh)

@@ -11,7 +11,8 @@
 // Items are addressed under the view's root (root + the item's last
 // segment). A cached value is never replaced: clearCaches() when the
 // content is reset. The caches are bounded (CellCacheLimit, PictureCellLimit). In the grid, pictures load on a worker while events
-// are handled; a view destroyed meanwhile drops what arrives.
+// are handled; a view destroyed meanwhile drops what arrives. Thumbnails
+// load without a wait (startThumbnail): the picture arrives with the task's end.
 
 #include "content/models/CellValues.h"
 #include "content/models/HeaderListModel.h"
@@ -25,6 +26,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -54,7 +56,7 @@ public:
     virtual ~CViewObj();
 
     // IViewer; isVisible, isIndexVisible and scrollToTop are the view's.
-    bool loadThumbnail(const QModelIndex& index, QPixmap& out) override;
+    void startThumbnail(const QModelIndex& index, CThreadOwerObj* owner, ThumbnailDone done) override;
     CKvID rootId() const override { return m_root; }
     // The caches stay: a view that changes its root resets its content.
     void setRootId(const CKvID& id) override { m_root = id; }
@@ -107,6 +109,17 @@ protected:
 
 private:
     using CellKey = std::pair<int, int>; // item key, column
+
+    // The picture attribute behind a grid thumbnail cell and the size it is
+    // fitted into; name is the tile's name for name cells.
+    struct PictureRead
+    {
+        std::wstring key;
+        QSize size;
+        std::optional<QString> name;
+    };
+    std::optional<PictureRead> pictureReadOf(const CKvID& id, const QModelIndex& cell,
+                                             const HeaderColumnInfo& column) const;
 
     // The cell as the column describes it. May wait for a picture while
     // events run: alive tells afterwards whether this view still exists.
