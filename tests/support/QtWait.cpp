@@ -17,6 +17,8 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs)
         if (clock.elapsed() > timeoutMs)
             return done();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
+        // As a running event loop would: objects closed with deleteLater go.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QThread::msleep(1);
     }
     return true;
