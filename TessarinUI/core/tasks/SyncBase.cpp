@@ -4,6 +4,7 @@
 #include "core/tasks/SyncUI.h"
 #include "ThreadHandOver.h"
 
+#include <QCoreApplication>
 #include <QThreadPool>
 
 #include <limits>
@@ -73,16 +74,33 @@ std::atomic<int> WorkerThread::s_live{0};
 
 namespace {
 
+// How long the end of the application waits for work still running.
+constexpr int ShutdownWaitMs = 30000;
+
+void endWork();
+
 class TaskPool : public QThreadPool
 {
 public:
-    TaskPool() { setMaxThreadCount(std::numeric_limits<int>::max()); }
+    TaskPool()
+    {
+        setMaxThreadCount(std::numeric_limits<int>::max());
+        // Work started without waiting may still run when the application
+        // object goes; it must end before the libraries it uses unload.
+        qAddPostRoutine(endWork);
+    }
 };
 
 QThreadPool& taskPool()
 {
     static TaskPool pool;
     return pool;
+}
+
+void endWork()
+{
+    CSyncTaskMgr::instance()->stopAllTasks();
+    taskPool().waitForDone(ShutdownWaitMs);
 }
 
 } // namespace
