@@ -5,6 +5,8 @@
 #include "core/controller/DataCategory.h"
 #include "core/device/DeviceGateway.h"
 
+#include <algorithm>
+
 namespace {
 
 qint64 intAttr(const CKvID& id, const wchar_t* key)
@@ -65,6 +67,29 @@ void CItemModel::addItems(const QVector<CKvID>& ids, bool excluded)
     CTreeItemModelTemplate<CKvID>::addItems(ids, excluded);
     if (!ids.isEmpty())
         setDefaultPixmapKindFor(ids.first());
+}
+
+void CItemModel::reset()
+{
+    m_listedIds.clear();
+    m_listedDays.clear();
+    CTreeItemModelTemplate<CKvID>::reset();
+}
+
+QVector<CKvID> CItemModel::shownIds() const
+{
+    QVector<CKvID> ids = rows();
+    if (isDescending(currentSortColumn()))
+        std::reverse(ids.begin(), ids.end());
+    return ids;
+}
+
+void CItemModel::setListedDays(const QVector<CKvID>& ids, const QVector<int>& days)
+{
+    if (ids.size() != days.size())
+        return;
+    m_listedIds = ids;
+    m_listedDays = days;
 }
 
 qint64 CItemModel::itemSize(const CKvID& id) const

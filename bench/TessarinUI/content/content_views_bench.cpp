@@ -7,7 +7,10 @@
 //   gridpeer     QListView in icon mode with uniformItemSizes (grid size of a
 //                tile) painting each movie's name, read through the device
 //                library when first asked, with the model's default picture
-//   grouped      CIconView over the photos (a date group every 24 photos)
+//   grouped      CIconView over the photos (a date group every 24 photos),
+//                with the day of each photo as the refresh work reads it on
+//                its worker while it sorts them (here before the timed part;
+//                its time is printed on its own)
 //   groupedpeer  QListView in icon mode, laid out in batches as ours, over the
 //                photos with the same date groups: a header item as wide as a
 //                row before the tiles of each day; the days are read through
@@ -331,6 +334,20 @@ int runSide(const std::string& side)
         list->setRootId(root);
         list->setModel(model);
         owner.reset(list);
+    }
+    if (side == "grouped") {
+        QElapsedTimer clock;
+        clock.start();
+        QVector<int> days;
+        days.reserve(ids.size());
+        DateKeys keys;
+        for (const CKvID& id : ids) {
+            int64_t time = 0;
+            getIntAttr(id, L"A_CTIME", &time);
+            days.append(keys.keyOf(Device, time));
+        }
+        std::fprintf(stderr, "days read for the listing (the refresh's worker): %.1f ms\n", clock.nsecsElapsed() / 1e6);
+        model->setListedDays(ids, days);
     }
     model->addItems(ids, false);
     return measure(owner.get());
