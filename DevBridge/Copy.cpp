@@ -84,7 +84,6 @@ DevBridgeStatus Bridge::copyItems(const std::list<CKvID>& ids, const CKvID& dest
             continue;
         }
         Record& record = tree.record;
-        uint32_t c = 0;
         if (!record.file.empty()) {
             if (from.unreadable(item.type, record.key)) {
                 run.fail(item, CodeReadFailed);
@@ -95,27 +94,14 @@ DevBridgeStatus Bridge::copyItems(const std::list<CKvID>& ids, const CKvID& dest
                 break;
             }
             reserved = true;
-            UniqueFd source;
-            std::unique_ptr<PayloadWriter> writer;
-            c = from.storage().openPayload(item.type, record.file, source).code;
-            if (!c)
-                c = to.storage().createPayload(category->type(), toUtf8(item.name), writer).code;
-            if (!c)
-                c = run.copy(source.get(), writer->fd(), devices);
+            const auto open = [&](UniqueFd& fd) { return from.storage().openPayload(item.type, record.file, fd).code; };
             std::string stored;
-            if (!c)
-                c = writer->commit(stored).code;
-            writer.reset();
-            if (c) {
-                c = run.lossOr(c, devices);
-                to.release(item.size);
-                if (c == CodeCancelled || c == CodeDeviceGone || c == CodeStorageFull) {
-                    run.failRest(items, i, c);
-                    break;
-                }
-                run.fail(item, c);
+            const PayloadOutcome outcome = run.storePayload(items, i, open, to, category->type(), toUtf8(item.name),
+                                                            devices, stored);
+            if (outcome == PayloadOutcome::RunStopped)
+                break;
+            if (outcome == PayloadOutcome::ItemFailed)
                 continue;
-            }
             record.file = stored;
         }
         int32_t key = 0;

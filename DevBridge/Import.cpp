@@ -189,28 +189,19 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
             break;
         }
         reservedTotal += item.size;
-        UniqueFd from = openRegular(source);
-        std::unique_ptr<PayloadWriter> writer;
-        uint32_t c = from.valid() ? 0u : uint32_t(CodeReadFailed);
-        if (!c)
-            c = device.storage().createPayload(item.type, toUtf8(storedName), writer).code;
-        if (!c)
-            c = run.copy(from.get(), writer->fd(), devices);
+        const auto open = [&source](UniqueFd& fd) {
+            fd = openRegular(source);
+            return fd.valid() ? 0u : uint32_t(CodeReadFailed);
+        };
         std::string stored;
-        if (!c)
-            c = writer->commit(stored).code;
-        writer.reset();
-        if (c) {
-            c = run.lossOr(c, devices);
-            device.release(item.size);
+        const PayloadOutcome outcome = run.storePayload(items, i, open, device, item.type, toUtf8(storedName), devices,
+                                                        stored);
+        if (outcome != PayloadOutcome::Stored)
             reservedTotal -= item.size;
-            if (c == CodeCancelled || c == CodeDeviceGone || c == CodeStorageFull) {
-                run.failRest(items, i, c);
-                break;
-            }
-            run.fail(item, c);
+        if (outcome == PayloadOutcome::RunStopped)
+            break;
+        if (outcome == PayloadOutcome::ItemFailed)
             continue;
-        }
         struct stat st {};
         ::stat(item.pcPath.c_str(), &st);
         Record record;

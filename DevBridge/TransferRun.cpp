@@ -181,6 +181,33 @@ uint32_t TransferRun::copy(int from, int to, const std::vector<Device*>& devices
     return CodeWriteFailed;
 }
 
+PayloadOutcome TransferRun::storePayload(const std::vector<SourceItem>& items, std::size_t index,
+                                         const PayloadSource& source, Device& to, int type, const std::string& name,
+                                         const std::vector<Device*>& devices, std::string& stored)
+{
+    const SourceItem& item = items[index];
+    UniqueFd from;
+    std::unique_ptr<PayloadWriter> writer;
+    uint32_t c = source(from);
+    if (!c)
+        c = to.storage().createPayload(type, name, writer).code;
+    if (!c)
+        c = copy(from.get(), writer->fd(), devices);
+    if (!c)
+        c = writer->commit(stored).code;
+    writer.reset();
+    if (!c)
+        return PayloadOutcome::Stored;
+    c = lossOr(c, devices);
+    to.release(item.size);
+    if (c == CodeCancelled || c == CodeDeviceGone || c == CodeStorageFull) {
+        failRest(items, index, c);
+        return PayloadOutcome::RunStopped;
+    }
+    fail(item, c);
+    return PayloadOutcome::ItemFailed;
+}
+
 uint32_t TransferRun::stopReason(const std::vector<Device*>& devices) const
 {
     if (m_op->cancelled())

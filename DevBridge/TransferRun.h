@@ -8,6 +8,7 @@
 #include "RecordFiles.h"
 
 #include <chrono>
+#include <functional>
 #include <list>
 #include <memory>
 #include <set>
@@ -39,6 +40,12 @@ struct SourceItem
 
 class TableSaver;
 
+// How storing an item's payload ended.
+enum class PayloadOutcome { Stored, ItemFailed, RunStopped };
+
+// Opens the file an item's payload is read from: 0 or the failure's code.
+using PayloadSource = std::function<uint32_t(UniqueFd& fd)>;
+
 // The state of one running transfer.
 class TransferRun
 {
@@ -64,6 +71,14 @@ public:
     void noteSkippedTranscode() { m_transcodeSkipped = true; }
     // Copies from an open file into a new payload or PC file: 0 or the code.
     uint32_t copy(int from, int to, const std::vector<Device*>& devices);
+    // Stores the payload of items[index] on `to`, which holds room for the
+    // item's size: opens the source, creates a payload of `type` under
+    // `name`, copies and commits it (stored: its file name). On a failure
+    // the room is given back and the item fails; a cancel, an unplug or a
+    // full device fails the items after it too (RunStopped).
+    PayloadOutcome storePayload(const std::vector<SourceItem>& items, std::size_t index, const PayloadSource& source,
+                                Device& to, int type, const std::string& name, const std::vector<Device*>& devices,
+                                std::string& stored);
     // Counts bytes moved without a copy (records): progress, pause, throttle,
     // unplug; false when the run must stop.
     bool advance(int64_t bytes, const std::vector<Device*>& devices) { return step(bytes, devices); }

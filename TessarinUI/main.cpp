@@ -4,6 +4,7 @@
 
 int main(int argc, char** argv)
 {
+    limitAllocatorArenas();
     registerCoreMetaTypes();
     prepareProcessEnvironment();
     CApp app(argc, argv);

@@ -252,7 +252,7 @@ void CCategoryDetailPage::showEvent(QShowEvent*)
 
 // ---- items and refreshes ----
 
-void CCategoryDetailPage::addItems(CKvID id, QVector<CKvID> items)
+void CCategoryDetailPage::addItems(CKvID id, QVector<CKvID> items, QVector<int> days)
 {
     m_items.insert(id, items);
     const int type = typeOfId(id);
@@ -264,6 +264,8 @@ void CCategoryDetailPage::addItems(CKvID id, QVector<CKvID> items)
         auto* page = qobject_cast<CDetailPage*>(widget(i));
         if (!page || typeOfId(page->getID()) != type)
             continue;
+        if (CItemModel* model = page->model(); model && !days.isEmpty())
+            model->setListedDays(items, days);
         page->setItems(items, false);
         const CKvID last = items.isEmpty() ? id : items.last();
         if (CItemModel* model = page->model())
@@ -271,9 +273,9 @@ void CCategoryDetailPage::addItems(CKvID id, QVector<CKvID> items)
     }
 }
 
-void CCategoryDetailPage::onRefreshType(CKvID id, QVector<CKvID> items)
+void CCategoryDetailPage::onRefreshType(CKvID id, QVector<CKvID> items, QVector<int> days)
 {
-    addItems(id, items);
+    addItems(id, items, days);
 }
 
 void CCategoryDetailPage::onWillUpdate(CKvID id)

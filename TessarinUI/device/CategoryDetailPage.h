@@ -88,9 +88,10 @@ signals:
     void sigSyncStateChg(bool busy);
 
 public slots:
-    virtual void addItems(CKvID id, QVector<CKvID> items);
+    // days: the dateKey of each picture as listed, handed to the page's model.
+    virtual void addItems(CKvID id, QVector<CKvID> items, QVector<int> days = {});
     void onToolBarOperate(int iOperate, CKvID id);
-    void onRefreshType(CKvID id, QVector<CKvID> items);
+    void onRefreshType(CKvID id, QVector<CKvID> items, QVector<int> days);
     // A data type or, above 34, a category group.
     void onSwitchType(int type);
     void onCreateNewNameItem(CKvID parent, QString name);

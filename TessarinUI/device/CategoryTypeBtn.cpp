@@ -5,6 +5,7 @@
 #include "core/settings/ResourceFiles.h"
 #include "core/tasks/SyncUI.h"
 
+#include <QCoreApplication>
 #include <QGraphicsEffect>
 #include <QMouseEvent>
 #include <QPainter>
@@ -177,27 +178,20 @@ void CCategoryTypeBtn::leaveEvent(QEvent* event)
 
 bool CCategoryTypeBtn::isLarge() const
 {
-    return id() == CT_Audio || id() == CT_Video || id() == CT_Picture;
+    const CategoryFacts* facts = categoryFacts(id());
+    return facts && facts->buttonLargeIcon;
 }
 
 QString CCategoryTypeBtn::headerIconPath(bool hovered, bool pressed) const
 {
-    switch (id()) {
-    case CT_Audio:
-    case CT_Video:
-    case CT_Picture: {
-        if (hovered || pressed)
-            return {};
-        const char* name = id() == CT_Audio ? "audio_h" : id() == CT_Video ? "video_h" : "graphic_h";
-        return resPath(QStringLiteral("../res/categoryIcon/%1.png").arg(QLatin1String(name)));
-    }
-    case CT_App: return resPath(QStringLiteral("../res/categoryIcon/app_stores%1.png").arg(hovered ? "_hover" : ""));
-    case CT_Podcast: return resPath(QStringLiteral("../res/categoryIcon/podcasts%1.png").arg(hovered ? "_hover" : ""));
-    case CT_Message: return resPath(QStringLiteral("../res/categoryIcon/messages%1.png").arg(hovered ? "_hover" : ""));
-    case CT_Contact: return resPath(QStringLiteral("../res/categoryIcon/contacts%1.png").arg(hovered ? "_hover" : ""));
-    case CT_MoreDisplay: return resPath(QStringLiteral("../res/categoryIcon/mores%1.png").arg(hovered ? "_hover" : ""));
-    default: return {};
-    }
+    const CategoryFacts* facts = categoryFacts(id());
+    if (!facts || !facts->buttonIcon)
+        return {};
+    const QLatin1String stem(facts->buttonIcon);
+    // A large button shows its header picture only at rest; a small one has a hover twin.
+    if (isLarge())
+        return hovered || pressed ? QString() : resPath(QStringLiteral("../res/categoryIcon/%1.png").arg(stem));
+    return resPath(QStringLiteral("../res/categoryIcon/%1%2.png").arg(stem, hovered ? "_hover" : ""));
 }
 
 QPixmap CCategoryTypeBtn::typePixmap(int type, bool hovered) const
@@ -212,17 +206,8 @@ QPixmap CCategoryTypeBtn::typePixmap(int type, bool hovered) const
 
 QString CCategoryTypeBtn::buttonName() const
 {
-    switch (id()) {
-    case CT_Audio: return QObject::tr("Audio");
-    case CT_Video: return QObject::tr("Video");
-    case CT_Picture: return QObject::tr("Graphic");
-    case CT_App: return QObject::tr("App");
-    case CT_Podcast: return QObject::tr("Podcast");
-    case CT_Message: return QObject::tr("Message");
-    case CT_Contact: return QObject::tr("Contact");
-    case CT_MoreDisplay: return QObject::tr("More");
-    default: return {};
-    }
+    const CategoryFacts* facts = categoryFacts(id());
+    return facts && facts->buttonName ? QCoreApplication::translate("QObject", facts->buttonName) : QString();
 }
 
 void CCategoryTypeBtn::paintFrame(QPainter& painter, const QRect& rect, bool filled) const
@@ -244,10 +229,10 @@ void CCategoryTypeBtn::paintFrame(QPainter& painter, const QRect& rect, bool fil
 
 void CCategoryTypeBtn::paintHeader(QPainter& painter, QRect rect) const
 {
-    const char* icon = id() == CT_Audio ? "ic_audio" : id() == CT_Video ? "ic_video" : "ic_graphic";
     painter.save();
     rect.setTop(rect.top() + 98);
-    const QPixmap image(resPath(QStringLiteral("../res/categoryIcon/%1.png").arg(QLatin1String(icon))));
+    const QPixmap image(resPath(
+        QStringLiteral("../res/categoryIcon/%1.png").arg(QLatin1String(categoryFacts(id())->buttonLargeIcon))));
     painter.drawPixmap(rect.left() + (rect.width() - image.width()) / 2, rect.top(), image);
     rect.setTop(rect.top() + image.height() + 16);
     QFont font = painter.font();

@@ -162,7 +162,7 @@ qint64 CCategoryTypePage::init(QVector<int> types)
     return static_cast<qint64>(runRefreshExec(owner, std::move(exec), ids, false));
 }
 
-void CCategoryTypePage::onInitFinished(CKvID category, QVector<CKvID> items)
+void CCategoryTypePage::onInitFinished(CKvID category, QVector<CKvID> items, QVector<int> days)
 {
     if (!m_supported)
         return;
@@ -185,7 +185,7 @@ void CCategoryTypePage::onInitFinished(CKvID category, QVector<CKvID> items)
             button->finishLoading();
     }
     m_pending.insert(cat, pending);
-    emit sigAddItems(typeId(device(), type), items);
+    emit sigAddItems(typeId(device(), type), items, days);
 }
 
 void CCategoryTypePage::setSupported(bool supported)

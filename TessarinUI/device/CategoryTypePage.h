@@ -45,7 +45,8 @@ public:
 
 signals:
     void sigShowType(int type);
-    void sigAddItems(CKvID category, QVector<CKvID> items);
+    // days: as CRefreshExec::sigInitFinished gives them.
+    void sigAddItems(CKvID category, QVector<CKvID> items, QVector<int> days);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -53,7 +54,7 @@ protected:
 private slots:
     void onBtnClicked();
     void onInitTimeout();
-    void onInitFinished(CKvID category, QVector<CKvID> items);
+    void onInitFinished(CKvID category, QVector<CKvID> items, QVector<int> days = {});
 
 private:
     void buildCategoryMap();

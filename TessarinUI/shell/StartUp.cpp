@@ -18,6 +18,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <malloc.h>
 #include <string>
 #include <unistd.h>
 
@@ -43,6 +44,17 @@ void prepareProcessEnvironment()
             writeLog(L"working folder unchanged");
     }
     ::setenv("QT_AUTO_SCREEN_SCALE_FACTOR", "1", 1);
+}
+
+void limitAllocatorArenas()
+{
+    // The task pool's workers come and go (idle ones expire), and every new
+    // thread used to get an arena of its own, up to eight per core: memory
+    // freed there stayed scattered over them, and resident memory crept up
+    // round after round of a long session while the heap in use stayed flat.
+    // The workers mostly wait on the device library; two arenas serve them.
+    constexpr int MaxArenas = 2;
+    mallopt(M_ARENA_MAX, MaxArenas);
 }
 
 bool isDriverReady(quint32 status)

@@ -14,6 +14,10 @@ class CMainWin;
 // automatic screen scaling.
 void prepareProcessEnvironment();
 
+// First thing in the process: the allocator keeps at most two arenas, so
+// that memory freed by short-lived workers is reused instead of spread.
+void limitAllocatorArenas();
+
 // False when the low 16 bits of the device library's start-up status say
 // the Apple driver software is missing (0x150, 0x151).
 bool isDriverReady(quint32 status);

@@ -2,11 +2,13 @@
 
 #include "transfer/CategoryGroups.h"
 
+#include "core/controller/CategoryTraits.h"
 #include "core/controller/DataCategory.h"
 #include "core/settings/ResourceFiles.h"
 #include "core/tasks/SyncUI.h"
 #include "widgets/CheckBox.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLinearGradient>
 #include <QPainter>
@@ -234,33 +236,30 @@ CTypeItemExpander::CTypeItemExpander(int group, QWidget* parent)
     m_loadingAnimation->setSize(48, 48);
 }
 
+namespace {
+
+// The row of a tile group; any group without tiles shows as "More".
+const CategoryFacts& groupFacts(int group)
+{
+    const CategoryFacts* facts = categoryFacts(group);
+    return facts && facts->tileName ? *facts : *categoryFacts(CT_MoreDisplay);
+}
+
+} // namespace
+
 QString CTypeItemExpander::loadingGifPath(int group)
 {
-    switch (group) {
-    case CT_Picture:
-        return resPath(QStringLiteral("../res/transfer/loading_photo.gif"));
-    case CT_Audio:
-        return resPath(QStringLiteral("../res/transfer/loading_audio.gif"));
-    case CT_Video:
-        return resPath(QStringLiteral("../res/transfer/loading_video.gif"));
-    case CT_MoreDisplay:
-        return resPath(QStringLiteral("../res/transfer/loading_other.gif"));
-    default:
+    const CategoryFacts* facts = categoryFacts(group);
+    if (!facts || !facts->tileStem)
         return {};
-    }
+    return resPath(QStringLiteral("../res/transfer/loading_%1.gif").arg(QLatin1String(facts->tileStem)));
 }
 
 QString CTypeItemExpander::iconPath(int group, bool expanded)
 {
-    const char* stem = "other";
-    if (group == CT_Picture)
-        stem = "photo";
-    else if (group == CT_Audio)
-        stem = "audio";
-    else if (group == CT_Video)
-        stem = "video";
-    return resPath(QStringLiteral("../res/categoryIcon/%1_%2.png")
-                       .arg(QLatin1String(stem), expanded ? QStringLiteral("a") : QStringLiteral("e")));
+    return resPath(
+        QStringLiteral("../res/categoryIcon/%1_%2.png")
+            .arg(QLatin1String(groupFacts(group).tileStem), expanded ? QStringLiteral("a") : QStringLiteral("e")));
 }
 
 void CTypeItemExpander::setCheckState(Qt::CheckState state)
@@ -309,21 +308,7 @@ void CTypeItemExpander::updateStyle()
 
 void CTypeItemExpander::retranslate()
 {
-    QString name;
-    switch (m_group) {
-    case CT_Picture:
-        name = QObject::tr("Photo");
-        break;
-    case CT_Audio:
-        name = QObject::tr("Audio");
-        break;
-    case CT_Video:
-        name = QObject::tr("Video");
-        break;
-    default:
-        name = QObject::tr("More");
-        break;
-    }
+    const QString name = QCoreApplication::translate("QObject", groupFacts(m_group).tileName);
     m_nameLabel->setStyleSheet(m_expanded
         ? QStringLiteral("QLabel#CTypeItemExpanderLabel{font-size: 16px; color: rgba(255, 255, 255, 1);}")
         : QStringLiteral("QLabel#CTypeItemExpanderLabel{font-size: 16px; color: rgba(121, 122, 159, 0.8);}"));

@@ -4,6 +4,7 @@
 #include "transfer/PrepareData.h"
 #include "transfer/TransPages.h"
 
+#include "core/controller/CategoryTraits.h"
 #include "core/settings/ResourceFiles.h"
 #include "core/tasks/SyncUI.h"
 #include "widgets/Box.h"
@@ -21,13 +22,8 @@ constexpr int CompletionFrames = 8;
 
 QString completionPrefix(int group)
 {
-    switch (group) {
-    case 37: return QStringLiteral("transfer/photo_complete/photo00");
-    case 35: return QStringLiteral("transfer/audio_complete/audio00");
-    case 36: return QStringLiteral("transfer/vide_complete/video00");
-    case 48: return QStringLiteral("transfer/other_complete/other00");
-    default: return QString();
-    }
+    const CategoryFacts* facts = categoryFacts(group);
+    return facts && facts->tileCompletion ? QLatin1String(facts->tileCompletion) : QString();
 }
 
 }  // namespace
@@ -265,13 +261,10 @@ QMargins C1ClickProgressPage::sideImageMargins(int sideKind)
 
 QString C1ClickProgressPage::transferAnimationPath(int group)
 {
-    switch (group) {
-    case 37: return resPath(QStringLiteral("../res/transfer/transfer_photo.gif"));
-    case 35: return resPath(QStringLiteral("../res/transfer/transfer_audio.gif"));
-    case 36: return resPath(QStringLiteral("../res/transfer/transfer_video.gif"));
-    case 48: return resPath(QStringLiteral("../res/transfer/transfer_other.gif"));
-    default: return QString();
-    }
+    const CategoryFacts* facts = categoryFacts(group);
+    if (!facts || !facts->tileStem)
+        return QString();
+    return resPath(QStringLiteral("../res/transfer/transfer_%1.gif").arg(QLatin1String(facts->tileStem)));
 }
 
 QString C1ClickProgressPage::animationFile() const

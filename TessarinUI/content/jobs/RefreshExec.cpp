@@ -8,6 +8,7 @@
 #include "core/controller/UIController.h"
 #include "core/tasks/OperationIds.h"
 #include "core/tasks/SyncExec.h"
+#include "core/text/DisplayText.h"
 
 #include <algorithm>
 #include <chrono>
@@ -28,8 +29,9 @@ void loadCategory(const CKvID& category)
 
 // Newest first by "A_CTIME" (compared unsigned), read once per item. Items
 // whose time cannot be read go last; equal times keep the listed order.
-// Stopped before every time was read, the order is kept.
-void sortNewestFirst(QVector<CKvID>& items, const CBaseExecClass* stopper)
+// days gets the dateKey of each sorted item (of time 0 where none was read).
+// Stopped before every time was read, the order is kept and days stays empty.
+void sortNewestFirst(QVector<CKvID>& items, QVector<int>& days, const CBaseExecClass* stopper)
 {
     std::vector<std::pair<std::optional<uint64_t>, CKvID>> keyed;
     keyed.reserve(items.size());
@@ -47,8 +49,13 @@ void sortNewestFirst(QVector<CKvID>& items, const CBaseExecClass* stopper)
             return a.first.has_value();
         return a.first.has_value() && *a.first > *b.first;
     });
-    for (int i = 0; i < items.size(); ++i)
-        items[i] = keyed[static_cast<size_t>(i)].second;
+    days.resize(items.size());
+    DateKeys dateKeys;
+    for (int i = 0; i < items.size(); ++i) {
+        const auto& [time, item] = keyed[static_cast<size_t>(i)];
+        items[i] = item;
+        days[i] = dateKeys.keyOf(item.toInt(), static_cast<qint64>(time.value_or(0)));
+    }
 }
 
 } // namespace
@@ -68,7 +75,7 @@ void CRefreshThread::run()
     if (!m_stopper->isCanceled())
         CUIController::instance()->getChildren(m_categoryId, &m_items, true, m_noGroup);
     if (categoryOfType(type) == CT_Picture && !m_stopper->isCanceled())
-        sortNewestFirst(m_items, m_stopper);
+        sortNewestFirst(m_items, m_days, m_stopper);
     // The items are read on the GUI thread, and the object is freed by the
     // waiting run, once this thread has ended.
     handOver(this);
@@ -165,7 +172,7 @@ void CRefreshExec::onThreadFinished()
     if (!thread || isCanceled())
         return;
     takeOver(thread);
-    emit sigInitFinished(thread->id(), thread->items());
+    emit sigInitFinished(thread->id(), thread->items(), thread->days());
 }
 
 CGetDetailExec::CGetDetailExec() : m_operationId(newOperationId())

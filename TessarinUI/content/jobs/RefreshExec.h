@@ -9,7 +9,8 @@
 //    then every category is listed on a CRefreshThread of its own, all at
 //    once, and each list is announced on the GUI thread as its thread ends
 //    (sigInitFinished), one category at a time.
-//  - CRefreshThread loads and lists one category; pictures come newest first.
+//  - CRefreshThread loads and lists one category; pictures come newest first,
+//    each with the day it was taken (read with the times they are sorted by).
 //  - CGetDetailExec lists the children of one id without loading anything;
 //    CGetDetailResult keeps its answer for the caller.
 //
@@ -43,6 +44,8 @@ public:
     CKvID id() const { return m_categoryId; }
     // Valid once the thread has finished.
     QVector<CKvID> items() const { return m_items; }
+    // Pictures: the dateKey of each item, in the order of items(); else empty.
+    QVector<int> days() const { return m_days; }
 
 protected:
     void run() override;
@@ -53,6 +56,7 @@ private:
     const CBaseExecClass* m_stopper;
     bool m_reload = false;
     QVector<CKvID> m_items;
+    QVector<int> m_days;
 };
 
 class CRefreshExec : public CDeviceBaseExec
@@ -72,8 +76,9 @@ public:
     CKvID operationId() const { return m_operationId; }
 
 signals:
-    // Emitted on the GUI thread; items are full ids.
-    void sigInitFinished(CKvID category, QVector<CKvID> items);
+    // Emitted on the GUI thread; items are full ids, days as
+    // CRefreshThread::days() (empty but for pictures).
+    void sigInitFinished(CKvID category, QVector<CKvID> items, QVector<int> days);
     // Emitted on the worker thread (receivers get it queued).
     void sigiCloudSwitchOn(CKvID category, bool on);
     void sigPasswordProtected(bool encrypted);

@@ -2,8 +2,11 @@
 
 #include "content/models/CellValues.h"
 #include "content/models/ItemRoles.h"
+#include "core/controller/CategoryTraits.h"
 #include "core/controller/DataCategory.h"
 #include "core/device/DeviceGateway.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -18,6 +21,23 @@ bool isVideoItem(const CKvID& id)
 {
     const qint64 mediaType = intAttr(id, AttrKey::A_MEDIATYPE);
     return categoryOfId(id) == CT_Podcast ? mediaType == MT_PodcastVideo : mediaType == MT_Video;
+}
+
+// The default thumbnail kind of an item from its category's row, -1 for
+// none; isVideo tells a video podcast episode and is only asked then.
+template <typename IsVideo>
+int categoryPixmapKind(const CKvID& id, IsVideo isVideo)
+{
+    const CategoryFacts* facts = categoryFacts(categoryOfId(id));
+    switch (facts ? facts->picture : DefaultPicture::None) {
+    case DefaultPicture::Audio: return CBaseItemModel::AudioPixmap;
+    case DefaultPicture::Video: return CBaseItemModel::VideoPixmap;
+    case DefaultPicture::Album: return albumPixmapKind(id);
+    case DefaultPicture::Podcast:
+        return isVideo() ? CBaseItemModel::VideoPodcastPixmap : CBaseItemModel::AudioPodcastPixmap;
+    case DefaultPicture::None: break;
+    }
+    return -1;
 }
 
 } // namespace
@@ -67,6 +87,29 @@ void CItemModel::addItems(const QVector<CKvID>& ids, bool excluded)
         setDefaultPixmapKindFor(ids.first());
 }
 
+void CItemModel::reset()
+{
+    m_listedIds.clear();
+    m_listedDays.clear();
+    CTreeItemModelTemplate<CKvID>::reset();
+}
+
+QVector<CKvID> CItemModel::shownIds() const
+{
+    QVector<CKvID> ids = rows();
+    if (isDescending(currentSortColumn()))
+        std::reverse(ids.begin(), ids.end());
+    return ids;
+}
+
+void CItemModel::setListedDays(const QVector<CKvID>& ids, const QVector<int>& days)
+{
+    if (ids.size() != days.size())
+        return;
+    m_listedIds = ids;
+    m_listedDays = days;
+}
+
 qint64 CItemModel::itemSize(const CKvID& id) const
 {
     const int column = sizeColumn();
@@ -82,18 +125,8 @@ int CItemModel::defaultPixmapKindFor(const QModelIndex& index) const
 QPixmap CItemModel::categoryPixmap(const QModelIndex& index) const
 {
     const CKvID item = index.data(ItemIdRole).value<CKvID>();
-    switch (categoryOfId(item)) {
-    case CT_Audio:
-        return defaultPixmap(AudioPixmap);
-    case CT_Video:
-        return defaultPixmap(VideoPixmap);
-    case CT_Picture:
-        return defaultPixmap(albumPixmapKind(item));
-    case CT_Podcast:
-        return defaultPixmap(index.data(IsVideoRole).toBool() ? VideoPodcastPixmap : AudioPodcastPixmap);
-    default:
-        return QPixmap();
-    }
+    const int kind = categoryPixmapKind(item, [&index] { return index.data(IsVideoRole).toBool(); });
+    return kind < 0 ? QPixmap() : defaultPixmap(kind);
 }
 
 bool CItemModel::hasIconCell(const QModelIndex& index) const
@@ -119,21 +152,7 @@ int CItemModel::iconColumn() const
 
 void CItemModel::setDefaultPixmapKindFor(const CKvID& id)
 {
-    switch (categoryOfId(id)) {
-    case CT_Audio:
-        setDefaultPixmapKind(AudioPixmap);
-        break;
-    case CT_Video:
-        setDefaultPixmapKind(VideoPixmap);
-        break;
-    case CT_Picture:
-        setDefaultPixmapKind(albumPixmapKind(id));
-        break;
-    case CT_Podcast:
-        setDefaultPixmapKind(intAttr(id, AttrKey::A_MEDIATYPE) == MT_PodcastVideo ? VideoPodcastPixmap
-                                                                                   : AudioPodcastPixmap);
-        break;
-    default:
-        break;
-    }
+    const int kind = categoryPixmapKind(id, [&id] { return intAttr(id, AttrKey::A_MEDIATYPE) == MT_PodcastVideo; });
+    if (kind >= 0)
+        setDefaultPixmapKind(kind);
 }

@@ -5,7 +5,9 @@
 // attached list view), the two item roles that read the device (whether an
 // item is a video, its track length as text), picks default thumbnails by
 // category, and gives the column hooks through which the delegates compose
-// name, icon and caption. Every list model derives from it. GUI thread only.
+// name, icon and caption. It keeps what the work that listed the items read
+// of them (the day of each picture), so that views need not ask the device
+// again. Every list model derives from it. GUI thread only.
 
 #include "content/models/TreeItemModel.h"
 #include "core/tasks/SignalCenter.h"
@@ -29,6 +31,8 @@ public:
     QVariant roleData(const QModelIndex& index, int column, int role) const override;
 
     void addItems(const QVector<CKvID>& ids, bool excluded) override;
+    // Also forgets the listed days.
+    void reset() override;
     qint64 itemSize(const CKvID& id) const override;
     int defaultPixmapKindFor(const QModelIndex& index) const override;
 
@@ -47,4 +51,17 @@ public:
     // The model's default picture from the category of id (audio, video,
     // album, audio or video podcast); other categories leave it.
     void setDefaultPixmapKindFor(const CKvID& id);
+
+    // Every item in the order the rows show them.
+    QVector<CKvID> shownIds() const;
+
+    // The day (dateKey) of each listed item, in the order of the listing
+    // that read them; set before the items are added. Kept until reset.
+    void setListedDays(const QVector<CKvID>& ids, const QVector<int>& days);
+    const QVector<CKvID>& listedIds() const { return m_listedIds; }
+    const QVector<int>& listedDays() const { return m_listedDays; }
+
+private:
+    QVector<CKvID> m_listedIds;
+    QVector<int> m_listedDays;
 };

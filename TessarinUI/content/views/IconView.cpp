@@ -92,36 +92,83 @@ bool CIconViewDelegate::isDateGrouped(const CKvID& id)
     return !(typeOfId(id) == DT_Album && segmentCountOf(id) <= 3);
 }
 
+void CIconViewDelegate::readGroups() const
+{
+    const auto* model = qobject_cast<const CItemModel*>(view()->model());
+    const int count = model ? model->rowCount() : 0;
+    if (m_groupsRead == count)
+        return;
+    forgetGroups();
+    m_groupsRead = count;
+    if (count == 0)
+        return;
+    const QVector<CKvID> ids = model->shownIds();
+    m_grouped = isDateGrouped(ids.first());
+    if (!m_grouped)
+        return;
+    // The rows keep the listing's order; items removed since are skipped,
+    // others are looked up, and items the listing did not read are read.
+    const QVector<CKvID>& listed = model->listedIds();
+    const QVector<int>& listedDays = model->listedDays();
+    QHash<CKvID, int> listedAt;
+    int next = 0;
+    DateKeys fallback;
+    const auto dayOf = [&](const CKvID& id) {
+        if (next < listed.size() && listed.at(next) == id)
+            return listedDays.at(next++);
+        if (listedAt.isEmpty() && !listed.isEmpty()) {
+            listedAt.reserve(listed.size());
+            for (int i = 0; i < listed.size(); ++i)
+                listedAt.insert(listed.at(i), i);
+        }
+        if (const auto found = listedAt.constFind(id); found != listedAt.constEnd()) {
+            next = *found + 1;
+            return listedDays.at(*found);
+        }
+        int64_t time = 0;
+        getIntAttr(id, AttrKey::A_CTIME, &time);
+        return fallback.keyOf(id.toInt(), time);
+    };
+    int runDay = 0;
+    for (int row = 0; row < count; ++row) {
+        const int day = dayOf(ids.at(row));
+        if (row > 0 && day == runDay)
+            continue;
+        runDay = day;
+        auto group = m_groupOfDay.constFind(day);
+        if (group == m_groupOfDay.constEnd()) {
+            group = m_groupOfDay.insert(day, m_groupDay.size());
+            m_groupDay.append(day);
+            m_groupRuns.append(QVector<int>());
+            m_groupCount.append(0);
+        }
+        m_groupRuns[*group].append(m_runStart.size());
+        m_runGroup.append(*group);
+        m_runStart.append(row);
+    }
+    m_runStart.append(count);
+    for (int run = 0; run < m_runGroup.size(); ++run)
+        m_groupCount[m_runGroup.at(run)] += m_runStart.at(run + 1) - m_runStart.at(run);
+}
+
+int CIconViewDelegate::runOfRow(int row) const
+{
+    readGroups();
+    if (row < 0 || m_runGroup.isEmpty() || row >= m_runStart.last())
+        return -1;
+    return static_cast<int>(std::upper_bound(m_runStart.cbegin(), m_runStart.cend(), row) - m_runStart.cbegin()) - 1;
+}
+
 int CIconViewDelegate::groupOfRow(int row) const
 {
-    const QAbstractItemModel* model = view()->model();
-    if (!model || row < 0 || row >= model->rowCount())
-        return -1;
-    if (m_rowGroup.size() != model->rowCount())
-        m_rowGroup.resize(model->rowCount());
-    int& group = m_rowGroup[row];
-    if (group != 0)
-        return group - 1;
-    const CKvID id = idOf(model->index(row, 0));
-    int64_t time = 0;
-    getIntAttr(id, AttrKey::A_CTIME, &time);
-    const int device = id.toInt();
-    auto found = m_groupOfDay.constFind(dateKey(device, time));
-    if (found == m_groupOfDay.constEnd()) {
-        found = m_groupOfDay.insert(dateKey(device, time), m_groupTexts.size());
-        m_groupTexts.append(dateText(device, time));
-        m_groupOfText.insert(m_groupTexts.last(), *found);
-        m_groupRows.append(QVector<int>());
-    }
-    m_groupRows[*found].append(row);
-    group = *found + 1;
-    return *found;
+    const int run = runOfRow(row);
+    return run < 0 ? -1 : m_runGroup.at(run);
 }
 
 QString CIconViewDelegate::dateTextOf(const QModelIndex& index) const
 {
     const int group = groupOfRow(index.row());
-    return group < 0 ? QString() : m_groupTexts.at(group);
+    return group < 0 ? QString() : dateKeyText(m_groupDay.at(group));
 }
 
 bool CIconViewDelegate::hasViewObj() const
@@ -129,22 +176,16 @@ bool CIconViewDelegate::hasViewObj() const
     return viewObjOf(qobject_cast<const CItemModel*>(view()->model()));
 }
 
-bool CIconViewDelegate::differsFromNeighbour(int row, bool next, bool viewObj) const
-{
-    const QAbstractItemModel* model = view()->model();
-    if (!model)
-        return true;
-    const int neighbour = row + (next ? 1 : -1);
-    if (neighbour < 0 || neighbour >= model->rowCount())
-        return !next;
-    if (!viewObj)
-        return next;
-    return groupOfRow(row) != groupOfRow(neighbour);
-}
-
 bool CIconViewDelegate::isGroupStart(const QModelIndex& index) const
 {
-    return differsFromNeighbour(index.row(), false, hasViewObj());
+    const QAbstractItemModel* model = view()->model();
+    const int row = index.row();
+    if (!model || row <= 0 || row >= model->rowCount())
+        return true;
+    if (!hasViewObj())
+        return false;
+    const int run = runOfRow(row);
+    return run >= 0 && m_runStart.at(run) == row;
 }
 
 QVector<CKvID> CIconViewDelegate::groupIds(const QModelIndex& index) const
@@ -154,10 +195,11 @@ QVector<CKvID> CIconViewDelegate::groupIds(const QModelIndex& index) const
     const int group = groupOfRow(index.row());
     if (!model || group < 0)
         return ids;
-    QVector<int> rows = m_groupRows.at(group);
-    std::sort(rows.begin(), rows.end());
-    for (int row : rows)
-        ids.append(idOf(model->index(row, 0)));
+    ids.reserve(m_groupCount.at(group));
+    for (int run : m_groupRuns.at(group)) {
+        for (int row = m_runStart.at(run); row < m_runStart.at(run + 1); ++row)
+            ids.append(idOf(model->index(row, 0)));
+    }
     return ids;
 }
 
@@ -169,82 +211,95 @@ int CIconViewDelegate::groupCheckStateOf(const QModelIndex& index) const
 
 int CIconViewDelegate::groupSize(const QString& dateText) const
 {
-    const auto found = m_groupOfText.constFind(dateText);
-    return found == m_groupOfText.constEnd() ? 0 : m_groupRows.at(*found).size();
+    readGroups();
+    const QStringList parts = dateText.split(QLatin1Char('/'));
+    if (parts.size() != 3)
+        return 0;
+    const int key = parts[0].toInt() * 10000 + parts[1].toInt() * 100 + parts[2].toInt();
+    const auto found = m_groupOfDay.constFind(key);
+    return found == m_groupOfDay.constEnd() ? 0 : m_groupCount.at(*found);
 }
 
-const CIconViewDelegate::TileLayout& CIconViewDelegate::layoutUpTo(int row, int rowWidth) const
+int CIconViewDelegate::tilesPerRow(int rowWidth) const
 {
-    const QAbstractItemModel* model = view()->model();
-    const int count = model ? model->rowCount() : 0;
-    if (rowWidth != m_layoutRowWidth || m_tiles.size() != count) {
-        m_tiles = QVector<TileLayout>(count);
-        m_laidOut = 0;
-        m_flowX = 0;
-        m_rowHeader = false;
-        m_layoutRowWidth = rowWidth;
-    }
     // Qt's flow: a tile goes to a new row when it would pass the last
     // column of the row (right) and is not the row's first.
     const int spacing = view()->spacing();
     const int right = rowWidth - 1;
-    const bool viewObj = hasViewObj();
-    for (; m_laidOut <= row && m_laidOut < count; ++m_laidOut) {
-        TileLayout& tile = m_tiles[m_laidOut];
-        tile.width = TileWidth;
-        if (m_flowX > spacing && m_flowX + TileWidth + spacing > right) {
-            m_flowX = spacing;
-            m_rowHeader = false;
-        }
-        if (isDateGrouped(idOf(model->index(m_laidOut, 0)))) {
-            if (differsFromNeighbour(m_laidOut, false, viewObj)) {
-                m_rowHeader = true;
-                tile.groupStart = true;
-            }
-            // The last tile of a date fills its row: the next date starts a new one.
-            if (differsFromNeighbour(m_laidOut, true, viewObj))
-                tile.width = std::max(TileWidth, right - spacing - m_flowX);
-            tile.rowHasHeader = m_rowHeader;
-        }
-        m_flowX += tile.width + spacing;
+    int tiles = 1;
+    while (spacing + tiles * (TileWidth + spacing) + TileWidth + spacing <= right)
+        ++tiles;
+    return tiles;
+}
+
+CIconViewDelegate::TileLayout CIconViewDelegate::tileLayoutAt(int row, int rowWidth) const
+{
+    TileLayout tile;
+    const int run = runOfRow(row);
+    if (run < 0 || !m_grouped)
+        return tile;
+    tile.width = TileWidth;
+    const int spacing = view()->spacing();
+    const int right = rowWidth - 1;
+    const int last = m_runStart.last() - 1;
+    if (!hasViewObj()) {
+        // Without a view object no date starts a group: every tile but the
+        // list's last fills its row.
+        tile.groupStart = tile.rowHasHeader = row == 0;
+        if (row != last)
+            tile.width = std::max(TileWidth, right - spacing - (row == 0 ? 0 : spacing));
+        return tile;
     }
-    static const TileLayout none;
-    return row >= 0 && row < count ? m_tiles.at(row) : none;
+    const int first = m_runStart.at(run);
+    const int perRow = tilesPerRow(rowWidth);
+    const int column = (row - first) % perRow;
+    tile.groupStart = row == first;
+    tile.rowHasHeader = row - first < perRow;
+    if (row == m_runStart.at(run + 1) - 1 && row != last) {
+        const int flowX = (row == column ? 0 : spacing) + column * (TileWidth + spacing);
+        tile.width = std::max(TileWidth, right - spacing - flowX);
+    }
+    return tile;
 }
 
 CIconViewDelegate::TileLayout CIconViewDelegate::tileLayoutOf(int row) const
 {
-    return row >= 0 && row < m_laidOut ? m_tiles.at(row) : TileLayout();
+    return m_layoutRowWidth < 0 ? TileLayout() : tileLayoutAt(row, m_layoutRowWidth);
 }
 
 QSize CIconViewDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
 {
-    if (!isDateGrouped(idOf(index)))
+    readGroups();
+    if (!m_grouped)
         return {TileWidth, TileHeight};
     auto* grid = qobject_cast<CIconView*>(view());
-    const int rowWidth = grid ? grid->layoutWidth() : view()->viewport()->width();
-    const TileLayout& tile = layoutUpTo(index.row(), rowWidth);
+    m_layoutRowWidth = grid ? grid->layoutWidth() : view()->viewport()->width();
+    const TileLayout tile = tileLayoutAt(index.row(), m_layoutRowWidth);
     return {tile.width, tile.groupStart ? kGroupStartHeight : TileHeight};
 }
 
 void CIconViewDelegate::resetLayout()
 {
-    m_tiles.clear();
-    m_laidOut = 0;
-    m_flowX = 0;
-    m_rowHeader = false;
     m_layoutRowWidth = -1;
 }
 
 void CIconViewDelegate::clearAll()
 {
     resetLayout();
-    m_rowGroup.clear();
-    m_groupTexts.clear();
-    m_groupOfDay.clear();
-    m_groupOfText.clear();
-    m_groupRows.clear();
+    forgetGroups();
     m_rowVideo.clear();
+}
+
+void CIconViewDelegate::forgetGroups() const
+{
+    m_groupsRead = -1;
+    m_grouped = false;
+    m_runStart.clear();
+    m_runGroup.clear();
+    m_groupDay.clear();
+    m_groupRuns.clear();
+    m_groupCount.clear();
+    m_groupOfDay.clear();
 }
 
 QRect CIconViewDelegate::tileRect(const QRect& itemRect, int row) const
@@ -390,9 +445,10 @@ QString CIconViewDelegate::nameOf(const QModelIndex& index, const CKvID& id, CVi
 void CIconViewDelegate::paintGroupHeader(QPainter* painter, const QStyleOptionViewItem& option,
                                          const QModelIndex& index, const QRect& tile, const QRect& thumbnail) const
 {
-    if (!tileLayoutOf(index.row()).groupStart)
+    const int group = groupOfRow(index.row());
+    if (group < 0 || !tileLayoutOf(index.row()).groupStart)
         return;
-    const QString date = dateTextOf(index);
+    const QString date = dateKeyText(m_groupDay.at(group));
     const QPixmap box = checkStatePixmap(groupCheckStateOf(index), !(option.state & QStyle::State_Enabled));
     const QRect check(thumbnail.left(), tile.top(), box.width(), box.height());
     painter->drawPixmap(check.topLeft(), box);
@@ -404,7 +460,7 @@ void CIconViewDelegate::paintGroupHeader(QPainter* painter, const QStyleOptionVi
     dateRect.setTop(dateRect.top() + (box.height() - metrics.height()) / 2);
     painter->drawText(dateRect, Qt::AlignLeft, date);
 
-    const QString count = QString::number(groupSize(date));
+    const QString count = QString::number(m_groupCount.at(group));
     QRect badge = dateRect;
     badge.setLeft(dateRect.left() + metrics.horizontalAdvance(date) + 5);
     badge.setTop(badge.top() + 2);

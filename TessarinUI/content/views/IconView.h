@@ -8,6 +8,9 @@
 // every creation date starts a new grid row (the last tile of a date is
 // widened to the row's end) and the first tile of a date carries a header
 // line with the group's check box, the date and the number of its items.
+// The days of all rows are read in one pass (those the listing kept, the
+// rest from the device) into runs of rows of one day; every tile has the
+// same size, so a tile's place in its run gives its size at once.
 // While a new album is named, the delegate provides the name editor.
 //
 // CIconView shows the tiles. A click on a thumbnail toggles its check mark
@@ -53,14 +56,14 @@ public:
     // Date groups: pictures (not the album list or album tiles) group by
     // the day of their creation time.
     static bool isDateGrouped(const CKvID& id);
-    // "yyyy/mm/dd" of the item's creation time, read once per row.
+    // "yyyy/mm/dd" of the item's creation time.
     QString dateTextOf(const QModelIndex& index) const;
     bool isGroupStart(const QModelIndex& index) const;
-    // Every item (read so far) of the index's date, in row order.
+    // Every item of the index's date, in row order.
     QVector<CKvID> groupIds(const QModelIndex& index) const;
     // 0 none checked, 1 some, 2 all; 0 without a model.
     int groupCheckStateOf(const QModelIndex& index) const;
-    // Items of that date read so far.
+    // Items of that date.
     int groupSize(const QString& dateText) const;
 
     // Where a shown tile's parts lie (its group check box with the date
@@ -70,7 +73,7 @@ public:
     bool hitsGroupCheck(const QModelIndex& index, const QPoint& point) const;
     bool hitsThumbnail(const QModelIndex& index, const QPoint& point) const;
 
-    // The layout starts again from the first item (a new width).
+    // The layout is made again for the next width asked for.
     void resetLayout();
     // Also forgets every date read.
     void clearAll();
@@ -99,18 +102,24 @@ private:
     };
 
     QListView* view() const;
-    // Neighbour test: whether the item after row (next) or before it has
-    // another date; viewObj: the model's active viewer is a view object.
-    bool differsFromNeighbour(int row, bool next, bool viewObj) const;
     bool hasViewObj() const;
-    // Lays the grid out up to row for a row width of rowWidth, as Qt wraps
-    // the tiles: the rows before it keep their places.
-    const TileLayout& layoutUpTo(int row, int rowWidth) const;
+    // Reads the day of every row once (the days the listing kept, else the
+    // device's creation times) and splits the rows into runs of one day.
+    void readGroups() const;
+    void forgetGroups() const;
+    // The run that holds row, or -1.
+    int runOfRow(int row) const;
+    int groupOfRow(int row) const;
+    // A tile's size as Qt flows the tiles in rows of rowWidth: a run starts
+    // a row; its tiles fill rows of tilesPerRow; its last tile but the
+    // list's last reaches the row's end.
+    TileLayout tileLayoutAt(int row, int rowWidth) const;
+    // At the width last laid out; none before the first layout.
     TileLayout tileLayoutOf(int row) const;
+    int tilesPerRow(int rowWidth) const;
     // The tile's drawing area in an item rectangle.
     QRect tileRect(const QRect& itemRect, int row) const;
     static QRect thumbnailIn(const QRect& tile);
-    int groupOfRow(int row) const;
     void paintTile(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
                    const CKvID& id) const;
     void paintGroupHeader(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
@@ -125,22 +134,22 @@ private:
     // The names under the tiles as last shaped.
     mutable ElidedTextCache m_names;
 
-    // Dates per row: 1 + the number of the row's date group, 0 unread.
-    mutable QVector<int> m_rowGroup;
-    // Per group: its date text and the rows read so far.
-    mutable QVector<QString> m_groupTexts;
-    mutable QVector<QVector<int>> m_groupRows;
+    // The rows' days, read for rowCount rows (-1: not read). Runs: their
+    // first rows ascending, then the row count; the date group of each.
+    mutable int m_groupsRead = -1;
+    mutable bool m_grouped = false; // the rows are date-grouped pictures
+    mutable QVector<int> m_runStart;
+    mutable QVector<int> m_runGroup;
+    // Per group: its dateKey, runs and item count.
+    mutable QVector<int> m_groupDay;
+    mutable QVector<QVector<int>> m_groupRuns;
+    mutable QVector<int> m_groupCount;
     mutable QHash<int, int> m_groupOfDay; // dateKey -> group
-    mutable QHash<QString, int> m_groupOfText;
     // Per row: 0 unread, 1 not a video, 2 a video.
     mutable QVector<qint8> m_rowVideo;
 
-    // The grid laid out so far, for one row width.
-    mutable QVector<TileLayout> m_tiles;
-    mutable int m_laidOut = 0;
+    // The row width the grid was last laid out for (-1: none since a reset).
     mutable int m_layoutRowWidth = -1;
-    mutable int m_flowX = 0;
-    mutable bool m_rowHeader = false;
 };
 
 class CIconView : public QListView, public CViewObj

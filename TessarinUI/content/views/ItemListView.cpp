@@ -18,6 +18,7 @@
 #include <QPersistentModelIndex>
 #include <QPointer>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -424,4 +425,69 @@ void CItemListView::showEvent(QShowEvent* event)
     setFocus(Qt::MouseFocusReason);
     updateHeaderCheck();
     QTreeView::showEvent(event);
+}
+
+void CItemListView::doItemsLayout()
+{
+    QTreeView::doItemsLayout();
+    forgetFilledRows();
+    fillShownRows();
+}
+
+void CItemListView::resizeEvent(QResizeEvent* event)
+{
+    QTreeView::resizeEvent(event);
+    fillShownRows();
+}
+
+void CItemListView::scrollContentsBy(int dx, int dy)
+{
+    if (dy)
+        fillShownRows();
+    QTreeView::scrollContentsBy(dx, dy);
+}
+
+void CItemListView::rowsInserted(const QModelIndex& parent, int start, int end)
+{
+    forgetFilledRows();
+    QTreeView::rowsInserted(parent, start, end);
+}
+
+void CItemListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
+{
+    forgetFilledRows();
+    QTreeView::rowsAboutToBeRemoved(parent, start, end);
+}
+
+void CItemListView::forgetFilledRows()
+{
+    m_shownFirst = m_shownLast = m_filledFirst = m_filledLast = -1;
+}
+
+void CItemListView::fillShownRows()
+{
+    // A hidden list paints nothing, so it reads nothing ahead either.
+    const int height = viewport()->height();
+    if (!model() || height <= 0 || !isVisible())
+        return;
+    const QModelIndex top = indexAt(QPoint(0, 0));
+    if (!top.isValid() || top.parent().isValid())
+        return;
+    const QModelIndex bottom = indexAt(QPoint(0, height - 1));
+    const int first = top.row();
+    const int last = bottom.isValid() && !bottom.parent().isValid() ? bottom.row() : model()->rowCount() - 1;
+    const bool steady = m_shownFirst >= 0 && first <= m_shownLast + 1 && last >= m_shownFirst - 1;
+    const int page = last - first + 1;
+    const int from = steady && first < m_shownFirst ? first - page : first;
+    const int to = steady && first > m_shownFirst ? last + page : last;
+    const bool filled = m_filledFirst >= 0 && cacheStarts() == m_filledAtCacheStart && first >= m_filledFirst
+        && last <= m_filledLast;
+    m_shownFirst = first;
+    m_shownLast = last;
+    if (filled)
+        return;
+    fillRows(from, to);
+    m_filledFirst = std::max(from, 0);
+    m_filledLast = to;
+    m_filledAtCacheStart = cacheStarts();
 }

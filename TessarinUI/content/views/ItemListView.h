@@ -12,7 +12,10 @@
 // press elsewhere selects the row and, 80 ms later, asks the page to show
 // the item. Keyboard: Space toggles, Ctrl+A checks or unchecks everything,
 // Up and Down move (over letter rows), Return views. Operations work on
-// check states; the selection only marks a row. GUI thread only.
+// check states; the selection only marks a row. When the rows in view
+// change (scroll, resize, new rows or order) their cells are read before
+// the paint, and a page beyond them while the list moves on steadily.
+// GUI thread only.
 
 #include "content/views/ViewObj.h"
 #include "widgets/TextPainting.h"
@@ -73,6 +76,7 @@ public:
 
     // Asks the page to show the item of index; false.
     virtual bool viewItem(const QModelIndex& index);
+    void doItemsLayout() override;
 
 signals:
     // An operation (a ToolBarOp code) on one item: TBO_DELETE after a
@@ -90,6 +94,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
 
 private slots:
     void onSortBegin(int column);
@@ -100,6 +108,18 @@ private:
     // Asks before it deletes the item of index; true when deleted.
     bool confirmDelete(const QModelIndex& index, const CKvID& id);
     void scheduleView();
+    // Fills the cells of the rows in view (CViewObj::fillRows), and of the
+    // page after (or before) them when they follow on from the rows in view
+    // at the last fill.
+    void fillShownRows();
+    // The rows change place: what was filled is looked at afresh.
+    void forgetFilledRows();
 
     QTimer m_viewTimer;
+    // Rows in view at the last fill, and the rows filled then (-1: none).
+    int m_shownFirst = -1;
+    int m_shownLast = -1;
+    int m_filledFirst = -1;
+    int m_filledLast = -1;
+    quint64 m_filledAtCacheStart = 0;
 };

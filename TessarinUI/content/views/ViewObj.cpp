@@ -17,6 +17,9 @@
 #include <QGuiApplication>
 #include <QWidget>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 qint64 intAttr(const CKvID& id, const std::wstring& key)
@@ -63,7 +66,98 @@ QSize iconSizeOf(const HeaderColumnInfo& column)
     return column.icon.isNull() ? QSize() : column.icon.size();
 }
 
+// Keys whose reads open or decode files stay out of a row's one read.
+bool isFileKey(const std::wstring& key)
+{
+    return key == AttrKey::A_ICON || key == AttrKey::A_CONTENT;
+}
+
+// The attribute keys that the cells of columns read, each once, file keys left out.
+std::vector<std::wstring> rowKeysOf(const QVector<HeaderColumnInfo>& columns)
+{
+    std::vector<std::wstring> keys;
+    const auto add = [&keys](const std::wstring& key) {
+        if (!isFileKey(key) && std::find(keys.begin(), keys.end(), key) == keys.end())
+            keys.push_back(key);
+    };
+    for (const HeaderColumnInfo& column : columns) {
+        switch (column.kind) {
+        case CK_SIZE:
+        case CK_DATE:
+        case CK_DURATION:
+        case CK_DATETIME:
+            if (!column.keys.empty())
+                add(column.keys.front());
+            break;
+        case CK_TEXT:
+        case CK_NOTE_TEXT:
+        case CK_RESOLUTION:
+            std::for_each(column.keys.begin(), column.keys.end(), add);
+            std::for_each(column.fallbackKeys.begin(), column.fallbackKeys.end(), add);
+            break;
+        case CK_ICON_NAME:
+            // The names (all keys but the picture's), and the plain name.
+            std::for_each(column.keys.begin(), std::prev(column.keys.end(), column.keys.empty() ? 0 : 1), add);
+            add(AttrKey::A_NAME);
+            break;
+        default:
+            break;
+        }
+    }
+    return keys;
+}
+
 } // namespace
+
+// An item's attributes for its cells: from one read of a row's keys when
+// that read succeeded, else each read as a single cell reads it.
+class CViewObj::RowValues
+{
+public:
+    explicit RowValues(CKvID id) : m_id(std::move(id)) { }
+
+    const CKvID& id() const { return m_id; }
+    // Reads keys in one call; after a failed read the cells read key by key.
+    void readAll(std::vector<std::wstring> keys)
+    {
+        std::list<CKvVarValue> values;
+        if (keys.empty() || gateway::attributes(m_id, {keys.begin(), keys.end()}, &values) != 0
+            || values.size() != keys.size())
+            return;
+        m_keys = std::move(keys);
+        m_values.assign(values.begin(), values.end());
+    }
+    qint64 integer(const std::wstring& key) const
+    {
+        if (const CKvVarValue* value = find(key))
+            return intOfValue(*value);
+        int64_t read = 0;
+        getIntAttr(m_id, key.c_str(), &read);
+        return read;
+    }
+    std::wstring joined(const std::list<std::wstring>& keys, const std::wstring& separator) const
+    {
+        std::wstring out;
+        if (std::all_of(keys.begin(), keys.end(), [this](const std::wstring& key) { return find(key); })) {
+            for (const std::wstring& key : keys)
+                appendJoined(find(key)->wstr(), separator, &out);
+        } else {
+            getJoinedStrAttr(m_id, keys, &out, separator);
+        }
+        return out;
+    }
+
+private:
+    const CKvVarValue* find(const std::wstring& key) const
+    {
+        const auto found = std::find(m_keys.begin(), m_keys.end(), key);
+        return found == m_keys.end() ? nullptr : &m_values[static_cast<std::size_t>(found - m_keys.begin())];
+    }
+
+    CKvID m_id;
+    std::vector<std::wstring> m_keys;
+    std::vector<CKvVarValue> m_values;
+};
 
 CViewObj::CViewObj(bool isList) : m_isList(isList)
 {
@@ -155,7 +249,7 @@ QVariant CViewObj::cellData(const CKvID& item, const QModelIndex& index, bool re
     if (column.keys.empty())
         return QVariant();
     const std::weak_ptr<char> alive = m_life;
-    const QVariant value = readCell(m_root + CKvID(key.first), index, column, refresh, alive);
+    const QVariant value = readCell(RowValues(m_root + CKvID(key.first)), index, column, refresh, alive);
     if (!alive.expired())
         cacheCell(key, value);
     return value;
@@ -163,14 +257,82 @@ QVariant CViewObj::cellData(const CKvID& item, const QModelIndex& index, bool re
 
 void CViewObj::cacheCell(const CellKey& key, const QVariant& value)
 {
-    const bool picture = value.userType() == QMetaType::QPixmap ||
-                         (value.userType() == qMetaTypeId<iconNameNode>() && !value.value<iconNameNode>().icon.isNull());
+    const bool picture = value.userType() == QMetaType::QPixmap
+        || (value.userType() == qMetaTypeId<iconNameNode>() && !value.value<iconNameNode>().icon.isNull());
     if (m_cellCache.size() >= CellCacheLimit || (picture && m_pictureCells >= PictureCellLimit)) {
         m_cellCache.clear();
         m_pictureCells = 0;
+        ++m_cacheStarts;
     }
     if (m_cellCache.emplace(key, value).second && picture)
         ++m_pictureCells;
+}
+
+void CViewObj::makeRoom(std::size_t count)
+{
+    if (m_cellCache.size() + count > CellCacheLimit) {
+        m_cellCache.clear();
+        m_pictureCells = 0;
+        ++m_cacheStarts;
+    }
+    if (m_textCache.size() + count > CellCacheLimit) {
+        m_textCache.clear();
+        ++m_cacheStarts;
+    }
+}
+
+void CViewObj::fillRows(int first, int last)
+{
+    CItemModel* items = itemModel();
+    if (!items)
+        return;
+    const int columnCount = items->columnCount();
+    if (columnCount <= 0)
+        return;
+    // One fill never passes the caches' bound.
+    const int fitting = static_cast<int>(CellCacheLimit) / columnCount;
+    first = std::max(first, 0);
+    last = std::min({last, items->rowCount() - 1, first + fitting - 1});
+    if (first > last)
+        return;
+    QVector<HeaderColumnInfo> columns;
+    for (int c = 0; c < columnCount; ++c)
+        columns.append(columnInfo(c));
+    const std::vector<std::wstring> keys = rowKeysOf(columns);
+    makeRoom(static_cast<std::size_t>(last - first + 1) * static_cast<std::size_t>(columnCount));
+
+    const std::weak_ptr<char> alive = m_life;
+    for (int row = first; row <= last; ++row) {
+        const int item = lastSegment(items->index(row, 0).data(ItemIdRole).value<CKvID>());
+        RowValues values(m_root + CKvID(item));
+        bool read = false;
+        for (int c = 0; c < columnCount; ++c) {
+            const HeaderColumnInfo& column = columns.at(c);
+            const QModelIndex index = items->index(row, c);
+            // As the list paints a cell: pictures come from the thumbnail
+            // cache, icon cells as values, the others as texts.
+            if (column.kind == CK_THUMBNAIL || column.keys.empty() || items->isThumbnailColumn(c))
+                continue;
+            const bool asText = !items->hasIconCell(index);
+            const CellKey key{item, c};
+            if (asText ? m_textCache.count(key) != 0 : m_cellCache.count(key) != 0)
+                continue;
+            auto cell = m_cellCache.find(key);
+            if (cell == m_cellCache.end()) {
+                if (!read) {
+                    values.readAll(keys);
+                    read = true;
+                }
+                const QVariant value = readCell(values, index, column, false, alive);
+                if (alive.expired())
+                    return;
+                cacheCell(key, value);
+                cell = m_cellCache.find(key);
+            }
+            if (asText)
+                m_textCache.emplace(key, formatText(cell->second, column));
+        }
+    }
 }
 
 void CViewObj::toggleCheck(const CKvID& item)
@@ -230,7 +392,17 @@ QString CViewObj::displayText(const CKvID& item, const QModelIndex& index)
     if (alive.expired())
         return QString();
 
-    const HeaderColumnInfo column = columnInfo(index.column());
+    const QString text = formatText(value, columnInfo(index.column()));
+    if (m_textCache.size() >= CellCacheLimit) {
+        m_textCache.clear();
+        ++m_cacheStarts;
+    }
+    m_textCache.emplace(key, text);
+    return text;
+}
+
+QString CViewObj::formatText(const QVariant& value, const HeaderColumnInfo& column) const
+{
     const int device = m_root.toInt();
     QString text;
     switch (column.kind) {
@@ -264,9 +436,6 @@ QString CViewObj::displayText(const CKvID& item, const QModelIndex& index)
     default:
         break;
     }
-    if (m_textCache.size() >= CellCacheLimit)
-        m_textCache.clear();
-    m_textCache.emplace(key, text);
     return text;
 }
 
@@ -326,12 +495,18 @@ void CViewObj::clearCaches()
     m_cellCache.clear();
     m_pictureCells = 0;
     m_textCache.clear();
+    ++m_cacheStarts;
 }
 
 QString CViewObj::joinedText(const CKvID& id, const std::list<std::wstring>& keys, const std::wstring& separator)
 {
     std::wstring joined;
     getJoinedStrAttr(id, keys, &joined, separator);
+    return shownText(joined);
+}
+
+QString CViewObj::shownText(const std::wstring& joined)
+{
     const QString text = QString::fromStdWString(joined).simplified();
     // Laying the text out costs more than reading it: only a text that may be
     // too wide is measured.
@@ -371,26 +546,27 @@ CHeaderListModel* CViewObj::headerModel() const
     return dynamic_cast<CHeaderListModel*>(model());
 }
 
-QVariant CViewObj::readCell(const CKvID& id, const QModelIndex& index, const HeaderColumnInfo& column, bool refresh,
-                            const std::weak_ptr<char>& alive)
+QVariant CViewObj::readCell(const RowValues& values, const QModelIndex& index, const HeaderColumnInfo& column,
+                            bool refresh, const std::weak_ptr<char>& alive)
 {
+    const CKvID& id = values.id();
     switch (column.kind) {
     case CK_SIZE:
     case CK_DATE:
     case CK_DURATION:
     case CK_DATETIME:
-        return static_cast<qlonglong>(intAttr(id, column.keys.front()));
+        return static_cast<qlonglong>(values.integer(column.keys.front()));
     case CK_TEXT:
     case CK_NOTE_TEXT: {
-        QString text = joinedText(id, column.keys, column.separator);
+        QString text = shownText(values.joined(column.keys, column.separator));
         if (text.isEmpty() && !column.fallbackKeys.empty())
-            text = joinedText(id, column.fallbackKeys, column.separator);
+            text = shownText(values.joined(column.fallbackKeys, column.separator));
         return text;
     }
     case CK_CHILD_TEXT:
         return cellText(id, column);
     case CK_RESOLUTION:
-        return QVariant::fromValue(resolutionOf(id, column));
+        return QVariant::fromValue(resolutionOf(values, column));
     case CK_THUMBNAIL: {
         const bool albumTile = isAlbumItemId(index.data(ItemIdRole).value<CKvID>());
         const QSize size = albumTile ? QSize(AlbumTileSize, AlbumTileSize) : CBaseItemModel::thumbnailSize();
@@ -409,23 +585,25 @@ QVariant CViewObj::readCell(const CKvID& id, const QModelIndex& index, const Hea
         if (!m_isList)
             withIcon = refresh;
         if (withIcon)
-            return QVariant::fromValue(iconNameOf(id, index, column, alive));
-        return QVariant::fromValue(iconNameNode{joinedText(id, {AttrKey::A_NAME}, column.separator), QPixmap()});
+            return QVariant::fromValue(iconNameOf(values, index, column, alive));
+        return QVariant::fromValue(
+            iconNameNode{shownText(values.joined({AttrKey::A_NAME}, column.separator)), QPixmap()});
     }
     default:
         return QVariant();
     }
 }
 
-iconNameNode CViewObj::iconNameOf(const CKvID& id, const QModelIndex& index, const HeaderColumnInfo& column,
+iconNameNode CViewObj::iconNameOf(const RowValues& values, const QModelIndex& index, const HeaderColumnInfo& column,
                                   const std::weak_ptr<char>& alive) const
 {
     if (column.keys.size() < 2)
         return iconNameNode();
+    const CKvID& id = values.id();
     const std::wstring iconKey = column.keys.back();
     const std::list<std::wstring> nameKeys(column.keys.begin(), std::prev(column.keys.end()));
     iconNameNode node;
-    node.name = joinedText(id, nameKeys, column.separator);
+    node.name = shownText(values.joined(nameKeys, column.separator));
     // Read before the load: in the grid the view may go while it waits.
     const bool isList = m_isList;
     const QSize size = isList ? iconSizeOf(column) : QSize(GridIconSize, GridIconSize);
@@ -441,11 +619,12 @@ iconNameNode CViewObj::iconNameOf(const CKvID& id, const QModelIndex& index, con
     return node;
 }
 
-resolutionNode CViewObj::resolutionOf(const CKvID& id, const HeaderColumnInfo& column)
+resolutionNode CViewObj::resolutionOf(const RowValues& values, const HeaderColumnInfo& column)
 {
     if (column.keys.size() != 2)
         return resolutionNode();
-    return {static_cast<int>(intAttr(id, column.keys.front())), static_cast<int>(intAttr(id, column.keys.back()))};
+    return {static_cast<int>(values.integer(column.keys.front())),
+            static_cast<int>(values.integer(column.keys.back()))};
 }
 
 void CViewObj::repaintActiveViewer(CItemModel* model) const

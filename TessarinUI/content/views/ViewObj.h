@@ -92,6 +92,14 @@ public:
     std::size_t cachedCellCount() const { return m_cellCache.size(); }
     std::size_t cachedPictureCount() const { return m_pictureCells; }
     std::size_t cachedTextCount() const { return m_textCache.size(); }
+    // Reads the cells of the model's rows first to last (all columns but
+    // pictures) that are not cached yet and makes their texts, so that a
+    // paint of these rows finds them: the attributes of a row come in one
+    // library call. A fill that would pass a cache's bound starts it over first.
+    void fillRows(int first, int last);
+    // How often the caches started over (or were cleared): a change means
+    // that filled rows may have to be read again.
+    quint64 cacheStarts() const { return m_cacheStarts; }
 
     // The texts of keys joined by separator, simplified and elided.
     static QString joinedText(const CKvID& id, const std::list<std::wstring>& keys, const std::wstring& separator);
@@ -109,6 +117,7 @@ protected:
 
 private:
     using CellKey = std::pair<int, int>; // item key, column
+    class RowValues;
 
     // The picture attribute behind a grid thumbnail cell and the size it is
     // fitted into; name is the tile's name for name cells.
@@ -121,13 +130,20 @@ private:
     std::optional<PictureRead> pictureReadOf(const CKvID& id, const QModelIndex& cell,
                                              const HeaderColumnInfo& column) const;
 
-    // The cell as the column describes it. May wait for a picture while
-    // events run: alive tells afterwards whether this view still exists.
-    QVariant readCell(const CKvID& id, const QModelIndex& index, const HeaderColumnInfo& column, bool refresh,
+    // The cell as the column describes it, its attributes from values. May
+    // wait for a picture while events run: alive tells afterwards whether
+    // this view still exists.
+    QVariant readCell(const RowValues& values, const QModelIndex& index, const HeaderColumnInfo& column, bool refresh,
                       const std::weak_ptr<char>& alive);
-    iconNameNode iconNameOf(const CKvID& id, const QModelIndex& index, const HeaderColumnInfo& column,
+    iconNameNode iconNameOf(const RowValues& values, const QModelIndex& index, const HeaderColumnInfo& column,
                             const std::weak_ptr<char>& alive) const;
-    static resolutionNode resolutionOf(const CKvID& id, const HeaderColumnInfo& column);
+    static resolutionNode resolutionOf(const RowValues& values, const HeaderColumnInfo& column);
+    // The text of a cell's value as the table shows it.
+    QString formatText(const QVariant& value, const HeaderColumnInfo& column) const;
+    // The simplified text, elided to NameElideWidth when it may be wider.
+    static QString shownText(const std::wstring& joined);
+    // Room for count more cells and texts: a cache that would pass its bound starts over.
+    void makeRoom(std::size_t count);
     void repaintActiveViewer(CItemModel* model) const;
     void reportCounts(CItemModel* model) const;
 
@@ -138,6 +154,7 @@ private:
     std::map<CellKey, QVariant> m_cellCache;
     std::size_t m_pictureCells = 0;
     std::map<CellKey, QString> m_textCache;
+    quint64 m_cacheStarts = 0;
     bool m_reportCounts = true;
     QVector<QPointer<CItemModel>> m_models;
     // Expires with the view; waits that outlive it check it.

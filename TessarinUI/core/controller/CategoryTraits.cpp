@@ -25,7 +25,7 @@ constexpr std::array<int, 4> kDeleteChoice{TBO_DELETE, 0, 0, 0};
 constexpr std::array<int, 4> kNoChoice{0, 0, 0, 0};
 
 // Import filters. The audio filter of the importable table differs from the
-// category filter of DataCategory.cpp (no *.rm, *.mdi; *.ape added).
+// category filter (no *.rm, *.mdi; *.ape added).
 constexpr char kVideo[] = "*.mp4;*.mov;*.m4v;*.wmv;*.rm;*.mkv;*.avi;*.flv";
 constexpr char kMusic[] = "*.mp3;*.m4a;*.m4b;*.m4p;*.m4r;*.wav;*.wma;*.mid;*.aac;*.ape";
 constexpr char kPictures[] = "*.jpg;*.bmp;*.jpeg;*.tiff;*.tif;*.png;*.gif";
@@ -79,30 +79,81 @@ constexpr std::array<CategoryTraits, kCategoryTraitsCount> kRows{{
 }};
 // clang-format on
 
-constexpr bool rowsInTypeOrder()
+// Category filters. The picture and audio filters carry a mistyped pattern
+// each (*.icon, *.mdi); the intended one follows it.
+constexpr char kAudioFilter[] = "*.mp3;*.m4a;*.m4b;*.m4p;*.m4r;*.rm;*.wav;*.wma;*.mdi;*.mid;*.aac";
+constexpr char kVideoFilter[] = "*.mp4;*.mov;*.m4v;*.wmv;*.rm;*.mkv;*.avi;*.flv";
+constexpr char kPictureFilter[] = "*.jpg;*.bmp;*.icon;*.ico;*.tiff;*.png;*.gif";
+constexpr char kBookFilter[] = "*.pdf;*.epub";
+
+constexpr int kNo = DT_NoDefault;
+using Pic = DefaultPicture;
+
+// clang-format off
+constexpr std::array<CategoryFacts, kCategoryFactsCount> kCategories{{
+//   category       name          display name                                  default        filter          all  picture       button name                               button icon   large icon    tile name                                 stem     completion frames
+    {CT_More,       "More",       nullptr,                                      kNo,           nullptr,         0, Pic::None,    nullptr,                                  nullptr,      nullptr,      nullptr,                                  nullptr, nullptr},
+    {CT_Audio,      "Audio",      QT_TRANSLATE_NOOP("QObject", "Audio"),        DT_Music,      kAudioFilter,    4, Pic::Audio,   QT_TRANSLATE_NOOP("QObject", "Audio"),    "audio_h",    "ic_audio",   QT_TRANSLATE_NOOP("QObject", "Audio"),    "audio", "transfer/audio_complete/audio00"},
+    {CT_Video,      "Video",      QT_TRANSLATE_NOOP("QObject", "Video"),        kNo,           kVideoFilter,    3, Pic::Video,   QT_TRANSLATE_NOOP("QObject", "Video"),    "video_h",    "ic_video",   QT_TRANSLATE_NOOP("QObject", "Video"),    "video", "transfer/vide_complete/video00"},
+    {CT_Picture,    "Picture",    QT_TRANSLATE_NOOP("QObject", "Picture"),      kNo,           kPictureFilter,  2, Pic::Album,   QT_TRANSLATE_NOOP("QObject", "Graphic"),  "graphic_h",  "ic_graphic", QT_TRANSLATE_NOOP("QObject", "Photo"),    "photo", "transfer/photo_complete/photo00"},
+    {CT_Bookmark,   "Bookmark",   QT_TRANSLATE_NOOP("QObject", "Bookmark"),     kNo,           nullptr,         0, Pic::None,    nullptr,                                  nullptr,      nullptr,      nullptr,                                  nullptr, nullptr},
+    {CT_Book,       "Book",       QT_TRANSLATE_NOOP("QObject", "Book"),         kNo,           kBookFilter,     1, Pic::None,    nullptr,                                  nullptr,      nullptr,      nullptr,                                  nullptr, nullptr},
+    {CT_App,        "App",        QT_TRANSLATE_NOOP("QObject", "App"),          DT_App,        nullptr,         0, Pic::None,    QT_TRANSLATE_NOOP("QObject", "App"),      "app_stores", nullptr,      nullptr,                                  nullptr, nullptr},
+    {CT_Podcast,    "Podcast",    QT_TRANSLATE_NOOP("QObject", "Podcast"),      DT_PodCast,    nullptr,         0, Pic::Podcast, QT_TRANSLATE_NOOP("QObject", "Podcast"),  "podcasts",   nullptr,      nullptr,                                  nullptr, nullptr},
+    {CT_Note,       "Note",       QT_TRANSLATE_NOOP("QObject", "Note"),         DT_Note,       nullptr,         0, Pic::None,    nullptr,                                  nullptr,      nullptr,      nullptr,                                  nullptr, nullptr},
+    {CT_VoiceMail,  "Voice Mail", QT_TRANSLATE_NOOP("QObject", "Voice Mail"),   DT_VoiceMail,  nullptr,         0, Pic::None,    nullptr,                                  nullptr,      nullptr,      nullptr,                                  nullptr, nullptr},
+    {CT_Message,    "Message",    QT_TRANSLATE_NOOP("QObject", "Message"),      DT_Message,    nullptr,         0, Pic::None,    QT_TRANSLATE_NOOP("QObject", "Message"),  "messages",   nullptr,      nullptr,                                  nullptr, nullptr},
+    {CT_Contact,    "Contact",    QT_TRANSLATE_NOOP("QObject", "Contact"),      DT_Contact,    nullptr,         0, Pic::None,    QT_TRANSLATE_NOOP("QObject", "Contact"),  "contacts",   nullptr,      nullptr,                                  nullptr, nullptr},
+    {CT_Calendar,   "Calendar",   nullptr,                                      DT_Calendar,   nullptr,         0, Pic::None,    nullptr,                                  nullptr,      nullptr,      nullptr,                                  nullptr, nullptr},
+    {CT_AllFiles,   "",           nullptr,                                      kNo,           nullptr,         0, Pic::None,    nullptr,                                  nullptr,      nullptr,      nullptr,                                  nullptr, nullptr},
+    {CT_MoreDisplay, "",          QT_TRANSLATE_NOOP("QObject", "More"),         kNo,           nullptr,         0, Pic::None,    QT_TRANSLATE_NOOP("QObject", "More"),     "mores",      nullptr,      QT_TRANSLATE_NOOP("QObject", "More"),     "other", "transfer/other_complete/other00"},
+}};
+// clang-format on
+
+// Whether a table holds one row per key from first on, in key order.
+template <typename Row, std::size_t N, typename Key>
+constexpr bool oneRowPerKey(const std::array<Row, N>& table, int first, Key key)
 {
-    for (int i = 0; i < kCategoryTraitsCount; ++i)
-        if (kRows[i].type != DT_First + i)
+    for (std::size_t i = 0; i < N; ++i)
+        if (key(table[i]) != first + static_cast<int>(i))
             return false;
     return true;
 }
-static_assert(rowsInTypeOrder(), "one row per data type, in EDataType order");
+static_assert(oneRowPerKey(kRows, DT_First, [](const CategoryTraits& row) { return row.type; }),
+              "one row per data type, in EDataType order");
+static_assert(oneRowPerKey(kCategories, CT_More, [](const CategoryFacts& row) { return row.category; }),
+              "one row per category, in ECategory order");
 
-// The types of the rows that pass, ordered by place (a place of 0 leaves a row out).
-template <typename Pass, typename Place>
-QVector<int> typesByPlace(Pass pass, Place place)
+constexpr bool defaultTypesBelongToTheirCategory()
 {
-    std::array<const CategoryTraits*, kCategoryTraitsCount> rows{};
+    for (const CategoryFacts& facts : kCategories)
+        if (facts.defaultType != DT_NoDefault && kRows[facts.defaultType - DT_First].category != facts.category)
+            return false;
+    return true;
+}
+static_assert(defaultTypesBelongToTheirCategory(), "a category's page opens with one of its own types");
+
+// The keys of the rows that pass, ordered by place (a place of 0 leaves a row out).
+template <typename Row, std::size_t N, typename Pass, typename Place, typename Key>
+QVector<int> keysByPlace(const std::array<Row, N>& table, Pass pass, Place place, Key key)
+{
+    std::array<const Row*, N> rows{};
     int count = 0;
-    for (const CategoryTraits& row : kRows)
+    for (const Row& row : table)
         if (place(row) > 0 && pass(row))
             rows[count++] = &row;
     std::sort(rows.begin(), rows.begin() + count,
-              [&place](const CategoryTraits* a, const CategoryTraits* b) { return place(*a) < place(*b); });
-    QVector<int> types;
+              [&place](const Row* a, const Row* b) { return place(*a) < place(*b); });
+    QVector<int> keys;
     for (int i = 0; i < count; ++i)
-        types.append(rows[i]->type);
-    return types;
+        keys.append(key(*rows[i]));
+    return keys;
+}
+
+template <typename Pass, typename Place>
+QVector<int> typesByPlace(Pass pass, Place place)
+{
+    return keysByPlace(kRows, pass, place, [](const CategoryTraits& row) { return row.type; });
 }
 
 // Highest type first, the order in which the pages have always listed them.
@@ -128,6 +179,26 @@ const CategoryTraits* categoryTraits(int type)
     if (type < DT_First || type > DT_Last)
         return nullptr;
     return &kRows[type - DT_First];
+}
+
+const std::array<CategoryFacts, kCategoryFactsCount>& categoryFactsTable()
+{
+    return kCategories;
+}
+
+const CategoryFacts* categoryFacts(int category)
+{
+    if (category < CT_More || category > CT_MoreDisplay)
+        return nullptr;
+    return &kCategories[category - CT_More];
+}
+
+QVector<int> allFilesCategories()
+{
+    return keysByPlace(
+        kCategories, [](const CategoryFacts&) { return true; },
+        [](const CategoryFacts& row) { return row.allFilesPlace; },
+        [](const CategoryFacts& row) { return row.category; });
 }
 
 QVector<int> gridTypes(int gridGroup)

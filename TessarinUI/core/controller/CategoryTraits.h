@@ -6,11 +6,15 @@
 // buttons, view mode, detail page and item model), how it is imported from
 // the PC (name and file filter), how its use is counted, the stem of its
 // picture and where its data comes from (a device backup, iCloud).
+// Beside it, one row per ECategory holds what belongs to a category as a
+// whole: its names, the type its page opens with, its file filter, its
+// items' default thumbnail, its button on the category page and its group of
+// 1-Click tiles.
 //
 // The lookups of DataCategory.h, the tool bar, the view modes, the category
-// page and the transfer windows all read these rows; a new data type is one
-// row here plus, when it needs one, a page or model class registered for its
-// kind.
+// page, the item models and the transfer windows all read these rows; a new
+// data type is one row here plus, when it needs one, a page or model class
+// registered for its kind.
 
 #include "DataType.h"
 
@@ -57,12 +61,42 @@ struct CategoryTraits
     ItemModelKind model;
 };
 
+// The default thumbnail of a category's items; Album and Podcast choose per
+// item (the album's own picture; an audio or a video episode).
+enum class DefaultPicture : int { None, Audio, Video, Album, Podcast };
+
+struct CategoryFacts
+{
+    int category;                // ECategory
+    const char* name;            // untranslated; "" for none
+    const char* displayName;     // shown translated; null for none
+    int defaultType;             // the type its page opens with; DT_NoDefault for none
+    const char* fileFilter;      // "*.ext" patterns joined by ";"; null for none
+    int allFilesPlace;           // place of fileFilter within CT_AllFiles' filter, from 1; 0 when not part of it
+    DefaultPicture picture;
+    const char* buttonName;      // the category page's button, shown translated; null for no button
+    const char* buttonIcon;      // the button's header picture: a large button's still picture, a small
+                                 // button's picture with a "_hover" twin
+    const char* buttonLargeIcon; // a large button's picture above its name; null for a small button
+    const char* tileName;        // the group of 1-Click tiles, shown translated; null for no group
+    const char* tileStem;        // the group's pictures and animations ("photo": photo_a.png, loading_photo.gif)
+    const char* tileCompletion;  // the group's completion frames, below the resource folder
+};
+
 inline constexpr int kCategoryTraitsCount = DT_Last - DT_First + 1;
+inline constexpr int kCategoryFactsCount = CT_MoreDisplay - CT_More + 1;
 
 // All rows, in EDataType order.
 const std::array<CategoryTraits, kCategoryTraitsCount>& categoryTraitsTable();
 // The row of a data type; null outside DT_First..DT_Last.
 const CategoryTraits* categoryTraits(int type);
+
+// All category rows, in ECategory order.
+const std::array<CategoryFacts, kCategoryFactsCount>& categoryFactsTable();
+// The row of a category; null outside CT_More..CT_MoreDisplay.
+const CategoryFacts* categoryFacts(int category);
+// The categories whose filters make up CT_AllFiles' filter, in their order.
+QVector<int> allFilesCategories();
 
 // The types drawn on a button of the category page, in drawing order.
 QVector<int> gridTypes(int gridGroup);

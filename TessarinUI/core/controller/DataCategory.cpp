@@ -4,8 +4,6 @@
 
 #include <QCoreApplication>
 
-#include <utility>
-
 namespace {
 
 QString translated(const char* text)
@@ -13,32 +11,11 @@ QString translated(const char* text)
     return QCoreApplication::translate("QObject", text);
 }
 
-// Picture and audio filters carry a mistyped pattern each (*.icon, *.mdi);
-// the intended one follows it.
-const char kAudioFilter[] = "*.mp3;*.m4a;*.m4b;*.m4p;*.m4r;*.rm;*.wav;*.wma;*.mdi;*.mid;*.aac";
-const char kVideoFilter[] = "*.mp4;*.mov;*.m4v;*.wmv;*.rm;*.mkv;*.avi;*.flv";
-const char kPictureFilter[] = "*.jpg;*.bmp;*.icon;*.ico;*.tiff;*.png;*.gif";
-const char kBookFilter[] = "*.pdf;*.epub";
-
-// Category names; categoryDisplayName translates the same texts.
+// The untranslated name of a category; "" for none.
 const char* nameOfCategory(int category)
 {
-    switch (category) {
-    case CT_More: return QT_TRANSLATE_NOOP("QObject", "More");
-    case CT_Audio: return QT_TRANSLATE_NOOP("QObject", "Audio");
-    case CT_Video: return QT_TRANSLATE_NOOP("QObject", "Video");
-    case CT_Picture: return QT_TRANSLATE_NOOP("QObject", "Picture");
-    case CT_Bookmark: return QT_TRANSLATE_NOOP("QObject", "Bookmark");
-    case CT_Book: return QT_TRANSLATE_NOOP("QObject", "Book");
-    case CT_App: return QT_TRANSLATE_NOOP("QObject", "App");
-    case CT_Podcast: return QT_TRANSLATE_NOOP("QObject", "Podcast");
-    case CT_Note: return QT_TRANSLATE_NOOP("QObject", "Note");
-    case CT_VoiceMail: return QT_TRANSLATE_NOOP("QObject", "Voice Mail");
-    case CT_Message: return QT_TRANSLATE_NOOP("QObject", "Message");
-    case CT_Contact: return QT_TRANSLATE_NOOP("QObject", "Contact");
-    case CT_Calendar: return "Calendar";
-    default: return "";
-    }
+    const CategoryFacts* facts = categoryFacts(category);
+    return facts ? facts->name : "";
 }
 
 } // namespace
@@ -71,59 +48,34 @@ QString categoryName(int category)
 
 QString categoryDisplayName(int category)
 {
-    switch (category) {
-    case CT_More: case CT_Calendar: case CT_AllFiles:
-        return QString();
-    case CT_MoreDisplay:
-        return QObject::tr("More");
-    default: {
-        const char* name = nameOfCategory(category);
-        return *name ? translated(name) : QString();
-    }
-    }
+    const CategoryFacts* facts = categoryFacts(category);
+    return facts && facts->displayName ? translated(facts->displayName) : QString();
 }
 
 int categoryFromName(const QString& name)
 {
-    static constexpr std::pair<const char*, int> kNames[] = {
-        {"Picture", CT_Picture}, {"Video", CT_Video}, {"Audio", CT_Audio}, {"Book", CT_Book},
-        {"Note", CT_Note}, {"Voice Mail", CT_VoiceMail}, {"Podcast", CT_Podcast}, {"Message", CT_Message},
-        {"Contact", CT_Contact}, {"Calendar", CT_Calendar}, {"Bookmark", CT_Bookmark}, {"App", CT_App},
-    };
-    for (const auto& [text, category] : kNames)
-        if (name == QLatin1String(text))
-            return category;
+    for (const CategoryFacts& facts : categoryFactsTable())
+        if (*facts.name && name == QLatin1String(facts.name))
+            return facts.category;
     return CT_More;
 }
 
 int defaultTypeOfCategory(int category)
 {
-    switch (category) {
-    case CT_Audio: return DT_Music;
-    case CT_App: return DT_App;
-    case CT_Podcast: return DT_PodCast;
-    case CT_Note: return DT_Note;
-    case CT_VoiceMail: return DT_VoiceMail;
-    case CT_Message: return DT_Message;
-    case CT_Contact: return DT_Contact;
-    case CT_Calendar: return DT_Calendar;
-    default: return DT_NoDefault;
-    }
+    const CategoryFacts* facts = categoryFacts(category);
+    return facts ? facts->defaultType : DT_NoDefault;
 }
 
 QString categoryFileFilter(int category)
 {
-    switch (category) {
-    case CT_Audio: return QLatin1String(kAudioFilter);
-    case CT_Video: return QLatin1String(kVideoFilter);
-    case CT_Picture: return QLatin1String(kPictureFilter);
-    case CT_Book: return QLatin1String(kBookFilter);
-    case CT_AllFiles:
-        return QStringList{QLatin1String(kBookFilter), QLatin1String(kPictureFilter), QLatin1String(kVideoFilter),
-                           QLatin1String(kAudioFilter)}
-            .join(QLatin1Char(';'));
-    default: return QString();
+    if (category == CT_AllFiles) {
+        QStringList filters;
+        for (int part : allFilesCategories())
+            filters.append(QLatin1String(categoryFacts(part)->fileFilter));
+        return filters.join(QLatin1Char(';'));
     }
+    const CategoryFacts* facts = categoryFacts(category);
+    return facts && facts->fileFilter ? QLatin1String(facts->fileFilter) : QString();
 }
 
 QList<FileTypeInfo> fileTypeTable()

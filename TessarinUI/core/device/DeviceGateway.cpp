@@ -226,14 +226,8 @@ DevBridgeStatus getStrAttr(const CKvID& id, const wchar_t* key, std::wstring* ou
 DevBridgeStatus getIntAttr(const CKvID& id, const wchar_t* key, int64_t* out)
 {
     return readOne(id, key, [out](const CKvVarValue& v) {
-        if (!out)
-            return;
-        if (const int64_t* wide = v.int64Ptr())
-            *out = *wide;
-        else if (const int32_t* narrow = v.int32Ptr())
-            *out = *narrow;
-        else
-            *out = 0;
+        if (out)
+            *out = intOfValue(v);
     });
 }
 
@@ -256,21 +250,13 @@ DevBridgeStatus getBoolAttr(const CKvID& id, const wchar_t* key, bool* out)
 DevBridgeStatus getJoinedStrAttr(const CKvID& id, const std::list<std::wstring>& keys, std::wstring* out,
                                  const std::wstring& separator)
 {
-    const auto join = [&](const wchar_t* text) {
-        if (!out)
-            return;
-        if (!out->empty())
-            *out += separator;
-        if (text)
-            *out += text;
-    };
     // All keys in one read; a failure is repeated key by key, which tells
     // where the texts end.
     std::list<CKvVarValue> values;
     if (gateway::attributes(id, keys, &values) == 0) {
         auto value = values.cbegin();
         for (size_t i = 0; i < keys.size(); ++i) {
-            join(value != values.cend() ? value->wstr() : nullptr);
+            appendJoined(value != values.cend() ? value->wstr() : nullptr, separator, out);
             if (value != values.cend())
                 ++value;
         }
@@ -280,7 +266,26 @@ DevBridgeStatus getJoinedStrAttr(const CKvID& id, const std::list<std::wstring>&
         std::wstring text;
         if (const DevBridgeStatus status = getStrAttr(id, key.c_str(), &text))
             return status;
-        join(text.c_str());
+        appendJoined(text.c_str(), separator, out);
     }
     return 0;
+}
+
+int64_t intOfValue(const CKvVarValue& value)
+{
+    if (const int64_t* wide = value.int64Ptr())
+        return *wide;
+    if (const int32_t* narrow = value.int32Ptr())
+        return *narrow;
+    return 0;
+}
+
+void appendJoined(const wchar_t* text, const std::wstring& separator, std::wstring* out)
+{
+    if (!out)
+        return;
+    if (!out->empty())
+        *out += separator;
+    if (text)
+        *out += text;
 }

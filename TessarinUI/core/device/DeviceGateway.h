@@ -123,3 +123,8 @@ DevBridgeStatus getBoolAttr(const CKvID& id, const wchar_t* key, bool* out);
 // returns its status; what was joined before stays in out.
 DevBridgeStatus getJoinedStrAttr(const CKvID& id, const std::list<std::wstring>& keys, std::wstring* out,
                                  const std::wstring& separator);
+
+// How the reads above take what came back: a number as getIntAttr gives it,
+// and a text (null: none) appended to out as getJoinedStrAttr joins them.
+int64_t intOfValue(const CKvVarValue& value);
+void appendJoined(const wchar_t* text, const std::wstring& separator, std::wstring* out);

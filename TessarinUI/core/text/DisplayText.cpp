@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTextCodec>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstring>
@@ -75,6 +76,33 @@ int dateKey(int device, qint64 time)
     const std::tm parts = deviceLocalTime(device, time);
     const int year = parts.tm_year < 1 ? 1900 : parts.tm_year + 1900;
     return year * 10000 + (parts.tm_mon + 1) * 100 + parts.tm_mday;
+}
+
+QString dateKeyText(int key)
+{
+    return QStringLiteral("%1/%2/%3").arg(key / 10000).arg(twoDigits(key / 100 % 100), twoDigits(key % 100));
+}
+
+int DateKeys::keyOf(int device, qint64 time)
+{
+    if (device == m_device && time >= m_from && time <= m_to)
+        return m_key;
+    // Clock changes (summer time, zone moves) shift a day's start and end
+    // by at most a few hours: only times that far inside the day are taken
+    // to share its key.
+    constexpr qint64 ClockChangeMargin = 3 * 3600;
+    constexpr qint64 DayLength = 86400;
+    const std::tm parts = deviceLocalTime(device, time);
+    const qint64 intoDay = parts.tm_hour * 3600 + parts.tm_min * 60 + std::min(parts.tm_sec, 59);
+    const int year = parts.tm_year < 1 ? 1900 : parts.tm_year + 1900;
+    const int key = year * 10000 + (parts.tm_mon + 1) * 100 + parts.tm_mday;
+    if (parts.tm_mday == 0)
+        return key; // not converted: nothing to reuse
+    m_device = device;
+    m_key = key;
+    m_from = std::min(time, time - intoDay + ClockChangeMargin);
+    m_to = std::max(time, time + (DayLength - 1 - intoDay) - ClockChangeMargin);
+    return m_key;
 }
 
 QString timeText(int device, qint64 time, bool withSeconds)

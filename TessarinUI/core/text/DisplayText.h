@@ -22,6 +22,23 @@ QString dateText(int device, qint64 time);                       // "2016/03/07"
 // The day dateText names, as year * 10000 + month * 100 + day: equal keys,
 // equal date texts (cheaper than the text).
 int dateKey(int device, qint64 time);
+// The text dateText gives for a time of the day key names.
+QString dateKeyText(int key);
+
+// dateKey of many times (of a sorted list, say): a time well inside the day
+// last converted reuses its key, so a day of items costs about one
+// local-time conversion. The device's offset must not change meanwhile.
+class DateKeys
+{
+public:
+    int keyOf(int device, qint64 time);
+
+private:
+    int m_device = -1;
+    qint64 m_from = 1; // the times known to lie in the day of m_key
+    qint64 m_to = 0;
+    int m_key = 0;
+};
 QString timeText(int device, qint64 time, bool withSeconds);     // "09:05" or "09:05:07"
 QString dateTimeText(int device, qint64 time);                   // "2016/03/07 09:05"
 

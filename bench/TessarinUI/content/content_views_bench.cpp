@@ -1,13 +1,19 @@
 // The thumbnail grid and the item table against plain Qt views doing the
 // same work, filled from a folder device of movies and photos:
-//   content_views_bench [rounds] [items...]     (default 5 rounds, 100000 and 1000000 items)
+//   content_views_bench [--pair grid|grouped|list] [rounds] [items...]
+//       (default every pair, 5 rounds, 100000 and 1000000 items)
+//   content_views_bench --device FOLDER ITEMS   writes the device only, so
+//       that one side can be profiled: TESSARIN_DEVICES_DIR=FOLDER content_views_bench --side list
 // Sides, each in a child process of its own per round (the order turns from
 // round to round):
 //   grid         CIconView over the movies (no date groups)
 //   gridpeer     QListView in icon mode with uniformItemSizes (grid size of a
 //                tile) painting each movie's name, read through the device
 //                library when first asked, with the model's default picture
-//   grouped      CIconView over the photos (a date group every 24 photos)
+//   grouped      CIconView over the photos (a date group every 24 photos),
+//                with the day of each photo as the refresh work reads it on
+//                its worker while it sorts them (here before the timed part;
+//                its time is printed on its own)
 //   groupedpeer  QListView in icon mode, laid out in batches as ours, over the
 //                photos with the same date groups: a header item as wide as a
 //                row before the tiles of each day; the days are read through
@@ -72,6 +78,7 @@ constexpr int Photos = 17;
 constexpr int ScrollSteps = 1000;
 constexpr int WheelNotches = 600;
 const char* const kSides[] = {"gridpeer", "grid", "groupedpeer", "grouped", "listpeer", "list"};
+const char* const kPairs[] = {"grid", "grouped", "list"};
 
 QString nameOf(const CKvID& id)
 {
@@ -332,6 +339,20 @@ int runSide(const std::string& side)
         list->setModel(model);
         owner.reset(list);
     }
+    if (side == "grouped") {
+        QElapsedTimer clock;
+        clock.start();
+        QVector<int> days;
+        days.reserve(ids.size());
+        DateKeys keys;
+        for (const CKvID& id : ids) {
+            int64_t time = 0;
+            getIntAttr(id, L"A_CTIME", &time);
+            days.append(keys.keyOf(Device, time));
+        }
+        std::fprintf(stderr, "days read for the listing (the refresh's worker): %.1f ms\n", clock.nsecsElapsed() / 1e6);
+        model->setListedDays(ids, days);
+    }
     model->addItems(ids, false);
     return measure(owner.get());
 }
@@ -420,18 +441,25 @@ void report(const char* title, const std::vector<Figures>& ours, const std::vect
     }
 }
 
-int compare(const QString& program, int rounds, const std::vector<int>& counts)
+// pair: one of kPairs, or empty for all of them.
+int compare(const QString& program, const std::string& pair, int rounds, const std::vector<int>& counts)
 {
+    std::vector<const char*> sides;
+    for (const char* side : kSides) {
+        const std::string name(side);
+        if (pair.empty() || name == pair || name == pair + "peer")
+            sides.push_back(side);
+    }
     std::printf("machine load before: %s\n", loadAverage().c_str());
     for (int count : counts) {
         const std::filesystem::path root = testsupport::makeTempDir("devices");
         writeDevice(root, count);
         qputenv("TESSARIN_DEVICES_DIR", QByteArray::fromStdString(root.string()));
         std::map<std::string, std::vector<Figures>> results;
-        constexpr int sideCount = static_cast<int>(std::size(kSides));
+        const int sideCount = static_cast<int>(sides.size());
         for (int round = 0; round < rounds; ++round) {
             for (int i = 0; i < sideCount; ++i) {
-                const char* side = kSides[(i + round) % sideCount];
+                const char* side = sides[(i + round) % sideCount];
                 Figures f;
                 if (!runChild(program, side, &f))
                     return 1;
@@ -441,10 +469,13 @@ int compare(const QString& program, int rounds, const std::vector<int>& counts)
         std::printf("\n%d items, %d rounds, %d scroll steps, %d wheel notches; median ms (min-max),"
                     " ratio ours / peer min / median / max\n",
                     count, rounds, ScrollSteps, WheelNotches);
-        report("grid (movies) / icon view painting the names", results["grid"], results["gridpeer"]);
-        report("grid with date groups (photos) / icon view with the same day headers", results["grouped"],
-               results["groupedpeer"], false);
-        report("list (movies) / tree view painting the four texts", results["list"], results["listpeer"]);
+        if (pair.empty() || pair == "grid")
+            report("grid (movies) / icon view painting the names", results["grid"], results["gridpeer"]);
+        if (pair.empty() || pair == "grouped")
+            report("grid with date groups (photos) / icon view with the same day headers", results["grouped"],
+                   results["groupedpeer"], false);
+        if (pair.empty() || pair == "list")
+            report("list (movies) / tree view painting the four texts", results["list"], results["listpeer"]);
         std::filesystem::remove_all(root);
         std::printf("machine load: %s\n", loadAverage().c_str());
     }
@@ -459,14 +490,27 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     registerCoreMetaTypes();
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 2 && args[0] == "--side")
         return runSide(args[1]);
+    if (args.size() == 3 && args[0] == "--device") {
+        writeDevice(args[1], std::atoi(args[2].c_str()));
+        return 0;
+    }
+    std::string pair;
+    if (args.size() >= 2 && args[0] == "--pair") {
+        pair = args[1];
+        if (std::find(std::begin(kPairs), std::end(kPairs), pair) == std::end(kPairs)) {
+            std::printf("unknown pair %s\n", pair.c_str());
+            return 2;
+        }
+        args.erase(args.begin(), args.begin() + 2);
+    }
     const int rounds = !args.empty() ? std::atoi(args[0].c_str()) : 5;
     std::vector<int> counts;
     for (size_t i = 1; i < args.size(); ++i)
         counts.push_back(std::atoi(args[i].c_str()));
     if (counts.empty())
         counts = {100000, 1000000};
-    return compare(QCoreApplication::applicationFilePath(), rounds, counts);
+    return compare(QCoreApplication::applicationFilePath(), pair, rounds, counts);
 }

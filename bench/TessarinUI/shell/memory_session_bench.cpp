@@ -1,6 +1,6 @@
 // Memory over a scripted session of the program as main starts it, with the
 // two demo devices of ./build.sh run (offscreen, or the display given):
-//   memory_session_bench [rounds] [--photos N]      (default 20 rounds)
+//   memory_session_bench [rounds] [--photos N] [--arenas-unlimited]      (default 20 rounds)
 // One round, on each device: every category of the grid opened (a click on
 // its type in the tile, the others as the tiles' menus ask for them) and
 // back to the grid; photos exported to a PC folder and imported again (the
@@ -35,6 +35,7 @@
 #include "device/CategoryTypePage.h"
 #include "device/DevCategory.h"
 #include "shell/MainWin.h"
+#include "shell/StartUp.h"
 #include "transfer/TransforWizard.h"
 #include "widgets/FakeDlg.h"
 #include "widgets/IconButton.h"
@@ -55,6 +56,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -107,12 +109,83 @@ void reportWidgetChanges()
     last = std::move(now);
 }
 
+// Resident KiB of this process by kind of mapping: "[heap]", "[stack]",
+// "anon" (arenas of other threads, thread stacks, large blocks), shared
+// memory, or the file mapped.
+std::map<std::string, long> residentByMapping()
+{
+    std::map<std::string, long> out;
+    std::ifstream smaps("/proc/self/smaps");
+    std::string kind;
+    for (std::string line; std::getline(smaps, line);) {
+        if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < 16) {
+            // "start-end perms offset dev inode   [path]"
+            std::istringstream fields(line);
+            std::string range, perms, offset, dev, inode, path;
+            fields >> range >> perms >> offset >> dev >> inode;
+            std::getline(fields >> std::ws, path);
+            kind = path;
+            if (path.empty()) {
+                // The arenas of other threads start at 64 MiB boundaries.
+                const unsigned long start = std::stoul(range.substr(0, range.find('-')), nullptr, 16);
+                kind = perms.size() > 3 && perms[3] == 's' ? "anon: shared"
+                       : start % (64ul << 20) == 0         ? "anon: arena"
+                                                           : "anon: other (thread stacks, large blocks)";
+            }
+        } else if (line.rfind("Rss:", 0) == 0) {
+            out[kind] += std::atol(line.c_str() + 4);
+        }
+    }
+    return out;
+}
+
+// Free bytes held inside the allocator's arenas and the number of arenas.
+void reportArenas()
+{
+    const struct mallinfo2 info = mallinfo2();
+    char* text = nullptr;
+    size_t size = 0;
+    int arenas = 0;
+    if (FILE* xml = open_memstream(&text, &size)) {
+        malloc_info(0, xml);
+        std::fclose(xml);
+        for (const char* at = text; (at = std::strstr(at, "<heap nr=")); ++at)
+            ++arenas;
+        std::free(text);
+    }
+    std::printf("    allocator: %d arenas, %.1f MiB free inside them, %.1f MiB in mapped blocks\n", arenas,
+                static_cast<double>(info.fordblks) / (1024.0 * 1024.0),
+                static_cast<double>(info.hblkhd) / (1024.0 * 1024.0));
+}
+
+// The mappings whose resident size changed by 256 KiB or more since the last report.
+void reportMappingChanges()
+{
+    static std::map<std::string, long> last;
+    const std::map<std::string, long> now = residentByMapping();
+    if (!last.empty()) {
+        std::map<std::string, long> change;
+        for (const auto& [name, kib] : now)
+            change[name] = kib - (last.count(name) ? last.at(name) : 0);
+        for (const auto& [name, kib] : last)
+            if (!now.count(name))
+                change[name] = -kib;
+        for (const auto& [name, kib] : change)
+            if (std::abs(kib) >= 256)
+                std::printf("    resident %+8.1f MiB  %s (now %.1f MiB)\n", kib / 1024.0, name.c_str(),
+                            (now.count(name) ? now.at(name) : 0) / 1024.0);
+    }
+    last = now;
+}
+
 void report(const char* when)
 {
     malloc_trim(0);
     std::printf("%-22s resident %7.1f MiB   peak %7.1f MiB   heap in use %7.1f MiB   widgets %d\n", when,
                 statusMiB("VmRSS:"), statusMiB("VmHWM:"), heapMiB(), QApplication::allWidgets().size());
     reportWidgetChanges();
+    reportArenas();
+    reportMappingChanges();
     std::fflush(stdout);
 }
 
@@ -353,6 +426,10 @@ private:
 
 int main(int argc, char** argv)
 {
+    // As main starts; --arenas-unlimited leaves the allocator's default to compare.
+    if (std::find_if(argv + 1, argv + argc, [](const char* a) { return std::string(a) == "--arenas-unlimited"; })
+        == argv + argc)
+        limitAllocatorArenas();
     QElapsedTimer sinceStart;
     sinceStart.start();
     testsupport::TestEnv env;
@@ -364,6 +441,8 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--photos" && i + 1 < argc)
             photos = std::atoi(argv[++i]);
+        else if (std::string(argv[i]) == "--arenas-unlimited")
+            continue;
         else
             rounds = std::max(1, std::atoi(argv[i]));
     }

@@ -35,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using controllertest::makeId;
@@ -351,8 +352,12 @@ TEST_F(DetailPageTest, EmptyMessagePageListsItsCategoryWhenShown)
         devbridgetest::clearCalls();
         auto* page = addPage<CDetailPage>(DT_Message);
         window.show();
-        EXPECT_EQ(h.callLines({"DevBridge_GetChildren"}),
-                  std::vector<std::string>{"GetChildren [1][28] \"\" [0]"});
+        // Listed once; the rows in view may read their own cells ahead of the paint.
+        const std::vector<std::string> calls = h.callLines({"DevBridge_GetChildren"});
+        const std::string listing = "GetChildren [1][28] \"\" [0]";
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), listing), 1);
+        for (const std::string& call : calls)
+            EXPECT_TRUE(call == listing || call.rfind("GetChildren [1][28][", 0) == 0) << call;
         EXPECT_EQ(shownPage(page), backedUp ? CDetailPage::ViewsPage : CDetailPage::NoItemPage);
         window.hide();
         delete page;

@@ -4,9 +4,11 @@
 
 #include "ContentFixtures.h"
 #include "ControllerHarness.h"
+#include "DevBridgeTestControl.h"
 #include "content/views/IconView.h"
 #include "content/models/ItemRoles.h"
 #include "content/models/ListModels.h"
+#include "core/text/DisplayText.h"
 #include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
 #include "support/TimeZone.h"
@@ -55,22 +57,28 @@ protected:
                 photos.append(makeId({Device, Photos,
                                       phone.addMedia(Photos, name, video ? "video" : pngBytes({64, 48}, Qt::red),
                                                      {{"A_CTIME", "int64", time}})}));
+                times.append(Day1 + day * DayLength + i * 60);
             }
         }
         trip = phone.addContainer(Albums, "Trip");
         home = phone.addContainer(Albums, "Home");
         h.start();
         h.step();
+        // Once the device is known, with its clock's offset.
+        for (qint64 time : times)
+            days.append(dateKey(Device, time));
     }
 
-    // A shown grid of root over items, laid out at width x height.
-    std::unique_ptr<CIconView> gridOf(const CKvID& root, const QVector<CKvID>& items, int width = 600,
-                                      int height = 900)
+    // A shown grid of root over items, laid out at width x height; listed:
+    // the ids and days a listing read, given to the model first.
+    std::unique_ptr<CIconView> gridOf(const CKvID& root, const QVector<CKvID>& items, int width = 600, int height = 900,
+                                      const QPair<QVector<CKvID>, QVector<int>>& listed = {})
     {
         auto view = std::make_unique<CIconView>();
         view->setRootId(root);
         model = CViewObj::createModel(root);
         view->setModel(model);
+        model->setListedDays(listed.first, listed.second);
         model->addItems(items, false);
         view->resize(width, height);
         view->show();
@@ -83,15 +91,36 @@ protected:
     QModelIndex at(int row) const { return model->index(row, 0); }
     int checkOf(int row) const { return model->checkState(photos.at(row)); }
 
+    // The creation times the device was asked for since the last clearCalls.
+    int timeReads() const
+    {
+        int reads = 0;
+        for (const devbridgetest::Call& call : h.calls("DevBridge_GetAttributes"))
+            reads += call.arguments.find(L"A_CTIME") != std::wstring::npos;
+        return reads;
+    }
+
     controllertest::ControllerHarness h;
     QVector<CKvID> photos;
+    QVector<qint64> times; // of photos
+    QVector<int> days;
     int trip = 0, home = 0;
     CItemModel* model = nullptr;
 };
 
-TEST_F(IconViewTest, EveryDateStartsARowUnderItsHeaderAndItsLastTileFillsTheRow)
+// The days come from the device (one read per row, in one pass) or, as a
+// refresh lists photos, with the listing (no read).
+class IconViewLayout : public IconViewTest, public testing::WithParamInterface<bool>
 {
-    auto grid = gridOf(makeId({Device, Photos}), photos);
+};
+
+TEST_P(IconViewLayout, EveryDateStartsARowUnderItsHeaderAndItsLastTileFillsTheRow)
+{
+    const bool listed = GetParam();
+    devbridgetest::clearCalls();
+    auto grid = listed ? gridOf(makeId({Device, Photos}), photos, 600, 900, {photos, days})
+                       : gridOf(makeId({Device, Photos}), photos);
+    EXPECT_EQ(timeReads(), listed ? 0 : photos.size());
     ASSERT_GE(grid->layoutWidth(), 3 * TileW + 1) << "three tiles fit in a row";
     ASSERT_LT(grid->layoutWidth(), 4 * TileW + 1);
     const int rowEnd = grid->layoutWidth() - 1;
@@ -133,6 +162,43 @@ TEST_F(IconViewTest, EveryDateStartsARowUnderItsHeaderAndItsLastTileFillsTheRow)
     ASSERT_TRUE(testsupport::waitUntil([&] { return grid->visualRect(at(8)).isValid(); }));
     EXPECT_EQ(grid->visualRect(at(2)).topLeft(), QPoint(0, StartH));
     EXPECT_EQ(grid->visualRect(at(3)).topLeft(), QPoint(0, StartH + TileH));
+    EXPECT_EQ(timeReads(), listed ? 0 : photos.size()) << "the days are read once";
+}
+
+INSTANTIATE_TEST_SUITE_P(DaysFrom, IconViewLayout, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "TheListing" : "TheDevice");
+                         });
+
+// A removed photo leaves the other days as the listing read them: the
+// grid groups the rest again without asking the device.
+TEST_F(IconViewTest, ARemovedPhotoLeavesTheListedDaysOfTheOthers)
+{
+    devbridgetest::clearCalls();
+    auto grid = gridOf(makeId({Device, Photos}), photos, 600, 900, {photos, days});
+    CIconViewDelegate* tiles = grid->iconDelegate();
+    model->removeItem(at(3), photos[3]);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return grid->visualRect(at(7)).isValid(); }));
+    EXPECT_EQ(tiles->groupIds(at(3)), QVector<CKvID>{photos[4]});
+    EXPECT_TRUE(tiles->isGroupStart(at(4)));
+    EXPECT_EQ(tiles->groupSize(QStringLiteral("2020/01/01")), 4);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return grid->visualRect(at(4)).topLeft() == QPoint(0, 2 * StartH); }));
+    EXPECT_EQ(timeReads(), 0);
+}
+
+// The grid's groups follow the listed days (here all on one day); only an
+// item the listing did not read is read from the device.
+TEST_F(IconViewTest, AnItemTheListingLacksIsReadFromTheDevice)
+{
+    const QVector<int> oneDay(photos.size() - 1, days.last());
+    devbridgetest::clearCalls();
+    auto grid = gridOf(makeId({Device, Photos}), photos, 600, 900, {photos.mid(0, photos.size() - 1), oneDay});
+    CIconViewDelegate* tiles = grid->iconDelegate();
+    EXPECT_EQ(timeReads(), 1);
+    EXPECT_EQ(tiles->groupIds(at(0)), photos) << "the last photo's own day is that day too";
+    for (int row = 1; row < photos.size(); ++row)
+        EXPECT_FALSE(tiles->isGroupStart(at(row))) << row;
+    EXPECT_TRUE(testsupport::waitUntil([&] { return grid->visualRect(at(3)).topLeft() == QPoint(0, StartH); }));
 }
 
 TEST_F(IconViewTest, ASingleClickTogglesAfterTheIntervalADoubleClickOpensThePhotoInstead)

@@ -16,12 +16,14 @@
 #include "support/QtWait.h"
 
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using controllertest::makeId;
@@ -147,6 +149,38 @@ TEST_F(ItemListViewTest, ACheckBoxPressTogglesARowPressAsksToViewTheItemAfterIts
     // A press on empty space only clears the selection.
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, QPoint(300, 400));
     EXPECT_TRUE(table->selectionModel()->selectedRows().isEmpty());
+}
+
+// Rows that come into view are read before they are painted, in one
+// library call each; their paint reads nothing.
+TEST_F(ItemListViewTest, RowsComingIntoViewAreReadBeforeThePaint)
+{
+    auto table = tableOf(makeId({Device, Songs}), songs);
+    // One row and a part of the next in view.
+    table->resize(700, table->header()->height() + CItemViewDelegate::RowHeight + 10);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return table->viewport()->height() < 2 * CItemViewDelegate::RowHeight; }));
+    table->viewport()->repaint();
+    table->clearCaches();
+    devbridgetest::clearCalls();
+
+    table->scrollTo(at(1), QAbstractItemView::PositionAtTop);
+    const int first = table->indexAt(QPoint(0, 0)).row();
+    const int last = table->indexAt(QPoint(0, table->viewport()->height() - 1)).row();
+    ASSERT_EQ(first, 1);
+    ASSERT_EQ(last, 2);
+    const auto reads = h.calls("DevBridge_GetAttributes");
+    ASSERT_EQ(reads.size(), 2u) << "one read per row in view";
+    for (int row = first; row <= last; ++row) {
+        const std::wstring item = L"[" + std::to_wstring(Device) + L"][" + std::to_wstring(Songs) + L"][" +
+                                  std::to_wstring(lastSegment(songs[row])) + L"] ";
+        EXPECT_TRUE(std::any_of(reads.begin(), reads.end(),
+                                [&](const auto& read) { return read.arguments.find(item) != std::wstring::npos; }))
+            << row;
+    }
+    devbridgetest::clearCalls();
+    table->viewport()->repaint();
+    EXPECT_TRUE(h.calls("DevBridge_GetAttributes").empty()) << "the paint finds the rows read";
+    EXPECT_EQ(table->displayText(songs[2], at(2, 1)), QStringLiteral("Bert"));
 }
 
 TEST_F(ItemListViewTest, CtrlAAndTheHeaderBoxCheckAllOrNoneAndKeepAStatePerCategory)

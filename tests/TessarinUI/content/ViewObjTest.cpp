@@ -54,6 +54,17 @@ HeaderColumnInfo columnOf(int kind, std::list<std::wstring> keys)
     return CHeaderListModel::column(kind, QStringLiteral("c"), std::move(keys));
 }
 
+// A cell of every column kind with its value and text.
+struct ColumnCase
+{
+    const char* what;
+    int type;
+    int key;
+    HeaderColumnInfo column;
+    QVariant value;
+    QString text;
+};
+
 // One device with an item of every kind the lists show.
 class ViewObjTest : public testing::Test
 {
@@ -102,6 +113,7 @@ protected:
     }
 
     static CKvID item(int type, int key) { return makeId({Device, type, key}); }
+    std::vector<ColumnCase> columnCases() const;
     static CKvID root(int type) { return makeId({Device, type}); }
 
     // A view of root over model, filled with items.
@@ -119,7 +131,21 @@ protected:
     int episode = 0, talk = 0, clip = 0;
 };
 
-TEST_F(ViewObjTest, EveryColumnKindGivesItsValueAndText)
+void expectValue(const QVariant& value, const QVariant& expected)
+{
+    ASSERT_EQ(value.userType(), expected.userType());
+    if (value.userType() == qMetaTypeId<resolutionNode>()) {
+        EXPECT_EQ(value.value<resolutionNode>().width, expected.value<resolutionNode>().width);
+        EXPECT_EQ(value.value<resolutionNode>().height, expected.value<resolutionNode>().height);
+    } else if (value.userType() == qMetaTypeId<iconNameNode>()) {
+        EXPECT_EQ(value.value<iconNameNode>().name, expected.value<iconNameNode>().name);
+        EXPECT_TRUE(value.value<iconNameNode>().icon.isNull());
+    } else {
+        EXPECT_EQ(value, expected);
+    }
+}
+
+std::vector<ColumnCase> ViewObjTest::columnCases() const
 {
     HeaderColumnInfo resolution = columnOf(CK_RESOLUTION, {L"A_WIDTH", L"A_HEIGTH"});
     resolution.separator = L"X";
@@ -137,16 +163,8 @@ TEST_F(ViewObjTest, EveryColumnKindGivesItsValueAndText)
     HeaderColumnInfo messageTime = messageDate;
     messageTime.childValueKind = 16;
 
-    struct Case {
-        const char* what;
-        int type;
-        int key;
-        HeaderColumnInfo column;
-        QVariant value;
-        QString text;
-    };
     const QString noText;
-    const Case cases[] = {
+    return {
         {"size", Songs, song, columnOf(CK_SIZE, {L"A_SZIE"}), qlonglong(2048), QStringLiteral("2.00 KB")},
         {"date", Notes, note, columnOf(CK_DATE, {L"DATE_CREATED"}), qlonglong(1400000000), dateText(Device, 1400000000)},
         {"date and time", Photos, photo, columnOf(CK_DATETIME, {L"A_CTIME"}), qlonglong(1500000000),
@@ -179,24 +197,88 @@ TEST_F(ViewObjTest, EveryColumnKindGivesItsValueAndText)
         {"no keys", Photos, photo, columnOf(CK_TEXT, {}), QVariant(), noText},
         {"unknown kind", Photos, photo, columnOf(999, {L"A_NAME"}), QVariant(), noText},
     };
-    for (const Case& c : cases) {
+}
+
+TEST_F(ViewObjTest, EveryColumnKindGivesItsValueAndText)
+{
+    for (const ColumnCase& c : columnCases()) {
         SCOPED_TRACE(c.what);
         auto* model = new CustomColumns({c.column});
         const auto view = viewOf(c.type, model, {item(c.type, c.key)});
         const QModelIndex index = model->index(0, 0);
-        const QVariant value = view->cellData(item(c.type, c.key), index, false);
-        ASSERT_EQ(value.userType(), c.value.userType());
-        if (value.userType() == qMetaTypeId<resolutionNode>()) {
-            EXPECT_EQ(value.value<resolutionNode>().width, c.value.value<resolutionNode>().width);
-            EXPECT_EQ(value.value<resolutionNode>().height, c.value.value<resolutionNode>().height);
-        } else if (value.userType() == qMetaTypeId<iconNameNode>()) {
-            EXPECT_EQ(value.value<iconNameNode>().name, c.value.value<iconNameNode>().name);
-            EXPECT_TRUE(value.value<iconNameNode>().icon.isNull());
-        } else {
-            EXPECT_EQ(value, c.value);
-        }
+        expectValue(view->cellData(item(c.type, c.key), index, false), c.value);
         EXPECT_EQ(view->displayText(item(c.type, c.key), index), c.text);
     }
+}
+
+// Rows filled ahead of the paint give the values and texts of cells read one
+// by one, and a paint of them reads nothing more.
+TEST_F(ViewObjTest, FilledRowsHoldTheValuesAndTextsOfSingleReads)
+{
+    for (const ColumnCase& c : columnCases()) {
+        SCOPED_TRACE(c.what);
+        auto* model = new CustomColumns({c.column});
+        const auto view = viewOf(c.type, model, {item(c.type, c.key)});
+        view->fillRows(0, 0);
+        devbridgetest::clearCalls();
+        const QModelIndex index = model->index(0, 0);
+        EXPECT_EQ(view->displayText(item(c.type, c.key), index), c.text);
+        expectValue(view->cellData(item(c.type, c.key), index, false), c.value);
+        EXPECT_TRUE(h.calls("DevBridge_GetAttributes").empty());
+        EXPECT_TRUE(h.calls("DevBridge_GetChildren").empty());
+    }
+}
+
+// A row's plain attributes come in one read; a failed read falls back to
+// single reads, which give each cell what they can.
+TEST_F(ViewObjTest, AFilledRowIsReadInOneCall)
+{
+    auto* songs = new CAudioListModel;
+    const auto view = viewOf(Songs, songs, {item(Songs, song), item(Songs, otherSong)});
+    devbridgetest::clearCalls();
+    view->fillRows(0, 1);
+    const auto reads = h.calls("DevBridge_GetAttributes");
+    ASSERT_EQ(reads.size(), 2u);
+    for (const auto& read : reads) {
+        for (const wchar_t* key : {L"A_NAME", L"ATT_SINGER", L"A_SZIE", L"ATT_TRACKLENGTH"})
+            EXPECT_NE(read.arguments.find(key), std::wstring::npos) << key;
+        EXPECT_EQ(read.arguments.find(L"A_ICON"), std::wstring::npos) << "pictures stay out of the row's read";
+    }
+    EXPECT_EQ(view->displayText(item(Songs, song), songs->index(0, 1)), QStringLiteral("Anna Berg"));
+    EXPECT_EQ(view->displayText(item(Songs, song), songs->index(0, 3)), QStringLiteral("01:02:05"));
+
+    // The row's read fails: the cells are read one by one.
+    view->clearCaches();
+    constexpr DevBridgeStatus Unreadable = 0xE0045;
+    devbridgetest::failCalls({.function = "DevBridge_GetAttributes", .key = L"ATT_SINGER"}, Unreadable, -1);
+    view->fillRows(0, 0);
+    devbridgetest::clearFailures();
+    EXPECT_EQ(view->displayText(item(Songs, song), songs->index(0, 1)), QString());
+    EXPECT_EQ(view->displayText(item(Songs, song), songs->index(0, 3)), QStringLiteral("01:02:05"));
+    EXPECT_EQ(view->cellData(item(Songs, song), songs->index(0, 0), false).value<iconNameNode>().name,
+              QStringLiteral("song.mp3"));
+}
+
+// However many rows are filled, the caches keep their bound, and the rows
+// asked for last are cached.
+TEST_F(ViewObjTest, FillingManyRowsKeepsTheCachesBounded)
+{
+    auto* songs = new CAudioListModel;
+    QVector<CKvID> many;
+    for (int key = 1; key <= static_cast<int>(CViewObj::CellCacheLimit); ++key)
+        many.append(item(Songs, 100000 + key));
+    many.append(item(Songs, song));
+    const auto view = viewOf(Songs, songs, many);
+    const quint64 starts = view->cacheStarts();
+    view->fillRows(0, many.size() - 1);
+    EXPECT_LE(view->cachedCellCount(), CViewObj::CellCacheLimit);
+    EXPECT_LE(view->cachedTextCount(), CViewObj::CellCacheLimit);
+    view->fillRows(many.size() - 1, many.size() - 1);
+    EXPECT_LE(view->cachedCellCount(), CViewObj::CellCacheLimit);
+    EXPECT_GT(view->cacheStarts(), starts);
+    devbridgetest::clearCalls();
+    EXPECT_EQ(view->displayText(item(Songs, song), songs->index(many.size() - 1, 1)), QStringLiteral("Anna Berg"));
+    EXPECT_TRUE(h.calls("DevBridge_GetAttributes").empty());
 }
 
 TEST_F(ViewObjTest, PicturesFitTheirTilesAndFallBack)

@@ -16,6 +16,7 @@
 #include "core/tasks/OperationIds.h"
 #include "core/tasks/SyncExec.h"
 #include "core/tasks/SyncTaskMgr.h"
+#include "core/text/DisplayText.h"
 
 #include "support/QtWait.h"
 
@@ -30,6 +31,7 @@
 #include <cstring>
 #include <functional>
 #include <future>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -135,11 +137,13 @@ struct RefreshLog
 {
     explicit RefreshLog(CRefreshExec* exec)
     {
-        QObject::connect(exec, &CRefreshExec::sigInitFinished, &context, [this](CKvID id, QVector<CKvID> items) {
-            events.push_back("list " + idText(id));
-            lists.push_back({id, items});
-            allOnGui = allOnGui && onGuiThread();
-        });
+        QObject::connect(exec, &CRefreshExec::sigInitFinished, &context,
+                         [this](CKvID id, QVector<CKvID> items, QVector<int> itemDays) {
+                             events.push_back("list " + idText(id));
+                             lists.push_back({id, items});
+                             days[idText(id)] = itemDays;
+                             allOnGui = allOnGui && onGuiThread();
+                         });
         QObject::connect(exec, &CRefreshExec::sigiCloudSwitchOn, &context, [this](CKvID id, bool on) {
             events.push_back("icloud " + idText(id) + (on ? " on" : " off"));
         });
@@ -159,6 +163,7 @@ struct RefreshLog
     QObject context;
     std::vector<std::string> events;
     std::vector<std::pair<CKvID, QVector<CKvID>>> lists;
+    std::map<std::string, QVector<int>> days;
     bool allOnGui = true;
 };
 
@@ -230,6 +235,12 @@ TEST_F(WorkObjects, RefreshListsEveryCategoryOnceWithPicturesNewestFirst)
               (std::vector<std::string>{itemText(DT_Photo, photoHuge), itemText(DT_Photo, photoA),
                                         itemText(DT_Photo, photoB), itemText(DT_Photo, photoOld),
                                         itemText(DT_Photo, photoNoTime)}));
+    // Each picture comes with the day of the time it was sorted by (time 0
+    // when it has none); other categories come without days.
+    EXPECT_EQ(log.days[idText(category(DT_Photo))],
+              (QVector<int>{dateKey(Device, -1), dateKey(Device, 300), dateKey(Device, 300), dateKey(Device, 100),
+                            dateKey(Device, 0)}));
+    EXPECT_TRUE(log.days[idText(category(DT_Ringtone))].isEmpty());
     EXPECT_EQ(idTexts(log.itemsOf(category(DT_Ringtone))),
               (std::vector<std::string>{itemText(DT_Ringtone, ringtone1), itemText(DT_Ringtone, ringtone2)}));
     // Contacts come with their letter headings (the grouped list).

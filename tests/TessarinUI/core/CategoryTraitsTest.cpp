@@ -151,4 +151,90 @@ TEST(CategoryTraits, OrderedListsFollowThePlaces)
     EXPECT_EQ(cloudSyncedTypes(), (QVector<int>{29, 26}));
 }
 
+// Every category row against the published tables, by number: the
+// untranslated and the shown name, the type its page opens with (33 for
+// none), the file filter (the picture and audio filters keep their mistyped
+// pattern, the intended one after it), the items' default thumbnail, the
+// category page's button (name, header picture, large picture) and the
+// 1-Click tile group (name, picture stem, completion frames).
+struct ExpectedCategory
+{
+    const char* name;
+    const char* displayName;
+    int defaultType;
+    const char* filter;
+    DefaultPicture picture;
+    const char* buttonName;
+    const char* buttonIcon;
+    const char* buttonLargeIcon;
+    const char* tileName;
+    const char* tileStem;
+    const char* tileCompletion;
+};
+
+using Pic = DefaultPicture;
+
+const std::map<int, ExpectedCategory>& expectedCategories()
+{
+    static const std::map<int, ExpectedCategory> rows{
+        {34, {"More", nullptr, 33, nullptr, Pic::None, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
+        {35, {"Audio", "Audio", 3, "*.mp3;*.m4a;*.m4b;*.m4p;*.m4r;*.rm;*.wav;*.wma;*.mdi;*.mid;*.aac", Pic::Audio,
+              "Audio", "audio_h", "ic_audio", "Audio", "audio", "transfer/audio_complete/audio00"}},
+        {36, {"Video", "Video", 33, "*.mp4;*.mov;*.m4v;*.wmv;*.rm;*.mkv;*.avi;*.flv", Pic::Video, "Video",
+              "video_h", "ic_video", "Video", "video", "transfer/vide_complete/video00"}},
+        {37, {"Picture", "Picture", 33, "*.jpg;*.bmp;*.icon;*.ico;*.tiff;*.png;*.gif", Pic::Album, "Graphic",
+              "graphic_h", "ic_graphic", "Photo", "photo", "transfer/photo_complete/photo00"}},
+        {38, {"Bookmark", "Bookmark", 33, nullptr, Pic::None, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
+        {39, {"Book", "Book", 33, "*.pdf;*.epub", Pic::None, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
+        {40, {"App", "App", 23, nullptr, Pic::None, "App", "app_stores", nullptr, nullptr, nullptr, nullptr}},
+        {41, {"Podcast", "Podcast", 24, nullptr, Pic::Podcast, "Podcast", "podcasts", nullptr, nullptr, nullptr,
+              nullptr}},
+        {42, {"Note", "Note", 26, nullptr, Pic::None, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
+        {43, {"Voice Mail", "Voice Mail", 27, nullptr, Pic::None, nullptr, nullptr, nullptr, nullptr, nullptr,
+              nullptr}},
+        {44, {"Message", "Message", 28, nullptr, Pic::None, "Message", "messages", nullptr, nullptr, nullptr,
+              nullptr}},
+        {45, {"Contact", "Contact", 29, nullptr, Pic::None, "Contact", "contacts", nullptr, nullptr, nullptr,
+              nullptr}},
+        {46, {"Calendar", nullptr, 30, nullptr, Pic::None, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
+        {47, {"", nullptr, 33, nullptr, Pic::None, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
+        {48, {"", "More", 33, nullptr, Pic::None, "More", "mores", nullptr, "More", "other",
+              "transfer/other_complete/other00"}},
+    };
+    return rows;
+}
+
+TEST(CategoryTraits, EveryCategoryRowMatchesThePublishedTables)
+{
+    ASSERT_EQ(categoryFactsTable().size(), expectedCategories().size());
+    for (const auto& [category, want] : expectedCategories()) {
+        SCOPED_TRACE(testing::Message() << "category " << category);
+        const CategoryFacts* row = categoryFacts(category);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->category, category);
+        EXPECT_EQ(text(row->name), text(want.name));
+        EXPECT_EQ(text(row->displayName), text(want.displayName));
+        EXPECT_EQ(row->defaultType, want.defaultType);
+        EXPECT_EQ(text(row->fileFilter), text(want.filter));
+        EXPECT_EQ(row->picture, want.picture);
+        EXPECT_EQ(text(row->buttonName), text(want.buttonName));
+        EXPECT_EQ(text(row->buttonIcon), text(want.buttonIcon));
+        EXPECT_EQ(text(row->buttonLargeIcon), text(want.buttonLargeIcon));
+        EXPECT_EQ(text(row->tileName), text(want.tileName));
+        EXPECT_EQ(text(row->tileStem), text(want.tileStem));
+        EXPECT_EQ(text(row->tileCompletion), text(want.tileCompletion));
+    }
+}
+
+TEST(CategoryTraits, NoCategoryRowOutsideTheCategories)
+{
+    for (int category : {-1, 0, 30, 33, 49, 5120})
+        EXPECT_EQ(categoryFacts(category), nullptr) << category;
+}
+
+TEST(CategoryTraits, AllFilesJoinBookPictureVideoAndAudio)
+{
+    EXPECT_EQ(allFilesCategories(), (QVector<int>{39, 37, 36, 35}));
+}
+
 } // namespace

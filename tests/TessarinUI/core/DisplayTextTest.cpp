@@ -104,6 +104,36 @@ TEST_F(DeviceTime, DateKeysNameTheDaysOfTheDateTexts)
     }
 }
 
+// Sorted lists convert their times through DateKeys, which reuses the key of
+// the day it converted last: it must give what dateKey gives, newest first
+// and oldest first, across summer time (also half-hour steps) and the day
+// Samoa skipped (2011-12-30).
+TEST_F(DeviceTime, DateKeysOfSortedTimesAreThoseOfDateKey)
+{
+    setDeviceTimeZoneSource([](int device) -> qint64 { return device == 3 ? 15 * 3600 + 1800 : 0; });
+    constexpr qint64 From = 1293840000; // 2011-01-01 UTC
+    constexpr qint64 To = 1333238400;   // 2012-04-01 UTC
+    constexpr qint64 Step = 17 * 60 + 13;
+    for (const char* zone : {"UTC", "Europe/Berlin", "America/Sao_Paulo", "Australia/Lord_Howe", "Pacific/Apia"}) {
+        setenv("TZ", zone, 1);
+        tzset();
+        for (int device : {1, 3}) {
+            DateKeys newestFirst;
+            DateKeys oldestFirst;
+            int differences = 0;
+            for (qint64 i = 0; From + i * Step < To; ++i) {
+                const qint64 late = To - i * Step;
+                const qint64 early = From + i * Step;
+                differences += newestFirst.keyOf(device, late) != dateKey(device, late);
+                differences += oldestFirst.keyOf(device, early) != dateKey(device, early);
+            }
+            EXPECT_EQ(differences, 0) << zone << " device " << device;
+        }
+    }
+    EXPECT_EQ(dateKeyText(dateKey(0, kMarch7)), dateText(0, kMarch7));
+    EXPECT_EQ(dateKeyText(19000101), QStringLiteral("1900/01/01"));
+}
+
 TEST(DisplayText, GbkConversion)
 {
     struct Case

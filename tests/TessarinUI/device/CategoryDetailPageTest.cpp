@@ -10,6 +10,7 @@
 #include "DevBridgeTestControl.h"
 #include "DevicePageEnv.h"
 #include "content/pages/DetailPageBars.h"
+#include "content/views/IconView.h"
 #include "content/models/ItemModel.h"
 #include "content/models/ItemRoles.h"
 #include "content/views/ItemToolBar.h"
@@ -185,6 +186,29 @@ TEST_F(CategoryDetailPageTest, HoldsOnePagePerCategoryInTableOrderContactsFirst)
     }
     EXPECT_EQ(fresh.currentIndex(), 0);
     EXPECT_EQ(fresh.getID(), category(DT_Contact));
+}
+
+// The photos' days come with their list from the refresh's worker: the
+// grid lays them out in date groups without reading a creation time.
+TEST_F(CategoryDetailPageTest, ThePhotoGridTakesItsDaysFromTheListing)
+{
+    devbridgetest::clearCalls();
+    CDetailPage* page = show(DT_Photo);
+    ASSERT_NE(page, nullptr);
+    CItemModel* model = page->model();
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->rowCount(), 3);
+    EXPECT_EQ(model->listedDays().size(), 3);
+    CIconView* grid = page->iconView();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return grid->visualRect(model->index(2, 0)).isValid(); }));
+    grid->viewport()->repaint();
+    EXPECT_TRUE(grid->iconDelegate()->isGroupStart(model->index(0, 0)));
+    EXPECT_EQ(grid->iconDelegate()->groupSize(grid->iconDelegate()->dateTextOf(model->index(0, 0))), 3);
+    int timeReads = 0;
+    for (const devbridgetest::Call& call : env.harness.calls("DevBridge_GetAttributes"))
+        timeReads += call.arguments.find(L"A_CTIME") != std::wstring::npos;
+    EXPECT_EQ(timeReads, 0);
 }
 
 TEST_F(CategoryDetailPageTest, SwitchingTypesShowsThePageOfTheMappedType)

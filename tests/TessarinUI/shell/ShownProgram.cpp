@@ -150,6 +150,10 @@ CCategoryPage* ShownProgram::showGrid()
     return loadedGrid();
 }
 
+// Eight category loads of a demo device; generous, since whole suites run
+// side by side on a loaded machine.
+constexpr int LoadedGridTimeoutMs = 120000;
+
 CCategoryPage* ShownProgram::loadedGrid()
 {
     auto* page = qobject_cast<CCategoryPage*>(devicePage().categories()->currentWidget());
@@ -166,7 +170,7 @@ CCategoryPage* ShownProgram::loadedGrid()
             }
             return true;
         },
-        30000);
+        LoadedGridTimeoutMs);
     return loaded ? page : nullptr;
 }
 

@@ -15,6 +15,7 @@
 #include "DevBridgeTestControl.h"
 #include "Status.h"
 
+#include "support/Deadline.h"
 #include "support/QtWait.h"
 #include "support/TestEnv.h"
 
@@ -243,7 +244,9 @@ TEST_F(CopyEngine, CancelWhileTheCallIsHeldEndsIt)
 
     EXPECT_EQ(status, DevStatusCancelled);
     EXPECT_TRUE(env.storedFiles(2, DT_Photo).empty());
-    EXPECT_EQ(argumentsOf(env, "DevBridge_Cancel").back(), L"[5683]");
+    const std::vector<std::wstring> cancels = argumentsOf(env, "DevBridge_Cancel");
+    ASSERT_FALSE(cancels.empty()) << "no cancel reached the library";
+    EXPECT_EQ(cancels.back(), L"[5683]");
 }
 
 // A creator that hands out no id: the copy runs under one of the process's
@@ -257,6 +260,11 @@ TEST_F(CopyEngine, CopyWithoutAnIdFromItsCreatorRunsUnderAFreshOneThatCancelReac
     testsupport::whenReady(&window, [] { return devbridgetest::heldCalls("DevBridge_ExportItems") == 1; }, [exec] {
         if (exec)
             exec->cancel();
+    });
+    const testsupport::Deadline deadline("the copy", CopyWindow::CopyDeadlineMs, [exec] {
+        if (exec)
+            exec->cancel();
+        devbridgetest::resetControls();
     });
     const quint64 status = DO_EXEC(nullptr, &window, std::move(engine), &CDoCopyExec::doCopy,
                                    side(TRANS_DEVICE2PC, allPhotos()), side(TRANS_DEVICE2PC, {}, {pcPath()}));
@@ -300,7 +308,9 @@ TEST_F(CopyEngine, OneClickSourceLostWhileItsCategoryLoadsStopsBeforeTheCopy)
                                 side(TRANS_DEVICE2DEVICE, {idOf({2})}));
 
     EXPECT_EQ(status, DevStatusCancelled);
-    EXPECT_EQ(argumentsOf(env, "DevBridge_Cancel").front(), L"[5683]") << "the load's operation";
+    const std::vector<std::wstring> cancels = argumentsOf(env, "DevBridge_Cancel");
+    ASSERT_FALSE(cancels.empty()) << "no cancel reached the library";
+    EXPECT_EQ(cancels.front(), L"[5683]") << "the load's operation";
     EXPECT_TRUE(env.calls("DevBridge_GetChildren").empty());
     EXPECT_TRUE(env.calls("DevBridge_CopyItems").empty());
     EXPECT_TRUE(env.storedFiles(2, DT_Photo).empty());

@@ -2,8 +2,10 @@
 
 #include "core/tasks/SyncExec.h"
 
+#include "DevBridgeTestControl.h"
 #include "ThreadHandOver.h"
 
+#include "support/Deadline.h"
 #include "support/TestEnv.h"
 
 #include <QDesktopServices>
@@ -68,6 +70,11 @@ quint64 CopyWindow::run(std::unique_ptr<CDoCopyExec> engine, const CPrepareData&
     connect(this, SIGNAL(sigDevOffline(int)), exec, SLOT(onDevOffline(int)));
     exec->setOperationIds(std::make_shared<COperationIdSequence>([this] { return nextId(); }));
     connect(exec, &CDoCopyExec::sigSetLoading, this, &CopyWindow::onSetLoading, Qt::BlockingQueuedConnection);
+    const testsupport::Deadline deadline("the copy", CopyDeadlineMs, [this] {
+        if (exec)
+            exec->cancel();
+        devbridgetest::resetControls();
+    });
     const quint64 status = DO_EXEC(nullptr, this, std::move(engine), &CDoCopyExec::doCopy, src, des);
     exec = nullptr;
     return status;

@@ -65,7 +65,11 @@ class CopyWindow : public QObject, public CThreadOwerObj
 public:
     // Runs doCopy of exec through DO_EXEC, connected as the windows connect it.
     // The engine mints its ids through nextId (the first before the copy, on this thread).
+    // A copy still running after CopyDeadlineMs fails the test; it is then
+    // cancelled and the library's holds and pauses let go, so that it returns.
     quint64 run(std::unique_ptr<CDoCopyExec> exec, const CPrepareData& src, const CPrepareData& des);
+    // Far beyond any copy of the tests, even on a loaded machine.
+    static constexpr int CopyDeadlineMs = 30000;
 
     // The engine of the running transfer (null outside run()).
     CDoCopyExec* exec = nullptr;
