@@ -48,6 +48,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -355,17 +356,24 @@ private:
         CIconView* grid = photos->iconView();
         if (!grid || !testsupport::waitUntil([&] { return grid->isVisible(); }))
             fail("the photo grid");
-        m_popups.answerNext(PopupAnswer::run([](QWidget* popup) {
-            auto* viewer = qobject_cast<ImageViewer*>(popup);
-            if (!viewer)
+        // The viewer loads inside its own wait: it is stepped from a timer,
+        // so that no answer waits on a load it holds up.
+        QPointer<ImageViewer> shown;
+        m_popups.answerNext(PopupAnswer::run([&shown](QWidget* popup) {
+            if (!(shown = qobject_cast<ImageViewer*>(popup)))
                 fail("no photo viewer");
-            for (int step = 0; step < 3; ++step) {
-                testsupport::waitUntil([&] { return !viewer->isLoading(); }, 20000);
-                viewer->bottomArea()->nextButton()->click();
-            }
-            testsupport::waitUntil([&] { return !viewer->isLoading(); }, 20000);
-            viewer->reject();
         }));
+        int steps = 0;
+        QTimer stepper;
+        QObject::connect(&stepper, &QTimer::timeout, [&] {
+            if (!shown || !shown->isVisible() || shown->isLoading())
+                return;
+            if (steps++ < 3)
+                shown->bottomArea()->nextButton()->click();
+            else
+                shown->reject();
+        });
+        stepper.start(20);
         const int answered = m_popups.count();
         QModelIndex first;
         for (int row = 0; row < photos->model()->rowCount() && !first.isValid(); ++row) {
@@ -376,8 +384,11 @@ private:
         // What a double click on the photo's tile runs.
         ImageViewer viewer(grid->rootId(), first, grid);
         viewer.exec();
+        stepper.stop();
         if (m_popups.count() == answered)
             fail("the viewer did not show");
+        if (steps <= 3)
+            fail("the viewer closed before three steps");
     }
 
     void editRecords()
