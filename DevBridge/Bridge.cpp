@@ -40,6 +40,13 @@ CKvID ObjectPath::id() const
     return id;
 }
 
+// Tests ask for the log of entry-point calls; the program keeps none.
+static bool callLogWanted()
+{
+    const char* wanted = std::getenv("TESSARIN_DEVBRIDGE_CALL_LOG");
+    return wanted && std::strcmp(wanted, "1") == 0;
+}
+
 Bridge& Bridge::instance()
 {
     static Bridge bridge;
@@ -48,6 +55,7 @@ Bridge& Bridge::instance()
 
 Bridge::Bridge()
     : m_backend(std::make_shared<FolderBackend>(FolderBackend::defaultRoot())),
+      m_callLog(callLogWanted()),
       m_downloads(m_operations, [this](const std::wstring& file, int32_t device, int32_t taskId) {
           return importFiles({file}, CKvID(device), CKvID(taskId));
       })

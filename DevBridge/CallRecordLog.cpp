@@ -7,11 +7,12 @@ namespace devbridge {
 
 void CallRecordLog::add(const char* function, std::wstring arguments)
 {
-    constexpr std::size_t kLimit = 20000;
+    if (!m_enabled)
+        return;
     const auto thread = static_cast<uint64_t>(std::hash<std::thread::id>{}(std::this_thread::get_id()));
     std::lock_guard lock(m_mutex);
     m_records.push_back({++m_serial, function, std::move(arguments), thread});
-    if (m_records.size() > kLimit)
+    if (m_records.size() > Limit)
         m_records.pop_front();
 }
 

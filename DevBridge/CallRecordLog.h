@@ -1,8 +1,10 @@
 #pragma once
 
 // The log of every entry-point call with its arguments, in call order
-// across threads, kept for the test-control interface (bounded).
+// across threads, kept for the test-control interface (bounded). Only a
+// process that asks for it keeps one: a log switched off records nothing.
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -22,11 +24,17 @@ struct CallRecord
 class CallRecordLog
 {
 public:
+    // The most records kept; older ones are dropped.
+    static constexpr std::size_t Limit = 20000;
+
+    explicit CallRecordLog(bool enabled) : m_enabled(enabled) {}
+
     void add(const char* function, std::wstring arguments);
     std::vector<CallRecord> records() const;
     void clear();
 
 private:
+    const bool m_enabled;
     mutable std::mutex m_mutex;
     std::deque<CallRecord> m_records;
     uint64_t m_serial = 0;

@@ -4,11 +4,13 @@
 // the device is plugged in.
 
 #include "BridgeTestSupport.h"
+#include "support/ChildProcess.h"
 #include "Status.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -369,4 +371,31 @@ TEST(DevBridgeControl, SwitchesFlippedWhilePluggedInCountAtTheNextLoad)
     ASSERT_EQ(DevBridge_LoadCategory(id({1, 26}), CKvID(0)), 0u);
     EXPECT_TRUE(dataSync());
     EXPECT_TRUE(children(id({1, 26})).empty());
+}
+
+// The log of calls is the tests' own: this program run again without asking
+// for it (the variable the test environment sets) keeps no call at all.
+TEST(DevBridgeCallLog, IsKeptOnlyInAProcessThatAsksForIt)
+{
+    constexpr const char* probe = "TESSARIN_CALL_LOG_PROBE";
+    const bool child = std::getenv(probe) != nullptr;
+    if (child)
+        unsetenv("TESSARIN_DEVBRIDGE_CALL_LOG");
+    devbridgetest::clearCalls();
+    {
+        Library library;
+        library.start();
+        EXPECT_EQ(children(id({1, 26})).size(), 1u);
+    }
+    const std::size_t logged = devbridgetest::calls().size();
+    if (child) {
+        EXPECT_EQ(logged, 0u);
+        return;
+    }
+    EXPECT_GT(logged, 0u) << "asked for here";
+
+    setenv(probe, "1", 1);
+    const int code = testsupport::runProgram("/proc/self/exe", {"--gtest_filter=DevBridgeCallLog.*"});
+    unsetenv(probe);
+    EXPECT_EQ(code, 0) << "the run without the log kept calls";
 }

@@ -35,6 +35,8 @@ TestEnv::TestEnv()
     setenv("XDG_CACHE_HOME", (m_root / "cache").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", runtimeDir().c_str(), 1);
     setenv("TESSARIN_DATA_DIR", dataDir().c_str(), 1);
+    // The device library's log of calls, which tests read.
+    setenv("TESSARIN_DEVBRIDGE_CALL_LOG", "1", 1);
     if (!g_current)
         g_current = this;
 }

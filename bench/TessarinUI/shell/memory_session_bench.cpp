@@ -444,6 +444,7 @@ int main(int argc, char** argv)
     QElapsedTimer sinceStart;
     sinceStart.start();
     testsupport::TestEnv env;
+    unsetenv("TESSARIN_DEVBRIDGE_CALL_LOG"); // the program as a user runs it keeps no call log
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv); // the look support reports through EXPECT
