@@ -89,6 +89,8 @@ public:
     DevBridgeStatus countChildren(const CKvID& parent, const std::wstring& kind, int* count);
     bool isDeleted(const CKvID& id);
     DevBridgeStatus getAttributes(const CKvID& id, const std::list<std::wstring>& keys, std::list<CKvVarValue>* values);
+    DevBridgeStatus getAttributesOfMany(const CKvID& parent, const std::list<CKvID>& ids,
+                                        const std::list<std::wstring>& keys, std::list<ObjectValues>* objects);
     DevBridgeStatus setAttributes(const CKvID& id, const std::list<std::wstring>& keys,
                                   const std::list<CKvVarValue>& values, Place place);
     DevBridgeStatus createChild(const CKvID& parent, const std::wstring& kind, CKvID* newId,
@@ -126,6 +128,8 @@ private:
     std::shared_ptr<EventPump> pump() const;
     std::shared_ptr<Operation> startOperation(const CKvID& op);
     uint32_t runBackup(Device& device, Operation& op);
+    // The values of keys of a looked-up object, appended in key order; 0 or a code.
+    uint32_t readAttributes(const Target& target, const std::list<std::wstring>& keys, std::list<CKvVarValue>& values);
 
     std::atomic<bool> m_initialised{false};
     std::atomic<uint64_t> m_uninitCount{0};

@@ -149,6 +149,20 @@ DevBridgeStatus DevBridge_GetAttributes(const CKvID& id, const std::list<std::ws
     return Bridge::instance().getAttributes(id, keys, values);
 }
 
+DevBridgeStatus DevBridge_GetAttributesOfMany(const CKvID& parent, const std::list<CKvID>& ids,
+                                              const std::list<std::wstring>& keys, std::list<ObjectValues>* objects)
+{
+    // The log names how many ids, not each: a call may name a whole category.
+    if (auto answer = enter({.function = "DevBridge_GetAttributesOfMany",
+                             .place = PlaceAttributesOfMany,
+                             .id = &parent,
+                             .ids = &ids,
+                             .keys = &keys},
+                            idText(parent) + L" " + std::to_wstring(ids.size()) + L" ids " + keysText(keys)))
+        return *answer;
+    return Bridge::instance().getAttributesOfMany(parent, ids, keys, objects);
+}
+
 DevBridgeStatus DevBridge_SetAttributes(const CKvID& id, const std::list<std::wstring>& keys,
                                         const std::list<CKvVarValue>& values)
 {

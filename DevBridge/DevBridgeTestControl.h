@@ -28,8 +28,8 @@ struct CallMatch
 {
     // The exported name: "DevBridge_LoadCategory", "DevBridge_GetAttributes" ...
     std::string function{};
-    // Only calls that name this key: GetAttributes, SetAttributes, SetAttribute,
-    // GetDeviceValues and GetDownloadInfo (e.g. L"A_ICON").
+    // Only calls that name this key: GetAttributes, GetAttributesOfMany,
+    // SetAttributes, SetAttribute, GetDeviceValues and GetDownloadInfo (e.g. L"A_ICON").
     std::wstring key{};
     // Only calls on an id that starts with these segments, e.g. [1][13] for
     // the camera roll of device 1. Calls on lists match when one id of the

@@ -173,6 +173,41 @@ DevBridgeStatus Bridge::getAttributes(const CKvID& id, const std::list<std::wstr
     Target target;
     if (uint32_t code = lookup(id, target); code && !(code == CodeNotTrusted && !target.category))
         return placed(PlaceGetAttributes, code);
+    return placed(PlaceGetAttributes, readAttributes(target, keyList, *values));
+}
+
+DevBridgeStatus Bridge::getAttributesOfMany(const CKvID& parent, const std::list<CKvID>& ids,
+                                            const std::list<std::wstring>& keyList, std::list<ObjectValues>* objects)
+{
+    if (!objects)
+        return placed(PlaceAttributesOfMany, CodeBadArgument);
+    std::list<CKvID> listed;
+    if (ids.empty())
+        if (DevBridgeStatus status = getChildren(parent, L"", &listed))
+            return placed(PlaceAttributesOfMany, statusCode(status));
+    std::list<ObjectValues> read;
+    std::set<int32_t> seenDevices;
+    for (const CKvID& each : ids.empty() ? listed : ids) {
+        ObjectValues& object = read.emplace_back();
+        object.id = each;
+        const CKvID whole = parent.isNull() ? each : parent + each;
+        Target target;
+        uint32_t code = lookup(whole, target);
+        if (code == CodeNoDevice)
+            return placed(PlaceAttributesOfMany, seenDevices.count(whole.toInt()) ? CodeDeviceGone : CodeNoDevice);
+        if (target.device)
+            seenDevices.insert(target.device->index());
+        if (!code || (code == CodeNotTrusted && !target.category))
+            code = readAttributes(target, keyList, object.values);
+        object.status = placed(PlaceAttributesOfMany, code);
+    }
+    objects->splice(objects->end(), read);
+    return 0;
+}
+
+uint32_t Bridge::readAttributes(const Target& target, const std::list<std::wstring>& keyList,
+                                std::list<CKvVarValue>& values)
+{
     std::vector<CKvVarValue> out;
     out.reserve(keyList.size());
     if (!target.category) {
@@ -198,10 +233,10 @@ DevBridgeStatus Bridge::getAttributes(const CKvID& id, const std::list<std::wstr
         }
     } else {
         if (uint32_t code = prepareForReading(*target.category))
-            return placed(PlaceGetAttributes, code);
+            return code;
         Record record;
         if (uint32_t code = recordAt(target, record))
-            return placed(PlaceGetAttributes, code);
+            return code;
         int type = target.category->type();
         const bool container = record.container;
         followRef(*target.device, type, record);
@@ -209,11 +244,11 @@ DevBridgeStatus Bridge::getAttributes(const CKvID& id, const std::list<std::wstr
             CKvVarValue value = CKvVarValue::fromInt32(DT_ContainerValue);
             if (!(key == AttrKey::A_DATATYPE && container))
                 if (uint32_t code = itemValue(*target.device, type, record, toUtf8(key), value))
-                    return placed(PlaceGetAttributes, code);
+                    return code;
             out.push_back(std::move(value));
         }
     }
-    values->insert(values->end(), out.begin(), out.end());
+    values.insert(values.end(), out.begin(), out.end());
     return 0;
 }
 

@@ -62,6 +62,7 @@ enum Place : uint32_t {
     PlaceDownloadDir = 36,
     PlaceResetDownload = 37,
     PlaceDeviceValues = 38,
+    PlaceAttributesOfMany = 40,
 };
 
 // A status of the library that carries only the code; the entry point adds its place.

@@ -48,6 +48,15 @@ bool DevBridge_IsDeleted(const CKvID& id);
 // 28: appends exactly one value per key, in key order; the tag tells the kind.
 DevBridgeStatus DevBridge_GetAttributes(const CKvID& id, const std::list<std::wstring>& keys,
                                         std::list<CKvVarValue>* values);
+// 40: the values of keys for many objects in one call. With ids empty: every
+// child of parent, in the order GetChildren lists them; otherwise each object
+// parent + id (a null parent: ids are whole). Appends one record per object in
+// that order: its values as GetAttributes answers them, or, for an object that
+// cannot be read (removed meanwhile: code 0x41), its status and no values. The
+// call fails as a whole when parent cannot be listed or a device of the
+// objects is not connected (0x42; 0x48 when it went during the call).
+DevBridgeStatus DevBridge_GetAttributesOfMany(const CKvID& parent, const std::list<CKvID>& ids,
+                                              const std::list<std::wstring>& keys, std::list<ObjectValues>* objects);
 // 29: sets one value per key, in order.
 DevBridgeStatus DevBridge_SetAttributes(const CKvID& id, const std::list<std::wstring>& keys,
                                         const std::list<CKvVarValue>& values);

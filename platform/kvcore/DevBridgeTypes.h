@@ -50,6 +50,17 @@ struct DownloadRecord
     int32_t state = 0;             // 0 waiting; 2 failed or cancelled; 3 finished
 };
 
+// The values of one object read by DevBridge_GetAttributesOfMany: the id as
+// the caller named it (a listed child: relative to the parent), 0 with one
+// value per key in key order, or the status that object alone answered and no
+// values.
+struct ObjectValues
+{
+    CKvID id;
+    DevBridgeStatus status = 0;
+    std::list<CKvVarValue> values;
+};
+
 // Transcoding choice for videos copied to a device.
 enum TranscodeMode : int {
     TranscodeSkip = 0,

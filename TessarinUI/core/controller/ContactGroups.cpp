@@ -5,7 +5,9 @@
 #include <QString>
 
 #include <algorithm>
+#include <list>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -33,13 +35,16 @@ struct Line
     }
 };
 
-QString contactName(const CKvID& id)
+// The full names of the contacts, in order, read in one library call; a
+// contact that could not be read has none.
+std::vector<std::wstring> contactNames(const QVector<CKvID>& ids)
 {
     static const std::list<std::wstring> keys{AttrKey::FIRST_NAME, AttrKey::LAST_NAME};
     static const std::wstring separator(L" ");
-    std::wstring name;
-    getJoinedStrAttr(id, keys, &name, separator);
-    return QString::fromStdWString(name);
+    std::vector<std::wstring> names;
+    getJoinedStrAttrs({ids.begin(), ids.end()}, keys, &names, separator);
+    names.resize(static_cast<size_t>(ids.size()));
+    return names;
 }
 
 } // namespace
@@ -60,8 +65,10 @@ int groupContactsByLetter(QVector<CKvID>& ids)
     std::vector<Line> lines;
     lines.reserve(static_cast<size_t>(ids.size()) + 27);
     std::set<int> seen;
-    for (const CKvID& id : ids) {
-        QString full = contactName(id);
+    const std::vector<std::wstring> names = contactNames(ids);
+    for (int i = 0; i < ids.size(); ++i) {
+        const CKvID& id = ids[i];
+        QString full = QString::fromStdWString(names[static_cast<size_t>(i)]);
         if (full.isEmpty())
             full = QStringLiteral(" ");
         const QString name = full.toUpper();

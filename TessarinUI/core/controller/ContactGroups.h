@@ -4,7 +4,8 @@
 // [device][32][letter] before the contacts of each letter A-Z, then the
 // header [device][32]['#'] and every other contact (digits, other scripts,
 // no name). Within a group contacts sort by their upper-case full name.
-// Names are read from the device ("FIRST_NAME" and "LAST_NAME").
+// Names are read from the device ("FIRST_NAME" and "LAST_NAME"), all in one
+// library call: a worker's job.
 
 #include "KvID.h"
 

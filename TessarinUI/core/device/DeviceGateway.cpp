@@ -91,6 +91,12 @@ DevBridgeStatus attributes(const CKvID& id, const std::list<std::wstring>& keys,
     return DevBridge_GetAttributes(id, keys, values);
 }
 
+DevBridgeStatus attributesOfMany(const CKvID& parent, const std::list<CKvID>& ids, const std::list<std::wstring>& keys,
+                                 std::list<ObjectValues>* objects)
+{
+    return DevBridge_GetAttributesOfMany(parent, ids, keys, objects);
+}
+
 DevBridgeStatus setAttributes(const CKvID& id, const std::list<std::wstring>& keys,
                               const std::list<CKvVarValue>& values)
 {
@@ -267,6 +273,23 @@ DevBridgeStatus getJoinedStrAttr(const CKvID& id, const std::list<std::wstring>&
         if (const DevBridgeStatus status = getStrAttr(id, key.c_str(), &text))
             return status;
         appendJoined(text.c_str(), separator, out);
+    }
+    return 0;
+}
+
+DevBridgeStatus getJoinedStrAttrs(const std::list<CKvID>& ids, const std::list<std::wstring>& keys,
+                                  std::vector<std::wstring>* out, const std::wstring& separator)
+{
+    std::list<ObjectValues> objects;
+    if (const DevBridgeStatus status = gateway::attributesOfMany(CKvID(), ids, keys, &objects))
+        return status;
+    if (!out)
+        return 0;
+    out->reserve(out->size() + objects.size());
+    for (const ObjectValues& object : objects) {
+        std::wstring& joined = out->emplace_back();
+        for (const CKvVarValue& value : object.values)
+            appendJoined(value.wstr(), separator, &joined);
     }
     return 0;
 }

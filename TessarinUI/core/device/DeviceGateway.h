@@ -29,6 +29,7 @@
 
 #include <list>
 #include <string>
+#include <vector>
 
 namespace gateway {
 
@@ -59,6 +60,12 @@ DevBridgeStatus countChildren(const CKvID& parent, int* count, const wchar_t* ki
 bool isDeleted(const CKvID& id);
 // Appends exactly one value per key (AttrKey), in key order.
 DevBridgeStatus attributes(const CKvID& id, const std::list<std::wstring>& keys, std::list<CKvVarValue>* values);
+// Worker: the values of keys (AttrKey) of many objects in one library call:
+// every child of parent when ids is empty, else parent + each id (a null
+// parent: whole ids). Appends one record per object in that order; one that
+// could not be read (removed meanwhile) has its status and no values.
+DevBridgeStatus attributesOfMany(const CKvID& parent, const std::list<CKvID>& ids,
+                                 const std::list<std::wstring>& keys, std::list<ObjectValues>* objects);
 
 // ---- Changes (worker) -------------------------------------------------------
 
@@ -123,6 +130,13 @@ DevBridgeStatus getBoolAttr(const CKvID& id, const wchar_t* key, bool* out);
 // returns its status; what was joined before stays in out.
 DevBridgeStatus getJoinedStrAttr(const CKvID& id, const std::list<std::wstring>& keys, std::wstring* out,
                                  const std::wstring& separator);
+
+// Worker: the joined texts of keys (as getJoinedStrAttr joins them) of each
+// whole id, in order, read in one library call; an object that could not be
+// read gives an empty text. Returns the status of the call as a whole; when
+// it failed, out is unchanged.
+DevBridgeStatus getJoinedStrAttrs(const std::list<CKvID>& ids, const std::list<std::wstring>& keys,
+                                  std::vector<std::wstring>* out, const std::wstring& separator);
 
 // How the reads above take what came back: a number as getIntAttr gives it,
 // and a text (null: none) appended to out as getJoinedStrAttr joins them.

@@ -1,5 +1,6 @@
 // The device controller over the folder-device library.
 //   controller_bench [rounds] [contacts]
+//   controller_bench --contacts [rounds] [contacts]      (part 2 only)
 // 1. A device folder appears: the library's look that finds it (a manual
 //    step, then with the library's own 250 ms polling) until the
 //    controller's ready signal has been handled on the GUI thread, and the
@@ -184,7 +185,7 @@ void contactRounds(int rounds, int contacts)
         QVector<CKvID> warm;
         controller->getChildren(category, &warm, false, true); // the library loads the table once
     }
-    std::vector<double> listing, grouped, raw, listingCpu, groupedCpu, rawCpu;
+    std::vector<double> listing, grouped, raw, batch, listingCpu, groupedCpu, rawCpu, batchCpu;
     int count = 0;
     QVector<CKvID> ids;
     controller->getChildren(category, &ids, false, true);
@@ -210,10 +211,16 @@ void contactRounds(int rounds, int contacts)
         }
         raw.push_back(ms(Clock::now() - start));
         rawCpu.push_back(threadCpuMs() - cpu);
+        start = Clock::now();
+        cpu = threadCpuMs();
+        std::list<ObjectValues> names;
+        DevBridge_GetAttributesOfMany(category, {}, {L"FIRST_NAME", L"LAST_NAME"}, &names);
+        batch.push_back(ms(Clock::now() - start));
+        batchCpu.push_back(threadCpuMs() - cpu);
     }
     DevBridge_Uninit();
-    const Stats a = stats(listing), b = stats(grouped), r = stats(raw);
-    const Stats ac = stats(listingCpu), bc = stats(groupedCpu), rc = stats(rawCpu);
+    const Stats a = stats(listing), b = stats(grouped), r = stats(raw), n = stats(batch);
+    const Stats ac = stats(listingCpu), bc = stats(groupedCpu), rc = stats(rawCpu), nc = stats(batchCpu);
     std::printf("getChildren of %d contacts (%d rounds, %d ids with headers)\n", contacts, rounds, count);
     std::printf("                                            wall: median     worst   cpu: median     worst\n");
     std::printf("  listing only (noGroup)                    %8.3f  %8.3f       %8.3f  %8.3f ms\n", a.median, a.worst,
@@ -222,6 +229,8 @@ void contactRounds(int rounds, int contacts)
                 bc.median, bc.worst);
     std::printf("  the library's name reads alone (1 per id) %8.3f  %8.3f       %8.3f  %8.3f ms\n", r.median, r.worst,
                 rc.median, rc.worst);
+    std::printf("  the library's name reads in one call      %8.3f  %8.3f       %8.3f  %8.3f ms\n", n.median, n.worst,
+                nc.median, nc.worst);
     std::printf("  grouping share (grouped - listing)        %8.3f             %8.3f            ms (target < 50 ms)\n",
                 b.median - a.median, bc.median - ac.median);
 }
@@ -232,8 +241,14 @@ int main(int argc, char** argv)
 {
     testsupport::TestEnv env;
     QCoreApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
-    const int contacts = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20000;
+    const bool contactsOnly = argc > 1 && std::string(argv[1]) == "--contacts";
+    const int first = contactsOnly ? 2 : 1;
+    const int rounds = argc > first ? std::max(1, std::atoi(argv[first])) : 20;
+    const int contacts = argc > first + 1 ? std::max(1, std::atoi(argv[first + 1])) : 20000;
+    if (contactsOnly) {
+        contactRounds(rounds, contacts);
+        return 0;
+    }
     readyRounds(rounds, true);
     readyRounds(std::max(1, rounds / 4), false);
     contactRounds(std::max(3, rounds / 4), contacts);

@@ -22,6 +22,7 @@
 #include "core/tasks/CoreMetaTypes.h"
 #include "core/tasks/SyncExec.h"
 
+#include "DataType.h"
 #include "DevBridge.h"
 #include "DevBridgeTestControl.h"
 
@@ -283,8 +284,9 @@ int main(int argc, char** argv)
                  origin = origin ? origin : a;
                  return window.run(side(TRANS_PC2DEVICE, {}, files), side(TRANS_PC2DEVICE, {CKvID(a)}), devicePath(a));
              }}));
-        const std::list<CKvID> categories = {CKvID(origin) + CKvID(0), CKvID(origin) + CKvID(6),
-                                             CKvID(origin) + CKvID(12)};
+        // Where the import filed the files: songs, movies and photos.
+        const std::list<CKvID> categories = {CKvID(origin) + CKvID(DT_MusicAllSong), CKvID(origin) + CKvID(DT_Movies),
+                                             CKvID(origin) + CKvID(DT_Photo)};
         out.add(copybench::runBothOrders<Timed>(
             {[&] { return timedCp(devicePath(origin), freshPath("cp-out")); },
              [&] {

@@ -37,6 +37,7 @@ TEST(DeviceGateway, EachCallReachesItsEntryPointWithItsArguments)
     };
     std::list<CKvID> children;
     std::list<CKvVarValue> values;
+    std::list<ObjectValues> objects;
     int count = 0;
     CKvID newId;
     TaskProgressRecord record;
@@ -52,6 +53,9 @@ TEST(DeviceGateway, EachCallReachesItsEntryPointWithItsArguments)
         {"DevBridge_GetAttributes",
          [&] { gateway::attributes(notes + CKvID(note), {AttrKey::SUBJECT, AttrKey::A_SZIE}, &values); },
          "GetAttributes [2][26][" + std::to_string(note) + "] {SUBJECT,A_SZIE}"},
+        {"DevBridge_GetAttributesOfMany",
+         [&] { gateway::attributesOfMany(notes, {CKvID(note)}, {AttrKey::SUBJECT}, &objects); },
+         "GetAttributesOfMany [2][26] 1 ids {SUBJECT}"},
         {"DevBridge_SetAttribute",
          [&] { gateway::setAttribute(notes, AttrKey::A_BACKUP_PASSWORD, CKvVarValue(L"secret")); },
          "SetAttribute [2][26] A_BACKUP_PASSWORD ***"},

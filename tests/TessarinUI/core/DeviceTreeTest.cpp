@@ -101,6 +101,17 @@ TEST(DeviceAttributes, JoinedTextsSkipTheSeparatorAfterAnEmptyStart)
     std::wstring name = L"kept";
     EXPECT_NE(getJoinedStrAttr(item(DT_Contact, 9999), keys, &name, L" "), 0u);
     EXPECT_EQ(name, L"kept");
+
+    // Many at once join alike; an object that cannot be read has no text.
+    std::vector<std::wstring> names;
+    EXPECT_EQ(getJoinedStrAttrs(
+                  {item(DT_Contact, ann), item(DT_Contact, 9999), item(DT_Contact, smith), item(DT_Contact, both)},
+                  keys, &names, L" "),
+              0u);
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Ann ", L"", L"Smith", L"Ann Smith"}));
+    names = {L"kept"};
+    EXPECT_NE(getJoinedStrAttrs({makeId({7, DT_Contact, ann})}, keys, &names, L" "), 0u) << "no such device";
+    EXPECT_EQ(names, std::vector<std::wstring>{L"kept"});
 }
 
 TEST(DeviceChildren, ContactsGroupedByLetterInOneTable)
@@ -145,8 +156,14 @@ TEST(DeviceChildren, ContactsGroupedByLetterInOneTable)
     EXPECT_EQ(h.delegate.refreshes().size(), 1u);
 
     QVector<CKvID> grouped = inOrder;
+    devbridgetest::clearCalls();
     EXPECT_EQ(groupContactsByLetter(grouped), 4); // A, B, Y, #
     EXPECT_EQ(grouped, expected);
+    // The names come in one library call, not one per contact.
+    EXPECT_TRUE(h.calls("DevBridge_GetAttributes").empty());
+    const auto batches = h.calls("DevBridge_GetAttributesOfMany");
+    ASSERT_EQ(batches.size(), 1u);
+    EXPECT_EQ(batches.front().arguments, L"[] 10 ids {FIRST_NAME,LAST_NAME}");
 }
 
 TEST(DeviceChildren, EmptyContactsAndFailedListings)
