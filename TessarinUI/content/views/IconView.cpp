@@ -222,7 +222,7 @@ int CIconViewDelegate::groupSize(const QString& dateText) const
 
 int CIconViewDelegate::tilesPerRow(int rowWidth) const
 {
-    // Qt's flow: a tile goes to a new row when it would pass the last
+    // As Qt's flow: a tile goes to a new row when it would pass the last
     // column of the row (right) and is not the row's first.
     const int spacing = view()->spacing();
     const int right = rowWidth - 1;
@@ -232,61 +232,122 @@ int CIconViewDelegate::tilesPerRow(int rowWidth) const
     return tiles;
 }
 
-CIconViewDelegate::TileLayout CIconViewDelegate::tileLayoutAt(int row, int rowWidth) const
+int CIconViewDelegate::tileRowStep(bool header) const
 {
-    TileLayout tile;
-    const int run = runOfRow(row);
-    if (run < 0 || !m_grouped)
-        return tile;
-    tile.width = TileWidth;
-    const int spacing = view()->spacing();
-    const int right = rowWidth - 1;
-    const int last = m_runStart.last() - 1;
-    if (!hasViewObj()) {
-        // Without a view object no date starts a group: every tile but the
-        // list's last fills its row.
-        tile.groupStart = tile.rowHasHeader = row == 0;
-        if (row != last)
-            tile.width = std::max(TileWidth, right - spacing - (row == 0 ? 0 : spacing));
-        return tile;
-    }
-    const int first = m_runStart.at(run);
-    const int perRow = tilesPerRow(rowWidth);
-    const int column = (row - first) % perRow;
-    tile.groupStart = row == first;
-    tile.rowHasHeader = row - first < perRow;
-    if (row == m_runStart.at(run + 1) - 1 && row != last) {
-        const int flowX = (row == column ? 0 : spacing) + column * (TileWidth + spacing);
-        tile.width = std::max(TileWidth, right - spacing - flowX);
-    }
-    return tile;
+    return (header ? kGroupStartHeight : TileHeight) + view()->spacing();
 }
 
-CIconViewDelegate::TileLayout CIconViewDelegate::tileLayoutOf(int row) const
+void CIconViewDelegate::layOut(int rowWidth)
 {
-    return m_layoutRowWidth < 0 ? TileLayout() : tileLayoutAt(row, m_layoutRowWidth);
+    readGroups();
+    m_laidOutRows = m_groupsRead;
+    m_rowWidth = rowWidth;
+    m_perRow = tilesPerRow(rowWidth);
+    const int runs = m_runGroup.size();
+    m_runTop.resize(runs + 1);
+    int top = view()->spacing();
+    for (int run = 0; run < runs; ++run) {
+        m_runTop[run] = top;
+        const int tileRows = (m_runStart.at(run + 1) - m_runStart.at(run) + m_perRow - 1) / m_perRow;
+        top += tileRowStep(true) + (tileRows - 1) * tileRowStep(false);
+    }
+    m_runTop[runs] = top;
+}
+
+bool CIconViewDelegate::isLaidOut() const
+{
+    const QAbstractItemModel* model = view()->model();
+    return m_grouped && m_laidOutRows == m_groupsRead && model && m_laidOutRows == model->rowCount();
+}
+
+int CIconViewDelegate::contentsHeight() const
+{
+    return isLaidOut() ? m_runTop.last() : 0;
+}
+
+int CIconViewDelegate::tileRowTop(int run, int tileRow) const
+{
+    return m_runTop.at(run) + (tileRow == 0 ? 0 : tileRowStep(true) + (tileRow - 1) * tileRowStep(false));
+}
+
+QRect CIconViewDelegate::placeOf(int row) const
+{
+    if (!isLaidOut())
+        return QRect();
+    const int run = runOfRow(row);
+    if (run < 0)
+        return QRect();
+    const int spacing = view()->spacing();
+    const int first = m_runStart.at(run);
+    const int column = (row - first) % m_perRow;
+    QRect place(spacing + column * (TileWidth + spacing), tileRowTop(run, (row - first) / m_perRow), TileWidth,
+                row == first ? kGroupStartHeight : TileHeight);
+    if (row == m_runStart.at(run + 1) - 1 && row != m_runStart.last() - 1)
+        place.setWidth(std::max(TileWidth, m_rowWidth - 1 - spacing - place.left()));
+    return place;
+}
+
+QPair<int, int> CIconViewDelegate::tileRowAt(int y) const
+{
+    if (!isLaidOut() || y < m_runTop.first() || y >= m_runTop.last())
+        return {-1, 0};
+    const int run = static_cast<int>(std::upper_bound(m_runTop.cbegin(), m_runTop.cend(), y) - m_runTop.cbegin()) - 1;
+    const int below = y - m_runTop.at(run);
+    return {run, below < tileRowStep(true) ? 0 : 1 + (below - tileRowStep(true)) / tileRowStep(false)};
+}
+
+int CIconViewDelegate::rowNear(const QPoint& point) const
+{
+    const auto [run, tileRow] = tileRowAt(point.y());
+    if (run < 0)
+        return -1;
+    const int spacing = view()->spacing();
+    const int first = m_runStart.at(run) + tileRow * m_perRow;
+    const int last = std::min(first + m_perRow, m_runStart.at(run + 1)) - 1;
+    const int column = point.x() < spacing ? 0 : (point.x() - spacing) / (TileWidth + spacing);
+    return std::min(first + column, last);
+}
+
+int CIconViewDelegate::rowAt(const QPoint& point) const
+{
+    const int row = rowNear(point);
+    return row >= 0 && placeOf(row).contains(point) ? row : -1;
+}
+
+QPair<int, int> CIconViewDelegate::rowsBetween(int top, int bottom) const
+{
+    if (!isLaidOut() || m_runGroup.isEmpty() || bottom < m_runTop.first() || top >= m_runTop.last())
+        return {0, -1};
+    auto [firstRun, firstTileRow] = tileRowAt(std::max(top, m_runTop.first()));
+    auto [lastRun, lastTileRow] = tileRowAt(std::min(bottom, m_runTop.last() - 1));
+    const int first = m_runStart.at(firstRun) + firstTileRow * m_perRow;
+    const int last = std::min(m_runStart.at(lastRun) + (lastTileRow + 1) * m_perRow, m_runStart.at(lastRun + 1)) - 1;
+    return {first, last};
+}
+
+bool CIconViewDelegate::startsRun(int row) const
+{
+    const int run = isLaidOut() ? runOfRow(row) : -1;
+    return run >= 0 && m_runStart.at(run) == row;
+}
+
+bool CIconViewDelegate::underHeader(int row) const
+{
+    const int run = isLaidOut() ? runOfRow(row) : -1;
+    return run >= 0 && row - m_runStart.at(run) < m_perRow;
 }
 
 QSize CIconViewDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
 {
-    readGroups();
-    if (!m_grouped)
-        return {TileWidth, TileHeight};
-    auto* grid = qobject_cast<CIconView*>(view());
-    m_layoutRowWidth = grid ? grid->layoutWidth() : view()->viewport()->width();
-    const TileLayout tile = tileLayoutAt(index.row(), m_layoutRowWidth);
-    return {tile.width, tile.groupStart ? kGroupStartHeight : TileHeight};
-}
-
-void CIconViewDelegate::resetLayout()
-{
-    m_layoutRowWidth = -1;
+    const QRect place = placeOf(index.row());
+    return place.isValid() ? place.size() : QSize(TileWidth, TileHeight);
 }
 
 void CIconViewDelegate::clearAll()
 {
-    resetLayout();
     forgetGroups();
+    m_laidOutRows = -1;
+    m_runTop.clear();
     m_rowVideo.clear();
 }
 
@@ -305,7 +366,7 @@ void CIconViewDelegate::forgetGroups() const
 QRect CIconViewDelegate::tileRect(const QRect& itemRect, int row) const
 {
     QRect tile(itemRect.topLeft(), QSize(TileWidth, itemRect.height()));
-    if (tileLayoutOf(row).rowHasHeader) {
+    if (underHeader(row)) {
         tile.setTop(tile.top() + HeaderBand);
         tile.setHeight(TileHeight);
     }
@@ -325,7 +386,7 @@ QRect CIconViewDelegate::thumbnailRect(const QModelIndex& index) const
 
 QRect CIconViewDelegate::groupCheckRect(const QModelIndex& index) const
 {
-    if (!tileLayoutOf(index.row()).groupStart)
+    if (!startsRun(index.row()))
         return QRect();
     const QRect tile = tileRect(view()->visualRect(index), index.row());
     return QRect(thumbnailIn(tile).left(), tile.top(), GroupCheckWidth, checkStatePixmap(0, false).height());
@@ -388,7 +449,7 @@ void CIconViewDelegate::paintTile(QPainter* painter, const QStyleOptionViewItem&
     if (video || typeOfId(id) == DT_PodCast) {
         const QRect overlay = thumbnail.adjusted(8, 0, 0, -8);
         const char* badge = typeOfId(id) != DT_PodCast ? "../res/tableList/mov_icon.png"
-                            : video                    ? "../res/tableList/podcast_iconvideo.png"
+            : video                                    ? "../res/tableList/podcast_iconvideo.png"
                                                        : "../res/tableList/podcast_icon_audio.png";
         const QPixmap image(resPath(QLatin1String(badge)));
         painter->drawPixmap(overlay.left(), overlay.top() + overlay.height() - image.height(), image);
@@ -433,10 +494,8 @@ QString CIconViewDelegate::nameOf(const QModelIndex& index, const CKvID& id, CVi
     if (!model->hasIconCell(index))
         return cell.toString();
     QString name = model->titleColumn() == model->iconColumn()
-                       ? cell.value<iconNameNode>().name
-                       : viewer->cellData(id, model->makeIndex(index.row(), model->titleColumn()), false)
-                             .value<iconNameNode>()
-                             .name;
+        ? cell.value<iconNameNode>().name
+        : viewer->cellData(id, model->makeIndex(index.row(), model->titleColumn()), false).value<iconNameNode>().name;
     if (typeOfId(id) == DT_Album)
         builtinAlbumName(id, &name);
     return name;
@@ -446,7 +505,7 @@ void CIconViewDelegate::paintGroupHeader(QPainter* painter, const QStyleOptionVi
                                          const QModelIndex& index, const QRect& tile, const QRect& thumbnail) const
 {
     const int group = groupOfRow(index.row());
-    if (group < 0 || !tileLayoutOf(index.row()).groupStart)
+    if (group < 0 || !startsRun(index.row()))
         return;
     const QString date = dateKeyText(m_groupDay.at(group));
     const QPixmap box = checkStatePixmap(groupCheckStateOf(index), !(option.state & QStyle::State_Enabled));
@@ -501,8 +560,9 @@ void CIconViewDelegate::updateEditorGeometry(QWidget* editor, const QStyleOption
 {
     QStyledItemDelegate::updateEditorGeometry(editor, option, index);
     // Over the tile's thumbnail.
-    editor->move(option.rect.topLeft() + QPoint((TileWidth - CBaseItemModel::ThumbnailWidth) / 2,
-                                                (TileHeight - CBaseItemModel::ThumbnailHeight) / 2 + 5));
+    editor->move(option.rect.topLeft()
+                 + QPoint((TileWidth - CBaseItemModel::ThumbnailWidth) / 2,
+                          (TileHeight - CBaseItemModel::ThumbnailHeight) / 2 + 5));
 }
 
 void CIconViewDelegate::closeNameEditor(QWidget* editor)
@@ -511,8 +571,9 @@ void CIconViewDelegate::closeNameEditor(QWidget* editor)
         editor = m_editor;
     if (!editor)
         return;
-    emit closeEditor(editor, m_editorText.isEmpty() ? QAbstractItemDelegate::RevertModelCache
-                                                    : QAbstractItemDelegate::SubmitModelCache);
+    emit closeEditor(editor,
+                     m_editorText.isEmpty() ? QAbstractItemDelegate::RevertModelCache
+                                            : QAbstractItemDelegate::SubmitModelCache);
 }
 
 void CIconViewDelegate::onTextChanged(const QString& text)
@@ -537,8 +598,9 @@ CIconView::CIconView(QWidget* parent) : QListView(parent), CViewObj(false), m_de
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setStyleSheet(QStringLiteral("QListView#__CIconView{border: 0px;background-color:rgb(255,255,255)}"));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Large lists: the first rows show at once, the rest are laid out in
-    // batches while events are handled.
+    // Grids Qt lays out (every tile alike): the first rows show at once,
+    // the rest are laid out in batches while events are handled.
+    setUniformItemSizes(true);
     setLayoutMode(QListView::Batched);
     setBatchSize(1000);
     QApplication::setDoubleClickInterval(200);
@@ -561,8 +623,8 @@ int CIconView::layoutWidth() const
 {
     if (m_layoutWidth < 0) {
         m_layoutWidth = maximumViewportSize().width();
-        if (verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded &&
-            !style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarOverlap, nullptr, verticalScrollBar()))
+        if (verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded
+            && !style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarOverlap, nullptr, verticalScrollBar()))
             m_layoutWidth -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
     }
     return m_layoutWidth;
@@ -594,7 +656,222 @@ bool CIconView::isVisible() const
 
 bool CIconView::isIndexVisible(const QModelIndex& index) const
 {
-    return !rectForIndex(index).intersected(m_lastPaintedRect).isNull();
+    return !contentsRectOf(index).intersected(m_lastPaintedRect).isNull();
+}
+
+QRect CIconView::contentsRectOf(const QModelIndex& index) const
+{
+    if (!m_byDate)
+        return rectForIndex(index);
+    if (!index.isValid() || index.model() != model())
+        return QRect();
+    // As Qt's list, a pending layout is made before a place is given.
+    const_cast<CIconView*>(this)->executeDelayedItemsLayout();
+    return m_delegate->placeOf(index.row());
+}
+
+QRect CIconView::visualRect(const QModelIndex& index) const
+{
+    if (!m_byDate)
+        return QListView::visualRect(index);
+    return contentsRectOf(index).translated(-horizontalOffset(), -verticalOffset());
+}
+
+QModelIndex CIconView::indexAt(const QPoint& point) const
+{
+    if (!m_byDate)
+        return QListView::indexAt(point);
+    const_cast<CIconView*>(this)->executeDelayedItemsLayout();
+    const int row = m_delegate->rowAt(point + QPoint(horizontalOffset(), verticalOffset()));
+    return row < 0 ? QModelIndex() : model()->index(row, 0);
+}
+
+void CIconView::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    if (!m_byDate) {
+        QListView::scrollTo(index, hint);
+        return;
+    }
+    // As Qt's list view scrolls: only vertically, the tile with the
+    // spacing around it.
+    const QRect rect = visualRect(index);
+    if (!rect.isValid())
+        return;
+    const QRect area = viewport()->rect();
+    if (hint == EnsureVisible && area.contains(rect)) {
+        viewport()->update(rect);
+        return;
+    }
+    const int spacing = this->spacing();
+    const QRect spaced = rect.adjusted(-spacing, -spacing, spacing, spacing);
+    int value = verticalScrollBar()->value();
+    if (hint == PositionAtTop || (hint == EnsureVisible && rect.top() < area.top()))
+        value += spaced.top();
+    else if (hint == PositionAtBottom || hint == EnsureVisible)
+        value += std::min(spaced.top(), spaced.bottom() - area.height() + 1);
+    else if (hint == PositionAtCenter)
+        value += spaced.top() - (area.height() - spaced.height()) / 2;
+    verticalScrollBar()->setValue(value);
+}
+
+QModelIndex CIconView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    if (!m_byDate)
+        return QListView::moveCursor(cursorAction, modifiers);
+    const QAbstractItemModel* items = model();
+    const int rows = items ? items->rowCount() : 0;
+    if (rows == 0)
+        return QModelIndex();
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return items->index(0, 0);
+    const QRect place = contentsRectOf(current);
+    if (!place.isValid())
+        return items->index(0, 0);
+    // The tile nearest below the current one's left half, in another row of tiles.
+    const int x = place.left() + CIconViewDelegate::TileWidth / 2;
+    const auto rowAtHeight = [&](int y) {
+        const int row = m_delegate->rowNear(QPoint(x, std::clamp(y, 0, m_delegate->contentsHeight() - 1)));
+        return row < 0 ? current : items->index(row, 0);
+    };
+    const int page = std::max(viewport()->height() - place.height(), 1);
+    switch (cursorAction) {
+    case MoveLeft:
+    case MovePrevious:
+        return items->index(std::max(current.row() - 1, 0), 0);
+    case MoveRight:
+    case MoveNext:
+        return items->index(std::min(current.row() + 1, rows - 1), 0);
+    case MoveUp:
+        return place.top() <= spacing() ? current : rowAtHeight(place.top() - spacing() - 1);
+    case MoveDown:
+        return rowAtHeight(place.bottom() + spacing() + 1);
+    case MovePageUp:
+        return rowAtHeight(place.top() - page);
+    case MovePageDown:
+        return rowAtHeight(place.top() + page);
+    case MoveHome:
+        return items->index(0, 0);
+    case MoveEnd:
+        return items->index(rows - 1, 0);
+    }
+    return current;
+}
+
+void CIconView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command)
+{
+    if (!m_byDate) {
+        QListView::setSelection(rect, command);
+        return;
+    }
+    if (!selectionModel())
+        return;
+    // A press selects the tile under it; a larger rectangle the tiles it meets.
+    const QRect area = rect.normalized().translated(horizontalOffset(), verticalOffset());
+    QItemSelection selection;
+    const auto [first, last] = m_delegate->rowsBetween(area.top(), area.bottom());
+    int rangeStart = -1;
+    for (int row = first; row <= last + 1; ++row) {
+        const bool meets = row <= last && m_delegate->placeOf(row).intersects(area)
+            && (model()->flags(model()->index(row, 0)) & Qt::ItemIsEnabled);
+        if (meets && rangeStart < 0)
+            rangeStart = row;
+        if (!meets && rangeStart >= 0) {
+            selection.select(model()->index(rangeStart, 0), model()->index(row - 1, 0));
+            rangeStart = -1;
+        }
+    }
+    selectionModel()->select(selection, command);
+}
+
+QRegion CIconView::visualRegionForSelection(const QItemSelection& selection) const
+{
+    if (!m_byDate)
+        return QListView::visualRegionForSelection(selection);
+    // Only the tiles in view count.
+    const auto [shownFirst, shownLast] = m_delegate->rowsBetween(verticalOffset(),
+                                                                 verticalOffset() + viewport()->height() - 1);
+    QRegion region;
+    for (const QItemSelectionRange& range : selection) {
+        if (!range.isValid() || range.parent() != rootIndex())
+            continue;
+        for (int row = std::max(range.top(), shownFirst); row <= std::min(range.bottom(), shownLast); ++row)
+            region += visualRect(model()->index(row, 0));
+    }
+    return region;
+}
+
+void CIconView::doItemsLayout()
+{
+    if (!m_byDate) {
+        QListView::doItemsLayout();
+        return;
+    }
+    m_delegate->layOut(layoutWidth());
+    // Scroll range and editors, then a repaint; Qt's list keeps no places.
+    QAbstractItemView::doItemsLayout();
+}
+
+void CIconView::updateGeometries()
+{
+    if (!m_byDate) {
+        // The step Qt's list sets from its tiles, not the one set here.
+        verticalScrollBar()->setSingleStep(-1);
+        QListView::updateGeometries();
+        return;
+    }
+    QScrollBar* bar = verticalScrollBar();
+    horizontalScrollBar()->setRange(0, 0);
+    if (geometry().isEmpty() || !model() || model()->rowCount() == 0) {
+        bar->setRange(0, 0);
+    } else {
+        // As Qt's list: a step of the first tile, a page of the viewport.
+        bar->setSingleStep(m_delegate->placeOf(0).height() + spacing());
+        bar->setPageStep(viewport()->height());
+        bar->setRange(0, std::max(m_delegate->contentsHeight() - viewport()->height(), 0));
+    }
+    QAbstractItemView::updateGeometries();
+}
+
+bool CIconView::viewportEvent(QEvent* event)
+{
+    if (m_byDate) {
+        switch (event->type()) {
+        case QEvent::HoverEnter:
+        case QEvent::HoverMove:
+            setHover(indexAt(static_cast<QHoverEvent*>(event)->pos()));
+            break;
+        case QEvent::MouseMove:
+            setHover(indexAt(static_cast<QMouseEvent*>(event)->pos()));
+            break;
+        case QEvent::HoverLeave:
+        case QEvent::Leave:
+            setHover(QModelIndex());
+            break;
+        default:
+            break;
+        }
+    }
+    return QListView::viewportEvent(event);
+}
+
+void CIconView::verticalScrollbarValueChanged(int value)
+{
+    QListView::verticalScrollbarValueChanged(value);
+    // The tile that scrolled under the mouse.
+    const QPoint mouse = viewport()->mapFromGlobal(QCursor::pos());
+    if (m_byDate && viewport()->rect().contains(mouse))
+        setHover(indexAt(mouse));
+}
+
+void CIconView::setHover(const QModelIndex& index)
+{
+    if (m_hover == index)
+        return;
+    const QModelIndex before = m_hover;
+    m_hover = index;
+    update(before);
+    update(index);
 }
 
 void CIconView::scrollToTop()
@@ -607,17 +884,15 @@ void CIconView::onContentChanged()
     // Rows moved, came or went: dates and places are read again.
     m_delegate->clearAll();
     const QAbstractItemModel* items = model();
-    const bool grouped = items && items->rowCount() > 0 &&
-                         CIconViewDelegate::isDateGrouped(items->index(0, 0).data(ItemIdRole).value<CKvID>());
-    setUniformItemSizes(!grouped);
+    m_byDate = items && items->rowCount() > 0
+        && CIconViewDelegate::isDateGrouped(items->index(0, 0).data(ItemIdRole).value<CKvID>());
+    m_hover = QModelIndex();
 }
 
 bool CIconView::event(QEvent* event)
 {
-    if (event->type() == QEvent::Resize || event->type() == QEvent::StyleChange) {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::StyleChange)
         m_layoutWidth = -1;
-        m_delegate->resetLayout();
-    }
     return QListView::event(event);
 }
 
@@ -728,12 +1003,57 @@ void CIconView::keyPressEvent(QKeyEvent* event)
 void CIconView::paintEvent(QPaintEvent* event)
 {
     QRect painted = event->rect().translated(horizontalOffset(), verticalOffset()).normalized();
+    if (m_byDate) {
+        m_lastPaintedRect = painted;
+        paintPlacedTiles(painted);
+        return;
+    }
     if (isRightToLeft()) {
         const int extent = std::max(viewport()->width(), contentsSize().width());
         painted.moveLeft(extent - painted.left() - painted.width());
     }
     m_lastPaintedRect = painted;
     QListView::paintEvent(event);
+}
+
+void CIconView::paintPlacedTiles(const QRect& area)
+{
+    // The states Qt's list gives each tile it paints.
+    QStyleOptionViewItem option = viewOptions();
+    const QStyle::State state = option.state;
+    const bool enabled = state & QStyle::State_Enabled;
+    const QModelIndex current = currentIndex();
+    const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
+    const int maxHeight = std::max(viewport()->height(), m_delegate->contentsHeight()) - 2 * spacing();
+    const QItemSelectionModel* selections = selectionModel();
+    QPainter painter(viewport());
+    const auto [first, last] = m_delegate->rowsBetween(area.top(), area.bottom());
+    for (int row = first; row <= last; ++row) {
+        if (!m_delegate->placeOf(row).intersects(area))
+            continue;
+        const QModelIndex index = model()->index(row, 0);
+        option.rect = visualRect(index);
+        option.rect.setHeight(std::min(maxHeight, option.rect.height()));
+        option.state = state;
+        if (selections && selections->isSelected(index))
+            option.state |= QStyle::State_Selected;
+        if (enabled) {
+            const bool itemEnabled = model()->flags(index) & Qt::ItemIsEnabled;
+            if (!itemEnabled)
+                option.state &= ~QStyle::State_Enabled;
+            option.palette.setCurrentColorGroup(itemEnabled ? QPalette::Normal : QPalette::Disabled);
+        }
+        if (focus && current == index) {
+            option.state |= QStyle::State_HasFocus;
+            if (this->state() == EditingState)
+                option.state |= QStyle::State_Editing;
+        }
+        if (index == m_hover)
+            option.state |= QStyle::State_MouseOver;
+        else
+            option.state &= ~QStyle::State_MouseOver;
+        m_delegate->paint(&painter, option, index);
+    }
 }
 
 void CIconView::showEvent(QShowEvent* event)

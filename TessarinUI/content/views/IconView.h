@@ -9,20 +9,26 @@
 // widened to the row's end) and the first tile of a date carries a header
 // line with the group's check box, the date and the number of its items.
 // The days of all rows are read in one pass (those the listing kept, the
-// rest from the device) into runs of rows of one day; every tile has the
-// same size, so a tile's place in its run gives its size at once.
+// rest from the device) into runs of rows of one day. Every tile has the
+// same size, so the delegate places the tiles of a date-grouped grid from
+// the runs alone: a run of n tiles takes ceil(n / tiles per row) rows plus
+// its header band, and a tile's place in its run gives its rectangle.
 // While a new album is named, the delegate provides the name editor.
 //
-// CIconView shows the tiles. A click on a thumbnail toggles its check mark
-// once the double-click interval has passed; a double click opens the photo
-// viewer, or in the album list the album. Operations work on check states;
-// Qt's selection only outlines tiles. GUI thread only.
+// CIconView shows the tiles. A date-grouped grid is placed by the delegate
+// (places, hits, scrolling, selection and painting), so Qt keeps no
+// geometry per tile; other grids are laid out by QListView. A click on a
+// thumbnail toggles its check mark once the double-click interval has
+// passed; a double click opens the photo viewer, or in the album list the
+// album. Operations work on check states; Qt's selection only outlines
+// tiles. GUI thread only.
 
 #include "content/views/ViewObj.h"
 #include "widgets/TextPainting.h"
 
 #include <QHash>
 #include <QListView>
+#include <QPair>
 #include <QPersistentModelIndex>
 #include <QPixmap>
 #include <QPointer>
@@ -38,8 +44,8 @@ public:
     // Tile geometry (pixels).
     static constexpr int TileWidth = 175;
     static constexpr int TileHeight = 195;
-    static constexpr int HeaderBand = 20;  // above the tiles of a row that starts a date
-    static constexpr int LeftMargin = 10;  // the drawing area leaves it empty
+    static constexpr int HeaderBand = 20; // above the tiles of a row that starts a date
+    static constexpr int LeftMargin = 10; // the drawing area leaves it empty
     static constexpr int GroupCheckWidth = 156;
     static constexpr int EditorWidth = 140;
     static constexpr int EditorHeight = 20;
@@ -49,8 +55,7 @@ public:
     ~CIconViewDelegate() override;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    // 175 x 195; in a date-grouped grid the last tile of a date fills its
-    // row and the first tile of a date is 20 pixels taller.
+    // 175 x 195; in a laid-out date-grouped grid the size of its place.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     // Date groups: pictures (not the album list or album tiles) group by
@@ -73,14 +78,28 @@ public:
     bool hitsGroupCheck(const QModelIndex& index, const QPoint& point) const;
     bool hitsThumbnail(const QModelIndex& index, const QPoint& point) const;
 
-    // The layout is made again for the next width asked for.
-    void resetLayout();
-    // Also forgets every date read.
+    // Places of a date-grouped grid, in contents coordinates, for rows of
+    // rowWidth: a run starts a row of tiles under a header band and fills
+    // rows of tilesPerRow tiles; the first tile of a date is HeaderBand
+    // taller; a run's last tile but the list's last reaches the row's end.
+    void layOut(int rowWidth);
+    // None (and no header bands) before the first layOut since the rows changed.
+    QRect placeOf(int row) const;
+    // The row whose place holds point, or -1.
+    int rowAt(const QPoint& point) const;
+    // The row of the row of tiles at point's height nearest to it; -1
+    // above or below the tiles.
+    int rowNear(const QPoint& point) const;
+    // First and last row of the rows of tiles that meet the heights top to
+    // bottom; first > last when none do.
+    QPair<int, int> rowsBetween(int top, int bottom) const;
+    int contentsHeight() const;
+
+    // Forgets the layout and every date read.
     void clearAll();
 
     // The album name editor.
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const override;
@@ -94,13 +113,6 @@ private slots:
     void onDestroyed();
 
 private:
-    struct TileLayout
-    {
-        int width = 0; // 0: not laid out
-        bool rowHasHeader = false;
-        bool groupStart = false;
-    };
-
     QListView* view() const;
     bool hasViewObj() const;
     // Reads the day of every row once (the days the listing kept, else the
@@ -110,13 +122,18 @@ private:
     // The run that holds row, or -1.
     int runOfRow(int row) const;
     int groupOfRow(int row) const;
-    // A tile's size as Qt flows the tiles in rows of rowWidth: a run starts
-    // a row; its tiles fill rows of tilesPerRow; its last tile but the
-    // list's last reaches the row's end.
-    TileLayout tileLayoutAt(int row, int rowWidth) const;
-    // At the width last laid out; none before the first layout.
-    TileLayout tileLayoutOf(int row) const;
+    // The grid is laid out for the rows as they are.
+    bool isLaidOut() const;
+    // Whether row, laid out, starts its run or lies in its run's first row of tiles.
+    bool startsRun(int row) const;
+    bool underHeader(int row) const;
     int tilesPerRow(int rowWidth) const;
+    // Height of a row of tiles with the spacing below it.
+    int tileRowStep(bool header) const;
+    // The run and its row of tiles at height y; run -1 outside the tiles.
+    QPair<int, int> tileRowAt(int y) const;
+    // Top of a run's row of tiles.
+    int tileRowTop(int run, int tileRow) const;
     // The tile's drawing area in an item rectangle.
     QRect tileRect(const QRect& itemRect, int row) const;
     static QRect thumbnailIn(const QRect& tile);
@@ -148,8 +165,13 @@ private:
     // Per row: 0 unread, 1 not a video, 2 a video.
     mutable QVector<qint8> m_rowVideo;
 
-    // The row width the grid was last laid out for (-1: none since a reset).
-    mutable int m_layoutRowWidth = -1;
+    // The layout: the rows it was made for (-1: none), its row width and
+    // tiles per row, the
+    // top of each run's first row of tiles and, one more, the contents' height.
+    int m_laidOutRows = -1;
+    int m_rowWidth = 0;
+    int m_perRow = 1;
+    QVector<int> m_runTop;
 };
 
 class CIconView : public QListView, public CViewObj
@@ -166,8 +188,10 @@ public:
     CIconViewDelegate* iconDelegate() const { return m_delegate; }
     // How long a single click waits for a second one before it toggles.
     int clickDelay() const { return m_clickTimer.interval(); }
-    // The width Qt wraps the grid's rows at (kept until the next resize).
+    // The width the grid's rows wrap at (kept until the next resize).
     int layoutWidth() const;
+    // Whether the delegate places the tiles (a date-grouped grid).
+    bool placesByDate() const { return m_byDate; }
 
     // The view owns the model from now on.
     void setModel(CItemModel* model) override;
@@ -177,6 +201,12 @@ public:
     bool isIndexVisible(const QModelIndex& index) const override;
     void scrollToTop() override;
 
+    // A date-grouped grid answers these from the delegate's places.
+    QRect visualRect(const QModelIndex& index) const override;
+    QModelIndex indexAt(const QPoint& point) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    void doItemsLayout() override;
+
 signals:
     // Check states changed through the view; also sent whenever it is shown.
     void sigNodeChecked();
@@ -184,6 +214,13 @@ signals:
     void sigViewAlubms(CKvID album);
 
 protected:
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+    void updateGeometries() override;
+    bool viewportEvent(QEvent* event) override;
+    void verticalScrollbarValueChanged(int value) override;
+
     bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -199,8 +236,16 @@ private slots:
 
 private:
     void checksChanged();
+    // A tile's rectangle in contents coordinates.
+    QRect contentsRectOf(const QModelIndex& index) const;
+    // Paints the tiles of a date-grouped grid that meet area (contents coordinates).
+    void paintPlacedTiles(const QRect& area);
+    void setHover(const QModelIndex& index);
 
     CIconViewDelegate* m_delegate;
+    bool m_byDate = false;
+    // The tile under the mouse in a date-grouped grid.
+    QPersistentModelIndex m_hover;
     mutable int m_layoutWidth = -1;
     QRect m_lastPaintedRect;
     QTimer m_clickTimer;

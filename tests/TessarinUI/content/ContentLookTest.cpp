@@ -187,17 +187,16 @@ TEST_P(ContentLook, PhotoGridWithDateGroups)
     page.toolBar->updateMask(false);
 
     // Every shown thumbnail has loaded.
-    ASSERT_TRUE(testsupport::waitUntil(
-        [&] {
-            for (int row = 0; row < model->rowCount(); ++row) {
-                const QModelIndex index = model->index(row, 0);
-                QPixmap loaded;
-                if (grid->isIndexVisible(index) && !QPixmapCache::find(model->keyOf(photos[row]), &loaded))
-                    return false;
-            }
-            return true;
-        },
-        30000));
+    const auto shownThumbnailsLoaded = [&] {
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, 0);
+            QPixmap loaded;
+            if (grid->isIndexVisible(index) && !QPixmapCache::find(model->keyOf(photos[row]), &loaded))
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(testsupport::waitUntil(shownThumbnailsLoaded, 30000));
     grid->viewport()->update();
     const QImage picture = snapshot(program, QStringLiteral("photo-grid"));
 
@@ -221,6 +220,20 @@ TEST_P(ContentLook, PhotoGridWithDateGroups)
         EXPECT_EQ(tiles->groupSize(tiles->dateTextOf(index)), sameDate);
     }
     EXPECT_GE(headers, 2);
+
+    // Scrolled to a date in the middle: its row starts at the top under
+    // its header, whole.
+    int middle = model->rowCount() / 2;
+    while (middle < model->rowCount() - 1 && !tiles->isGroupStart(model->index(middle, 0)))
+        ++middle;
+    grid->scrollTo(model->index(middle, 0), QAbstractItemView::PositionAtTop);
+    grid->viewport()->repaint();
+    ASSERT_TRUE(testsupport::waitUntil(shownThumbnailsLoaded, 30000));
+    grid->viewport()->update();
+    const QImage scrolled = snapshot(program, QStringLiteral("photo-grid-middle"));
+    EXPECT_EQ(grid->visualRect(model->index(middle, 0)).topLeft(), QPoint(0, 0));
+    const QRect middleHeader = tiles->groupCheckRect(model->index(middle, 0)).translated(view.topLeft());
+    EXPECT_GT(pixelsNear(scrolled, middleHeader.adjusted(0, 0, 60, 4), kBadge), 60) << "the count badge";
     // The tool bar shows the photo count and the transfers for the chosen photos.
     EXPECT_EQ(page.toolBar->categoryButton()->text(),
               typeDisplayName(DT_Photo) + QStringLiteral("(%1)").arg(photos.size()));

@@ -1,13 +1,14 @@
-// The thumbnail grid over a folder device: the date-group layout, the
-// delayed single-click toggle against the double click, group check boxes,
-// the keyboard, the album list and the album name editor.
+// The thumbnail grid over a folder device: the date-group layout (placed
+// by the grid itself, checked against Qt's own icon flow), the delayed
+// single-click toggle against the double click, group check boxes, the
+// keyboard, the album list and the album name editor.
 
 #include "ContentFixtures.h"
 #include "ControllerHarness.h"
 #include "DevBridgeTestControl.h"
-#include "content/views/IconView.h"
 #include "content/models/ItemRoles.h"
 #include "content/models/ListModels.h"
+#include "content/views/IconView.h"
 #include "core/text/DisplayText.h"
 #include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
@@ -15,7 +16,10 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStringListModel>
+#include <QStyledItemDelegate>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -288,12 +292,10 @@ TEST_F(IconViewTest, KeysMoveOverEveryRowToggleAndCheckAll)
         int currentRow; // after the key
     };
     const Step steps[] = {
-        {Qt::Key_Right, {}, 0},   // no current row yet: the first
-        {Qt::Key_Left, {}, 0},    // stays at the first
-        {Qt::Key_Right, {}, 1},
-        {Qt::Key_Up, {}, 1},      // dropped
-        {Qt::Key_Down, {}, 1},
-        {Qt::Key_Return, {}, 1},
+        {Qt::Key_Right, {}, 0}, // no current row yet: the first
+        {Qt::Key_Left, {}, 0}, // stays at the first
+        {Qt::Key_Right, {}, 1}, {Qt::Key_Up, {}, 1}, // dropped
+        {Qt::Key_Down, {}, 1},  {Qt::Key_Return, {}, 1},
     };
     for (const Step& step : steps) {
         QTest::keyClick(grid.get(), static_cast<Qt::Key>(step.key), step.modifiers);
@@ -360,8 +362,8 @@ TEST_F(IconViewTest, TheNewAlbumEditorSubmitsANameAndRevertsAnEmptyOne)
         EXPECT_EQ(tiles->currentEditorText(), typed);
         QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
         ASSERT_EQ(closed.size(), 1u);
-        EXPECT_EQ(closed.back(), typed.isEmpty() ? QAbstractItemDelegate::RevertModelCache
-                                                 : QAbstractItemDelegate::SubmitModelCache);
+        EXPECT_EQ(closed.back(),
+                  typed.isEmpty() ? QAbstractItemDelegate::RevertModelCache : QAbstractItemDelegate::SubmitModelCache);
         closed.clear();
         ASSERT_TRUE(testsupport::waitUntil([&] { return !tiles->currentEditor(); }));
     }
@@ -377,6 +379,135 @@ TEST_F(IconViewTest, OnlyTilesOfTheLastPaintedAreaCountAsVisible)
     grid->viewport()->repaint();
     EXPECT_FALSE(grid->isIndexVisible(at(0)));
     EXPECT_TRUE(grid->isIndexVisible(at(8)));
+}
+
+// Qt's icon flow over the sizes the grid's tiles had when Qt placed them:
+// the first tile of a run of one day is HeaderBand taller, the last one
+// (but the list's last) reaches the row's end so that the next day starts
+// a row. The grid must place, hit and scroll its tiles as this view does.
+class QtFlowOfRuns : public QListView
+{
+public:
+    // rowWidth: the width the rows wrap at.
+    QtFlowOfRuns(const QVector<int>& days, int rowWidth, int width, int height) : m_sizes(rowWidth - 1, days)
+    {
+        setViewMode(QListView::IconMode);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        setItemDelegate(&m_sizes);
+        m_rows.setStringList(QVector<QString>(days.size(), QStringLiteral("tile")).toList());
+        setModel(&m_rows);
+        resize(width, height);
+    }
+
+private:
+    class Sizes : public QStyledItemDelegate
+    {
+    public:
+        Sizes(int right, const QVector<int>& days) : m_right(right), m_days(days) { }
+        QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override
+        {
+            // Qt asks row by row from the first; x follows its flow.
+            int x = 0;
+            QSize size;
+            for (int row = 0; row <= index.row(); ++row) {
+                const bool runStart = row == 0 || m_days[row] != m_days[row - 1];
+                const bool runEnd = row + 1 < m_days.size() && m_days[row] != m_days[row + 1];
+                if (x > 0 && x + TileW > m_right)
+                    x = 0;
+                size = QSize(runEnd ? std::max(TileW, m_right - x) : TileW, runStart ? StartH : TileH);
+                x += size.width();
+            }
+            return size;
+        }
+
+    private:
+        int m_right;
+        QVector<int> m_days;
+    };
+    Sizes m_sizes;
+    QStringListModel m_rows;
+};
+
+// Runs of days (a day may come back after another) at widths of one to
+// five tiles a row: every tile's place, what lies under each point of the
+// grid, the scroll range and step, scrolling to a tile and a click's
+// selection are those of Qt's flow.
+TEST_F(IconViewTest, TilesArePlacedHitAndScrolledAsQtsIconFlowPlacesThem)
+{
+    const QVector<QVector<int>> dayRuns = {
+        {1, 2, 3, 4, 5, 6, 7, 8, 9}, {3, 3, 3, 2, 2, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1, 1, 1, 1},
+        {1, 1, 2, 2, 2, 2, 2, 1, 1}, {5, 4, 4, 4, 4, 4, 4, 3, 2},
+    };
+    const int widths[] = {TileW + 30, 2 * TileW + 40, 3 * TileW + 30, 5 * TileW + 20};
+    for (const QVector<int>& runDays : dayRuns) {
+        for (int width : widths) {
+            SCOPED_TRACE(testing::Message()
+                         << "width " << width << " days " << runDays[0] << runDays[1] << runDays[2] << runDays[3]
+                         << runDays[4] << runDays[5] << runDays[6] << runDays[7] << runDays[8]);
+            QVector<int> keys;
+            for (int day : runDays)
+                keys.append(20200100 + day);
+            auto grid = gridOf(makeId({Device, Photos}), photos, width, 500, {photos, keys});
+            ASSERT_TRUE(grid->placesByDate());
+            QtFlowOfRuns qt(keys, grid->layoutWidth(), width, 500);
+            qt.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&qt));
+            ASSERT_EQ(qt.viewport()->size(), grid->viewport()->size());
+
+            for (int row = 0; row < photos.size(); ++row)
+                ASSERT_EQ(grid->visualRect(at(row)), qt.visualRect(qt.model()->index(row, 0))) << row;
+            EXPECT_EQ(grid->verticalScrollBar()->maximum(), qt.verticalScrollBar()->maximum());
+            EXPECT_EQ(grid->verticalScrollBar()->singleStep(), qt.verticalScrollBar()->singleStep());
+            EXPECT_EQ(grid->verticalScrollBar()->pageStep(), qt.verticalScrollBar()->pageStep());
+            for (int y = 0; y < 500; y += 7) {
+                for (int x = 0; x < width; x += 11)
+                    ASSERT_EQ(grid->indexAt({x, y}).row(), qt.indexAt({x, y}).row()) << x << "," << y;
+            }
+            // Scrolled to the last tile, then back to one in the middle.
+            for (int row : {8, 4}) {
+                grid->scrollTo(at(row));
+                qt.scrollTo(qt.model()->index(row, 0));
+                EXPECT_EQ(grid->verticalScrollBar()->value(), qt.verticalScrollBar()->value()) << row;
+                EXPECT_EQ(grid->visualRect(at(row)), qt.visualRect(qt.model()->index(row, 0))) << row;
+                const QPoint inside = grid->visualRect(at(row)).center();
+                ASSERT_EQ(grid->indexAt(inside), at(row));
+            }
+            // A press selects the tile under it, and the tile is repainted.
+            const QPoint inside = grid->visualRect(at(4)).center();
+            QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, inside);
+            QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, inside);
+            EXPECT_EQ(grid->selectionModel()->selectedIndexes(), QModelIndexList{at(4)});
+            EXPECT_EQ(grid->currentIndex(), at(4));
+        }
+    }
+}
+
+// The album list is laid out by Qt, an album's photos by the grid; the
+// same view goes from one to the other and back with the wheel's step of each.
+TEST_F(IconViewTest, TheSameGridGoesBetweenQtsLayoutAndItsOwn)
+{
+    const QVector<CKvID> albums{makeId({Device, Albums, trip}), makeId({Device, Albums, home})};
+    auto grid = gridOf(makeId({Device, Albums}), albums, 600, 300);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_FALSE(grid->placesByDate());
+        EXPECT_EQ(grid->visualRect(at(1)), QRect(TileW, 0, TileW, TileH));
+        EXPECT_EQ(grid->verticalScrollBar()->singleStep(), TileH);
+
+        grid->clearView();
+        model->setListedDays(photos, days);
+        model->addItems(photos, false);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return grid->visualRect(at(8)).isValid(); }));
+        EXPECT_TRUE(grid->placesByDate());
+        EXPECT_EQ(grid->visualRect(at(3)), QRect(0, StartH, TileW, StartH));
+        EXPECT_EQ(grid->verticalScrollBar()->singleStep(), StartH);
+        EXPECT_EQ(grid->verticalScrollBar()->maximum(), 3 * StartH + TileH - grid->viewport()->height());
+
+        grid->clearView();
+        model->addItems(albums, false);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return grid->visualRect(at(1)).isValid(); }));
+    }
 }
 
 } // namespace
