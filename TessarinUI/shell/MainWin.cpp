@@ -404,22 +404,16 @@ void CMainWin::showEvent(QShowEvent* event)
 
 void CMainWin::startUpdateCheck()
 {
-    auto* checker = new NewVersionProductChecker; // no parent: it may outlive the window by its download
-    connect(checker, &QThread::finished, checker, &QObject::deleteLater);
-    connect(checker, &NewVersionProductChecker::sigCheckEnd, this, &CMainWin::onCheckupdateEnd);
-    m_updateChecker = checker;
-    checker->start(QThread::InheritPriority);
+    startNewVersionCheck(&m_updateCheck, [this](const NewVersionInfo& info) { onCheckupdateEnd(info); },
+                         m_updateCheckWork);
 }
 
-// Abandons a running start-up check and waits for its thread, so that no
-// thread is left running when the window (or the program) goes away.
+// Abandons a running start-up check and waits for its work, so that no
+// download is left running when the window (or the program) goes away.
 void CMainWin::endUpdateCheck()
 {
-    if (!m_updateChecker)
-        return;
-    disconnect(m_updateChecker, nullptr, this, nullptr);
-    m_updateChecker->cancel();
-    m_updateChecker->wait();
+    m_updateCheck.stopTasks();
+    m_updateCheckWork->waitUntilNone();
 }
 
 void CMainWin::onCheckupdateEnd(const NewVersionInfo& info)

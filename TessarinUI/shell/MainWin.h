@@ -10,6 +10,7 @@
 #include "widgets/MainWindowLink.h"
 #include "core/tasks/SyncTaskMgr.h"
 #include "core/controller/UIDelegate.h"
+#include "core/tasks/RunningWork.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -25,7 +26,6 @@ class CRatingLibrary;
 class CTab;
 class CInstallItunesPage;
 class CWinTitle;
-class NewVersionProductChecker;
 struct NewVersionInfo;
 class QDialog;
 
@@ -107,8 +107,10 @@ private:
     bool m_shown = false;
     CTab* m_tab = nullptr;
     std::unique_ptr<CRatingLibrary> m_rating;
-    // The start-up update check; it deletes itself when its thread ends.
-    QPointer<NewVersionProductChecker> m_updateChecker;
+    // The start-up update check runs as a task of its own owner, so that
+    // ending it stops nothing else; its end is waited for without events.
+    CThreadOwerObj m_updateCheck;
+    const std::shared_ptr<CRunningWork> m_updateCheckWork = std::make_shared<CRunningWork>();
 
     // What threads waiting in askTrust look at.
     std::mutex m_trustMutex;

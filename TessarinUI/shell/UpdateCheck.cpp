@@ -4,7 +4,7 @@
 #include "core/settings/ConfigFile.h"
 #include "core/text/DisplayText.h"
 #include "core/files/KvDownloadApi.h"
-#include "ThreadHandOver.h"
+#include "core/tasks/AsyncExec.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -149,31 +149,21 @@ int64_t CUpdateIni::versionNumber(const char* text)
     return number;
 }
 
-NewVersionProductChecker::NewVersionProductChecker(QObject* parent)
-    : QThread(parent)
+NewVersionProductChecker::NewVersionProductChecker(CRunningWork::Ticket ticket) : ticket(std::move(ticket))
 {
-    registerQueuedMetaType<NewVersionInfo>("NewVersionInfo");
     CAppInfo::instance(); // built here, on the creating thread, not by run()
-}
-
-NewVersionProductChecker::~NewVersionProductChecker()
-{
-    // wait() or isFinished() on a finished thread orders run() before this
-    // only through Qt's own lock, which a ThreadSanitizer build cannot see.
-    takeOver(this);
 }
 
 void NewVersionProductChecker::cancel()
 {
-    cancelled.store(true);
+    CBaseExecClass::cancel();
     std::lock_guard lock(iniMutex);
     if (ini)
         ini->cancel();
 }
 
-void NewVersionProductChecker::run()
+quint64 NewVersionProductChecker::run()
 {
-    NewVersionInfo result;
     const QByteArray address = CConfigFile::value(QStringLiteral("checkNewVersionUrl")).toLatin1();
     const QByteArray running = CAppInfo::instance().versionNo().toLatin1();
     {
@@ -181,7 +171,7 @@ void NewVersionProductChecker::run()
         {
             std::lock_guard lock(iniMutex);
             ini = &description;
-            if (cancelled.load())
+            if (isCanceled())
                 description.cancel();
         }
         if (description.fetch(address.constData())) {
@@ -198,7 +188,14 @@ void NewVersionProductChecker::run()
         std::lock_guard lock(iniMutex);
         ini = nullptr;
     }
-    if (!cancelled.load())
-        emit sigCheckEnd(result);
-    handOver(this);
+    ticket.end();
+    return static_cast<quint64>(result.state);
+}
+
+void startNewVersionCheck(CThreadOwerObj* owner, std::function<void(const NewVersionInfo&)> checkEnd,
+                          const std::shared_ptr<CRunningWork>& running)
+{
+    auto checker = std::make_unique<NewVersionProductChecker>(running ? running->ticket() : CRunningWork::Ticket());
+    DO_EXEC_ASYNC(owner, std::move(checker), &NewVersionProductChecker::run,
+                  [checkEnd = std::move(checkEnd)](NewVersionProductChecker& done, quint64) { checkEnd(done.info()); });
 }

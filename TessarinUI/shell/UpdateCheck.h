@@ -2,14 +2,16 @@
 
 // Update check: downloads the update description (an INI file naming the
 // newest version and its release page) through KvDownload and compares its
-// version with the running one, on a thread of its own.
+// version with the running one, as a work object on the task pool.
 
-#include <QMetaType>
+#include "core/tasks/BaseExec.h"
+#include "core/tasks/RunningWork.h"
+
 #include <QString>
-#include <QThread>
 
-#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <mutex>
 
 enum { CHECK_FAILED = 0, CHECK_NEWER = 1, CHECK_LATEST = 2 };
@@ -20,7 +22,6 @@ struct NewVersionInfo
     QString version;
     int state = CHECK_FAILED;
 };
-Q_DECLARE_METATYPE(NewVersionInfo)
 
 // A fresh path in the data folder for one check's description file, so two
 // checks at the same time never share a file.
@@ -62,29 +63,33 @@ private:
     bool cancelled = false;
 };
 
-// One check per thread run. sigCheckEnd is emitted once at the end of run(),
-// on the checker thread, unless the check was cancelled.
-class NewVersionProductChecker : public QThread
+// One check, run on a worker by startNewVersionCheck. Counted as running
+// (ticket) until run() has ended.
+class NewVersionProductChecker : public CBaseExecClass
 {
-    Q_OBJECT
 public:
-    explicit NewVersionProductChecker(QObject* parent = nullptr);
-    // Only once the thread has finished.
-    ~NewVersionProductChecker() override;
+    explicit NewVersionProductChecker(CRunningWork::Ticket ticket = {});
 
-    // Abandons the check: the download ends early and no result is sent.
-    // The thread still finishes on its own.
-    void cancel();
-    bool isCancelled() const { return cancelled.load(); }
-
-signals:
-    void sigCheckEnd(const NewVersionInfo& info);
-
-protected:
-    void run() override;
+    // Downloads and reads the description; the state (CHECK_*), the whole
+    // answer in info().
+    quint64 run();
+    // Abandons the check: the download ends early. Any thread.
+    void cancel() override;
+    // Valid once run() has returned.
+    const NewVersionInfo& info() const { return result; }
 
 private:
     std::mutex iniMutex;
     CUpdateIni* ini = nullptr;
-    std::atomic<bool> cancelled{false};
+    NewVersionInfo result;
+    CRunningWork::Ticket ticket;
 };
+
+class CThreadOwerObj;
+
+// Starts a check as a task of owner; checkEnd gets the answer on the GUI
+// thread, unless the owner has stopped its tasks or gone by then (the check
+// is cancelled then). running, when given, counts the check until its work
+// has ended. GUI thread.
+void startNewVersionCheck(CThreadOwerObj* owner, std::function<void(const NewVersionInfo&)> checkEnd,
+                          const std::shared_ptr<CRunningWork>& running = nullptr);

@@ -57,7 +57,6 @@ AutoUpdateWindow::AutoUpdateWindow(QWidget* parent)
     , loadingLabel(new CLoadingLabel())
     , textLabel(new QLabel())
     , cancelButton(new CPushButton())
-    , checker(new NewVersionProductChecker())
 {
     setFixedSize(440, 240);
     loadingLabel->setSpeed(500);
@@ -79,7 +78,6 @@ AutoUpdateWindow::AutoUpdateWindow(QWidget* parent)
     buttonRow->setContentsMargins(0, 16, 20, 20);
     contentLayout->addLayout(buttonRow);
 
-    connect(checker, &NewVersionProductChecker::sigCheckEnd, this, &AutoUpdateWindow::onCheckEnd);
     connect(cancelButton, &QPushButton::clicked, this, &AutoUpdateWindow::CancelClicked);
 
     loadingLabel->start();
@@ -90,13 +88,17 @@ AutoUpdateWindow::AutoUpdateWindow(QWidget* parent)
 AutoUpdateWindow::~AutoUpdateWindow()
 {
     stopCheck();
-    releaseChecker();
 }
 
 int AutoUpdateWindow::run()
 {
-    checker->start(QThread::InheritPriority);
+    startCheck();
     return exec();
+}
+
+void AutoUpdateWindow::startCheck()
+{
+    startNewVersionCheck(this, [this](const NewVersionInfo& info) { onCheckEnd(info); });
 }
 
 QString AutoUpdateWindow::text() const
@@ -104,24 +106,11 @@ QString AutoUpdateWindow::text() const
     return textLabel->text();
 }
 
+// A running check ends its cancelled download by itself; its answer is dropped.
 void AutoUpdateWindow::stopCheck()
 {
-    if (checker) {
-        checker->cancel();
-        disconnect(checker, nullptr, this, nullptr);
-    }
+    stopTasks();
     loadingLabel->stop();
-}
-
-// The checker is never terminated: a running one ends its cancelled download
-// by itself and then deletes itself.
-void AutoUpdateWindow::releaseChecker()
-{
-    if (!checker)
-        return;
-    connect(checker, &QThread::finished, checker, &QObject::deleteLater);
-    if (!checker->isRunning())
-        delete checker;
 }
 
 void AutoUpdateWindow::CancelClicked()
@@ -144,9 +133,6 @@ void AutoUpdateWindow::done(int code)
 
 void AutoUpdateWindow::onCheckEnd(const NewVersionInfo& info)
 {
-    // A result already queued when the check was stopped is dropped with it.
-    if (!checker || checker->isCancelled())
-        return;
     stopCheck();
     close();
     switch (info.state) {

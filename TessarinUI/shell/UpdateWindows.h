@@ -3,26 +3,27 @@
 // The windows of the update check: the checking window with its Cancel, and
 // the three outcomes (failure message, new version with its link, up to date).
 
-#include "widgets/PopupWindow.h"
+#include "core/tasks/SyncTaskMgr.h"
 #include "shell/UpdateCheck.h"
-
-#include <QPointer>
+#include "widgets/PopupWindow.h"
 
 class CLoadingLabel;
 class CPushButton;
 class QLabel;
 
-class AutoUpdateWindow : public PopupWindow
+// The check is a task of the window: closing the window cancels it and
+// drops its answer; the cancelled work ends on its own.
+class AutoUpdateWindow : public PopupWindow, public CThreadOwerObj
 {
     Q_OBJECT
 public:
     explicit AutoUpdateWindow(QWidget* parent);
-    // A check still running is cancelled and deletes itself when it ends.
     ~AutoUpdateWindow() override;
 
     // Starts the check and runs the window modally.
     int run();
-    NewVersionProductChecker* checkerThread() const { return checker; }
+    // Starts the check only.
+    void startCheck();
     QString text() const;
 
 public slots:
@@ -36,12 +37,10 @@ protected:
 
 private:
     void stopCheck();
-    void releaseChecker();
 
     CLoadingLabel* loadingLabel;
     QLabel* textLabel;
     CPushButton* cancelButton;
-    QPointer<NewVersionProductChecker> checker;
 };
 
 class HasNewVersionWindow : public PopupWindow

@@ -12,7 +12,6 @@
 #include "ThreadHandOver.h"
 #include "VideoFormats.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <map>
@@ -146,10 +145,6 @@ void CTransImportToDevice::addSrcItems(const QVariantList& list)
             continue;
         for (int i = 0; i < count; ++i)
             byType[type] << path;
-        const LifeGuard alive = lifeGuard();
-        QCoreApplication::processEvents();
-        if (!alive)
-            return;
     }
     for (const auto& [type, paths] : byType)
         addItems(type, paths);

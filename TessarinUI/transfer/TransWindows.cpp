@@ -17,7 +17,6 @@
 #include "ItunesUtil/KvItunesRunEnvConfig.h"
 #include "ThreadHandOver.h"
 
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -78,18 +77,15 @@ QVariantList CTransFromDevice::sourceList()
 
 void CTransFromDevice::addSrcItems(const QVariantList& list)
 {
+    if (!isVisible())
+        return;
     std::set<int> seen;
     QList<CKvID> batch;
     for (const QVariant& element : list) {
-        if (!isVisible())
-            return;
         const CKvID id = element.value<CKvID>();
         const int type = typeOfId(id);
-        const LifeGuard alive = lifeGuard();
-        QCoreApplication::processEvents();
-        if (!alive)
-            return;
-        if (!m_src.online)
+        // The controller knows of a removal before its notice reaches the window.
+        if (anySideLost(m_src, CPrepareData()))
             break;
         if (seen.insert(type).second && !batch.isEmpty()) {
             addItems(typeOfId(batch.first()), batch);

@@ -77,7 +77,7 @@ void CRefreshThread::run()
     if (categoryOfType(type) == CT_Picture && !m_stopper->isCanceled())
         sortNewestFirst(m_items, m_days, m_stopper);
     // The items are read on the GUI thread, and the object is freed by the
-    // waiting run, once this thread has ended.
+    // waiting run, once this part has ended.
     handOver(this);
 }
 
@@ -141,19 +141,21 @@ void CRefreshExec::startThread(const CKvID& category, bool reload)
 {
     auto thread = std::make_unique<CRefreshThread>(category, m_noGroup, this);
     thread->setReload(reload);
-    // The thread waits until the GUI thread has announced its list.
-    connect(thread.get(), &QThread::finished, this, &CRefreshExec::onThreadFinished, Qt::BlockingQueuedConnection);
-    thread->start(QThread::InheritPriority);
+    CRefreshThread* part = thread.get();
     m_threads.push_back(std::move(thread));
+    startPoolPart(*m_runningThreads, [this, part] {
+        part->run();
+        // The part waits until the GUI thread has announced its list.
+        QMetaObject::invokeMethod(this, [this, part] { onThreadFinished(*part); }, Qt::BlockingQueuedConnection);
+    });
 }
 
 void CRefreshExec::waitForThreads()
 {
-    // A cancelled thread ends after the device call it is in.
-    for (const auto& thread : m_threads) {
-        thread->wait();
+    // A cancelled part ends after the device call it is in.
+    m_runningThreads->waitUntilNone();
+    for (const auto& thread : m_threads)
         takeOver(thread.get());
-    }
     m_threads.clear();
 }
 
@@ -166,13 +168,12 @@ void CRefreshExec::cancel()
     m_wake.notify_all();
 }
 
-void CRefreshExec::onThreadFinished()
+void CRefreshExec::onThreadFinished(CRefreshThread& thread)
 {
-    auto* thread = qobject_cast<CRefreshThread*>(sender());
-    if (!thread || isCanceled())
+    if (isCanceled())
         return;
-    takeOver(thread);
-    emit sigInitFinished(thread->id(), thread->items(), thread->days());
+    takeOver(&thread);
+    emit sigInitFinished(thread.id(), thread.items(), thread.days());
 }
 
 CGetDetailExec::CGetDetailExec() : m_operationId(newOperationId())

@@ -6,21 +6,22 @@
 //  - CRefreshExec (re)loads categories of one device. Notes and contacts
 //    report whether iCloud keeps them (sigiCloudSwitchOn), messages and
 //    voice mails whether their backup is encrypted (sigPasswordProtected);
-//    then every category is listed on a CRefreshThread of its own, all at
-//    once, and each list is announced on the GUI thread as its thread ends
-//    (sigInitFinished), one category at a time.
+//    then every category is listed by a CRefreshThread of its own, all at
+//    once on the task pool (parts of the run, startPoolPart), and each list
+//    is announced on the GUI thread as its part ends (sigInitFinished), one
+//    category at a time.
 //  - CRefreshThread loads and lists one category; pictures come newest first,
 //    each with the day it was taken (read with the times they are sorted by).
 //  - CGetDetailExec lists the children of one id without loading anything;
 //    CGetDetailResult keeps its answer for the caller.
 //
 // cancel() cancels (gateway::cancel) the object's operation id, then sets
-// the flag that the run and the threads look at between device calls. A
-// run returns only when its threads have ended; they are freed with it.
+// the flag that the run and its parts look at between device calls. A
+// run returns only when its parts have ended; they are freed with it.
 
 #include "core/tasks/BaseExec.h"
+#include "core/tasks/RunningWork.h"
 
-#include <QThread>
 #include <QVector>
 
 #include <condition_variable>
@@ -30,25 +31,23 @@
 
 class CThreadOwerObj;
 
-class CRefreshThread : public QThread
+class CRefreshThread
 {
-    Q_OBJECT
-
 public:
     // noGroup: contacts without their letter headings; stopper: the work
-    // object whose cancellation ends the thread early.
+    // object whose cancellation ends the listing early.
     CRefreshThread(const CKvID& categoryId, bool noGroup, const CBaseExecClass* stopper);
 
     // Loads the category from the device before listing it.
     void setReload(bool reload) { m_reload = reload; }
     CKvID id() const { return m_categoryId; }
-    // Valid once the thread has finished.
+    // Valid once run() has returned.
     QVector<CKvID> items() const { return m_items; }
     // Pictures: the dateKey of each item, in the order of items(); else empty.
     QVector<int> days() const { return m_days; }
 
-protected:
-    void run() override;
+    // On a worker.
+    void run();
 
 private:
     const CKvID m_categoryId;
@@ -83,10 +82,9 @@ signals:
     void sigiCloudSwitchOn(CKvID category, bool on);
     void sigPasswordProtected(bool encrypted);
 
-private slots:
-    void onThreadFinished();
-
 private:
+    // On the GUI thread, while the part waits.
+    void onThreadFinished(CRefreshThread& thread);
     quint64 waitForDevice(int device);
     void startThread(const CKvID& category, bool reload);
     void waitForThreads();
@@ -98,6 +96,7 @@ private:
     std::condition_variable m_wake;
     // Touched by the run only; empty again when it returns.
     std::vector<std::unique_ptr<CRefreshThread>> m_threads;
+    const std::shared_ptr<CRunningWork> m_runningThreads = std::make_shared<CRunningWork>();
 };
 
 class CGetDetailExec : public QObject, public CBaseExecClass

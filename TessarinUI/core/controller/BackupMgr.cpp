@@ -2,6 +2,7 @@
 
 #include "core/device/DeviceGateway.h"
 #include "core/controller/LoadedCategories.h"
+#include "core/tasks/AsyncExec.h"
 #include "LogClient.h"
 
 #include <QPointer>
@@ -40,21 +41,20 @@ void CBackupMgr::shutdown()
     ManagerSlot& slot = managerSlot();
     slot.retired = true;
     if (slot.manager) {
-        slot.manager->endThreads();
+        slot.manager->endJobs();
         slot.manager->deleteLater();
     }
 }
 
-void CBackupMgr::endThreads()
+void CBackupMgr::endJobs()
 {
     m_timer.stop();
-    for (CBackupExec* exec : findChildren<CBackupExec*>(QString(), Qt::FindDirectChildrenOnly)) {
-        exec->cancel();
-        exec->wait();
-    }
+    // Cancels every job; their completions are dropped.
+    stopTasks();
+    m_runningWork->waitUntilNone();
 }
 
-CBackupMgr::CBackupMgr()
+CBackupMgr::CBackupMgr() : m_runningWork(std::make_shared<CRunningWork>())
 {
     connect(&m_timer, &QTimer::timeout, this, &CBackupMgr::onTimeout);
 }
@@ -62,18 +62,16 @@ CBackupMgr::CBackupMgr()
 void CBackupMgr::addBackup(int devID, int type)
 {
     // A second job of one device would lose the first one's number: refused.
-    if (isStarted(devID) || hasJob(devID) || m_threads.contains(devID))
+    if (isStarted(devID) || hasJob(devID) || m_running.contains(devID))
         return;
     const int job = ++m_lastJob;
     m_jobs[devID] = job;
-    m_threads[devID] = job;
+    m_running[devID] = job;
     CKvID target(devID);
     target.append(CKvID(type));
     m_timer.start(PollMs);
-    auto* exec = new CBackupExec(target, job, this); // deletes itself when finished
-    connect(exec, &CBackupExec::sigBackupEnd, this, &CBackupMgr::onBackupFinished);
-    connect(exec, &QThread::finished, exec, &QObject::deleteLater);
-    exec->start(QThread::InheritPriority);
+    DO_EXEC_ASYNC(this, std::make_unique<CBackupExec>(target, job, m_runningWork->ticket()), &CBackupExec::run,
+                  [this, devID](quint64 result) { onBackupFinished(devID, static_cast<int>(result)); });
 }
 
 void CBackupMgr::stopBackup(int devID)
@@ -126,32 +124,28 @@ void CBackupMgr::onBackupFinished(int devID, int result)
 {
     m_jobs.remove(devID);
     m_started.remove(devID);
-    m_threads.remove(devID);
+    m_running.remove(devID);
     stopBackup(devID);
     if (result != 0)
         writeLog(L"CBackupMgr: backup of device %d ended with 0x%x", devID, result);
     emit backupFinished(devID, result == 0);
 }
 
-CBackupExec::CBackupExec(const CKvID& target, int jobNumber, QObject* parent)
-    : QThread(parent), m_jobId(jobNumber), m_target(target)
+CBackupExec::CBackupExec(const CKvID& target, int jobNumber, CRunningWork::Ticket ticket)
+    : m_jobId(jobNumber), m_target(target), m_ticket(std::move(ticket))
 {
-}
-
-CBackupExec::~CBackupExec()
-{
-    gateway::cancel(m_jobId);
-    wait();
 }
 
 void CBackupExec::cancel()
 {
     gateway::cancel(m_jobId);
+    CBaseExecClass::cancel();
 }
 
-void CBackupExec::run()
+quint64 CBackupExec::run()
 {
     const DevBridgeStatus result = gateway::loadCategory(m_target, m_jobId);
     setCategoryLoaded(m_target, true);
-    emit sigBackupEnd(m_target.toInt(), static_cast<int>(result));
+    m_ticket.end();
+    return result;
 }

@@ -1,22 +1,24 @@
 #pragma once
 
 // CBackupMgr: backups of devices (the load of a data category that needs the
-// device backup), at most one job per device, each on its own CBackupExec
-// thread. An 80 ms timer on the GUI thread announces each job's start, then
-// its progress, until the thread reports the end. Job numbers start at 566
-// and are never reused; a job's operation id is its one-segment number.
-// GUI thread, except CBackupExec::run.
+// device backup), at most one job per device, each a CBackupExec work object
+// on the task pool (DO_EXEC_ASYNC). An 80 ms timer on the GUI thread announces
+// each job's start, then its progress, until the job's completion reports the
+// end. Job numbers start at 566 and are never reused; a job's operation id is
+// its one-segment number. GUI thread, except CBackupExec::run.
 
+#include "core/tasks/BaseExec.h"
+#include "core/tasks/RunningWork.h"
 #include "core/tasks/SyncTaskMgr.h"
 
 #include "KvID.h"
 
 #include <QMap>
 #include <QObject>
-#include <QThread>
 #include <QTimer>
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 
 class CBackupMgr : public QObject, public CThreadOwerObj
@@ -26,13 +28,13 @@ class CBackupMgr : public QObject, public CThreadOwerObj
 public:
     // Created on first use; null once shutdown() has retired it.
     static CBackupMgr* instance();
-    // Cancels and joins the running backup threads, then schedules the
-    // manager's deletion (at the end of the program, while the device
-    // library still runs).
+    // Cancels the running backups and waits until their work has ended, then
+    // schedules the manager's deletion (at the end of the program, while the
+    // device library still runs).
     static void shutdown();
 
     // Starts a backup of [devID][type] unless a job of the device is
-    // registered or its thread still runs.
+    // registered or its work still runs.
     void addBackup(int devID, int type);
     bool hasJob(int devID) const { return m_jobs.contains(devID); }
     // startBackup has gone out for the device's current job.
@@ -55,36 +57,31 @@ private slots:
 
 private:
     CBackupMgr();
-    void endThreads();
+    void endJobs();
 
     QTimer m_timer;
     int m_lastJob = 565;
     QMap<int, int> m_jobs;     // device -> job number, while registered
     QMap<int, bool> m_started; // devices whose start went out
-    QMap<int, int> m_threads;  // device -> job number, while its thread runs
+    QMap<int, int> m_running;  // device -> job number, while its work runs
+    // Backup work that has not ended yet; shutdown waits for it.
+    const std::shared_ptr<CRunningWork> m_runningWork;
 };
 
-// One backup job: loads the category (which makes the backup) on its own
-// thread, marks it loaded whatever the outcome and reports the status.
-class CBackupExec : public QThread
+// One backup job: loads the category (which makes the backup) on a worker,
+// marks it loaded whatever the outcome and returns the library's status.
+// Counted as running (ticket) until run() has ended.
+class CBackupExec : public CBaseExecClass
 {
-    Q_OBJECT
-
 public:
-    CBackupExec(const CKvID& target, int jobNumber, QObject* parent);
+    CBackupExec(const CKvID& target, int jobNumber, CRunningWork::Ticket ticket);
+
+    quint64 run();
     // Cancels the job in the device library first.
-    ~CBackupExec() override;
-
-signals:
-    void sigBackupEnd(int devID, int result);
-
-public slots:
-    void cancel();
-
-protected:
-    void run() override;
+    void cancel() override;
 
 private:
     const CKvID m_jobId;
     const CKvID m_target;
+    CRunningWork::Ticket m_ticket;
 };

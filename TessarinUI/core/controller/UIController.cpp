@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr auto DialogPoll = std::chrono::milliseconds(80);
 constexpr int ShutdownWaitMs = 5000;
 
 bool onGuiThread()
@@ -119,8 +118,7 @@ void CUIController::onDevEvent(const CKvID& device, int event)
         break;
     case DevOffLine:
         // A file dialog's nested loop must not see the device vanish under it.
-        while (CDefaultDirDialog::instance().hasOpenDialog())
-            std::this_thread::sleep_for(DialogPoll);
+        CDefaultDirDialog::instance().waitUntilAllClosed();
         updateReadyList(index, true);
         emit m_notify.sigDevOffLine(index);
         emit m_notify.sigDevOffLine(index, DevOffLine);

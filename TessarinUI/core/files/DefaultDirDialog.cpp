@@ -70,17 +70,27 @@ QString qtDialogFilter(const QString& filter)
     return out;
 }
 
-// Counts one dialog call for as long as it is on the stack.
+// Counts one dialog call for as long as it is on the stack; the last one to
+// go wakes the threads that wait for all dialogs to close.
 class CDefaultDirDialog::OpenDialog
 {
 public:
-    explicit OpenDialog(std::atomic<int>& count) : m_count(count) { ++m_count; }
-    ~OpenDialog() { --m_count; }
+    explicit OpenDialog(CDefaultDirDialog& dialogs) : m_dialogs(dialogs)
+    {
+        std::lock_guard lock(m_dialogs.m_openMutex);
+        ++m_dialogs.m_openDialogs;
+    }
+    ~OpenDialog()
+    {
+        std::lock_guard lock(m_dialogs.m_openMutex);
+        if (--m_dialogs.m_openDialogs == 0)
+            m_dialogs.m_allClosed.notify_all();
+    }
     OpenDialog(const OpenDialog&) = delete;
     OpenDialog& operator=(const OpenDialog&) = delete;
 
 private:
-    std::atomic<int>& m_count;
+    CDefaultDirDialog& m_dialogs;
 };
 
 CDefaultDirDialog& CDefaultDirDialog::instance()
@@ -92,6 +102,14 @@ CDefaultDirDialog& CDefaultDirDialog::instance()
 void CDefaultDirDialog::setRunner(IFileDialogRunner* runner)
 {
     m_runner = runner;
+}
+
+void CDefaultDirDialog::waitUntilAllClosed()
+{
+    std::unique_lock lock(m_openMutex);
+    ++m_waiting;
+    m_allClosed.wait(lock, [this] { return m_openDialogs.load() == 0; });
+    --m_waiting;
 }
 
 void CDefaultDirDialog::setDirKind(int kind)
@@ -129,7 +147,7 @@ void CDefaultDirDialog::rememberDir(const QString& path)
 template <typename Result, typename Ask>
 Result CDefaultDirDialog::run(const QString& folderHint, Ask ask)
 {
-    OpenDialog open(m_openDialogs);
+    OpenDialog open(*this);
     static QtFileDialogs qtDialogs;
     IFileDialogRunner& runner = m_runner ? *m_runner : qtDialogs;
     Result result = ask(runner, startDir(folderHint));

@@ -4,13 +4,16 @@
 // remember the new pick: source files (kind 0, setting "srcDefaultDir"),
 // destination folders (kind 1, "dstDefaultDir") or, for kind 2, only in
 // memory for the rest of the run. Also tells another thread whether a file
-// dialog is open, so device removals can wait until it has closed.
+// dialog is open, and lets it wait until the last one has closed, so device
+// removals never reach a dialog's nested event loop.
 
 #include <QFileDialog>
 #include <QString>
 #include <QStringList>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 // The filter as Qt's own file dialogs read it: inside the parentheses of
 // each entry the patterns are separated by blanks, where the program writes
@@ -54,6 +57,11 @@ public:
 
     // True while one of the three calls above is in progress; safe from any thread.
     bool hasOpenDialog() const { return m_openDialogs.load() > 0; }
+    // Blocks the calling thread until no dialog is open. Another thread than
+    // the one that shows the dialogs (it would wait for itself).
+    void waitUntilAllClosed();
+    // Threads blocked in waitUntilAllClosed right now.
+    int waitingThreads() const { return m_waiting.load(); }
 
     // The hint, else the last folder; the desktop when that path does not exist.
     QString startDir(const QString& folderHint);
@@ -70,7 +78,11 @@ private:
     Result run(const QString& folderHint, Ask ask);
 
     QString m_lastDir;
+    // Changed under m_openMutex; the last close wakes m_allClosed.
+    std::mutex m_openMutex;
+    std::condition_variable m_allClosed;
     std::atomic<int> m_openDialogs{0};
+    std::atomic<int> m_waiting{0};
     int m_dirKind = 2;
     IFileDialogRunner* m_runner = nullptr;
 };

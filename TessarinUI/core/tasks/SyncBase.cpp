@@ -1,5 +1,6 @@
 #include "core/tasks/SyncBase.h"
 
+#include "core/tasks/RunningWork.h"
 #include "core/tasks/SyncTaskMgr.h"
 #include "core/tasks/SyncUI.h"
 #include "ThreadHandOver.h"
@@ -103,7 +104,33 @@ void endWork()
     taskPool().waitForDone(ShutdownWaitMs);
 }
 
+// One part of a work object's run; its ticket ends once the part has returned.
+class PoolPart : public QRunnable
+{
+public:
+    PoolPart(CRunningWork::Ticket ticket, std::function<void()> part)
+        : m_ticket(std::move(ticket)), m_part(std::move(part))
+    {
+    }
+
+    void run() override
+    {
+        m_part();
+        m_part = nullptr; // what it holds goes before the run that waits for it goes on
+        m_ticket.end();
+    }
+
+private:
+    CRunningWork::Ticket m_ticket;
+    std::function<void()> m_part;
+};
+
 } // namespace
+
+void startPoolPart(CRunningWork& group, std::function<void()> part)
+{
+    taskPool().start(new PoolPart(group.ticket(), std::move(part))); // the pool deletes it after run()
+}
 
 WorkerThread::WorkerThread(CSyncBase* task, Work work) : m_task(task), m_work(work)
 {

@@ -6,6 +6,7 @@
 #include "DataType.h"
 #include "ControllerHarness.h"
 #include "core/controller/LoadedCategories.h"
+#include "core/tasks/SyncBase.h"
 
 #include "support/QtWait.h"
 
@@ -137,14 +138,14 @@ TEST_F(BackupTest, ShutdownEndsARunningBackupBeforeItReturns)
     backupgate::hold();
     mgr->addBackup(4, DT_Message);
     ASSERT_TRUE(testsupport::waitUntil([&] { return backupgate::waiting() == 1; }));
-    const QPointer<QThread> thread = mgr->findChild<QThread*>();
-    ASSERT_TRUE(thread);
+    ASSERT_EQ(CSyncTaskMgr::instance()->tasksOf(mgr).size(), 1);
     CBackupMgr::shutdown();
-    ASSERT_TRUE(thread) << "deleted later, on the GUI thread";
-    EXPECT_TRUE(thread->isFinished());
+    // The job's work has run to its end; its completion is dropped.
+    EXPECT_TRUE(isCategoryLoaded(makeId({4, DT_Message})));
     EXPECT_EQ(backupgate::waiting(), 0);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(thread.isNull());
+    EXPECT_TRUE(CSyncTaskMgr::instance()->tasksOf(mgr).isEmpty());
+    EXPECT_TRUE(testsupport::waitUntil([] { return WorkerThread::liveCount() == 0; }));
+    EXPECT_EQ(finished.count(), 0);
 }
 
 TEST_F(BackupTest, StopWithoutAJobOnlyStopsAnIdleTimer)

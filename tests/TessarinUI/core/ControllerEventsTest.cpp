@@ -170,8 +170,8 @@ TEST(ControllerEvents, OfflineWaitsUntilTheOpenFolderDialogCloses)
             stepped = true;
         });
         ASSERT_TRUE(testsupport::waitUntil([&] { return probe.entered.load(); }));
-        // Several of the controller's 80 ms looks pass while the dialog stays open.
-        testsupport::waitUntil([] { return false; }, 400);
+        // The library's event thread is held on the dialog, not looking now and then.
+        ASSERT_TRUE(testsupport::waitUntil([] { return CDefaultDirDialog::instance().waitingThreads() == 1; }));
         deliveredWhileOpen = subscriber.count() > 4 || h.controller().isDevOffline(1);
     };
     CDefaultDirDialog::instance().setRunner(&dialog);

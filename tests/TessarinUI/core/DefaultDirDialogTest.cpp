@@ -3,6 +3,7 @@
 #include "ProgramFolder.h"
 #include "ScriptedFileDialogs.h"
 
+#include "support/QtWait.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -139,6 +140,38 @@ TEST_F(DefaultDirDialogTest, OpenDialogIsSeenFromAnotherThreadOnlyWhileOpen)
     dialogs.getOpenFileName(nullptr, "Outer", QString(), "*");
     EXPECT_TRUE(openAfterInner);
     EXPECT_FALSE(dialogs.hasOpenDialog());
+}
+
+// A thread waiting for the dialogs goes on only when the outer of two nested
+// dialogs has closed, and at once then.
+TEST_F(DefaultDirDialogTest, WaiterGoesOnWhenTheLastDialogCloses)
+{
+    std::atomic<bool> released{false};
+    std::thread waiter;
+    bool nested = false;
+    bool releasedWhileOpen = true;
+    scripted.whileOpen = [&] {
+        if (nested) {
+            waiter = std::thread([&] {
+                dialogs.waitUntilAllClosed();
+                released = true;
+            });
+            ASSERT_TRUE(testsupport::waitUntil([&] { return dialogs.waitingThreads() == 1; }));
+            return;
+        }
+        nested = true;
+        dialogs.getExistingDirectory(nullptr, "Inner", QString());
+        // The inner close must not wake the waiter: given time to go on, it stays.
+        releasedWhileOpen = testsupport::waitUntil([&] { return released.load(); }, 300);
+    };
+    dialogs.getOpenFileName(nullptr, "Outer", QString(), "*");
+    EXPECT_FALSE(releasedWhileOpen);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return released.load(); }));
+    waiter.join();
+    EXPECT_EQ(dialogs.waitingThreads(), 0);
+
+    // With no dialog open the wait returns at once.
+    dialogs.waitUntilAllClosed();
 }
 
 struct FilterCase

@@ -8,6 +8,7 @@
 #include "TitleBarProgram.h"
 #include "shell/TitleMenu.h"
 #include "shell/UpdateWindows.h"
+#include "core/tasks/SyncBase.h"
 #include "core/usage/UsageOptIn.h"
 #include "shell/WinTitle.h"
 
@@ -436,17 +437,15 @@ TEST_P(UpdateWindowFlow, FollowUpMatchesTheOutcome)
     UrlCatcher browser;
 
     PopupAnswerer answerer(awaitResult());
-    QPointer<NewVersionProductChecker> checker;
     {
         AutoUpdateWindow window(nullptr);
-        checker = window.checkerThread();
         EXPECT_EQ(window.text(), QStringLiteral("Checking for a new version..."));
         window.run();
     }
     ASSERT_EQ(classesSeen(answerer), QStringList{QString::fromUtf8(GetParam().followUp)});
     const QString followUpText = answerer.seen().back().text;
     EXPECT_TRUE(followUpText.contains(QString::fromUtf8(GetParam().text))) << followUpText.toStdString();
-    EXPECT_TRUE(testsupport::waitUntil([&] { return checker.isNull(); }));
+    EXPECT_TRUE(testsupport::waitUntil([] { return WorkerThread::liveCount() == 0; }));
     EXPECT_EQ(program.dataFiles(QStringLiteral("update*")), QStringList());
 }
 
@@ -476,19 +475,41 @@ TEST(UpdateWindowCancel, CancelDuringSlowReplyClosesAndShowsNothing)
         EXPECT_TRUE(testsupport::waitUntil([&] { return server.requestCount() == 1; }));
         PopupAnswer::press(QStringLiteral("CancelButton")).apply(popup);
     }));
-    QPointer<NewVersionProductChecker> checker;
     {
         AutoUpdateWindow window(nullptr);
-        checker = window.checkerThread();
         window.run();
         EXPECT_FALSE(window.isVisible());
     }
-    EXPECT_TRUE(testsupport::waitUntil([&] { return checker.isNull(); })) << "the cancelled check did not end";
+    EXPECT_TRUE(testsupport::waitUntil([] { return WorkerThread::liveCount() == 0; }))
+        << "the cancelled check did not end";
     QApplication::processEvents();
     EXPECT_EQ(answerer.count(), 1) << "no follow-up after the cancel";
     EXPECT_EQ(classesSeen(answerer), QStringList());
     EXPECT_EQ(program.dataFiles(QStringLiteral("update*")), QStringList());
 }
+
+// Presses Cancel of the window when a task's answer reaches the GUI thread,
+// before the answer is handled.
+class CancelOnArrival : public QObject
+{
+public:
+    explicit CancelOnArrival(AutoUpdateWindow& window) : m_window(window) { qApp->installEventFilter(this); }
+    ~CancelOnArrival() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (!done && event->type() == QEvent::MetaCall && qobject_cast<CSyncBase*>(receiver)) {
+            done = true;
+            m_window.CancelClicked();
+        }
+        return false;
+    }
+
+    bool done = false;
+
+private:
+    AutoUpdateWindow& m_window;
+};
 
 // A result already on its way when the user cancels is dropped with the check.
 TEST(UpdateWindowCancel, ResultQueuedBeforeCancelShowsNothing)
@@ -499,10 +520,11 @@ TEST(UpdateWindowCancel, ResultQueuedBeforeCancelShowsNothing)
 
     PopupAnswerer answerer;
     AutoUpdateWindow window(nullptr);
-    NewVersionProductChecker* checker = window.checkerThread();
-    checker->start();
-    ASSERT_TRUE(checker->wait(10000));
-    window.CancelClicked();
+    // The user cancels just as the check's answer arrives, before it is handled.
+    CancelOnArrival cancel(window);
+    window.startCheck();
+    ASSERT_TRUE(testsupport::waitUntil([] { return WorkerThread::liveCount() == 0; }));
+    EXPECT_TRUE(cancel.done);
     QApplication::processEvents();
     EXPECT_EQ(answerer.count(), 0) << "a follow-up opened after the cancel";
 }

@@ -2,6 +2,8 @@
 // download library against a local HTTP server.
 
 #include "TitleBarProgram.h"
+#include "core/tasks/SyncBase.h"
+#include "core/tasks/SyncTaskMgr.h"
 #include "shell/UpdateCheck.h"
 
 #include "support/LocalHttpServer.h"
@@ -51,30 +53,31 @@ TEST(VersionNumber, LaterReleasesCompareGreater)
     EXPECT_EQ(CUpdateIni::versionNumber("1.2"), CUpdateIni::versionNumber("1.2.0.0"));
 }
 
-// The results a checker sends, received on the GUI thread.
-class Results : public QObject
+// One check started as a task of an owner of its own; the answers that
+// reached the GUI thread.
+struct Check
 {
-public:
-    explicit Results(NewVersionProductChecker& checker)
+    Check()
     {
-        connect(&checker, &NewVersionProductChecker::sigCheckEnd, this,
-                [this](const NewVersionInfo& info) { list.push_back(info); }, Qt::QueuedConnection);
+        startNewVersionCheck(&owner, [this](const NewVersionInfo& info) { list.push_back(info); }, running);
     }
+    // The check's work has ended (its answer may still be on its way).
+    bool ended() const { return running->count() == 0; }
+
+    const std::shared_ptr<CRunningWork> running = std::make_shared<CRunningWork>();
     std::vector<NewVersionInfo> list;
+    CThreadOwerObj owner;
 };
 
-// One check run to its end on its thread; the result, if one was sent.
+// One check run to its end; the result, if one was sent.
 std::optional<NewVersionInfo> runCheck()
 {
-    NewVersionProductChecker checker;
-    Results results(checker);
-    checker.start();
-    EXPECT_TRUE(testsupport::waitUntil([&] { return checker.isFinished() && !results.list.empty(); }));
-    checker.wait();
+    Check check;
+    EXPECT_TRUE(testsupport::waitUntil([&] { return check.ended() && !check.list.empty(); }));
     QCoreApplication::processEvents();
-    if (results.list.size() != 1)
+    if (check.list.size() != 1)
         return std::nullopt;
-    return results.list.front();
+    return check.list.front();
 }
 
 struct CheckCase
@@ -147,14 +150,13 @@ TEST(UpdateCheckCancel, CancelDuringSlowReplyEndsWithoutResultOrFile)
                                   testsupport::LocalHttpServer::Pace::Hang});
     TitleBarProgram program(updateAddress(server.url("/update.ini")));
 
-    NewVersionProductChecker checker;
-    Results results(checker);
-    checker.start();
+    Check check;
     ASSERT_TRUE(testsupport::waitUntil([&] { return server.requestCount() == 1; }));
-    checker.cancel();
-    ASSERT_TRUE(checker.wait(10000)) << "the cancelled download did not end";
+    check.owner.stopTasks();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return check.ended(); }, 10000)) << "the cancelled download did not end";
+    ASSERT_TRUE(testsupport::waitUntil([] { return WorkerThread::liveCount() == 0; }));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(results.list.empty());
+    EXPECT_TRUE(check.list.empty());
     EXPECT_EQ(program.dataFiles(QStringLiteral("update*")), QStringList());
 }
 
@@ -164,18 +166,11 @@ TEST(UpdateCheckCancel, OverlappingChecksBothSucceed)
     testsupport::LocalHttpServer server;
     server.serve("/update.ini", {200, "[VERSION]\nProduct Version=1.2.4.0\nURL=https://rel.example/new\n"});
     TitleBarProgram program(updateAddress(server.url("/update.ini")));
-    NewVersionProductChecker first;
-    NewVersionProductChecker second;
-    Results firstResults(first);
-    Results secondResults(second);
-    first.start();
-    second.start();
-    ASSERT_TRUE(testsupport::waitUntil(
-        [&] { return firstResults.list.size() == 1 && secondResults.list.size() == 1; }));
-    first.wait();
-    second.wait();
-    EXPECT_EQ(firstResults.list.front().state, CHECK_NEWER);
-    EXPECT_EQ(secondResults.list.front().state, CHECK_NEWER);
+    Check first;
+    Check second;
+    ASSERT_TRUE(testsupport::waitUntil([&] { return first.list.size() == 1 && second.list.size() == 1; }));
+    EXPECT_EQ(first.list.front().state, CHECK_NEWER);
+    EXPECT_EQ(second.list.front().state, CHECK_NEWER);
     EXPECT_NE(updateIniPath(), updateIniPath());
 }
 
