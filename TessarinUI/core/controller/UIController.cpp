@@ -75,8 +75,7 @@ CUIController::~CUIController()
 
 DevBridgeStatus CUIController::init(CUIDelegate* delegate)
 {
-    static std::atomic<bool> s_initialised{false};
-    if (s_initialised.exchange(true))
+    if (m_started.exchange(true))
         return 0;
     m_delegate.store(delegate);
     return gateway::start(this);
@@ -90,6 +89,13 @@ void CUIController::uninit()
     gateway::stop();
     if (!waitForConnectThreads(ShutdownWaitMs))
         writeLog(L"CUIController::uninit: connect threads still running");
+    {
+        std::lock_guard lock(m_stateMutex);
+        m_readyDevices.clear();
+        m_timeZoneOffsets.clear();
+        m_devInfoCache.clear();
+    }
+    m_started = false;
 }
 
 void CUIController::forgetDelegate(CUIDelegate* delegate)

@@ -47,11 +47,12 @@ public:
     CUIController(const CUIController&) = delete;
     CUIController& operator=(const CUIController&) = delete;
 
-    // Once per process (later calls answer 0): keeps the delegate and
-    // registers the controller as the library's sink.
+    // Keeps the delegate and registers the controller as the library's
+    // sink; a call while started answers 0 and changes nothing.
     DevBridgeStatus init(CUIDelegate* delegate);
     // Stops the delegate's poll timer, forgets the delegate, ends the
-    // library, waits for running connects and retires the backup manager.
+    // library, waits for running connects, retires the backup manager and
+    // forgets the devices it knew; init may start it again.
     void uninit();
     // Forgets the delegate when it is this one: its owner is going away.
     void forgetDelegate(CUIDelegate* delegate);
@@ -114,6 +115,7 @@ private:
     friend class CConnectExec;
     void runConnect(int device);
 
+    std::atomic<bool> m_started{false};
     std::atomic<CUIDelegate*> m_delegate{nullptr};
     std::atomic<int> m_transferState{NoTransfer};
 

@@ -1,6 +1,7 @@
 // Memory over a scripted session of the program as main starts it, with the
 // two demo devices of ./build.sh run (offscreen, or the display given):
-//   memory_session_bench [rounds] [--photos N] [--arenas-unlimited]      (default 20 rounds)
+//   memory_session_bench [rounds] [--photos N] [--arenas-unlimited] [--drop-pixmap-cache]
+//                                                                       (default 20 rounds)
 // One round, on each device: every category of the grid opened (a click on
 // its type in the tile, the others as the tiles' menus ask for them) and
 // back to the grid; photos exported to a PC folder and imported again (the
@@ -9,7 +10,10 @@
 // and note editors opened and cancelled. --photos N gives the phone N photos
 // (the large-library case; contacts are opened first and measured alone).
 // Printed: resident memory (now and peak) and the heap in use 2 s after
-// start and after every round, with the widgets whose count changed. The
+// start and after every round, with the widgets whose count changed
+// (--drop-pixmap-cache empties Qt's pixmap cache before each figure, which
+// every refresh of a category does too, so that it leaves out what the
+// bounded cache holds at that moment). The
 // process ends right after the last round, so that under heaptrack the
 // "leaked" figure is the heap in use then, and two runs of different
 // lengths compare by allocator:
@@ -48,6 +52,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -179,8 +184,12 @@ void reportMappingChanges()
     last = now;
 }
 
+bool g_dropPixmapCache = false;
+
 void report(const char* when)
 {
+    if (g_dropPixmapCache)
+        QPixmapCache::clear();
     malloc_trim(0);
     std::printf("%-22s resident %7.1f MiB   peak %7.1f MiB   heap in use %7.1f MiB   widgets %d\n", when,
                 statusMiB("VmRSS:"), statusMiB("VmHWM:"), heapMiB(), QApplication::allWidgets().size());
@@ -455,6 +464,8 @@ int main(int argc, char** argv)
             photos = std::atoi(argv[++i]);
         else if (std::string(argv[i]) == "--arenas-unlimited")
             continue;
+        else if (std::string(argv[i]) == "--drop-pixmap-cache")
+            g_dropPixmapCache = true;
         else
             rounds = std::max(1, std::atoi(argv[i]));
     }

@@ -3,6 +3,7 @@
 
 #include "ControllerHarness.h"
 #include "core/controller/DeviceFacts.h"
+#include "core/device/DeviceGateway.h"
 #include "core/text/DisplayText.h"
 
 #include "ProgramFolder.h"
@@ -226,4 +227,34 @@ TEST(DeviceFacts, TrailingNumbers)
         EXPECT_EQ(trailingNumber(QString(text)), expected);
     }
     EXPECT_TRUE(isTrailingNumberLess("93", "101"));
+}
+
+// Stopped and started again in one process (as a library restarted after
+// a driver install is), the controller serves the new start's devices:
+// the library answers reads, and no ready list, offset or facts of the
+// first start remain.
+TEST(DeviceFacts, AStartAfterAStopKnowsOnlyTheNewDevices)
+{
+    {
+        ControllerHarness first;
+        first.addDevice(1, "Anna").set("Device", "TimeZoneOffsetFromUTC", "-18000");
+        first.start();
+        first.step();
+        DevInfo info;
+        ASSERT_TRUE(first.controller().devInfo(1, &info, false));
+        ASSERT_EQ(first.controller().timeZoneOffset(1), -18000);
+    }
+    ControllerHarness second;
+    second.addDevice(1, "Ben").set("Device", "TimeZoneOffsetFromUTC", "3600");
+    second.start();
+    EXPECT_EQ(second.controller().timeZoneOffset(1), 0) << "the first start's offset is gone";
+    second.step();
+    ASSERT_TRUE(second.controller().isDevReady(1));
+    DevInfo info;
+    ASSERT_TRUE(second.controller().devInfo(1, &info, false));
+    EXPECT_EQ(info.deviceName, L"Ben");
+    EXPECT_EQ(second.controller().timeZoneOffset(1), 3600);
+    std::wstring name;
+    EXPECT_EQ(getStrAttr(CKvID(1), DeviceKey::DeviceName, &name), 0u);
+    EXPECT_EQ(name, L"Ben");
 }
