@@ -44,7 +44,6 @@ struct TrustCase
     bool stillReady;
 };
 
-// One process per case: the controller starts once per process.
 void runTrustCase(const TrustCase& c)
 {
     ControllerHarness h;

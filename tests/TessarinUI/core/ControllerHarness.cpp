@@ -125,6 +125,8 @@ void Subscriber::record(const char* signal, int device, int event)
 
 ControllerHarness::ControllerHarness() : fixture(testsupport::makeTempDir("devices"))
 {
+    // The log is the process's: calls of an earlier harness are not this one's.
+    devbridgetest::clearCalls();
 }
 
 ControllerHarness::~ControllerHarness()

@@ -106,7 +106,7 @@ public:
 
     testsupport::FixtureDevice& addDevice(int index, const std::string& name = "Test iPhone");
     // Writes the devices, points the library at them and starts the
-    // controller (once per process), with the fake main window or without one.
+    // controller, with the fake main window or without one.
     void start(bool withDelegate = true);
     // One look for plugged and unplugged devices, from another thread.
     void step();
