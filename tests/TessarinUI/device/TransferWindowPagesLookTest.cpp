@@ -140,11 +140,14 @@ protected:
 
     CTransforWizard* window() const { return detail->findChild<CTransforWizard*>(); }
 
-    // Looks at a window while it is shown and saves its picture.
+    // Looks at a window while it is shown and saves its picture. A copy may
+    // still change the progress texts while events are handled, so the
+    // layouts those changes asked for are settled right before the check.
     void look(QWidget* shown, const QString& name)
     {
         QApplication::processEvents();
         QTest::qWait(50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         expectReadable(shown, &program.window(), name.toStdString());
         program.save(program.picture(), QStringLiteral("transfer-page-") + name);
     }
