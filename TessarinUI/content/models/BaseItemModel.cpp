@@ -45,6 +45,13 @@ CBaseItemModel::CBaseItemModel(QObject* parent) : QAbstractItemModel(parent)
 
 CBaseItemModel::~CBaseItemModel() = default;
 
+void CBaseItemModel::emptyPixmapCache()
+{
+    const int limit = QPixmapCache::cacheLimit();
+    QPixmapCache::setCacheLimit(0);
+    QPixmapCache::setCacheLimit(limit);
+}
+
 QModelIndex CBaseItemModel::index(int row, int column, const QModelIndex&) const
 {
     return makeIndex(row, column);

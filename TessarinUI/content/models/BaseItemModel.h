@@ -41,6 +41,11 @@ public:
     // together stay under this (KB): about 400 thumbnails, several screens
     // of the grid; pictures beyond it are read from the device again.
     static constexpr int PixmapCacheLimitKb = 32768;
+    // Drops every picture of the program's pixmap cache. Qt's own clear
+    // also stops the cache's sweep (every 30 s) of the keys of dropped
+    // pictures, so with clears coming more often every key would stay for
+    // good; this keeps the sweep running.
+    static void emptyPixmapCache();
 
     explicit CBaseItemModel(QObject* parent = nullptr);
     ~CBaseItemModel() override;

@@ -351,7 +351,7 @@ void CBaseSrcData<T>::clear()
     m_sortedAtAppend.clear();
     m_columnCount = 0;
     ++m_resets;
-    QPixmapCache::clear();
+    CBaseItemModel::emptyPixmapCache();
 }
 
 // ---- CTreeItemModelTemplate

@@ -189,7 +189,7 @@ bool g_dropPixmapCache = false;
 void report(const char* when)
 {
     if (g_dropPixmapCache)
-        QPixmapCache::clear();
+        CBaseItemModel::emptyPixmapCache();
     malloc_trim(0);
     std::printf("%-22s resident %7.1f MiB   peak %7.1f MiB   heap in use %7.1f MiB   widgets %d\n", when,
                 statusMiB("VmRSS:"), statusMiB("VmHWM:"), heapMiB(), QApplication::allWidgets().size());

@@ -10,12 +10,16 @@
 #include "ViewerDoubles.h"
 #include "TessarinUI/widgets/PlaceholderRes.h"
 
+#include "support/QtWait.h"
+
 #include <QPixmapCache>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+#include <malloc.h>
 
 using contenttest::TableViewer;
 using controllertest::makeId;
@@ -410,6 +414,29 @@ TEST_F(SongList, ResetEmptiesTheThumbnailsOfEveryModel)
     ASSERT_TRUE(QPixmapCache::find(key, &cached));
     model.reset();
     EXPECT_FALSE(QPixmapCache::find(key, &cached));
+}
+
+// Lists are reset more often than Qt's cache sweeps the keys of dropped
+// pictures (every 30 s): the sweep must still free them, or a program
+// whose lists refresh again and again grows by every key for good.
+TEST_F(SongList, ResetLeavesNoKeysOfDroppedPicturesBehind)
+{
+    const auto heapMiB = [] {
+        malloc_trim(0);
+        return static_cast<double>(mallinfo2().uordblks) / (1024 * 1024);
+    };
+    QPixmap picture(1, 1);
+    picture.fill(Qt::gray);
+    const double before = heapMiB();
+    const auto keyOf = [](int i) { return QStringLiteral("a picture the reset drops, number %1").arg(i); };
+    for (int i = 0; i < 20000; ++i)
+        QPixmapCache::insert(keyOf(i), picture);
+    ASSERT_GT(heapMiB(), before + 2) << "20000 keys take room";
+    model.reset();
+    QPixmap cached;
+    EXPECT_FALSE(QPixmapCache::find(keyOf(19999), &cached));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return heapMiB() < before + 1; }, 60000))
+        << "still held: " << heapMiB() - before << " MiB";
 }
 
 TEST_F(SongList, RolesOfRows)
