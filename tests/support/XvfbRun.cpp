@@ -46,18 +46,15 @@ void keepScreenshots(const fs::path& shots)
     }
 }
 
-void expectLooksOnXvfb(const std::string& test, const std::string& shot)
+void expectLooksOnXvfb(const std::string& test, const std::string& shot, const std::string& language)
 {
     if (!xvfbAvailable())
         GTEST_SKIP() << "Xvfb is not installed";
     const fs::path shots = makeTempDir("xcb-screenshots");
-    for (const char* language : {"en", "de"}) {
-        SCOPED_TRACE(language);
-        ASSERT_EQ(runSelfOnXvfb(test + language, shots), 0);
-        const QImage picture(QString::fromStdString((shots / (shot + "-" + language + "-xcb.png")).string()));
-        ASSERT_FALSE(picture.isNull());
-        EXPECT_GE(distinctColours(picture, 40), 40);
-    }
+    ASSERT_EQ(runSelfOnXvfb(test + language, shots), 0);
+    const QImage picture(QString::fromStdString((shots / (shot + "-" + language + "-xcb.png")).string()));
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_GE(distinctColours(picture, 40), 40);
     keepScreenshots(shots);
 }
 

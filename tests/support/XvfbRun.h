@@ -25,9 +25,9 @@ int runSelfOnXvfb(const std::string& filter, const std::filesystem::path& shots)
 // Copies the files of shots to $TESSARIN_SCREENSHOT_DIR when that is set.
 void keepScreenshots(const std::filesystem::path& shots);
 
-// The look test of each language, "<test><language>", run on Xvfb: it must
+// The look test of a language, "<test><language>", run on Xvfb: it must
 // pass and leave a picture "<shot>-<language>-xcb.png" that is not blank.
 // The pictures are kept (keepScreenshots). Skips without Xvfb.
-void expectLooksOnXvfb(const std::string& test, const std::string& shot);
+void expectLooksOnXvfb(const std::string& test, const std::string& shot, const std::string& language);
 
 } // namespace testsupport

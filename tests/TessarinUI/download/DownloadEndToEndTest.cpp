@@ -250,10 +250,17 @@ INSTANTIATE_TEST_SUITE_P(Languages, DownloadEndToEnd,
 // The same runs with the xcb platform on a virtual X server, one process per
 // language as the suite runs them; their pictures are kept with this test's
 // (and in $TESSARIN_SCREENSHOT_DIR).
-TEST(DownloadEndToEndOnXvfb, BothLanguagesWithTheXcbPlatform)
+class DownloadEndToEndOnXvfb : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(DownloadEndToEndOnXvfb, WithTheXcbPlatform)
 {
     testsupport::expectLooksOnXvfb("Languages/DownloadEndToEnd.ToThePcAndOntoTheDeviceAsTheProgramShowsIt/",
-                                   "download-page");
+                                   "download-page", GetParam());
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, DownloadEndToEndOnXvfb, ::testing::Values("en", "de"),
+                         [](const auto& info) { return std::string(info.param); });
 
 } // namespace

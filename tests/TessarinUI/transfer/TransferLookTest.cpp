@@ -151,12 +151,20 @@ INSTANTIATE_TEST_SUITE_P(Languages, TypeCheckListLook,
                                            Language{"de", L"German", "Alle auswählen", "Foto(140)"}),
                          [](const auto& info) { return std::string(info.param.code); });
 
-// The same runs with the xcb platform on a virtual X server; their pictures
-// are kept with this test's (and in $TESSARIN_SCREENSHOT_DIR).
-TEST(TypeCheckListLookOnXvfb, BothLanguagesWithTheXcbPlatform)
+// The same runs with the xcb platform on a virtual X server, one process per
+// language; their pictures are kept with this test's (and in
+// $TESSARIN_SCREENSHOT_DIR).
+class TypeCheckListLookOnXvfb : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(TypeCheckListLookOnXvfb, WithTheXcbPlatform)
 {
     testsupport::expectLooksOnXvfb("Languages/TypeCheckListLook.GroupsOfADevicesSourcesAsTheProgramShowsThem/",
-                                   "type-check-list");
+                                   "type-check-list", GetParam());
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, TypeCheckListLookOnXvfb, ::testing::Values("en", "de"),
+                         [](const auto& info) { return std::string(info.param); });
 
 } // namespace
