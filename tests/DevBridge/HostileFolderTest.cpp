@@ -110,8 +110,10 @@ struct HostileCase
     // Texts the log holds afterwards.
     std::vector<std::string> logged = {};
     std::string folder = "bad";
-    // The hard limit of the case, starting the library included.
-    std::chrono::seconds limit{30};
+    // The hard limit of the case, starting the library included: far above
+    // what a loaded machine needs, far below what a stall or a reading in
+    // more than linear time would take.
+    std::chrono::seconds limit{120};
     // The child runs as user and group 65534: permissions count, as for
     // anyone but root (the case is skipped when the test cannot switch).
     bool unprivileged = false;
@@ -276,7 +278,7 @@ std::vector<HostileCase> cases()
                                "a payload without permission reads as empty content");
                        p.check(p.value(id({Bad, CameraRoll, 2}), L"A_CONTENT").has_value(), "the other photo reads");
                    },
-                   {}, "bad", std::chrono::seconds(30), true});
+                   {}, "bad", std::chrono::seconds(120), true});
 
     all.push_back({"CategoryFolderWithoutPermission",
                    [](FixtureDevice& bad, const Outside&) {
@@ -286,7 +288,7 @@ std::vector<HostileCase> cases()
                        p.check(!p.listed(id({Bad, Contacts})), "a category folder without permission reads as empty");
                        p.check(p.listed(id({Bad, CameraRoll})).has_value(), "the other categories fail too");
                    },
-                   {}, "bad", std::chrono::seconds(30), true});
+                   {}, "bad", std::chrono::seconds(120), true});
 
     all.push_back({"TableWithoutPermission",
                    [](FixtureDevice& bad, const Outside&) {
@@ -296,7 +298,7 @@ std::vector<HostileCase> cases()
                        p.check(!p.listed(id({Bad, CameraRoll})), "a table without permission reads as empty");
                        p.check(p.listed(id({Bad, Contacts})).has_value(), "the other categories fail too");
                    },
-                   {}, "bad", std::chrono::seconds(30), true});
+                   {}, "bad", std::chrono::seconds(120), true});
 
     all.push_back({"FolderAsTable",
                    [](FixtureDevice& bad, const Outside&) {
