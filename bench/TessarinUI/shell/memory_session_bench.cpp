@@ -28,6 +28,7 @@
 #include "content/views/IconView.h"
 #include "content/views/ImageViewer.h"
 #include "content/views/ItemListView.h"
+#include "content/models/BaseItemModel.h"
 #include "content/models/ItemModel.h"
 #include "content/models/ItemRoles.h"
 #include "content/views/ItemToolBar.h"
@@ -52,7 +53,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
-#include <QPixmapCache>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
