@@ -31,7 +31,8 @@
 // painted. Reported: medians with min and max of each side, the ratio of ours
 // to its peer (min / median / max over the rounds, each round's pair compared)
 // and the machine load. The grouped pair has no first-paint ratio: the peer
-// reads every day before it can paint, ours only those it shows.
+// reads every day before it can paint, ours only those it shows. Each side
+// gives its free heap back to the system before it is shown.
 
 #include "content/views/IconView.h"
 #include "content/views/ItemListView.h"
@@ -56,6 +57,8 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTreeView>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -364,6 +367,11 @@ int measure(QAbstractItemView* view, const std::function<void()>& prepare)
     view->viewport()->installEventFilter(&watch);
 
     Figures f;
+    // Both sides start from a heap that holds no free pages: otherwise the
+    // view's row array (40 MB for a million rows) lands in freed pages on
+    // one side and in fresh ones on the other, and the first paint measures
+    // the page faults of whichever side had less free heap left.
+    malloc_trim(0);
     QElapsedTimer clock;
     clock.start();
     if (prepare)
