@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 
@@ -100,6 +101,10 @@ private:
     int m_exports = 0;
 };
 
+// The hard limit of every case, starting the library included: far above
+// what a loaded machine needs, far below what a stall would take.
+constexpr std::chrono::seconds kHardLimit{120};
+
 struct HostileCase
 {
     std::string name;
@@ -110,10 +115,10 @@ struct HostileCase
     // Texts the log holds afterwards.
     std::vector<std::string> logged = {};
     std::string folder = "bad";
-    // The hard limit of the case, starting the library included: far above
-    // what a loaded machine needs, far below what a stall or a reading in
-    // more than linear time would take.
-    std::chrono::seconds limit{120};
+    // Processor time the child may use, the library's threads included (0:
+    // only the hard limit): a bound on the work itself, which other work on
+    // the machine does not stretch as it stretches the time on the clock.
+    std::chrono::seconds processorLimit{0};
     // The child runs as user and group 65534: permissions count, as for
     // anyone but root (the case is skipped when the test cannot switch).
     bool unprivileged = false;
@@ -268,37 +273,37 @@ std::vector<HostileCase> cases()
                        p.check(got.size() == 1, "the readable photo is exported");
                    }});
 
-    all.push_back({"PayloadWithoutPermission",
-                   [](FixtureDevice& bad, const Outside&) {
+    all.push_back({.name = "PayloadWithoutPermission",
+                   .shape = [](FixtureDevice& bad, const Outside&) {
                        fs::permissions(bad.categoryFolder(CameraRoll) / "files" / "IMG_1.jpg", fs::perms::none);
                    },
-                   [](Probe& p) {
+                   .probe = [](Probe& p) {
                        std::list<CKvVarValue> v;
                        p.check(p.values(id({Bad, CameraRoll, 1}), L"A_CONTENT", v) != 0,
                                "a payload without permission reads as empty content");
                        p.check(p.value(id({Bad, CameraRoll, 2}), L"A_CONTENT").has_value(), "the other photo reads");
                    },
-                   {}, "bad", std::chrono::seconds(120), true});
+                   .unprivileged = true});
 
-    all.push_back({"CategoryFolderWithoutPermission",
-                   [](FixtureDevice& bad, const Outside&) {
+    all.push_back({.name = "CategoryFolderWithoutPermission",
+                   .shape = [](FixtureDevice& bad, const Outside&) {
                        fs::permissions(bad.categoryFolder(Contacts), fs::perms::none);
                    },
-                   [](Probe& p) {
+                   .probe = [](Probe& p) {
                        p.check(!p.listed(id({Bad, Contacts})), "a category folder without permission reads as empty");
                        p.check(p.listed(id({Bad, CameraRoll})).has_value(), "the other categories fail too");
                    },
-                   {}, "bad", std::chrono::seconds(120), true});
+                   .unprivileged = true});
 
-    all.push_back({"TableWithoutPermission",
-                   [](FixtureDevice& bad, const Outside&) {
+    all.push_back({.name = "TableWithoutPermission",
+                   .shape = [](FixtureDevice& bad, const Outside&) {
                        fs::permissions(bad.categoryFolder(CameraRoll) / "items.tsv", fs::perms::none);
                    },
-                   [](Probe& p) {
+                   .probe = [](Probe& p) {
                        p.check(!p.listed(id({Bad, CameraRoll})), "a table without permission reads as empty");
                        p.check(p.listed(id({Bad, Contacts})).has_value(), "the other categories fail too");
                    },
-                   {}, "bad", std::chrono::seconds(120), true});
+                   .unprivileged = true});
 
     all.push_back({"FolderAsTable",
                    [](FixtureDevice& bad, const Outside&) {
@@ -341,22 +346,20 @@ std::vector<HostileCase> cases()
                    [](Probe& p) { p.check(!online(Bad), "garbage taken as facts"); },
                    {"bad/device.ini line 1: ", "bad/device.ini cannot be read"}});
 
-    all.push_back({"FactsFileOfAHundredThousandKeys",
-                   [](FixtureDevice& bad, const Outside&) {
+    all.push_back({.name = "FactsFileOfAHundredThousandKeys",
+                   .shape = [](FixtureDevice& bad, const Outside&) {
                        std::string text = "[Device]\nIndex=2\nDeviceName=Many\nProductVersion=10.3\n";
                        for (int i = 0; i < 100000; ++i) // 889 KB, as a careless tool once wrote
                            text += "K" + std::to_string(i) + "=" + std::to_string(i % 10) + "\n";
                        text += "[State]\nConnected=1\n";
                        testsupport::writeFileBytes(bad.folder() / "device.ini", text);
                    },
-                   [](Probe& p) {
+                   .probe = [](Probe& p) {
                        auto name = p.value(CKvID(Bad), L"DeviceName");
                        p.check(name && name->wstr() && std::wstring(name->wstr()) == L"Many", "the facts are read");
                        p.check(p.listed(id({Good, Contacts})).has_value(), "calls answer");
                    },
-                   {},
-                   "bad",
-                   std::chrono::seconds(8)}); // read in linear time: well below a second
+                   .processorLimit = std::chrono::seconds(8)}); // read in linear time: well below a second
 
     all.push_back({"HugeTableAndLongLine",
                    [](FixtureDevice& bad, const Outside&) {
@@ -527,6 +530,11 @@ TEST_P(HostileFolders, AnswerInTimeAndStayInsideTheDeviceFolder)
     ForkedChild child([&] {
         if (c.unprivileged && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
             return 4;
+        // Past the limit the system ends the child with SIGXCPU.
+        const rlim_t seconds = static_cast<rlim_t>(c.processorLimit.count());
+        const rlimit processor{seconds, seconds + 1};
+        if (seconds > 0 && ::setrlimit(RLIMIT_CPU, &processor) != 0)
+            return 5;
         devbridgetests::RecordingSink sink;
         devbridgetests::openLibrary(sink, fixture);
         Probe probe(outside);
@@ -535,7 +543,10 @@ TEST_P(HostileFolders, AnswerInTimeAndStayInsideTheDeviceFolder)
         ForkedChild::say(probe.report);
         return probe.report.empty() ? 0 : 1;
     });
-    EXPECT_EQ(child.wait(c.limit), 0) << (child.output().empty() ? "no answer in time" : child.output());
+    const int code = child.wait(kHardLimit);
+    EXPECT_EQ(code, 0) << (code == -1                 ? "no answer within the hard limit"
+                           : code == 128 + SIGXCPU ? "more processor time than the case allows"
+                                                   : child.output());
 
     EXPECT_EQ(testsupport::readFileBytes(outside.secret()), kSecret);
     std::vector<fs::path> victim;

@@ -2,8 +2,9 @@
 // them in the program (main's start-up, style sheet, images, catalogues, the
 // demo devices), in English, Japanese and German: each is a window of its own
 // over the main window, at least the size its content asks for, with every
-// text and button whole and inside it. A table of the ways to each page; a
-// picture of each ("transfer-page-<case>-<language>-<platform>.png").
+// text and button whole and inside it. One test for each way to a page, so
+// that each has its own time limit; a picture of each page
+// ("transfer-page-<case>-<language>-<platform>.png").
 // Offscreen, and on Xvfb with the xcb platform.
 
 #include "ShownProgram.h"
@@ -48,6 +49,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -87,8 +89,9 @@ void expectReadable(QWidget* window, const QWidget* main, const std::string& wha
         EXPECT_TRUE(inside.contains(place)) << label->text().toStdString();
         const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
         EXPECT_GE(label->height(), needed) << "cut: " << label->text().toStdString();
-        if (!label->wordWrap())
+        if (!label->wordWrap()) {
             EXPECT_GE(label->width(), label->minimumSizeHint().width()) << "cut: " << label->text().toStdString();
+        }
     }
 }
 
@@ -104,6 +107,9 @@ protected:
         ASSERT_NE(categories, nullptr);
         detail = categories->detailPage();
         pc = testsupport::makeTempDir("pc");
+        // Popups are answered from here on, not while the program starts.
+        popups.emplace(PopupAnswer::press(QStringLiteral("OkButton")));
+        popups->passOver([](QWidget* w) { return qobject_cast<CTransforWizard*>(w) != nullptr; });
     }
 
     void TearDown() override { devbridgetest::resetControls(); }
@@ -152,6 +158,15 @@ protected:
         program.save(program.picture(), QStringLiteral("transfer-page-") + name);
     }
 
+    // The next popup is looked at, then answered with the button.
+    void lookAtPopup(const QString& name, const QString& button)
+    {
+        popups->answerNext(PopupAnswer::run([this, name, button](QWidget* popup) {
+            look(popup, name);
+            PopupAnswer::press(button).apply(popup);
+        }));
+    }
+
     // A step of a script: once the window shows the page, look at it, then answer it.
     testsupport::StepScript::Step atPage(int kind, const QString& name, std::function<void(CTransforWizard&)> answer)
     {
@@ -169,6 +184,28 @@ protected:
                 }};
     }
 
+    // A press answered by one popup, which is looked at and answered with OK.
+    void pressAndLookAtPopup(CDetailPage* page, int code, const QString& name)
+    {
+        lookAtPopup(name, QStringLiteral("OkButton"));
+        const int answered = popups->count();
+        press(page, code);
+        expectEnded();
+        EXPECT_EQ(popups->count(), answered + 1) << "one popup";
+    }
+
+    void runScript(std::vector<testsupport::StepScript::Step> steps)
+    {
+        script = std::make_unique<testsupport::StepScript>(std::move(steps));
+    }
+
+    // The window is gone, the page idle and every step of the script ran.
+    void expectEnded()
+    {
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !window() && !detail->isBusy(); }, 60000));
+        EXPECT_TRUE(!script || script->done()) << "a page was not reached";
+    }
+
     // A click that opens a waiting loop, from a loop of its own.
     static void clickLater(QAbstractButton* button)
     {
@@ -180,98 +217,77 @@ protected:
     CCategoryPage* categories = nullptr;
     CCategoryDetailPage* detail = nullptr;
     ScriptedFileDialogs dialogs;
+    std::optional<testsupport::PopupAnswerer> popups;
+    std::unique_ptr<testsupport::StepScript> script;
 };
 
-TEST_P(TransferWindowPages, EveryPageAndQuestionIsReadable)
+TEST_P(TransferWindowPages, NothingSelected)
 {
-    testsupport::PopupAnswerer popups(PopupAnswer::press(QStringLiteral("OkButton")));
-    popups.passOver([](QWidget* w) { return qobject_cast<CTransforWizard*>(w) != nullptr; });
-    const auto lookAtPopup = [&](const QString& name, const QString& button) {
-        popups.answerNext(PopupAnswer::run([=](QWidget* popup) {
-            look(popup, name);
-            PopupAnswer::press(button).apply(popup);
-        }));
-    };
+    pressAndLookAtPopup(open(CT_Picture, DT_Photo), TBO_DEVICE_TO_PC, QStringLiteral("nothing-selected"));
+}
+
+TEST_P(TransferWindowPages, ExportProgress)
+{
+    CDetailPage* photos = open(CT_Picture, DT_Photo);
+    checkFirst(photos, 3);
+    dialogs.answers = QStringList{qpath(pc)};
+    devbridgetest::pauseTransfersAfter(1);
+    runScript({atPage(CTransforWizard::ProgressPage, QStringLiteral("export-progress"),
+                      [](CTransforWizard&) { devbridgetest::resumeTransfers(); })});
+    press(photos, TBO_DEVICE_TO_PC);
+    expectEnded();
+}
+
+TEST_P(TransferWindowPages, CopyProgress)
+{
+    CDetailPage* songs = open(CT_Audio, DT_Music);
+    checkFirst(songs, 2);
+    devbridgetest::pauseTransfersAfter(1);
+    runScript({atPage(CTransforWizard::ProgressPage, QStringLiteral("copy-progress"),
+                      [](CTransforWizard&) { devbridgetest::resumeTransfers(); })});
+    testsupport::MenuAnswer toTablet(QStringLiteral("Demo iPad"));
+    QTest::mousePress(songs->toolBar()->button(TBO_DEVICE_TO_DEVICE), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return toTablet.answered() && script->done(); }, 60000))
+        << "menu " << toTablet.answered() << ": " << toTablet.entries().join(QLatin1Char('|')).toStdString();
+    expectEnded();
+}
+
+TEST_P(TransferWindowPages, NothingToImport)
+{
+    testsupport::writeFileBytes(pc / "readme.txt", "text");
+    CDetailPage* movies = open(CT_Video, DT_Movies);
+    dialogs.answers = QStringList{qpath(pc / "readme.txt")};
+    pressAndLookAtPopup(movies, TBO_PC_TO_DEVICE, QStringLiteral("nothing-to-import"));
+}
+
+TEST_P(TransferWindowPages, NoItemInTheFile)
+{
+    testsupport::writeFileBytes(pc / "contact.html", "<html><body>not an export</body></html>");
+    CDetailPage* contacts = open(CT_Contact, DT_Contact);
+    dialogs.answers = QStringList{qpath(pc / "contact.html")};
+    pressAndLookAtPopup(contacts, TBO_PC_TO_DEVICE, QStringLiteral("no-item-in-the-file"));
+}
+
+// Transcode, then the import's Cancel, whose question No answers: the import goes on.
+TEST_P(TransferWindowPages, TranscodingAndCancelQuestions)
+{
     ASSERT_TRUE(testsupport::makeVideo(pc / "Old clip.avi", 160, 120, 1.0));
     ASSERT_TRUE(testsupport::makeVideo(pc / "New clip.mp4", 160, 120, 1.0));
-    testsupport::writeFileBytes(pc / "readme.txt", "text");
-    testsupport::writeFileBytes(pc / "contact.html", "<html><body>not an export</body></html>");
-
-    struct Case
-    {
-        const char* name;
-        std::function<void()> run;
-    };
-    std::unique_ptr<testsupport::StepScript> script;
-    const auto run = [&](std::vector<testsupport::StepScript::Step> steps) {
-        script = std::make_unique<testsupport::StepScript>(std::move(steps));
-    };
-    const std::vector<Case> cases = {
-        {"nothing-selected", [&] {
-             CDetailPage* photos = open(CT_Picture, DT_Photo);
-             lookAtPopup(QStringLiteral("nothing-selected"), QStringLiteral("OkButton"));
-             press(photos, TBO_DEVICE_TO_PC);
-         }},
-        {"export-progress", [&] {
-             CDetailPage* photos = open(CT_Picture, DT_Photo);
-             checkFirst(photos, 3);
-             dialogs.answers = QStringList{qpath(pc)};
-             devbridgetest::pauseTransfersAfter(1);
-             run({atPage(CTransforWizard::ProgressPage, QStringLiteral("export-progress"),
-                         [](CTransforWizard&) { devbridgetest::resumeTransfers(); })});
-             press(photos, TBO_DEVICE_TO_PC);
-         }},
-        {"copy-progress", [&] {
-             CDetailPage* songs = open(CT_Audio, DT_Music);
-             checkFirst(songs, 2);
-             devbridgetest::pauseTransfersAfter(1);
-             run({atPage(CTransforWizard::ProgressPage, QStringLiteral("copy-progress"),
-                         [](CTransforWizard&) { devbridgetest::resumeTransfers(); })});
-             testsupport::MenuAnswer toTablet(QStringLiteral("Demo iPad"));
-             QTest::mousePress(songs->toolBar()->button(TBO_DEVICE_TO_DEVICE), Qt::LeftButton);
-             ASSERT_TRUE(testsupport::waitUntil([&] { return toTablet.answered() && script->done(); }, 60000))
-                 << "menu " << toTablet.answered() << ": " << toTablet.entries().join(QLatin1Char('|')).toStdString();
-         }},
-        {"nothing-to-import", [&] {
-             CDetailPage* movies = open(CT_Video, DT_Movies);
-             dialogs.answers = QStringList{qpath(pc / "readme.txt")};
-             lookAtPopup(QStringLiteral("nothing-to-import"), QStringLiteral("OkButton"));
-             press(movies, TBO_PC_TO_DEVICE);
-         }},
-        {"no-item-in-the-file", [&] {
-             CDetailPage* contacts = open(CT_Contact, DT_Contact);
-             dialogs.answers = QStringList{qpath(pc / "contact.html")};
-             lookAtPopup(QStringLiteral("no-item-in-the-file"), QStringLiteral("OkButton"));
-             press(contacts, TBO_PC_TO_DEVICE);
-         }},
-        {"transcoding-question", [&] {
-             CDetailPage* movies = open(CT_Video, DT_Movies);
-             const int before = movies->model()->checkableCount();
-             dialogs.answers = QStringList{qpath(pc / "Old clip.avi") + QLatin1Char('|') + qpath(pc / "New clip.mp4")};
-             devbridgetest::pauseTransfersAfter(1);
-             // Transcode, then the import's Cancel, whose question No answers: the import goes on.
-             lookAtPopup(QStringLiteral("cancel-question"), QObject::tr("No"));
-             const int popupsBefore = popups.count();
-             run({atPage(CTransforWizard::TranscodePage, QStringLiteral("transcoding-question"),
-                         [](CTransforWizard& w) { clickLater(w.leftButton()); }),
-                  atPage(CTransforWizard::ProgressPage, QStringLiteral("import-progress"),
-                         [](CTransforWizard& w) { clickLater(w.leftButton()); }),
-                  {[&] { return popups.count() > popupsBefore; }, [] { devbridgetest::resumeTransfers(); }}});
-             press(movies, TBO_PC_TO_DEVICE);
-             ASSERT_TRUE(testsupport::waitUntil([&] { return script->done() && !window() && !detail->isBusy(); }, 60000));
-             EXPECT_TRUE(testsupport::waitUntil([&] { return movies->model()->checkableCount() == before + 2; }))
-                 << "both videos are listed on the Movie page";
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        script.reset();
-        c.run();
-        ASSERT_TRUE(testsupport::waitUntil([&] { return !window() && !detail->isBusy(); }, 60000)) << c.name;
-        EXPECT_TRUE(!script || script->done()) << "a page was not reached";
-        if (HasFatalFailure())
-            return;
-    }
+    CDetailPage* movies = open(CT_Video, DT_Movies);
+    const int before = movies->model()->checkableCount();
+    dialogs.answers = QStringList{qpath(pc / "Old clip.avi") + QLatin1Char('|') + qpath(pc / "New clip.mp4")};
+    devbridgetest::pauseTransfersAfter(1);
+    lookAtPopup(QStringLiteral("cancel-question"), QObject::tr("No"));
+    const int popupsBefore = popups->count();
+    runScript({atPage(CTransforWizard::TranscodePage, QStringLiteral("transcoding-question"),
+                      [](CTransforWizard& w) { clickLater(w.leftButton()); }),
+               atPage(CTransforWizard::ProgressPage, QStringLiteral("import-progress"),
+                      [](CTransforWizard& w) { clickLater(w.leftButton()); }),
+               {[&] { return popups->count() > popupsBefore; }, [] { devbridgetest::resumeTransfers(); }}});
+    press(movies, TBO_PC_TO_DEVICE);
+    expectEnded();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return movies->model()->checkableCount() == before + 2; }))
+        << "both videos are listed on the Movie page";
 }
 
 // Language ids as the language menu numbers them.
