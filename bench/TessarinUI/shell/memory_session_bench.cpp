@@ -21,6 +21,7 @@
 //   heaptrack -o r20 build/bench/memory_session_bench 20
 //   heaptrack_print -d r2.zst r20.zst
 
+#include "LargeLibrary.h"
 #include "ShownProgram.h"
 #include "ScriptedFileDialogs.h"
 
@@ -197,35 +198,6 @@ void report(const char* when)
     reportArenas();
     reportMappingChanges();
     std::fflush(stdout);
-}
-
-// The phone's photos made up to count: rows after the demo's own, older
-// than them, whose files are the demo's photos in turn (no new files).
-void addPhotoRows(const std::filesystem::path& phone, int count)
-{
-    const std::filesystem::path table = phone / "Photos" / "items.tsv";
-    std::vector<std::string> files;
-    std::ifstream in(table);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line[0] != '#' && line.rfind("KEY", 0) != 0)
-            files.push_back(line.substr(line.find("files/")));
-    }
-    in.close();
-    std::ofstream out(table, std::ios::app);
-    const long long oldest = 1500000000;
-    for (int key = static_cast<int>(files.size()) + 1, i = 0; key <= count; ++key, ++i) {
-        // "files/IMG_0001.JPG\t\t\tIMG_0001.JPG\tsize\tctime\tw\th": a new name and time.
-        std::string row = files[i % files.size()];
-        std::istringstream fields(row);
-        std::string file, empty1, empty2, name, size, ctime, width, height;
-        std::getline(fields, file, '\t');
-        std::getline(fields, empty1, '\t');
-        std::getline(fields, empty2, '\t');
-        std::getline(fields, name, '\t');
-        fields >> size >> ctime >> width >> height;
-        out << key << "\t\t\t" << file << "\t\t\tIMG_" << key << ".JPG\t" << size << '\t' << oldest - key * 600LL
-            << '\t' << width << '\t' << height << '\n';
-    }
 }
 
 class Session
@@ -473,7 +445,7 @@ int main(int argc, char** argv)
     ShownProgram program;
     const std::filesystem::path phone = program.addDemoDevice("Demo iPhone", {"--index", "1"});
     if (photos > 0)
-        addPhotoRows(phone, photos);
+        benchlibrary::addPhotoRows(phone, photos);
     program.addDemoDevice("Demo iPad", {"--ipad", "--index", "2", "--name", "Demo iPad"});
     program.open();
     if (!program.waitForDevice(60000) ||
