@@ -7,6 +7,7 @@
 //   kvlog_bench [lines per side] [runs]     defaults: 2000000 5
 #include "KvLog.h"
 #include "NamedLock.h"
+#include "support/BenchFigures.h"
 
 #include <algorithm>
 #include <chrono>
@@ -15,7 +16,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -118,14 +118,6 @@ Sides oneRun(const char* self, bool processes, long lines, int run)
     return total;
 }
 
-std::string loadAverage()
-{
-    std::ifstream in("/proc/loadavg");
-    std::string one, five, fifteen;
-    in >> one >> five >> fifteen;
-    return one + " " + five + " " + fifteen;
-}
-
 void summary(const char* label, std::vector<double> ratios)
 {
     std::sort(ratios.begin(), ratios.end());
@@ -158,7 +150,7 @@ int main(int argc, char** argv)
     setenv("TMPDIR", folder, 1);
 
     std::printf("%ld lines of %zu characters per side and run, %d rounds, load average %s\n", lines, Text.size(),
-                Rounds, loadAverage().c_str());
+                Rounds, benchfigures::loadAverage().c_str());
     std::vector<double> single, multi;
     for (int run = 0; run < runs; ++run) {
         // Four processes first: this process has not opened the log yet.
@@ -174,7 +166,7 @@ int main(int argc, char** argv)
     }
     summary("one thread", single);
     summary("4 processes", multi);
-    std::printf("load average after: %s\n", loadAverage().c_str());
+    std::printf("load average after: %s\n", benchfigures::loadAverage().c_str());
     std::filesystem::remove_all(folder);
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "DevBridge.h"
 #include "DevBridgeTestControl.h"
 
+#include "support/BenchFigures.h"
 #include "support/CopyBench.h"
 
 #include <algorithm>
@@ -35,6 +36,8 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 using namespace copybench;
+using benchfigures::loadAverage;
+using benchfigures::median;
 
 namespace {
 
@@ -47,16 +50,6 @@ public:
 double seconds(Clock::time_point since)
 {
     return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-long peakKiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    return 0;
 }
 
 // CPU time of the calling thread: what the work costs, whatever else the machine runs.
@@ -126,7 +119,7 @@ void bigCategory(const fs::path& root)
     devbridgetest::setManualEvents(true);
     DevBridge_Init(&sink);
     devbridgetest::stepEvents();
-    const long before = peakKiB();
+    const double before = benchfigures::peakResidentMiB();
     auto start = Clock::now();
     double cpu = threadCpu();
     const DevBridgeStatus loaded = DevBridge_LoadCategory(CKvID(7) + CKvID(13), CKvID(0));
@@ -138,20 +131,13 @@ void bigCategory(const fs::path& root)
     const DevBridgeStatus listed = DevBridge_GetChildren(CKvID(7) + CKvID(13), L"", &children, CKvID(0));
     const double listTime = seconds(start);
     const double listCpu = threadCpu() - cpu;
-    const long after = peakKiB();
+    const double after = benchfigures::peakResidentMiB();
     std::printf("LoadCategory, 100000 items:  %.3f s (%.3f s CPU, status 0x%x)\n", loadTime, loadCpu, loaded);
     std::printf("GetChildren, %zu items:   %.3f s (%.3f s CPU, status 0x%x)\n", children.size(), listTime, listCpu,
                 listed);
-    std::printf("peak memory: %.1f MiB for the process, %.1f MiB more than before loading\n", after / 1024.0,
-                (after - before) / 1024.0);
+    std::printf("peak memory: %.1f MiB for the process, %.1f MiB more than before loading\n", after, after - before);
     loadedReads(CKvID(7) + CKvID(13), children);
     DevBridge_Uninit();
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 } // namespace
@@ -171,7 +157,7 @@ int main(int argc, char** argv)
     for (const auto& e : fs::directory_iterator(source))
         files.push_back(e.path().wstring());
     const double mb = bytes / 1048576.0;
-    const std::string loadBefore = load();
+    const std::string loadBefore = loadAverage();
     std::printf("source: %zu files, %.0f MiB; %d rounds, each side twice per round: cp first, then the library first\n",
                 files.size(), mb, rounds);
 
@@ -258,7 +244,7 @@ int main(int argc, char** argv)
                 spread(importRatios).c_str());
     std::printf("ExportItems against cp -r, paired ratio (cp / library) min / median / max: %s\n",
                 spread(exportRatios).c_str());
-    std::printf("load average before: %s, after: %s\n", loadBefore.c_str(), load().c_str());
+    std::printf("load average before: %s, after: %s\n", loadBefore.c_str(), loadAverage().c_str());
     std::printf("statuses: 0x%x\n", worst);
     fs::remove_all(work);
     return 0;

@@ -16,6 +16,7 @@
 #include "DevBridge.h"
 #include "DevBridgeTestControl.h"
 
+#include "support/BenchFigures.h"
 #include "support/CopyBench.h"
 #include "support/DeviceFixture.h"
 
@@ -100,7 +101,7 @@ int main(int argc, char** argv)
     if (counts.empty())
         counts = {10000, 40000, 100000};
     fs::remove_all(work);
-    const std::string loadBefore = copybench::load();
+    const std::string loadBefore = benchfigures::loadAverage();
     std::printf("contacts against notes of the same count, %d rounds each, the order alternating\n", rounds);
     std::printf("count    what    contacts s (median)  notes s (median)  ratio min / median / max\n");
 
@@ -183,7 +184,8 @@ int main(int argc, char** argv)
         fs::remove_all(devices);
         fs::remove_all(pages);
     }
-    std::printf("machine load (1, 5, 15 min): before %s, after %s\n", loadBefore.c_str(), copybench::load().c_str());
+    std::printf("machine load (1, 5, 15 min): before %s, after %s\n", loadBefore.c_str(),
+                benchfigures::loadAverage().c_str());
     fs::remove_all(work);
     return 0;
 }

@@ -92,16 +92,6 @@ double runCp(const fs::path& from, const fs::path& to)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-std::string load()
-{
-    double avg[3] = {};
-    if (::getloadavg(avg, 3) != 3)
-        return "unknown";
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", avg[0], avg[1], avg[2]);
-    return text;
-}
-
 std::string spread(std::vector<double> values)
 {
     if (values.empty())

@@ -31,9 +31,6 @@ void settle(const std::filesystem::path& folder);
 // cannot be started. The file system of to's folder settles first.
 double runCp(const std::filesystem::path& from, const std::filesystem::path& to);
 
-// The machine's load averages over 1, 5 and 15 minutes.
-std::string load();
-
 // One round: the sides run twice, in the order given and in the reverse
 // order, so that no side always runs first (after a warm page cache, a
 // settled disk). Each side's results of the two runs.

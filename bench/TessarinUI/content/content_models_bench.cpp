@@ -10,13 +10,13 @@
 // over the rounds), the heap each model keeps after filling and the peak
 // memory each side added, and the machine load.
 
-#include "BenchFigures.h"
 #include "ViewerDoubles.h"
 #include "content/models/ListModels.h"
 #include "content/views/ViewObj.h"
 #include "core/tasks/CoreMetaTypes.h"
 #include "DevBridge.h"
 #include "DevBridgeTestControl.h"
+#include "support/BenchFigures.h"
 #include "support/DeviceFixture.h"
 #include "support/TestEnv.h"
 
@@ -24,13 +24,10 @@
 #include <QProcess>
 #include <QStandardItemModel>
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <random>
@@ -39,8 +36,10 @@
 
 namespace {
 
+using benchfigures::heapMiB;
 using benchfigures::loadAverage;
 using benchfigures::median;
+using benchfigures::statusMiB;
 using Clock = std::chrono::steady_clock;
 constexpr int NameColumn = 0;
 constexpr int DateColumn = 1;
@@ -50,27 +49,6 @@ constexpr int kFigureCount = 4;
 double msSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double heapMb()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
-}
-
-// Resident memory now and at its highest, from /proc.
-std::pair<double, double> residentMb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    double now = 0, peak = 0;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            now = std::atof(line.c_str() + 6) / 1024.0;
-        else if (line.rfind("VmHWM:", 0) == 0)
-            peak = std::atof(line.c_str() + 6) / 1024.0;
-    }
-    return {now, peak};
 }
 
 // The same texts for both sides: a name and a date per item, in random order.
@@ -103,8 +81,8 @@ int runSide(const std::string& side, int count)
     contenttest::TableViewer viewer;
     QVector<CKvID> ids;
     fillCells(viewer, ids, count);
-    const double startResident = residentMb().first;
-    const double startHeap = heapMb();
+    const double startResident = statusMiB("VmRSS:");
+    const double startHeap = heapMiB();
     Result r;
     Clock::time_point t = Clock::now();
     if (side == "ours") {
@@ -112,7 +90,7 @@ int runSide(const std::string& side, int count)
         model.attachViewer(&viewer);
         model.addItems(ids, false);
         r.ms[0] = msSince(t);
-        r.keptMb = heapMb() - startHeap;
+        r.keptMb = heapMiB() - startHeap;
         t = Clock::now();
         model.setCheckStates(model.itemIds(), 2);
         r.ms[1] = msSince(t);
@@ -136,7 +114,7 @@ int runSide(const std::string& side, int count)
             model.setItem(row, DateColumn, date);
         }
         r.ms[0] = msSince(t);
-        r.keptMb = heapMb() - startHeap;
+        r.keptMb = heapMiB() - startHeap;
         t = Clock::now();
         for (int row = 0; row < count; ++row)
             model.item(row, NameColumn)->setCheckState(Qt::Checked);
@@ -150,7 +128,7 @@ int runSide(const std::string& side, int count)
         if (model.rowCount() != count)
             return 1;
     }
-    r.peakMb = residentMb().second - startResident;
+    r.peakMb = statusMiB("VmHWM:") - startResident;
     std::printf("%.3f %.3f %.3f %.3f %.2f %.2f\n", r.ms[0], r.ms[1], r.ms[2], r.ms[3], r.keptMb, r.peakMb);
     std::fflush(stdout);
     std::_Exit(0);

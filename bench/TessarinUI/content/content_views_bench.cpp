@@ -36,7 +36,6 @@
 
 #include "content/views/IconView.h"
 #include "content/views/ItemListView.h"
-#include "BenchFigures.h"
 #include "content/models/CellValues.h"
 #include "content/models/ItemModel.h"
 #include "core/device/DeviceGateway.h"
@@ -44,6 +43,7 @@
 #include "core/tasks/CoreMetaTypes.h"
 #include "DevBridge.h"
 #include "DevBridgeTestControl.h"
+#include "support/BenchFigures.h"
 #include "support/DeviceFixture.h"
 #include "support/TestEnv.h"
 

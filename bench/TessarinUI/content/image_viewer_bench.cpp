@@ -13,7 +13,6 @@
 // Reported per run: milliseconds per step of each side and their ratio;
 // then min / median / max of the ratio over the runs and the machine load.
 
-#include "BenchFigures.h"
 #include "content/views/IconView.h"
 #include "content/views/ImageViewer.h"
 #include "content/models/ItemModel.h"
@@ -21,6 +20,7 @@
 #include "DataType.h"
 #include "DevBridge.h"
 #include "DevBridgeTestControl.h"
+#include "support/BenchFigures.h"
 #include "support/TestEnv.h"
 #include "widgets/IconButton.h"
 

@@ -13,10 +13,10 @@
 #include "DevBridgeTestControl.h"
 #include "core/controller/UIController.h"
 #include "support/DeviceFixture.h"
+#include "support/EventSpin.h"
 #include "support/TestEnv.h"
 
 #include <QCoreApplication>
-#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -30,6 +30,8 @@
 #include <vector>
 
 namespace {
+
+using benchevents::spin;
 
 using Clock = std::chrono::steady_clock;
 
@@ -48,16 +50,6 @@ Stats stats(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return {v[v.size() / 2], v.back()};
-}
-
-// Handles events until done() holds.
-template <typename Done>
-void spin(Done done)
-{
-    while (!done()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        QThread::usleep(50);
-    }
 }
 
 // Records when the library hands an event over, then lets the controller handle it.
@@ -126,7 +118,7 @@ void readyRounds(int rounds, bool manual)
         std::thread stepper;
         if (manual)
             stepper = std::thread([] { devbridgetest::stepEvents(); });
-        spin([&] { return watcher.handled.load() != 0; });
+        spin([&] { return watcher.handled.load() != 0; }, "the event was not handled");
         const Clock::time_point handled = at(watcher.handled);
         DevInfo info;
         CUIController::instance()->devInfo(watcher.device, &info, true);
@@ -143,10 +135,12 @@ void readyRounds(int rounds, bool manual)
         const int offlineBefore = static_cast<int>(CUIController::instance()->getDevList(-1).size());
         if (manual) {
             std::thread unplug([] { devbridgetest::stepEvents(); });
-            spin([&] { return CUIController::instance()->getDevList(-1).size() < static_cast<size_t>(offlineBefore); });
+            spin([&] { return CUIController::instance()->getDevList(-1).size() < static_cast<size_t>(offlineBefore); },
+                 "the device did not leave the list");
             unplug.join();
         } else {
-            spin([&] { return CUIController::instance()->getDevList(-1).size() < static_cast<size_t>(offlineBefore); });
+            spin([&] { return CUIController::instance()->getDevList(-1).size() < static_cast<size_t>(offlineBefore); },
+                 "the device did not leave the list");
         }
     }
     DevBridge_Uninit();

@@ -13,6 +13,7 @@
 // sides and their ratios; the last lines give min / median / max of the
 // ratios over the runs.
 #include "core/tasks/SyncExec.h"
+#include "support/BenchFigures.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -57,12 +58,6 @@ Stats stats(std::vector<double> micros)
 {
     std::sort(micros.begin(), micros.end());
     return {micros[micros.size() / 2], micros[std::min(micros.size() - 1, micros.size() * 99 / 100)]};
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 double microsSince(Clock::time_point start)
@@ -140,8 +135,8 @@ Run measure(Owner& owner, int rounds)
 void printSpread(const char* what, std::vector<double> ratios)
 {
     std::sort(ratios.begin(), ratios.end());
-    std::printf("%s: min %.2f  median %.2f  max %.2f  (target <= 2)\n", what, ratios.front(), median(ratios),
-                ratios.back());
+    std::printf("%s: min %.2f  median %.2f  max %.2f  (target <= 2)\n", what, ratios.front(),
+                benchfigures::median(ratios), ratios.back());
 }
 
 } // namespace

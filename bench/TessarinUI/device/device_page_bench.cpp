@@ -17,13 +17,12 @@
 #include "device/SwitchBar.h"
 #include "core/tasks/SyncTaskMgr.h"
 #include "core/controller/UIController.h"
+#include "support/BenchFigures.h"
 #include "support/DeviceFixture.h"
+#include "support/EventSpin.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
-#include <QThread>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -35,27 +34,13 @@
 
 namespace {
 
+using benchevents::spin;
+
 using Clock = std::chrono::steady_clock;
 
 class Host : public QWidget, public CThreadOwerObj
 {
 };
-
-long peakKb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-template <typename Done>
-void spin(Done done)
-{
-    while (!done()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        QThread::usleep(50);
-    }
-}
 
 bool allLoaded(CCategoryTypePage* grid)
 {
@@ -94,11 +79,11 @@ int main(int argc, char** argv)
         return 1;
     }
     std::thread step([] { devbridgetest::stepEvents(); });
-    spin([&] { return !controller->getDevList(-1).empty(); });
+    spin([&] { return !controller->getDevList(-1).empty(); }, "no device listed");
     step.join();
     CCategoryTypePage::initDelayMs = 0;
 
-    const long baseKb = peakKb();
+    const double baseMiB = benchfigures::peakResidentMiB();
     std::vector<double> times;
     for (int r = 0; r < rounds; ++r) {
         Host window;
@@ -110,7 +95,7 @@ int main(int argc, char** argv)
         page->addDevice(1);
         emit page->switchBar()->sigDevChange(1);
         auto* category = qobject_cast<CCategoryPage*>(page->categories()->currentWidget());
-        spin([&] { return allLoaded(category->grid()); });
+        spin([&] { return allLoaded(category->grid()); }, "the grid did not load");
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         const CKvID device(1);
         const int listedPhotos = category->detailPage()->itemsOf(device + CKvID(DT_Photo)).size();
@@ -134,7 +119,8 @@ int main(int argc, char** argv)
                 rounds);
     std::printf("  median %8.1f ms  worst %8.1f ms  (target < 2000 ms, plus the grid's fixed 1000 ms start delay)\n",
                 times[times.size() / 2], times.back());
-    std::printf("  peak resident memory %ld MB (before the first load %ld MB)\n", peakKb() / 1024, baseKb / 1024);
+    std::printf("  peak resident memory %.0f MiB (before the first load %.0f MiB)\n", benchfigures::peakResidentMiB(),
+                baseMiB);
     controller->uninit();
     return 0;
 }

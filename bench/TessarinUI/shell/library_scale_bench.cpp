@@ -33,7 +33,8 @@
 #include "shell/StartUp.h"
 #include "widgets/IconButton.h"
 
-#include "../content/BenchFigures.h"
+#include "support/BenchFigures.h"
+#include "support/EventSpin.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -41,19 +42,19 @@
 #include <QPixmapCache>
 #include <QProcess>
 #include <QTest>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace {
+
+using benchevents::spin;
 
 struct Sizes
 {
@@ -85,22 +86,6 @@ double* figure(Figures& f, int which)
 {
     std::fprintf(stderr, "run stopped: %s\n", what.c_str());
     std::exit(1);
-}
-
-// Handles events until done() holds, checking every 50 microseconds.
-template <typename Done>
-void spin(Done done, const char* what)
-{
-    QElapsedTimer limit;
-    limit.start();
-    while (!done()) {
-        if (limit.elapsed() > 300000)
-            fail(what);
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        // As a running event loop would: objects closed with deleteLater go.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QThread::usleep(50);
-    }
 }
 
 class Opener
@@ -199,16 +184,6 @@ void photos(Opener& opener, int rows, Figures& out)
     opener.home();
 }
 
-double peakMiB()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atof(line.c_str() + 6) / 1024.0;
-    }
-    return 0;
-}
-
 // One run in this process: "figures" and the five numbers on one line.
 int run(const Sizes& sizes)
 {
@@ -228,7 +203,7 @@ int run(const Sizes& sizes)
     photos(opener, sizes.photos, f);
     f.songs = listed(opener, DT_Music, sizes.songs); // the music page, all songs first
     f.contacts = listed(opener, DT_Contact, sizes.contacts);
-    f.peakMiB = peakMiB();
+    f.peakMiB = benchfigures::peakResidentMiB();
     std::printf("figures");
     for (int i = 0; i < FigureCount; ++i)
         std::printf(" %.1f", *figure(f, i));

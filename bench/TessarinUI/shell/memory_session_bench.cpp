@@ -46,6 +46,7 @@
 #include "widgets/FakeDlg.h"
 #include "widgets/IconButton.h"
 
+#include "support/BenchFigures.h"
 #include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
 #include "support/TestEnv.h"
@@ -76,25 +77,10 @@
 
 namespace {
 
+using benchfigures::heapMiB;
+using benchfigures::statusMiB;
 using looktest::ShownProgram;
 using testsupport::PopupAnswer;
-
-// "VmRSS" or "VmHWM" of this process in MiB.
-double statusMiB(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind(field, 0) == 0)
-            return std::atof(line.c_str() + std::strlen(field) + 1) / 1024.0;
-    }
-    return -1;
-}
-
-double heapMiB()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
-}
 
 // Widgets by class; the classes whose count changed since the last report are printed.
 void reportWidgetChanges()
@@ -467,12 +453,7 @@ int main(int argc, char** argv)
         session.round();
         report(("after round " + std::to_string(round)).c_str());
     }
-    std::printf("load %s\n", [] {
-        std::ifstream file("/proc/loadavg");
-        std::string one, five, fifteen;
-        file >> one >> five >> fifteen;
-        return one + " " + five + " " + fifteen;
-    }().c_str());
+    std::printf("load %s\n", benchfigures::loadAverage().c_str());
     std::fflush(stdout);
     // Ended here, without tearing the program down: what heaptrack calls
     // leaked is then the heap in use after the last round.

@@ -26,6 +26,7 @@
 #include "DevBridge.h"
 #include "DevBridgeTestControl.h"
 
+#include "support/BenchFigures.h"
 #include "support/CopyBench.h"
 
 #include <QApplication>
@@ -246,7 +247,7 @@ int main(int argc, char** argv)
     std::printf("source: %zu files, %.0f MiB; %d rounds, each running cp, library, engine and then engine, library,"
                 " cp\n",
                 files.size(), mb, rounds);
-    std::printf("load before: %s\n", copybench::load().c_str());
+    std::printf("load before: %s\n", benchfigures::loadAverage().c_str());
 
     fs::create_directories(devices);
     devbridgetest::setDevicesRoot(devices.string());
@@ -319,7 +320,7 @@ int main(int argc, char** argv)
             fs::remove_all(e.path());
         devbridgetest::stepEvents();
     }
-    std::printf("load after: %s\n", copybench::load().c_str());
+    std::printf("load after: %s\n", benchfigures::loadAverage().c_str());
     std::printf("medians of %d rounds; a paired ratio compares the sides of one round in both orders (cp time / other"
                 " time)\n",
                 rounds);
