@@ -1,9 +1,14 @@
 #include "LargeLibrary.h"
 
+#include "AtomicFile.h"
+#include "DevBridgeNames.h"
+#include "Record.h"
+#include "Text.h"
+
 #include <algorithm>
-#include <fstream>
 #include <functional>
-#include <sstream>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,108 +16,112 @@ namespace benchlibrary {
 
 namespace {
 
-// The tab-separated fields of a table row.
-std::vector<std::string> fieldsOf(const std::string& line)
+using devbridge::Record;
+using devbridge::Value;
+
+devbridge::KeyId key(std::wstring_view name)
 {
-    std::vector<std::string> fields;
-    std::istringstream in(line);
-    for (std::string field; std::getline(in, field, '\t');)
-        fields.push_back(field);
-    if (!line.empty() && line.back() == '\t')
-        fields.emplace_back();
-    return fields;
+    return devbridge::keys::id(name);
 }
 
-std::string rowOf(const std::vector<std::string>& fields)
+// A category's table, read whole, grown and written back whole.
+class Table
 {
-    std::string row;
-    for (size_t i = 0; i < fields.size(); ++i)
-        row += (i ? "\t" : "") + fields[i];
-    return row + '\n';
-}
+public:
+    Table(const std::filesystem::path& device, const char* folder)
+        : m_file((device / folder / "items.tsv").string())
+    {
+        std::string text;
+        if (!devbridge::readWholeFile(m_file, text))
+            throw std::runtime_error("cannot read " + m_file);
+        devbridge::TableReadResult table = devbridge::parseTable(text);
+        if (!table.readable || table.lossy)
+            throw std::runtime_error("cannot read every row of " + m_file);
+        m_records = std::move(table.records);
+        for (const Record& r : m_records)
+            m_lastKey = std::max(m_lastKey, r.key);
+    }
+    void save() const
+    {
+        std::vector<const Record*> rows;
+        rows.reserve(m_records.size());
+        for (const Record& r : m_records)
+            rows.push_back(&r);
+        if (!devbridge::writeFileAtomically(m_file, devbridge::formatTable(rows)))
+            throw std::runtime_error("cannot write " + m_file);
+    }
 
-// The rows of a category's table below its header, and the highest key.
-struct Table
-{
-    std::filesystem::path file;
-    std::vector<std::vector<std::string>> rows;
-    int lastKey = 0;
+    // The rows read from the file that are no child of another.
+    std::vector<Record> topRows() const
+    {
+        std::vector<Record> top;
+        std::copy_if(m_records.begin(), m_records.end(), std::back_inserter(top),
+                     [](const Record& r) { return r.parent == 0; });
+        return top;
+    }
+    // Appends the record under a key of its own, which it returns.
+    int32_t add(Record record)
+    {
+        record.key = ++m_lastKey;
+        m_records.push_back(std::move(record));
+        return m_lastKey;
+    }
+
+private:
+    std::string m_file;
+    std::vector<Record> m_records;
+    int32_t m_lastKey = 0;
 };
 
-Table readTable(const std::filesystem::path& device, const char* folder)
-{
-    Table table{device / folder / "items.tsv", {}, 0};
-    std::ifstream in(table.file);
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#' || line.rfind("KEY", 0) == 0)
-            continue;
-        table.rows.push_back(fieldsOf(line));
-        table.lastKey = std::max(table.lastKey, std::stoi(table.rows.back()[0]));
-    }
-    return table;
-}
-
-// Columns after the six of every table: KEY PARENT KIND FILE REF CONTAINER.
-constexpr size_t Own = 6;
-
-// Rows of the demo's media in turn up to count, each with its own key, the
-// name nameOf gives its number and a time older than the demo's, one every
-// 10 minutes. Own columns start with A_NAME A_SZIE A_CTIME.
+// Items of the demo's media in turn up to count, each named by nameOf from
+// its number and older than the demo's, one every 10 minutes.
 void addMediaRows(const std::filesystem::path& device, const char* folder, int count,
                   const std::function<std::string(int)>& nameOf)
 {
-    const Table table = readTable(device, folder);
-    std::ofstream out(table.file, std::ios::app);
+    Table table(device, folder);
+    const std::vector<Record> demo = table.topRows();
     const long long oldest = 1500000000;
-    for (int n = static_cast<int>(table.rows.size()) + 1, i = 0; n <= count; ++n, ++i) {
-        std::vector<std::string> row = table.rows[i % table.rows.size()];
-        row[0] = std::to_string(table.lastKey + i + 1);
-        row[Own] = nameOf(n);
-        row[Own + 2] = std::to_string(oldest - n * 600LL);
-        out << rowOf(row);
+    for (int n = static_cast<int>(demo.size()) + 1, i = 0; n <= count; ++n, ++i) {
+        Record item = demo[i % demo.size()];
+        item.set(key(AttrKey::A_NAME), Value::utf8(nameOf(n)));
+        item.set(key(AttrKey::A_CTIME), Value::int64(oldest - n * 600LL));
+        table.add(std::move(item));
     }
+    table.save();
 }
 
 } // namespace
 
 void addPhotoRows(const std::filesystem::path& device, int count)
 {
-    // Own columns: A_NAME A_SZIE A_CTIME A_WIDTH A_HEIGTH.
     addMediaRows(device, "Photos", count, [](int n) { return "IMG_" + std::to_string(n) + ".JPG"; });
 }
 
 void addSongRows(const std::filesystem::path& device, int count)
 {
-    // Own columns: A_NAME A_SZIE A_CTIME ATT_SINGER A_ALBUM ATT_TRACKLENGTH.
     addMediaRows(device, "Music", count, [](int n) { return "Tone " + std::to_string(n); });
 }
 
 void addContactRows(const std::filesystem::path& device, int count)
 {
-    // Own columns: FIRST_NAME LAST_NAME COMPANY_NAME IMAGE TYPE VALUE; a
-    // contact's numbers and addresses are rows whose PARENT is the contact.
-    const Table table = readTable(device, "Contacts");
-    std::vector<std::vector<std::string>> contacts;
-    for (const std::vector<std::string>& row : table.rows) {
-        if (row[1].empty())
-            contacts.push_back(row);
+    Table table(device, "Contacts");
+    const std::vector<Record> demo = table.topRows();
+    const devbridge::KeyId picture = key(AttrKey::IMAGE);
+    for (int n = static_cast<int>(demo.size()) + 1, i = 0; n <= count; ++n, ++i) {
+        Record contact = demo[i % demo.size()];
+        const devbridge::KeyId lastName = key(AttrKey::LAST_NAME);
+        contact.set(lastName, Value::utf8(contact.text(lastName) + " " + std::to_string(n)));
+        std::erase_if(contact.attrs, [picture](const auto& attr) { return attr.first == picture; });
+        const int32_t parent = table.add(std::move(contact));
+
+        Record phone;
+        phone.parent = parent;
+        phone.kind = devbridge::toUtf8(ObjectKind::PHONE_NUMBER);
+        phone.set(key(AttrKey::TYPE), Value::utf8("home"));
+        phone.set(key(AttrKey::VALUE), Value::utf8("+1 555 " + std::to_string(1000000 + n)));
+        table.add(std::move(phone));
     }
-    std::ofstream out(table.file, std::ios::app);
-    int key = table.lastKey;
-    for (int n = static_cast<int>(contacts.size()) + 1, i = 0; n <= count; ++n, ++i) {
-        std::vector<std::string> contact = contacts[i % contacts.size()];
-        contact[0] = std::to_string(++key);
-        contact[Own + 1] += " " + std::to_string(n);
-        contact[Own + 3].clear(); // no picture
-        out << rowOf(contact);
-        std::vector<std::string> phone(contact.size());
-        phone[0] = std::to_string(++key);
-        phone[1] = contact[0];
-        phone[2] = "PHONE_NUMBER";
-        phone[Own + 4] = "home";
-        phone[Own + 5] = "+1 555 " + std::to_string(1000000 + n);
-        out << rowOf(phone);
-    }
+    table.save();
 }
 
 } // namespace benchlibrary

@@ -2,7 +2,8 @@
 
 // A demo device's library made large: rows appended to its tables after the
 // demo's own, each a new item (its own key, name and time) whose file is one
-// of the demo's files in turn, so no new file is written.
+// of the demo's files in turn, so no new file is written. Each throws
+// std::runtime_error when a table cannot be read whole or written back.
 
 #include <filesystem>
 
