@@ -28,6 +28,7 @@
 #include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -37,6 +38,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 using controllertest::makeId;
 
@@ -46,6 +48,30 @@ constexpr int Device = 1;
 
 // A device with three ringtones, albums and a backup of messages; the
 // pages sit in a shown window.
+// The widths a widget takes while it is visible, in order. Shown and resized
+// arrive as its width is set, so no step is missed however late the event
+// loop runs.
+class WidthSteps : public QObject
+{
+public:
+    explicit WidthSteps(QWidget* widget) : m_widget(widget) { widget->installEventFilter(this); }
+
+    std::vector<int> widths;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const bool seen = event->type() == QEvent::Show || event->type() == QEvent::Resize;
+        if (watched == m_widget && seen && m_widget->isVisible()
+            && (widths.empty() || widths.back() != m_widget->width()))
+            widths.push_back(m_widget->width());
+        return false;
+    }
+
+private:
+    QWidget* m_widget;
+};
+
 class DetailPageTest : public ::testing::Test
 {
 protected:
@@ -215,34 +241,15 @@ TEST_F(DetailPageTest, OperationPanelSlidesInAndStartsAgainAfterHiding)
     window.show();
     COperatorWidget* panel = page->operatorWidget();
     panel->addTab(new QLabel(QStringLiteral("editor")));
-    // Each step's width, as often as the steps come.
-    std::vector<int> widths;
-    auto record = [&] {
-        if (panel->isVisible() && (widths.empty() || widths.back() != panel->maximumWidth()))
-            widths.push_back(panel->maximumWidth());
-    };
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, record);
-    watch.start(1);
-    // A loaded machine may let a sample miss a step, never show a width off
-    // the steps, a shrinking one or a start past the first step.
-    constexpr int stepWidth = COperatorWidget::FullWidth / COperatorWidget::Steps;
-    auto expectStepwiseSlide = [&] {
-        ASSERT_FALSE(widths.empty());
-        EXPECT_EQ(widths.front(), stepWidth);
-        EXPECT_EQ(widths.back(), COperatorWidget::FullWidth);
-        for (std::size_t i = 0; i < widths.size(); ++i) {
-            EXPECT_EQ(widths[i] % stepWidth, 0) << widths[i];
-            if (i > 0)
-                EXPECT_GT(widths[i], widths[i - 1]);
-        }
-        EXPECT_GE(widths.size(), std::size_t(3));
-    };
+    WidthSteps steps(panel);
+    std::vector<int>& widths = steps.widths;
+    std::vector<int> everyStep;
+    for (int step = 1; step <= COperatorWidget::Steps; ++step)
+        everyStep.push_back(step * COperatorWidget::FullWidth / COperatorWidget::Steps);
 
     panel->slideIn();
     ASSERT_TRUE(testsupport::waitUntil([&] { return !panel->isSliding(); }));
-    record();
-    expectStepwiseSlide();
+    EXPECT_EQ(widths, everyStep);
     EXPECT_TRUE(panel->isVisible());
 
     // Hidden halfway, the panel stops; shown again it starts from its first step.
@@ -254,8 +261,7 @@ TEST_F(DetailPageTest, OperationPanelSlidesInAndStartsAgainAfterHiding)
     widths.clear();
     panel->slideIn();
     ASSERT_TRUE(testsupport::waitUntil([&] { return !panel->isSliding(); }));
-    record();
-    expectStepwiseSlide();
+    EXPECT_EQ(widths, everyStep);
 }
 
 // An editor open on a page closes when its device goes, with one notice;
