@@ -46,8 +46,6 @@ namespace {
 
 constexpr int Device = 1;
 
-// A device with three ringtones, albums and a backup of messages; the
-// pages sit in a shown window.
 // The widths a widget takes while it is visible, in order. Shown and resized
 // arrive as its width is set, so no step is missed however late the event
 // loop runs.
@@ -72,6 +70,8 @@ private:
     QWidget* m_widget;
 };
 
+// A device with three ringtones, albums and a backup of messages; the
+// pages sit in a shown window.
 class DetailPageTest : public ::testing::Test
 {
 protected:
