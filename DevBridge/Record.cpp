@@ -341,4 +341,13 @@ std::string formatTable(const std::vector<const Record*>& records)
     return out;
 }
 
+std::string formatTable(const std::vector<Record>& records)
+{
+    std::vector<const Record*> rows;
+    rows.reserve(records.size());
+    for (const Record& r : records)
+        rows.push_back(&r);
+    return formatTable(rows);
+}
+
 } // namespace devbridge

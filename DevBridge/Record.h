@@ -66,5 +66,7 @@ TableReadResult parseTable(std::string_view text);
 // "type/key" of a container entry; false when it is not one.
 bool parseRef(const std::string& ref, int& type, int32_t& key);
 std::string formatTable(const std::vector<const Record*>& records);
+// The same for records held by value.
+std::string formatTable(const std::vector<Record>& records);
 
 } // namespace devbridge

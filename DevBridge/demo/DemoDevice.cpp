@@ -45,11 +45,8 @@ public:
     }
     bool write(const std::string& folder) const
     {
-        std::vector<const Record*> rows;
-        for (const Record& r : m_records)
-            rows.push_back(&r);
         QDir().mkpath(QString::fromStdString(folder));
-        return writeFileAtomically(folder + "/items.tsv", formatTable(rows));
+        return writeFileAtomically(folder + "/items.tsv", formatTable(m_records));
     }
 
 private:

@@ -12,11 +12,7 @@ namespace {
 
 std::string reformat(std::string_view text)
 {
-    const devbridge::TableReadResult table = devbridge::parseTable(text);
-    std::vector<const devbridge::Record*> rows;
-    for (const devbridge::Record& r : table.records)
-        rows.push_back(&r);
-    return devbridge::formatTable(rows);
+    return devbridge::formatTable(devbridge::parseTable(text).records);
 }
 
 } // namespace

@@ -43,11 +43,7 @@ public:
     }
     void save() const
     {
-        std::vector<const Record*> rows;
-        rows.reserve(m_records.size());
-        for (const Record& r : m_records)
-            rows.push_back(&r);
-        if (!devbridge::writeFileAtomically(m_file, devbridge::formatTable(rows)))
+        if (!devbridge::writeFileAtomically(m_file, devbridge::formatTable(m_records)))
             throw std::runtime_error("cannot write " + m_file);
     }
 
