@@ -6,7 +6,8 @@
 //    GetAttributes), min / median / max per call over 5 rounds.
 // 2. A folder of mixed files (about 1 GiB): "cp -r" of it against ImportFiles
 //    of the same files onto a device; "cp -r" of the device's files against
-//    ExportItems of the same items. Each side's time includes flushing its
+//    ExportItems of the same items (a run whose export does not hold every
+//    byte imported ends with an error). Each side's time includes flushing its
 //    own files to the disk (fdatasync of each file it wrote), nothing else
 //    the machine writes meanwhile. Each round runs both sides twice, cp
 //    first and then the library first; the paired ratio of a round is the
@@ -14,6 +15,7 @@
 //    fast as cp), given as min / median / max over the rounds with the
 //    machine's load before and after.
 
+#include "DataType.h"
 #include "DevBridge.h"
 #include "DevBridgeTestControl.h"
 
@@ -191,10 +193,18 @@ int main(int argc, char** argv)
         fs::create_directories(folder);
         settle(work);
         const auto start = Clock::now();
-        worst |= DevBridge_ExportItems({CKvID(index) + CKvID(0), CKvID(index) + CKvID(6), CKvID(index) + CKvID(12)},
+        // Where the import filed the files: songs, movies and photos.
+        worst |= DevBridge_ExportItems({CKvID(index) + CKvID(DT_MusicAllSong), CKvID(index) + CKvID(DT_Movies),
+                                        CKvID(index) + CKvID(DT_Photo)},
                                        folder.wstring().c_str(), CKvID(200 + index));
         flushFiles(folder);
-        return seconds(start);
+        const double took = seconds(start);
+        if (const int64_t exported = bytesBelow(folder); exported != bytes) {
+            std::fprintf(stderr, "the export to %s holds %lld of the %lld bytes imported\n", folder.c_str(),
+                         static_cast<long long>(exported), static_cast<long long>(bytes));
+            std::exit(1);
+        }
+        return took;
     };
     using Pair = std::array<double, 2>;
     std::vector<Pair> cpIn, importTimes, cpOut, exportTimes;

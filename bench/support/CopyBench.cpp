@@ -68,6 +68,15 @@ void flushFiles(const fs::path& folder)
     }
 }
 
+int64_t bytesBelow(const fs::path& folder)
+{
+    int64_t total = 0;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        if (e.is_regular_file())
+            total += static_cast<int64_t>(e.file_size());
+    return total;
+}
+
 void settle(const fs::path& folder)
 {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -22,6 +22,9 @@ int64_t makeMixedFolder(const std::filesystem::path& folder, int64_t totalMiB);
 // Flushes every file below folder to the disk: what a side wrote, and only that.
 void flushFiles(const std::filesystem::path& folder);
 
+// The bytes of the regular files below folder.
+int64_t bytesBelow(const std::filesystem::path& folder);
+
 // Before a side starts, outside its time: what earlier steps left to write
 // (their folders, the metadata of their files) reaches the disk, so that no
 // side pays for another.
