@@ -46,10 +46,11 @@ std::vector<std::string> downloaderArguments(DownloaderKind kind, const fs::path
     return args;
 }
 
-// The last line of yt-dlp's report file; empty when it cannot be read.
-std::string reportedPath(const fs::path& folder)
+// The last line of yt-dlp's report file in the open folder; empty when it
+// cannot be read.
+std::string reportedPath(int folder)
 {
-    const UniqueFd fd(::open((folder / ReportFile).c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    const UniqueFd fd(::openat(folder, ReportFile, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
     struct stat st {};
     std::string text;
     if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)
@@ -73,6 +74,7 @@ CKvClipFetchPara& CKvClipFetchPara::operator=(const CKvClipFetchPara& other)
     url = other.url;
     outDir = other.outDir;
     file = other.file;
+    kept = other.kept;
     progress = other.progress;
     state = other.state;
     progressBlock = other.progressBlock;
@@ -84,6 +86,7 @@ void CKvClipFetchPara::reset()
     url.clear();
     outDir.clear();
     file.clear();
+    kept = false;
     progress = 0;
     state = ToolRunNone;
     progressBlock = nullptr;
@@ -179,14 +182,14 @@ void CKvClipFetch::output(std::string_view text)
 // The video the downloader named, when it lies in the staging folder.
 std::string CKvClipFetch::downloadedName() const
 {
-    const fs::path named(m_kind == DownloaderKind::YtDlp ? reportedPath(m_staging.folder())
+    const fs::path named(m_kind == DownloaderKind::YtDlp ? reportedPath(m_staging.descriptor())
                                                          : m_destination.destination());
     return named.parent_path() == m_staging.folder() ? named.filename().string() : std::string();
 }
 
 void CKvClipFetch::ended(kvplatform::ToolOutcome outcome)
 {
-    fs::path published;
+    DownloadStaging::Placed published;
     if (outcome == kvplatform::ToolOutcome::Succeeded) {
         const std::string media = downloadedName();
         if (!media.empty())
@@ -195,9 +198,10 @@ void CKvClipFetch::ended(kvplatform::ToolOutcome outcome)
     m_staging.discard();
     {
         std::lock_guard<std::mutex> guard(m_paraMutex);
-        m_para.file = widetext::fromUtf8(published.string());
+        m_para.file = widetext::fromUtf8(published.file.string());
+        m_para.kept = published.kept;
     }
-    if (!published.empty())
+    if (!published.file.empty())
         setProgress(100, ToolRunDone, true);
     else
         setProgress(0, ToolRunFailed, true);

@@ -188,7 +188,8 @@ uint32_t DownloadService::run(int32_t taskId)
         outcome = VideoDownloader::instance().run(task.url, fromUtf8(deviceFolder.path()), *op, file);
     else
         writeLog(L"DevBridge: download task %d has no folder in %ls", taskId, task.folder.c_str());
-    if (outcome != VideoDownloader::Outcome::Done) {
+    const bool kept = outcome == VideoDownloader::Outcome::Kept;
+    if (outcome != VideoDownloader::Outcome::Done && !kept) {
         if (outcome == VideoDownloader::Outcome::Missing)
             writeLog(L"DevBridge: download task %d cannot run: the video download library is missing", taskId);
         else
@@ -203,8 +204,11 @@ uint32_t DownloadService::run(int32_t taskId)
                : outcome == VideoDownloader::Outcome::Cancelled ? CodeCancelled
                                                                 : CodeReadFailed;
     }
+    if (kept)
+        writeLog(L"DevBridge: the video of download task %d could not take its name in %ls; it is kept as %ls",
+                 taskId, task.folder.c_str(), fromUtf8(file).c_str());
     // Made before the download of a device task goes with its folder.
-    recordFile(taskId, file, saveThumbnail(taskId, file));
+    recordFile(taskId, file, saveThumbnail(taskId, file), task.deviceId <= 0, kept);
     if (task.deviceId > 0) {
         // Onto the device: the import runs under the task's id, then the download goes.
         const DevBridgeStatus status = m_importToDevice(fromUtf8(file), task.deviceId, taskId);
@@ -246,15 +250,26 @@ std::string DownloadService::saveThumbnail(int32_t taskId, const std::string& fi
     return path;
 }
 
-void DownloadService::recordFile(int32_t taskId, const std::string& file, const std::string& thumbnail)
+void DownloadService::recordFile(int32_t taskId, const std::string& file, const std::string& thumbnail, bool toPc,
+                                 bool kept)
 {
+    namespace fs = std::filesystem;
     std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
+    const auto size = fs::file_size(file, ec);
     std::lock_guard lock(m_mutex);
     auto it = m_tasks.find(taskId);
     if (it == m_tasks.end())
         return; // removed meanwhile
-    it->second.fileName = fromUtf8(std::filesystem::path(file).filename().string());
+    const fs::path path(file);
+    it->second.fileName = fromUtf8(path.filename().string());
+    if (toPc) {
+        // Where it is now: the folder may have been renamed meanwhile, and
+        // a kept video is named with its own folder there.
+        const fs::path folder = kept ? path.parent_path().parent_path() : path.parent_path();
+        it->second.folder = fromUtf8(folder.string());
+        if (kept)
+            it->second.fileName = fromUtf8((path.parent_path().filename() / path.filename()).string());
+    }
     it->second.fileSize = ec ? 0 : static_cast<int64_t>(size);
     if (!thumbnail.empty())
         it->second.thumbnailPath = fromUtf8(thumbnail);

@@ -42,8 +42,10 @@ private:
     void load(std::unique_lock<std::mutex>& lock);
     void saveLocked();
 
-    // The downloaded file's facts, known before a device import starts.
-    void recordFile(int32_t taskId, const std::string& file, const std::string& thumbnail);
+    // The downloaded file's facts, known before a device import starts. A
+    // download to the PC records the folder the file lies in; a kept one
+    // (see VideoDownloader) is named with its own folder ("Folder/Name.mp4").
+    void recordFile(int32_t taskId, const std::string& file, const std::string& thumbnail, bool toPc, bool kept);
     void finishTask(int32_t taskId, int32_t state);
     // A JPEG of the downloaded video in the thumbnail folder; empty when none could be made.
     std::string saveThumbnail(int32_t taskId, const std::string& file);

@@ -68,7 +68,7 @@ VideoDownloader::Outcome VideoDownloader::run(const std::wstring& url, const std
         return Outcome::Failed;
     op.update([](TaskProgressRecord& r) { r.done = 100; });
     file = toUtf8(result.file);
-    return file.empty() ? Outcome::Failed : Outcome::Done;
+    return file.empty() ? Outcome::Failed : result.kept ? Outcome::Kept : Outcome::Done;
 }
 
 } // namespace devbridge

@@ -17,7 +17,9 @@ namespace devbridge {
 class VideoDownloader
 {
 public:
-    enum class Outcome { Done, Failed, Cancelled, Missing };
+    // Kept: downloaded, but the video could not take a name in the folder;
+    // it lies in a folder of its own there.
+    enum class Outcome { Done, Kept, Failed, Cancelled, Missing };
 
     static VideoDownloader& instance();
     bool available();

@@ -1,12 +1,18 @@
 include(GoogleTest)
 
-# tessarin_add_test(<name> SOURCES ... [LIBS ...] [QT])
+# tessarin_add_test(<name> SOURCES ... [LIBS ...] [QT] [PRELOAD_REFUSING_FOLDER])
 # One GoogleTest program; every test case runs as its own CTest test in its
 # own process with a private temporary HOME/TMPDIR/XDG tree (tests/support).
 # QT gives the program a QApplication on the offscreen platform. The
 # programs share precompiled GoogleTest (and Qt) headers (tests/support).
+# PRELOAD_REFUSING_FOLDER runs its cases with the shim of
+# tests/support/RefusingFolder.h preloaded.
 function(tessarin_add_test name)
-    cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "QT;PRELOAD_REFUSING_FOLDER" "" "SOURCES;LIBS" ${ARGN})
+    set(preload)
+    if(ARG_PRELOAD_REFUSING_FOLDER)
+        set(preload ENVIRONMENT_MODIFICATION LD_PRELOAD=set:$<TARGET_FILE:refusing_folder_shim>)
+    endif()
     add_executable(${name} ${ARG_SOURCES})
     if(ARG_QT)
         target_link_libraries(${name} PRIVATE tessarin_test_support_qt)
@@ -20,7 +26,10 @@ function(tessarin_add_test name)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 300)
+        PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen ${preload} TIMEOUT 300)
+    if(ARG_PRELOAD_REFUSING_FOLDER)
+        add_dependencies(${name} refusing_folder_shim)
+    endif()
 endfunction()
 
 # tessarin_add_xcb_cases(<program> <suite> CASES ... [LANGUAGES en de ...])

@@ -5,58 +5,32 @@
 // "stem (1).ext", "stem (2).ext" ... Names are taken by the kernel, never
 // looked at first, so another process taking a name meanwhile is no race.
 
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
+#include <cstddef>
 #include <string>
-#include <unistd.h>
 
 namespace kvplatform {
 
+// The longest file name most Linux file systems take, in bytes.
+constexpr std::size_t NameMaxBytes = 255;
+
 // wanted with the number n before its extension: "Name (n).ext" ("Name"
-// for n 0); a leading dot is no extension.
-inline std::string numberedName(const std::string& wanted, int n)
-{
-    if (n == 0)
-        return wanted;
-    const std::size_t dot = wanted.rfind('.');
-    const bool extension = dot != std::string::npos && dot > 0;
-    const std::string stem = extension ? wanted.substr(0, dot) : wanted;
-    return stem + " (" + std::to_string(n) + ")" + (extension ? wanted.substr(dot) : std::string());
-}
+// for n 0); a leading dot is no extension. A name longer than maxBytes
+// loses the end of its stem (whole UTF-8 characters), so that the number
+// and the extension always fit.
+std::string numberedName(const std::string& wanted, int n, std::size_t maxBytes = NameMaxBytes);
 
 // Moves the file named from in the folder fromDir into the folder toDir
 // (both on one file system) under the first free name of wanted and its
-// numbered forms; placed receives it. The move is renameat2 with
-// RENAME_NOREPLACE, or where the file system lacks that, a hard link and
-// the unlink of the old name. False (errno set) when it failed for another
-// reason than a taken name, or when maxNumber names were taken.
-inline bool moveToFreeName(int fromDir, const std::string& from, int toDir, const std::string& wanted,
-                           std::string& placed, int maxNumber = 9999)
-{
-    bool linkInstead = false;
-    for (int n = 0; n <= maxNumber; ++n) {
-        const std::string name = numberedName(wanted, n);
-        if (!linkInstead) {
-            if (::renameat2(fromDir, from.c_str(), toDir, name.c_str(), RENAME_NOREPLACE) == 0) {
-                placed = name;
-                return true;
-            }
-            if (errno == EINVAL || errno == ENOSYS) {
-                linkInstead = true;
-                --n; // the same name once more
-                continue;
-            }
-        } else if (::linkat(fromDir, from.c_str(), toDir, name.c_str(), 0) == 0) {
-            ::unlinkat(fromDir, from.c_str(), 0);
-            placed = name;
-            return true;
-        }
-        if (errno != EEXIST)
-            return false;
-    }
-    errno = EEXIST;
-    return false;
-}
+// numbered forms, shortened to the longest name toDir takes; placed
+// receives it. The move is renameat2 with RENAME_NOREPLACE; where the file
+// system lacks that, a hard link and the unlink of the old name; where it
+// has no links either (FUSE, network and shared folders), a copy into a
+// file the move itself created with O_EXCL, then the unlink of the old
+// name. A file that is there already is never replaced nor written. False
+// (errno set) when it failed for another reason than a taken name (a
+// failed copy leaves the old name and removes its new file), or when
+// maxNumber names were taken.
+bool moveToFreeName(int fromDir, const std::string& from, int toDir, const std::string& wanted, std::string& placed,
+                    int maxNumber = 9999);
 
 } // namespace kvplatform

@@ -1,7 +1,9 @@
 #include "KvClipFetch.h"
+#include "WideText.h"
 
 #include "support/FakeTools.h"
 #include "support/ChildProcess.h"
+#include "support/RefusingFolder.h"
 #include "support/TestEnv.h"
 
 #include <gmock/gmock.h>
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <memory>
+#include <optional>
 
 namespace fs = std::filesystem;
 using testsupport::waitFor;
@@ -23,6 +26,15 @@ std::vector<std::string> folderEntries(const fs::path& folder)
     for (const auto& entry : fs::directory_iterator(folder))
         names.push_back(entry.path().filename().string());
     return names;
+}
+
+// Bytes that differ from their neighbours, so that a misplaced block shows.
+std::string videoBytes(std::size_t size)
+{
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>((i * 131) ^ (i >> 9));
+    return bytes;
 }
 
 class ClipFetchTest : public testing::Test
@@ -315,6 +327,140 @@ TEST_F(ClipFetchTest, PercentSignsOfTheFolderAreNoPartOfTheNameTemplate)
             escaped += ch == '%' ? std::string("%%") : std::string(1, ch);
         EXPECT_EQ(o[1].substr(0, escaped.size() + 1), escaped + "/") << o[1];
         EXPECT_EQ(fs::path(o[1]).filename(), "%(title)s.%(ext)s");
+    }
+}
+
+// The target folder changes under a running download: it refuses no-replace
+// renames and links (FUSE, network and shared folders), also takes no new
+// file (full), is renamed or deleted before the downloader ends. The
+// finished video reaches the folder under a free name, or where it cannot
+// take one is kept in a visible folder there; a deleted folder fails the
+// download. The user's files, a link planted under the next free name
+// included, stay as they were.
+TEST_F(ClipFetchTest, AFinishedDownloadOutlivesChangesOfItsFolder)
+{
+    enum Change { Refusing = 1, Full = 2, Renamed = 4, Deleted = 8 };
+    struct Case
+    {
+        const char* name;
+        int changes;
+        ToolRunState state;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"refuses no-replace renames and links", Refusing, ToolRunDone, false},
+        {"refuses them and new files", Refusing | Full, ToolRunDone, true},
+        {"is renamed", Renamed, ToolRunDone, false},
+        {"is renamed and refuses them", Renamed | Refusing, ToolRunDone, false},
+        {"is deleted", Deleted, ToolRunFailed, false},
+    };
+    const std::string video = videoBytes((3u << 20) + 123);
+    const fs::path source = testsupport::makeTempDir("source") / "video";
+    testsupport::writeFileBytes(source, video);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path parent = testsupport::makeTempDir("videos");
+        const fs::path target = parent / "My videos";
+        const fs::path renamed = parent / "Renamed videos";
+        fs::create_directory(target);
+        testsupport::writeFileBytes(target / "Holiday.mp4", "the user's own");
+        testsupport::writeFileBytes(target / "Holiday.en.vtt", "the user's subtitles");
+        testsupport::writeFileBytes(parent / "elsewhere.txt", "the user's other file");
+        fs::create_symlink(parent / "elsewhere.txt", target / "Holiday (1).mp4");
+        const fs::path ready = tools.folder() / "ready";
+        fs::remove(ready);
+        fs::remove(tools.folder() / "go");
+        tools.setScript("print [download] Destination: {tdir:-o}/Holiday.mp4\\n\n"
+                        "copy {tdir:-o}/Holiday.mp4 " + source.string() + "\n"
+                        "append {tdir:-o}/Holiday.en.vtt WEBVTT downloaded\n"
+                        "write " + ready.string() + " 0\n" + releaseCommand());
+        std::optional<testsupport::RefusingFolder> refusing;
+        if (c.changes & Refusing) {
+            refusing.emplace(parent);
+            ASSERT_TRUE(refusing->inEffect()) << "the test program runs without the refusing-folder shim";
+            if (c.changes & Full)
+                refusing->refuseNewFiles();
+        }
+        para.outDir = target.wstring();
+        ASSERT_NE(fetch->StartDownload(&para), 0);
+        ASSERT_TRUE(waitFor([&] { return fs::exists(ready); }));
+        if (c.changes & Renamed)
+            fs::rename(target, renamed);
+        if (c.changes & Deleted)
+            fs::remove_all(target);
+        release();
+        ASSERT_TRUE(waitUntilIdle());
+        refusing.reset();
+
+        const CKvClipFetchPara done = current();
+        EXPECT_EQ(done.state, c.state);
+        EXPECT_EQ(done.kept, c.kept);
+        if (c.changes & Deleted) {
+            EXPECT_TRUE(done.file.empty());
+            EXPECT_FALSE(fs::exists(target));
+            continue;
+        }
+        const fs::path folder = (c.changes & Renamed) ? renamed : target;
+        EXPECT_FALSE(fs::exists((c.changes & Renamed) ? target : renamed));
+        EXPECT_EQ(testsupport::readFileBytes(folder / "Holiday.mp4"), "the user's own");
+        EXPECT_EQ(testsupport::readFileBytes(folder / "Holiday.en.vtt"), "the user's subtitles");
+        EXPECT_EQ(fs::read_symlink(folder / "Holiday (1).mp4"), parent / "elsewhere.txt");
+        EXPECT_EQ(testsupport::readFileBytes(parent / "elsewhere.txt"), "the user's other file");
+        const fs::path file(done.file);
+        if (c.kept) {
+            const std::string keptFolder = file.parent_path().filename().string();
+            EXPECT_EQ(keptFolder.rfind("ClipFetch-", 0), 0u) << file;
+            EXPECT_EQ(file.parent_path().parent_path(), folder);
+            EXPECT_EQ(file.filename(), "Holiday.mp4");
+            EXPECT_THAT(folderEntries(folder),
+                        testing::UnorderedElementsAre("Holiday.mp4", "Holiday.en.vtt", "Holiday (1).mp4", keptFolder));
+            EXPECT_THAT(folderEntries(file.parent_path()),
+                        testing::UnorderedElementsAre("Holiday.mp4", "Holiday.en.vtt"));
+            EXPECT_EQ(testsupport::readFileBytes(file.parent_path() / "Holiday.en.vtt"), "WEBVTT downloaded");
+        } else {
+            EXPECT_EQ(file, folder / "Holiday (2).mp4");
+            EXPECT_THAT(folderEntries(folder),
+                        testing::UnorderedElementsAre("Holiday.mp4", "Holiday.en.vtt", "Holiday (1).mp4",
+                                                      "Holiday (2).mp4", "Holiday (2).en.vtt"));
+            EXPECT_EQ(testsupport::readFileBytes(folder / "Holiday (2).en.vtt"), "WEBVTT downloaded");
+        }
+        EXPECT_TRUE(testsupport::readFileBytes(file) == video) << file;
+    }
+}
+
+// A name at the length limit taken a hundred times: "Name (100).mp4" would
+// be too long, so the name loses the end of its stem, at a whole UTF-8
+// character, and the download takes it.
+TEST_F(ClipFetchTest, ALongNameTakenAHundredTimesIsShortenedToFit)
+{
+    struct Case
+    {
+        std::string character;   // the stem is made of it
+        std::size_t keptBytes;   // of the stem in "stem (100).mp4"
+    };
+    const Case cases[] = {{"a", 245}, {"\xC3\xA9", 244}, {"\xE6\x97\xA5", 243}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.character);
+        const fs::path target = testsupport::makeTempDir("videos");
+        std::string stem;
+        while (stem.size() < 246)
+            stem += c.character;
+        ASSERT_EQ(stem.size(), 246u);
+        const std::string wanted = stem + ".mp4";
+        const auto taken = [&](int n) { return n == 0 ? wanted : stem + " (" + std::to_string(n) + ").mp4"; };
+        for (int n = 0; n < 100; ++n)
+            testsupport::writeFileBytes(target / taken(n), "the user's " + std::to_string(n));
+        tools.setScript(testsupport::downloadedVideo(wanted, 1000));
+        para.outDir = target.wstring();
+        ASSERT_NE(fetch->StartDownload(&para), 0);
+        ASSERT_TRUE(waitUntilIdle());
+        EXPECT_EQ(current().state, ToolRunDone);
+        const std::string expected = stem.substr(0, c.keptBytes) + " (100).mp4";
+        EXPECT_EQ(widetext::toUtf8(current().file), (target / expected).string());
+        EXPECT_EQ(testsupport::readFileBytes(target / expected), std::string(1000, 'x'));
+        EXPECT_EQ(folderEntries(target).size(), 101u);
+        for (int n = 0; n < 100; ++n)
+            EXPECT_EQ(testsupport::readFileBytes(target / taken(n)), "the user's " + std::to_string(n));
     }
 }
 

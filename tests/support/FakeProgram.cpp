@@ -5,6 +5,7 @@
 //   print TEXT / eprint TEXT   to standard output / error (\n \r \t \\ escapes)
 //   sleep MS                   pause
 //   write PATH BYTES           make a file of that size
+//   copy PATH FROM             make a file with the bytes of the file FROM
 //   append PATH TEXT           add TEXT (escapes as in print) to a file
 //   await PATH                 wait until that file exists
 //   hang                       wait until killed
@@ -132,6 +133,11 @@ int followScript(const char* scriptFile)
             std::size_t bytes = 0;
             words >> path >> bytes;
             std::ofstream(expand(path), std::ios::binary) << std::string(bytes, 'x');
+        } else if (command == "copy") {
+            std::string path;
+            std::string from;
+            words >> path >> from;
+            std::ofstream(expand(path), std::ios::binary) << std::ifstream(expand(from), std::ios::binary).rdbuf();
         } else if (command == "append") {
             const std::size_t space = rest.find(' ');
             std::ofstream(expand(rest.substr(0, space)), std::ios::binary | std::ios::app)

@@ -30,6 +30,7 @@
 #include "support/MediaFiles.h"
 #include "support/OfflineDownloader.h"
 #include "support/QtWait.h"
+#include "support/RefusingFolder.h"
 #include "support/Screenshot.h"
 #include "support/TestEnv.h"
 #include "support/XvfbRun.h"
@@ -130,6 +131,20 @@ protected:
         return page->model()->index(0).data().value<CDownLoadData>();
     }
 
+    // As main does: the style sheet, the main window, the device layer
+    // behind the splash; then the download page, as the user opens it.
+    void showPage()
+    {
+        applyStyleSheet();
+        shell.start();
+        shell.step();
+        CDevMgrPage* devicePage = shell.window().devicePage();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return devicePage->switchBar()->isVisible(); }));
+        QTest::mouseClick(devicePage->switchBar()->downloadButton(), Qt::LeftButton);
+        page = devicePage->downloadPage();
+        ASSERT_TRUE(page->isVisible());
+    }
+
     CDownLoadData row(int taskId) const { return page->model()->getDownload(taskId); }
 
     bool reaches(int taskId, int state)
@@ -148,15 +163,7 @@ protected:
 
 TEST_P(DownloadEndToEnd, ToThePcAndOntoTheDeviceAsTheProgramShowsIt)
 {
-    // As main does: the style sheet, the main window, the device layer behind the splash.
-    applyStyleSheet();
-    shell.start();
-    shell.step();
-    CDevMgrPage* devicePage = shell.window().devicePage();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return devicePage->switchBar()->isVisible(); }));
-    QTest::mouseClick(devicePage->switchBar()->downloadButton(), Qt::LeftButton);
-    page = devicePage->downloadPage();
-    ASSERT_TRUE(page->isVisible());
+    ASSERT_NO_FATAL_FAILURE(showPage());
     EXPECT_EQ(page->targetCombo()->itemText(0), QObject::tr("PC"));
     EXPECT_EQ(page->targetCombo()->itemText(1), QStringLiteral("Demo iPhone"));
     EXPECT_EQ(page->downloadButton()->text(), QObject::tr("Download"));
@@ -241,6 +248,46 @@ TEST_P(DownloadEndToEnd, ToThePcAndOntoTheDeviceAsTheProgramShowsIt)
         EXPECT_EQ(targets->currentText(), QStringLiteral("Demo iPhone"));
         testsupport::saveScreenshot(&shell.window(), screenshotName("-device-target"));
     }
+}
+
+// The PC folder is on a file system without no-replace renames and hard
+// links (FUSE, network and shared folders) and holds a file of the video's
+// name: the download lands beside it under the next free name and is listed
+// so. When the folder then takes no new file either, the next download is
+// kept in a folder of its own there and listed with that folder's name.
+TEST_P(DownloadEndToEnd, ToAFolderWithoutNoReplaceRenamesNorLinksAsTheProgramShowsIt)
+{
+    const fs::path folder = pcFolder.toStdString();
+    testsupport::writeFileBytes(folder / "sunset.mp4", "the user's own");
+    testsupport::RefusingFolder refusing(folder);
+    ASSERT_TRUE(refusing.inEffect()) << "the test program runs without the refusing-folder shim";
+    ASSERT_NO_FATAL_FAILURE(showPage());
+
+    const CDownLoadData placed = download(0, url("/videos/sunset.mp4"));
+    ASSERT_TRUE(reaches(placed.taskId, DS_Finished)) << "state " << row(placed.taskId).state;
+    ASSERT_TRUE(testsupport::waitUntil([&] { return row(placed.taskId).size > 0; }));
+    EXPECT_EQ(row(placed.taskId).fileName, QStringLiteral("sunset (1).mp4"));
+    EXPECT_EQ(row(placed.taskId).size, static_cast<qint64>(sunset.size()));
+    EXPECT_EQ(testsupport::readFileBytes(folder / "sunset (1).mp4"), sunset);
+
+    refusing.refuseNewFiles();
+    const CDownLoadData kept = download(0, url("/videos/sunset.mp4"));
+    ASSERT_TRUE(reaches(kept.taskId, DS_Finished)) << "state " << row(kept.taskId).state;
+    ASSERT_TRUE(testsupport::waitUntil([&] { return row(kept.taskId).size > 0; }));
+    const QString keptName = row(kept.taskId).fileName;
+    EXPECT_TRUE(keptName.startsWith(QStringLiteral("ClipFetch-"))) << keptName.toStdString();
+    EXPECT_TRUE(keptName.endsWith(QStringLiteral("/sunset.mp4"))) << keptName.toStdString();
+    EXPECT_EQ(testsupport::readFileBytes(folder / keptName.toStdString()), sunset);
+
+    EXPECT_EQ(testsupport::readFileBytes(folder / "sunset.mp4"), "the user's own");
+    QStringList entries = QDir(pcFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    entries.sort();
+    EXPECT_EQ(entries, (QStringList{keptName.section(QLatin1Char('/'), 0, 0), QStringLiteral("sunset (1).mp4"),
+                                    QStringLiteral("sunset.mp4")}));
+    // Both are listed, newest first.
+    ASSERT_GE(page->model()->rowCount(), 2);
+    EXPECT_EQ(page->model()->index(0).data().value<CDownLoadData>().taskId, kept.taskId);
+    EXPECT_EQ(page->model()->index(1).data().value<CDownLoadData>().taskId, placed.taskId);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DownloadEndToEnd,

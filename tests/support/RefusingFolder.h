@@ -1,0 +1,33 @@
+#pragma once
+
+// Folders that refuse no-replace renames and hard links, as those of FUSE
+// (exFAT, NTFS), network and virtual-machine shared file systems do. Test
+// programs made with tessarin_add_test(... PRELOAD_REFUSING_FOLDER) run
+// with the shim (RefusingFolderShim.cpp) preloaded; this object chooses
+// the folder while it lives, for this process and the programs it starts.
+
+#include <filesystem>
+
+namespace testsupport {
+
+class RefusingFolder
+{
+public:
+    explicit RefusingFolder(const std::filesystem::path& folder);
+    ~RefusingFolder();
+    RefusingFolder(const RefusingFolder&) = delete;
+    RefusingFolder& operator=(const RefusingFolder&) = delete;
+
+    // From now on, a new file made there with O_EXCL answers ENOSPC, as
+    // on a full disk where the download itself is written already.
+    void refuseNewFiles();
+
+    // Whether the folder now answers a no-replace rename with EINVAL and a
+    // link with EPERM (false when the shim is not loaded).
+    bool inEffect() const;
+
+private:
+    std::filesystem::path m_folder;
+};
+
+} // namespace testsupport

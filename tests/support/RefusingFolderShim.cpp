@@ -1,0 +1,131 @@
+// An LD_PRELOAD shim that makes folders behave like those of FUSE, network
+// and virtual-machine shared file systems: beneath the folder named by
+// KV_TEST_REFUSING_FOLDER, renameat2 with RENAME_NOREPLACE answers EINVAL
+// and link/linkat answer EPERM. With KV_TEST_REFUSING_NEW_FILES set as
+// well, a new file made there with O_EXCL answers ENOSPC, as on a full disk.
+// Everything else goes to the C library.
+
+#include <cerrno>
+#include <climits>
+#include <cstdarg>
+#include <cstdio> // RENAME_NOREPLACE
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// The folder an entry (dir, name) lies in, as a path; empty when unknown.
+std::string folderOf(int dir, const char* name)
+{
+    std::string path;
+    if (name[0] == '/') {
+        path = name;
+    } else {
+        char buffer[PATH_MAX];
+        ssize_t size = -1;
+        if (dir == AT_FDCWD) {
+            if (::getcwd(buffer, sizeof buffer))
+                size = static_cast<ssize_t>(std::strlen(buffer));
+        } else {
+            size = ::readlink(("/proc/self/fd/" + std::to_string(dir)).c_str(), buffer, sizeof buffer);
+        }
+        if (size <= 0 || static_cast<std::size_t>(size) >= sizeof buffer)
+            return {};
+        path.assign(buffer, static_cast<std::size_t>(size));
+        path += "/";
+        path += name;
+    }
+    return path.substr(0, path.rfind('/'));
+}
+
+// Whether the entry (dir, name) lies beneath the refusing folder.
+bool refused(int dir, const char* name)
+{
+    const char* chosen = std::getenv("KV_TEST_REFUSING_FOLDER");
+    char real[PATH_MAX];
+    if (!chosen || !*chosen || !name || !::realpath(chosen, real))
+        return false;
+    const std::string folder = folderOf(dir, name);
+    const std::size_t size = std::strlen(real);
+    return folder.compare(0, size, real) == 0 && (folder.size() == size || folder[size] == '/');
+}
+
+template <typename Function>
+Function next(const char* name)
+{
+    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
+}
+
+// openat (symbol) with a mode argument when flags ask for one; a new
+// file of the refusing folder made with O_EXCL fails with ENOSPC while new
+// files are refused.
+int openIn(const char* symbol, int dir, const char* name, int flags, va_list args)
+{
+    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(args, mode_t) : 0;
+    const char* full = std::getenv("KV_TEST_REFUSING_NEW_FILES");
+    if (full && *full && (flags & O_CREAT) && (flags & O_EXCL) && refused(dir, name)) {
+        errno = ENOSPC;
+        return -1;
+    }
+    const auto real = next<int (*)(int, const char*, int, ...)>(symbol);
+    return real(dir, name, flags, mode);
+}
+
+} // namespace
+
+extern "C" {
+
+__attribute__((visibility("default"))) int renameat2(int fromDir, const char* from, int toDir, const char* to,
+                                                     unsigned int flags) noexcept
+{
+    if ((flags & RENAME_NOREPLACE) && refused(toDir, to)) {
+        errno = EINVAL;
+        return -1;
+    }
+    static const auto real = next<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
+    return real(fromDir, from, toDir, to, flags);
+}
+
+__attribute__((visibility("default"))) int linkat(int fromDir, const char* from, int toDir, const char* to,
+                                                  int flags) noexcept
+{
+    if (refused(toDir, to)) {
+        errno = EPERM;
+        return -1;
+    }
+    static const auto real = next<int (*)(int, const char*, int, const char*, int)>("linkat");
+    return real(fromDir, from, toDir, to, flags);
+}
+
+__attribute__((visibility("default"))) int link(const char* from, const char* to) noexcept
+{
+    if (refused(AT_FDCWD, to)) {
+        errno = EPERM;
+        return -1;
+    }
+    static const auto real = next<int (*)(const char*, const char*)>("link");
+    return real(from, to);
+}
+
+__attribute__((visibility("default"))) int openat(int dir, const char* name, int flags, ...)
+{
+    va_list args;
+    va_start(args, flags);
+    const int fd = openIn("openat", dir, name, flags, args);
+    va_end(args);
+    return fd;
+}
+
+__attribute__((visibility("default"))) int openat64(int dir, const char* name, int flags, ...)
+{
+    va_list args;
+    va_start(args, flags);
+    const int fd = openIn("openat64", dir, name, flags, args);
+    va_end(args);
+    return fd;
+}
+}
