@@ -23,7 +23,8 @@ namespace {
 std::vector<std::string> folderEntries(const fs::path& folder)
 {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
         names.push_back(entry.path().filename().string());
     return names;
 }
