@@ -9,11 +9,13 @@
 #include "support/LocalHttpServer.h"
 #include "support/MediaFiles.h"
 #include "support/OfflineDownloader.h"
+#include "support/RefusingFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <future>
+#include <optional>
 
 using namespace devbridgetests;
 namespace fs = std::filesystem;
@@ -151,6 +153,65 @@ TEST_F(DevBridgeDownloads, ADownloadNeverReplacesTheUsersFile)
         EXPECT_EQ(fs::file_size(target / fs::path(expected)), 2000u);
     }
     EXPECT_EQ(testsupport::readFileBytes(target / "Holiday.mp4"), "the user's own");
+}
+
+// The PC folder is renamed before the downloader ends, or takes no name
+// for the video (no no-replace rename, no link, no new file): the task
+// finishes, and its record names where the video is, in the folder's new
+// name or in the folder it is kept in there.
+TEST_F(DevBridgeDownloads, TheRecordNamesWhereTheVideoIs)
+{
+    struct Case
+    {
+        const char* name;
+        bool renamed;
+        bool full;
+    };
+    const Case cases[] = {{"renamed", true, false}, {"takes no name", false, true}};
+    int32_t taskId = 800;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path parent = testsupport::makeTempDir("parent");
+        const fs::path folder = parent / "Videos";
+        const fs::path renamed = parent / "Renamed";
+        fs::create_directory(folder);
+        const fs::path ready = tools.folder() / "ready";
+        const fs::path go = tools.folder() / "go";
+        fs::remove(ready);
+        fs::remove(go);
+        tools.setScript(testsupport::downloadedVideo("clip.mp4", 2000) + "write " + ready.string() + " 0\nawait "
+                        + go.string() + "\n");
+        std::optional<testsupport::RefusingFolder> refusing;
+        if (c.full) {
+            refusing.emplace(parent);
+            ASSERT_TRUE(refusing->inEffect()) << "the test program runs without the refusing-folder shim";
+            refusing->refuseNewFiles();
+        }
+        ++taskId;
+        ASSERT_EQ(DevBridge_AddDownloadTask(L"https://example.org/r", folder.wstring().c_str(), CKvID(-1),
+                                            CKvID(taskId)),
+                  0u);
+        auto run = std::async(std::launch::async, [taskId] { return DevBridge_RunDownloadTask(CKvID(taskId)); });
+        const bool written = testsupport::waitFor([&] { return fs::exists(ready); });
+        if (written && c.renamed)
+            fs::rename(folder, renamed);
+        testsupport::writeFileBytes(go, "");
+        ASSERT_TRUE(written);
+        EXPECT_EQ(run.get(), 0u);
+        refusing.reset();
+
+        const DownloadRecord done = task(taskId);
+        EXPECT_EQ(done.state, 3);
+        const fs::path now = c.renamed ? renamed : folder;
+        EXPECT_EQ(fs::path(done.folder), now);
+        const fs::path name(done.fileName);
+        if (c.full)
+            EXPECT_EQ(name.parent_path().string().rfind("ClipFetch-", 0), 0u) << name;
+        else
+            EXPECT_EQ(name, "clip.mp4");
+        EXPECT_EQ(testsupport::readFileBytes(now / name), std::string(2000, 'x'));
+        EXPECT_EQ(done.fileSize, 2000);
+    }
 }
 
 // With subtitles the download is still the video, to the PC as onto a
