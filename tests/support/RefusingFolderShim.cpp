@@ -60,10 +60,10 @@ Function next(const char* name)
     return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
 }
 
-// openat (symbol) with a mode argument when flags ask for one; a new
+// openat with a mode argument when flags ask for one; a new
 // file of the refusing folder made with O_EXCL fails with ENOSPC while new
 // files are refused.
-int openIn(const char* symbol, int dir, const char* name, int flags, va_list args)
+int openIn(int dir, const char* name, int flags, va_list args)
 {
     const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(args, mode_t) : 0;
     const char* full = std::getenv("KV_TEST_REFUSING_NEW_FILES");
@@ -71,7 +71,7 @@ int openIn(const char* symbol, int dir, const char* name, int flags, va_list arg
         errno = ENOSPC;
         return -1;
     }
-    const auto real = next<int (*)(int, const char*, int, ...)>(symbol);
+    static const auto real = next<int (*)(int, const char*, int, ...)>("openat");
     return real(dir, name, flags, mode);
 }
 
@@ -115,17 +115,11 @@ __attribute__((visibility("default"))) int openat(int dir, const char* name, int
 {
     va_list args;
     va_start(args, flags);
-    const int fd = openIn("openat", dir, name, flags, args);
+    const int fd = openIn(dir, name, flags, args);
     va_end(args);
     return fd;
 }
 
-__attribute__((visibility("default"))) int openat64(int dir, const char* name, int flags, ...)
-{
-    va_list args;
-    va_start(args, flags);
-    const int fd = openIn("openat64", dir, name, flags, args);
-    va_end(args);
-    return fd;
-}
+// The same call under its large-file name.
+__attribute__((visibility("default"), alias("openat"))) int openat64(int dir, const char* name, int flags, ...);
 }

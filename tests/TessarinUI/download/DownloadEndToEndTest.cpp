@@ -288,6 +288,8 @@ TEST_P(DownloadEndToEnd, ToAFolderWithoutNoReplaceRenamesNorLinksAsTheProgramSho
     ASSERT_GE(page->model()->rowCount(), 2);
     EXPECT_EQ(page->model()->index(0).data().value<CDownLoadData>().taskId, kept.taskId);
     EXPECT_EQ(page->model()->index(1).data().value<CDownLoadData>().taskId, placed.taskId);
+    QCoreApplication::processEvents();
+    testsupport::saveScreenshot(&shell.window(), screenshotName("-kept"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DownloadEndToEnd,
