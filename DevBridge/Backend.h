@@ -4,6 +4,7 @@
 // transfers, events) and the storage of one kind of device. The folder
 // backend is the only one; a backend for real hardware implements the same.
 
+#include "FileStamp.h"
 #include "IniFile.h"
 #include "Record.h"
 #include "Status.h"
@@ -26,16 +27,6 @@ struct DevicePresence
     std::string key;         // stable name of the device within the backend
     bool connected = false;  // plugged in (a disconnected device is not offered)
     int32_t wantedIndex = 0; // index the device asks for; 0 = any
-};
-
-// Which version of a stored file was seen: it changes with every write.
-struct FileStamp
-{
-    uint64_t device = 0;
-    uint64_t inode = 0;
-    int64_t size = -1; // -1: no such file
-    int64_t modifiedNs = 0;
-    bool operator==(const FileStamp&) const = default;
 };
 
 // A file being written to the device: it is invisible until commit().

@@ -61,7 +61,7 @@ DevBridgeStatus Bridge::copyItems(const std::list<CKvID>& ids, const CKvID& dest
     TableSaver saver;
     // Containers made on the destination: (type, source key) -> new key.
     std::map<std::pair<int, int32_t>, int32_t> containers;
-    bool reserved = false;
+    bool anyStored = false;
     for (std::size_t i = 0; i < items.size(); ++i) {
         SourceItem& item = items[i];
         Device& from = *item.device;
@@ -89,20 +89,19 @@ DevBridgeStatus Bridge::copyItems(const std::list<CKvID>& ids, const CKvID& dest
                 run.fail(item, CodeReadFailed);
                 continue;
             }
-            if (!to.reserve(item.size)) {
-                run.failRest(items, i, run.lossOr(CodeStorageFull, devices));
-                break;
-            }
-            reserved = true;
             const auto open = [&](UniqueFd& fd) { return from.storage().openPayload(item.type, record.file, fd).code; };
-            std::string stored;
+            StoredPayload stored;
             const PayloadOutcome outcome = run.storePayload(items, i, open, to, category->type(), toUtf8(item.name),
                                                             devices, stored);
             if (outcome == PayloadOutcome::RunStopped)
                 break;
             if (outcome == PayloadOutcome::ItemFailed)
                 continue;
-            record.file = stored;
+            anyStored = true;
+            record.file = stored.file;
+            // The row tells the size stored, whatever the source's row said.
+            if (record.find(keys::aSize()))
+                record.set(keys::aSize(), Value::int64(stored.source.size));
         }
         int32_t key = 0;
         {
@@ -132,7 +131,7 @@ DevBridgeStatus Bridge::copyItems(const std::list<CKvID>& ids, const CKvID& dest
         run.saveTables(saver, {&from, &to}, true);
     }
     run.saveTables(saver, {&to}, false);
-    if (reserved)
+    if (anyStored)
         to.saveFreeSpace();
     return run.finish(PlaceCopy);
 }

@@ -160,6 +160,14 @@ int typeForImport(std::string_view folder, std::string_view e)
     return typeForExtension(e);
 }
 
+int backupTypeOfFolder(std::string_view folder)
+{
+    for (int type = DT_First; type <= DT_Last; ++type)
+        if (isBackupType(type) && folder == kFolders[static_cast<std::size_t>(type)])
+            return type;
+    return -1;
+}
+
 bool typeAcceptsExtension(int type, std::string_view e)
 {
     switch (memberType(type)) {

@@ -41,6 +41,9 @@ int typeForExtension(std::string_view extension);
 // a backup category's folder (voice mail, messages cannot be put back) or
 // one the library does not take.
 int typeForImport(std::string_view folder, std::string_view extension);
+// The backup category (voice mail, messages) an export names folder after;
+// -1 for any other folder.
+int backupTypeOfFolder(std::string_view folder);
 // Whether a file of that extension is accepted by the category.
 bool typeAcceptsExtension(int type, std::string_view extension);
 // Videos in containers the device cannot play are transcoded on import.

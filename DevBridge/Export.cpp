@@ -279,7 +279,7 @@ DevBridgeStatus Bridge::exportItems(const std::list<CKvID>& ids, const wchar_t* 
             c = device.storage().openPayload(item.type, r.file, from).code;
             if (!c)
                 c = writePcFile(target, pcFileName(item.name, r.file),
-                                [&](int fd) { return run.copy(from.get(), fd, devices); });
+                                [&](int fd) { return run.copy(from.get(), fd, stampOfOpen(from.get()), devices); });
         }
         c = run.lossOr(c, devices);
         if (c == CodeCancelled || c == CodeDeviceGone || c == CodeStorageFull) {

@@ -1,5 +1,6 @@
 #include "FileCopier.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -16,15 +17,21 @@ CopyOutcome writeFailure()
 }
 } // namespace
 
-CopyOutcome copyFile(int from, int to, const std::function<bool(int64_t)>& step)
+CopyOutcome copyFile(int from, int to, const FileStamp& source, const std::function<bool(int64_t)>& step)
 {
+    if (source.size < 0)
+        return CopyOutcome::ReadFailed;
     bool kernelCopy = true;
     off_t offset = 0;
     std::vector<char> buffer;
     while (true) {
+        // What a file that grows meanwhile holds beyond its size is never copied.
+        const std::size_t wanted = static_cast<std::size_t>(std::min<int64_t>(kStep, source.size - offset));
         ssize_t n = -1;
-        if (kernelCopy) {
-            n = ::copy_file_range(from, nullptr, to, nullptr, kStep, 0);
+        if (wanted == 0) {
+            n = 0;
+        } else if (kernelCopy) {
+            n = ::copy_file_range(from, nullptr, to, nullptr, wanted, 0);
             if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP
                           || errno == EBADF)) {
                 kernelCopy = false;
@@ -36,7 +43,7 @@ CopyOutcome copyFile(int from, int to, const std::function<bool(int64_t)>& step)
                 return errno == EIO ? CopyOutcome::ReadFailed : writeFailure();
         } else {
             buffer.resize(kStep);
-            n = ::read(from, buffer.data(), buffer.size());
+            n = ::read(from, buffer.data(), wanted);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0)
@@ -52,7 +59,8 @@ CopyOutcome copyFile(int from, int to, const std::function<bool(int64_t)>& step)
             }
         }
         if (n == 0)
-            return CopyOutcome::Done;
+            return offset == source.size && stampOfOpen(from) == source ? CopyOutcome::Done
+                                                                        : CopyOutcome::SourceChanged;
         // Starts writing the step to the disk without waiting for it, so that
         // the flush before the next table finds little left to write and the
         // progress counted here stays close to what reached the disk. Not a

@@ -3,14 +3,29 @@
 // Copies one open file to another in large steps (copy_file_range, falling
 // back to read/write), asking after each step whether to go on.
 
+#include "FileStamp.h"
+
 #include <cstdint>
 #include <functional>
 
 namespace devbridge {
 
-enum class CopyOutcome { Done, Stopped, ReadFailed, WriteFailed, NoSpace };
+// SourceChanged: the source held other bytes than its stamp promised when
+// the copy ended (it grew, shrank or was written meanwhile).
+enum class CopyOutcome
+{
+    Done,
+    Stopped,
+    ReadFailed,
+    WriteFailed,
+    NoSpace,
+    SourceChanged
+};
 
-// step is called with the bytes of each finished step; returning false stops the copy.
-CopyOutcome copyFile(int from, int to, const std::function<bool(int64_t)>& step);
+// Copies the source as it was when it was stamped (from stampOfOpen): never
+// more than its size, Done only when exactly that was copied and the source
+// still carries that stamp. step is called with the bytes of each finished
+// step; returning false stops the copy.
+CopyOutcome copyFile(int from, int to, const FileStamp& source, const std::function<bool(int64_t)>& step);
 
 } // namespace devbridge

@@ -38,12 +38,6 @@ constexpr const char* kLockFile = ".lock";
 constexpr std::size_t kFactsLimit = std::size_t(1) << 20;
 constexpr std::size_t kTableLimit = std::size_t(128) << 20;
 
-FileStamp stampOf(const struct stat& st)
-{
-    return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), static_cast<int64_t>(st.st_size),
-            static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
-}
-
 std::wstring reason(int error)
 {
     return fromUtf8(error ? std::strerror(error) : "unreadable content");

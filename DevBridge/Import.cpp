@@ -91,6 +91,10 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
             run.fail(item, CodeReadFailed);
         } else if (item.type < 0 || !typeAcceptsExtension(item.type, ext)) {
             writeLog(L"DevBridge: %ls is not taken by the category", wpath.c_str());
+            // Named under the category it came from when that cannot take it
+            // back (voice mail, messages of an export), else without a type.
+            if (item.type < 0)
+                item.type = backupTypeOfFolder(parentName(item.pcPath));
             run.fail(item, CodeUnsupported);
         } else {
             item.size = st.st_size;
@@ -106,7 +110,7 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
         return run.finish(PlaceImport);
     }
     TableSaver saver;
-    int64_t reservedTotal = 0;
+    bool anyStored = false;
     for (std::size_t i = 0; i < items.size(); ++i) {
         SourceItem& item = items[i];
         if (uint32_t stop = run.stopReason(devices)) {
@@ -181,34 +185,34 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
             source = converted.path;
             storedName = storedName.substr(0, storedName.rfind(L'.')) + L".mp4";
         }
-        if (!device.reserve(item.size)) {
-            const uint32_t code = run.lossOr(CodeStorageFull, devices);
-            if (code == CodeStorageFull)
-                writeLog(L"DevBridge: device %d is full", device.index());
-            run.failRest(items, i, code);
-            break;
-        }
-        reservedTotal += item.size;
-        const auto open = [&source](UniqueFd& fd) {
+        // An empty file is no song, picture or video: refused by name.
+        const auto open = [&source, &item](UniqueFd& fd) {
             fd = openRegular(source);
-            return fd.valid() ? 0u : uint32_t(CodeReadFailed);
+            if (!fd.valid())
+                return uint32_t(CodeReadFailed);
+            if (stampOfOpen(fd.get()).size == 0) {
+                writeLog(L"DevBridge: %ls is empty; it is no song, picture or video", item.name.c_str());
+                return uint32_t(CodeUnsupported);
+            }
+            return 0u;
         };
-        std::string stored;
+        StoredPayload stored;
         const PayloadOutcome outcome = run.storePayload(items, i, open, device, item.type, toUtf8(storedName), devices,
                                                         stored);
-        if (outcome != PayloadOutcome::Stored)
-            reservedTotal -= item.size;
         if (outcome == PayloadOutcome::RunStopped)
             break;
         if (outcome == PayloadOutcome::ItemFailed)
             continue;
-        struct stat st {};
-        ::stat(item.pcPath.c_str(), &st);
+        anyStored = true;
         Record record;
-        record.file = stored;
+        record.file = stored.file;
         record.set(keys::aName(), Value::utf8(toUtf8(storedName)));
-        record.set(keys::aSize(), Value::int64(item.size));
-        record.set(keys::aCTime(), Value::int64(st.st_mtime));
+        record.set(keys::aSize(), Value::int64(stored.source.size));
+        // The time of the PC file, also for its conversion.
+        struct stat pcFile = {};
+        const bool wasConverted = !converted.path.empty() && ::stat(item.pcPath.c_str(), &pcFile) == 0;
+        record.set(keys::aCTime(),
+                   Value::int64(wasConverted ? pcFile.st_mtime : stored.source.modifiedNs / 1000000000));
         int32_t key = 0;
         {
             std::unique_lock lock(category->mutex());
@@ -227,7 +231,7 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
         run.saveTables(saver, devices, true);
     }
     run.saveTables(saver, devices, false);
-    if (reservedTotal)
+    if (anyStored)
         device.saveFreeSpace();
     return run.finish(PlaceImport);
 }

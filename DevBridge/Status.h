@@ -30,6 +30,7 @@ enum Code : uint32_t {
     CodeNoDownloader = 0x51,    // the video download library is missing
     CodeBusy = 0x52,
     CodeBackupFailed = 0x53,    // the device backup behind voicemail or messages failed
+    CodeChangedWhileRead = 0x54, // a transfer's source file grew, shrank or was written while it was copied
 };
 
 // Ordinals of the entry points, the place of their failures.

@@ -7,6 +7,8 @@ namespace devbridge {
 namespace {
 
 constexpr std::size_t MaxNameBytes = 200;
+// The name of a file whose own name leaves nothing to show.
+constexpr std::string_view StandInName = "Untitled";
 // Longest text after the last dot that counts as an extension.
 constexpr std::size_t MaxExtensionBytes = 16;
 
@@ -58,20 +60,20 @@ std::string_view cutAtCharacter(std::string_view text, std::size_t bytes)
     return text.substr(0, bytes);
 }
 
-} // namespace
-
-std::string safeFileName(std::string_view name)
+// text with separators, control characters and characters Windows
+// refuses in names turned into '_', and characters that show nothing dropped.
+std::string cleanedCharacters(std::string_view text)
 {
     std::string out;
-    for (std::size_t at = 0; at < name.size();) {
+    for (std::size_t at = 0; at < text.size();) {
         std::size_t length = 0;
-        const char32_t c = decodeAt(name, at, length);
+        const char32_t c = decodeAt(text, at, length);
         if (length == 0) {
             out.push_back('_'); // a byte of no character
             ++at;
             continue;
         }
-        const std::string_view character = name.substr(at, length);
+        const std::string_view character = text.substr(at, length);
         at += length;
         if (isInvisible(c))
             continue;
@@ -81,20 +83,42 @@ std::string safeFileName(std::string_view name)
         else
             out += character;
     }
-    while (!out.empty() && (out.back() == ' ' || out.back() == '.'))
-        out.pop_back();
-    while (!out.empty() && out.front() == '.')
-        out.erase(out.begin());
-    if (out.size() > MaxNameBytes) {
-        // The stem is cut; the extension stays.
-        const std::size_t dot = out.rfind('.');
-        const std::size_t extension = dot == std::string::npos ? 0 : out.size() - dot;
-        if (dot != std::string::npos && dot > 0 && extension <= MaxExtensionBytes + 1)
-            out = std::string(cutAtCharacter(out, MaxNameBytes - extension)) + out.substr(dot);
-        else
-            out = std::string(cutAtCharacter(out, MaxNameBytes));
+    return out;
+}
+
+// Drops the blanks and dots a name ends in.
+void trimEnd(std::string& text)
+{
+    while (!text.empty() && (text.back() == ' ' || text.back() == '.'))
+        text.pop_back();
+}
+
+} // namespace
+
+std::string safeFileName(std::string_view name)
+{
+    // The extension is cleaned apart from the stem and added after it, so a
+    // stem that leaves nothing ("...", only invisible characters) still
+    // keeps it: "Untitled.mp3", never "mp3".
+    std::string_view stem = name;
+    std::string extension;
+    if (const std::size_t dot = name.rfind('.');
+        dot != std::string_view::npos && name.size() - dot - 1 <= MaxExtensionBytes) {
+        stem = name.substr(0, dot);
+        extension = cleanedCharacters(name.substr(dot + 1));
+        trimEnd(extension);
     }
-    return out.empty() ? std::string("item") : out;
+    std::string out = cleanedCharacters(stem);
+    if (extension.empty())
+        trimEnd(out);
+    const std::size_t undotted = out.find_first_not_of('.'); // a leading dot hides a file
+    out.erase(0, undotted == std::string::npos ? out.size() : undotted);
+    if (out.find_first_not_of(' ') == std::string::npos)
+        out = StandInName;
+    // The stem is cut; the extension stays.
+    const std::size_t room = MaxNameBytes - (extension.empty() ? 0 : extension.size() + 1);
+    out = std::string(cutAtCharacter(out, room));
+    return extension.empty() ? out : out + "." + extension;
 }
 
 bool isContainedRelativePath(std::string_view path)

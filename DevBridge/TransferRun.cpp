@@ -87,7 +87,8 @@ void TransferRun::begin(const std::vector<SourceItem>& items)
 
 void TransferRun::fail(const SourceItem& item, uint32_t code)
 {
-    m_op->addFailed(item.type < 0 ? 0 : item.type, item.name);
+    // What no category takes is failed without a data type (DT_None).
+    m_op->addFailed(item.type < 0 ? DT_None : item.type, item.name);
     if (!m_status)
         m_status = code;
 }
@@ -159,9 +160,9 @@ bool TransferRun::step(int64_t bytes, const std::vector<Device*>& devices)
     return m_bridge.waitWhilePaused(*m_op, m_done);
 }
 
-uint32_t TransferRun::copy(int from, int to, const std::vector<Device*>& devices)
+uint32_t TransferRun::copy(int from, int to, const FileStamp& source, const std::vector<Device*>& devices)
 {
-    switch (copyFile(from, to, [&](int64_t n) { return step(n, devices); })) {
+    switch (copyFile(from, to, source, [&](int64_t n) { return step(n, devices); })) {
     case CopyOutcome::Done:
         return 0;
     case CopyOutcome::Stopped:
@@ -175,6 +176,8 @@ uint32_t TransferRun::copy(int from, int to, const std::vector<Device*>& devices
         return CodeReadFailed;
     case CopyOutcome::NoSpace:
         return CodeStorageFull;
+    case CopyOutcome::SourceChanged:
+        return CodeChangedWhileRead;
     case CopyOutcome::WriteFailed:
         break;
     }
@@ -183,24 +186,44 @@ uint32_t TransferRun::copy(int from, int to, const std::vector<Device*>& devices
 
 PayloadOutcome TransferRun::storePayload(const std::vector<SourceItem>& items, std::size_t index,
                                          const PayloadSource& source, Device& to, int type, const std::string& name,
-                                         const std::vector<Device*>& devices, std::string& stored)
+                                         const std::vector<Device*>& devices, StoredPayload& stored)
 {
     const SourceItem& item = items[index];
     UniqueFd from;
-    std::unique_ptr<PayloadWriter> writer;
     uint32_t c = source(from);
+    // The room taken is the size of the file as opened, which the copy stores
+    // and never goes beyond, whatever the file became since it was listed.
+    if (!c)
+        stored.source = stampOfOpen(from.get());
+    if (!c && stored.source.size < 0)
+        c = CodeReadFailed;
+    bool reserved = false;
+    if (!c) {
+        reserved = to.reserve(stored.source.size);
+        if (!reserved) {
+            c = CodeStorageFull;
+            writeLog(L"DevBridge: %ls (%lld bytes) does not fit onto device %d", item.name.c_str(),
+                     static_cast<long long>(stored.source.size), to.index());
+        }
+    }
+    if (c == 0 && stored.source.size != item.size)
+        m_op->update([&](TaskProgressRecord& r) { r.total = addClamped(r.total, stored.source.size - item.size); });
+    std::unique_ptr<PayloadWriter> writer;
     if (!c)
         c = to.storage().createPayload(type, name, writer).code;
     if (!c)
-        c = copy(from.get(), writer->fd(), devices);
+        c = copy(from.get(), writer->fd(), stored.source, devices);
     if (!c)
-        c = writer->commit(stored).code;
+        c = writer->commit(stored.file).code;
     writer.reset();
     if (!c)
         return PayloadOutcome::Stored;
+    if (c == CodeChangedWhileRead)
+        writeLog(L"DevBridge: %ls changed while it was read; nothing of it is kept", item.name.c_str());
     c = lossOr(c, devices);
-    to.release(item.size);
-    if (c == CodeCancelled || c == CodeDeviceGone || c == CodeStorageFull) {
+    if (reserved)
+        to.release(stored.source.size);
+    if (c == CodeCancelled || c == CodeDeviceGone) {
         failRest(items, index, c);
         return PayloadOutcome::RunStopped;
     }

@@ -5,6 +5,7 @@
 // throttle and unplug checks, and the periodic saving of category tables.
 
 #include "Bridge.h"
+#include "FileStamp.h"
 #include "RecordFiles.h"
 
 #include <chrono>
@@ -46,6 +47,14 @@ enum class PayloadOutcome { Stored, ItemFailed, RunStopped };
 // Opens the file an item's payload is read from: 0 or the failure's code.
 using PayloadSource = std::function<uint32_t(UniqueFd& fd)>;
 
+// A payload stored on a device: its file, and the source as it was read
+// (the stored bytes are exactly its size).
+struct StoredPayload
+{
+    std::string file;
+    FileStamp source;
+};
+
 // The state of one running transfer.
 class TransferRun
 {
@@ -69,16 +78,20 @@ public:
     // CodeDeviceGone.
     uint32_t lossOr(uint32_t code, const std::vector<Device*>& devices);
     void noteSkippedTranscode() { m_transcodeSkipped = true; }
-    // Copies from an open file into a new payload or PC file: 0 or the code.
-    uint32_t copy(int from, int to, const std::vector<Device*>& devices);
-    // Stores the payload of items[index] on `to`, which holds room for the
-    // item's size: opens the source, creates a payload of `type` under
-    // `name`, copies and commits it (stored: its file name). On a failure
-    // the room is given back and the item fails; a cancel, an unplug or a
-    // full device fails the items after it too (RunStopped).
+    // Copies an open file, as its stamp (stampOfOpen) says it was, into a
+    // new payload or PC file: 0 or the code (CodeChangedWhileRead when the
+    // source changed meanwhile).
+    uint32_t copy(int from, int to, const FileStamp& source, const std::vector<Device*>& devices);
+    // Stores the payload of items[index] on `to`: opens the source, takes
+    // room on `to` for its size as opened, creates a payload of `type` under
+    // `name`, copies exactly that many bytes and commits it (stored: its file
+    // name, and the source's stamp). On a failure the room is given back,
+    // nothing of the payload stays and the item fails by name: also when it
+    // does not fit or the source changed while it was read, and the run goes
+    // on; a cancel or an unplug fails the items after it too (RunStopped).
     PayloadOutcome storePayload(const std::vector<SourceItem>& items, std::size_t index, const PayloadSource& source,
                                 Device& to, int type, const std::string& name, const std::vector<Device*>& devices,
-                                std::string& stored);
+                                StoredPayload& stored);
     // Counts bytes moved without a copy (records): progress, pause, throttle,
     // unplug; false when the run must stop.
     bool advance(int64_t bytes, const std::vector<Device*>& devices) { return step(bytes, devices); }

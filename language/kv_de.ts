@@ -584,6 +584,10 @@
         <translation>Dateiname</translation>
     </message>
     <message>
+        <source>not taken: unknown type</source>
+        <translation>nicht übernommen: unbekannter Typ</translation>
+    </message>
+    <message>
         <source>Cannot export to the target directory, please select another directory and try again.</source>
         <translation>In den Zielordner kann nicht exportiert werden. Bitte wählen Sie einen anderen Ordner und versuchen Sie es erneut.</translation>
     </message>

@@ -584,6 +584,10 @@
         <translation>File name</translation>
     </message>
     <message>
+        <source>not taken: unknown type</source>
+        <translation>not taken: unknown type</translation>
+    </message>
+    <message>
         <source>Cannot export to the target directory, please select another directory and try again.</source>
         <translation>Cannot export to the target directory, please select another directory and try again.</translation>
     </message>

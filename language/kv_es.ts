@@ -584,6 +584,10 @@
         <translation>Nombre del archivo</translation>
     </message>
     <message>
+        <source>not taken: unknown type</source>
+        <translation>no transferido: tipo desconocido</translation>
+    </message>
+    <message>
         <source>Cannot export to the target directory, please select another directory and try again.</source>
         <translation>No se puede exportar a la carpeta de destino. Seleccione otra carpeta e inténtelo de nuevo.</translation>
     </message>

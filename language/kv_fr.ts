@@ -584,6 +584,10 @@
         <translation>Nom du fichier</translation>
     </message>
     <message>
+        <source>not taken: unknown type</source>
+        <translation>non pris en charge : type inconnu</translation>
+    </message>
+    <message>
         <source>Cannot export to the target directory, please select another directory and try again.</source>
         <translation>Impossible d&apos;exporter vers le dossier cible. Veuillez choisir un autre dossier et réessayer.</translation>
     </message>

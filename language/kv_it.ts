@@ -584,6 +584,10 @@
         <translation>Nome file</translation>
     </message>
     <message>
+        <source>not taken: unknown type</source>
+        <translation>non accettato: tipo sconosciuto</translation>
+    </message>
+    <message>
         <source>Cannot export to the target directory, please select another directory and try again.</source>
         <translation>Impossibile esportare nella cartella di destinazione. Scegli un&apos;altra cartella e riprova.</translation>
     </message>

@@ -584,6 +584,10 @@
         <translation>ファイル名</translation>
     </message>
     <message>
+        <source>not taken: unknown type</source>
+        <translation>取り込まれません: 不明な種類</translation>
+    </message>
+    <message>
         <source>Cannot export to the target directory, please select another directory and try again.</source>
         <translation>保存先フォルダにエクスポートできません。別のフォルダを選択してやり直してください。</translation>
     </message>

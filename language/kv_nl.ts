@@ -584,6 +584,10 @@
         <translation>Bestandsnaam</translation>
     </message>
     <message>
+        <source>not taken: unknown type</source>
+        <translation>niet overgenomen: onbekend type</translation>
+    </message>
+    <message>
         <source>Cannot export to the target directory, please select another directory and try again.</source>
         <translation>Exporteren naar de doelmap is niet mogelijk. Kies een andere map en probeer het opnieuw.</translation>
     </message>

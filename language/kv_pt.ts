@@ -584,6 +584,10 @@
         <translation>Nome do arquivo</translation>
     </message>
     <message>
+        <source>not taken: unknown type</source>
+        <translation>não transferido: tipo desconhecido</translation>
+    </message>
+    <message>
         <source>Cannot export to the target directory, please select another directory and try again.</source>
         <translation>Não é possível exportar para a pasta de destino. Selecione outra pasta e tente novamente.</translation>
     </message>

@@ -584,6 +584,10 @@
         <translation>檔案名稱</translation>
     </message>
     <message>
+        <source>not taken: unknown type</source>
+        <translation>未接受：未知類型</translation>
+    </message>
+    <message>
         <source>Cannot export to the target directory, please select another directory and try again.</source>
         <translation>無法匯出到目標資料夾，請選擇其他資料夾後再試一次。</translation>
     </message>

@@ -123,7 +123,9 @@ bool CTranRltBase::writeFailedReport()
     QString text = QObject::tr("The following files transfer failed:") + eol;
     text += formatRow({QObject::tr("Time"), QObject::tr("Type"), QObject::tr("File name")}, kReportWidths) + eol;
     for (const auto& [type, names] : m_result.failedPerType) {
-        const QString typeName = fileTypeInfoByType(type).displayName;
+        // Files nothing takes have no data type of their own.
+        const QString typeName =
+            type == DT_None ? QObject::tr("not taken: unknown type") : fileTypeInfoByType(type).displayName;
         for (const std::wstring& name : names) {
             const QString time =
                 QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));

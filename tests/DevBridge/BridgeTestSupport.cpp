@@ -103,6 +103,27 @@ std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder)
     return out;
 }
 
+std::multiset<std::string> contentsOf(const std::filesystem::path& folder)
+{
+    std::multiset<std::string> bytes;
+    for (const std::filesystem::path& file : filesIn(folder))
+        bytes.insert(testsupport::readFileBytes(file));
+    return bytes;
+}
+
+std::vector<std::filesystem::path> partialFiles(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> out;
+    if (!std::filesystem::exists(folder))
+        return out;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind(".part-", 0) == 0 || name.rfind(".tessarin-part-", 0) == 0 || name.rfind(".tmp-", 0) == 0)
+            out.push_back(e.path());
+    }
+    return out;
+}
+
 void startLibrary(RecordingSink& sink, const testsupport::DeviceFixture& fixture)
 {
     fixture.write();

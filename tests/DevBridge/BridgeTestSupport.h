@@ -14,6 +14,7 @@
 #include <functional>
 #include <initializer_list>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,10 @@ void waitForBytes(int op, int64_t bytes);
 std::list<std::wstring> failedNames(const OperationResult& result);
 // The regular files below folder, sorted.
 std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder);
+// The bytes of each regular file below folder.
+std::multiset<std::string> contentsOf(const std::filesystem::path& folder);
+// Every file below folder whose name marks an unfinished write.
+std::vector<std::filesystem::path> partialFiles(const std::filesystem::path& folder);
 
 // Writes the fixture, then opens it: devices root, manual events, Init, one step.
 void startLibrary(RecordingSink& sink, const testsupport::DeviceFixture& fixture);

@@ -32,20 +32,6 @@ namespace {
 
 constexpr int64_t kMiB = 1 << 20;
 
-// Every file below folder whose name marks an unfinished write.
-std::vector<fs::path> partialFiles(const fs::path& folder)
-{
-    std::vector<fs::path> out;
-    if (!fs::exists(folder))
-        return out;
-    for (const auto& e : fs::recursive_directory_iterator(folder)) {
-        const std::string name = e.path().filename().string();
-        if (name.rfind(".part-", 0) == 0 || name.rfind(".tessarin-part-", 0) == 0 || name.rfind(".tmp-", 0) == 0)
-            out.push_back(e.path());
-    }
-    return out;
-}
-
 class DevBridgeTransfers : public ::testing::Test
 {
 protected:
@@ -226,14 +212,8 @@ TEST_F(DevBridgeTransfers, AnExportRestoresEveryItemIntoItsCategory)
     EXPECT_EQ(failedNames(result), (std::list<std::wstring>{L"Voicemail.m4a"}));
     for (const auto& [type, name] : named) {
         SCOPED_TRACE(type);
-        const auto contents = [](const fs::path& folder) {
-            std::multiset<std::string> bytes;
-            for (const fs::path& file : filesIn(folder))
-                bytes.insert(testsupport::readFileBytes(file));
-            return bytes;
-        };
         const fs::path files = pad->categoryFolder(type) / "files";
-        EXPECT_EQ(contents(files), contents(phone->categoryFolder(type) / "files"));
+        EXPECT_EQ(contentsOf(files), contentsOf(phone->categoryFolder(type) / "files"));
         EXPECT_EQ(children(id({2, type})).size(), filesIn(files).size());
     }
     EXPECT_TRUE(filesIn(pad->categoryFolder(27)).empty());
@@ -351,9 +331,9 @@ TEST_F(DevBridgeTransfers, AFullDeviceRefusesWhatDoesNotFit)
     EXPECT_NE(status, 0u);
     OperationResult result;
     ASSERT_EQ(DevBridge_GetResult(&result, CKvID(9)), 0u);
-    EXPECT_EQ(result.countPerType, (std::map<int, int>{{12, 1}}));
-    EXPECT_EQ(failedNames(result), (std::list<std::wstring>{L"b.jpg", L"c.jpg"}));
-    EXPECT_EQ(number(CKvID(1), L"AmountDataAvailable"), 500);
+    EXPECT_EQ(result.countPerType, (std::map<int, int>{{12, 2}})) << "what fits after the refused one goes on";
+    EXPECT_EQ(failedNames(result), (std::list<std::wstring>{L"b.jpg"}));
+    EXPECT_EQ(number(CKvID(1), L"AmountDataAvailable"), 400);
     EXPECT_TRUE(partialFiles(phone->folder()).empty());
 }
 
@@ -396,7 +376,8 @@ TEST_F(DevBridgeTransfers, ImportedNamesCannotLeaveTheDeviceFolder)
         EXPECT_EQ(f.string().rfind(phone->folder().string(), 0), 0u);
     const auto items = children(id({1, 12}));
     ASSERT_EQ(items.size(), 1u);
-    EXPECT_TRUE(fs::exists(phone->categoryFolder(12) / "files" / "jpg")) << "leading dots are dropped";
+    EXPECT_TRUE(fs::exists(phone->categoryFolder(12) / "files" / "Untitled.jpg"))
+        << "leading dots are dropped, the extension is kept";
 }
 
 TEST_F(DevBridgeTransfers, AThrottledTransferShowsItsProgressOnTheWay)

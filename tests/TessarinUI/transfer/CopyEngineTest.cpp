@@ -148,9 +148,11 @@ TEST_F(CopyEngine, PcToDeviceLandsByteForByteInTheCategory)
     }
     const quint64 status = copy(true, side(TRANS_PC2DEVICE, {}, files), side(TRANS_PC2DEVICE, {idOf({2, DT_Photo})}));
 
-    EXPECT_EQ(status, 0u);
-    EXPECT_EQ(env.storedFiles(2, DT_Photo), photos);
-    EXPECT_EQ(env.itemsOf(2, DT_Photo).size(), 3u);
+    // An empty file is no picture: it is refused by name, the others land.
+    EXPECT_EQ(status, makeStatus(devbridge::PlaceImport, devbridge::CodeUnsupported));
+    EXPECT_EQ(env.storedFiles(2, DT_Photo), filesOf(photos, {"beach.jpg", "harbour.jpg"}));
+    EXPECT_EQ(env.itemsOf(2, DT_Photo).size(), 2u);
+    EXPECT_EQ(resultOf(5683).failedPerType, (std::map<int, std::list<std::wstring>>{{DT_Photo, {L"empty.jpg"}}}));
     EXPECT_TRUE(TransferEnv::partialFiles(env.harness.fixture.root()).empty());
     EXPECT_EQ(env.calls("DevBridge_ImportFiles").size(), 1u);
 }

@@ -116,6 +116,16 @@ std::string failures(const CKvID& operation)
     return text;
 }
 
+// The failed-file report of a result page as "Detail" writes and opens it, by line.
+QStringList writtenReport(C1ClickResultPage& result)
+{
+    const OpenedUrls opened;
+    EXPECT_TRUE(result.writeFailedReport());
+    EXPECT_EQ(opened.urls, QList<QUrl>{QUrl::fromLocalFile(CTranRltBase::reportPath())});
+    return QString::fromUtf8(testsupport::readFileBytes(CTranRltBase::reportPath().toStdString()).c_str())
+        .split(QStringLiteral("\r\n"));
+}
+
 // The export folder the transfer made under pc (the only folder there).
 fs::path exportFolderIn(const fs::path& pc)
 {
@@ -353,15 +363,7 @@ TEST_P(OneClickFlowLook, AContactWhosePictureIsMissingFailsByNameOnTheResult)
     EXPECT_EQ(result->failedCount(), 1);
     EXPECT_EQ(result->totalCount(), static_cast<int>(contacts.size()) - 1);
     EXPECT_TRUE(result->failedLabel()->isVisible());
-    QStringList report;
-    {
-        const OpenedUrls opened;
-        ASSERT_TRUE(result->writeFailedReport());
-        EXPECT_EQ(opened.urls, QList<QUrl>{QUrl::fromLocalFile(CTranRltBase::reportPath())});
-        report = QString::fromUtf8(
-                     testsupport::readFileBytes(CTranRltBase::reportPath().toStdString()).c_str())
-                     .split(QStringLiteral("\r\n"));
-    }
+    const QStringList report = writtenReport(*result);
     ASSERT_GE(report.size(), 3);
     EXPECT_TRUE(report[2].endsWith(QString::fromWCharArray(name.front().wstr()))) << report[2].toStdString();
     shoot(QStringLiteral("oneclick-contacts-result"));
@@ -453,6 +455,45 @@ TEST_P(OneClickFlowLook, TheWholePhoneOutToAPcFolderAndBackOntoAnEmptyDevice)
         EXPECT_GT(count, 0) << type;
         EXPECT_EQ(listedOnPage(blankPages, type), count) << "listed on the page of " << type;
     }
+}
+
+// A restore folder whose first file (the pictures go first) is larger than
+// the device's free space: the songs after it still arrive and are listed on
+// their page; the picture is named in the result and in its report.
+TEST_P(OneClickFlowLook, ARestoreWhoseFirstFileDoesNotFit)
+{
+    const fs::path smallFolder = program.devicesRoot() / "Small iPhone";
+    testsupport::FixtureDevice small(smallFolder, kBlank, "Small iPhone");
+    small.set("Device", "AmountDataAvailable", "1000000");
+    small.write();
+    ASSERT_TRUE(testsupport::waitUntil([] { return CUIController::instance()->getDevList(-1).size() == 3; }));
+    const fs::path folder = testsupport::makeTempDir("pc") / "Exported by Tessarin 20260101";
+    testsupport::writeFileBytes(folder / "Photos" / "Big panorama.jpg", randomBytes(3000000, 21));
+    const Files songs = {{"One.mp3", {randomBytes(150000, 22)}}, {"Two.mp3", {randomBytes(90000, 23)}}};
+    for (const auto& [name, file] : songs)
+        testsupport::writeFileBytes(folder / "Music" / name, file.bytes);
+
+    C1ClickPreparePage* in = openDirection(TRANS_PC2DEVICE);
+    ASSERT_TRUE(in);
+    in->srcSelect()->srcLocal()->onSelected({qpath(folder)});
+    choose(in->srcSelect()->desDevList(), kBlank);
+    tickAll(in);
+    C1ClickResultPage* result = transfer(in, QStringLiteral("oneclick-small-restore-progress"));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->totalCount(), 2) << failures(result->operationId());
+    EXPECT_EQ(result->failedCount(), 1);
+    const QStringList report = writtenReport(*result);
+    ASSERT_GE(report.size(), 3);
+    EXPECT_TRUE(report[2].endsWith(QStringLiteral("Big panorama.jpg"))) << report[2].toStdString();
+    shoot(QStringLiteral("oneclick-small-restore-result"));
+    complete(result);
+
+    EXPECT_EQ(filesIn(smallFolder / "Music" / "files"), songs);
+    EXPECT_TRUE(filesIn(smallFolder / "Photos" / "files").empty());
+    CCategoryPage* pages = program.showGridOf(kBlank);
+    ASSERT_TRUE(pages);
+    EXPECT_EQ(listedOnPage(pages, DT_MusicAllSong), 2);
+    EXPECT_EQ(listedOnPage(pages, DT_Photo), 0);
 }
 
 // Photos and songs to the other device: every album and playlist of the

@@ -7,6 +7,7 @@
 
 #include "transfer/TranRltBase.h"
 
+#include "core/controller/DataCategory.h"
 #include "core/settings/ConfigFile.h"
 
 #include "DataType.h"
@@ -149,6 +150,39 @@ TEST(TransferFailTip, CarriesTheTwoLinksInItsFixedForm)
               QStringLiteral(" Some files fail to transfer. <a  style=\"color: rgb(57, 155, 255)\" href=\"Detail\">Details</a>"
                              " <a  style=\"color: rgb(57, 155, 255)\" href=\"Solution\">Solution</a>"));
     EXPECT_TRUE(linksShown);
+}
+
+// What an import could not take is named under its own type: a file that
+// no category takes (refused by the library, or left out by the program
+// before the copy) as not taken, an empty song as a song.
+TEST(TransferReportTypes, FilesNothingTakesAreNamedAsNotTakenNeverAsSongs)
+{
+    TransferEnv env;
+    env.addDevice(1, "Anna");
+    env.start();
+    const fs::path pc = testsupport::makeTempDir("pc");
+    testsupport::writeFileBytes(pc / "notes.xyz", "text");
+    testsupport::writeFileBytes(pc / "tune.mp3", "");
+    CopyWindow window;
+    window.run(std::make_unique<CDoCopyExec>(true, false),
+               side(TRANS_PC2DEVICE, {}, {qpath(pc / "notes.xyz"), qpath(pc / "tune.mp3")}),
+               side(TRANS_PC2DEVICE, {idOf({1})}));
+    const OpenedUrls opened;
+    CTranRltBase result(CKvID(window.lastId), {QStringLiteral("README")});
+    ASSERT_TRUE(result.writeFailedReport());
+
+    QStringList rows;
+    for (const QString& line :
+         QString::fromUtf8(testsupport::readFileBytes(CTranRltBase::reportPath().toStdString()).c_str())
+             .split(QStringLiteral("\r\n"))
+             .mid(2, 3))
+        rows << line.mid(26); // the time cell left out
+    const QString notTaken = QStringLiteral("not taken: unknown type");
+    EXPECT_EQ(rows, (QStringList{CTranRltBase::formatRow({notTaken, QStringLiteral("notes.xyz")}, {26, -1}),
+                                 CTranRltBase::formatRow({notTaken, QStringLiteral("README")}, {26, -1}),
+                                 CTranRltBase::formatRow({fileTypeInfoByType(DT_MusicAllSong).displayName,
+                                                          QStringLiteral("tune.mp3")},
+                                                         {26, -1})}));
 }
 
 TEST(TransferReportRows, CellsArePaddedToTheirWidthAndNeverCut)
