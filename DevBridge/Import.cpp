@@ -10,6 +10,7 @@
 #include "RecordPages.h"
 #include "Text.h"
 #include "TransferRun.h"
+#include "TypeFolders.h"
 #include "VideoDecoder.h"
 
 #include <cerrno>
@@ -91,6 +92,9 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
             run.fail(item, CodeReadFailed);
         } else if (item.type < 0 || !typeAcceptsExtension(item.type, ext)) {
             writeLog(L"DevBridge: %ls is not taken by the category", wpath.c_str());
+            // Named as what it is: the type of the export folder it came from.
+            if (item.type < 0)
+                item.type = kvcore::typeOfFolderName(parentName(item.pcPath));
             run.fail(item, CodeUnsupported);
         } else {
             item.size = st.st_size;
@@ -151,7 +155,8 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
                     addTree(*category, std::move(tree), 0);
             }
             saver.changed(category);
-            run.arrived(item);
+            // Counted as the export counted them: one per record.
+            run.arrived(item, static_cast<int>(trees.size()));
             continue;
         }
         // What goes onto the device: the file, or its conversion to MP4.
@@ -209,6 +214,11 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
         record.set(keys::aName(), Value::utf8(toUtf8(storedName)));
         record.set(keys::aSize(), Value::int64(item.size));
         record.set(keys::aCTime(), Value::int64(st.st_mtime));
+        // Songs, tones, memos and videos show their length.
+        if (!isPictureType(item.type) && item.type != DT_Book && item.type != DT_App) {
+            if (const int64_t length = VideoDecoder::instance().durationMs(source); length > 0)
+                record.set(keys::id(AttrKey::ATT_TRACKLENGTH), Value::int64(length));
+        }
         int32_t key = 0;
         {
             std::unique_lock lock(category->mutex());

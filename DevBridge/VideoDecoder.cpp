@@ -37,6 +37,18 @@ std::string VideoDecoder::thumbnail(const std::string& path)
     return std::string(info.thumbnail.begin(), info.thumbnail.end());
 }
 
+int64_t VideoDecoder::durationMs(const std::string& path)
+{
+    IKvDecodeInterface* decode = load();
+    if (!decode)
+        return 0;
+    MediaFileInfo info;
+    std::wstring error;
+    if (!decode->GetMediaInfo(fromUtf8(path), &info, &error) || info.duration <= 0)
+        return 0;
+    return info.duration / 1000;
+}
+
 VideoDecoder::Outcome VideoDecoder::transcode(const std::string& source, int mode, Operation& op, std::string& output)
 {
     IKvDecodeInterface* decode = load();
