@@ -42,11 +42,11 @@ int64_t VideoDecoder::durationMs(const std::string& path)
     IKvDecodeInterface* decode = load();
     if (!decode)
         return 0;
+    // A song without a cover picture answers false, with its facts read.
     MediaFileInfo info;
     std::wstring error;
-    if (!decode->GetMediaInfo(fromUtf8(path), &info, &error) || info.duration <= 0)
-        return 0;
-    return info.duration / 1000;
+    decode->GetMediaInfo(fromUtf8(path), &info, &error);
+    return info.duration > 0 ? info.duration / 1000 : 0;
 }
 
 VideoDecoder::Outcome VideoDecoder::transcode(const std::string& source, int mode, Operation& op, std::string& output)
