@@ -1,5 +1,6 @@
 #include "DataTypes.h"
 
+#include "TypeFolders.h"
 #include "VideoFormats.h"
 
 #include <algorithm>
@@ -9,15 +10,6 @@
 namespace devbridge {
 
 namespace {
-
-constexpr std::array<const char*, 31> kFolders = {
-    "Music",        "Ringtones",     "Audiobooks",       "Playlists",   "Voice Memos",   "Movies",
-    "Home Videos",  "TV Shows",      "Music Videos",     "Time-lapse",  "Slo-mo",        "Albums",
-    "Photo Library", "Camera Roll",  "Photo Videos",     "Photo Stream", "Shared Photos", "Photos",
-    "Bursts",       "Panoramas",     "Safari Bookmarks", "Safari History", "Books",       "Apps",
-    "Podcasts",     "iTunes U",      "Notes",            "Voicemail",   "Messages",      "Contacts",
-    "Calendars",
-};
 
 bool oneOf(std::string_view ext, std::initializer_list<std::string_view> list)
 {
@@ -43,7 +35,7 @@ bool isValidType(int type)
 
 std::string typeFolder(int type)
 {
-    return isValidType(type) ? kFolders[static_cast<std::size_t>(type)] : std::string();
+    return std::string(kvcore::typeFolderName(type));
 }
 
 ItemKind itemKind(int type)
@@ -149,23 +141,18 @@ int typeForExtension(std::string_view e)
 
 int typeForImport(std::string_view folder, std::string_view e)
 {
-    for (int type = DT_First; type <= DT_Last; ++type) {
-        if (folder != kFolders[static_cast<std::size_t>(type)])
-            continue;
-        if (isBackupType(type))
-            return -1;
-        if (isShownType(type) && typeAcceptsExtension(type, e))
-            return type;
-    }
+    const int type = kvcore::typeOfFolderName(folder);
+    if (type != DT_None && isBackupType(type))
+        return -1;
+    if (type != DT_None && isShownType(type) && typeAcceptsExtension(type, e))
+        return type;
     return typeForExtension(e);
 }
 
 int backupTypeOfFolder(std::string_view folder)
 {
-    for (int type = DT_First; type <= DT_Last; ++type)
-        if (isBackupType(type) && folder == kFolders[static_cast<std::size_t>(type)])
-            return type;
-    return -1;
+    const int type = kvcore::typeOfFolderName(folder);
+    return type != DT_None && isBackupType(type) ? type : -1;
 }
 
 bool typeAcceptsExtension(int type, std::string_view e)

@@ -72,6 +72,7 @@ uint32_t DownloadService::setDataDir(const std::wstring& folder)
         m_dataDir = dir;
         m_loaded = false;
         m_tasks.clear();
+        m_order.clear();
     }
     return 0;
 }
@@ -86,6 +87,7 @@ void DownloadService::load(std::unique_lock<std::mutex>& lock)
     const std::string dir = m_dataDir;
     lock.unlock();
     std::map<int32_t, DownloadRecord> tasks;
+    std::vector<int32_t> order;
     std::string text;
     if (readWholeFile(dir + "/" + kHistoryFile, text, 16 << 20)) {
         std::vector<std::string> problems;
@@ -109,7 +111,8 @@ void DownloadService::load(std::unique_lock<std::mutex>& lock)
             r.thumbnailPath = fromUtf8(doc.text(s, "Thumbnail"));
             r.fileSize = std::max<int64_t>(0, doc.number(s, "FileSize", 0));
             r.state = static_cast<int32_t>(std::clamp<int64_t>(doc.number(s, "State", 0), INT32_MIN, INT32_MAX));
-            tasks[r.taskId] = r;
+            if (tasks.insert_or_assign(r.taskId, r).second)
+                order.push_back(r.taskId);
         }
     } else if (errno != ENOENT) {
         writeLog(L"DevBridge: the download history in %ls cannot be read (%ls)", fromUtf8(dir).c_str(),
@@ -119,9 +122,12 @@ void DownloadService::load(std::unique_lock<std::mutex>& lock)
     if (m_loaded || m_dataDir != dir)
         return;
     m_loaded = true;
-    for (auto& [id, task] : m_tasks) // added meanwhile: newer than the file
-        tasks.insert_or_assign(id, std::move(task));
+    for (int32_t id : m_order) { // added meanwhile: newer than the file
+        if (tasks.insert_or_assign(id, std::move(m_tasks.at(id))).second)
+            order.push_back(id);
+    }
     m_tasks.swap(tasks);
+    m_order.swap(order);
 }
 
 void DownloadService::saveLocked()
@@ -129,7 +135,8 @@ void DownloadService::saveLocked()
     IniDocument doc;
     doc.set("History", "Count", std::to_string(m_tasks.size()));
     int i = 0;
-    for (const auto& [id, r] : m_tasks) {
+    for (int32_t id : m_order) {
+        const DownloadRecord& r = m_tasks.at(id);
         const std::string s = "Task" + std::to_string(i++);
         doc.set(s, "TaskId", std::to_string(r.taskId));
         doc.set(s, "DeviceId", std::to_string(r.deviceId));
@@ -156,7 +163,8 @@ uint32_t DownloadService::add(int32_t taskId, const std::wstring& url, const std
     r.deviceId = device;
     r.url = url;
     r.folder = folder;
-    m_tasks[taskId] = r;
+    if (m_tasks.insert_or_assign(taskId, r).second)
+        m_order.push_back(taskId);
     m_operations.put(std::make_shared<Operation>(taskId));
     saveLocked();
     return 0;
@@ -314,8 +322,8 @@ uint32_t DownloadService::history(std::list<DownloadRecord>* records)
         return CodeBadArgument;
     std::unique_lock lock(m_mutex);
     load(lock);
-    for (const auto& [id, r] : m_tasks)
-        records->push_back(r);
+    for (int32_t id : m_order)
+        records->push_back(m_tasks.at(id));
     return 0;
 }
 
@@ -325,6 +333,7 @@ uint32_t DownloadService::remove(int32_t taskId)
     load(lock);
     if (!m_tasks.erase(taskId))
         return CodeBadId;
+    m_order.erase(std::find(m_order.begin(), m_order.end(), taskId));
     std::error_code ec;
     std::filesystem::remove(thumbnailPathLocked(taskId), ec);
     if (auto op = m_operations.find(taskId); op && op->finished())

@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace devbridge {
 
@@ -57,6 +58,9 @@ private:
     std::string m_dataDir;
     bool m_loaded = false;
     std::map<int32_t, DownloadRecord> m_tasks;
+    // The ids of m_tasks in the order the tasks were added, oldest first:
+    // task ids wrap, so their order is not the order of the downloads.
+    std::vector<int32_t> m_order;
 };
 
 } // namespace devbridge

@@ -10,6 +10,7 @@
 #include "RecordPages.h"
 #include "Text.h"
 #include "TransferRun.h"
+#include "TypeFolders.h"
 #include "VideoDecoder.h"
 
 #include <cerrno>
@@ -155,7 +156,8 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
                     addTree(*category, std::move(tree), 0);
             }
             saver.changed(category);
-            run.arrived(item);
+            // Counted as the export counted them: one per record.
+            run.arrived(item, static_cast<int>(trees.size()));
             continue;
         }
         // What goes onto the device: the file, or its conversion to MP4.
@@ -213,6 +215,11 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
         const bool wasConverted = !converted.path.empty() && ::stat(item.pcPath.c_str(), &pcFile) == 0;
         record.set(keys::aCTime(),
                    Value::int64(wasConverted ? pcFile.st_mtime : stored.source.modifiedNs / 1000000000));
+        // Songs, tones, memos and videos show their length.
+        if (!isPictureType(item.type) && item.type != DT_Book && item.type != DT_App) {
+            if (const int64_t length = VideoDecoder::instance().durationMs(source); length > 0)
+                record.set(keys::id(AttrKey::ATT_TRACKLENGTH), Value::int64(length));
+        }
         int32_t key = 0;
         {
             std::unique_lock lock(category->mutex());

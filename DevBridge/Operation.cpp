@@ -60,10 +60,10 @@ bool Operation::sleepUnlessCancelled(int64_t ms)
     return m_wake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_cancelled.load(); });
 }
 
-void Operation::addTransferred(int type)
+void Operation::addTransferred(int type, int count)
 {
     std::lock_guard lock(m_mutex);
-    ++m_result.countPerType[type];
+    m_result.countPerType[type] += count;
 }
 
 void Operation::addFailed(int type, const std::wstring& name)
@@ -73,10 +73,10 @@ void Operation::addFailed(int type, const std::wstring& name)
     ++m_record.failed;
 }
 
-void Operation::revokeTransferred(int type, const std::wstring& name)
+void Operation::revokeTransferred(int type, const std::wstring& name, int count)
 {
     std::lock_guard lock(m_mutex);
-    if (auto it = m_result.countPerType.find(type); it != m_result.countPerType.end() && --it->second <= 0)
+    if (auto it = m_result.countPerType.find(type); it != m_result.countPerType.end() && (it->second -= count) <= 0)
         m_result.countPerType.erase(it);
     m_result.failedPerType[type].push_back(name);
     ++m_record.failed;

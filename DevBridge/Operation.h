@@ -56,10 +56,10 @@ public:
     // Sleeps up to ms milliseconds; returns early (true) when cancelled.
     bool sleepUnlessCancelled(int64_t ms);
 
-    void addTransferred(int type);
+    void addTransferred(int type, int count = 1);
     void addFailed(int type, const std::wstring& name);
-    // An item counted as moved that did not stay: it is failed instead.
-    void revokeTransferred(int type, const std::wstring& name);
+    // An item counted as moved (count times) that did not stay: it is failed instead.
+    void revokeTransferred(int type, const std::wstring& name, int count = 1);
     void finish();
     bool finished() const;
     OperationResult result() const;

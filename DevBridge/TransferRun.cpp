@@ -104,10 +104,10 @@ void TransferRun::succeed(const SourceItem& item)
     m_op->addTransferred(item.type);
 }
 
-void TransferRun::arrived(const SourceItem& item)
+void TransferRun::arrived(const SourceItem& item, int records)
 {
-    m_op->addTransferred(item.type);
-    m_unsaved.emplace_back(item.type, item.name);
+    m_op->addTransferred(item.type, records);
+    m_unsaved.emplace_back(item.type, item.name, records);
 }
 
 void TransferRun::saveTables(TableSaver& saver, const std::vector<Device*>& devices, bool onlyIfDue)
@@ -117,8 +117,8 @@ void TransferRun::saveTables(TableSaver& saver, const std::vector<Device*>& devi
     uint32_t code = saver.save();
     if (code) {
         code = lossOr(code, devices);
-        for (const auto& [type, name] : m_unsaved)
-            m_op->revokeTransferred(type, name);
+        for (const auto& [type, name, records] : m_unsaved)
+            m_op->revokeTransferred(type, name, records);
         if (!m_status)
             m_status = code;
     }

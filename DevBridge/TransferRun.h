@@ -14,6 +14,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace devbridge {
@@ -67,9 +68,10 @@ public:
     void fail(const SourceItem& item, uint32_t code);
     void failRest(const std::vector<SourceItem>& items, std::size_t from, uint32_t code);
     void succeed(const SourceItem& item);
-    // An item added to a device's table: it counts as moved, but only until
-    // a write of the tables fails (then it is not on the device).
-    void arrived(const SourceItem& item);
+    // An item added to a device's table: it counts as moved (a file of
+    // records as the records it held), but only until a write of the tables
+    // fails (then it is not on the device).
+    void arrived(const SourceItem& item, int records = 1);
     // Writes the changed tables (onlyIfDue: when their time has come); a
     // failed write fails the items arrived since the last one.
     void saveTables(TableSaver& saver, const std::vector<Device*>& devices, bool onlyIfDue);
@@ -110,7 +112,7 @@ private:
     std::shared_ptr<Operation> m_op;
     uint32_t m_status = 0;
     bool m_transcodeSkipped = false;
-    std::vector<std::pair<int, std::wstring>> m_unsaved; // arrived since the tables were last written
+    std::vector<std::tuple<int, std::wstring, int>> m_unsaved; // arrived since the tables were last written
     int64_t m_done = 0;
     Clock::time_point m_started = Clock::now();
 };

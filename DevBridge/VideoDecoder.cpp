@@ -37,6 +37,18 @@ std::string VideoDecoder::thumbnail(const std::string& path)
     return std::string(info.thumbnail.begin(), info.thumbnail.end());
 }
 
+int64_t VideoDecoder::durationMs(const std::string& path)
+{
+    IKvDecodeInterface* decode = load();
+    if (!decode)
+        return 0;
+    // A song without a cover picture answers false, with its facts read.
+    MediaFileInfo info;
+    std::wstring error;
+    decode->GetMediaInfo(fromUtf8(path), &info, &error);
+    return info.duration > 0 ? info.duration / 1000 : 0;
+}
+
 VideoDecoder::Outcome VideoDecoder::transcode(const std::string& source, int mode, Operation& op, std::string& output)
 {
     IKvDecodeInterface* decode = load();

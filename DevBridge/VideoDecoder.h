@@ -22,6 +22,8 @@ public:
 
     // A JPEG of a key frame or the cover picture; empty when there is none.
     std::string thumbnail(const std::string& path);
+    // The length of a song or video in milliseconds; 0 when it cannot be read.
+    int64_t durationMs(const std::string& path);
     // Converts source into an MP4 (mode: TranscodeBestQuality or
     // TranscodeSmallest) while op shows the transcoding phase and may
     // cancel; output receives the new file, which the caller removes.

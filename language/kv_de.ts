@@ -943,5 +943,13 @@
         <source>App Size</source>
         <translation>App-Größe</translation>
     </message>
+    <message>
+        <source>Videos that need transcoding were skipped.</source>
+        <translation>Videos, die umgewandelt werden müssten, wurden übersprungen.</translation>
+    </message>
+    <message>
+        <source>Skipped, as they need transcoding: %1</source>
+        <translation>Übersprungen, da eine Umwandlung nötig wäre: %1</translation>
+    </message>
 </context>
 </TS>

@@ -943,5 +943,13 @@
         <source>App Size</source>
         <translation>App Size</translation>
     </message>
+    <message>
+        <source>Videos that need transcoding were skipped.</source>
+        <translation>Videos that need transcoding were skipped.</translation>
+    </message>
+    <message>
+        <source>Skipped, as they need transcoding: %1</source>
+        <translation>Skipped, as they need transcoding: %1</translation>
+    </message>
 </context>
 </TS>

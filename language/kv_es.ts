@@ -943,5 +943,13 @@
         <source>App Size</source>
         <translation>Tamaño de la app</translation>
     </message>
+    <message>
+        <source>Videos that need transcoding were skipped.</source>
+        <translation>Se omitieron los vídeos que necesitan conversión.</translation>
+    </message>
+    <message>
+        <source>Skipped, as they need transcoding: %1</source>
+        <translation>Omitidos porque necesitan conversión: %1</translation>
+    </message>
 </context>
 </TS>

@@ -943,5 +943,13 @@
         <source>App Size</source>
         <translation>Taille de l&apos;app</translation>
     </message>
+    <message>
+        <source>Videos that need transcoding were skipped.</source>
+        <translation>Les vidéos à convertir ont été ignorées.</translation>
+    </message>
+    <message>
+        <source>Skipped, as they need transcoding: %1</source>
+        <translation>Ignorées, car elles doivent être converties : %1</translation>
+    </message>
 </context>
 </TS>

@@ -943,5 +943,13 @@
         <source>App Size</source>
         <translation>Dimensioni app</translation>
     </message>
+    <message>
+        <source>Videos that need transcoding were skipped.</source>
+        <translation>I video che richiedono la conversione sono stati saltati.</translation>
+    </message>
+    <message>
+        <source>Skipped, as they need transcoding: %1</source>
+        <translation>Saltati perché richiedono la conversione: %1</translation>
+    </message>
 </context>
 </TS>

@@ -943,5 +943,13 @@
         <source>App Size</source>
         <translation>App のサイズ</translation>
     </message>
+    <message>
+        <source>Videos that need transcoding were skipped.</source>
+        <translation>変換が必要なビデオはスキップされました。</translation>
+    </message>
+    <message>
+        <source>Skipped, as they need transcoding: %1</source>
+        <translation>変換が必要なためスキップ: %1</translation>
+    </message>
 </context>
 </TS>

@@ -943,5 +943,13 @@
         <source>App Size</source>
         <translation>Grootte van app</translation>
     </message>
+    <message>
+        <source>Videos that need transcoding were skipped.</source>
+        <translation>Video&apos;s die geconverteerd moeten worden, zijn overgeslagen.</translation>
+    </message>
+    <message>
+        <source>Skipped, as they need transcoding: %1</source>
+        <translation>Overgeslagen, omdat ze geconverteerd moeten worden: %1</translation>
+    </message>
 </context>
 </TS>

@@ -943,5 +943,13 @@
         <source>App Size</source>
         <translation>Tamanho do app</translation>
     </message>
+    <message>
+        <source>Videos that need transcoding were skipped.</source>
+        <translation>Os vídeos que precisam de conversão foram ignorados.</translation>
+    </message>
+    <message>
+        <source>Skipped, as they need transcoding: %1</source>
+        <translation>Ignorados, pois precisam de conversão: %1</translation>
+    </message>
 </context>
 </TS>

@@ -943,5 +943,13 @@
         <source>App Size</source>
         <translation>App 大小</translation>
     </message>
+    <message>
+        <source>Videos that need transcoding were skipped.</source>
+        <translation>已略過需要轉碼的影片。</translation>
+    </message>
+    <message>
+        <source>Skipped, as they need transcoding: %1</source>
+        <translation>需要轉碼，已略過：%1</translation>
+    </message>
 </context>
 </TS>

@@ -21,7 +21,8 @@ quint64 GetHistoryRecordTask::run()
         row.state = record.state == DS_Finished ? DS_Finished : DS_Failed;
         row.taskId = record.taskId;
         row.deviceId = record.deviceId;
-        rows << row;
+        // The library lists the oldest first; the page shows the newest on top.
+        rows.prepend(row);
     }
     emit getHistoryRecord(rows);
     return 0;

@@ -16,24 +16,10 @@
 
 #include <tuple>
 
-namespace {
-
-constexpr int kSubjectLength = 10;
-
-} // namespace
-
 std::wstring noteSubject(const std::wstring& text)
 {
-    QString subject = toQString(text).trimmed();
-    const int lineEnd = subject.indexOf(QLatin1Char('\n'));
-    if (lineEnd >= 0)
-        subject.truncate(lineEnd);
-    if (subject.size() > kSubjectLength) {
-        // A character made of two units is kept whole or left out whole.
-        const bool splitsPair = subject.at(kSubjectLength - 1).isHighSurrogate();
-        subject.truncate(splitsPair ? kSubjectLength - 1 : kSubjectLength);
-    }
-    return toStdWString(subject);
+    const QString trimmed = toQString(text).trimmed();
+    return toStdWString(trimmed.left(trimmed.indexOf(QLatin1Char('\n'))).trimmed());
 }
 
 quint64 CNoteDetailSave::save(NoteInfo info)

@@ -23,8 +23,7 @@ struct NoteInfo
     std::wstring content; // the body
 };
 
-// The subject of a new note: its first non-blank line, trimmed, at most
-// ten UTF-16 units long and never cut inside a character.
+// The subject of a new note: its first non-blank line, whole and trimmed.
 std::wstring noteSubject(const std::wstring& text);
 
 // Writes the body of an existing note and commits it.

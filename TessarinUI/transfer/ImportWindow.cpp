@@ -170,7 +170,12 @@ void CTransImportToDevice::skipTranscoding()
 {
     m_transcodeSkipped = true;
     m_needsTranscoding = false;
-    m_src.paths.remove_if([](const QString& path) { return needsTranscoding(path); });
+    m_src.paths.remove_if([this](const QString& path) {
+        if (!needsTranscoding(path))
+            return false;
+        m_skippedVideos << QFileInfo(path).fileName();
+        return true;
+    });
 }
 
 void CTransImportToDevice::onCancelClicked()

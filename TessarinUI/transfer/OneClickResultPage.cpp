@@ -140,7 +140,7 @@ void C1ClickResultPage::onView(QWidget* anchor)
 
 void C1ClickResultPage::onOpenLink(const QString& href)
 {
-    onLinkActivated(href);
+    onLinkActivated(href, this);
 }
 
 // --- CRltTypeView

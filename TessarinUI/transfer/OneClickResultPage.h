@@ -54,7 +54,7 @@ signals:
 
 public slots:
     void onBtnClicked();
-    // "Detail" writes and opens the failed-file report, "Solution" the help page.
+    // "Detail" writes the failed-file report and lists the failed files, "Solution" opens the help page.
     void onOpenLink(const QString& href);
 
 private:

@@ -23,6 +23,7 @@
 #include "ThreadHandOver.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QFileInfo>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
@@ -82,12 +83,14 @@ CTypeselectBtn::CTypeselectBtn(int mode, QWidget* parent)
     box->addSpacer(0, 0);
     setCornerRadius(2, 2);
     setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::StrongFocus);
     retranslate();
 }
 
 void CTypeselectBtn::retranslate()
 {
-    if (m_hovered) {
+    const bool lit = m_hovered || hasFocus();
+    if (lit) {
         m_text->setStyleSheet(QStringLiteral(
             "QLabel#CTypeselectBtnText { font-size: 24px; font-weight: bold; color: rgba(107, 125, 247, 1);}"));
         auto* shadow = new QGraphicsDropShadowEffect(this);
@@ -100,7 +103,7 @@ void CTypeselectBtn::retranslate()
         setGraphicsEffect(nullptr);
     }
     m_text->setText(C1ClickProgressPage::modeText(mode()));
-    setBorderLines(m_hovered ? AllLines : 0);
+    setBorderLines(lit ? AllLines : 0);
     QLinearGradient gradient(rect().topLeft(), rect().topRight());
     gradient.setColorAt(0, QColor(90, 199, 249));
     gradient.setColorAt(1, QColor(124, 128, 255));
@@ -122,6 +125,30 @@ void CTypeselectBtn::leaveEvent(QEvent* event)
     m_hovered = false;
     retranslate();
     CDrawLineWidget::leaveEvent(event);
+}
+
+void CTypeselectBtn::focusInEvent(QFocusEvent* event)
+{
+    retranslate();
+    CDrawLineWidget::focusInEvent(event);
+}
+
+void CTypeselectBtn::focusOutEvent(QFocusEvent* event)
+{
+    retranslate();
+    CDrawLineWidget::focusOutEvent(event);
+}
+
+void CTypeselectBtn::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+        event->accept();
+        if (isEnabled())
+            emit clicked();
+        return;
+    }
+    CDrawLineWidget::keyPressEvent(event);
 }
 
 bool CTypeselectBtn::event(QEvent* event)

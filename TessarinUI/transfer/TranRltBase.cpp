@@ -3,6 +3,7 @@
 #include "core/device/DeviceGateway.h"
 
 #include "DataType.h"
+#include "TypeFolders.h"
 
 #include "core/controller/DataCategory.h"
 #include "core/settings/ConfigFile.h"
@@ -12,6 +13,8 @@
 
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
 #include <QUrl>
@@ -98,10 +101,33 @@ QString CTranRltBase::failTip(bool* linksShown)
     return transferFailTipText();
 }
 
-void CTranRltBase::onLinkActivated(const QString& href)
+QVector<FailedFile> CTranRltBase::failedFiles()
 {
-    if (href == QLatin1String("Detail"))
+    ensureFetched();
+    QVector<FailedFile> files;
+    for (const auto& [type, names] : m_result.failedPerType) {
+        for (const std::wstring& name : names) {
+            const QString file = QString::fromStdWString(name);
+            // Files nothing takes are named by the folder they came from, if it is a category's.
+            const int named = type != DT_None
+                ? type
+                : kvcore::typeOfFolderName(QFileInfo(file).dir().dirName().toStdString());
+            files.append({named == DT_None ? QObject::tr("not taken: unknown type")
+                                           : fileTypeInfoByType(named).displayName,
+                          file});
+        }
+    }
+    return files;
+}
+
+void CTranRltBase::onLinkActivated(const QString& href, QWidget* parent)
+{
+    if (href == QLatin1String("Detail")) {
+        // Shown in the program, since a desktop may have nothing that opens text files.
+        const QVector<FailedFile> files = failedFiles();
         writeFailedReport();
+        CFailedFilesDialog(files, reportPath(), parent).exec();
+    }
     if (href == QLatin1String("Solution")) {
         const QUrl url(CConfigFile::value(QStringLiteral("solution_kb_url")), QUrl::TolerantMode);
         if (!url.isEmpty() && url.isValid())
@@ -122,15 +148,9 @@ bool CTranRltBase::writeFailedReport()
     const QString eol = QStringLiteral("\r\n");
     QString text = QObject::tr("The following files transfer failed:") + eol;
     text += formatRow({QObject::tr("Time"), QObject::tr("Type"), QObject::tr("File name")}, kReportWidths) + eol;
-    for (const auto& [type, names] : m_result.failedPerType) {
-        // Files nothing takes have no data type of their own.
-        const QString typeName =
-            type == DT_None ? QObject::tr("not taken: unknown type") : fileTypeInfoByType(type).displayName;
-        for (const std::wstring& name : names) {
-            const QString time =
-                QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-            text += formatRow({time, typeName, QString::fromStdWString(name)}, kReportWidths) + eol;
-        }
+    for (const FailedFile& file : failedFiles()) {
+        const QString time = QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        text += formatRow({time, file.typeName, file.name}, kReportWidths) + eol;
     }
     // Written whole or not at all: a failed write leaves the old report.
     QSaveFile file(path);
@@ -138,7 +158,6 @@ bool CTranRltBase::writeFailedReport()
         writeLog(L"==open file error!===");
         return false;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     return true;
 }
 

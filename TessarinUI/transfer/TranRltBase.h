@@ -6,7 +6,10 @@
 // them once per id, when first asked, and answers the pages' questions. It
 // also makes the failure tip with its "Detail" and "Solution" links and,
 // for "Detail", writes the failed-file report "TessarinTransErr.txt" into
-// the data folder and opens it. GUI thread only.
+// the data folder and shows the failed files in a dialog of the program.
+// GUI thread only.
+
+#include "transfer/FailedFilesDialog.h"
 
 #include "DevBridgeTypes.h"
 
@@ -38,13 +41,17 @@ public:
     // Items moved per data type, ascending.
     QMap<int, int> typeCounts();
 
+    // The failed files in the report's order, each typed: a file the
+    // library named without a type by the export folder it lies in.
+    QVector<FailedFile> failedFiles();
+
     // The tip the result pages show; linksShown becomes true.
     QString failTip(bool* linksShown);
-    // "Detail" writes and opens the report, "Solution" opens the
-    // configured help page ("solution_kb_url"); other links do nothing.
-    void onLinkActivated(const QString& href);
-    // Writes the report (UTF-8, CR LF) and opens it; nothing is opened when
-    // it cannot be written. True when written.
+    // "Detail" writes the report and shows the failed files over parent,
+    // "Solution" opens the configured help page ("solution_kb_url"); other
+    // links do nothing.
+    void onLinkActivated(const QString& href, QWidget* parent);
+    // Writes the report (UTF-8, CR LF); true when written.
     bool writeFailedReport();
 
     static QString reportPath();

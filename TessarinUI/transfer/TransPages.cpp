@@ -200,11 +200,22 @@ void CTransRlt::buildNormalView()
     auto* text = new CVBox;
     row->addLayout(text);
     text->setContentsMargins(0, 8, 0, 0);
-    m_completed = !(m_hasWindow && (m_outcome.transcodeSkipped || m_outcome.copyResult == DevStatusCancelled));
+    // Videos left out instead of converted cancel nothing else: the
+    // transfer completed when anything arrived, and the page says what was left out.
+    const bool skipped = m_hasWindow && m_outcome.transcodeSkipped;
+    m_completed = !(m_hasWindow && ((skipped && !hasResults()) || m_outcome.copyResult == DevStatusCancelled));
     m_titleLabel = new QLabel(titleText(!m_completed, m_myDeviceMode ? 2 : 1));
     text->addWidget(m_titleLabel, 0, Qt::AlignLeft | Qt::AlignTop);
+    if (skipped) {
+        m_skippedLabel = new QLabel(transferSkippedText(m_outcome.skippedVideos));
+        m_skippedLabel->setTextFormat(Qt::PlainText);
+        m_skippedLabel->setWordWrap(true);
+        text->addWidget(m_skippedLabel, 0, Qt::AlignLeft | Qt::AlignTop);
+    }
     bool linksShown = false;
-    if ((m_hasWindow && m_outcome.copyResult == DevStatusCancelled) || !success) {
+    // Videos left out are named above; the failure tip is for files that failed.
+    const bool onlySkipped = skipped && !hasFailed() && m_outcome.copyResult != DevStatusCancelled;
+    if (((m_hasWindow && m_outcome.copyResult == DevStatusCancelled) || !success) && !onlySkipped) {
         text->addLayout(failLine(&linksShown));
         text->setSpacing(15);
     }
@@ -215,7 +226,9 @@ void CTransRlt::buildNormalView()
         m_failLabel->setMinimumWidth(tree ? 620 : 280);
     if (tree)
         m_mainLayout->addLayout(tree, 1);
-    emit sigShowTip((m_completed ? TipCompleted : TipCancelled) | (linksShown ? TipFailedLinks : 0));
+    emit sigShowTip((m_completed ? TipCompleted : TipCancelled) | (linksShown ? TipFailedLinks : 0)
+                        | (skipped ? TipVideosSkipped : 0),
+                    m_outcome.skippedVideos);
 }
 
 QLayout* CTransRlt::failLine(bool* linksShown)
@@ -269,7 +282,7 @@ void CTransRlt::onOpenLink(const QString& str)
         writeUsageAction(L"trans_anomaly", L"detail_trigger", value);
     else if (str == QLatin1String("Solution"))
         writeUsageAction(L"trans_anomaly", L"solution_trigger", value);
-    onLinkActivated(str);
+    onLinkActivated(str, this);
 }
 
 void CTransRlt::onClose(CKvID id)
@@ -298,6 +311,8 @@ void CTransRlt::retranslate()
     }
     if (m_partialLabel)
         m_partialLabel->setText(partialText());
+    if (m_skippedLabel)
+        m_skippedLabel->setText(transferSkippedText(m_outcome.skippedVideos));
     if (m_disconnectedLabel)
         m_disconnectedLabel->setText(disconnectedText());
     if (m_titleLabel)

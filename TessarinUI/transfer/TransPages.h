@@ -19,6 +19,7 @@
 #include "TaskProgress.h"
 
 #include <QPointer>
+#include <QStringList>
 
 class CProgressWidget;
 class CTransforWizard;
@@ -80,6 +81,8 @@ struct TransferOutcome
 {
     quint64 copyResult = 0;
     bool transcodeSkipped = false;
+    // The videos the window left out instead of converting them.
+    QStringList skippedVideos;
     CPrepareData src;
     CPrepareData des;
     bool sideLost = false;
@@ -91,7 +94,7 @@ class CTransRlt : public CDrawLineWidget, public CUIObject, public CTranRltBase
 
 public:
     // Tip mask bits of sigShowTip.
-    enum TipBits { TipCompleted = 1, TipCancelled = 2, TipFailedLinks = 4 };
+    enum TipBits { TipCompleted = 1, TipCancelled = 2, TipFailedLinks = 4, TipVideosSkipped = 8 };
 
     CTransRlt(bool myDeviceMode, CTransforWizard* window);
 
@@ -113,10 +116,13 @@ public:
     QLabel* failLabel() const { return m_failLabel; }
     QLabel* disconnectedLabel() const { return m_disconnectedLabel; }
     QLabel* partialLabel() const { return m_partialLabel; }
+    // The line that names the videos left out instead of converted; null when none were.
+    QLabel* skippedLabel() const { return m_skippedLabel; }
     QString lostName() const { return m_lostName; }
 
 signals:
-    void sigShowTip(int mask);
+    // skippedVideos: with TipVideosSkipped, the videos left out (empty when not known).
+    void sigShowTip(int mask, const QStringList& skippedVideos);
 
 public slots:
     // Hides the page (and, without a parent, deletes it) when id names its
@@ -147,6 +153,7 @@ private:
     QLabel* m_disconnectedLabel = nullptr;
     QLabel* m_partialLabel = nullptr;
     QLabel* m_titleLabel = nullptr;
+    QLabel* m_skippedLabel = nullptr;
     bool m_completed = false;
     QString m_lostName;
     QString m_partialTarget;

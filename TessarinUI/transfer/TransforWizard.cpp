@@ -440,7 +440,8 @@ void CTransforWizard::ensureResultPage()
 
 TransferOutcome CTransforWizard::outcome() const
 {
-    TransferOutcome result{m_copyResult, m_transcodeSkipped, m_src, m_des, anySideLost(m_src, m_des)};
+    TransferOutcome result{m_copyResult, m_transcodeSkipped, m_skippedVideos, m_src, m_des,
+                           anySideLost(m_src, m_des)};
     // A device that is gone counts as lost also while its notice is still on
     // its way, so the result page names the side that was really lost.
     if (CUIController* controller = CUIController::instance()) {

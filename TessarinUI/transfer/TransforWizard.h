@@ -26,6 +26,7 @@
 #include "TaskProgress.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 #include <QVariantList>
 #include <QVector>
@@ -162,6 +163,8 @@ protected:
     bool m_loading = true;
     bool m_needsTranscoding = false;
     bool m_transcodeSkipped = false;
+    // The names of the videos left out instead of converted.
+    QStringList m_skippedVideos;
     quint64 m_copyResult = 0;
     int m_resultState = 0;
 

@@ -4,6 +4,8 @@
 #include "core/controller/DevStateNotify.h"
 #include "widgets/MainWindowLink.h"
 
+#include <QKeyEvent>
+
 CFakeDlgObj::~CFakeDlgObj()
 {
     done(0);
@@ -53,6 +55,16 @@ void CFakeDlg::save()
 void CFakeDlg::cancel()
 {
     done(0);
+}
+
+void CFakeDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        cancel();
+        return;
+    }
+    CDrawLineWidget::keyPressEvent(event);
 }
 
 void CFakeDlg::hide()

@@ -29,6 +29,7 @@ private:
 // Base of the in-window item dialogs: a vertical content layout, save and
 // cancel entry points, and cancelling itself when its device goes offline or
 // the main window closes. exec() returns 1 after a successful save, else 0.
+// Esc, in the dialog or a field that leaves the key to it, cancels.
 class CFakeDlg : public CDrawLineWidget, public CFakeDlgObj, public CUIObject
 {
     Q_OBJECT
@@ -54,5 +55,7 @@ public slots:
     virtual void hide();
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
     CVBox* contentLayout;
 };

@@ -302,6 +302,33 @@ TEST(DevBridgeRealDownload, AVideoFromALocalServerWithItsThumbnail)
     EXPECT_TRUE(fs::exists(target / "sunset.mp4")) << "the video stays";
 }
 
+// Task ids are milliseconds modulo 10^9, so a later task may have a smaller
+// id: the history keeps the order the tasks were added in.
+TEST_F(DevBridgeDownloads, TheHistoryKeepsTheOrderOfTheDownloads)
+{
+    const fs::path appdata = testsupport::makeTempDir("appdata");
+    ASSERT_EQ(DevBridge_SetDownloadDataDir(appdata.wstring()), 0u);
+    for (int32_t id : {999999990, 12, 400})
+        ASSERT_EQ(DevBridge_AddDownloadTask(L"https://example.org/" + std::to_wstring(id), target.wstring().c_str(),
+                                            CKvID(-1), CKvID(id)),
+                  0u);
+    ASSERT_EQ(DevBridge_RemoveDownloadTask(CKvID(12)), 0u);
+    ASSERT_EQ(DevBridge_AddDownloadTask(L"https://example.org/3", target.wstring().c_str(), CKvID(-1), CKvID(3)), 0u);
+    const auto ids = [] {
+        std::list<DownloadRecord> history;
+        EXPECT_EQ(DevBridge_GetDownloadHistory(&history), 0u);
+        std::vector<int32_t> out;
+        for (const DownloadRecord& r : history)
+            out.push_back(r.taskId);
+        return out;
+    };
+    EXPECT_EQ(ids(), (std::vector<int32_t>{999999990, 400, 3}));
+    // As read back at the next start.
+    ASSERT_EQ(DevBridge_SetDownloadDataDir(testsupport::makeTempDir("other").wstring()), 0u);
+    ASSERT_EQ(DevBridge_SetDownloadDataDir(appdata.wstring()), 0u);
+    EXPECT_EQ(ids(), (std::vector<int32_t>{999999990, 400, 3}));
+}
+
 TEST_F(DevBridgeDownloads, AFolderWithALineFeedKeepsTheWholeHistory)
 {
     const fs::path appdata = testsupport::makeTempDir("appdata");

@@ -142,9 +142,14 @@ TEST_F(DevBridgeRecordPages, AnExportOfTheDemoDeviceImportsRecordForRecordIntoAn
                                            (exported / "Notes" / "notes.html").wstring(),
                                            (exported / "Safari Bookmarks" / "safari_bookmark.html").wstring()};
     ASSERT_EQ(DevBridge_ImportFiles(pages, CKvID(pad), CKvID(42)), 0u) << "pages are sorted by what they hold";
+    OperationResult exportResult;
+    ASSERT_EQ(DevBridge_GetResult(&exportResult, CKvID(41)), 0u);
     OperationResult result;
     ASSERT_EQ(DevBridge_GetResult(&result, CKvID(42)), 0u);
-    EXPECT_EQ(result.countPerType, (std::map<int, int>{{20, 1}, {26, 1}, {29, 1}}));
+    // The import counts what the export counted: records, not pages.
+    EXPECT_EQ(result.countPerType, exportResult.countPerType);
+    EXPECT_EQ(result.countPerType.at(29), static_cast<int>(children(id({demo, 29})).size()));
+    EXPECT_GT(result.countPerType.at(26), 1);
 
     for (int type : {29, 26, 20}) {
         const std::vector<std::wstring> before = records(demo, type);

@@ -7,6 +7,7 @@
 #include "Status.h"
 #include "support/ChildProcess.h"
 #include "support/ExportFolderCases.h"
+#include "support/MediaFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,22 @@ TEST_F(DevBridgeTransfers, ImportOfVideosThatNeedTranscodingIsSkippedWhenTransco
         = DevBridge_ImportFiles({pcFile("clip.avi", 100), pcFile("ok.mp4", 100)}, id({1, 6}), CKvID(2));
     EXPECT_EQ(statusCode(status), 17u);
     EXPECT_EQ(children(id({1, 6})).size(), 1u);
+}
+
+// Songs, tones and videos arrive with their length, read from the file.
+TEST_F(DevBridgeTransfers, ImportedSongsTonesAndVideosKeepTheirLength)
+{
+    ASSERT_TRUE(testsupport::makeVideo(pc / "clip.mp4", 160, 120, 2.0));
+    ASSERT_TRUE(testsupport::makeAudio(pc / "Bell.m4r", 3.0, {"-c:a", "aac", "-f", "ipod"}));
+    startLibrary(sink, fixture);
+    ASSERT_EQ(DevBridge_ImportFiles({(pc / "clip.mp4").wstring()}, id({1, DT_Movies}), CKvID(30)), 0u);
+    ASSERT_EQ(DevBridge_ImportFiles({(pc / "Bell.m4r").wstring()}, id({1, DT_Ringtone}), CKvID(31)), 0u);
+    for (const auto& [type, seconds] : {std::pair{DT_Movies, 2}, std::pair{DT_Ringtone, 3}}) {
+        const auto items = children(id({1, type}));
+        ASSERT_EQ(items.size(), 1u) << type;
+        const int64_t length = number(id({1, type, items.back()}), L"ATT_TRACKLENGTH");
+        EXPECT_NEAR(length, seconds * 1000, 150) << type;
+    }
 }
 
 TEST_F(DevBridgeTransfers, ExportWritesItemsAndRecordsIntoTheDatedExportFolder)

@@ -46,9 +46,10 @@ CDetailPageTipBar::CDetailPageTipBar(const CKvID& id, QWidget* parent) : CTipBar
 {
 }
 
-void CDetailPageTipBar::onShowTip(int iMask)
+void CDetailPageTipBar::onShowTip(int iMask, const QStringList& skippedVideos)
 {
     m_mask = iMask;
+    m_skippedVideos = skippedVideos;
     updateTip();
     show();
 }
@@ -63,9 +64,11 @@ void CDetailPageTipBar::updateTip()
 {
     const bool cancelled = (m_mask & TransferCancelled) != 0;
     QString text = transferTitleText(cancelled);
+    if (m_mask & VideosSkipped)
+        text += QLatin1Char(' ') + transferSkippedText(m_skippedVideos).toHtmlEscaped();
     if (m_mask & FilesFailed)
         text += transferFailTipText();
-    setTip(text, cancelled ? 1 : 0);
+    setTip(text, cancelled || (m_mask & VideosSkipped) ? 1 : 0);
 }
 
 COperatorWidget::COperatorWidget(QWidget* parent) : CTab(parent)

@@ -17,6 +17,7 @@
 #include "widgets/Tab.h"
 #include "widgets/TipBar.h"
 
+#include <QStringList>
 #include <QTimer>
 
 class QLabel;
@@ -49,6 +50,7 @@ public:
     enum ResultBits : int {
         TransferCancelled = 0x2,
         FilesFailed = 0x4,
+        VideosSkipped = 0x8,
     };
 
     // id: the page's id.
@@ -64,14 +66,16 @@ signals:
     void sigHide(CKvID id);
 
 public slots:
-    // The result of a transfer of the page: shows the bar with its tip.
-    void onShowTip(int iMask);
+    // The result of a transfer of the page: shows the bar with its tip and,
+    // with VideosSkipped, the videos it left out (names when known).
+    void onShowTip(int iMask, const QStringList& skippedVideos = {});
 
 protected slots:
     void onHide() override;
 
 private:
     int m_mask = 1;
+    QStringList m_skippedVideos;
 };
 
 class COperatorWidget : public CTab

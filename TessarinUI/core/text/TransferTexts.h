@@ -4,9 +4,14 @@
 // the transfer result page and the tip bar of the detail pages.
 
 #include <QString>
+#include <QStringList>
 
 // "Transfer Completed!" or "Transfer Cancelled!" in bold.
 QString transferTitleText(bool cancelled);
 
 // " Some files fail to transfer." with the links "Detail" and "Solution".
 QString transferFailTipText();
+
+// What a transfer left out because it would have had to convert the videos:
+// their names, or a general line when they are not known.
+QString transferSkippedText(const QStringList& videos);

@@ -11,6 +11,7 @@
 #include "ScriptedFileDialogs.h"
 
 #include "content/pages/DetailPage.h"
+#include "content/pages/DetailPageBars.h"
 #include "content/models/ItemModel.h"
 #include "content/models/ItemRoles.h"
 #include "content/views/ItemToolBar.h"
@@ -22,6 +23,7 @@
 #include "device/CategoryTypePage.h"
 #include "device/DevCategory.h"
 #include "shell/MainWin.h"
+#include "transfer/FailedFilesDialog.h"
 #include "transfer/TransPages.h"
 #include "transfer/TransforWizard.h"
 #include "widgets/IconButton.h"
@@ -43,6 +45,7 @@
 #include <QLayout>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -288,6 +291,79 @@ TEST_P(TransferWindowPages, TranscodingAndCancelQuestions)
     expectEnded();
     EXPECT_TRUE(testsupport::waitUntil([&] { return movies->model()->checkableCount() == before + 2; }))
         << "both videos are listed on the Movie page";
+}
+
+// Skip on the transcoding question leaves out only the video that needs
+// transcoding: the other arrives, and the result names what was left out
+// instead of calling the import cancelled. No key answers the question (the
+// window takes every key but Esc, which it passes on).
+TEST_P(TransferWindowPages, SkippingTranscodingSaysWhatWasLeftOut)
+{
+    ASSERT_TRUE(testsupport::makeVideo(pc / "Old clip.avi", 160, 120, 1.0));
+    ASSERT_TRUE(testsupport::makeVideo(pc / "New clip.mp4", 160, 120, 1.0));
+    CDetailPage* movies = open(CT_Video, DT_Movies);
+    const int before = movies->model()->checkableCount();
+    dialogs.answers = QStringList{qpath(pc / "Old clip.avi") + QLatin1Char('|') + qpath(pc / "New clip.mp4")};
+    bool keysAnswered = true;
+    runScript({atPage(CTransforWizard::TranscodePage, QStringLiteral("transcoding-skip"), [&](CTransforWizard& w) {
+        for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter})
+            QTest::keyClick(w.focusWidget() ? w.focusWidget() : &w, key);
+        QApplication::processEvents();
+        keysAnswered = !w.isVisible() || w.pageKind() != CTransforWizard::TranscodePage;
+        clickLater(w.rightButton());
+    })});
+    press(movies, TBO_PC_TO_DEVICE);
+    expectEnded();
+    EXPECT_FALSE(keysAnswered);
+
+    CDetailPageTipBar* tips = movies->tipBar();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return tips->isVisible(); }));
+    const QString tip = tips->tipText();
+    EXPECT_FALSE(tips->mask() & CDetailPageTipBar::TransferCancelled) << tip.toStdString();
+    EXPECT_TRUE(tips->mask() & CDetailPageTipBar::VideosSkipped);
+    EXPECT_TRUE(tip.contains(QObject::tr("Transfer Completed!"))) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QStringLiteral("Old clip.avi"))) << tip.toStdString();
+    EXPECT_FALSE(tip.contains(QObject::tr("Some files fail to transfer."))) << "nothing failed";
+    EXPECT_TRUE(testsupport::waitUntil([&] { return movies->model()->checkableCount() == before + 1; }))
+        << "the MP4 is listed on the Movie page";
+    QApplication::processEvents();
+    program.save(program.picture(), QStringLiteral("transfer-page-skipped-result"));
+}
+
+// "Details" on the page's result bar lists the files that failed in a dialog
+// of the program (a desktop may have nothing that opens the report) and
+// writes the report.
+TEST_P(TransferWindowPages, DetailsListTheFailedFiles)
+{
+    testsupport::writeFileBytes(pc / "Old tape.wma", "not a song the device takes");
+    testsupport::writeFileBytes(pc / "tune.mp3", "ID3");
+    CDetailPage* songs = open(CT_Audio, DT_Music);
+    dialogs.answers = QStringList{qpath(pc / "Old tape.wma") + QLatin1Char('|') + qpath(pc / "tune.mp3")};
+    press(songs, TBO_PC_TO_DEVICE);
+    expectEnded();
+    CDetailPageTipBar* tips = songs->tipBar();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return tips->isVisible(); }));
+    ASSERT_TRUE(tips->mask() & CDetailPageTipBar::FilesFailed) << tips->tipText().toStdString();
+
+    QStringList listed;
+    popups->answerNext(PopupAnswer::run([&](QWidget* popup) {
+        if (auto* dialog = qobject_cast<CFailedFilesDialog*>(popup)) {
+            look(dialog, QStringLiteral("failed-files"));
+            for (int i = 0; i < dialog->fileList()->topLevelItemCount(); ++i)
+                listed << dialog->fileList()->topLevelItem(i)->text(1);
+        }
+        PopupAnswer::press(QStringLiteral("OkButton")).apply(popup);
+    }));
+    // The link of the bar, as a click on it reports it.
+    QLabel* line = nullptr;
+    for (QLabel* label : tips->findChildren<QLabel*>())
+        if (label->text().contains(QStringLiteral("href=\"Detail\"")))
+            line = label;
+    ASSERT_NE(line, nullptr);
+    emit line->linkActivated(QStringLiteral("Detail"));
+    EXPECT_EQ(listed, QStringList{QStringLiteral("Old tape.wma")});
+    const std::string report = testsupport::readFileBytes(CTranRltBase::reportPath().toStdString());
+    EXPECT_NE(report.find("Old tape.wma"), std::string::npos) << report;
 }
 
 // Language ids as the language menu numbers them.

@@ -375,6 +375,11 @@ TEST_F(DownloadPage, TheHistoryComesBackAfterARestart)
     EXPECT_EQ(page->model()->getDownload(failed.taskId).state, DS_Failed);
     EXPECT_EQ(page->model()->getDownload(7).state, DS_Failed) << "unfinished entries show as failed";
     EXPECT_EQ(page->model()->getDownload(7).url, QStringLiteral("https://example.org/unfinished"));
+    // The newest on top, as the downloads were shown before the restart.
+    QList<int> order;
+    for (int row = 0; row < page->model()->rowCount(); ++row)
+        order << page->model()->index(row, 0).data().value<CDownLoadData>().taskId;
+    EXPECT_EQ(order, (QList<int>{7, failed.taskId, finished.taskId}));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // removed in one save, row types and labels, the Save button, the picture,
 // and a new contact.
 
+#include "DeviceReads.h"
 #include "EditorFixture.h"
 
 #include "editors/ContactDialogs.h"
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QTest>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <gtest/gtest.h>
@@ -252,6 +254,25 @@ TEST(ContactEditor, SaveFollowsContent)
     EXPECT_TRUE(loaded.saveButton()->isEnabled());
     loaded.companyEditor()->setText(" ");
     EXPECT_FALSE(loaded.saveButton()->isEnabled());
+}
+
+// Esc in a field closes the editor as Cancel does: nothing is written.
+TEST(ContactEditor, EscInAFieldCancels)
+{
+    EditorDevice d;
+    const int32_t contact = d.phone.addContact("Ann", "Example", {"111"});
+    d.plugIn();
+    ContactDetailDialog dialog(item(DT_Contact, contact), &d.page);
+    dialog.show();
+    const int result = runDialog(dialog, [&] {
+        dialog.firstNameEditor()->setFocus();
+        dialog.firstNameEditor()->setText(QStringLiteral("Anna"));
+        QTest::keyClick(dialog.firstNameEditor(), Qt::Key_Escape);
+        if (dialog.isRunning())
+            dialog.done(-5); // the key did not end it
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(editortest::readText(item(DT_Contact, contact), L"FIRST_NAME"), L"Ann");
 }
 
 TEST(ContactEditor, APictureIsScaledSavedAndRemoved)

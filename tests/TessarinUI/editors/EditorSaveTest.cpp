@@ -38,7 +38,7 @@ std::vector<devbridgetest::Call> callsOf(const std::string& function)
 
 } // namespace
 
-TEST(NoteSubject, TakesTheFirstLineWithoutSplittingACharacter)
+TEST(NoteSubject, TakesTheWholeFirstLine)
 {
     struct Case {
         const char* name;
@@ -46,16 +46,15 @@ TEST(NoteSubject, TakesTheFirstLineWithoutSplittingACharacter)
         std::wstring subject;
     };
     const std::wstring smile = QString::fromUtf8("\xF0\x9F\x98\x80").toStdWString();
-    // On Linux a wide character holds a whole emoji; the cut counts UTF-16 units.
     for (const Case& c : {
-             Case{"long line", L"Shopping list for Monday", L"Shopping l"},
+             Case{"long line", L"Shopping list for Monday", L"Shopping list for Monday"},
+             Case{"words past ten units", L"Review notes of the meeting\nlater", L"Review notes of the meeting"},
              Case{"blank lines first", L"\n\n  Groceries\nmilk", L"Groceries"},
              Case{"blanks only", L"   \n\t ", L""},
              Case{"empty", L"", L""},
              Case{"short", L"Short", L"Short"},
-             Case{"emoji across the cut", L"123456789" + smile + L"tail", L"123456789"},
-             Case{"emoji inside the cut", L"12345678" + smile + L"9", L"12345678" + smile},
-             Case{"blanks before the line end stay", L"Milk   \nBread", L"Milk   "},
+             Case{"emoji", L"123456789" + smile + L"tail\nmore", L"123456789" + smile + L"tail"},
+             Case{"blanks before the line end go", L"Milk   \r\nBread", L"Milk"},
          }) {
         EXPECT_EQ(noteSubject(c.text), c.subject) << c.name;
     }

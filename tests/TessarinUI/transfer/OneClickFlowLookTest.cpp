@@ -48,6 +48,7 @@
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -116,12 +117,13 @@ std::string failures(const CKvID& operation)
     return text;
 }
 
-// The failed-file report of a result page as "Detail" writes and opens it, by line.
+// The failed-file report of a result page as "Detail" writes it, by line; the
+// failed files are shown in the program, so the desktop is asked to open nothing.
 QStringList writtenReport(C1ClickResultPage& result)
 {
     const OpenedUrls opened;
     EXPECT_TRUE(result.writeFailedReport());
-    EXPECT_EQ(opened.urls, QList<QUrl>{QUrl::fromLocalFile(CTranRltBase::reportPath())});
+    EXPECT_TRUE(opened.urls.isEmpty());
     return QString::fromUtf8(testsupport::readFileBytes(CTranRltBase::reportPath().toStdString()).c_str())
         .split(QStringLiteral("\r\n"));
 }
@@ -363,10 +365,29 @@ TEST_P(OneClickFlowLook, AContactWhosePictureIsMissingFailsByNameOnTheResult)
     EXPECT_EQ(result->failedCount(), 1);
     EXPECT_EQ(result->totalCount(), static_cast<int>(contacts.size()) - 1);
     EXPECT_TRUE(result->failedLabel()->isVisible());
-    const QStringList report = writtenReport(*result);
+    shoot(QStringLiteral("oneclick-contacts-result"));
+    // "Details" lists the failed contact in the program and writes the report.
+    QStringList listed;
+    QStringList report;
+    {
+        const OpenedUrls opened;
+        popups->answerNext(testsupport::PopupAnswer::run([&](QWidget* popup) {
+            if (auto* dialog = qobject_cast<CFailedFilesDialog*>(popup)) {
+                shoot(QStringLiteral("oneclick-failed-files"));
+                for (int i = 0; i < dialog->fileList()->topLevelItemCount(); ++i)
+                    listed << dialog->fileList()->topLevelItem(i)->text(1);
+            }
+            testsupport::PopupAnswer::press(QStringLiteral("OkButton")).apply(popup);
+        }));
+        emit result->failedLabel()->linkActivated(QStringLiteral("Detail"));
+        EXPECT_TRUE(opened.urls.isEmpty());
+        report = QString::fromUtf8(
+                     testsupport::readFileBytes(CTranRltBase::reportPath().toStdString()).c_str())
+                     .split(QStringLiteral("\r\n"));
+    }
+    EXPECT_EQ(listed, QStringList{QString::fromWCharArray(name.front().wstr())});
     ASSERT_GE(report.size(), 3);
     EXPECT_TRUE(report[2].endsWith(QString::fromWCharArray(name.front().wstr()))) << report[2].toStdString();
-    shoot(QStringLiteral("oneclick-contacts-result"));
 
     fs::path exported;
     for (const fs::directory_entry& entry : fs::directory_iterator(pc))

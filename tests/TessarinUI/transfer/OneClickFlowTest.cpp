@@ -34,10 +34,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGraphicsEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -305,6 +307,28 @@ TEST_F(OneClickFlow, NothingFoundNamesTheSourceAndMakesNoCopy)
         tiles->onBack();
         EXPECT_EQ(tiles->wizard(), nullptr);
     }
+}
+
+// The direction tiles are reached with Tab, lit while they have the focus,
+// and chosen with Space or Return as with a click.
+TEST_F(OneClickFlow, TheDirectionTilesTakeTheKeyboardFocus)
+{
+    start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    const QList<CTypeselectBtn*> shown = tiles->tiles();
+    ASSERT_EQ(shown.size(), 3);
+    shown[0]->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return shown[0]->hasFocus(); }));
+    EXPECT_TRUE(shown[0]->graphicsEffect()) << "lit as under the mouse";
+    QTest::keyClick(shown[0], Qt::Key_Tab);
+    EXPECT_TRUE(shown[1]->hasFocus());
+    EXPECT_FALSE(shown[0]->graphicsEffect());
+    QTest::keyClick(shown[1], Qt::Key_Backtab);
+    ASSERT_TRUE(shown[0]->hasFocus());
+    QTest::keyClick(shown[0], Qt::Key_Space);
+    ASSERT_NE(tiles->wizard(), nullptr);
+    EXPECT_EQ(tiles->wizard()->mode(), shown[0]->mode());
 }
 
 TEST_F(OneClickFlow, DeviceToDeviceNeedsTwoDevices)

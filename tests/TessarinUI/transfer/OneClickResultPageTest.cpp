@@ -14,6 +14,7 @@
 
 #include "DataType.h"
 
+#include "support/PopupAnswerer.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -142,14 +143,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "../res/transfer/iphone_complete.png"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ResultPage, DetailWritesTheReportOfTheFailedFilesAndOpensIt)
+TEST_F(ResultPage, DetailWritesTheReportOfTheFailedFilesAndListsThem)
 {
     prepare(1, 2);
     const int op = exportPhotos();
     C1ClickResultPage page(pageId(op, 0), TRANS_DEVICE2PC);
     page.show();
+    testsupport::PopupAnswerer popups(testsupport::PopupAnswer::press(QStringLiteral("OkButton")));
     emit page.failedLabel()->linkActivated(QStringLiteral("Detail"));
-    ASSERT_EQ(opened.urls, QList<QUrl>{QUrl::fromLocalFile(CTranRltBase::reportPath())});
+    ASSERT_EQ(popups.count(), 1);
+    EXPECT_EQ(popups.seen()[0].className, QStringLiteral("CFailedFilesDialog"));
+    EXPECT_TRUE(opened.urls.isEmpty()) << "shown in the program, not handed to the desktop";
     QFile report(CTranRltBase::reportPath());
     ASSERT_TRUE(report.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(report.readAll());

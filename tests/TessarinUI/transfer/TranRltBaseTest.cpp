@@ -1,23 +1,28 @@
 // The result of a finished transfer as the result pages read it: fetched
-// once per operation id, counted, and written as the failed-file report,
-// compared with a golden file (CR LF line ends). A real export with
-// unreadable files on the device gives the failures.
+// once per operation id, counted, written as the failed-file report,
+// compared with a golden file (CR LF line ends), and listed in a dialog of
+// the program. A real export with unreadable files on the device gives the
+// failures.
 
 #include "TransferEnv.h"
 
 #include "transfer/TranRltBase.h"
+
+#include "transfer/FailedFilesDialog.h"
 
 #include "core/controller/DataCategory.h"
 #include "core/settings/ConfigFile.h"
 
 #include "DataType.h"
 
+#include "support/PopupAnswerer.h"
 #include "support/TestEnv.h"
 
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QRegularExpression>
+#include <QTreeWidget>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -60,9 +65,31 @@ protected:
         return QString::fromUtf8(testsupport::readFileBytes(CTranRltBase::reportPath().toStdString()).c_str());
     }
 
+    // "Detail" followed as a link; the rows of the dialog it shows ("type|name"),
+    // which is then closed with OK.
+    QStringList followDetail(CTranRltBase& result)
+    {
+        QStringList rows;
+        popups.answerNext(testsupport::PopupAnswer::run([&rows](QWidget* popup) {
+            if (auto* dialog = qobject_cast<CFailedFilesDialog*>(popup)) {
+                for (int i = 0; i < dialog->fileList()->topLevelItemCount(); ++i) {
+                    const QTreeWidgetItem* row = dialog->fileList()->topLevelItem(i);
+                    rows << row->text(0) + QLatin1Char('|') + row->text(1);
+                }
+            }
+            testsupport::PopupAnswer::press(QStringLiteral("OkButton")).apply(popup);
+        }));
+        const int shown = popups.count();
+        result.onLinkActivated(QStringLiteral("Detail"), &parent);
+        EXPECT_EQ(popups.count(), shown + 1) << "one dialog";
+        return rows;
+    }
+
     TransferEnv env;
     CKvID op;
     OpenedUrls opened;
+    QWidget parent;
+    testsupport::PopupAnswerer popups;
 };
 
 TEST_F(TransferResult, FetchedOnceWhenFirstAskedAndAgainForANewId)
@@ -88,12 +115,14 @@ TEST_F(TransferResult, FetchedOnceWhenFirstAskedAndAgainForANewId)
     EXPECT_EQ(resultFetches(env), 2);
 }
 
-TEST_F(TransferResult, DetailWritesTheReportAsTheGoldenFileAndOpensIt)
+TEST_F(TransferResult, DetailWritesTheReportAsTheGoldenFileAndListsTheFilesInTheProgram)
 {
     CTranRltBase result(op);
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-    result.onLinkActivated(QStringLiteral("Detail"));
+    const QStringList listed = followDetail(result);
     const QDateTime after = QDateTime::currentDateTime().addSecs(1);
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("Music|one.mp3"), QStringLiteral("Photo|beach.jpg"),
+                                   QStringLiteral("Photo|harbour.jpg")}));
 
     QString report = readReport();
     // The time of each line, then the golden file's placeholder in its place.
@@ -108,14 +137,30 @@ TEST_F(TransferResult, DetailWritesTheReportAsTheGoldenFileAndOpensIt)
     report.replace(time, QStringLiteral("YYYY-MM-DD hh:mm:ss"));
     const std::string golden = testsupport::readFileBytes(fs::path(TESSARIN_TRANSFER_GOLDEN_DIR) / "TessarinTransErr.txt");
     EXPECT_EQ(report.toStdString(), golden);
-    EXPECT_EQ(opened.urls, QList<QUrl>{QUrl::fromLocalFile(CTranRltBase::reportPath())});
+    EXPECT_TRUE(opened.urls.isEmpty()) << "a desktop may have nothing that opens it";
     EXPECT_EQ(CTranRltBase::reportPath(), dataDir() + QStringLiteral("/TessarinTransErr.txt"));
 
     // Clicked again: written again (a report without failures keeps its two first lines).
     result.setOperationId(CKvID(99999));
-    result.onLinkActivated(QStringLiteral("Detail"));
+    EXPECT_EQ(followDetail(result), QStringList());
     EXPECT_EQ(readReport(), QString::fromStdString(golden.substr(0, golden.find("YYYY"))));
-    EXPECT_EQ(opened.urls.size(), 2);
+}
+
+// Files the library named without a type, and PC files nothing took, are
+// typed by the export folder they lie in.
+TEST_F(TransferResult, FilesWithoutATypeAreTypedByTheirExportFolder)
+{
+    CTranRltBase result(op, {QStringLiteral("/pc/Export/Messages/Anna 3.txt"), QStringLiteral("/pc/Export/readme.txt"),
+                             QStringLiteral("/pc/Export/Voicemail/Call 1.m4a")});
+    const QVector<FailedFile> files = result.failedFiles();
+    QStringList rows;
+    for (const FailedFile& file : files)
+        rows << file.typeName + QLatin1Char('|') + file.name;
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("Message|/pc/Export/Messages/Anna 3.txt"),
+                                 QStringLiteral("|/pc/Export/readme.txt"),
+                                 QStringLiteral("Voice Mail|/pc/Export/Voicemail/Call 1.m4a"),
+                                 QStringLiteral("Music|one.mp3"), QStringLiteral("Photo|beach.jpg"),
+                                 QStringLiteral("Photo|harbour.jpg")}));
 }
 
 TEST_F(TransferResult, LinksAreMatchedExactly)
@@ -123,22 +168,24 @@ TEST_F(TransferResult, LinksAreMatchedExactly)
     CTranRltBase result(op);
     CConfigFile::setValue(QStringLiteral("solution_kb_url"), QStringLiteral("https://help.example.org/transfer"));
     for (const char* href : {"detail", "DETAIL", "solution", "Details", ""})
-        result.onLinkActivated(QLatin1String(href));
+        result.onLinkActivated(QLatin1String(href), &parent);
     EXPECT_TRUE(opened.urls.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(CTranRltBase::reportPath()));
+    EXPECT_EQ(popups.count(), 0);
 
-    result.onLinkActivated(QStringLiteral("Solution"));
+    result.onLinkActivated(QStringLiteral("Solution"), &parent);
     EXPECT_EQ(opened.urls, QList<QUrl>{QUrl(QStringLiteral("https://help.example.org/transfer"))});
     CConfigFile::setValue(QStringLiteral("solution_kb_url"), QString());
-    result.onLinkActivated(QStringLiteral("Solution"));
+    result.onLinkActivated(QStringLiteral("Solution"), &parent);
     EXPECT_EQ(opened.urls.size(), 1) << "no configured page opens nothing";
 }
 
-TEST_F(TransferResult, ReportThatCannotBeWrittenOpensNothing)
+TEST_F(TransferResult, AReportThatCannotBeWrittenStillListsTheFiles)
 {
     ASSERT_TRUE(QDir().mkpath(CTranRltBase::reportPath()));  // a folder where the report goes
     CTranRltBase result(op);
     EXPECT_FALSE(result.writeFailedReport());
+    EXPECT_EQ(followDetail(result).size(), 3);
     EXPECT_TRUE(opened.urls.isEmpty());
 }
 

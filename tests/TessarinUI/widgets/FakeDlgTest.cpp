@@ -2,6 +2,7 @@
 #include "widgets/FakeDlg.h"
 #include "MainWinDouble.h"
 
+#include <QTest>
 #include <QTimer>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -51,6 +52,11 @@ TEST_F(FakeDlg, ResultCodesOfTheWaysToEnd)
         {"saved", [](ItemDlg& d) { d.onSaveButtonClicked(); }, 1, true},
         {"save failed", [](ItemDlg& d) { d.saveStatus = 0xE1F0001; d.onSaveButtonClicked(); }, 0, true},
         {"cancel", [](ItemDlg& d) { d.cancel(); }, 0, true},
+        {"Esc", [](ItemDlg& d) {
+             QTest::keyClick(&d, Qt::Key_Escape);
+             if (d.isRunning())
+                 d.done(-5); // the key did not end it
+         }, 0, true},
         {"hide", [](ItemDlg& d) { d.hide(); }, 0, false},
         {"main window closes", [&](ItemDlg&) { emit mainWin.sigAboutToQuit(); }, 0, true},
     };
