@@ -939,5 +939,9 @@
         <source>App Size</source>
         <translation>App-Größe</translation>
     </message>
+    <message>
+        <source>Device%1 disconnected: %2 item(s) are on it, %3 failed.</source>
+        <translation>Gerät%1 getrennt: %2 Element(e) sind darauf, %3 fehlgeschlagen.</translation>
+    </message>
 </context>
 </TS>

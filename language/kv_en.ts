@@ -939,5 +939,9 @@
         <source>App Size</source>
         <translation>App Size</translation>
     </message>
+    <message>
+        <source>Device%1 disconnected: %2 item(s) are on it, %3 failed.</source>
+        <translation>Device%1 disconnected: %2 item(s) are on it, %3 failed.</translation>
+    </message>
 </context>
 </TS>

@@ -939,5 +939,9 @@
         <source>App Size</source>
         <translation>Tamaño de la app</translation>
     </message>
+    <message>
+        <source>Device%1 disconnected: %2 item(s) are on it, %3 failed.</source>
+        <translation>Dispositivo%1 desconectado: %2 elemento(s) están en él, %3 fallaron.</translation>
+    </message>
 </context>
 </TS>

@@ -939,5 +939,9 @@
         <source>App Size</source>
         <translation>Taille de l&apos;app</translation>
     </message>
+    <message>
+        <source>Device%1 disconnected: %2 item(s) are on it, %3 failed.</source>
+        <translation>Appareil%1 déconnecté : %2 élément(s) s'y trouvent, %3 en échec.</translation>
+    </message>
 </context>
 </TS>

@@ -939,5 +939,9 @@
         <source>App Size</source>
         <translation>Dimensioni app</translation>
     </message>
+    <message>
+        <source>Device%1 disconnected: %2 item(s) are on it, %3 failed.</source>
+        <translation>Dispositivo%1 scollegato: %2 elemento/i sono sul dispositivo, %3 non riusciti.</translation>
+    </message>
 </context>
 </TS>

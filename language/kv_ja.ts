@@ -939,5 +939,9 @@
         <source>App Size</source>
         <translation>App のサイズ</translation>
     </message>
+    <message>
+        <source>Device%1 disconnected: %2 item(s) are on it, %3 failed.</source>
+        <translation>デバイス%1の接続が切断されました: %2 件がデバイス上にあり、%3 件が失敗しました。</translation>
+    </message>
 </context>
 </TS>

@@ -939,5 +939,9 @@
         <source>App Size</source>
         <translation>Grootte van app</translation>
     </message>
+    <message>
+        <source>Device%1 disconnected: %2 item(s) are on it, %3 failed.</source>
+        <translation>Apparaat%1 losgekoppeld: %2 item(s) staan erop, %3 mislukt.</translation>
+    </message>
 </context>
 </TS>

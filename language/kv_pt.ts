@@ -939,5 +939,9 @@
         <source>App Size</source>
         <translation>Tamanho do app</translation>
     </message>
+    <message>
+        <source>Device%1 disconnected: %2 item(s) are on it, %3 failed.</source>
+        <translation>Dispositivo%1 desconectado: %2 item(ns) estão nele, %3 falharam.</translation>
+    </message>
 </context>
 </TS>

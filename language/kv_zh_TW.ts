@@ -939,5 +939,9 @@
         <source>App Size</source>
         <translation>App 大小</translation>
     </message>
+    <message>
+        <source>Device%1 disconnected: %2 item(s) are on it, %3 failed.</source>
+        <translation>裝置%1已中斷連線：%2 個項目已在裝置上，%3 個失敗。</translation>
+    </message>
 </context>
 </TS>

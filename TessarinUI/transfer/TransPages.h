@@ -117,6 +117,10 @@ public:
 
 signals:
     void sigShowTip(int mask);
+    // Instead of sigShowTip when the destination device was lost part-way:
+    // the device, the items the library counted as kept on it and those
+    // that failed.
+    void sigShowLostTip(QString device, int onDevice, int failed);
 
 public slots:
     // Hides the page (and, without a parent, deletes it) when id names its

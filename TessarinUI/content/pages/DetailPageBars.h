@@ -49,6 +49,7 @@ public:
     enum ResultBits : int {
         TransferCancelled = 0x2,
         FilesFailed = 0x4,
+        DeviceLost = 0x8,
     };
 
     // id: the page's id.
@@ -66,12 +67,20 @@ signals:
 public slots:
     // The result of a transfer of the page: shows the bar with its tip.
     void onShowTip(int iMask);
+    // The result of a copy whose destination device was lost part-way: the
+    // device, the items it holds of the copy and those that failed; shown
+    // as a warning, with the failure links when any failed.
+    void onShowLostTip(QString device, int onDevice, int failed);
 
 protected slots:
     void onHide() override;
 
 private:
     int m_mask = 1;
+    // Of the last lost device.
+    QString m_lostDevice;
+    int m_onDevice = 0;
+    int m_failed = 0;
 };
 
 class COperatorWidget : public CTab

@@ -10,3 +10,8 @@ QString transferTitleText(bool cancelled);
 
 // " Some files fail to transfer." with the links "Detail" and "Solution".
 QString transferFailTipText();
+
+// The outcome of a copy whose destination device was lost part-way: its
+// name and, as the device library counted them from what the device kept,
+// the items on the device and those that failed.
+QString transferLostTipText(const QString& device, int onDevice, int failed);
