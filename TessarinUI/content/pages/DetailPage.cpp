@@ -455,9 +455,7 @@ void CDetailPage::onWhereHasItemsChanged(int)
 
 void CDetailPage::onCheckedNodeChanged(int)
 {
-    // The page's own model is followed directly (onModelChanged).
-    if (sender() != model())
-        showSelection();
+    showSelection();
 }
 
 void CDetailPage::onModelChanged()
