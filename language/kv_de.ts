@@ -951,5 +951,9 @@
         <source>Skipped, as they need transcoding: %1</source>
         <translation>Übersprungen, da eine Umwandlung nötig wäre: %1</translation>
     </message>
+    <message>
+        <source>Device%1 disconnected: %2 item(s) are on it, %3 failed.</source>
+        <translation>Gerät%1 getrennt: %2 Element(e) sind darauf, %3 fehlgeschlagen.</translation>
+    </message>
 </context>
 </TS>

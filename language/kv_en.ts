@@ -951,5 +951,9 @@
         <source>Skipped, as they need transcoding: %1</source>
         <translation>Skipped, as they need transcoding: %1</translation>
     </message>
+    <message>
+        <source>Device%1 disconnected: %2 item(s) are on it, %3 failed.</source>
+        <translation>Device%1 disconnected: %2 item(s) are on it, %3 failed.</translation>
+    </message>
 </context>
 </TS>

@@ -951,5 +951,9 @@
         <source>Skipped, as they need transcoding: %1</source>
         <translation>Omitidos porque necesitan conversión: %1</translation>
     </message>
+    <message>
+        <source>Device%1 disconnected: %2 item(s) are on it, %3 failed.</source>
+        <translation>Dispositivo%1 desconectado: %2 elemento(s) están en él, %3 fallaron.</translation>
+    </message>
 </context>
 </TS>

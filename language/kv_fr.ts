@@ -951,5 +951,9 @@
         <source>Skipped, as they need transcoding: %1</source>
         <translation>Ignorées, car elles doivent être converties : %1</translation>
     </message>
+    <message>
+        <source>Device%1 disconnected: %2 item(s) are on it, %3 failed.</source>
+        <translation>Appareil%1 déconnecté : %2 élément(s) s'y trouvent, %3 en échec.</translation>
+    </message>
 </context>
 </TS>

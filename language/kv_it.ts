@@ -951,5 +951,9 @@
         <source>Skipped, as they need transcoding: %1</source>
         <translation>Saltati perché richiedono la conversione: %1</translation>
     </message>
+    <message>
+        <source>Device%1 disconnected: %2 item(s) are on it, %3 failed.</source>
+        <translation>Dispositivo%1 scollegato: %2 elemento/i sono sul dispositivo, %3 non riusciti.</translation>
+    </message>
 </context>
 </TS>

@@ -951,5 +951,9 @@
         <source>Skipped, as they need transcoding: %1</source>
         <translation>変換が必要なためスキップ: %1</translation>
     </message>
+    <message>
+        <source>Device%1 disconnected: %2 item(s) are on it, %3 failed.</source>
+        <translation>デバイス%1の接続が切断されました: %2 件がデバイス上にあり、%3 件が失敗しました。</translation>
+    </message>
 </context>
 </TS>

@@ -951,5 +951,9 @@
         <source>Skipped, as they need transcoding: %1</source>
         <translation>Overgeslagen, omdat ze geconverteerd moeten worden: %1</translation>
     </message>
+    <message>
+        <source>Device%1 disconnected: %2 item(s) are on it, %3 failed.</source>
+        <translation>Apparaat%1 losgekoppeld: %2 item(s) staan erop, %3 mislukt.</translation>
+    </message>
 </context>
 </TS>

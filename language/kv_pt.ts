@@ -951,5 +951,9 @@
         <source>Skipped, as they need transcoding: %1</source>
         <translation>Ignorados, pois precisam de conversão: %1</translation>
     </message>
+    <message>
+        <source>Device%1 disconnected: %2 item(s) are on it, %3 failed.</source>
+        <translation>Dispositivo%1 desconectado: %2 item(ns) estão nele, %3 falharam.</translation>
+    </message>
 </context>
 </TS>

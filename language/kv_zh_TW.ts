@@ -951,5 +951,9 @@
         <source>Skipped, as they need transcoding: %1</source>
         <translation>需要轉碼，已略過：%1</translation>
     </message>
+    <message>
+        <source>Device%1 disconnected: %2 item(s) are on it, %3 failed.</source>
+        <translation>裝置%1已中斷連線：%2 個項目已在裝置上，%3 個失敗。</translation>
+    </message>
 </context>
 </TS>

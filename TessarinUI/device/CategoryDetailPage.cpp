@@ -612,10 +612,13 @@ void CCategoryDetailPage::attachResultWindow(CTransRlt* resultPage)
         previous->deleteLater();
     m_resultPages.insert(id, resultPage);
     CDetailPageTipBar* tips = page->tipBar();
+    // The result of the transfer before goes as this one starts.
+    tips->hide();
     connect(this, &CCategoryDetailPage::sigCloseRlt, resultPage, &CTransRlt::onClose);
     connect(tips, &CTipBar::sigLinkActivated, resultPage, &CTransRlt::onOpenLink);
     connect(tips, &CDetailPageTipBar::sigHide, resultPage, &CTransRlt::onClose);
     connect(resultPage, &CTransRlt::sigShowTip, tips, &CDetailPageTipBar::onShowTip);
+    connect(resultPage, &CTransRlt::sigShowLostTip, tips, &CDetailPageTipBar::onShowLostTip);
 }
 
 bool CCategoryDetailPage::deleteItems(int item)

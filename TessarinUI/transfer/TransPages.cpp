@@ -143,7 +143,8 @@ bool CTransRlt::buildLostView()
             row->addWidget(pictureLabel("../res/widgets/alert.png"));
             row->setSpacing(20);
             m_lostName = src.deviceName;
-            if (src.mode == TRANS_PC2DEVICE || (src.online && !des.online))
+            const bool destinationLost = src.mode == TRANS_PC2DEVICE || (src.online && !des.online);
+            if (destinationLost)
                 m_lostName = des.deviceName;
             m_disconnectedLabel = wrappedLabel(disconnectedText());
             row->addWidget(m_disconnectedLabel);
@@ -169,6 +170,12 @@ bool CTransRlt::buildLostView()
                 }
                 row2->addSpacer(0, 0);
             }
+            // What the lost destination holds of the copy, as the library
+            // counted it from what the device kept; a lost source ends as cancelled.
+            if (destinationLost)
+                emit sigShowLostTip(m_lostName, totalCount(), failedCount());
+            else
+                emit sigShowTip(TipCancelled | (hasFailed() ? TipFailedLinks : 0), {});
         }
     }
     m_mainLayout->addSpacer(0, 0);

@@ -123,6 +123,10 @@ public:
 signals:
     // skippedVideos: with TipVideosSkipped, the videos left out (empty when not known).
     void sigShowTip(int mask, const QStringList& skippedVideos);
+    // Instead of sigShowTip when the destination device was lost part-way:
+    // the device, the items the library counted as kept on it and those
+    // that failed.
+    void sigShowLostTip(QString device, int onDevice, int failed);
 
 public slots:
     // Hides the page (and, without a parent, deletes it) when id names its

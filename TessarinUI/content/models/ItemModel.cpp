@@ -110,6 +110,12 @@ void CItemModel::setListedDays(const QVector<CKvID>& ids, const QVector<int>& da
     m_listedDays = days;
 }
 
+void CItemModel::placeAppendedRows(int previousRows)
+{
+    if (previousRows > 0 && !m_listedIds.isEmpty())
+        arrangeRows(m_listedIds);
+}
+
 qint64 CItemModel::itemSize(const CKvID& id) const
 {
     const int column = sizeColumn();

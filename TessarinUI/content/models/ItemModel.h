@@ -57,9 +57,15 @@ public:
 
     // The day (dateKey) of each listed item, in the order of the listing
     // that read them; set before the items are added. Kept until reset.
+    // Items added to a model that has rows already (a list read again
+    // after the device changed) take their places in that listing's order,
+    // so that a new picture joins the other pictures of its day.
     void setListedDays(const QVector<CKvID>& ids, const QVector<int>& days);
     const QVector<CKvID>& listedIds() const { return m_listedIds; }
     const QVector<int>& listedDays() const { return m_listedDays; }
+
+protected:
+    void placeAppendedRows(int previousRows) override;
 
 private:
     QVector<CKvID> m_listedIds;

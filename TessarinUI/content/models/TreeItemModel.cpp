@@ -242,6 +242,32 @@ void CBaseSrcData<T>::removeAt(int position, int shownRow)
 }
 
 template <typename T>
+void CBaseSrcData<T>::arrangeRows(const QVector<T>& order)
+{
+    QHash<T, int> place;
+    place.reserve(order.size());
+    for (int i = 0; i < order.size(); ++i)
+        place.insert(order.at(i), i);
+    // (place in order, stored position); an unlisted row shares the place
+    // of the row before it and follows it by its position.
+    std::vector<std::pair<int, int>> keyed;
+    keyed.reserve(m_rows.size());
+    int previous = -1;
+    for (int position = 0; position < m_rows.size(); ++position) {
+        if (const auto found = place.constFind(m_rows.at(position)); found != place.constEnd())
+            previous = *found;
+        keyed.emplace_back(previous, position);
+    }
+    std::sort(keyed.begin(), keyed.end());
+    QVector<T> arranged;
+    arranged.reserve(m_rows.size());
+    for (const auto& entry : keyed)
+        arranged.append(m_rows.at(entry.second));
+    m_rows = std::move(arranged);
+    clearThumbnailQueue();
+}
+
+template <typename T>
 void CBaseSrcData<T>::setCheckState(const T& id, int state)
 {
     int* recorded = m_checkStates.find(id);
@@ -623,10 +649,18 @@ void CTreeItemModelTemplate<T>::appendAll(const QVector<T>& ids, bool excluded)
     startThumbnailTimer(true);
     beginResetModel();
     this->setColumnCount(columnCount(QModelIndex()));
+    const int previousRows = rowCount();
     this->appendRows(ids, excluded);
+    if (rowCount() > previousRows)
+        placeAppendedRows(previousRows);
     endResetModel();
     scrollViewersToTop();
     emit notifyUIRefresh();
+}
+
+template <typename T>
+void CTreeItemModelTemplate<T>::placeAppendedRows(int)
+{
 }
 
 template <typename T>

@@ -89,6 +89,10 @@ protected:
     // Removes the item at a stored position with everything kept for it;
     // shownRow is where it was shown, so queued rows after it move up.
     void removeAt(int position, int shownRow);
+    // Stores the rows in the order of order: a row listed there takes its
+    // place in it, a row not listed stays right after the row stored before
+    // it. The thumbnail queue, which holds rows, is emptied.
+    void arrangeRows(const QVector<T>& order);
 
     // Check states of listed items: nothing changes for an excluded item or
     // one that is not listed; the checked count follows the items whose
@@ -189,6 +193,11 @@ public:
     virtual QVector<T> itemIds() const;
     virtual QPixmap defaultPixmapFor(const QModelIndex& index) const;
     virtual int defaultPixmapKindFor(const QModelIndex& index) const;
+
+protected:
+    // Called inside the reset that appended rows, with the number of rows
+    // before them: a model may move the new rows to their places; none here.
+    virtual void placeAppendedRows(int previousRows);
 
 private:
     void appendAll(const QVector<T>& ids, bool excluded);

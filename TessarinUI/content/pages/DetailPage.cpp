@@ -105,6 +105,10 @@ void CDetailPage::buildPages()
         connect(m_iconView->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, &CDetailPage::onCloseEditor);
         m_iconView->setRootId(getID());
     }
+    connect(items, &CBaseItemModel::checkedNodesChanged, this, &CDetailPage::onModelChanged);
+    connect(items, &QAbstractItemModel::modelReset, this, &CDetailPage::onModelChanged);
+    connect(items, &QAbstractItemModel::rowsInserted, this, &CDetailPage::onModelChanged);
+    connect(items, &QAbstractItemModel::rowsRemoved, this, &CDetailPage::onModelChanged);
     setColumnWidths(items);
 }
 
@@ -207,8 +211,6 @@ void CDetailPage::setItems(QVector<CKvID> items, bool excluded)
         m_toolBar->setID(items.first());
         m_toolBar->updateMask(false);
     }
-    if (CStatusBar* bar = statusBar())
-        bar->setCounts(0, itemModel->checkableCount(), 0);
 }
 
 void CDetailPage::showEvent(QShowEvent*)
@@ -238,6 +240,7 @@ void CDetailPage::showEvent(QShowEvent*)
             m_toolBar->onUpdateCnt(CKvID(type), items->checkableCount(), true);
     }
     showIconView(!viewModeOf(type));
+    showSelection();
 }
 
 void CDetailPage::loadFinished(bool)
@@ -383,6 +386,11 @@ void CDetailPage::updateStatusBar(int checked, int total)
         bar->setCounts(checked, total, size);
 }
 
+void CDetailPage::showSelection()
+{
+    updateStatusBar(-1, -1);
+}
+
 void CDetailPage::setID(const CKvID& id)
 {
     CUIObject::setID(id);
@@ -447,7 +455,12 @@ void CDetailPage::onWhereHasItemsChanged(int)
 
 void CDetailPage::onCheckedNodeChanged(int)
 {
-    updateStatusBar(-1, -1);
+    showSelection();
+}
+
+void CDetailPage::onModelChanged()
+{
+    showSelection();
 }
 
 void CDetailPage::onNotifyRefresh(CKvID id, QVector<CKvID>& items)
@@ -487,8 +500,6 @@ void CDetailPage::onCloseEditor(QWidget* editor, QAbstractItemDelegate::EndEditH
     } else {
         emit sigCreateNewNameItem(parent, name);
     }
-    if (CStatusBar* bar = statusBar())
-        bar->setCounts(0, items->checkableCount(), 0);
 }
 
 void CDetailPage::onRemoveOperater()

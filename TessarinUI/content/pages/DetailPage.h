@@ -99,6 +99,11 @@ public:
     int runEditor(QWidget* editor);
     // The status line of the visible page; -1 recounts from the model.
     virtual void updateStatusBar(int checked, int total);
+    // Shows the model's check marks where the page sums them up: the status
+    // line here (recounted while the page is shown, else when it is shown
+    // next), more in subclasses. Called whenever the model's check states or
+    // rows change, so that every mark reads the model.
+    virtual void showSelection();
     // The busy animation for the page's work objects; none.
     CSyncUI* syncUi() const { return nullptr; }
     void setNoItemPixmap();
@@ -154,6 +159,10 @@ public slots:
     void onCloseEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint);
     // Hides the operation panel and removes what it shows.
     void onRemoveOperater();
+
+private slots:
+    // The model's check states or rows changed.
+    void onModelChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -54,6 +54,14 @@ void CDetailPageTipBar::onShowTip(int iMask, const QStringList& skippedVideos)
     show();
 }
 
+void CDetailPageTipBar::onShowLostTip(QString device, int onDevice, int failed)
+{
+    m_lostDevice = device;
+    m_onDevice = onDevice;
+    m_failed = failed;
+    onShowTip(TransferCancelled | DeviceLost | (failed > 0 ? FilesFailed : 0));
+}
+
 void CDetailPageTipBar::onHide()
 {
     hide();
@@ -63,6 +71,10 @@ void CDetailPageTipBar::onHide()
 void CDetailPageTipBar::updateTip()
 {
     const bool cancelled = (m_mask & TransferCancelled) != 0;
+    if (m_mask & DeviceLost) {
+        setTip(transferLostTipText(m_lostDevice, m_onDevice, m_failed), 1);
+        return;
+    }
     QString text = transferTitleText(cancelled);
     if (m_mask & VideosSkipped)
         text += QLatin1Char(' ') + transferSkippedText(m_skippedVideos).toHtmlEscaped();

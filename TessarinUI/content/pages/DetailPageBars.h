@@ -51,6 +51,7 @@ public:
         TransferCancelled = 0x2,
         FilesFailed = 0x4,
         VideosSkipped = 0x8,
+        DeviceLost = 0x10,
     };
 
     // id: the page's id.
@@ -69,6 +70,10 @@ public slots:
     // The result of a transfer of the page: shows the bar with its tip and,
     // with VideosSkipped, the videos it left out (names when known).
     void onShowTip(int iMask, const QStringList& skippedVideos = {});
+    // The result of a copy whose destination device was lost part-way: the
+    // device, the items it holds of the copy and those that failed; shown
+    // as a warning, with the failure links when any failed.
+    void onShowLostTip(QString device, int onDevice, int failed);
 
 protected slots:
     void onHide() override;
@@ -76,6 +81,10 @@ protected slots:
 private:
     int m_mask = 1;
     QStringList m_skippedVideos;
+    // Of the last lost device.
+    QString m_lostDevice;
+    int m_onDevice = 0;
+    int m_failed = 0;
 };
 
 class COperatorWidget : public CTab

@@ -28,7 +28,6 @@ QWidget* CMediaDetailPage::createIconPage()
     });
     auto* grid = new CIconView(this);
     setIconView(grid);
-    connect(grid, &CIconView::sigNodeChecked, this, &CMediaDetailPage::onNodeChecked);
     column->addWidget(grid, 1);
     return page;
 }
@@ -39,10 +38,6 @@ void CMediaDetailPage::onSelectAllChanged(int state)
         iconView()->setAllChecked(state == Qt::Checked);
 }
 
-void CMediaDetailPage::onNodeChecked()
-{
-    updateSelectAll();
-}
 
 void CMediaDetailPage::updateSelectAll()
 {
@@ -60,10 +55,10 @@ void CMediaDetailPage::updateSelectAll()
     m_selectAll->update();
 }
 
-void CMediaDetailPage::showEvent(QShowEvent* event)
+void CMediaDetailPage::showSelection()
 {
+    CDetailPage::showSelection();
     updateSelectAll();
-    CDetailPage::showEvent(event);
 }
 
 void CMediaDetailPage::reset()

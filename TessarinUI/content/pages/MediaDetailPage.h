@@ -3,9 +3,9 @@
 // CMediaDetailPage: the detail page of the categories whose items are files
 // (songs, ringtones, audiobooks, voice memos, videos; the photo, album,
 // podcast and playlist pages build on it). Its thumbnail page puts a
-// "Select all" box above the grid, which follows the check marks: checked
-// when every item is (also for none), partly checked when some are,
-// unchecked when none is. Checking or unchecking it by hand checks or
+// "Select all" box above the grid, which follows the model's check marks
+// with the status line: checked when every item is (also for none), partly
+// checked when some are, unchecked when none is. Checking or unchecking it by hand checks or
 // clears every item; the partial state, which only the page sets, does
 // nothing. GUI thread only.
 
@@ -26,15 +26,15 @@ public:
     // The box's state from the model's check marks.
     void updateSelectAll();
     CCheckBox* selectAllBox() const { return m_selectAll; }
+    // The status line and the box.
+    void showSelection() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     // "Select all" over a thumbnail grid.
     QWidget* createIconPage() override;
 
 private slots:
     void onSelectAllChanged(int state);
-    void onNodeChecked();
 
 private:
     CCheckBox* m_selectAll = nullptr;

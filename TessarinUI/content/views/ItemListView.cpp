@@ -198,6 +198,11 @@ void CItemListView::setModel(CItemModel* model)
     }
     connect(model, &CBaseItemModel::sigSortBegin, this, &CItemListView::onSortBegin);
     connect(model, &CBaseItemModel::sigSortEnd, this, &CItemListView::onSortEnd);
+    // The header's box follows the model, whoever changed its marks or rows.
+    connect(model, &CBaseItemModel::checkedNodesChanged, this, &CItemListView::updateHeaderCheck);
+    connect(model, &QAbstractItemModel::modelReset, this, &CItemListView::updateHeaderCheck);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &CItemListView::updateHeaderCheck);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &CItemListView::updateHeaderCheck);
 }
 
 QAbstractItemModel* CItemListView::model() const

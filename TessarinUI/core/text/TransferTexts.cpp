@@ -8,6 +8,18 @@ QString transferTitleText(bool cancelled)
         .arg(cancelled ? QObject::tr("Transfer Cancelled!") : QObject::tr("Transfer Completed!"));
 }
 
+namespace {
+
+// The "Detail" and "Solution" links, each after a space.
+QString failLinks()
+{
+    return QStringLiteral(" <a  style=\"color: rgb(57, 155, 255)\" href=\"Detail\">%1</a>"
+                          " <a  style=\"color: rgb(57, 155, 255)\" href=\"Solution\">%2</a>")
+        .arg(QObject::tr("Details"), QObject::tr("Solution"));
+}
+
+} // namespace
+
 QString transferSkippedText(const QStringList& videos)
 {
     if (videos.isEmpty())
@@ -17,7 +29,13 @@ QString transferSkippedText(const QStringList& videos)
 
 QString transferFailTipText()
 {
-    return QStringLiteral(" %1 <a  style=\"color: rgb(57, 155, 255)\" href=\"Detail\">%2</a>"
-                          " <a  style=\"color: rgb(57, 155, 255)\" href=\"Solution\">%3</a>")
-        .arg(QObject::tr("Some files fail to transfer."), QObject::tr("Details"), QObject::tr("Solution"));
+    return QLatin1Char(' ') + QObject::tr("Some files fail to transfer.") + failLinks();
+}
+
+QString transferLostTipText(const QString& device, int onDevice, int failed)
+{
+    const QString text = QObject::tr("Device%1 disconnected: %2 item(s) are on it, %3 failed.")
+                             .arg(QStringLiteral(" <b>\"") + device.toHtmlEscaped() + QStringLiteral("\"</b>"),
+                                  QString::number(onDevice), QString::number(failed));
+    return failed > 0 ? text + failLinks() : text;
 }

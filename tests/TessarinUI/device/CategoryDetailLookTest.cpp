@@ -10,6 +10,7 @@
 
 #include "content/pages/DetailPage.h"
 #include "content/pages/DetailPageBars.h"
+#include "content/pages/MediaDetailPage.h"
 #include "content/views/IconView.h"
 #include "content/views/ItemListHeaderView.h"
 #include "content/views/ItemListView.h"
@@ -23,9 +24,12 @@
 #include "content/pages/SongDetailPage.h"
 #include "content/views/ToolBarOp.h"
 #include "core/controller/DataCategory.h"
+#include "core/text/TransferTexts.h"
 #include "device/CategoryTypeBtn.h"
 #include "device/CategoryTypePage.h"
 #include "device/DevCategory.h"
+#include "device/DevMgrPage.h"
+#include "widgets/CheckBox.h"
 #include "widgets/IconButton.h"
 #include "widgets/TipBar.h"
 #include "widgets/Edits.h"
@@ -45,6 +49,7 @@
 #include "support/StepScript.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -52,6 +57,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 using looktest::ShownProgram;
@@ -467,95 +473,309 @@ TEST(CategoryDetailReadme, NamesOnlyEditorsThatAPageReaches)
     }
 }
 
-// Every photo to the other device, and the tablet taken away part-way (as
-// its cable pulled): the transfer ends as a lost device, with the notice and
-// no "completed" tip, nothing counts that the tablet does not hold once it is
-// back, and the phone keeps every photo. A first copy before it shows that
-// the tablet's pages list what arrived without a Refresh.
-TEST_P(CategoryDetailLook, PhotosToTheOtherDeviceUntilItIsUnplugged)
+// The two devices of ./build.sh run, each with a few photos (four a day
+// for three days), the tablet's Photo page opened once and then the
+// phone's: both follow what arrives without a Refresh.
+class DeviceToDeviceLook : public CategoryDetailLook
 {
-    ShownProgram program(GetParam());
-    const ShownProgram::DemoDevices devices = program.openWithDemoDevices();
-    ASSERT_FALSE(devices.phone.empty());
-    CCategoryPage* tablet = program.showGridOf(2);
-    ASSERT_NE(tablet, nullptr);
-    const int tabletPhotos = listed(tablet, DT_Photo);
-    ASSERT_GT(tabletPhotos, 0);
-    CCategoryPage* phone = program.showGridOf(1);
-    ASSERT_NE(phone, nullptr);
-    CCategoryDetailPage* detail = phone->detailPage();
-    openFromGrid(phone, CT_Picture, DT_Photo);
-    CDetailPage* photos = detail->currentPage();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return idle(detail) && photos->model()->rowCount() > 0; }));
-    testsupport::PopupAnswerer answerer(PopupAnswer::press(QStringLiteral("OkButton")));
-    answerer.passOver([](QWidget* window) { return qobject_cast<CTransforWizard*>(window) != nullptr; });
-
-    // Two photos first: the tablet's photo page follows.
-    for (int row = 0, checked = 0; checked < 2; ++row) {
-        const CKvID id = photos->model()->index(row, 0).data(ItemIdRole).value<CKvID>();
-        if (id.size() > 8) {
-            photos->model()->setCheckState(id, 2, true);
-            ++checked;
-        }
+protected:
+    void SetUp() override
+    {
+        devices = program.openWithDemoDevices({"--photos", "12", "--songs", "2", "--videos", "1"});
+        ASSERT_FALSE(devices.phone.empty());
+        tablet = program.showGridOf(2);
+        ASSERT_NE(tablet, nullptr);
+        tabletPhotos = openPhotos(tablet);
+        ASSERT_NE(tabletPhotos, nullptr);
+        phone = program.showGridOf(1);
+        ASSERT_NE(phone, nullptr);
+        photos = openPhotos(phone);
+        ASSERT_NE(photos, nullptr);
+        answerer.emplace(PopupAnswer::press(QStringLiteral("OkButton")));
+        answerer->passOver([](QWidget* window) { return qobject_cast<CTransforWizard*>(window) != nullptr; });
     }
+
+    static CDetailPage* openPhotos(CCategoryPage* categories)
+    {
+        openFromGrid(categories, CT_Picture, DT_Photo);
+        CCategoryDetailPage* detail = categories->detailPage();
+        CDetailPage* page = detail->currentPage();
+        const bool listed = testsupport::waitUntil([&] {
+            return idle(detail) && page->model()->rowCount() > 0 && page->iconView()->isVisible();
+        });
+        return listed ? page : nullptr;
+    }
+
+    // The first count photos of a page checked, as clicks on their tiles do.
+    static void checkFirst(CDetailPage* page, int count)
+    {
+        for (int row = 0; row < count; ++row)
+            page->model()->setCheckState(page->model()->index(row, 0).data(ItemIdRole).value<CKvID>(), 2, true);
+    }
+
+    static void clickSelectAll(CDetailPage* page)
+    {
+        CCheckBox* box = qobject_cast<CMediaDetailPage*>(page)->selectAllBox();
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        QCoreApplication::processEvents();
+    }
+
+    // "Transfer to Other Device" on the page, the device chosen in its menu;
+    // returns once the menu was answered (the copy may still run).
+    static void copyTo(CDetailPage* page, const QString& device)
+    {
+        testsupport::MenuAnswer choice(device);
+        QTest::mousePress(page->toolBar()->button(TBO_DEVICE_TO_DEVICE), Qt::LeftButton);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return choice.answered(); }));
+    }
+
+    // Every photo of the phone to the tablet, which is taken away inside the
+    // sixth photo (as its cable pulled); tipDuringCopy tells whether the
+    // phone's page still showed a result while the copy ran. The tablet
+    // comes back once the disconnect notice was answered.
+    void copyAllUntilTheTabletIsUnplugged()
+    {
+        photosOnTablet = filesOf(devices.tablet, DT_Photo);
+        sent = checkAll(photos);
+        ASSERT_GT(sent, 6);
+        const std::filesystem::path away = program.devicesRoot().parent_path() / "unplugged iPad";
+        devbridgetest::pauseTransfersAfter(
+            static_cast<int64_t>(std::filesystem::file_size(devices.phone / "Photos" / "files" / "IMG_0001.JPG")) * 5
+            + 1);
+        answerer->answerNext(PopupAnswer::run([&](QWidget* notice) {
+            program.save(program.picture(), QStringLiteral("category-unplugged-notice"));
+            PopupAnswer::press(QStringLiteral("OkButton")).apply(notice);
+        }));
+        const int noticesBefore = answerer->count();
+        // From inside the window's loop: the tablet goes while the copy waits.
+        testsupport::StepScript unplug({{[&] { return filesOf(devices.tablet, DT_Photo) >= photosOnTablet + 4; },
+                                         [&] {
+                                             tipDuringCopy = photos->tipBar()->isVisible();
+                                             std::filesystem::rename(devices.tablet, away);
+                                             devbridgetest::resumeTransfers();
+                                         }}});
+        copyTo(photos, QStringLiteral("Demo iPad"));
+        CCategoryDetailPage* detail = phone->detailPage();
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] { return unplug.done() && idle(detail) && answerer->count() > noticesBefore; }, 60000));
+        notice = answerer->seen().back().text;
+        results = photos->findChildren<CTransRlt*>();
+        tipAfterCopy = photos->tipBar()->isVisible() ? photos->tipBar()->tipText() : QString();
+        program.save(program.picture(), QStringLiteral("category-unplugged-result"));
+
+        std::filesystem::rename(away, devices.tablet);
+        ASSERT_TRUE(testsupport::waitUntil([] { return CUIController::instance()->getDevList(-1).size() == 2; }));
+    }
+
+    ShownProgram program{GetParam()};
+    ShownProgram::DemoDevices devices;
+    CCategoryPage* tablet = nullptr;
+    CCategoryPage* phone = nullptr;
+    QPointer<CDetailPage> tabletPhotos;
+    CDetailPage* photos = nullptr;
+    // Answers the notices once both pages are open.
+    std::optional<testsupport::PopupAnswerer> answerer;
+    // Of copyAllUntilTheTabletIsUnplugged.
+    int photosOnTablet = 0;
+    int sent = 0;
+    bool tipDuringCopy = false;
+    QString notice;
+    QList<CTransRlt*> results;
+    QString tipAfterCopy;
+};
+
+// The date groups of a grid as it places them: the date of each group's
+// header, in row order, and the tiles under it.
+QVector<QPair<QString, int>> placedGroups(CDetailPage* page)
+{
+    QVector<QPair<QString, int>> groups;
+    CIconViewDelegate* tiles = page->iconView()->iconDelegate();
+    for (int row = 0; row < page->model()->rowCount(); ++row) {
+        const QModelIndex index = page->model()->index(row, 0);
+        if (groups.isEmpty() || tiles->isGroupStart(index))
+            groups.append({tiles->dateTextOf(index), 0});
+        ++groups.last().second;
+    }
+    return groups;
+}
+
+// Two photos of the phone's newest day to the tablet: the tablet's Photo
+// page, opened before, files them into that day's group, one header per
+// day whose number counts the tiles under it.
+TEST_P(DeviceToDeviceLook, ACopysNewPhotosJoinTheGroupOfTheirDay)
+{
+    const QVector<QPair<QString, int>> before = placedGroups(tabletPhotos);
+    const QString newestDay = placedGroups(photos).first().first;
+    ASSERT_EQ(before.first().first, newestDay) << "both devices were made today";
+    ASSERT_GE(placedGroups(photos).first().second, 2);
+    checkFirst(photos, 2);
     const int onTablet = filesOf(devices.tablet, DT_Photo);
-    {
-        testsupport::MenuAnswer toTablet(QStringLiteral("Demo iPad"));
-        QTest::mousePress(photos->toolBar()->button(TBO_DEVICE_TO_DEVICE), Qt::LeftButton);
-        ASSERT_TRUE(testsupport::waitUntil([&] { return toTablet.answered(); }));
-    }
-    ASSERT_TRUE(testsupport::waitUntil([&] { return idle(detail) && filesOf(devices.tablet, DT_Photo) == onTablet + 2; }));
-    EXPECT_TRUE(testsupport::waitUntil([&] { return listed(tablet, DT_Photo) == tabletPhotos + 2; }))
-        << listed(tablet, DT_Photo);
-
-    // The tip of that copy closed; then all of them, and the tablet goes after a few.
-    ASSERT_TRUE(photos->tipBar()->isVisible() && photos->tipBar()->closeButton());
-    QTest::mouseClick(photos->tipBar()->closeButton(), Qt::LeftButton);
-    const int all = checkAll(photos);
-    ASSERT_GT(all, 10);
-    const std::filesystem::path away = program.devicesRoot().parent_path() / "unplugged iPad";
-    // Held inside the sixth photo; taken away there.
-    devbridgetest::pauseTransfersAfter(static_cast<int64_t>(std::filesystem::file_size(
-                                           devices.phone / "Photos" / "files" / "IMG_0001.JPG"))
-                                       * 5 + 1);
-    answerer.answerNext(PopupAnswer::run([&](QWidget* notice) {
-        program.save(program.picture(), QStringLiteral("category-unplugged-notice"));
-        PopupAnswer::press(QStringLiteral("OkButton")).apply(notice);
+    copyTo(photos, QStringLiteral("Demo iPad"));
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return idle(phone->detailPage()) && filesOf(devices.tablet, DT_Photo) == onTablet + 2
+               && listed(tablet, DT_Photo) == onTablet + 2;
     }));
-    // From inside the window's loop: the tablet goes while the copy waits.
-    testsupport::StepScript unplug({{[&] { return filesOf(devices.tablet, DT_Photo) >= onTablet + 2 + 4; },
-                                     [&] {
-                                         std::filesystem::rename(devices.tablet, away);
-                                         devbridgetest::resumeTransfers();
-                                     }}});
-    {
-        testsupport::MenuAnswer toTablet(QStringLiteral("Demo iPad"));
-        QTest::mousePress(photos->toolBar()->button(TBO_DEVICE_TO_DEVICE), Qt::LeftButton);
-        ASSERT_TRUE(testsupport::waitUntil([&] { return toTablet.answered(); }));
-    }
-    ASSERT_TRUE(testsupport::waitUntil([&] { return unplug.done() && idle(detail) && answerer.count() >= 1; }, 60000));
 
-    ASSERT_GE(answerer.count(), 1);
-    EXPECT_TRUE(answerer.seen().back().text.contains(QStringLiteral("Demo iPad"))) << answerer.seen().back().text.toStdString();
-    const QList<CTransRlt*> results = photos->findChildren<CTransRlt*>();
+    const QVector<QPair<QString, int>> after = placedGroups(tabletPhotos);
+    QStringList dates;
+    for (const auto& [date, tiles] : after) {
+        EXPECT_FALSE(dates.contains(date)) << "a second group of " << date.toStdString();
+        dates << date;
+        EXPECT_EQ(tabletPhotos->iconView()->iconDelegate()->groupSize(date), tiles)
+            << "the header of " << date.toStdString() << " counts the tiles under it";
+    }
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.first(), qMakePair(newestDay, before.first().second + 2));
+
+    program.showGridOf(2);
+    ASSERT_EQ(tablet->detailPage()->currentPage(), tabletPhotos.data());
+    settle();
+    program.save(program.picture(), QStringLiteral("category-copied-into-their-day"));
+}
+
+// Every photo to the other device, and the tablet taken away part-way: the
+// copy ends as a lost device, with the notice, and the phone's page tells
+// what the tablet holds of the copy and what failed, as counted from the
+// tablet once it is back; the result of the copy before is gone as soon as
+// the new copy starts. The phone keeps every photo.
+TEST_P(DeviceToDeviceLook, PhotosToTheOtherDeviceUntilItIsUnplugged)
+{
+    checkFirst(photos, 2);
+    const int onTablet = filesOf(devices.tablet, DT_Photo);
+    copyTo(photos, QStringLiteral("Demo iPad"));
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return idle(phone->detailPage()) && filesOf(devices.tablet, DT_Photo) == onTablet + 2; }));
+    ASSERT_TRUE(photos->tipBar()->isVisible());
+    EXPECT_EQ(photos->tipBar()->tipText(), transferTitleText(false));
+
+    copyAllUntilTheTabletIsUnplugged();
+    EXPECT_FALSE(tipDuringCopy) << "the result of the copy before stays while the next one runs";
+    EXPECT_TRUE(notice.contains(QStringLiteral("Demo iPad"))) << notice.toStdString();
     ASSERT_FALSE(results.isEmpty());
     EXPECT_EQ(results.last()->lostName(), QStringLiteral("Demo iPad"));
-    EXPECT_FALSE(photos->tipBar()->isVisible()) << "no completed tip: " << photos->tipBar()->tipText().toStdString();
-    program.save(program.picture(), QStringLiteral("category-unplugged-result"));
 
-    std::filesystem::rename(away, devices.tablet);
-    ASSERT_TRUE(testsupport::waitUntil([] { return CUIController::instance()->getDevList(-1).size() == 2; }));
+    // Counted from the tablet: its table and its files.
+    const std::filesystem::path table = devices.tablet / testsupport::DeviceFixture::typeFolder(DT_Photo) / "items.tsv";
+    const int arrived = itemsListed(table) - photosOnTablet;
+    EXPECT_EQ(filesOf(devices.tablet, DT_Photo), photosOnTablet + arrived);
+    EXPECT_GE(arrived, 0);
+    EXPECT_LT(arrived, sent);
+    EXPECT_EQ(tipAfterCopy, transferLostTipText(QStringLiteral("Demo iPad"), arrived, sent - arrived));
+    EXPECT_EQ(photos->tipBar()->kind(), 1) << "a warning";
     OperationResult result;
     DevBridge_GetResult(&result, results.last()->getID());
     int copied = 0;
     for (const auto& [type, count] : result.countPerType)
         copied += count;
-    EXPECT_EQ(onTablet + 2 + copied, filesOf(devices.tablet, DT_Photo)) << "counted as copied is on the tablet";
-    EXPECT_LT(copied, all);
+    EXPECT_EQ(copied, arrived) << "counted as copied is on the tablet";
     EXPECT_EQ(filesOf(devices.phone, DT_Photo), photos->model()->checkableCount()) << "the phone keeps its photos";
 }
+
+// What a photo page shows of its selection.
+struct ShownSelection
+{
+    int tiles = 0;
+    int tickedTiles = 0;
+    int groups = 0;
+    int tickedGroups = 0;
+    Qt::CheckState selectAll = Qt::Unchecked;
+    QString status;
+};
+
+ShownSelection shownSelection(CDetailPage* page)
+{
+    ShownSelection shown;
+    CItemModel* model = page->model();
+    CIconViewDelegate* tiles = page->iconView()->iconDelegate();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, 0);
+        ++shown.tiles;
+        // As the grid paints them.
+        shown.tickedTiles += model->checkState(index.data(ItemIdRole).value<CKvID>()) != ItemUnchecked ? 1 : 0;
+        if (tiles->isGroupStart(index)) {
+            ++shown.groups;
+            shown.tickedGroups += tiles->groupCheckStateOf(index) == ItemChecked ? 1 : 0;
+        }
+    }
+    shown.selectAll = qobject_cast<CMediaDetailPage*>(page)->selectAllBox()->checkState();
+    shown.status = page->statusBar()->text();
+    return shown;
+}
+
+// The status line's text up to the size part, for ticked of total items.
+QString statusCounts(int ticked, int total)
+{
+    const QString text = QObject::tr("Selected: %1/%2 item(s)%3.").arg(ticked).arg(total).arg(QChar(1));
+    return text.left(text.indexOf(QChar(1)));
+}
+
+// After a copy, an unplugged copy and the tablet back, the phone's Photo
+// page opened again and "Select all" pressed; the tablet then sends two
+// photos to the phone, whose pages list them at once. The ticked tiles, the
+// ticked date groups, the box, the status line and what "Transfer to Other
+// Device" takes all tell the same selection.
+TEST_P(DeviceToDeviceLook, TicksCountAndActionAgreeAfterReopeningThePage)
+{
+    checkFirst(photos, 2);
+    const int onTablet = filesOf(devices.tablet, DT_Photo);
+    copyTo(photos, QStringLiteral("Demo iPad"));
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return idle(phone->detailPage()) && filesOf(devices.tablet, DT_Photo) == onTablet + 2; }));
+    copyAllUntilTheTabletIsUnplugged();
+
+    // The phone's page opened again from its grid, every photo chosen.
+    program.showGridOf(1);
+    press(photos, TBO_HOME);
+    ASSERT_EQ(phone->currentIndex(), 0);
+    ASSERT_EQ(openPhotos(phone), photos);
+    // The photos of the copy are still chosen: the first click clears them,
+    // the second chooses every photo.
+    clickSelectAll(photos);
+    clickSelectAll(photos);
+    const int phonePhotos = photos->model()->rowCount();
+    {
+        const ShownSelection shown = shownSelection(photos);
+        EXPECT_EQ(shown.tickedTiles, phonePhotos);
+        EXPECT_EQ(shown.tickedGroups, shown.groups);
+        EXPECT_EQ(shown.selectAll, Qt::Checked);
+        EXPECT_TRUE(shown.status.startsWith(statusCounts(phonePhotos, phonePhotos))) << shown.status.toStdString();
+    }
+
+    // Two photos from the tablet to the phone.
+    program.showGridOf(2);
+    CDetailPage* fromTablet = openPhotos(program.devicePage().categories()->pagesOf(2).first());
+    ASSERT_NE(fromTablet, nullptr);
+    checkFirst(fromTablet, 2);
+    copyTo(fromTablet, QStringLiteral("Demo iPhone"));
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return idle(program.devicePage().categories()->pagesOf(2).first()->detailPage())
+               && filesOf(devices.phone, DT_Photo) == phonePhotos + 2 && photos->model()->rowCount() == phonePhotos + 2;
+    }));
+
+    program.showGridOf(1);
+    ASSERT_EQ(phone->detailPage()->currentPage(), photos);
+    ASSERT_TRUE(photos->isVisible());
+    settle();
+    program.save(program.picture(), QStringLiteral("category-selection-after-reopening"));
+    const ShownSelection shown = shownSelection(photos);
+    EXPECT_EQ(shown.tiles, phonePhotos + 2);
+    EXPECT_EQ(shown.tickedTiles, phonePhotos) << "the new photos come unticked";
+    EXPECT_EQ(shown.selectAll, Qt::PartiallyChecked);
+    EXPECT_TRUE(shown.status.startsWith(statusCounts(shown.tickedTiles, shown.tiles))) << shown.status.toStdString();
+
+    // What the action takes: the ticked photos arrive on the tablet.
+    const int tabletBefore = filesOf(devices.tablet, DT_Photo);
+    copyTo(photos, QStringLiteral("Demo iPad"));
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return idle(phone->detailPage()) && filesOf(devices.tablet, DT_Photo) > tabletBefore; }));
+    EXPECT_EQ(filesOf(devices.tablet, DT_Photo) - tabletBefore, shown.tickedTiles);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DeviceToDeviceLook, ::testing::Values(0, 2),
+                         [](const auto& info) { return std::string(info.param == 0 ? "en" : "de"); });
 
 INSTANTIATE_TEST_SUITE_P(Languages, CategoryDetailLook, ::testing::Values(0, 2),
                          [](const auto& info) { return std::string(info.param == 0 ? "en" : "de"); });
 
 } // namespace
+

@@ -112,10 +112,14 @@ void ShownProgram::open()
     EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
 }
 
-ShownProgram::DemoDevices ShownProgram::openWithDemoDevices()
+ShownProgram::DemoDevices ShownProgram::openWithDemoDevices(const std::vector<std::string>& options)
 {
-    const fs::path phone = addDemoDevice("Demo iPhone", {"--index", "1"});
-    const fs::path tablet = addDemoDevice("Demo iPad", {"--ipad", "--index", "2", "--name", "Demo iPad"});
+    const auto with = [&options](std::vector<std::string> own) {
+        own.insert(own.end(), options.begin(), options.end());
+        return own;
+    };
+    const fs::path phone = addDemoDevice("Demo iPhone", with({"--index", "1"}));
+    const fs::path tablet = addDemoDevice("Demo iPad", with({"--ipad", "--index", "2", "--name", "Demo iPad"}));
     open();
     // Both ready, and taken in by the main window: their pages made and their
     // disconnect notices armed.

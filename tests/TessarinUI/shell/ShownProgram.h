@@ -42,14 +42,15 @@ public:
     // Style sheet, main window and device layer, as main opens them.
     void open();
     // The two devices of ./build.sh run ("Demo iPhone", device 1, and "Demo
-    // iPad", device 2) in their folders, then open() and a wait until both
+    // iPad", device 2) in their folders, made with the tool's further options
+    // (smaller ones: "--photos", "12"), then open() and a wait until both
     // are ready; the folders stay empty paths when they do not become ready.
     struct DemoDevices
     {
         std::filesystem::path phone;
         std::filesystem::path tablet;
     };
-    DemoDevices openWithDemoDevices();
+    DemoDevices openWithDemoDevices(const std::vector<std::string>& options = {});
     // Waits until a device is ready and the device page shows it.
     bool waitForDevice(int timeoutMs = 30000);
     // A click on the switch bar's device button; waits until every category
