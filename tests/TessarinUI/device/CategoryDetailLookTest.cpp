@@ -96,9 +96,12 @@ protected:
 
     static bool idle(CCategoryDetailPage* detail) { return !detail->isBusy() && detail->isEnabled(); }
 
-    static void settle()
+    // The page painted with the thumbnails of its shown rows: a paint asks
+    // for them, the wait lasts until the model has loaded every one asked for.
+    static void settle(CDetailPage* page)
     {
-        QTest::qWait(400); // thumbnails
+        page->grab();
+        EXPECT_TRUE(testsupport::waitUntil([page] { return !page->model()->hasThumbnailsToLoad(); }));
         QCoreApplication::processEvents();
     }
 
@@ -150,7 +153,7 @@ TEST_P(CategoryDetailLook, OpenSwitchDeleteAndCreateOnTheDemoDevice)
     ASSERT_TRUE(testsupport::waitUntil([&] { return photos->iconView() && photos->iconView()->isVisible(); }));
     const int photoCount = photos->model()->rowCount();
     ASSERT_GE(photoCount, 2);
-    settle();
+    settle(photos);
     program.save(program.picture(), QStringLiteral("category-photos"));
 
     // Two photos chosen and deleted, after the question.
@@ -206,7 +209,7 @@ TEST_P(CategoryDetailLook, OpenSwitchDeleteAndCreateOnTheDemoDevice)
         CDetailPage* songs = playlists->rightPage()->currentSongPage();
         return songs && songs->listView() && songs->listView()->isVisible() && songs->model()->rowCount() > 0;
     }));
-    settle();
+    settle(playlists->rightPage()->currentSongPage());
     program.save(program.picture(), QStringLiteral("category-music-list"));
     {
         // Names and artists are shown whole.
@@ -242,7 +245,7 @@ TEST_P(CategoryDetailLook, OpenSwitchDeleteAndCreateOnTheDemoDevice)
         ASSERT_GE(names.size(), 10);
         ASSERT_TRUE(names.first().startsWith(QStringLiteral("Tone "))) << names.first().toStdString();
         EXPECT_EQ(names, byNumber);
-        settle();
+        settle(songs);
         program.save(program.picture(), QStringLiteral("category-music-sorted"));
     }
 
@@ -252,7 +255,7 @@ TEST_P(CategoryDetailLook, OpenSwitchDeleteAndCreateOnTheDemoDevice)
     ASSERT_EQ(detail->shownType(), DT_Contact);
     CDetailPage* contacts = detail->currentPage();
     ASSERT_TRUE(testsupport::waitUntil([&] { return contacts->model() && contacts->model()->rowCount() > 0; }));
-    settle();
+    settle(contacts);
     program.save(program.picture(), QStringLiteral("category-contacts"));
     EXPECT_TRUE(detail->isEnabled());
     EXPECT_FALSE(detail->busyOverlay()->isVisible());
