@@ -249,8 +249,10 @@ TEST_P(CategoryDetailLook, OpenSwitchDeleteAndCreateOnTheDemoDevice)
         program.save(program.picture(), QStringLiteral("category-music-sorted"));
     }
 
-    // The contacts.
+    // The contacts, once the sorted list's work has ended.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return idle(detail); }));
     press(music, TBO_HOME);
+    ASSERT_EQ(categories->currentIndex(), 0);
     openFromGrid(categories, CT_Contact, DT_Contact);
     ASSERT_EQ(detail->shownType(), DT_Contact);
     CDetailPage* contacts = detail->currentPage();
