@@ -2,6 +2,8 @@
 
 #include "BridgeTestSupport.h"
 #include "support/ChildProcess.h"
+#include "support/DemoDevice.h"
+#include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +145,26 @@ TEST(DevBridgeDemoDevice, TwoDemoDevicesAreListedAsTwoDifferentDevices)
     ASSERT_EQ(DevBridge_GetAttributes(attached + CKvID(attachment[0]), {L"A_CONTENT"}, &values), 0u);
     ASSERT_GT(values.front().bytes().size(), 1000u);
     EXPECT_EQ(values.front().bytes().data()[0], 0xFF) << "the attachment is a picture";
+    DevBridge_Uninit();
+}
+
+// Tests take copies of the devices the tool made once: two asked for with
+// the same options by one test are still two devices, each whole.
+TEST(DevBridgeDemoDevice, MadeOnceDevicesAreCopiedAsDistinctDevices)
+{
+    testsupport::DeviceFixture fixture;
+    const std::vector<std::string> options{"--photos", "2", "--songs", "1", "--videos", "0"};
+    ASSERT_TRUE(testsupport::makeDemoDevice(fixture.root() / "First", options));
+    ASSERT_TRUE(testsupport::makeDemoDevice(fixture.root() / "Second", options));
+    EXPECT_FALSE(testsupport::makeDemoDevice(fixture.root() / "Refused", {"--photos", "-1"}));
+    RecordingSink sink;
+    startLibrary(sink, fixture);
+    ASSERT_EQ(sink.events().size(), 4u);
+    EXPECT_NE(text(CKvID(1), L"SerialNumber"), text(CKvID(2), L"SerialNumber"));
+    for (int device : {1, 2}) {
+        EXPECT_EQ(children(id({device, 17})).size(), 2u) << device;
+        EXPECT_EQ(children(id({device, 0})).size(), 1u) << device;
+    }
     DevBridge_Uninit();
 }
 

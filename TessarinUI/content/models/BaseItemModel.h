@@ -71,6 +71,8 @@ public:
     // the picture and lets the timer take the next row.
     virtual void loadNextThumbnail() = 0;
     bool isThumbnailLoading() const { return m_thumbnailLoading; }
+    // Whether shown rows still wait for their thumbnails: one loads or more are queued.
+    bool hasThumbnailsToLoad() const { return m_thumbnailLoading || m_thumbnailTimer.isActive(); }
 
     QModelIndex makeIndex(int row, int column) const;
     // Kinds outside 0-9 are ignored.

@@ -102,9 +102,12 @@ protected:
 
     static bool idle(CCategoryDetailPage* detail) { return !detail->isBusy() && detail->isEnabled(); }
 
-    static void settle()
+    // The page painted with the thumbnails of its shown rows: a paint asks
+    // for them, the wait lasts until the model has loaded every one asked for.
+    static void settle(CDetailPage* page)
     {
-        QTest::qWait(400); // thumbnails
+        page->grab();
+        EXPECT_TRUE(testsupport::waitUntil([page] { return !page->model()->hasThumbnailsToLoad(); }));
         QCoreApplication::processEvents();
     }
 
@@ -156,7 +159,7 @@ TEST_P(CategoryDetailLook, OpenSwitchDeleteAndCreateOnTheDemoDevice)
     ASSERT_TRUE(testsupport::waitUntil([&] { return photos->iconView() && photos->iconView()->isVisible(); }));
     const int photoCount = photos->model()->rowCount();
     ASSERT_GE(photoCount, 2);
-    settle();
+    settle(photos);
     program.save(program.picture(), QStringLiteral("category-photos"));
 
     // Two photos chosen and deleted, after the question.
@@ -212,7 +215,7 @@ TEST_P(CategoryDetailLook, OpenSwitchDeleteAndCreateOnTheDemoDevice)
         CDetailPage* songs = playlists->rightPage()->currentSongPage();
         return songs && songs->listView() && songs->listView()->isVisible() && songs->model()->rowCount() > 0;
     }));
-    settle();
+    settle(playlists->rightPage()->currentSongPage());
     program.save(program.picture(), QStringLiteral("category-music-list"));
     {
         // Names and artists are shown whole.
@@ -248,17 +251,19 @@ TEST_P(CategoryDetailLook, OpenSwitchDeleteAndCreateOnTheDemoDevice)
         ASSERT_GE(names.size(), 10);
         ASSERT_TRUE(names.first().startsWith(QStringLiteral("Tone "))) << names.first().toStdString();
         EXPECT_EQ(names, byNumber);
-        settle();
+        settle(songs);
         program.save(program.picture(), QStringLiteral("category-music-sorted"));
     }
 
-    // The contacts.
+    // The contacts, once the sorted list's work has ended.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return idle(detail); }));
     press(music, TBO_HOME);
+    ASSERT_EQ(categories->currentIndex(), 0);
     openFromGrid(categories, CT_Contact, DT_Contact);
     ASSERT_EQ(detail->shownType(), DT_Contact);
     CDetailPage* contacts = detail->currentPage();
     ASSERT_TRUE(testsupport::waitUntil([&] { return contacts->model() && contacts->model()->rowCount() > 0; }));
-    settle();
+    settle(contacts);
     program.save(program.picture(), QStringLiteral("category-contacts"));
     EXPECT_TRUE(detail->isEnabled());
     EXPECT_FALSE(detail->busyOverlay()->isVisible());

@@ -149,13 +149,14 @@ protected:
 
     CTransforWizard* window() const { return detail->findChild<CTransforWizard*>(); }
 
-    // Looks at a window while it is shown and saves its picture. A copy may
-    // still change the progress texts while events are handled, so the
-    // layouts those changes asked for are settled right before the check.
+    // Looks at a window once it is shown on the screen and saves its
+    // picture. A copy may still change the progress texts while events are
+    // handled, so the layouts those changes asked for are settled right
+    // before the check.
     void look(QWidget* shown, const QString& name)
     {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(shown)) << name.toStdString();
         QApplication::processEvents();
-        QTest::qWait(50);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         expectReadable(shown, &program.window(), name.toStdString());
         program.save(program.picture(), QStringLiteral("transfer-page-") + name);

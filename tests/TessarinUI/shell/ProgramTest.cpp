@@ -9,6 +9,7 @@
 #include "core/settings/ProgramPaths.h"
 
 #include "support/ChildProcess.h"
+#include "support/DemoDevice.h"
 #include "support/DeviceFixture.h"
 #include "support/MainLog.h"
 #include "support/OtherUser.h"
@@ -241,8 +242,7 @@ TEST_P(ProgramGrid, DeviceButtonShowsTheWholeGridOnXvfb)
         GTEST_SKIP() << "Xvfb is not installed";
     prepareSanitizedChildren();
     const fs::path devices = testsupport::makeTempDir("devices");
-    ASSERT_EQ(testsupport::runProgram(testsupport::suiteProgram("make-demo-device"), {(devices / "Demo iPhone").string()}),
-              0);
+    ASSERT_TRUE(testsupport::makeDemoDevice(devices / "Demo iPhone"));
     qputenv("TESSARIN_DEVICES_DIR", QByteArray::fromStdString(devices.string()));
     const QString usageLog = QDir::tempPath() + QStringLiteral("/statprobe.log");
     qputenv("TESSARIN_FAKE_STATPROBE_LOG", usageLog.toUtf8());

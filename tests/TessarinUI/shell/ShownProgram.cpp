@@ -17,6 +17,7 @@
 #include "widgets/Tab.h"
 
 #include "support/ChildProcess.h"
+#include "support/DemoDevice.h"
 #include "support/QtWait.h"
 #include "support/TestEnv.h"
 
@@ -99,9 +100,7 @@ ShownProgram::~ShownProgram()
 fs::path ShownProgram::addDemoDevice(const std::string& folderName, const std::vector<std::string>& options)
 {
     const fs::path folder = m_devices / folderName;
-    std::vector<std::string> arguments{folder.string()};
-    arguments.insert(arguments.end(), options.begin(), options.end());
-    EXPECT_EQ(testsupport::runProgram(testsupport::suiteProgram("make-demo-device"), arguments), 0);
+    EXPECT_TRUE(testsupport::makeDemoDevice(folder, options)) << folderName;
     return folder;
 }
 

@@ -34,7 +34,8 @@ public:
     ~ShownProgram();
 
     // A device made by make-demo-device, as ./build.sh run makes it, with
-    // the tool's options ("--ipad", "--index", "2").
+    // the tool's options ("--ipad", "--index", "2"); a copy of the one made
+    // for the first test that asked (testsupport::makeDemoDevice).
     std::filesystem::path addDemoDevice(const std::string& folderName = "Demo iPhone",
                                         const std::vector<std::string>& options = {});
     std::filesystem::path devicesRoot() const { return m_devices; }

@@ -162,11 +162,14 @@ protected:
 
     CTransTypeSelect& tiles() const { return *program.devicePage().oneClickPage(); }
 
+    // Saves the screen once the shown pages are drawn (not blank).
     void shoot(const QString& name)
     {
-        QApplication::processEvents();
-        QTest::qWait(80);
-        const QImage picture = program.picture();
+        QImage picture;
+        testsupport::waitUntil([&] {
+            picture = program.picture();
+            return testsupport::distinctColours(picture, 40) >= 40;
+        });
         program.save(picture, name);
         EXPECT_GE(testsupport::distinctColours(picture, 40), 40) << name.toStdString() << " looks blank";
     }
