@@ -17,7 +17,6 @@
 #include "support/BenchFigures.h"
 #include "support/CopyBench.h"
 #include "support/DeviceFixture.h"
-#include "support/TestEnv.h"
 
 #include <chrono>
 #include <cstdio>
@@ -53,28 +52,6 @@ long peakMemoryMiB()
     return usage.ru_maxrss / 1024;
 }
 
-void fillContacts(testsupport::FixtureDevice& phone, int count)
-{
-    const std::string note(60, 'n');
-    for (int i = 0; i < count; ++i) {
-        const std::string n = std::to_string(i);
-        std::vector<testsupport::FixtureAttr> attrs = {{"FIRST_NAME", "text", "Given" + n},
-                                                       {"LAST_NAME", "text", "Family"},
-                                                       {"COMPANY_NAME", "text", "Company " + std::to_string(i % 97)},
-                                                       {"NOTES", "text", note}};
-        if (i % 10 == 0) {
-            const std::string file = "files/p" + n + ".jpg";
-            testsupport::writeFileBytes(phone.categoryFolder(Contacts) / file, std::string(2000, 'p') + n);
-            attrs.push_back({"IMAGE", "file", file});
-        }
-        const int32_t contact = phone.addRecord(Contacts, attrs);
-        phone.addRecord(Contacts, {{"TYPE", "text", "home"}, {"VALUE", "text", "+49 30 " + n}}, contact,
-                        "PHONE_NUMBER");
-        phone.addRecord(Contacts, {{"TYPE", "text", "work"}, {"VALUE", "text", "given" + n + "@example.com"}},
-                        contact, "EMAIL_ADDRESS");
-    }
-}
-
 std::size_t topLevelCount(int device)
 {
     std::list<CKvID> children;
@@ -103,7 +80,7 @@ int main(int argc, char** argv)
     for (int count : counts) {
         const fs::path devices = work / ("devices" + std::to_string(count));
         testsupport::DeviceFixture fixture(devices);
-        fillContacts(fixture.addDevice("phone", 1, "Bench"), count);
+        fixture.addDevice("phone", 1, "Bench").addOrdinaryContacts(count, 2000);
         fixture.addDevice("empty", 2, "Bench import");
         fixture.write();
         devbridgetest::setDevicesRoot(devices.string());

@@ -107,28 +107,10 @@ struct BigCase
     std::function<void(testsupport::FixtureDevice&, int count)> fill;
 };
 
-// Contacts with a name, a company, a 60-character note, a phone number and
-// an e-mail address; every tenth with a picture of its own.
+// Contacts as a person keeps them; every tenth with a picture.
 void fillContacts(testsupport::FixtureDevice& phone, int count)
 {
-    const std::string note(60, 'n');
-    for (int i = 0; i < count; ++i) {
-        const std::string n = std::to_string(i);
-        std::vector<testsupport::FixtureAttr> attrs = {{"FIRST_NAME", "text", "Given" + n},
-                                                       {"LAST_NAME", "text", "Family"},
-                                                       {"COMPANY_NAME", "text", "Company " + std::to_string(i % 97)},
-                                                       {"NOTES", "text", note + n}};
-        if (i % 10 == 0) {
-            const std::string file = "files/p" + n + ".jpg";
-            testsupport::writeFileBytes(phone.categoryFolder(Contacts) / file, std::string(700, 'p') + n);
-            attrs.push_back({"IMAGE", "file", file});
-        }
-        const int32_t contact = phone.addRecord(Contacts, attrs);
-        phone.addRecord(Contacts, {{"TYPE", "text", "home"}, {"VALUE", "text", "+49 30 " + n}}, contact,
-                        "PHONE_NUMBER");
-        phone.addRecord(Contacts, {{"TYPE", "text", "work"}, {"VALUE", "text", "given" + n + "@example.com"}},
-                        contact, "EMAIL_ADDRESS");
-    }
+    phone.addOrdinaryContacts(count, 700);
 }
 
 // Notes with a title, a text and their times (at noon, whatever the zone).
@@ -248,8 +230,9 @@ TEST_P(DevBridgeRecordPageSeries, AnExportOfAnySizeComesBackWhole)
     const auto differs = std::mismatch(before.begin(), before.end(), after.begin());
     EXPECT_TRUE(differs.first == before.end()) << "record " << differs.first - before.begin() << " of "
                                                << before.size() << " differs";
-    if (differs.first != before.end())
+    if (differs.first != before.end()) {
         EXPECT_EQ(*differs.second, *differs.first);
+    }
 
     const double compareSeconds = std::chrono::duration<double>(Clock::now() - started).count();
     const fs::path first = pages.front().parent_path() / c.firstPage;

@@ -13,6 +13,7 @@
 #include "core/controller/DataCategory.h"
 #include "device/CategoryDetailPage.h"
 #include "device/CategoryTypePage.h"
+#include "device/DevCategory.h"
 #include "transfer/TransforWizard.h"
 #include "widgets/IconButton.h"
 
