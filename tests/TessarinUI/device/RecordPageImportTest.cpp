@@ -35,8 +35,8 @@ using testsupport::PopupAnswer;
 
 namespace {
 
-// More contacts than one page held before: about 17 MB of page.
-constexpr int ExportedContacts = 14000;
+// More contacts than one page holds: about 28 MB of pages.
+constexpr int ExportedContacts = 20000;
 
 // The export of ExportedContacts ordinary contacts (name, company, a note,
 // one phone number, one e-mail address) into folder, as the program writes it.
