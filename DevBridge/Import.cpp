@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 
 namespace devbridge {
 
@@ -75,15 +76,24 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
         containerKey = c->key;
     }
     std::vector<SourceItem> items;
+    // Pages that continue the series of a page given are read with it.
+    std::unordered_set<std::string> given;
+    for (const std::wstring& wpath : paths)
+        given.insert(toUtf8(wpath));
     for (const std::wstring& wpath : paths) {
         SourceItem item;
         item.pcPath = toUtf8(wpath);
         item.name = baseName(item.pcPath);
         item.container = containerKey;
         const std::string ext = extensionOf(item.pcPath);
+        const bool page = ext == "html" || ext == "htm";
+        if (page && continuesPageAmong(item.pcPath, given))
+            continue;
         item.type = dest.category ? memberType(dest.category->type()) : typeForImport(parentName(item.pcPath), ext);
-        if (!dest.category && (ext == "html" || ext == "htm"))
+        if (!dest.category && page)
             item.type = pageRecordType(item.pcPath);
+        const PageSeries series =
+            page && item.type >= 0 && itemKind(item.type) == ItemKind::Records ? pageSeriesAt(item.pcPath) : PageSeries();
         struct stat st {};
         if (item.name.empty() || item.name == L"." || item.name == L"..") {
             run.fail(item, CodeBadName);
@@ -97,8 +107,11 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
             if (item.type < 0)
                 item.type = backupTypeOfFolder(parentName(item.pcPath));
             run.fail(item, CodeUnsupported);
+        } else if (!series.tooLarge.empty()) {
+            logTooLargePage(series);
+            run.fail(item, CodeUnsupported);
         } else {
-            item.size = st.st_size;
+            item.size = series.pages.empty() ? st.st_size : series.bytes;
             items.push_back(std::move(item));
         }
     }

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -412,8 +413,47 @@ bool exportsAsPage(int type)
 int pageRecordType(const std::string& path)
 {
     int type = -1;
-    CKvHtmlInfoParser().ParseHtml(fromUtf8(path), &type);
+    if (!CKvHtmlInfoParser().ParseHtml(fromUtf8(path), &type))
+        type = CKvHtmlInfoParser::titledDataType(fromUtf8(path));
     return type;
+}
+
+PageSeries pageSeriesAt(const std::string& path)
+{
+    PageSeries series;
+    series.pages = exportPageSeries(path);
+    for (const std::string& page : series.pages) {
+        struct stat st {};
+        const int64_t bytes = ::stat(page.c_str(), &st) == 0 ? st.st_size : 0;
+        series.bytes += bytes;
+        if (series.tooLarge.empty() && static_cast<uint64_t>(bytes) > MaxExportPageBytes) {
+            series.tooLarge = page;
+            series.tooLargeBytes = bytes;
+        }
+    }
+    return series;
+}
+
+void logTooLargePage(const PageSeries& series)
+{
+    constexpr int64_t MiB = int64_t{1} << 20;
+    writeLog(L"DevBridge: %ls is not taken: too large: %lld MB, at most %lld MB", fromUtf8(series.tooLarge).c_str(),
+             static_cast<long long>((series.tooLargeBytes + MiB - 1) / MiB),
+             static_cast<long long>(MaxExportPageBytes / MiB));
+}
+
+bool continuesPageAmong(const std::string& path, const std::unordered_set<std::string>& paths)
+{
+    int number = 1;
+    const std::string first = firstPageOfSeries(path, &number);
+    if (first.empty())
+        return false;
+    if (paths.count(first))
+        return true;
+    for (int n = 2; n < number; ++n)
+        if (paths.count(seriesPagePath(first, n)))
+            return true;
+    return false;
 }
 
 namespace {
@@ -487,22 +527,37 @@ uint32_t writeRecordPage(int type, const std::vector<PageRecord>& records, const
 
 std::vector<RecordTree> readRecordPage(int type, const std::string& path, TaskProgressBlock* progress)
 {
-    const std::wstring widePath = fromUtf8(path);
+    const PageSeries series = pageSeriesAt(path);
+    if (!series.tooLarge.empty()) {
+        logTooLargePage(series);
+        return {};
+    }
+    // Each reader reads the pages one after the other into one set of maps.
+    const auto readAll = [&](auto&& readPage) {
+        for (const std::string& page : series.pages)
+            if (isTaskRunning(progress))
+                readPage(fromUtf8(page));
+        return isTaskRunning(progress);
+    };
     if (type == DT_Contact) {
         ContactMaps maps;
-        CKvContactsParser().ParserContacts(widePath, maps, progress);
-        return isTaskRunning(progress) ? contactTrees(maps) : std::vector<RecordTree>();
+        CKvContactsParser reader;
+        const bool read = readAll([&](const std::wstring& page) { reader.ParserContacts(page, maps, progress); });
+        return read ? contactTrees(maps) : std::vector<RecordTree>();
     }
     if (type == DT_Note) {
         NoteMap notes;
-        CKvNotesParser().ParserNotes(widePath, notes, progress);
-        return isTaskRunning(progress) ? noteTrees(notes) : std::vector<RecordTree>();
+        CKvNotesParser reader;
+        const bool read = readAll([&](const std::wstring& page) { reader.ParserNotes(page, notes, progress); });
+        return read ? noteTrees(notes) : std::vector<RecordTree>();
     }
     if (type == DT_SafariBookmark) {
         BookmarkFolderMap folders;
         BookmarkMap bookmarks;
-        CKvBookmarkParser().ParserBookmark(widePath, folders, bookmarks, progress);
-        return isTaskRunning(progress) ? bookmarkTrees(folders, bookmarks) : std::vector<RecordTree>();
+        CKvBookmarkParser reader;
+        const bool read =
+            readAll([&](const std::wstring& page) { reader.ParserBookmark(page, folders, bookmarks, progress); });
+        return read ? bookmarkTrees(folders, bookmarks) : std::vector<RecordTree>();
     }
     return {};
 }

@@ -16,7 +16,9 @@
 #include "RecordFiles.h"
 #include "TaskProgress.h"
 
+#include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace devbridge {
@@ -25,8 +27,29 @@ namespace devbridge {
 bool exportsAsPage(int type);
 
 // The records category of a page of the program's (or its sibling
-// product's) export, judged on its text; -1 when it is none.
+// product's) export, judged on its text, or for a page too large to be read
+// on the title at its beginning; -1 when it is none.
 int pageRecordType(const std::string& path);
+
+// The pages an import reads for the page at path: the page and the pages
+// of its series after it (IOSInfoParser.h), with their bytes.
+struct PageSeries
+{
+    std::vector<std::string> pages;
+    int64_t bytes = 0;
+    // The first of them larger than the readers take (MaxExportPageBytes),
+    // and its size; empty when none is.
+    std::string tooLarge;
+    int64_t tooLargeBytes = 0;
+};
+PageSeries pageSeriesAt(const std::string& path);
+// The log line of a series refused for its page too large: its name, its
+// size and the largest taken.
+void logTooLargePage(const PageSeries& series);
+
+// Whether the page at path continues the series of one of paths, whose
+// import reads it.
+bool continuesPageAmong(const std::string& path, const std::unordered_set<std::string>& paths);
 
 // One record of a page with the device that holds it (for its picture).
 struct PageRecord
@@ -45,9 +68,10 @@ struct PageRecord
 uint32_t writeRecordPage(int type, const std::vector<PageRecord>& records, const std::string& folder,
                          const std::wstring& title, TaskProgressBlock* progress, std::vector<uint32_t>& recordCodes);
 
-// The records of the page at path for category type, pictures included;
-// empty when the page holds none of them, or when progress (may be null)
-// stopped the reading.
+// The records of the page at path and of the pages of its series after it
+// for category type, in page order, pictures included; empty when they hold
+// none of them, when a page is too large for the readers, or when progress
+// (may be null) stopped the reading.
 std::vector<RecordTree> readRecordPage(int type, const std::string& path, TaskProgressBlock* progress);
 
 } // namespace devbridge

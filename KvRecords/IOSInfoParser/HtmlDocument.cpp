@@ -76,12 +76,12 @@ std::size_t parseBudget(std::size_t pageBytes, std::size_t pageNodes)
 // the element on top when that element has its name. So the depth found
 // is never below the depth a parser builds, apart from elements a parser
 // adds by itself, of which there are at most a few per level.
-bool withinParseLimits(std::string_view page, std::size_t* counted)
+bool ParseCost::add(std::string_view page)
 {
-    std::vector<std::string> open;
+    if (!m_within)
+        return false;
+    m_within = false;
     std::string name;
-    std::size_t work = 0;
-    std::size_t nodes = 0;
     std::size_t i = 0;
     const std::size_t n = page.size();
     while (i < n) {
@@ -92,7 +92,7 @@ bool withinParseLimits(std::string_view page, std::size_t* counted)
         if (j < n && (page[j] == '!' || page[j] == '?')) {
             // Comments and declarations: a parser ends them at this '>' or
             // later, with a node of their own.
-            if (++nodes > MaxPageNodes)
+            if (++m_nodes > MaxPageNodes)
                 return false;
             const std::size_t gt = page.find('>', j);
             i = gt == std::string_view::npos ? n : gt + 1;
@@ -145,25 +145,34 @@ bool withinParseLimits(std::string_view page, std::size_t* counted)
         i = j + 1;
         // A parser looks through the open elements for most tags, and
         // makes an element of every start tag.
-        work += open.size() + 1;
-        nodes += endTag ? 0 : 1;
-        if (work > MaxParseWork || nodes > MaxPageNodes)
+        m_work += m_open.size() + 1;
+        m_nodes += endTag ? 0 : 1;
+        if (m_work > MaxParseWork || m_nodes > MaxPageNodes)
             return false;
         // "/>" closes nothing: a parser ignores it on every tag but the void
         // ones, which open no level anyway.
         if (endTag) {
-            if (!open.empty() && open.back() == name)
-                open.pop_back();
+            if (!m_open.empty() && m_open.back() == name)
+                m_open.pop_back();
         } else if (!opensNoLevel(name)) {
             if (name == "li" || name == "dt" || name == "dd")
-                closeOpenListItem(open, name);
-            open.push_back(name);
-            if (open.size() > MaxPageDepth)
+                closeOpenListItem(m_open, name);
+            m_open.push_back(name);
+            if (m_open.size() > MaxPageDepth)
                 return false;
         }
     }
+    m_within = true;
+    return true;
+}
+
+bool withinParseLimits(std::string_view page, std::size_t* counted)
+{
+    ParseCost cost;
+    if (!cost.add(page))
+        return false;
     if (counted)
-        *counted = nodes;
+        *counted = cost.nodes();
     return true;
 }
 
@@ -406,6 +415,12 @@ bool soleAttributeEquals(const GumboNode* element, const char* name, std::string
 {
     const char* actual = soleAttribute(element, name);
     return actual && value == actual;
+}
+
+bool hasAttribute(const GumboNode* element, const char* name)
+{
+    return element && element->type == GUMBO_NODE_ELEMENT
+        && gumbo_get_attribute(&element->v.element.attributes, name) != nullptr;
 }
 
 bool titleContains(const GumboNode* root, std::string_view keyword)

@@ -40,10 +40,30 @@ constexpr std::size_t MaxPageNodes = std::size_t{1} << 20;
 // elements take up to about 400 bytes per element with its text.
 std::size_t parseBudget(std::size_t pageBytes, std::size_t pageNodes);
 
+// What a page costs the parser, counted on its raw text the way an HTML
+// parser nests elements, piece by piece as a writer adds to it (each piece
+// made of whole tags): the open elements, the work and the elements and
+// comments made so far.
+class ParseCost
+{
+public:
+    // Adds the next piece of the page; false once the page passes
+    // MaxPageDepth, MaxTagAttributes, MaxParseWork or MaxPageNodes (and
+    // from then on).
+    bool add(std::string_view text);
+    bool within() const { return m_within; }
+    std::size_t nodes() const { return m_nodes; }
+
+private:
+    std::vector<std::string> m_open;
+    std::size_t m_work = 0;
+    std::size_t m_nodes = 0;
+    bool m_within = true;
+};
+
 // Whether the page stays within MaxPageDepth, MaxTagAttributes,
-// MaxParseWork and MaxPageNodes, judged on its raw text the way an HTML
-// parser nests elements. nodes, when given, receives the elements and
-// comments counted.
+// MaxParseWork and MaxPageNodes (ParseCost of the whole page). nodes, when
+// given, receives the elements and comments counted.
 bool withinParseLimits(std::string_view page, std::size_t* nodes = nullptr);
 
 class HtmlDocument
@@ -84,6 +104,9 @@ std::string elementText(const GumboNode* element, TextPick pick);
 // attribute (the name compared without regard to case); null otherwise.
 const char* soleAttribute(const GumboNode* element, const char* name);
 bool soleAttributeEquals(const GumboNode* element, const char* name, std::string_view value);
+// Whether the element carries the attribute (names as gumbo keeps them, in
+// lower case), among any others.
+bool hasAttribute(const GumboNode* element, const char* name);
 
 // What a visit of walkElements asks for next.
 enum class Walk { Descend, Skip, Stop };

@@ -146,6 +146,31 @@ std::string formatDateTime(const std::tm& date)
     return text;
 }
 
+// The folder part (up to and including the last '/'), the name without
+// its extension and the extension (from the last dot) of a path.
+struct PagePathParts
+{
+    std::string folder;
+    std::string stem;
+    std::string extension;
+};
+
+PagePathParts pagePathParts(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || dot <= nameStart)
+        dot = path.size();
+    return {path.substr(0, nameStart), path.substr(nameStart, dot - nameStart), path.substr(dot)};
+}
+
+bool isRegularFile(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool localFields(int64_t time, std::tm& fields)
 {
     const time_t t = static_cast<time_t>(time);
@@ -206,6 +231,48 @@ private:
     std::string m_tempPath;
 };
 
+std::string seriesPagePath(const std::string& firstPage, int n)
+{
+    const PagePathParts parts = pagePathParts(firstPage);
+    return parts.folder + parts.stem + "-" + std::to_string(n) + parts.extension;
+}
+
+std::string firstPageOfSeries(const std::string& path, int* number)
+{
+    if (number)
+        *number = 1;
+    const PagePathParts parts = pagePathParts(path);
+    const std::size_t dash = parts.stem.rfind('-');
+    if (dash == std::string::npos || dash == 0 || dash + 1 == parts.stem.size() || parts.stem[dash + 1] == '0'
+        || parts.stem.size() - dash - 1 > 9)
+        return {};
+    for (std::size_t i = dash + 1; i < parts.stem.size(); ++i)
+        if (parts.stem[i] < '0' || parts.stem[i] > '9')
+            return {};
+    const int n = std::atoi(parts.stem.c_str() + dash + 1);
+    if (n < 2)
+        return {};
+    if (number)
+        *number = n;
+    return parts.folder + parts.stem.substr(0, dash) + parts.extension;
+}
+
+std::vector<std::string> exportPageSeries(const std::string& path)
+{
+    std::vector<std::string> pages{path};
+    int number = 1;
+    std::string first = firstPageOfSeries(path, &number);
+    if (first.empty())
+        first = path;
+    for (int n = number + 1; n < INT_MAX; ++n) {
+        std::string next = seriesPagePath(first, n);
+        if (!isRegularFile(next))
+            break;
+        pages.push_back(std::move(next));
+    }
+    return pages;
+}
+
 CKvIOSInfoParser::CKvIOSInfoParser(std::string sectionKeyword)
     : m_resourceFolder(exportResourceFolder()), m_sectionKeyword(std::move(sectionKeyword))
 {
@@ -219,10 +286,14 @@ bool CKvIOSInfoParser::CanParse(const std::wstring& path) const
     return page.load(wStringToMultiByte(path), MaxExportPageBytes) && canParseText(page.text());
 }
 
+bool CKvIOSInfoParser::titleNamesSection(std::string_view page) const
+{
+    return !m_sectionKeyword.empty() && rawTitle(page).find(m_sectionKeyword) != std::string_view::npos;
+}
+
 bool CKvIOSInfoParser::canParseText(std::string_view page) const
 {
-    return !m_sectionKeyword.empty() && rawTitle(page).find(m_sectionKeyword) != std::string_view::npos
-        && kvrecords::html::namesProduct(page);
+    return titleNamesSection(page) && kvrecords::html::namesProduct(page);
 }
 
 std::string CKvIOSInfoParser::getHtmlHead(const std::string&) const
@@ -237,25 +308,87 @@ std::string CKvIOSInfoParser::getHtmlTail() const
 
 bool CKvIOSInfoParser::writeHtmlHead(const std::wstring& title)
 {
-    const std::string heading = title.empty() ? m_sectionKeyword : toHtmlText(title, true) + " " + m_sectionKeyword;
-    m_page = PageFile::create(m_outputPath);
-    return m_page && m_page->append(getHtmlHead(heading));
+    m_pages.clear();
+    m_heading = title.empty() ? m_sectionKeyword : toHtmlText(title, true) + " " + m_sectionKeyword;
+    m_tail = getHtmlTail();
+    return beginPage({});
 }
 
-bool CKvIOSInfoParser::appendPage(const std::string& text)
+bool CKvIOSInfoParser::beginPage(const std::string& opening)
 {
-    return m_page && m_page->append(text);
+    const std::string path =
+        m_pages.empty() ? m_outputPath : seriesPagePath(m_outputPath, static_cast<int>(m_pages.size()) + 1);
+    m_pages.push_back(PageFile::create(path));
+    const std::string text = getHtmlHead(m_heading) + opening;
+    m_pageBytes = 0;
+    m_pageHoldsRecords = false;
+    m_pageCost = std::make_unique<kvrecords::html::ParseCost>();
+    m_pageCost->add(text);
+    return appendText(text);
+}
+
+bool CKvIOSInfoParser::appendText(const std::string& text)
+{
+    if (m_pages.empty() || !m_pages.back() || !m_pages.back()->append(text))
+        return false;
+    m_pageBytes += text.size();
+    return true;
+}
+
+bool CKvIOSInfoParser::fits(const std::string& text, const std::string& closing,
+                            kvrecords::html::ParseCost& cost) const
+{
+    if (m_pageBytes + text.size() + closing.size() + m_tail.size() > MaxExportPageBytes)
+        return false;
+    cost = *m_pageCost;
+    if (!cost.add(text))
+        return false;
+    kvrecords::html::ParseCost closed = cost;
+    return closed.add(closing) && closed.add(m_tail);
+}
+
+CKvIOSInfoParser::Appended CKvIOSInfoParser::appendRecord(const std::string& text, const std::string& closingAfter,
+                                                          const std::string& closingBefore,
+                                                          const std::string& reopening)
+{
+    if (!m_pageCost)
+        return Appended::Failed;
+    kvrecords::html::ParseCost cost;
+    if (!fits(text, closingAfter, cost)) {
+        if (!m_pageHoldsRecords)
+            return Appended::TooLarge;
+        if (!appendText(closingBefore + m_tail) || !beginPage(reopening))
+            return Appended::Failed;
+        if (!fits(text, closingAfter, cost))
+            return Appended::TooLarge;
+    }
+    if (!appendText(text))
+        return Appended::Failed;
+    *m_pageCost = std::move(cost);
+    m_pageHoldsRecords = true;
+    return Appended::Done;
 }
 
 void CKvIOSInfoParser::abandonPage()
 {
-    m_page.reset();
+    m_pages.clear();
+    m_pageCost.reset();
 }
 
 bool CKvIOSInfoParser::finishPage(const std::string& lastText)
 {
-    const bool finished = m_page && m_page->append(lastText) && m_page->finish();
-    m_page.reset();
+    bool finished = appendText(lastText);
+    for (const std::unique_ptr<PageFile>& page : m_pages)
+        finished = finished && page && page->finish();
+    if (finished) {
+        // Pages of an older, longer series would read as part of this one.
+        for (int n = static_cast<int>(m_pages.size()) + 1;; ++n) {
+            const std::string stale = seriesPagePath(m_outputPath, n);
+            if (!isRegularFile(stale) || ::unlink(stale.c_str()) != 0)
+                break;
+        }
+    }
+    abandonPage();
     return finished;
 }
 

@@ -5,10 +5,12 @@
 // resource copies into the export's Image folder, the statuses and the
 // date texts of the pages.
 //
-// A page is one UTF-8 text: head, one block per record, tail. Pages are
-// written under a temporary name beside the final one and put in its place
-// when complete, so an export replaces an older page instead of adding to
-// it, and no half-written page is ever left under the page's name.
+// A page is one UTF-8 text: head, one block per record, tail, within what
+// the readers take; the records that do not fit continue on the next page
+// of the series. Pages are written under temporary names beside the final
+// ones and put in their places together when complete, so an export
+// replaces an older series instead of adding to it, and no half-written
+// page is ever left under a page's name.
 
 #include "DataType.h"
 #include "IOSInfo/TaskProgressHelpers.h"
@@ -28,6 +30,7 @@
 
 namespace kvrecords::html {
 class HtmlPage;
+class ParseCost;
 }
 
 // Statuses of the readers and writers: 0, or (place << 16) | code, where the
@@ -50,7 +53,10 @@ inline void logExportFailure(const wchar_t* source, uint32_t status)
     kvrecords::logCheckFailure(source, status >> 16, status);
 }
 
-// Largest page the readers and the recognition read.
+// Largest page the readers and the recognition read. The writers keep
+// every page within it, and within the parse limits of HtmlDocument.h,
+// continuing a category on further pages of its series when one page would
+// pass them.
 constexpr std::size_t MaxExportPageBytes = std::size_t{16} << 20;
 // Largest contact picture taken from a page's Image folder.
 constexpr std::size_t MaxContactPhotoBytes = std::size_t{16} << 20;
@@ -74,6 +80,22 @@ inline constexpr std::string_view Footer = "<div class=\"main bt\">\r\n"
 std::string joined(std::initializer_list<std::string_view> pieces);
 } // namespace pagetext
 
+// Pages of one export: the first page ("contact.html") is followed by
+// "contact-2.html", "contact-3.html", ... beside it when its records do not
+// fit on one page. Each page is whole (head, records, tail) and reads on its
+// own; read one after the other into the same maps they give the records of
+// the export in order.
+
+// The page numbered n (2 and above) of the series that firstPage begins.
+std::string seriesPagePath(const std::string& firstPage, int n);
+// The first page of the series whose page path is, and path's number in
+// it; empty and 1 when path names no continuation page ("name-N.ext" with
+// N from 2, no leading zero).
+std::string firstPageOfSeries(const std::string& path, int* number = nullptr);
+// path followed by the pages after it in its series, as far as they lie
+// beside it one after the other as regular files.
+std::vector<std::string> exportPageSeries(const std::string& path);
+
 // The resources copied into exports, below the resource folder.
 extern const wchar_t* const LogoResource;         // to "logo.dat" of every export
 extern const wchar_t* const DefaultPhotoResource; // to "photo.dat" for contacts without a picture
@@ -85,6 +107,9 @@ public:
     CKvIOSInfoParser(const CKvIOSInfoParser&) = delete;
     CKvIOSInfoParser& operator=(const CKvIOSInfoParser&) = delete;
 
+    // Whether the first title of the text holds the section keyword (the
+    // text may be the beginning of a page alone).
+    bool titleNamesSection(std::string_view page) const;
     // Whether the file looks like a page of this kind: the first title
     // holds the section keyword and the text names the program or its
     // sibling product. False for a file that cannot be read or is larger
@@ -98,8 +123,9 @@ public:
     // The page's closing text with the footer.
     virtual std::string getHtmlTail() const;
 
-    // Starts a new page at the output path with its head: the title, a space
-    // and the section keyword, or the keyword alone for an empty title.
+    // Starts a new series at the output path with the head of its first
+    // page: the title, a space and the section keyword, or the keyword alone
+    // for an empty title.
     bool writeHtmlHead(const std::wstring& title);
     // Copies resource folder + source to image folder + target; false when
     // the copy failed.
@@ -128,12 +154,24 @@ public:
 protected:
     explicit CKvIOSInfoParser(std::string sectionKeyword);
 
-    // Appends to the page begun by writeHtmlHead.
-    bool appendPage(const std::string& text);
-    // Appends the last text and puts the page in place of the output path;
-    // false, with the page dropped, when either fails.
+    enum class Appended {
+        Done,
+        Failed,   // the page could not be written
+        TooLarge, // the text does not fit on a page of its own
+    };
+    // Appends a record's text to the series begun by writeHtmlHead. When the
+    // page would then pass what the readers take (with closingAfter and the
+    // tail after the text), the page is ended first with closingBefore and
+    // the tail, and the next page begun with its head and reopening: the
+    // texts that close and reopen what is open before the text (a bookmark
+    // folder), empty for records that stand alone.
+    Appended appendRecord(const std::string& text, const std::string& closingAfter = {},
+                          const std::string& closingBefore = {}, const std::string& reopening = {});
+    // Appends the last text and puts the pages in place of the output path
+    // and its continuation pages, removing continuation pages of an older
+    // series beyond them; false, with the pages dropped, when either fails.
     bool finishPage(const std::string& lastText);
-    // Drops the page begun; the output path keeps what it held.
+    // Drops the pages begun; the output path keeps what it held.
     void abandonPage();
 
     // Makes folder and its Image folder and points the image folder and the
@@ -147,7 +185,7 @@ protected:
         int32_t dataType;      // of the counts and failed items
         uint32_t head;
         uint32_t stopped;
-        uint32_t record;       // a record's text could not be added
+        uint32_t record;       // a record's text could not be added, or does not fit on a page
         uint32_t tail;
         uint32_t unwritable;   // a record had no text (what it needs beside the page could not be written)
     };
@@ -176,8 +214,21 @@ protected:
 private:
     class PageFile;
 
+    // Begins the next page of the series with its head and opening.
+    bool beginPage(const std::string& opening);
+    bool appendText(const std::string& text);
+    // Whether the current page stays within the readers' limits with text
+    // and then closing and the tail after it; cost receives its cost with text.
+    bool fits(const std::string& text, const std::string& closing, kvrecords::html::ParseCost& cost) const;
+
     const std::string m_sectionKeyword;
-    std::unique_ptr<PageFile> m_page;
+    // The pages written, the current one last, put in place together.
+    std::vector<std::unique_ptr<PageFile>> m_pages;
+    std::string m_heading;
+    std::string m_tail;
+    std::size_t m_pageBytes = 0;
+    bool m_pageHoldsRecords = false;
+    std::unique_ptr<kvrecords::html::ParseCost> m_pageCost;
 };
 
 template <typename Record, typename TextOf, typename NameOf>
@@ -208,17 +259,19 @@ uint32_t CKvIOSInfoParser::writeRecordPage(const std::wstring& title, const Reco
         const std::optional<std::string> text = textOf(record);
         addProgressItemIndex(m_progress, 1);
         addProgressDone(m_progress, 1);
+        const Appended appended = text ? appendRecord(*text) : Appended::Failed;
         if (!text) {
             status = failures.unwritable;
             logExportFailure(failures.source, status);
             reportFailedRecord(failures.dataType, record, nameOf(record), status);
-        } else if (appendPage(*text)) {
+        } else if (appended == Appended::Done) {
             addTypeCount(m_progress, failures.dataType, 1);
         } else {
+            // A record too large for any page is left out; the others go on.
             status = failures.record;
             logExportFailure(failures.source, status);
             reportFailedRecord(failures.dataType, record, nameOf(record), status);
-            failing = true;
+            failing = appended == Appended::Failed;
         }
     }
     copyLogo();

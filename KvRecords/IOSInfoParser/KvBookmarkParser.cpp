@@ -91,6 +91,13 @@ const char* bookmarkAddress(const GumboNode* link)
     return href ? href : soleAttribute(link, InertAddressAttribute);
 }
 
+// The end of a folder's list.
+constexpr std::string_view FolderListEnd = "</dl><p>\r\n";
+// The heading of a folder that a page continues from the page before: the
+// reader adds what follows to that folder instead of making a new one.
+const char* const ContinuedAttribute = "data-continued";
+const std::string ContinuedFolderHeading = std::string("<dt><h3 folded ") + ContinuedAttribute + ">";
+
 // The list of one export. Entries live in one vector and name their
 // children by index, so neither writing nor freeing a deep tree recurses.
 class BookmarkExportTree
@@ -138,10 +145,17 @@ public:
                 + toHtmlText(bookmark.url, true) + "\"");
     }
 
-    // The entries below the root, each folder with its list.
-    std::string text() const
+    // Writes the entries below the root, each folder with its list, one
+    // piece at a time through append(text, closingAfter, closingBefore,
+    // reopening) (CKvIOSInfoParser::appendRecord), which continues the list
+    // on the next page of the series inside the folders open there. False
+    // once a piece could not be written.
+    template <typename Append>
+    bool write(Append&& append) const
     {
-        std::string out;
+        std::string closing;   // closes the folders open now
+        std::string reopening; // opens them again, continued, on a new page
+        std::vector<std::size_t> reopeningLengths;
         // Each step writes a node (second false) or closes a folder's list.
         std::vector<std::pair<std::size_t, bool>> pending;
         auto pushChildren = [&](std::size_t node) {
@@ -151,20 +165,30 @@ public:
         };
         pushChildren(0);
         while (!pending.empty()) {
-            const auto [index, closing] = pending.back();
+            const auto [index, closingStep] = pending.back();
             pending.pop_back();
             const Node& node = m_nodes[index];
-            if (closing) {
-                out += "</dl><p>\r\n";
+            if (closingStep) {
+                const std::string after = closing.substr(FolderListEnd.size());
+                if (!append(std::string(FolderListEnd), after, closing, reopening))
+                    return false;
+                closing = after;
+                reopening.resize(reopeningLengths.back());
+                reopeningLengths.pop_back();
             } else if (node.folder) {
-                out += "<dt><h3 folded>" + node.name + "</h3>\r\n<dl><p>\r\n";
+                const std::string after = closing + std::string(FolderListEnd);
+                if (!append(folderStart("<dt><h3 folded>", node), after, closing, reopening))
+                    return false;
+                closing = after;
+                reopeningLengths.push_back(reopening.size());
+                reopening += folderStart(ContinuedFolderHeading, node);
                 pending.emplace_back(index, true);
                 pushChildren(index);
-            } else {
-                out += "<dt><a " + node.address + ">" + node.name + "</a>\r\n";
+            } else if (!append("<dt><a " + node.address + ">" + node.name + "</a>\r\n", closing, closing, reopening)) {
+                return false;
             }
         }
-        return out;
+        return true;
     }
 
 private:
@@ -176,6 +200,11 @@ private:
         std::string address; // a bookmark's address attribute, as written
         std::vector<std::size_t> children;
     };
+
+    static std::string folderStart(std::string_view heading, const Node& folder)
+    {
+        return std::string(heading) + folder.name + "</h3>\r\n<dl><p>\r\n";
+    }
 
     // Adds an entry under parent: folders before bookmarks, each in uid order.
     std::size_t add(std::size_t parent, const CKvID& uid, bool folder, std::string name, std::string address)
@@ -203,8 +232,9 @@ private:
 class CKvBookmarkParser::PageReader
 {
 public:
-    PageReader(BookmarkFolderMap& folders, BookmarkMap& bookmarks, TaskProgressBlock* progress)
-        : m_folders(folders), m_bookmarks(bookmarks), m_progress(progress)
+    PageReader(BookmarkFolderMap& folders, BookmarkMap& bookmarks, std::vector<std::wstring>& openFolders,
+               TaskProgressBlock* progress)
+        : m_folders(folders), m_bookmarks(bookmarks), m_openFolders(openFolders), m_progress(progress)
     {
     }
 
@@ -244,11 +274,12 @@ private:
             const GumboNode* node;
             Kind kind;
             std::wstring parentId;
+            std::size_t depth; // folders around the entries
             unsigned next = 0;
             bool folderSeen = false;
         };
         std::vector<Frame> stack;
-        stack.push_back({element, Kind::Division, parentId});
+        stack.push_back({element, Kind::Division, parentId, 0});
         while (!stack.empty()) {
             Frame& frame = stack.back();
             const GumboVector& children = frame.node->v.element.children;
@@ -260,18 +291,18 @@ private:
             switch (frame.kind) {
             case Kind::Division:
                 if (isElement(child, GUMBO_TAG_DL))
-                    stack.push_back({child, Kind::List, frame.parentId});
+                    stack.push_back({child, Kind::List, frame.parentId, frame.depth});
                 break;
             case Kind::List:
                 if (isElement(child, GUMBO_TAG_DT))
-                    stack.push_back({child, Kind::Entry, frame.parentId});
+                    stack.push_back({child, Kind::Entry, frame.parentId, frame.depth});
                 break;
             case Kind::Entry:
                 if (isElement(child, GUMBO_TAG_H3)) {
-                    addFolder(child, frame.parentId);
+                    addFolder(child, frame.parentId, frame.depth);
                     frame.folderSeen = true;
                 } else if (isElement(child, GUMBO_TAG_DL) && frame.folderSeen) {
-                    stack.push_back({child, Kind::List, frame.parentId});
+                    stack.push_back({child, Kind::List, frame.parentId, frame.depth + 1});
                 } else if (isElement(child, GUMBO_TAG_A) && !frame.folderSeen) {
                     if (const char* href = bookmarkAddress(child))
                         addBookmark(child, href, frame.parentId);
@@ -281,19 +312,29 @@ private:
         }
     }
 
-    // A folder named by the heading's first text; the new folder becomes
-    // the parent. A heading without text makes no folder.
-    void addFolder(const GumboNode* heading, std::wstring& parentId)
+    // A folder named by the heading's first text, at depth folders below
+    // the top; the new folder becomes the parent. A heading without text
+    // makes no folder. A heading marked continued names the folder open at
+    // its place at the end of the page before, which becomes the parent.
+    void addFolder(const GumboNode* heading, std::wstring& parentId, std::size_t depth)
     {
         const std::string name = elementText(heading, TextPick::First);
         if (name.empty())
             return;
+        if (hasAttribute(heading, ContinuedAttribute) && depth < m_openFolders.size()
+            && parentId == (depth == 0 ? std::wstring() : m_openFolders[depth - 1])) {
+            parentId = m_openFolders[depth];
+            m_openFolders.resize(depth + 1);
+            return;
+        }
         Bookmarks_FolderRecord folder;
         folder.setIdTextFromUid();
         folder.name = utf8ToWString(name);
         if (!parentId.empty())
             folder.parents.push_back(parentId);
         parentId = folder.idText;
+        m_openFolders.resize(depth);
+        m_openFolders.push_back(folder.idText);
         insertRecord(m_folders, folder);
     }
 
@@ -310,6 +351,7 @@ private:
 
     BookmarkFolderMap& m_folders;
     BookmarkMap& m_bookmarks;
+    std::vector<std::wstring>& m_openFolders;
     TaskProgressBlock* m_progress;
 };
 
@@ -344,8 +386,11 @@ uint32_t CKvBookmarkParser::ParserBookmark(const std::wstring& path, HtmlPage& p
     } else {
         const std::string& text = page.text();
         const GumboNode* root = page.root(HtmlDocument::Length::Full, [this] { return isTaskRunning(m_progress); });
+        // A page read into empty maps begins a series.
+        if (folders.empty() && bookmarks.empty())
+            m_openFolders.clear();
         if (root && titleContains(root, sectionKeyword())) {
-            PageReader reader(folders, bookmarks, m_progress);
+            PageReader reader(folders, bookmarks, m_openFolders, m_progress);
             if (text.find(SiblingProductName) != std::string::npos)
                 reader.readLumbrellPage(root);
             else if (text.find(ProductName) != std::string::npos)
@@ -398,9 +443,15 @@ uint32_t CKvBookmarkParser::writeBookmarkFile(const std::wstring& title, const B
             addProgressDone(m_progress, 1);
         }
         if (status == 0) {
+            const bool written = tree.write([this](const std::string& text, const std::string& closingAfter,
+                                                   const std::string& closingBefore, const std::string& reopening) {
+                return appendRecord(text, closingAfter, closingBefore, reopening) == Appended::Done;
+            });
             copyLogo();
-            if (!finishPage(tree.text() + getHtmlTail()))
+            if (!written || !finishPage(getHtmlTail())) {
                 status = BookmarksBodyNotWritten;
+                abandonPage();
+            }
         } else {
             abandonPage();
         }

@@ -22,7 +22,9 @@ public:
 
     // Adds the folders and bookmarks of the page at path to the maps (never
     // emptied first); a record's parents name its folder. Pages of the
-    // sibling product give bookmarks only. 0, BookmarksUnreadable, or
+    // sibling product give bookmarks only. A page of a series read after the
+    // one before it into the same maps adds to the folders that page left
+    // open. 0, BookmarksUnreadable, or
     // BookmarksNothingFound when both maps are empty after.
     uint32_t ParserBookmark(const std::wstring& path, BookmarkFolderMap& folders, BookmarkMap& bookmarks,
                             TaskProgressBlock* progress);
@@ -32,7 +34,8 @@ public:
                             BookmarkMap& bookmarks, TaskProgressBlock* progress);
 
     // Writes folder/safari_bookmark.html (replacing an older page) with its
-    // Image folder; title comes before "Bookmarks" in the heading. Within
+    // Image folder, continued on further pages of its series inside the
+    // folders open at a page's end; title comes before "Bookmarks" in the heading. Within
     // every folder its subfolders come before its bookmarks, each in map
     // order. A folder whose parent is not among the folders (or which is
     // caught in a loop of parents) is written at the top. 0 or a failure of
@@ -51,4 +54,6 @@ private:
     void reportFailedItems(const BookmarkFolderMap& folders, const BookmarkMap& bookmarks, uint32_t status);
 
     CKvEventLock m_lock;
+    // The folder last made or continued at each depth of the page read last.
+    std::vector<std::wstring> m_openFolders;
 };

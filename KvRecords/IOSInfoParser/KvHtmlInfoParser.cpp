@@ -52,6 +52,20 @@ bool CKvHtmlInfoParser::isHtmlFileName(const std::wstring& path)
     return extension == L"html" || extension == L"htm";
 }
 
+int CKvHtmlInfoParser::titledDataType(const std::wstring& path)
+{
+    std::string beginning;
+    if (!isHtmlFileName(path) || !readFileStart(wStringToMultiByte(path), beginning, TitleSearchBytes))
+        return -1;
+    if (CKvBookmarkParser().titleNamesSection(beginning))
+        return DT_SafariBookmark;
+    if (CKvContactsParser().titleNamesSection(beginning))
+        return DT_Contact;
+    if (CKvNotesParser().titleNamesSection(beginning))
+        return DT_Note;
+    return -1;
+}
+
 bool CKvHtmlInfoParser::ParseHtml(const std::wstring& path, int* dataType)
 {
     CKvEventLockGuard guard(m_lock);

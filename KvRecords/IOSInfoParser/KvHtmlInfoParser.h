@@ -31,6 +31,13 @@ public:
     // Whether the name ends in ".html" or ".htm", without regard to case.
     static bool isHtmlFileName(const std::wstring& path);
 
+    // The data type (DT_SafariBookmark, DT_Contact or DT_Note) whose section
+    // keyword the first title names, judged on the first TitleSearchBytes of
+    // the file alone, so also for a page too large to be read; -1 when none
+    // or the file cannot be read.
+    static int titledDataType(const std::wstring& path);
+    static constexpr std::size_t TitleSearchBytes = 64 * 1024;
+
 private:
     CKvEventLock m_lock;
 };

@@ -4,6 +4,7 @@
 #include "UniqueFd.h"
 #include "WideText.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <string_view>
 #include <sys/stat.h>
@@ -47,14 +48,42 @@ std::string wStringToMultiByte(const std::wstring& text)
 
 std::string toHtmlText(const std::wstring& text, bool escape)
 {
-    std::string out = wStringToUtf8(text);
-    if (escape) {
-        replaceAll(out, "&", "&amp;");
-        replaceAll(out, ">", "&gt;");
-        replaceAll(out, "<", "&lt;");
-        replaceAll(out, "\"", "&quot;");
-        replaceAll(out, "'", "&#39;");
-        replaceAll(out, "\r", "&#13;");
+    std::string utf8 = wStringToUtf8(text);
+    if (!escape)
+        return utf8;
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        switch (byte) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        case '\t':
+        case '\n':
+            out.push_back(static_cast<char>(byte));
+            break;
+        default:
+            if (byte < 0x20 || byte == 0x7F) {
+                out += "&#" + std::to_string(byte) + ";";
+            } else if (byte == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
+                ++i; // a C1 control: no page form reads back as it
+            } else {
+                out.push_back(static_cast<char>(byte));
+            }
+        }
     }
     return out;
 }
@@ -78,6 +107,31 @@ bool readFileText(const std::string& path, std::string& text, std::size_t maxByt
 {
     text.clear();
     return readOpenFile(UniqueFd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)).get(), text, maxBytes);
+}
+
+bool readFileStart(const std::string& path, std::string& text, std::size_t bytes)
+{
+    text.clear();
+    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    text.resize(bytes);
+    std::size_t done = 0;
+    while (done < bytes) {
+        const ssize_t n = ::read(fd.get(), text.data() + done, bytes - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            text.clear();
+            return false;
+        }
+        if (n == 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    text.resize(done);
+    return true;
 }
 
 bool readFileBelow(int folder, const std::string& name, std::string& text, std::size_t maxBytes)

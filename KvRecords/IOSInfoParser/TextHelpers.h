@@ -24,9 +24,12 @@ std::wstring utf8ToWString(const std::string& text);
 std::string wStringToMultiByte(const std::wstring& text);
 
 // UTF-8 of text; with escape, "&", ">", "<", '"' and "'" become entities
-// ("&" first, so a text holding "&lt;" reads back unchanged), and so does a
-// carriage return, which an HTML parser would otherwise fold into the line
-// feed after it.
+// (so a text holding "&lt;" reads back unchanged), and so do the control
+// characters other than tab and line feed (a carriage return, which an
+// HTML parser would fold into the line feed after it, BEL, ESC, VT, DEL...,
+// which it would read as U+FFFD from the raw text but keeps from a numeric
+// reference). The C1 controls (U+0080-U+009F) are left out: a parser reads
+// them as U+FFFD raw and as other characters from a reference.
 std::string toHtmlText(const std::wstring& text, bool escape);
 
 // Replaces every occurrence of find from left to right; the search goes on
@@ -43,7 +46,10 @@ std::wstring intToWString(int value);
 // is then empty).
 bool readFileText(const std::string& path, std::string& text,
                   std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
-// The same for the file name (no folders, never through a link) in the
+// At most the first bytes of the file, on the same terms (a larger file is
+// not refused: its beginning is read).
+bool readFileStart(const std::string& path, std::string& text, std::size_t bytes);
+// The same as readFileText for the file name (no folders, never through a link) in the
 // open folder.
 bool readFileBelow(int folder, const std::string& name, std::string& text, std::size_t maxBytes);
 // The same for an open file (text is left as it was on failure).

@@ -56,7 +56,7 @@ bool CTransImportToDevice::run()
             .exec();
         return false;
     }
-    for (const QString& file : files) {
+    for (const QString& file : withContinuationPages(files)) {
         m_src.paths.push_back(file);
         m_needsTranscoding = m_needsTranscoding || needsTranscoding(file);
     }
@@ -76,7 +76,7 @@ bool CTransImportToDevice::chooseSources(bool)
     const QString filter = QObject::tr("All") + QLatin1Char('(') + importFilePatterns(true, true) + QLatin1Char(')');
     CDefaultDirDialog& dialog = CDefaultDirDialog::instance();
     dialog.setDirKind(0);
-    m_pendingPaths = dialog.getOpenFileNames(nullptr, QString(), QString(), filter);
+    m_pendingPaths = withContinuationPages(dialog.getOpenFileNames(nullptr, QString(), QString(), filter));
     return !m_pendingPaths.isEmpty();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/controller/DataCategory.h"
 
+#include "IOSInfoParser/IOSInfoParser.h"
 #include "IOSInfoParser/KvHtmlInfoParser.h"
 
 int parseRecordFile(const QString& path, int* count, bool quick)
@@ -22,6 +23,23 @@ int parseRecordFile(const QString& path, int* count, bool quick)
     if (count)
         *count = records;
     return type;
+}
+
+QStringList withContinuationPages(const QStringList& files)
+{
+    QStringList all;
+    for (const QString& file : files) {
+        all << file;
+        if (!CKvHtmlInfoParser::isHtmlFileName(file.toStdWString()))
+            continue;
+        const std::vector<std::string> series = exportPageSeries(file.toStdString());
+        for (auto page = series.begin() + 1; page != series.end(); ++page) {
+            const QString path = QString::fromStdString(*page);
+            if (!files.contains(path) && !all.contains(path))
+                all << path;
+        }
+    }
+    return all;
 }
 
 CParseFileExec::CParseFileExec() : CDeviceBaseExec(CKvID(-1))

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <list>
 
@@ -16,6 +17,11 @@
 // the full form reads its records and counts them. count is left unchanged
 // when the file is not an export.
 int parseRecordFile(const QString& path, int* count, bool quick);
+
+// The files with the pages that continue each page among them (an export
+// too large for one page, "contact.html" followed by "contact-2.html"...),
+// each after its page unless the files hold it already.
+QStringList withContinuationPages(const QStringList& files);
 
 // Reads one file fully. run() emits sigEmitResult(count, type) for an
 // export (unless cancelled) and returns 0; 1 for any other file.

@@ -438,6 +438,39 @@ TEST_F(DevBridgeRecordPages, ACancelledContactsExportAnswersSoonAndTruthfully)
     ContactMaps read;
     const fs::path page = fs::directory_iterator(pc)->path() / "Contacts" / "contact.html";
     if (fs::exists(page))
-        CKvContactsParser().ParserContacts(exportpages::wide(page), read, nullptr, ContactPhotos::Skip);
-    EXPECT_EQ(static_cast<int>(read.contacts.size()), counted) << "the page holds what was counted";
+        for (const std::string& each : exportPageSeries(page.string()))
+            CKvContactsParser().ParserContacts(exportpages::wide(each), read, nullptr, ContactPhotos::Skip);
+    EXPECT_EQ(static_cast<int>(read.contacts.size()), counted) << "the pages hold what was counted";
+}
+
+// Notes holding control characters come back from their page as the device
+// held them; the C1 controls, which no page form keeps, are left out.
+TEST_F(DevBridgeRecordPages, ControlCharactersOfNotesComeBackFromTheirPage)
+{
+    struct Case
+    {
+        std::string device;
+        std::wstring back;
+    };
+    const Case cases[] = {
+        {"bell\a escape\x1B[1m vertical\v", L"bell\a escape\x1B[1m vertical\v"},
+        {"form\f delete\x7F backspace\b unit\x1F", L"form\f delete\x7F backspace\b unit\x1F"},
+        {"return\r\nline\ttab", L"return\r\nline\ttab"},
+        {"next line\xC2\x85 csi\xC2\x9B", L"next line csi"},
+    };
+    testsupport::FixtureDevice& phone = fixture.addDevice("phone", 1);
+    fixture.addDevice("pad", 2, "Empty iPad");
+    for (const Case& c : cases)
+        phone.addRecord(26, {{"SUBJECT", "text", "Title " + c.device}, {"CONTENT", "text", c.device}});
+    start();
+    const fs::path pc = testsupport::makeTempDir("pc");
+    ASSERT_EQ(DevBridge_ExportItems({id({1, 26})}, pc.wstring().c_str(), CKvID(61)), 0u);
+    const fs::path page = fs::directory_iterator(pc)->path() / "Notes" / "notes.html";
+    ASSERT_EQ(DevBridge_ImportFiles({page.wstring()}, CKvID(2), CKvID(62)), 0u);
+    const std::vector<int32_t> notes = children(id({2, 26}));
+    ASSERT_EQ(notes.size(), std::size(cases));
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        EXPECT_EQ(text(id({2, 26, notes[i]}), L"CONTENT"), cases[i].back) << i;
+        EXPECT_EQ(text(id({2, 26, notes[i]}), L"SUBJECT"), L"Title " + cases[i].back) << i;
+    }
 }

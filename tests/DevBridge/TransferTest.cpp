@@ -558,7 +558,7 @@ TEST_F(DevBridgeTransfers, CancelBetweenItemsFailsEveryItemNotYetImported)
 
 // Names of device items that would mislead on the PC: longer than a file
 // name may be (the stem is cut, the extension kept), or holding characters
-// that turn the text around or show nothing (dropped).
+// that turn the text around, show nothing or break the line (dropped).
 TEST_F(DevBridgeTransfers, ExportedNamesKeepTheirExtensionAndShowWhatTheyAre)
 {
     const std::string longStem(250, 'n');
@@ -575,6 +575,8 @@ TEST_F(DevBridgeTransfers, ExportedNamesKeepTheirExtensionAndShowWhatTheyAre)
         {"zero\xE2\x80\x8Bwidth\xEF\xBB\xBF.mp3", "zerowidth.mp3"},             // zero-width space, BOM
         {"bidi\xE2\x81\xA6isolated\xE2\x81\xA9\xE2\x80\x8F.mp3", "bidiisolated.mp3"},
         {"c1\xC2\x85" "control.mp3", "c1_control.mp3"},
+        {"hangul\xE3\x85\xA4" "filler\xEF\xBE\xA0.mp3", "hangulfiller.mp3"},  // U+3164, U+FFA0
+        {"line\xE2\x80\xA8" "para\xE2\x80\xA9" "blank\xE2\xA0\x80.mp3", "lineparablank.mp3"},
     };
     for (const Case& c : cases)
         phone->addMedia(0, c.device, "song");

@@ -151,6 +151,27 @@ int32_t FixtureDevice::addContact(const std::string& first, const std::string& l
     return contact;
 }
 
+void FixtureDevice::addOrdinaryContacts(int count, std::size_t pictureBytes)
+{
+    const std::string note(60, 'n');
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i);
+        std::vector<FixtureAttr> attrs = {{"FIRST_NAME", "text", "Given" + n},
+                                          {"LAST_NAME", "text", "Family"},
+                                          {"COMPANY_NAME", "text", "Company " + std::to_string(i % 97)},
+                                          {"NOTES", "text", note}};
+        if (i % 10 == 0) {
+            const std::string file = "files/p" + n + ".jpg";
+            writeFileBytes(categoryFolder(DT_Contact) / file, std::string(pictureBytes, 'p') + n);
+            attrs.push_back({"IMAGE", "file", file});
+        }
+        const int32_t contact = addRecord(DT_Contact, attrs);
+        addRecord(DT_Contact, {{"TYPE", "text", "home"}, {"VALUE", "text", "+49 30 " + n}}, contact, "PHONE_NUMBER");
+        addRecord(DT_Contact, {{"TYPE", "text", "work"}, {"VALUE", "text", "given" + n + "@example.com"}}, contact,
+                  "EMAIL_ADDRESS");
+    }
+}
+
 int32_t FixtureDevice::addMessageThread(const std::string& identifier, const std::vector<std::string>& texts,
                                         const std::string& attachment)
 {

@@ -48,6 +48,11 @@ public:
     int32_t addEntry(int containerType, int32_t container, int memberType, int32_t member);
     int32_t addContact(const std::string& first, const std::string& last,
                        const std::vector<std::string>& phones = {});
+    // count contacts as a person who uses the device a lot keeps them:
+    // "Given<i> Family", a company, a 60-character note, a home phone number
+    // and a work e-mail address each; every tenth with a picture file of its
+    // own of about pictureBytes bytes.
+    void addOrdinaryContacts(int count, std::size_t pictureBytes);
     // A thread of the messages category with one message per text, received
     // and sent in turn, a minute apart; the first message carries a picture
     // file with these bytes when they are given. Returns the thread's key.
