@@ -38,24 +38,17 @@
 
 namespace {
 
-template <typename Page>
-CDetailPage* makePage(const CKvID& id, QWidget* parent)
-{
-    return new Page(id, parent);
-}
-
-using PageClass = KindClass<DetailPageKind, CDetailPage* (*)(const CKvID&, QWidget*)>;
-constexpr std::array<PageClass, static_cast<std::size_t>(DetailPageKind::Count)> kDetailPageClasses{{
-    {DetailPageKind::None, nullptr},
-    {DetailPageKind::Media, &makePage<CMediaDetailPage>},
-    {DetailPageKind::Playlist, &makePage<CPlayListDetailPage>},
-    {DetailPageKind::Album, &makePage<CAlbumDetailPage>},
-    {DetailPageKind::Photo, &makePage<CPhotoDetailPage>},
-    {DetailPageKind::List, &makePage<CListDetailPage>},
-    {DetailPageKind::Podcast, &makePage<CPodCastDetailPage>},
-    {DetailPageKind::Note, &makePage<CNoteDetailPage>},
-    {DetailPageKind::NeedBackup, &makePage<CNeedBackupDetailPage>},
-    {DetailPageKind::Contact, &makePage<CContactDetailPage>},
+using PageClass = KindClass<DetailPageKind, CDetailPage, const CKvID&, QWidget*>;
+constexpr std::array<PageClass, static_cast<std::size_t>(DetailPageKind::Count) - 1> kDetailPageClasses{{
+    PageClass::of<CMediaDetailPage>(DetailPageKind::Media),
+    PageClass::of<CPlayListDetailPage>(DetailPageKind::Playlist),
+    PageClass::of<CAlbumDetailPage>(DetailPageKind::Album),
+    PageClass::of<CPhotoDetailPage>(DetailPageKind::Photo),
+    PageClass::of<CListDetailPage>(DetailPageKind::List),
+    PageClass::of<CPodCastDetailPage>(DetailPageKind::Podcast),
+    PageClass::of<CNoteDetailPage>(DetailPageKind::Note),
+    PageClass::of<CNeedBackupDetailPage>(DetailPageKind::NeedBackup),
+    PageClass::of<CContactDetailPage>(DetailPageKind::Contact),
 }};
 static_assert(coversEveryKindInOrder(kDetailPageClasses), "one page class per page kind");
 
@@ -213,7 +206,7 @@ CDetailPage* CCategoryDetailPage::createPage(int type)
     const CategoryTraits* row = categoryTraits(type);
     if (!row || row->page == DetailPageKind::None)
         return nullptr;
-    CDetailPage* page = kDetailPageClasses[static_cast<std::size_t>(row->page)].make(id, this);
+    CDetailPage* page = entryOfKind(kDetailPageClasses, row->page).make(id, this);
     page->buildPages();
     connect(page, &CDetailPage::sigWillRefresh, this, &CCategoryDetailPage::onWillUpdate);
     connect(page, &CDetailPage::sigDetailOperate, this, &CCategoryDetailPage::onDetailOperate);

@@ -1,6 +1,6 @@
 #include "BenchFigures.h"
 
-#include <malloc.h>
+#include "HeapInUse.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -36,8 +36,7 @@ double statusMiB(const char* field)
 
 double heapMiB()
 {
-    const struct mallinfo2 info = mallinfo2();
-    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+    return static_cast<double>(heapBytesInUse()) / (1024.0 * 1024.0);
 }
 
 } // namespace benchfigures

@@ -29,26 +29,19 @@ qint64 intAttr(const CKvID& id, const std::wstring& key)
     return value;
 }
 
-template <typename Model>
-CItemModel* makeModel()
-{
-    return new Model;
-}
-
-using ModelClass = KindClass<ItemModelKind, CItemModel* (*)()>;
-constexpr std::array<ModelClass, static_cast<std::size_t>(ItemModelKind::Count)> kModelClasses{{
-    {ItemModelKind::None, nullptr},
-    {ItemModelKind::Audio, &makeModel<CAudioListModel>},
-    {ItemModelKind::Video, &makeModel<CVedioListModel>},
-    {ItemModelKind::Photo, &makeModel<CPhotoListModel>},
-    {ItemModelKind::Book, &makeModel<CBookListModel>},
-    {ItemModelKind::App, &makeModel<CAppListModel>},
-    {ItemModelKind::Podcast, &makeModel<CPodCastListModel>},
-    {ItemModelKind::Notes, &makeModel<CNotesListModel>},
-    {ItemModelKind::VoiceMail, &makeModel<CVoiceMailListModel>},
-    {ItemModelKind::Messages, &makeModel<CMessagesListModel>},
-    {ItemModelKind::Contacts, &makeModel<CContactListModel>},
-    {ItemModelKind::Calendar, &makeModel<CCalendarListModel>},
+using ModelClass = KindClass<ItemModelKind, CItemModel>;
+constexpr std::array<ModelClass, static_cast<std::size_t>(ItemModelKind::Count) - 1> kModelClasses{{
+    ModelClass::of<CAudioListModel>(ItemModelKind::Audio),
+    ModelClass::of<CVedioListModel>(ItemModelKind::Video),
+    ModelClass::of<CPhotoListModel>(ItemModelKind::Photo),
+    ModelClass::of<CBookListModel>(ItemModelKind::Book),
+    ModelClass::of<CAppListModel>(ItemModelKind::App),
+    ModelClass::of<CPodCastListModel>(ItemModelKind::Podcast),
+    ModelClass::of<CNotesListModel>(ItemModelKind::Notes),
+    ModelClass::of<CVoiceMailListModel>(ItemModelKind::VoiceMail),
+    ModelClass::of<CMessagesListModel>(ItemModelKind::Messages),
+    ModelClass::of<CContactListModel>(ItemModelKind::Contacts),
+    ModelClass::of<CCalendarListModel>(ItemModelKind::Calendar),
 }};
 static_assert(coversEveryKindInOrder(kModelClasses), "one model class per model kind");
 
@@ -376,7 +369,7 @@ CItemModel* CViewObj::createModel(const CKvID& root)
     const ItemModelKind kind = modelKindOfCategory(categoryOfId(root));
     if (kind == ItemModelKind::None)
         return nullptr;
-    CItemModel* model = kModelClasses[static_cast<std::size_t>(kind)].make();
+    CItemModel* model = entryOfKind(kModelClasses, kind).make();
     CSignalCenter::instance()->addEmitter(model, SIGNAL(checkedNodesChanged(int)));
     return model;
 }

@@ -109,21 +109,49 @@ QVector<int> backupBasedTypes();
 QVector<int> cloudSyncedTypes();
 
 // The class registered for one page or model kind: the consumers of the
-// rows hold one entry per kind, in kind order (None first, with no class).
-template <typename Kind, typename Factory>
-struct KindClass
+// rows hold one entry per kind after None, in kind order (entryOfKind).
+// An entry is made from its class only (of<Derived>), so none lacks one.
+template <typename Kind, typename Base, typename... Args>
+class KindClass
 {
-    Kind kind;
-    Factory make;
+public:
+    template <typename Derived>
+    static constexpr KindClass of(Kind kind)
+    {
+        return KindClass(kind, &create<Derived>);
+    }
+
+    constexpr Kind kind() const { return m_kind; }
+    Base* make(Args... args) const { return m_make(args...); }
+
+private:
+    template <typename Derived>
+    static Base* create(Args... args)
+    {
+        return new Derived(args...);
+    }
+
+    constexpr KindClass(Kind kind, Base* (*make)(Args...)) : m_kind(kind), m_make(make) { }
+
+    Kind m_kind;
+    Base* (*m_make)(Args...);
 };
 
-template <typename Kind, typename Factory, std::size_t N>
-constexpr bool coversEveryKindInOrder(const std::array<KindClass<Kind, Factory>, N>& classes)
+template <typename Kind, typename Base, typename... Args, std::size_t N>
+constexpr bool coversEveryKindInOrder(const std::array<KindClass<Kind, Base, Args...>, N>& classes)
 {
-    if (N != static_cast<std::size_t>(Kind::Count))
+    if (N + 1 != static_cast<std::size_t>(Kind::Count))
         return false;
     for (std::size_t i = 0; i < N; ++i)
-        if (classes[i].kind != static_cast<Kind>(i) || (i > 0 && !classes[i].make))
+        if (classes[i].kind() != static_cast<Kind>(i + 1))
             return false;
     return true;
+}
+
+// The entry of a kind other than None.
+template <typename Kind, typename Base, typename... Args, std::size_t N>
+const KindClass<Kind, Base, Args...>& entryOfKind(const std::array<KindClass<Kind, Base, Args...>, N>& classes,
+                                                  Kind kind)
+{
+    return classes[static_cast<std::size_t>(kind) - 1];
 }

@@ -12,14 +12,14 @@
 
 #include "support/QtWait.h"
 
+#include "HeapInUse.h"
+
 #include <QPixmapCache>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
-#include <malloc.h>
 
 using contenttest::TableViewer;
 using controllertest::makeId;
@@ -421,10 +421,7 @@ TEST_F(SongList, ResetEmptiesTheThumbnailsOfEveryModel)
 // whose lists refresh again and again grows by every key for good.
 TEST_F(SongList, ResetLeavesNoKeysOfDroppedPicturesBehind)
 {
-    const auto heapMiB = [] {
-        malloc_trim(0);
-        return static_cast<double>(mallinfo2().uordblks) / (1024 * 1024);
-    };
+    const auto heapMiB = [] { return static_cast<double>(heapBytesInUse()) / (1024 * 1024); };
     QPixmap picture(1, 1);
     picture.fill(Qt::gray);
     const double before = heapMiB();

@@ -6,6 +6,9 @@
 
 #include <array>
 #include <map>
+#include <memory>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -235,6 +238,77 @@ TEST(CategoryTraits, NoCategoryRowOutsideTheCategories)
 TEST(CategoryTraits, AllFilesJoinBookPictureVideoAndAudio)
 {
     EXPECT_EQ(allFilesCategories(), (QVector<int>{39, 37, 36, 35}));
+}
+
+// The tables of classes per kind, on kinds of their own.
+enum class Shape : int { None, Square, Circle, Star, Count };
+
+struct Figure
+{
+    virtual ~Figure() = default;
+    virtual Shape shape() const = 0;
+    int size = 0;
+};
+
+template <Shape S>
+struct ShapeFigure : Figure
+{
+    explicit ShapeFigure(int figureSize) { size = figureSize; }
+    Shape shape() const override { return S; }
+};
+
+using FigureClass = KindClass<Shape, Figure, int>;
+using FigureTable = std::array<FigureClass, 3>;
+
+constexpr FigureTable kInOrder{{
+    FigureClass::of<ShapeFigure<Shape::Square>>(Shape::Square),
+    FigureClass::of<ShapeFigure<Shape::Circle>>(Shape::Circle),
+    FigureClass::of<ShapeFigure<Shape::Star>>(Shape::Star),
+}};
+// A constant expression in every build, also where the undefined-behaviour
+// checks keep a function's address from being compared at compile time.
+static_assert(coversEveryKindInOrder(kInOrder));
+
+TEST(KindClassTable, AcceptsOnlyEveryKindAfterNoneInOrder)
+{
+    constexpr FigureTable swapped{{
+        FigureClass::of<ShapeFigure<Shape::Square>>(Shape::Square),
+        FigureClass::of<ShapeFigure<Shape::Star>>(Shape::Star),
+        FigureClass::of<ShapeFigure<Shape::Circle>>(Shape::Circle),
+    }};
+    constexpr FigureTable twice{{
+        FigureClass::of<ShapeFigure<Shape::Square>>(Shape::Square),
+        FigureClass::of<ShapeFigure<Shape::Circle>>(Shape::Circle),
+        FigureClass::of<ShapeFigure<Shape::Circle>>(Shape::Circle),
+    }};
+    constexpr std::array<FigureClass, 2> missingLast{{
+        FigureClass::of<ShapeFigure<Shape::Square>>(Shape::Square),
+        FigureClass::of<ShapeFigure<Shape::Circle>>(Shape::Circle),
+    }};
+    constexpr std::array<FigureClass, 4> withNone{{
+        FigureClass::of<ShapeFigure<Shape::Square>>(Shape::None),
+        FigureClass::of<ShapeFigure<Shape::Square>>(Shape::Square),
+        FigureClass::of<ShapeFigure<Shape::Circle>>(Shape::Circle),
+        FigureClass::of<ShapeFigure<Shape::Star>>(Shape::Star),
+    }};
+    const std::array<std::pair<const char*, bool>, 5> cases{{
+        {"in order", coversEveryKindInOrder(kInOrder)},
+        {"swapped", coversEveryKindInOrder(swapped)},
+        {"a kind twice", coversEveryKindInOrder(twice)},
+        {"last kind missing", coversEveryKindInOrder(missingLast)},
+        {"an entry for None", coversEveryKindInOrder(withNone)},
+    }};
+    for (const auto& [name, covers] : cases)
+        EXPECT_EQ(covers, name == std::string("in order")) << name;
+}
+
+TEST(KindClassTable, MakesTheClassOfEachKind)
+{
+    for (Shape shape : {Shape::Square, Shape::Circle, Shape::Star}) {
+        const std::unique_ptr<Figure> figure(entryOfKind(kInOrder, shape).make(7));
+        EXPECT_EQ(figure->shape(), shape) << static_cast<int>(shape);
+        EXPECT_EQ(figure->size, 7) << "the arguments reach the constructor";
+    }
 }
 
 } // namespace
