@@ -6,7 +6,6 @@
 #include "core/tasks/SyncUI.h"
 
 #include <QCoreApplication>
-#include <QGraphicsEffect>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -167,13 +166,13 @@ void CCategoryTypeBtn::enterEvent(QEvent* event)
     if (isHovered() && isLarge())
         setDropShadow(this, 0, 4, 8, QColor(129, 144, 255, 128));
     else
-        setGraphicsEffect(nullptr);
+        hideDropShadow(this);
 }
 
 void CCategoryTypeBtn::leaveEvent(QEvent* event)
 {
     CIdBtn::leaveEvent(event);
-    setGraphicsEffect(nullptr);
+    hideDropShadow(this);
 }
 
 bool CCategoryTypeBtn::isLarge() const

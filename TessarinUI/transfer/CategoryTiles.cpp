@@ -437,7 +437,7 @@ void CTypeItem::updateStyle()
         setDropShadow(this, 0, 4, 8, kShadowColour);
     } else {
         setPenBrush(Qt::NoPen, Qt::white);
-        setGraphicsEffect(nullptr);
+        hideDropShadow(this);
     }
     update();
 }

@@ -25,7 +25,6 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QFileInfo>
-#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPointer>
@@ -93,14 +92,10 @@ void CTypeselectBtn::retranslate()
     if (lit) {
         m_text->setStyleSheet(QStringLiteral(
             "QLabel#CTypeselectBtnText { font-size: 24px; font-weight: bold; color: rgba(107, 125, 247, 1);}"));
-        auto* shadow = new QGraphicsDropShadowEffect(this);
-        shadow->setOffset(0, 4);
-        shadow->setBlurRadius(8);
-        shadow->setColor(QColor(129, 144, 255, 128));
-        setGraphicsEffect(shadow);
+        setDropShadow(this, 0, 4, 8, QColor(129, 144, 255, 128));
     } else {
         m_text->setStyleSheet(QStringLiteral("QLabel#CTypeselectBtnText { font-size: 20px;color: rgba(78, 83, 163, 1); }"));
-        setGraphicsEffect(nullptr);
+        hideDropShadow(this);
     }
     m_text->setText(C1ClickProgressPage::modeText(mode()));
     setBorderLines(lit ? AllLines : 0);
@@ -225,7 +220,7 @@ void CTransTypeSelect::onBack()
 
 void CTransTypeSelect::onDestroy1Click()
 {
-    QList<QWidget*> leaving;
+    QList<QPointer<QWidget>> leaving;
     for (int i = 1; i < count(); ++i) {
         auto* page = qobject_cast<C1ClickPageWizard*>(widget(i));
         if (!page)
@@ -239,7 +234,7 @@ void CTransTypeSelect::onDestroy1Click()
             leaving.append(page);
         }
     }
-    for (QWidget* page : leaving)
+    for (const QPointer<QWidget>& page : qAsConst(leaving))
         removeTab(indexOf(page));
 }
 

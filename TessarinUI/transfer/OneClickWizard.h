@@ -50,6 +50,7 @@ public:
     CTypeselectBtn(int mode, QWidget* parent = nullptr);
     int mode() const { return getID().toInt(); }
     bool isHovered() const { return m_hovered; }
+    QLabel* iconLabel() const { return m_icon; }
     QLabel* textLabel() const { return m_text; }
     void retranslate() override;
 

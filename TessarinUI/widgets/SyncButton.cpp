@@ -102,7 +102,7 @@ void CClrButton::setShadowEnabled(bool on)
     if (on)
         setDropShadow(this, shadowOffset.x(), shadowOffset.y(), shadowBlur, shadowColor);
     else
-        setGraphicsEffect(nullptr);
+        hideDropShadow(this);
 }
 
 void CClrButton::followEnabledState()
@@ -110,7 +110,7 @@ void CClrButton::followEnabledState()
     if (isEnabled() && shadowEnabled)
         setDropShadow(this, shadowOffset.x(), shadowOffset.y(), shadowBlur, shadowColor);
     else
-        setGraphicsEffect(nullptr);
+        hideDropShadow(this);
 }
 
 void CClrButton::setButtonEnabled(bool disabled)

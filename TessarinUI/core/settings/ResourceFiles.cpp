@@ -89,10 +89,26 @@ void setDropShadow(QWidget* widget, int xOffset, int yOffset, int blurRadius, co
 {
     if (!widget)
         return;
-    auto* shadow = new QGraphicsDropShadowEffect(widget);
+    auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(widget->graphicsEffect());
+    if (!shadow) {
+        shadow = new QGraphicsDropShadowEffect(widget);
+        widget->setGraphicsEffect(shadow);
+    }
     shadow->setBlurRadius(blurRadius);
     shadow->setXOffset(xOffset);
     shadow->setYOffset(yOffset);
     shadow->setColor(color);
-    widget->setGraphicsEffect(shadow);  // deletes the previous effect
+    shadow->setEnabled(true);
+}
+
+void hideDropShadow(QWidget* widget)
+{
+    if (QGraphicsEffect* effect = widget ? widget->graphicsEffect() : nullptr)
+        effect->setEnabled(false);
+}
+
+bool hasDropShadow(const QWidget* widget)
+{
+    const auto* shadow = widget ? qobject_cast<QGraphicsDropShadowEffect*>(widget->graphicsEffect()) : nullptr;
+    return shadow && shadow->isEnabled();
 }

@@ -31,5 +31,12 @@ QIcon appIcon();
 // "../res/tableList/trash.png"; loaded once.
 QPixmap trashPixmap();
 
-// Gives widget a new drop shadow (replacing any previous effect); nothing for null.
+// Shows a drop shadow under widget; nothing for null. The widget keeps one
+// shadow effect, made at the first call and only changed and switched on and
+// off afterwards: an effect deleted from an event handler (a leave, a hide)
+// can be freed while Qt still walks the widget's children.
 void setDropShadow(QWidget* widget, int xOffset, int yOffset, int blurRadius, const QColor& color);
+// Switches the widget's effect off without deleting it; nothing for null.
+void hideDropShadow(QWidget* widget);
+// Whether a drop shadow is shown under widget.
+bool hasDropShadow(const QWidget* widget);

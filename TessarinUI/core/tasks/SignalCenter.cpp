@@ -16,6 +16,7 @@ void CSignalCenter::addEmitter(QObject* emitter, const char* signal)
 {
     const QByteArray key(signal);
     m_emitters.emplace(key, emitter);
+    forgetWhenDestroyed(emitter);
     auto [first, last] = m_receivers.equal_range(key);
     for (auto it = first; it != last; ++it)
         connectPair(emitter, key, it->second);
@@ -29,6 +30,12 @@ void CSignalCenter::addReceiver(QObject* receiver, const char* signal, const cha
     for (auto it = first; it != last; ++it)
         connectPair(it->second, key, entry);
     m_receivers.emplace(key, entry);
+    forgetWhenDestroyed(receiver);
+}
+
+void CSignalCenter::forgetWhenDestroyed(QObject* object)
+{
+    connect(object, &QObject::destroyed, this, &CSignalCenter::remove, Qt::UniqueConnection);
 }
 
 void CSignalCenter::remove(QObject* object)

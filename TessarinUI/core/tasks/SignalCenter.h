@@ -5,8 +5,10 @@
 // ("2checkedNodesChanged(int)"); every emitter is connected once to every
 // receiver of the same signature, whichever registered first. GUI thread only.
 //
+// Every entry goes when its object is destroyed.
+//
 // CBaseSignalEmit: the mix-in whose destructor takes a dying page or model
-// out of the hub.
+// out of the hub already before its own parts are gone.
 
 #include <QByteArray>
 #include <QObject>
@@ -33,6 +35,7 @@ private:
         Qt::ConnectionType type;
     };
     static void connectPair(QObject* emitter, const QByteArray& signal, const Receiver& receiver);
+    void forgetWhenDestroyed(QObject* object);
 
     std::multimap<QByteArray, QObject*> m_emitters;
     std::multimap<QByteArray, Receiver> m_receivers;

@@ -94,7 +94,9 @@ TEST_F(ResourceFilesTest, TrashImageIsLoadedOnceFromTheTableListFolder)
     EXPECT_EQ(trashPixmap().width(), 4);
 }
 
-TEST_F(ResourceFilesTest, DropShadowReplacesThePreviousEffect)
+// One shadow effect per widget: changed and switched off and on, never
+// replaced, so that no handler deletes it while Qt walks the widget.
+TEST_F(ResourceFilesTest, DropShadowKeepsOneEffectAndSwitchesIt)
 {
     setDropShadow(nullptr, 1, 2, 3, Qt::black);
 
@@ -107,9 +109,20 @@ TEST_F(ResourceFilesTest, DropShadowReplacesThePreviousEffect)
     EXPECT_EQ(shadow->blurRadius(), 8);
     EXPECT_EQ(shadow->color(), QColor(10, 20, 30));
 
+    EXPECT_TRUE(hasDropShadow(&widget));
+
+    hideDropShadow(&widget);
+    EXPECT_FALSE(hasDropShadow(&widget));
+    EXPECT_EQ(widget.graphicsEffect(), first.data()) << "switched off, not deleted";
+    hideDropShadow(nullptr);
+
     setDropShadow(&widget, 0, 0, 4, Qt::black);
-    EXPECT_TRUE(first.isNull());
-    EXPECT_NE(widget.graphicsEffect(), nullptr);
+    EXPECT_EQ(widget.graphicsEffect(), first.data());
+    EXPECT_TRUE(hasDropShadow(&widget));
+    EXPECT_EQ(shadow->offset(), QPointF(0, 0));
+    EXPECT_EQ(shadow->blurRadius(), 4);
+    EXPECT_EQ(shadow->color(), QColor(Qt::black));
+    EXPECT_FALSE(hasDropShadow(nullptr));
 }
 
 } // namespace

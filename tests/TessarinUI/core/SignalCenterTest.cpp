@@ -38,6 +38,18 @@ public slots:
     }
 };
 
+// A model without the mix-in: only its destruction tells the hub it went.
+class BareModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    BareModel() { CSignalCenter::instance()->addEmitter(this, SIGNAL(checkedNodesChanged(int))); }
+
+signals:
+    void checkedNodesChanged(int count);
+};
+
 } // namespace
 
 TEST(SignalCenter, EveryModelReachesEveryPageOnce)
@@ -73,6 +85,21 @@ TEST(SignalCenter, ADestroyedPageLeavesTheOthersConnected)
     emit model.checkedNodesChanged(2);
     EXPECT_EQ(last.calls, 1);
     EXPECT_EQ(stays.calls, 2);
+}
+
+TEST(SignalCenter, AnObjectDestroyedWithoutTheMixInIsForgotten)
+{
+    Page early;
+    auto gone = std::make_unique<BareModel>();
+    emit gone->checkedNodesChanged(4);
+    EXPECT_EQ(early.calls, 1);
+    gone.reset();
+    Page later; // must not connect to the destroyed model
+    Model model;
+    emit model.checkedNodesChanged(6);
+    EXPECT_EQ(early.calls, 2);
+    EXPECT_EQ(later.calls, 1);
+    EXPECT_EQ(later.last, 6);
 }
 
 #include "SignalCenterTest.moc"

@@ -9,6 +9,7 @@
 #include "transfer/PrepareData.h"
 
 #include "core/controller/DataCategory.h"
+#include "core/settings/ResourceFiles.h"
 #include "widgets/CheckBox.h"
 
 #include "TessarinUI/core/ProgramFolder.h"
@@ -174,7 +175,7 @@ TEST_P(TileStates, ChecksFollowTheUserAndTheNextFaceClickCollapses)
     // A gradient border and a shadow while anything is chosen; plain otherwise.
     const bool anything = c.box != Qt::Unchecked;
     EXPECT_EQ(hasGradientBorder(item), anything);
-    EXPECT_EQ(item->graphicsEffect() != nullptr, anything);
+    EXPECT_EQ(hasDropShadow(item), anything);
     EXPECT_EQ(row->selectedGroups().contains(c.group), !c.chosen.isEmpty());
     // The row tells its owner of every change.
     EXPECT_EQ(checked.count() > 0, c.changes);

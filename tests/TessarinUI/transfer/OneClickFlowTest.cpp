@@ -16,6 +16,7 @@
 #include "transfer/TransferArea.h"
 
 #include "core/controller/UIController.h"
+#include "core/settings/ResourceFiles.h"
 #include "core/tasks/CoreMetaTypes.h"
 #include "widgets/DisconnectNotice.h"
 #include "widgets/PWProtectedContent.h"
@@ -28,6 +29,7 @@
 #include "DevBridge.h"
 #include "DevBridgeTestControl.h"
 
+#include "support/Pointer.h"
 #include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
 #include "support/TestEnv.h"
@@ -526,6 +528,40 @@ TEST_F(OneClickFlow, BackOnATipPageStartsAgain)
     EXPECT_EQ(env.exportedFiles(elsewhere, DT_Photo), photos);
     devbridgetest::resetControls();
     EXPECT_TRUE(env.usageActions().contains(QStringLiteral("icloud/trigger/11/1")));
+}
+
+// Each tile clicked as a person clicks it, on its picture and on its text,
+// the pointer over it: the tile row gives way to the wizard while the tile
+// loses its hover face. Its shadow is switched off, never deleted: deleted
+// from the leave that hiding the row sends, it was freed while Qt still
+// walked the tile's children, and the window crashed.
+TEST_F(OneClickFlow, ATileClickedWherePeopleClickOpensItsWizardAndKeepsTheTileWhole)
+{
+    start();
+    for (CTypeselectBtn* tile : tiles->tiles()) {
+        for (QLabel* part : {tile->textLabel(), tile->iconLabel()}) {
+            SCOPED_TRACE(testing::Message() << "tile " << tile->mode() << ", " << part->metaObject()->className()
+                                            << (part == tile->textLabel() ? " text" : " picture"));
+            testsupport::pointAt(part);
+            ASSERT_TRUE(tile->isHovered());
+            EXPECT_TRUE(hasDropShadow(tile));
+            const QPointer<QGraphicsEffect> shadow = tile->graphicsEffect();
+
+            testsupport::clickAt(part);
+            C1ClickPageWizard* wizard = tiles->wizard();
+            ASSERT_TRUE(wizard);
+            EXPECT_EQ(wizard->mode(), tile->mode());
+            EXPECT_EQ(tiles->currentWidget(), wizard);
+            EXPECT_FALSE(tile->isVisible());
+            EXPECT_TRUE(shadow) << "the shadow was deleted while the row was hidden";
+            EXPECT_FALSE(tile->isHovered());
+            EXPECT_FALSE(hasDropShadow(tile));
+
+            tiles->onBack();
+            ASSERT_TRUE(testsupport::waitUntil([&] { return tiles->wizard() == nullptr; }));
+            EXPECT_TRUE(tile->isVisible());
+        }
+    }
 }
 
 // The copy is cancelled while the progress page shows: the result page

@@ -1,3 +1,4 @@
+#include "core/settings/ResourceFiles.h"
 #include "core/tasks/BaseExec.h"
 #include "widgets/LoadingLabel.h"
 #include "widgets/LoopingDialog.h"
@@ -106,7 +107,7 @@ TEST_F(BusyWidgets, ClrButtonShadowFollowsTheEnabledState)
     for (const Step& step : steps) {
         step.act();
         EXPECT_EQ(button.isEnabled(), step.enabled) << step.what;
-        EXPECT_EQ(shadowOf(button) != nullptr, step.shadow) << step.what;
+        EXPECT_EQ(hasDropShadow(&button), step.shadow) << step.what;
     }
 
     button.setShadow(QColor(1, 2, 3), QPoint(2, 2), 3);
