@@ -634,7 +634,7 @@ TEST_P(DeviceToDeviceLook, ACopysNewPhotosJoinTheGroupOfTheirDay)
 
     program.showGridOf(2);
     ASSERT_EQ(tablet->detailPage()->currentPage(), tabletPhotos.data());
-    settle();
+    settle(tabletPhotos.data());
     program.save(program.picture(), QStringLiteral("category-copied-into-their-day"));
 }
 
@@ -760,7 +760,7 @@ TEST_P(DeviceToDeviceLook, TicksCountAndActionAgreeAfterReopeningThePage)
     program.showGridOf(1);
     ASSERT_EQ(phone->detailPage()->currentPage(), photos);
     ASSERT_TRUE(photos->isVisible());
-    settle();
+    settle(photos);
     program.save(program.picture(), QStringLiteral("category-selection-after-reopening"));
     const ShownSelection shown = shownSelection(photos);
     EXPECT_EQ(shown.tiles, phonePhotos + 2);
