@@ -453,7 +453,8 @@ int main(int argc, char** argv)
         session.round();
         report(("after round " + std::to_string(round)).c_str());
     }
-    std::printf("load %s\n", benchfigures::loadAverage().c_str());
+    std::printf("platform %s, load %s\n", qPrintable(QGuiApplication::platformName()),
+                benchfigures::loadAverage().c_str());
     std::fflush(stdout);
     // Ended here, without tearing the program down: what heaptrack calls
     // leaked is then the heap in use after the last round.

@@ -187,11 +187,11 @@ struct Direction
         const std::array<Timed, 2>&c = round[0], &l = round[1], &e = round[2];
         const auto secs = [](const std::array<Timed, 2>& t) { return std::array<double, 2>{t[0].seconds, t[1].seconds}; };
         const auto cpus = [](const std::array<Timed, 2>& t) { return std::array<double, 2>{t[0].cpu, t[1].cpu}; };
-        ratio.push_back(copybench::pairedRatio(secs(c), secs(e)));
-        libraryRatio.push_back(copybench::pairedRatio(secs(c), secs(l)));
-        cpuRatio.push_back(copybench::pairedRatio(cpus(c), cpus(e)));
+        ratio.push_back(copybench::pairedRatio(secs(e), secs(c)));
+        libraryRatio.push_back(copybench::pairedRatio(secs(l), secs(c)));
+        cpuRatio.push_back(copybench::pairedRatio(cpus(e), cpus(c)));
         std::printf("  %-16s cp -r %6.2f s, %6.2f s | library %6.2f s, %6.2f s | engine %6.2f s, %6.2f s (%.2f s, "
-                    "%.2f s CPU) | paired ratio %.2f\n",
+                    "%.2f s CPU) | engine/cp %.2f\n",
                     name, c[0].seconds, c[1].seconds, l[0].seconds, l[1].seconds, e[0].seconds, e[1].seconds, e[0].cpu,
                     e[1].cpu, ratio.back());
         for (int run = 0; run < 2; ++run) {
@@ -210,7 +210,7 @@ struct Direction
         std::printf("%s: cp -r %.2f s (%.0f MiB/s), library alone %.2f s, engine %.2f s (%.0f MiB/s)\n", name,
                     median(cp), mib / median(cp), median(library), median(engine), mib / median(engine));
         std::printf("    engine/cp paired ratio min / median / max %s; library alone/cp median %.2f;"
-                    " CPU ratio median %.2f\n",
+                    " engine/cp CPU ratio median %.2f\n",
                     copybench::spread(ratio).c_str(), median(libraryRatio), median(cpuRatio));
         std::printf("    progress: still at most %.0f ms while bytes moved, %.0f ms (median) from the last byte to"
                     " the end; GUI poll gap at most %.0f ms; statuses 0x%llx\n",
@@ -321,8 +321,8 @@ int main(int argc, char** argv)
         devbridgetest::stepEvents();
     }
     std::printf("load after: %s\n", benchfigures::loadAverage().c_str());
-    std::printf("medians of %d rounds; a paired ratio compares the sides of one round in both orders (cp time / other"
-                " time)\n",
+    std::printf("medians of %d rounds; a paired ratio compares the sides of one round in both orders (the named side's"
+                " time / cp time: above 1 is slower than cp)\n",
                 rounds);
     for (const Direction* dir : {&in, &out, &across})
         dir->report(mb);
