@@ -88,7 +88,8 @@ CTypeselectBtn::CTypeselectBtn(int mode, QWidget* parent)
 
 void CTypeselectBtn::retranslate()
 {
-    const bool lit = m_hovered || hasFocus();
+    // A hidden tile keeps the focus when nothing else takes it; it is lit again once shown.
+    const bool lit = isVisible() && (m_hovered || hasFocus());
     if (lit) {
         m_text->setStyleSheet(QStringLiteral(
             "QLabel#CTypeselectBtnText { font-size: 24px; font-weight: bold; color: rgba(107, 125, 247, 1);}"));
@@ -132,6 +133,12 @@ void CTypeselectBtn::focusOutEvent(QFocusEvent* event)
 {
     retranslate();
     CDrawLineWidget::focusOutEvent(event);
+}
+
+void CTypeselectBtn::showEvent(QShowEvent* event)
+{
+    retranslate();
+    CDrawLineWidget::showEvent(event);
 }
 
 void CTypeselectBtn::keyPressEvent(QKeyEvent* event)

@@ -219,7 +219,7 @@ TEST_P(DevBridgeRecordPageSeries, AnExportOfAnySizeComesBackWhole)
     const double importSeconds = std::chrono::duration<double>(Clock::now() - started).count();
     OperationResult imported;
     ASSERT_EQ(DevBridge_GetResult(&imported, CKvID(2)), 0u);
-    EXPECT_EQ(imported.countPerType, (std::map<int, int>{{c.type, 1}})) << "the series is one import";
+    EXPECT_EQ(imported.countPerType, (std::map<int, int>{{c.type, c.exported}})) << "counted as the export counts";
     EXPECT_TRUE(failedNames(imported).empty());
 
     started = Clock::now();

@@ -38,7 +38,6 @@ void CMediaDetailPage::onSelectAllChanged(int state)
         iconView()->setAllChecked(state == Qt::Checked);
 }
 
-
 void CMediaDetailPage::updateSelectAll()
 {
     CItemModel* items = model();
@@ -63,9 +62,12 @@ void CMediaDetailPage::showSelection()
 
 void CMediaDetailPage::reset()
 {
-    if (m_selectAll)
-        m_selectAll->setCheckState(Qt::Unchecked);
     CDetailPage::reset();
+    // The emptied model's notices leave the box as for a full selection.
+    if (m_selectAll) {
+        const QSignalBlocker quiet(m_selectAll);
+        m_selectAll->setCheckState(Qt::Unchecked);
+    }
 }
 
 void CMediaDetailPage::retranslate()

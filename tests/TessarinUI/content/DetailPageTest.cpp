@@ -199,7 +199,11 @@ TEST_F(DetailPageTest, VisiblePageCountsCheckedItems)
     EXPECT_EQ(size, 2000);
     EXPECT_EQ(shown->statusBar()->text(),
               QObject::tr("Selected: %1/%2 item(s)%3.").arg(2).arg(3).arg(QStringLiteral("(%1)").arg(sizeText(2000))));
-    EXPECT_EQ(hidden->statusBar()->text(), QObject::tr("Selected: %1/%2 item(s)%3.").arg(0).arg(3).arg(QString()));
+    // A hidden page answers no notice; shown, it counts its own model's marks.
+    EXPECT_TRUE(hidden->statusBar()->text().isEmpty()) << hidden->statusBar()->text().toStdString();
+    hidden->show();
+    EXPECT_EQ(hidden->statusBar()->text(),
+              QObject::tr("Selected: %1/%2 item(s)%3.").arg(2).arg(3).arg(QStringLiteral("(%1)").arg(sizeText(2000))));
 
     // The last item removed from the model: the empty notice takes over.
     shown->model()->reset();

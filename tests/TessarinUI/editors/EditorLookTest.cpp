@@ -383,7 +383,7 @@ TEST_P(EditorLook, NotesAndBookmarksEditAndCreate)
     replug();
     EXPECT_EQ(readText(note, L"CONTENT"), editedText);
     EXPECT_NE(editedText.find(L"Added on the PC"), std::wstring::npos);
-    EXPECT_FALSE(findItem(notes, L"SUBJECT", L"Packing li").isNull());
+    EXPECT_FALSE(findItem(notes, L"SUBJECT", L"Packing list").isNull());
     EXPECT_EQ(readText(bookmark, L"A_NAME"), L"Renamed on the PC");
     const CKvID created = findItem(bookmarks, L"A_NAME", L"Tessarin");
     ASSERT_FALSE(created.isNull());

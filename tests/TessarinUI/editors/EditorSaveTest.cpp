@@ -112,7 +112,7 @@ TEST(NoteEditors, EditAndCreateNotesThatAreOnTheDeviceAfterAReplug)
 
     d.replug();
     EXPECT_EQ(readText(item(DT_Note, shopping), L"CONTENT"), L"  Milk\nEggs  ") << "saved untrimmed";
-    const CKvID created = findItem(category(DT_Note), L"SUBJECT", L"Groceries ");
+    const CKvID created = findItem(category(DT_Note), L"SUBJECT", L"Groceries for the weekend");
     ASSERT_FALSE(created.isNull());
     EXPECT_EQ(readText(created, L"CONTENT"), L"\n  Groceries for the weekend\nmilk");
     // A body the editor wrote reads back unchanged.

@@ -322,10 +322,10 @@ TEST_F(OneClickFlow, TheDirectionTilesTakeTheKeyboardFocus)
     ASSERT_EQ(shown.size(), 3);
     shown[0]->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(testsupport::waitUntil([&] { return shown[0]->hasFocus(); }));
-    EXPECT_TRUE(shown[0]->graphicsEffect()) << "lit as under the mouse";
+    EXPECT_TRUE(hasDropShadow(shown[0])) << "lit as under the mouse";
     QTest::keyClick(shown[0], Qt::Key_Tab);
     EXPECT_TRUE(shown[1]->hasFocus());
-    EXPECT_FALSE(shown[0]->graphicsEffect());
+    EXPECT_FALSE(hasDropShadow(shown[0]));
     QTest::keyClick(shown[1], Qt::Key_Backtab);
     ASSERT_TRUE(shown[0]->hasFocus());
     QTest::keyClick(shown[0], Qt::Key_Space);

@@ -157,7 +157,7 @@ TEST_F(TransferResult, FilesWithoutATypeAreTypedByTheirExportFolder)
     for (const FailedFile& file : files)
         rows << file.typeName + QLatin1Char('|') + file.name;
     EXPECT_EQ(rows, (QStringList{QStringLiteral("Message|/pc/Export/Messages/Anna 3.txt"),
-                                 QStringLiteral("|/pc/Export/readme.txt"),
+                                 QStringLiteral("not taken: unknown type|/pc/Export/readme.txt"),
                                  QStringLiteral("Voice Mail|/pc/Export/Voicemail/Call 1.m4a"),
                                  QStringLiteral("Music|one.mp3"), QStringLiteral("Photo|beach.jpg"),
                                  QStringLiteral("Photo|harbour.jpg")}));
