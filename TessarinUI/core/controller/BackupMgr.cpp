@@ -36,6 +36,11 @@ CBackupMgr* CBackupMgr::instance()
     return slot.manager;
 }
 
+void CBackupMgr::reopen()
+{
+    managerSlot().retired = false;
+}
+
 void CBackupMgr::shutdown()
 {
     ManagerSlot& slot = managerSlot();

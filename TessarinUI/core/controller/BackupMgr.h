@@ -26,8 +26,11 @@ class CBackupMgr : public QObject, public CThreadOwerObj
     Q_OBJECT
 
 public:
-    // Created on first use; null once shutdown() has retired it.
+    // Created on first use; null once shutdown() has retired it, until
+    // reopen().
     static CBackupMgr* instance();
+    // Lets instance() make a manager again: a controller started anew.
+    static void reopen();
     // Cancels the running backups and waits until their work has ended, then
     // schedules the manager's deletion (at the end of the program, while the
     // device library still runs).

@@ -77,6 +77,7 @@ DevBridgeStatus CUIController::init(CUIDelegate* delegate)
 {
     if (m_started.exchange(true))
         return 0;
+    CBackupMgr::reopen();
     m_delegate.store(delegate);
     return gateway::start(this);
 }

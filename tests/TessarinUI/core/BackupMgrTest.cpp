@@ -213,3 +213,20 @@ TEST(BackupManager, NoManagerAfterShutdown)
     EXPECT_TRUE(mgr.isNull());
     EXPECT_EQ(CBackupMgr::instance(), nullptr);
 }
+
+TEST(BackupManager, AControllerStartedAgainHasAManagerAgain)
+{
+    {
+        ControllerHarness first;
+        first.addDevice(1);
+        first.start();
+        ASSERT_NE(CBackupMgr::instance(), nullptr);
+    } // stopping the controller retires the manager
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(CBackupMgr::instance(), nullptr) << "none while no controller runs";
+
+    ControllerHarness second;
+    second.addDevice(1);
+    second.start();
+    EXPECT_NE(CBackupMgr::instance(), nullptr);
+}
