@@ -11,7 +11,11 @@
 // sides run next to each other, in alternating order; the ratio of a round
 // is the contacts' time over the notes' (1: contacts cost what notes cost),
 // given as min / median / max over the rounds, with the machine's load
-// before and after. A side that does not answer 0 is reported.
+// before and after. After each import, outside its timer, the records that
+// arrived are counted; a side that does not answer 0 or stores another
+// count is reported. Last, how the import's time per record grows from the
+// first count to each other one (round by round, min / median / max): 1
+// for an import that is linear in the records.
 
 #include "DevBridge.h"
 #include "DevBridgeTestControl.h"
@@ -21,11 +25,13 @@
 #include "support/DeviceFixture.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -81,11 +87,21 @@ struct Side
     std::vector<double> times;
     unsigned failures = 0;
     DevBridgeStatus firstFailure = 0;
+    unsigned miscounts = 0;
+    int firstMiscount = 0;
 
     void answered(DevBridgeStatus status)
     {
         if (status != 0 && failures++ == 0)
             firstFailure = status;
+    }
+    // The records a category holds after an import of expected ones.
+    void stored(const CKvID& category, int expected)
+    {
+        int count = -1;
+        DevBridge_CountChildren(category, L"", &count);
+        if (count != expected && miscounts++ == 0)
+            firstMiscount = count;
     }
 };
 
@@ -105,6 +121,8 @@ int main(int argc, char** argv)
     std::printf("contacts against notes of the same count, %d rounds each, the order alternating\n", rounds);
     std::printf("count    what    contacts s (median)  notes s (median)  ratio min / median / max\n");
 
+    // Import seconds per record, by count, side (0 contacts, 1 notes) and round.
+    std::map<int, std::array<std::vector<double>, 2>> perRecord;
     QuietSink sink;
     int device = 0;
     int op = 1000;
@@ -159,9 +177,11 @@ int main(int argc, char** argv)
                 const fs::path page = side == 0 ? pages / "c" / "contact.html" : pages / "n" / "notes.html";
                 copybench::settle(work);
                 auto started = Clock::now();
-                importSides[side].answered(
-                    DevBridge_ImportFiles({page.wstring()}, CKvID(importing[round]) + CKvID(type), CKvID(++op)));
+                const CKvID category = CKvID(importing[round]) + CKvID(type);
+                importSides[side].answered(DevBridge_ImportFiles({page.wstring()}, category, CKvID(++op)));
                 importSides[side].times.push_back(seconds(started));
+                perRecord[count][side].push_back(importSides[side].times.back() / count);
+                importSides[side].stored(category, count);
             }
         }
         DevBridge_Uninit();
@@ -175,14 +195,33 @@ int main(int argc, char** argv)
             std::sort(n.begin(), n.end());
             std::printf("%-8d %-7s %8.2f             %8.2f          %s\n", count, what, c[c.size() / 2],
                         n[n.size() / 2], spread(ratios).c_str());
-            for (int k = 0; k < 2; ++k)
+            for (int k = 0; k < 2; ++k) {
                 if (sides[k].failures)
                     std::printf("         %s of %s did not answer 0 in %u rounds (first: 0x%x)\n", what,
                                 k == 0 ? "contacts" : "notes", sides[k].failures,
                                 static_cast<unsigned>(sides[k].firstFailure));
+                if (sides[k].miscounts)
+                    std::printf("         %s of %s stored another count than %d in %u rounds (first: %d)\n", what,
+                                k == 0 ? "contacts" : "notes", count, sides[k].miscounts, sides[k].firstMiscount);
+            }
         }
         fs::remove_all(devices);
         fs::remove_all(pages);
+    }
+    if (perRecord.size() > 1) {
+        const auto& [first, base] = *perRecord.begin();
+        std::printf("import time per record against %d records, round by round, min / median / max\n", first);
+        for (const auto& [count, sides] : perRecord) {
+            std::printf("%-8d", count);
+            for (int k = 0; k < 2; ++k) {
+                std::vector<double> growth;
+                for (int r = 0; r < rounds; ++r)
+                    growth.push_back(sides[k][r] / base[k][r]);
+                std::printf("  %s %5.1f us per record (median), growth %s", k == 0 ? "contacts" : "notes",
+                            benchfigures::median(sides[k]) * 1e6, spread(growth).c_str());
+            }
+            std::printf("\n");
+        }
     }
     std::printf("machine load (1, 5, 15 min): before %s, after %s\n", loadBefore.c_str(),
                 benchfigures::loadAverage().c_str());

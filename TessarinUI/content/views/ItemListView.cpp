@@ -26,6 +26,7 @@ namespace {
 const QColor kSelectedRow(221, 241, 254);
 const QColor kHoveredRow(237, 248, 255);
 const QColor kRowText(68, 76, 87);
+const QColor kBackground(255, 255, 255);
 // Columns after the first start their text this far in.
 constexpr int kCellIndent = 16;
 
@@ -171,6 +172,9 @@ CItemListView::CItemListView(QWidget* parent) : QTreeView(parent), CViewObj(true
     setSelectionMode(QAbstractItemView::SingleSelection);
     // Every row is as high as the first: long lists need not measure each.
     setUniformRowHeights(true);
+    // The rows' background is filled once, by paintEvent: a paint of the
+    // rows does not paint the view under them first.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     m_viewTimer.setSingleShot(true);
     m_viewTimer.setInterval(ViewDelayMs);
     connect(&m_viewTimer, &QTimer::timeout, this, &CItemListView::onTimeOut);
@@ -190,7 +194,8 @@ void CItemListView::setModel(CItemModel* model)
     model->setParent(this);
     attachToModel(model);
     setItemsExpandable(false);
-    setStyleSheet(QStringLiteral("QTreeView{background-color:rgb(255,255,255)}QTreeView::branch { border-image:url(none.png)}"));
+    setStyleSheet(QStringLiteral("QTreeView{background-color:%1}QTreeView::branch { border-image:url(none.png)}")
+                      .arg(kBackground.name()));
     QTreeView::setModel(model);
     if (CItemListHeaderView* listHeader = this->listHeader()) {
         listHeader->setModel(model);
@@ -430,6 +435,15 @@ void CItemListView::showEvent(QShowEvent* event)
     setFocus(Qt::MouseFocusReason);
     updateHeaderCheck();
     QTreeView::showEvent(event);
+}
+
+void CItemListView::paintEvent(QPaintEvent* event)
+{
+    {
+        QPainter background(viewport());
+        background.fillRect(event->rect(), kBackground);
+    }
+    QTreeView::paintEvent(event);
 }
 
 void CItemListView::doItemsLayout()

@@ -20,9 +20,10 @@
 //                the device library inside the timed part (all of them before
 //                the first paint: the model needs its rows)
 //   list         CItemListView over the movies
-//   listpeer     QTreeView with uniformRowHeights painting the movies' four
-//                column texts, read through the device library and formatted
-//                when a row is first asked for
+//   listpeer     QTreeView with uniformRowHeights and rows of the list's
+//                height painting the movies' four column texts, read through
+//                the device library and formatted when a row is first asked
+//                for, and a check box's picture before each name
 // Peers read and format their texts inside the timed part and keep them, as
 // the view object keeps what it read. Figures per side: first paint (show to
 // the end of the first paint of the view), full layout (to the last item
@@ -38,7 +39,9 @@
 #include "content/views/ItemListView.h"
 #include "content/models/CellValues.h"
 #include "content/models/ItemModel.h"
+#include "content/models/ItemRoles.h"
 #include "core/device/DeviceGateway.h"
+#include "core/settings/ResourceFiles.h"
 #include "core/text/DisplayText.h"
 #include "core/tasks/CoreMetaTypes.h"
 #include "DevBridge.h"
@@ -91,7 +94,7 @@ QString nameOf(const CKvID& id)
 }
 
 // The texts of items, read through the device library when a row is first
-// asked for and kept; the model's default picture beside the first column.
+// asked for and kept; a picture beside the first column.
 class LazyTexts : public QAbstractTableModel
 {
 public:
@@ -196,6 +199,17 @@ public:
 
 private:
     const DayGroups& m_groups;
+};
+
+// Rows of the list's height, so that both tables show as many rows.
+class ListRowDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), CItemViewDelegate::RowHeight};
+    }
 };
 
 // Movies and photos without files: names and creation times one hour apart
@@ -303,7 +317,8 @@ int runSide(const std::string& side)
     if (side == "gridpeer" || side == "listpeer") {
         const bool grid = side == "gridpeer";
         delete model;
-        auto* texts = new LazyTexts(ids, grid ? 1 : 4, picture);
+        // The list shows a check box before each name, not the item's picture.
+        auto* texts = new LazyTexts(ids, grid ? 1 : 4, grid ? picture : checkStatePixmap(ItemUnchecked, false));
         if (grid) {
             auto* plain = plainIconView();
             plain->setUniformItemSizes(true);
@@ -312,6 +327,7 @@ int runSide(const std::string& side)
         } else {
             auto* tree = new QTreeView;
             tree->setUniformRowHeights(true);
+            tree->setItemDelegate(new ListRowDelegate(tree));
             owner.reset(tree);
         }
         owner->setModel(texts);

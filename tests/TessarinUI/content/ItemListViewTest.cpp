@@ -183,6 +183,41 @@ TEST_F(ItemListViewTest, RowsComingIntoViewAreReadBeforeThePaint)
     EXPECT_EQ(table->displayText(songs[2], at(2, 1)), QStringLiteral("Bert"));
 }
 
+// Counts the paints a widget receives.
+class PaintCount : public QObject
+{
+public:
+    explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// A paint of the rows fills their background once, itself: the view under
+// them is not painted first (under the style sheets, it would fill it too).
+TEST_F(ItemListViewTest, ThePaintOfTheRowsPaintsNothingUnderThem)
+{
+    auto table = tableOf(makeId({Device, Songs}), songs);
+    table->setStyleSheet(table->styleSheet() + QStringLiteral("QTreeView{background:#ffffff}"));
+    const PaintCount underneath(table.get());
+    const PaintCount rows(table->viewport());
+    table->viewport()->repaint();
+    EXPECT_EQ(rows.paints, 1);
+    EXPECT_EQ(underneath.paints, 0);
+
+    // Below the last row, the background is the list's white.
+    const QImage picture = table->viewport()->grab().toImage();
+    const int below = table->visualRect(at(songs.size() - 1)).bottom() + 5;
+    ASSERT_LT(below, picture.height());
+    for (int x : {0, picture.width() / 2, picture.width() - 1})
+        EXPECT_EQ(picture.pixelColor(x, below), QColor(Qt::white)) << x;
+}
+
 TEST_F(ItemListViewTest, CtrlAAndTheHeaderBoxCheckAllOrNoneAndKeepAStatePerCategory)
 {
     auto table = tableOf(makeId({Device, Songs}), songs);
