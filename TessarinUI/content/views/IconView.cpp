@@ -108,7 +108,7 @@ void CIconViewDelegate::readGroups() const
     if (count == 0)
         return;
     m_rowIds = model->shownIds();
-    m_grouped = isDateGrouped(m_rowIds.first());
+    m_grouped = isDateGrouped(m_rowIds.constFirst());
     if (!m_grouped) {
         m_rowIds.clear();
         return;

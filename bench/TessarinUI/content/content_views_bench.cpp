@@ -391,7 +391,13 @@ int runSide(const std::string& side)
         owner.reset(list);
     }
     if (side == "grouped")
-        return measure(owner.get(), [&] { model->addItems(ids, false); });
+        return measure(owner.get(), [&] {
+            QElapsedTimer fill;
+            fill.start();
+            model->addItems(ids, false);
+            std::fprintf(stderr, "grouped: the model filled with the listing in %.1f ms (within the first paint)\n",
+                         fill.nsecsElapsed() / 1e6);
+        });
     model->addItems(ids, false);
     return measure(owner.get());
 }
