@@ -48,6 +48,7 @@
 #include "DevBridgeTestControl.h"
 #include "support/BenchFigures.h"
 #include "support/DeviceFixture.h"
+#include "support/PaintCount.h"
 #include "support/TestEnv.h"
 
 #include <QAbstractListModel>
@@ -274,21 +275,6 @@ double figure(const Figures& f, int which)
     return values[which];
 }
 
-// Counts the paints of a viewport; the paint itself runs within the same
-// round of event handling.
-class PaintWatch : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        paints += event->type() == QEvent::Paint;
-        return false;
-    }
-};
-
 QVector<CKvID> itemsOf(int type)
 {
     const CKvID root = CKvID(Device) + CKvID(type);
@@ -405,7 +391,7 @@ int runSide(const std::string& side)
 int measure(QAbstractItemView* view, const std::function<void()>& prepare)
 {
     view->resize(1000, 700);
-    PaintWatch watch;
+    testsupport::PaintCount watch;
     view->viewport()->installEventFilter(&watch);
 
     Figures f;

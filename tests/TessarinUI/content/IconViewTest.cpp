@@ -10,6 +10,7 @@
 #include "content/models/ListModels.h"
 #include "content/views/IconView.h"
 #include "core/text/DisplayText.h"
+#include "support/PaintCount.h"
 #include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
 #include "support/TimeZone.h"
@@ -556,27 +557,13 @@ protected:
     QVector<int> days;
 };
 
-// Counts the paints of a widget.
-class PaintCount : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        paints += event->type() == QEvent::Paint;
-        return false;
-    }
-};
-
 TEST_F(LargeGroupedGrid, TheFirstScreenIsShownBeforeEveryDayIsReadAndTheGroupsEndAsIfReadAtOnce)
 {
     // The worker's batches wait until the first screen is shown.
     devbridgetest::holdCalls({"DevBridge_GetAttributesOfMany", L"A_CTIME"});
     devbridgetest::clearCalls();
     auto grid = gridOf(false);
-    PaintCount painted;
+    testsupport::PaintCount painted;
     grid->viewport()->installEventFilter(&painted);
     grid->show();
     ASSERT_TRUE(testsupport::waitUntil([&] { return painted.paints > 0; }));
