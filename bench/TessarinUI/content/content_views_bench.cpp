@@ -35,7 +35,9 @@
 // Reported: medians with min and max of each side, the ratio of ours to its
 // peer (min / median / max over the rounds, each round's pair compared) and
 // the machine load. Each side gives its free heap back to the system before
-// it is shown.
+// it is shown. Sides that make their model in the timed part (the grouped
+// pair) say on standard error how long that took and how long after it the
+// first paint came.
 
 #include "content/views/IconView.h"
 #include "content/views/ItemListView.h"
@@ -377,13 +379,7 @@ int runSide(const std::string& side)
         owner.reset(list);
     }
     if (side == "grouped")
-        return measure(owner.get(), [&] {
-            QElapsedTimer fill;
-            fill.start();
-            model->addItems(ids, false);
-            std::fprintf(stderr, "grouped: the model filled with the listing in %.1f ms (within the first paint)\n",
-                         fill.nsecsElapsed() / 1e6);
-        });
+        return measure(owner.get(), [&] { model->addItems(ids, false); });
     model->addItems(ids, false);
     return measure(owner.get());
 }
@@ -404,10 +400,13 @@ int measure(QAbstractItemView* view, const std::function<void()>& prepare)
     clock.start();
     if (prepare)
         prepare();
+    const double prepared = clock.nsecsElapsed() / 1e6;
     view->show();
     while (watch.paints == 0)
         QCoreApplication::processEvents();
     f.firstPaint = clock.nsecsElapsed() / 1e6;
+    if (prepare)
+        std::fprintf(stderr, "model made in %.1f ms, first paint %.1f ms after it\n", prepared, f.firstPaint - prepared);
     while (!layoutDone(view))
         QCoreApplication::processEvents();
     f.layout = clock.nsecsElapsed() / 1e6;
