@@ -1,5 +1,6 @@
 #include "content/views/IconView.h"
 
+#include "content/jobs/DayReads.h"
 #include "content/models/CellValues.h"
 #include "content/models/ItemModel.h"
 #include "content/models/ItemRoles.h"
@@ -7,6 +8,7 @@
 #include "core/controller/DataCategory.h"
 #include "core/device/DeviceGateway.h"
 #include "core/settings/ResourceFiles.h"
+#include "core/tasks/AsyncExec.h"
 #include "core/text/DisplayText.h"
 #include "widgets/Edits.h"
 #include "widgets/TextPainting.h"
@@ -18,9 +20,12 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
+// The day of a row not yet read (no dateKey is negative).
+constexpr int UnreadDay = -1;
 constexpr int kGroupStartHeight = CIconViewDelegate::TileHeight + CIconViewDelegate::HeaderBand;
 const QColor kTileBackground(248, 248, 248);
 const QColor kHighlight(50, 136, 255);
@@ -102,53 +107,161 @@ void CIconViewDelegate::readGroups() const
     m_groupsRead = count;
     if (count == 0)
         return;
-    const QVector<CKvID> ids = model->shownIds();
-    m_grouped = isDateGrouped(ids.first());
-    if (!m_grouped)
+    m_rowIds = model->shownIds();
+    m_grouped = isDateGrouped(m_rowIds.constFirst());
+    if (!m_grouped) {
+        m_rowIds.clear();
         return;
+    }
     // The rows keep the listing's order; items removed since are skipped,
-    // others are looked up, and items the listing did not read are read.
+    // others are looked up, and the days of items the listing did not read
+    // are read.
     const QVector<CKvID>& listed = model->listedIds();
     const QVector<int>& listedDays = model->listedDays();
     QHash<CKvID, int> listedAt;
     int next = 0;
-    DateKeys fallback;
-    const auto dayOf = [&](const CKvID& id) {
-        if (next < listed.size() && listed.at(next) == id)
-            return listedDays.at(next++);
-        if (listedAt.isEmpty() && !listed.isEmpty()) {
+    m_rowDays = QVector<int>(count, UnreadDay);
+    for (int row = 0; row < count; ++row) {
+        const CKvID& id = m_rowIds.at(row);
+        if (next < listed.size() && listed.at(next) == id) {
+            m_rowDays[row] = listedDays.at(next++);
+            continue;
+        }
+        if (listed.isEmpty())
+            continue;
+        if (listedAt.isEmpty()) {
             listedAt.reserve(listed.size());
             for (int i = 0; i < listed.size(); ++i)
                 listedAt.insert(listed.at(i), i);
         }
         if (const auto found = listedAt.constFind(id); found != listedAt.constEnd()) {
             next = *found + 1;
-            return listedDays.at(*found);
+            m_rowDays[row] = listedDays.at(*found);
         }
-        int64_t time = 0;
-        getIntAttr(id, AttrKey::A_CTIME, &time);
-        return fallback.keyOf(id.toInt(), time);
-    };
-    int runDay = 0;
-    for (int row = 0; row < count; ++row) {
-        const int day = dayOf(ids.at(row));
-        if (row > 0 && day == runDay)
-            continue;
-        runDay = day;
-        auto group = m_groupOfDay.constFind(day);
-        if (group == m_groupOfDay.constEnd()) {
-            group = m_groupOfDay.insert(day, m_groupDay.size());
-            m_groupDay.append(day);
-            m_groupRuns.append(QVector<int>());
-            m_groupCount.append(0);
+    }
+    readDaysOf(unreadRows(0, count - 1, rowsReadAtOnce()));
+    extendRuns();
+    startDayBatch();
+}
+
+int CIconViewDelegate::rowsReadAtOnce() const
+{
+    const QWidget* area = view()->viewport();
+    const int tileRows = (view()->verticalScrollBar()->value() + 2 * area->height()) / TileHeight + 1;
+    return std::max(DaysReadAtOnce, tileRows * tilesPerRow(area->width()));
+}
+
+QVector<int> CIconViewDelegate::unreadRows(int first, int last, int limit) const
+{
+    QVector<int> rows;
+    for (int row = first; row <= last && row < m_rowDays.size() && rows.size() < limit; ++row) {
+        if (m_rowDays.at(row) == UnreadDay)
+            rows.append(row);
+    }
+    return rows;
+}
+
+QVector<CKvID> CIconViewDelegate::idsOfRows(const QVector<int>& rows) const
+{
+    QVector<CKvID> ids;
+    ids.reserve(rows.size());
+    for (int row : rows)
+        ids.append(m_rowIds.at(row));
+    return ids;
+}
+
+void CIconViewDelegate::readDaysOf(const QVector<int>& rows) const
+{
+    const QVector<int> days = readDays(idsOfRows(rows));
+    for (int i = 0; i < rows.size(); ++i)
+        m_rowDays[rows.at(i)] = days.at(i);
+}
+
+void CIconViewDelegate::readDaysThrough(int row) const
+{
+    readGroups();
+    if (row < m_daysKnown || m_daysKnown >= m_groupsRead)
+        return;
+    readDaysOf(unreadRows(m_daysKnown, std::min(row, m_groupsRead - 1), m_groupsRead));
+    extendRuns();
+    relayOut();
+}
+
+void CIconViewDelegate::startDayBatch() const
+{
+    if (m_batchRunning || m_daysKnown >= m_groupsRead)
+        return;
+    const QVector<int> rows = unreadRows(m_daysKnown, m_groupsRead - 1, DaysPerBatch);
+    auto* self = const_cast<CIconViewDelegate*>(this);
+    m_batchRunning = DO_EXEC_ASYNC(&m_dayReads, std::make_unique<CReadDaysExec>(idsOfRows(rows)), &CReadDaysExec::run,
+                                   [self, rows](CReadDaysExec& exec, quint64) { self->takeDays(rows, exec.days()); });
+}
+
+void CIconViewDelegate::takeDays(const QVector<int>& rows, const QVector<int>& days)
+{
+    m_batchRunning = false;
+    if (days.size() != rows.size() || m_daysKnown >= m_groupsRead)
+        return;
+    // Rows read at once meanwhile keep their day.
+    for (int i = 0; i < rows.size(); ++i) {
+        if (int& day = m_rowDays[rows.at(i)]; day == UnreadDay)
+            day = days.at(i);
+    }
+    extendRuns();
+    relayOut();
+    startDayBatch();
+}
+
+void CIconViewDelegate::extendRuns() const
+{
+    const int count = m_groupsRead;
+    if (!m_runStart.isEmpty()) {
+        m_runStart.removeLast();
+        if (!m_runGroup.isEmpty() && m_runGroup.last() < 0) {
+            m_runGroup.removeLast();
+            m_runStart.removeLast();
         }
-        m_groupRuns[*group].append(m_runStart.size());
-        m_runGroup.append(*group);
-        m_runStart.append(row);
+    }
+    for (; m_daysKnown < count && m_rowDays.at(m_daysKnown) != UnreadDay; ++m_daysKnown) {
+        const int day = m_rowDays.at(m_daysKnown);
+        if (m_runGroup.isEmpty() || m_groupDay.at(m_runGroup.last()) != day) {
+            auto group = m_groupOfDay.constFind(day);
+            if (group == m_groupOfDay.constEnd()) {
+                group = m_groupOfDay.insert(day, m_groupDay.size());
+                m_groupDay.append(day);
+                m_groupRuns.append(QVector<int>());
+                m_groupCount.append(0);
+            }
+            m_groupRuns[*group].append(m_runStart.size());
+            m_runGroup.append(*group);
+            m_runStart.append(m_daysKnown);
+        }
+        ++m_groupCount[m_runGroup.last()];
+    }
+    if (m_daysKnown < count) {
+        m_runGroup.append(-1);
+        m_runStart.append(m_daysKnown);
+    } else {
+        m_rowIds = QVector<CKvID>();
+        m_rowDays = QVector<int>();
     }
     m_runStart.append(count);
-    for (int run = 0; run < m_runGroup.size(); ++run)
-        m_groupCount[m_runGroup.at(run)] += m_runStart.at(run + 1) - m_runStart.at(run);
+}
+
+void CIconViewDelegate::relayOut() const
+{
+    if (m_laidOutRows >= 0)
+        view()->doItemsLayout();
+}
+
+bool CIconViewDelegate::readsDays() const
+{
+    return m_grouped && m_daysKnown < m_groupsRead;
+}
+
+bool CIconViewDelegate::hasHeader(int run) const
+{
+    return m_runGroup.at(run) >= 0;
 }
 
 int CIconViewDelegate::runOfRow(int row) const
@@ -167,6 +280,7 @@ int CIconViewDelegate::groupOfRow(int row) const
 
 QString CIconViewDelegate::dateTextOf(const QModelIndex& index) const
 {
+    readDaysThrough(index.row());
     const int group = groupOfRow(index.row());
     return group < 0 ? QString() : dateKeyText(m_groupDay.at(group));
 }
@@ -184,15 +298,21 @@ bool CIconViewDelegate::isGroupStart(const QModelIndex& index) const
         return true;
     if (!hasViewObj())
         return false;
+    readDaysThrough(row);
     const int run = runOfRow(row);
     return run >= 0 && m_runStart.at(run) == row;
 }
 
 QVector<CKvID> CIconViewDelegate::groupIds(const QModelIndex& index) const
 {
+    readDaysThrough(std::numeric_limits<int>::max());
+    return idsOfGroup(groupOfRow(index.row()));
+}
+
+QVector<CKvID> CIconViewDelegate::idsOfGroup(int group) const
+{
     QVector<CKvID> ids;
     const QAbstractItemModel* model = view()->model();
-    const int group = groupOfRow(index.row());
     if (!model || group < 0)
         return ids;
     ids.reserve(m_groupCount.at(group));
@@ -211,7 +331,7 @@ int CIconViewDelegate::groupCheckStateOf(const QModelIndex& index) const
 
 int CIconViewDelegate::groupSize(const QString& dateText) const
 {
-    readGroups();
+    readDaysThrough(std::numeric_limits<int>::max());
     const QStringList parts = dateText.split(QLatin1Char('/'));
     if (parts.size() != 3)
         return 0;
@@ -249,7 +369,7 @@ void CIconViewDelegate::layOut(int rowWidth)
     for (int run = 0; run < runs; ++run) {
         m_runTop[run] = top;
         const int tileRows = (m_runStart.at(run + 1) - m_runStart.at(run) + m_perRow - 1) / m_perRow;
-        top += tileRowStep(true) + (tileRows - 1) * tileRowStep(false);
+        top += tileRowStep(hasHeader(run)) + (tileRows - 1) * tileRowStep(false);
     }
     m_runTop[runs] = top;
 }
@@ -257,7 +377,8 @@ void CIconViewDelegate::layOut(int rowWidth)
 bool CIconViewDelegate::isLaidOut() const
 {
     const QAbstractItemModel* model = view()->model();
-    return m_grouped && m_laidOutRows == m_groupsRead && model && m_laidOutRows == model->rowCount();
+    return m_grouped && m_laidOutRows == m_groupsRead && model && m_laidOutRows == model->rowCount()
+        && m_runTop.size() == m_runGroup.size() + 1;
 }
 
 int CIconViewDelegate::contentsHeight() const
@@ -267,7 +388,7 @@ int CIconViewDelegate::contentsHeight() const
 
 int CIconViewDelegate::tileRowTop(int run, int tileRow) const
 {
-    return m_runTop.at(run) + (tileRow == 0 ? 0 : tileRowStep(true) + (tileRow - 1) * tileRowStep(false));
+    return m_runTop.at(run) + (tileRow == 0 ? 0 : tileRowStep(hasHeader(run)) + (tileRow - 1) * tileRowStep(false));
 }
 
 QRect CIconViewDelegate::placeOf(int row) const
@@ -281,7 +402,7 @@ QRect CIconViewDelegate::placeOf(int row) const
     const int first = m_runStart.at(run);
     const int column = (row - first) % m_perRow;
     QRect place(spacing + column * (TileWidth + spacing), tileRowTop(run, (row - first) / m_perRow), TileWidth,
-                row == first ? kGroupStartHeight : TileHeight);
+                row == first && hasHeader(run) ? kGroupStartHeight : TileHeight);
     if (row == m_runStart.at(run + 1) - 1 && row != m_runStart.last() - 1)
         place.setWidth(std::max(TileWidth, m_rowWidth - 1 - spacing - place.left()));
     return place;
@@ -293,7 +414,8 @@ QPair<int, int> CIconViewDelegate::tileRowAt(int y) const
         return {-1, 0};
     const int run = static_cast<int>(std::upper_bound(m_runTop.cbegin(), m_runTop.cend(), y) - m_runTop.cbegin()) - 1;
     const int below = y - m_runTop.at(run);
-    return {run, below < tileRowStep(true) ? 0 : 1 + (below - tileRowStep(true)) / tileRowStep(false)};
+    const int first = tileRowStep(hasHeader(run));
+    return {run, below < first ? 0 : 1 + (below - first) / tileRowStep(false)};
 }
 
 int CIconViewDelegate::rowNear(const QPoint& point) const
@@ -328,13 +450,13 @@ QPair<int, int> CIconViewDelegate::rowsBetween(int top, int bottom) const
 bool CIconViewDelegate::startsRun(int row) const
 {
     const int run = isLaidOut() ? runOfRow(row) : -1;
-    return run >= 0 && m_runStart.at(run) == row;
+    return run >= 0 && hasHeader(run) && m_runStart.at(run) == row;
 }
 
 bool CIconViewDelegate::underHeader(int row) const
 {
     const int run = isLaidOut() ? runOfRow(row) : -1;
-    return run >= 0 && row - m_runStart.at(run) < m_perRow;
+    return run >= 0 && hasHeader(run) && row - m_runStart.at(run) < m_perRow;
 }
 
 QSize CIconViewDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
@@ -353,6 +475,11 @@ void CIconViewDelegate::clearAll()
 
 void CIconViewDelegate::forgetGroups() const
 {
+    m_dayReads.stopTasks();
+    m_batchRunning = false;
+    m_rowIds = QVector<CKvID>();
+    m_rowDays = QVector<int>();
+    m_daysKnown = 0;
     m_groupsRead = -1;
     m_grouped = false;
     m_runStart.clear();
@@ -508,7 +635,8 @@ void CIconViewDelegate::paintGroupHeader(QPainter* painter, const QStyleOptionVi
     if (group < 0 || !startsRun(index.row()))
         return;
     const QString date = dateKeyText(m_groupDay.at(group));
-    const QPixmap box = checkStatePixmap(groupCheckStateOf(index), !(option.state & QStyle::State_Enabled));
+    const QPixmap box = checkStatePixmap(itemModelOf(index)->groupCheckState(idsOfGroup(group)),
+                                         !(option.state & QStyle::State_Enabled));
     const QRect check(thumbnail.left(), tile.top(), box.width(), box.height());
     painter->drawPixmap(check.topLeft(), box);
 

@@ -8,11 +8,18 @@
 // every creation date starts a new grid row (the last tile of a date is
 // widened to the row's end) and the first tile of a date carries a header
 // line with the group's check box, the date and the number of its items.
-// The days of all rows are read in one pass (those the listing kept, the
-// rest from the device) into runs of rows of one day. Every tile has the
-// same size, so the delegate places the tiles of a date-grouped grid from
-// the runs alone: a run of n tiles takes ceil(n / tiles per row) rows plus
-// its header band, and a tile's place in its run gives its rectangle.
+// The rows split into runs of rows of one day. The days the listing kept
+// are taken at once; those the device must give are read at once for the
+// rows in view and a view's height below them, and for the rest in batches
+// on a worker of the task framework (CReadDaysExec), the runs growing from
+// the top as the days come. Until then the rows below the runs are placed
+// as plain tiles without a header, and a group's count is what was read of
+// it so far; the questions about a whole group (groupIds, groupCheckStateOf,
+// groupSize) and about one row (dateTextOf, isGroupStart) read what they
+// need first. Every tile has the same size, so the delegate places the
+// tiles of a date-grouped grid from the runs alone: a run of n tiles takes
+// ceil(n / tiles per row) rows plus its header band, and a tile's place in
+// its run gives its rectangle.
 // While a new album is named, the delegate provides the name editor.
 //
 // CIconView shows the tiles. A date-grouped grid is placed by the delegate
@@ -24,6 +31,7 @@
 // tiles. GUI thread only.
 
 #include "content/views/ViewObj.h"
+#include "core/tasks/SyncTaskMgr.h"
 #include "widgets/TextPainting.h"
 
 #include <QHash>
@@ -70,6 +78,9 @@ public:
     int groupCheckStateOf(const QModelIndex& index) const;
     // Items of that date.
     int groupSize(const QString& dateText) const;
+    // Whether days of rows are still being read on a worker (groups and
+    // counts not yet complete).
+    bool readsDays() const;
 
     // Where a shown tile's parts lie (its group check box with the date
     // next to it, its thumbnail), and whether point falls on them.
@@ -115,10 +126,33 @@ private slots:
 private:
     QListView* view() const;
     bool hasViewObj() const;
-    // Reads the day of every row once (the days the listing kept, else the
-    // device's creation times) and splits the rows into runs of one day.
+    // Takes the day of every row the listing kept, reads those of the first
+    // screen and starts reading the others; splits the rows into runs of one day.
     void readGroups() const;
     void forgetGroups() const;
+    // How many days are read at once when the rows are new: those of the
+    // rows in view and a view's height below them, at least DaysReadAtOnce.
+    int rowsReadAtOnce() const;
+    // Rows from first on whose day is unread, up to last and at most limit of them.
+    QVector<int> unreadRows(int first, int last, int limit) const;
+    QVector<CKvID> idsOfRows(const QVector<int>& rows) const;
+    // Reads the days of those rows at once.
+    void readDaysOf(const QVector<int>& rows) const;
+    // Reads at once every unread day of the rows up to row (INT_MAX: of all).
+    void readDaysThrough(int row) const;
+    // Runs the next batch of unread days on a worker, unless one runs.
+    void startDayBatch() const;
+    // A batch's days arrived.
+    void takeDays(const QVector<int>& rows, const QVector<int>& days);
+    // Extends the runs over the rows below them whose days are known; the
+    // rows still unread below them form one run without a group.
+    void extendRuns() const;
+    // The runs grew: the grid is laid out again if it was.
+    void relayOut() const;
+    // Every item of a group as far as its days are read, in row order.
+    QVector<CKvID> idsOfGroup(int group) const;
+    // Whether a run is a date's (not the rows still unread), with a header band.
+    bool hasHeader(int run) const;
     // The run that holds row, or -1.
     int runOfRow(int row) const;
     int groupOfRow(int row) const;
@@ -151,12 +185,25 @@ private:
     // The names under the tiles as last shaped.
     mutable ElidedTextCache m_names;
 
+    // Days of rows are read at once up to this many (and for the first
+    // screen), the others on a worker in batches of DaysPerBatch.
+    static constexpr int DaysReadAtOnce = 256;
+    static constexpr int DaysPerBatch = 16384;
+
     // The rows' days, read for rowCount rows (-1: not read). Runs: their
-    // first rows ascending, then the row count; the date group of each.
+    // first rows ascending, then the row count; the date group of each (-1
+    // for the rows still unread, the last run then).
     mutable int m_groupsRead = -1;
     mutable bool m_grouped = false; // the rows are date-grouped pictures
     mutable QVector<int> m_runStart;
     mutable QVector<int> m_runGroup;
+    // While days are read: the rows' ids and days (UnreadDay: not yet), the
+    // rows from the top the runs cover, whether a batch runs, and its owner.
+    mutable QVector<CKvID> m_rowIds;
+    mutable QVector<int> m_rowDays;
+    mutable int m_daysKnown = 0;
+    mutable bool m_batchRunning = false;
+    mutable CThreadOwerObj m_dayReads;
     // Per group: its dateKey, runs and item count.
     mutable QVector<int> m_groupDay;
     mutable QVector<QVector<int>> m_groupRuns;

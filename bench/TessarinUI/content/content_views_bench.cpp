@@ -8,17 +8,19 @@
 // round to round):
 //   grid         CIconView over the movies (no date groups)
 //   gridpeer     QListView in icon mode with uniformItemSizes (grid size of a
-//                tile) painting each movie's name, read through the device
-//                library when first asked, with the model's default picture
+//                tile), laid out in batches of 1000 as ours, painting each
+//                movie's name, read through the device library when first
+//                asked, with the model's default picture
 //   grouped      CIconView over the photos (a date group every 24 photos),
-//                with the day of each photo as the refresh work reads it on
-//                its worker while it sorts them (here before the timed part;
-//                its time is printed on its own)
+//                handed the listed photos without their days: it reads the
+//                days of the first screen at once and the others in batches
+//                on a worker
 //   groupedpeer  QListView in icon mode, laid out in batches as ours, over the
 //                photos with the same date groups: a header item as wide as a
 //                row before the tiles of each day; the days are read through
-//                the device library inside the timed part (all of them before
-//                the first paint: the model needs its rows)
+//                the device library as ours reads them: as many at once, the
+//                others on a thread of their own in batches as large as
+//                ours, appended as rows as each batch is read
 //   list         CItemListView over the movies
 //   listpeer     QTreeView with uniformRowHeights and rows of the list's
 //                height painting the movies' four column texts, read through
@@ -26,14 +28,17 @@
 //                for, and a check box's picture before each name
 // Peers read and format their texts inside the timed part and keep them, as
 // the view object keeps what it read. Figures per side: first paint (show to
-// the end of the first paint of the view), full layout (to the last item
-// placed) and scrolling from top to bottom in 1000 even steps, each painted
-// at once, and 600 wheel notches from the top (three single steps each), each
-// painted. Reported: medians with min and max of each side, the ratio of ours
-// to its peer (min / median / max over the rounds, each round's pair compared)
-// and the machine load. The grouped pair has no first-paint ratio: the peer
-// reads every day before it can paint, ours only those it shows. Each side
-// gives its free heap back to the system before it is shown.
+// the end of the first paint of the view; for the grouped pair from the
+// filling of the model with the listed photos, as a page's open fills it),
+// full layout (to the last item placed; grouped: every day read and placed)
+// and scrolling from top to bottom in 1000 even steps, each painted at once,
+// and 600 wheel notches from the top (three single steps each), each painted.
+// Reported: medians with min and max of each side, the ratio of ours to its
+// peer (min / median / max over the rounds, each round's pair compared) and
+// the machine load. Each side gives its free heap back to the system before
+// it is shown. Sides that make their model in the timed part (the grouped
+// pair) say on standard error how long that took and how long after it the
+// first paint came.
 
 #include "content/views/IconView.h"
 #include "content/views/ItemListView.h"
@@ -48,6 +53,7 @@
 #include "DevBridgeTestControl.h"
 #include "support/BenchFigures.h"
 #include "support/DeviceFixture.h"
+#include "support/PaintCount.h"
 #include "support/TestEnv.h"
 
 #include <QAbstractListModel>
@@ -71,6 +77,7 @@
 #include <memory>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -139,27 +146,39 @@ private:
     QPixmap m_picture;
 };
 
-// Photos under a header row per day: the days read through the device
-// library when the model is made, the names when a tile is first asked for.
+// Photos under a header row per day, the days read through the device
+// library as the grid reads them: FirstRead photos when the model is made,
+// the others on a thread of its own in batches of BatchRead, appended as
+// rows on the GUI thread as each batch is read; the names when a tile is
+// first asked for.
 class DayGroups : public QAbstractListModel
 {
 public:
-    DayGroups(const QVector<CKvID>& ids, QPixmap picture) : m_picture(std::move(picture))
+    static constexpr int FirstRead = 256;
+    static constexpr int BatchRead = 16384;
+
+    DayGroups(const QVector<CKvID>& ids, QPixmap picture) : m_ids(ids), m_picture(std::move(picture))
     {
-        int day = -1;
-        for (const CKvID& id : ids) {
-            int64_t time = 0;
-            getIntAttr(id, L"A_CTIME", &time);
-            if (const int key = dateKey(Device, time); key != day) {
-                day = key;
-                m_rows.append({CKvID(), dateText(Device, time)});
+        m_rows = rowsOf(FirstRead);
+        m_allRead = m_read == m_ids.size();
+        m_reader = std::thread([this] {
+            while (m_read < m_ids.size()) {
+                QVector<Row> rows = rowsOf(BatchRead);
+                const bool last = m_read == m_ids.size();
+                QMetaObject::invokeMethod(this, [this, rows = std::move(rows), last] {
+                    beginInsertRows(QModelIndex(), m_rows.size(), m_rows.size() + rows.size() - 1);
+                    m_rows += rows;
+                    endInsertRows();
+                    m_allRead = last;
+                });
             }
-            m_rows.append({id, QString()});
-        }
+        });
     }
+    ~DayGroups() override { m_reader.join(); }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : m_rows.size(); }
     bool isHeader(int row) const { return m_rows.at(row).id.isNull(); }
+    bool allRead() const { return m_allRead; }
     QVariant data(const QModelIndex& index, int role) const override
     {
         Row& row = m_rows[index.row()];
@@ -179,8 +198,33 @@ private:
         CKvID id;      // null: the header of a day
         QString text;  // the day, or the name once read
     };
+
+    // The rows of the next count photos: a header before each new day.
+    QVector<Row> rowsOf(int count)
+    {
+        QVector<Row> rows;
+        for (const int end = std::min<int>(m_read + count, m_ids.size()); m_read < end; ++m_read) {
+            const CKvID& id = m_ids.at(m_read);
+            int64_t time = 0;
+            getIntAttr(id, L"A_CTIME", &time);
+            if (const int key = m_keys.keyOf(Device, time); key != m_day) {
+                m_day = key;
+                rows.append({CKvID(), dateText(Device, time)});
+            }
+            rows.append({id, QString()});
+        }
+        return rows;
+    }
+
+    const QVector<CKvID> m_ids;
+    // The reader's: photos read, the day of the last one.
+    int m_read = 0;
+    int m_day = -1;
+    DateKeys m_keys;
     mutable QVector<Row> m_rows;
+    bool m_allRead = false;
     QPixmap m_picture;
+    std::thread m_reader;
 };
 
 // Tiles of the grid's size; a day's header as wide as a row, so that each
@@ -247,21 +291,6 @@ double figure(const Figures& f, int which)
     return values[which];
 }
 
-// Counts the paints of a viewport; the paint itself runs within the same
-// round of event handling.
-class PaintWatch : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        paints += event->type() == QEvent::Paint;
-        return false;
-    }
-};
-
 QVector<CKvID> itemsOf(int type)
 {
     const CKvID root = CKvID(Device) + CKvID(type);
@@ -276,9 +305,14 @@ QVector<CKvID> itemsOf(int type)
 }
 
 // Every item has its place: tables lay all rows out before their first
-// paint, batched grids go on after it.
+// paint, batched grids go on after it, and grouped grids read the days of
+// their rows meanwhile.
 bool layoutDone(QAbstractItemView* view)
 {
+    if (auto* grid = qobject_cast<CIconView*>(view); grid && grid->iconDelegate()->readsDays())
+        return false;
+    if (auto* groups = dynamic_cast<DayGroups*>(view->model()); groups && !groups->allRead())
+        return false;
     const int count = view->model()->rowCount();
     return qobject_cast<QTreeView*>(view) || view->visualRect(view->model()->index(count - 1, 0)).isValid();
 }
@@ -323,6 +357,8 @@ int runSide(const std::string& side)
             auto* plain = plainIconView();
             plain->setUniformItemSizes(true);
             plain->setGridSize(QSize(CIconViewDelegate::TileWidth, CIconViewDelegate::TileHeight));
+            plain->setLayoutMode(QListView::Batched);
+            plain->setBatchSize(1000);
             owner.reset(plain);
         } else {
             auto* tree = new QTreeView;
@@ -358,20 +394,8 @@ int runSide(const std::string& side)
         list->setModel(model);
         owner.reset(list);
     }
-    if (side == "grouped") {
-        QElapsedTimer clock;
-        clock.start();
-        QVector<int> days;
-        days.reserve(ids.size());
-        DateKeys keys;
-        for (const CKvID& id : ids) {
-            int64_t time = 0;
-            getIntAttr(id, L"A_CTIME", &time);
-            days.append(keys.keyOf(Device, time));
-        }
-        std::fprintf(stderr, "days read for the listing (the refresh's worker): %.1f ms\n", clock.nsecsElapsed() / 1e6);
-        model->setListedDays(ids, days);
-    }
+    if (side == "grouped")
+        return measure(owner.get(), [&] { model->addItems(ids, false); });
     model->addItems(ids, false);
     return measure(owner.get());
 }
@@ -379,7 +403,7 @@ int runSide(const std::string& side)
 int measure(QAbstractItemView* view, const std::function<void()>& prepare)
 {
     view->resize(1000, 700);
-    PaintWatch watch;
+    testsupport::PaintCount watch;
     view->viewport()->installEventFilter(&watch);
 
     Figures f;
@@ -392,10 +416,13 @@ int measure(QAbstractItemView* view, const std::function<void()>& prepare)
     clock.start();
     if (prepare)
         prepare();
+    const double prepared = clock.nsecsElapsed() / 1e6;
     view->show();
     while (watch.paints == 0)
         QCoreApplication::processEvents();
     f.firstPaint = clock.nsecsElapsed() / 1e6;
+    if (prepare)
+        std::fprintf(stderr, "model made in %.1f ms, first paint %.1f ms after it\n", prepared, f.firstPaint - prepared);
     while (!layoutDone(view))
         QCoreApplication::processEvents();
     f.layout = clock.nsecsElapsed() / 1e6;
@@ -441,9 +468,8 @@ bool runChild(const QString& program, const char* side, Figures* out)
     return true;
 }
 
-// Ours against its peer, figure by figure; firstPaintRatio false leaves that ratio out.
-void report(const char* title, const std::vector<Figures>& ours, const std::vector<Figures>& peer,
-            bool firstPaintRatio = true)
+// Ours against its peer, figure by figure.
+void report(const char* title, const std::vector<Figures>& ours, const std::vector<Figures>& peer)
 {
     std::printf("  %s\n", title);
     for (int which = 0; which < FigureCount; ++which) {
@@ -457,11 +483,8 @@ void report(const char* title, const std::vector<Figures>& ours, const std::vect
                     median(mine), *std::min_element(mine.begin(), mine.end()),
                     *std::max_element(mine.begin(), mine.end()), median(other),
                     *std::min_element(other.begin(), other.end()), *std::max_element(other.begin(), other.end()));
-        if (which == 0 && !firstPaintRatio)
-            std::printf("   (no ratio: not the same work)\n");
-        else
-            std::printf("   ratio %.3f / %.3f / %.3f\n", *std::min_element(ratio.begin(), ratio.end()),
-                        median(ratio), *std::max_element(ratio.begin(), ratio.end()));
+        std::printf("   ratio %.3f / %.3f / %.3f\n", *std::min_element(ratio.begin(), ratio.end()), median(ratio),
+                    *std::max_element(ratio.begin(), ratio.end()));
     }
 }
 
@@ -497,7 +520,7 @@ int compare(const QString& program, const std::string& pair, int rounds, const s
             report("grid (movies) / icon view painting the names", results["grid"], results["gridpeer"]);
         if (pair.empty() || pair == "grouped")
             report("grid with date groups (photos) / icon view with the same day headers", results["grouped"],
-                   results["groupedpeer"], false);
+                   results["groupedpeer"]);
         if (pair.empty() || pair == "list")
             report("list (movies) / tree view painting the four texts", results["list"], results["listpeer"]);
         std::filesystem::remove_all(root);

@@ -10,6 +10,7 @@
 #include "content/models/ListModels.h"
 #include "content/views/IconView.h"
 #include "core/text/DisplayText.h"
+#include "support/PaintCount.h"
 #include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
 #include "support/TimeZone.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -482,6 +484,148 @@ TEST_F(IconViewTest, TilesArePlacedHitAndScrolledAsQtsIconFlowPlacesThem)
             EXPECT_EQ(grid->currentIndex(), at(4));
         }
     }
+}
+
+// A camera roll of many screens, 96 photos a day a quarter of an hour
+// apart, newest first, listed without their days (as an album lists its
+// photos): the grid reads the days of its first screen at once and the
+// others on a worker, while the first screen is already shown.
+class LargeGroupedGrid : public testing::Test
+{
+protected:
+    static constexpr int Count = 20000;
+    static constexpr qint64 Step = 900;
+
+    void SetUp() override
+    {
+        testsupport::setTimeZone("UTC");
+        testsupport::FixtureDevice& phone = h.addDevice(Device);
+        // The newest photo is the last of its day (23:45).
+        const qint64 newest = Day1 + 12 * 3600 - Step;
+        std::string table = "KEY\tPARENT\tKIND\tFILE\tREF\tCONTAINER\tA_NAME:text\tA_CTIME:int64\n";
+        for (int key = 1; key <= Count; ++key) {
+            const qint64 time = newest - (key - 1) * Step;
+            table += std::to_string(key) + "\t\t\t\t\t\tIMG_" + std::to_string(key) + ".JPG\t" + std::to_string(time) + "\n";
+            photos.append(makeId({Device, Photos, key}));
+            times.append(time);
+        }
+        phone.writeRawTable(Photos, table);
+        h.start();
+        h.step();
+        for (qint64 time : times)
+            days.append(dateKey(Device, time));
+    }
+
+    void TearDown() override { devbridgetest::releaseCalls(); }
+
+    // A grid of the photos at 600 x 900; listed: with the days a listing read.
+    std::unique_ptr<CIconView> gridOf(bool listed)
+    {
+        auto grid = std::make_unique<CIconView>();
+        grid->setRootId(makeId({Device, Photos}));
+        CItemModel* items = CViewObj::createModel(makeId({Device, Photos}));
+        grid->setModel(items);
+        if (listed)
+            items->setListedDays(photos, days);
+        items->addItems(photos, false);
+        grid->resize(600, 900);
+        return grid;
+    }
+
+    // The days asked of the device since the last clearCalls: one by one,
+    // and in batches ("<parent> <n> ids {A_CTIME}").
+    int daysAskedOneByOne() const
+    {
+        int reads = 0;
+        for (const devbridgetest::Call& call : h.calls("DevBridge_GetAttributes"))
+            reads += call.arguments.find(L"A_CTIME") != std::wstring::npos;
+        return reads;
+    }
+    int daysAskedInBatches() const
+    {
+        int reads = 0;
+        for (const devbridgetest::Call& call : h.calls("DevBridge_GetAttributesOfMany")) {
+            if (call.arguments.find(L"A_CTIME") != std::wstring::npos)
+                reads += std::stoi(call.arguments.substr(call.arguments.find(L' ') + 1));
+        }
+        return reads;
+    }
+
+    controllertest::ControllerHarness h;
+    QVector<CKvID> photos;
+    QVector<qint64> times;
+    QVector<int> days;
+};
+
+TEST_F(LargeGroupedGrid, TheFirstScreenIsShownBeforeEveryDayIsReadAndTheGroupsEndAsIfReadAtOnce)
+{
+    // The worker's batches wait until the first screen is shown.
+    devbridgetest::holdCalls({"DevBridge_GetAttributesOfMany", L"A_CTIME"});
+    devbridgetest::clearCalls();
+    auto grid = gridOf(false);
+    testsupport::PaintCount painted;
+    grid->viewport()->installEventFilter(&painted);
+    grid->show();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return painted.paints > 0; }));
+    CIconViewDelegate* tiles = grid->iconDelegate();
+    // Shown: the days of the rows in view and a read-ahead were read; the
+    // others wait in the worker's call.
+    const int shownReads = daysAskedOneByOne();
+    EXPECT_GT(shownReads, 0);
+    EXPECT_LE(shownReads, 512) << "the rows in view and a read-ahead, not all " << Count;
+    EXPECT_TRUE(tiles->readsDays());
+    EXPECT_EQ(devbridgetest::heldCalls("DevBridge_GetAttributesOfMany"), 1);
+
+    // The first screen (three tiles a row) is grouped as it will stay.
+    auto* items = grid->model();
+    const auto [first, last] = tiles->rowsBetween(0, grid->viewport()->height() - 1);
+    ASSERT_EQ(first, 0);
+    ASSERT_GT(last, 6);
+    for (int row = 0; row <= last; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(tiles->dateTextOf(items->index(row, 0)), dateKeyText(days.at(row)));
+        EXPECT_EQ(tiles->isGroupStart(items->index(row, 0)), row == 0 || days.at(row) != days.at(row - 1));
+    }
+    EXPECT_EQ(daysAskedOneByOne(), shownReads) << "the rows shown were read already";
+
+    devbridgetest::releaseCalls();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !tiles->readsDays(); }, 30000));
+    EXPECT_EQ(daysAskedOneByOne() + daysAskedInBatches(), Count) << "every day read once";
+    auto eager = gridOf(true);
+    eager->show();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return eager->visualRect(eager->model()->index(Count - 1, 0)).isValid(); }));
+    EXPECT_EQ(grid->verticalScrollBar()->maximum(), eager->verticalScrollBar()->maximum());
+    int differences = 0;
+    for (int row = 0; row < Count; ++row) {
+        const QModelIndex index = items->index(row, 0);
+        differences += grid->visualRect(index) != eager->visualRect(eager->model()->index(row, 0));
+        differences += tiles->isGroupStart(index) != (row == 0 || days.at(row) != days.at(row - 1));
+        if (tiles->isGroupStart(index))
+            differences += tiles->groupSize(tiles->dateTextOf(index)) != int(std::count(days.begin(), days.end(), days.at(row)));
+    }
+    EXPECT_EQ(differences, 0);
+}
+
+// Whole-group answers (its items, its check box) do not wait for the worker:
+// they read what is missing at once.
+TEST_F(LargeGroupedGrid, AGroupAnswersForAllItsPhotosWhileDaysAreRead)
+{
+    devbridgetest::holdCalls({"DevBridge_GetAttributesOfMany", L"A_CTIME"});
+    auto grid = gridOf(false);
+    grid->show();
+    CIconViewDelegate* tiles = grid->iconDelegate();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return tiles->readsDays(); }));
+    // The last group begun among the days read so far, and the last group of all.
+    for (const int row : {255, Count - 1}) {
+        SCOPED_TRACE(row);
+        QVector<CKvID> sameDay;
+        for (int other = 0; other < Count; ++other) {
+            if (days.at(other) == days.at(row))
+                sameDay.append(photos.at(other));
+        }
+        EXPECT_EQ(tiles->groupIds(grid->model()->index(row, 0)), sameDay);
+    }
+    EXPECT_FALSE(tiles->readsDays());
 }
 
 // The album list is laid out by Qt, an album's photos by the grid; the
