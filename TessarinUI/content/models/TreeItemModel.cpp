@@ -659,12 +659,8 @@ void CTreeItemModelTemplate<T>::appendAll(const QVector<T>& ids, bool excluded)
     if (rowCount() > previousRows)
         placeAppendedRows(previousRows);
     // A list read afresh is shown in the order its user chose.
-    if (previousRows == 0 && m_chosenSortColumn >= 0) {
-        this->sortRows(m_chosenSortColumn, false);
-        if (m_chosenDescending)
-            this->sortRows(m_chosenSortColumn, true);
-        setCurrentSortColumn(m_chosenSortColumn);
-    }
+    if (previousRows == 0)
+        applyChosenSort();
     endResetModel();
     scrollViewersToTop();
     emit notifyUIRefresh();
@@ -673,6 +669,29 @@ void CTreeItemModelTemplate<T>::appendAll(const QVector<T>& ids, bool excluded)
 template <typename T>
 void CTreeItemModelTemplate<T>::placeAppendedRows(int)
 {
+}
+
+template <typename T>
+void CTreeItemModelTemplate<T>::sortAsChosen(int column, bool descending)
+{
+    if (column < 0 || column >= columnCount(QModelIndex()))
+        return;
+    m_chosenSortColumn = column;
+    m_chosenDescending = descending;
+    beginResetModel();
+    applyChosenSort();
+    endResetModel();
+}
+
+template <typename T>
+void CTreeItemModelTemplate<T>::applyChosenSort()
+{
+    if (m_chosenSortColumn < 0 || rowCount() == 0)
+        return;
+    this->sortRows(m_chosenSortColumn, false);
+    if (m_chosenDescending)
+        this->sortRows(m_chosenSortColumn, true);
+    setCurrentSortColumn(m_chosenSortColumn);
 }
 
 template <typename T>

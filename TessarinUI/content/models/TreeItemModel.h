@@ -198,6 +198,9 @@ public:
     // user's choice (column -1: none); kept through resets.
     int chosenSortColumn() const { return m_chosenSortColumn; }
     bool isChosenSortDescending() const { return m_chosenDescending; }
+    // Sorts by column in that order as the user's choice (a list that
+    // replaces one the user sorted); a column out of range is ignored.
+    void sortAsChosen(int column, bool descending);
 
 protected:
     // Called inside the reset that appended rows, with the number of rows
@@ -209,6 +212,8 @@ private:
     void scrollViewersToTop();
     // Whether a picture loaded for item while events ran still belongs.
     bool isStillListed(const T& item, quint64 resets, quint64 removals) const;
+    // Stores the rows in the user's chosen order, inside a reset.
+    void applyChosenSort();
 
     int m_chosenSortColumn = -1;
     bool m_chosenDescending = false;

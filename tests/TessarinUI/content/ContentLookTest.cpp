@@ -50,6 +50,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPixmapCache>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -485,6 +486,46 @@ TEST_P(ContentLook, MusicPageWithPlaylists)
     CreatePlaylistDialog dialog(CKvID(page->getID().toInt()) + CKvID(DT_Music), page);
     EXPECT_NE(dialog.exec(), 1);
     EXPECT_TRUE(named);
+}
+
+// The songs of a playlist sorted by a column keep that order when the music
+// page is read again (its Refresh).
+TEST_P(ContentLook, SongsKeepTheirSortAfterARefresh)
+{
+    ShownProgram program(GetParam());
+    CCategoryPage* categories = open(program);
+    ASSERT_NE(categories, nullptr);
+    emit categories->grid()->sigShowType(DT_Music);
+    auto* page = dynamic_cast<CPlayListDetailPage*>(categories->detailPage()->pageOfType(DT_Music));
+    ASSERT_NE(page, nullptr);
+    const auto songPage = [&] { return page->rightPage()->currentSongPage(); };
+    ASSERT_TRUE(testsupport::waitUntil([&] { return songPage() && songPage()->model()->rowCount() > 2; }));
+    SongDetailPage* before = songPage();
+    before->switchViewMode(false);
+    const auto shownIds = [](SongDetailPage* songs) {
+        QVector<CKvID> ids;
+        for (int row = 0; row < songs->model()->rowCount(); ++row)
+            ids.append(songs->model()->index(row, 0).data(ItemIdRole).value<CKvID>());
+        return ids;
+    };
+    const QVector<CKvID> listed = shownIds(before);
+    CItemListHeaderView* header = before->listView()->listHeader();
+    const int artist = 1;
+    const QPoint title(header->sectionViewportPosition(artist) + 30, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
+    const QVector<CKvID> sorted = shownIds(before);
+    ASSERT_NE(sorted, listed) << "the demo songs are not listed by artist";
+
+    const QPointer<SongDetailPage> old(before);
+    categories->detailPage()->onToolBarOperate(TBO_REFRESH, page->getID());
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return !old && songPage() && songPage()->model()->rowCount() == sorted.size() &&
+               !categories->detailPage()->isBusy();
+    }));
+    snapshot(program, QStringLiteral("songs-sorted-after-refresh"));
+    EXPECT_EQ(shownIds(songPage()), sorted);
+    EXPECT_EQ(songPage()->listView()->listHeader()->sortState(artist), CItemListHeaderView::SortedDown);
 }
 
 TEST_P(ContentLook, PhotoViewerOnADemoPhoto)
