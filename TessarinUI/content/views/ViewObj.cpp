@@ -631,9 +631,7 @@ void CViewObj::reportCounts(CItemModel* model) const
 {
     const int device = m_root.toInt();
     const int type = typeOfId(m_root);
-    // A category read from the device backup lists nothing before the backup
-    // is made, which tells nothing of its items.
-    const bool known = !isMessageOrVoiceMailType(type) || isCategoryLoaded(CKvID(device) + CKvID(type));
+    const bool known = isListingCounted(CKvID(device) + CKvID(type));
     CUIController::instance()->refreshCategoryCount(device, type, model->checkedCount(),
                                                     known ? model->checkableCount() : -1);
 }

@@ -6,6 +6,10 @@
 
 #include "ShownProgram.h"
 
+#include "content/pages/DetailPage.h"
+#include "content/views/ItemToolBar.h"
+#include "content/views/SelectCategoryMenu.h"
+#include "device/CategoryDetailPage.h"
 #include "device/CategoryTypeBtn.h"
 #include "device/CategoryTypePage.h"
 #include "device/DevCategory.h"
@@ -400,6 +404,13 @@ TEST(DemoDeviceGrid, BackupCountsAreShownOnceTheBackupIsMadeAndNeverAsZero)
         return std::make_pair(shownCount(messages->nameCaption()), shownCount(more->typeCaption(DT_VoiceMail)));
     };
     EXPECT_EQ(counts(), std::make_pair(-1, -1)) << "before the backup";
+    // So does the category menu of the pages' tool bars.
+    SelectCategoryMenu* menu = page->detailPage()->pageOfType(DT_Note)->toolBar()->categoryButton()->categoryMenu();
+    const auto menuCounts = [&] {
+        return std::make_pair(shownCount(menu->entryText(DT_Message)), shownCount(menu->entryText(DT_VoiceMail)));
+    };
+    EXPECT_EQ(menuCounts(), std::make_pair(-1, -1)) << menu->entryText(DT_Message).toStdString() << " / "
+                                                    << menu->entryText(DT_VoiceMail).toStdString();
 
     // The voice mail page makes the backup; while it runs nothing is counted.
     bool running = false;
@@ -421,6 +432,7 @@ TEST(DemoDeviceGrid, BackupCountsAreShownOnceTheBackupIsMadeAndNeverAsZero)
     ASSERT_GT(expectedVoiceMail, 0);
     EXPECT_TRUE(testsupport::waitUntil([&] { return counts() == std::make_pair(expectedMessages, expectedVoiceMail); }))
         << messages->nameCaption().toStdString() << " / " << more->typeCaption(DT_VoiceMail).toStdString();
+    EXPECT_EQ(shownCount(menu->entryText(DT_VoiceMail)), expectedVoiceMail) << "the page shown counts";
 }
 
 // A category whose table the device library cannot read: its tile shows no
