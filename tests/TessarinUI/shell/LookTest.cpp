@@ -384,16 +384,7 @@ TEST(DemoDeviceGrid, BackupCountsAreShownOnceTheBackupIsMadeAndNeverAsZero)
 {
     ShownProgram program;
     const std::filesystem::path device = program.addDemoDevice();
-    {
-        QFile facts(QString::fromStdString((device / "device.ini").string()));
-        ASSERT_TRUE(facts.open(QIODevice::ReadOnly));
-        QByteArray text = facts.readAll();
-        facts.close();
-        ASSERT_TRUE(text.contains("\nEncrypted=0"));
-        text.replace("\nEncrypted=0", "\nEncrypted=0\nDurationMs=1500");
-        ASSERT_TRUE(facts.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        facts.write(text);
-    }
+    ASSERT_TRUE(looktest::changeFacts(device, "\nEncrypted=0", "\nEncrypted=0\nDurationMs=1500"));
     program.open();
     ASSERT_TRUE(program.waitForDevice());
     CCategoryPage* page = program.showGrid();
