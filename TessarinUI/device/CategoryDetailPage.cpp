@@ -20,6 +20,7 @@
 #include "core/controller/DataCategory.h"
 #include "core/controller/DevInfoExec.h"
 #include "core/controller/DevStateNotify.h"
+#include "core/controller/LoadedCategories.h"
 #include "core/settings/ConfigFile.h"
 #include "core/tasks/SignalCenter.h"
 #include "core/tasks/SyncExec.h"
@@ -37,6 +38,13 @@
 #include <QEventLoop>
 
 namespace {
+
+// The count a category's entries show: -1 (no number) while what the device
+// lists for it does not count its items.
+int shownCount(const CKvID& id, int count)
+{
+    return isListingCounted(CKvID(id.toInt()) + CKvID(typeOfId(id))) ? count : -1;
+}
 
 using PageClass = KindClass<DetailPageKind, CDetailPage, const CKvID&, QWidget*>;
 constexpr std::array<PageClass, static_cast<std::size_t>(DetailPageKind::Count) - 1> kDetailPageClasses{{
@@ -240,7 +248,7 @@ void CCategoryDetailPage::showEvent(QShowEvent*)
 {
     CDetailPage* page = currentPage();
     if (page && page->model())
-        emit sigRefreshType(page->getID(), page->model()->checkableCount());
+        emit sigRefreshType(page->getID(), shownCount(page->getID(), page->model()->checkableCount()));
 }
 
 // ---- items and refreshes ----
@@ -262,7 +270,7 @@ void CCategoryDetailPage::addItems(CKvID id, QVector<CKvID> items, QVector<int> 
         page->setItems(items, false);
         const CKvID last = items.isEmpty() ? id : items.last();
         if (CItemModel* model = page->model())
-            emit sigRefreshType(last, model->checkableCount());
+            emit sigRefreshType(last, shownCount(id, model->checkableCount()));
     }
 }
 

@@ -174,10 +174,9 @@ void CCategoryTypePage::onInitFinished(CKvID category, QVector<CKvID> items, QVe
     pending.removeOne(type);
     update();
     if (CCategoryTypeBtn* button = m_buttons.value(cat)) {
-        // Messages and voice mails come from the device backup: until it has
-        // been loaded their list is empty, which says nothing about the device.
-        // Nor does the empty list of a category the device could not read.
-        const bool counted = !m_unlisted.contains(type) && (!isMessageOrVoiceMailType(type) || isCategoryLoaded(category));
+        // The empty list of a category the device could not read says
+        // nothing of its items.
+        const bool counted = !m_unlisted.contains(type) && isListingCounted(category);
         button->setCount(type, counted ? itemCount(items, type) : -1);
         button->setLoaded(type, true);
         button->setBusy(false);

@@ -102,6 +102,17 @@ CMainWin::CMainWin(QWidget* parent)
     connect(m_title, &CWinTitle::sigBack, this, &CMainWin::onBack);
     connect(this, &CMainWin::sigTrustDev, this, &CMainWin::onTrustDev, Qt::BlockingQueuedConnection);
     connect(&m_pollTimer, &QTimer::timeout, this, &CMainWin::onTimeout);
+    // One backup holds the messages and the voice mail of a device: once it
+    // is made, both are counted, also the category whose page was not opened.
+    if (CBackupMgr* backups = CBackupMgr::instance()) {
+        connect(
+            backups, &CBackupMgr::backupFinished, this,
+            [this](int device, bool success) {
+                if (success && !m_closing.load())
+                    refreshBackupItems(device);
+            },
+            Qt::QueuedConnection);
+    }
     declareCategoryNames();
 
     m_rating = std::make_unique<CRatingLibrary>();

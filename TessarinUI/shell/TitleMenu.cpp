@@ -3,7 +3,11 @@
 #include "shell/AppInfo.h"
 #include "core/settings/ResourceFiles.h"
 
+#include <QGuiApplication>
 #include <QIcon>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace {
 
@@ -23,6 +27,27 @@ TitleMenu::TitleMenu(int padding, QWidget* parent)
                                  "background: rgb(230, 239, 249); }"
                                  "QMenu::icon { margin-left: 20px; }")
                       .arg(padding + 20));
+}
+
+QAction* TitleMenu::execBelow(const QRect& anchor, const QRect& within)
+{
+    const QScreen* screen = QGuiApplication::screenAt(anchor.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : within;
+    return exec(placeBelow(anchor, sizeHint(), within, available));
+}
+
+QPoint TitleMenu::placeBelow(const QRect& anchor, const QSize& size, const QRect& within, const QRect& screen)
+{
+    QPoint at(anchor.left(), anchor.bottom() + 1);
+    if (at.x() + size.width() - 1 > within.right())
+        at.setX(anchor.right() + 1 - size.width());
+    for (const QRect& area : {within, screen}) {
+        at.setX(std::min(at.x(), area.right() + 1 - size.width()));
+        at.setX(std::max(at.x(), area.left()));
+    }
+    return at;
 }
 
 QStringList nativeLanguageNames()

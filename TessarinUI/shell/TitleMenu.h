@@ -6,6 +6,9 @@
 
 #include <QList>
 #include <QMenu>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QStringList>
 
 class TitleMenu : public QMenu
@@ -14,6 +17,15 @@ class TitleMenu : public QMenu
 public:
     // Items get a left padding of padding + 20 px.
     TitleMenu(int padding, QWidget* parent);
+
+    // Runs the menu below anchor (global), placed by placeBelow inside the
+    // window rectangle within and the screen under the anchor; null
+    // without a choice.
+    QAction* execBelow(const QRect& anchor, const QRect& within);
+    // Where a menu of size opens below anchor: from its left edge, or,
+    // where it would pass the right edge of within, ending at the anchor's
+    // right edge (leftwards); then moved inside within and inside screen.
+    static QPoint placeBelow(const QRect& anchor, const QSize& size, const QRect& within, const QRect& screen);
 };
 
 // The nine UI languages by their native names, in id order.

@@ -166,9 +166,12 @@ void CWinTitle::More()
     menu.addAction(updatesAction);
     menu.addAction(translateAction);
     menu.addAction(aboutAction);
-    QPoint point = moreButton->pos();
-    point.setY(28);
-    const QAction* chosen = menu.exec(mapToGlobal(point));
+    // Below the title bar's lower edge, kept inside the window: the button
+    // sits near its right edge, so the menu mostly opens leftwards.
+    const QRect anchor(mapToGlobal(QPoint(moreButton->x(), 0)), QSize(moreButton->width(), 28));
+    const QWidget* top = window();
+    const QRect within(top->mapToGlobal(QPoint(0, 0)), top->size());
+    const QAction* chosen = menu.execBelow(anchor, within);
     helpAction->setMenu(nullptr);
     if (!chosen)
         writeUsageAction(L"title", L"more", 0, 1);

@@ -46,6 +46,7 @@ public:
     bool isMaximized() const { return maximized; }
     CIconButton* maximizeButtonWidget() const { return maximizeButton; }
     CIconButton* backButtonWidget() const { return backButton; }
+    CIconButton* moreButtonWidget() const { return moreButton; }
     CIconButton* logoButtonWidget() const { return logoButton; }
     QLabel* titleLabelWidget() const { return titleLabel; }
     QIcon maximizeFace() const { return maximizeIcon; }

@@ -417,6 +417,11 @@ void CTreeItemModelTemplate<T>::sort(int column, Qt::SortOrder)
     emit sigSortBegin(column);
     this->sortRows(column, column == currentSortColumn());
     setCurrentSortColumn(column);
+    // Sorting an empty list (a view taking its model) chooses nothing.
+    if (rowCount() > 0) {
+        m_chosenSortColumn = column;
+        m_chosenDescending = this->isDescending(column);
+    }
     beginResetModel();
     endResetModel();
     emit sigSortEnd(column);
@@ -653,6 +658,9 @@ void CTreeItemModelTemplate<T>::appendAll(const QVector<T>& ids, bool excluded)
     this->appendRows(ids, excluded);
     if (rowCount() > previousRows)
         placeAppendedRows(previousRows);
+    // A list read afresh is shown in the order its user chose.
+    if (previousRows == 0)
+        applyChosenSort();
     endResetModel();
     scrollViewersToTop();
     emit notifyUIRefresh();
@@ -661,6 +669,29 @@ void CTreeItemModelTemplate<T>::appendAll(const QVector<T>& ids, bool excluded)
 template <typename T>
 void CTreeItemModelTemplate<T>::placeAppendedRows(int)
 {
+}
+
+template <typename T>
+void CTreeItemModelTemplate<T>::sortAsChosen(int column, bool descending)
+{
+    if (column < 0 || column >= columnCount(QModelIndex()))
+        return;
+    m_chosenSortColumn = column;
+    m_chosenDescending = descending;
+    beginResetModel();
+    applyChosenSort();
+    endResetModel();
+}
+
+template <typename T>
+void CTreeItemModelTemplate<T>::applyChosenSort()
+{
+    if (m_chosenSortColumn < 0 || rowCount() == 0)
+        return;
+    this->sortRows(m_chosenSortColumn, false);
+    if (m_chosenDescending)
+        this->sortRows(m_chosenSortColumn, true);
+    setCurrentSortColumn(m_chosenSortColumn);
 }
 
 template <typename T>

@@ -17,7 +17,8 @@
 // case ignored. Rows are stored ascending by the last full sort; the shown
 // order is that, reversed while the sort column is descending. Items with
 // equal values come out in the reverse of their previous order at each
-// full sort.
+// full sort. A list emptied and filled again (a refresh) is sorted by the
+// column and in the order its user chose last.
 //
 // A list holds an item once; only listed items can be checked. A removed
 // item takes its check state, excluded entry, rectangles and queued
@@ -193,6 +194,13 @@ public:
     virtual QVector<T> itemIds() const;
     virtual QPixmap defaultPixmapFor(const QModelIndex& index) const;
     virtual int defaultPixmapKindFor(const QModelIndex& index) const;
+    // The column and order of the last sort of a list with rows, the
+    // user's choice (column -1: none); kept through resets.
+    int chosenSortColumn() const { return m_chosenSortColumn; }
+    bool isChosenSortDescending() const { return m_chosenDescending; }
+    // Sorts by column in that order as the user's choice (a list that
+    // replaces one the user sorted); a column out of range is ignored.
+    void sortAsChosen(int column, bool descending);
 
 protected:
     // Called inside the reset that appended rows, with the number of rows
@@ -204,6 +212,11 @@ private:
     void scrollViewersToTop();
     // Whether a picture loaded for item while events ran still belongs.
     bool isStillListed(const T& item, quint64 resets, quint64 removals) const;
+    // Stores the rows in the user's chosen order, inside a reset.
+    void applyChosenSort();
+
+    int m_chosenSortColumn = -1;
+    bool m_chosenDescending = false;
 };
 
 extern template class CBaseSrcData<CKvID>;

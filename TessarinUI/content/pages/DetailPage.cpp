@@ -15,6 +15,7 @@
 #include "core/controller/BackupSyncQueries.h"
 #include "core/controller/DataCategory.h"
 #include "core/controller/DevStateNotify.h"
+#include "core/controller/LoadedCategories.h"
 #include "core/settings/ResourceFiles.h"
 #include "core/settings/ViewMode.h"
 #include "widgets/Box.h"
@@ -237,7 +238,7 @@ void CDetailPage::showEvent(QShowEvent*)
         m_toolBar->setID(id);
         m_toolBar->updateMask(empty);
         if (CItemModel* items = model())
-            m_toolBar->onUpdateCnt(CKvID(type), items->checkableCount(), true);
+            m_toolBar->onUpdateCnt(CKvID(type), isListingCounted(id) ? items->checkableCount() : -1, true);
     }
     showIconView(!viewModeOf(type));
     showSelection();

@@ -191,8 +191,9 @@ void CNeedBackupDetailPage::onStartBackup(int devId)
         return;
     if (pageTab())
         pageTab()->setCurrentIndex(BackupPage, true);
+    // Nothing is known of either category until the backup is made.
     for (int type : messageVoiceMailTypes())
-        CUIController::instance()->refreshCategoryCount(devId, type, 0, 0);
+        CUIController::instance()->refreshCategoryCount(devId, type, 0, -1);
 }
 
 void CNeedBackupDetailPage::onBackupProgress(int devId, int done, int total)

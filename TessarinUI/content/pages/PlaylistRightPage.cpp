@@ -1,6 +1,7 @@
 #include "content/pages/PlaylistRightPage.h"
 
 #include "content/views/ItemToolBar.h"
+#include "content/models/ItemModel.h"
 #include "content/models/PlaylistModel.h"
 #include "content/views/PlaylistView.h"
 #include "content/pages/SongDetailPage.h"
@@ -56,6 +57,11 @@ void PlaylistRightPage::clear()
 {
     if (PlaylistModel* playlists = m_view->playlistModel())
         playlists->clear();
+    // The song lists read again keep the order their user chose.
+    for (const auto& [playlist, page] : m_pages) {
+        if (CItemModel* songs = page ? page->model() : nullptr; songs && songs->chosenSortColumn() >= 0)
+            m_chosenSorts[playlist] = {songs->chosenSortColumn(), songs->isChosenSortDescending()};
+    }
     m_songPages->removeAllTabs();
     m_pages.clear();
 }
@@ -126,6 +132,8 @@ void PlaylistRightPage::onSwitchPlaylist(int row)
                                                Qt::AutoConnection);
         page->setID(id);
         page->setItems(songs, false);
+        if (const auto chosen = m_chosenSorts.find(id); chosen != m_chosenSorts.end() && page->model())
+            page->model()->sortAsChosen(chosen->second.first, chosen->second.second);
         m_songPages->addTab(page);
     }
     m_songPages->setCurrentIndex(m_songPages->indexOf(page), true);

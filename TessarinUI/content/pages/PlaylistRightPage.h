@@ -14,6 +14,7 @@
 
 #include <list>
 #include <map>
+#include <utility>
 
 class CItemModel;
 class CSyncButton;
@@ -65,4 +66,7 @@ private:
     CSyncButton* m_addButton;
     CTab* m_songPages;
     std::map<CKvID, QPointer<SongDetailPage>> m_pages;
+    // Per playlist, the column and order its song list was sorted by, kept
+    // for the pages made again after a clear.
+    std::map<CKvID, std::pair<int, bool>> m_chosenSorts;
 };

@@ -78,13 +78,14 @@ void CItemListHeaderView::setCheckState(int state)
 void CItemListHeaderView::clear()
 {
     m_checkStateByRoot.clear();
-    m_sortStates.clear();
 }
 
 int CItemListHeaderView::sortState(int section) const
 {
-    const auto found = m_sortStates.find(section);
-    return found == m_sortStates.end() ? NotSorted : found->second;
+    const auto* items = qobject_cast<const CItemModel*>(model());
+    if (!items || section < 0 || section != items->chosenSortColumn())
+        return NotSorted;
+    return items->isChosenSortDescending() ? SortedDown : SortedUp;
 }
 
 void CItemListHeaderView::repaintAll()
@@ -92,13 +93,6 @@ void CItemListHeaderView::repaintAll()
     viewport()->update();
     if (auto* view = qobject_cast<QAbstractItemView*>(parentWidget()))
         view->viewport()->update();
-}
-
-void CItemListHeaderView::setModel(QAbstractItemModel* model)
-{
-    if (auto* items = qobject_cast<CItemModel*>(model))
-        m_sortStates[items->defaultSortColumn()] = NotSorted;
-    QHeaderView::setModel(model);
 }
 
 bool CItemListHeaderView::event(QEvent* event)
@@ -123,11 +117,6 @@ void CItemListHeaderView::mousePressEvent(QMouseEvent* event)
         return;
     }
     QHeaderView::mousePressEvent(event);
-    // The arrow tells what the model's sort on this click does: the column
-    // shown sorted flips its order, any other sorts ascending.
-    const auto* items = qobject_cast<const CItemModel*>(model());
-    const bool flips = items && section == items->currentSortColumn() && items->isSortCurrent(section);
-    m_sortStates[section] = flips && !items->isDescending(section) ? SortedDown : SortedUp;
     m_pressedSection = section;
 }
 
@@ -147,8 +136,8 @@ void CItemListHeaderView::paintSection(QPainter* painter, const QRect& rect, int
         section.setWidth(section.width() - 1);
     const int sortState = this->sortState(logicalIndex);
     const bool hover = m_highlightSections && rect.contains(m_hoverPos) && enabled;
-    const bool pressed = m_highlightSections && sortState != NotSorted && enabled && logicalIndex == m_pressedSection;
-    painter->fillRect(section, pressed ? kPressed : hover ? kHovered : QColor(Qt::white));
+    const bool sorted = m_highlightSections && sortState != NotSorted && enabled;
+    painter->fillRect(section, sorted ? kPressed : hover ? kHovered : QColor(Qt::white));
 
     QRect textRect = section;
     if (logicalIndex == 0) {
@@ -168,7 +157,7 @@ void CItemListHeaderView::paintSection(QPainter* painter, const QRect& rect, int
     painter->drawText(QRectF(textRect), title.toString(), QTextOption());
 
     const auto* tree = qobject_cast<const QTreeView*>(parentWidget());
-    if (logicalIndex == m_pressedSection && sortState != NotSorted && (!tree || tree->isSortingEnabled())) {
+    if (sortState != NotSorted && (!tree || tree->isSortingEnabled())) {
         QPixmap arrow(resPath(QStringLiteral("../res/main/arrow_d.png")));
         if (sortState == SortedUp)
             arrow = arrow.transformed(QTransform().rotate(180), Qt::SmoothTransformation);

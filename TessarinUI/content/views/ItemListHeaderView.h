@@ -1,10 +1,10 @@
 #pragma once
 
 // CItemListHeaderView: the column header of every item table. Flat white
-// sections between grey separators, hover and press highlighting, a sort
-// arrow on the section last clicked, and a tri-state check-all box in the
-// first section whose state is kept per category (the owning view's root
-// id). GUI thread only.
+// sections between grey separators, hover highlighting, the column the
+// user sorted the model by highlighted with an arrow of its order, and a
+// tri-state check-all box in the first section whose state is kept per
+// category (the owning view's root id). GUI thread only.
 
 #include "KvID.h"
 
@@ -36,16 +36,16 @@ public:
     void setCheckAll(int state);
     // Shows the state (0-2) without touching the items.
     void setCheckState(int state);
-    // Forgets the check states of every category and the sort states.
+    // Forgets the check states of every category.
     void clear();
     void setHighlightSections(bool on) { m_highlightSections = on; }
     bool highlightsSections() const { return m_highlightSections; }
 
+    // The model's sort as a section shows it: the column its user sorted
+    // by, up or down, else NotSorted.
     int sortState(int section) const;
     int pressedSection() const { return m_pressedSection; }
     QRect checkBoxRect() const { return m_checkBoxRect; }
-
-    void setModel(QAbstractItemModel* model) override;
 
 protected:
     bool event(QEvent* event) override;
@@ -59,7 +59,6 @@ private:
     mutable QRect m_checkBoxRect;
     std::map<CKvID, int> m_checkStateByRoot;
     int m_pressedSection = 0;
-    std::map<int, int> m_sortStates;
     QPoint m_hoverPos{-1, -1};
     bool m_highlightSections = true;
 };

@@ -61,9 +61,10 @@ FileTypeInfo categoryInfoByName(const QString& name)
     return categoryTypeInfoByName(name);
 }
 
+// A count below 0 is not known: the name alone.
 QString withCount(const QString& name, int count)
 {
-    return name + QLatin1Char('(') + QString::number(count) + QLatin1Char(')');
+    return count < 0 ? name : name + QLatin1Char('(') + QString::number(count) + QLatin1Char(')');
 }
 
 } // namespace

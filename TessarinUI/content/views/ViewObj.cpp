@@ -6,6 +6,7 @@
 #include "content/models/ListModels.h"
 #include "core/controller/CategoryTraits.h"
 #include "core/controller/DataCategory.h"
+#include "core/controller/LoadedCategories.h"
 #include "core/device/DeviceGateway.h"
 #include "core/controller/UIController.h"
 #include "core/tasks/AsyncExec.h"
@@ -628,6 +629,9 @@ void CViewObj::repaintActiveViewer(CItemModel* model) const
 
 void CViewObj::reportCounts(CItemModel* model) const
 {
-    CUIController::instance()->refreshCategoryCount(m_root.toInt(), typeOfId(m_root), model->checkedCount(),
-                                                    model->checkableCount());
+    const int device = m_root.toInt();
+    const int type = typeOfId(m_root);
+    const bool known = isListingCounted(CKvID(device) + CKvID(type));
+    CUIController::instance()->refreshCategoryCount(device, type, model->checkedCount(),
+                                                    known ? model->checkableCount() : -1);
 }

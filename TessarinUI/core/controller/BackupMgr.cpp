@@ -1,5 +1,6 @@
 #include "core/controller/BackupMgr.h"
 
+#include "DataType.h"
 #include "core/device/DeviceGateway.h"
 #include "core/controller/LoadedCategories.h"
 #include "core/tasks/AsyncExec.h"
@@ -151,6 +152,11 @@ quint64 CBackupExec::run()
 {
     const DevBridgeStatus result = gateway::loadCategory(m_target, m_jobId);
     setCategoryLoaded(m_target, true);
+    // The one backup lists the messages and the voice mail alike.
+    if (result == 0) {
+        for (int type : {DT_Message, DT_VoiceMail})
+            setCategoryLoaded(CKvID(m_target.toInt()) + CKvID(type), true);
+    }
     m_ticket.end();
     return result;
 }

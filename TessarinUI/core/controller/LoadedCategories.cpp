@@ -1,5 +1,7 @@
 #include "core/controller/LoadedCategories.h"
 
+#include "core/controller/DataCategory.h"
+
 #include <map>
 #include <mutex>
 
@@ -34,4 +36,9 @@ bool isCategoryLoaded(const CKvID& category)
     std::lock_guard lock(r.mutex);
     const auto it = r.loaded.find(category);
     return it != r.loaded.end() && it->second;
+}
+
+bool isListingCounted(const CKvID& category)
+{
+    return !isMessageOrVoiceMailType(typeOfId(category)) || isCategoryLoaded(category);
 }

@@ -9,3 +9,7 @@
 void setCategoryLoaded(const CKvID& category, bool loaded);
 // Marked and true.
 bool isCategoryLoaded(const CKvID& category);
+// Whether what the device lists for a category (device + type) counts its
+// items: a category read from the device backup lists nothing before the
+// backup is loaded, which says nothing of its items.
+bool isListingCounted(const CKvID& category);

@@ -15,11 +15,13 @@
 #include "content/views/IconView.h"
 #include "content/views/ImageViewer.h"
 #include "content/views/ItemListHeaderView.h"
+#include "content/models/CellValues.h"
 #include "content/models/ItemModel.h"
 #include "content/models/ItemRoles.h"
 #include "content/views/ItemToolBar.h"
 #include "content/pages/MediaDetailPage.h"
 #include "content/pages/PlayListDetailPage.h"
+#include "content/pages/RecordDetailPages.h"
 #include "content/models/PlaylistModel.h"
 #include "content/pages/PlaylistRightPage.h"
 #include "content/views/PlaylistView.h"
@@ -31,6 +33,7 @@
 #include "core/settings/UiLanguage.h"
 #include "device/CategoryTypePage.h"
 #include "device/DevCategory.h"
+#include "editors/NoteDialogs.h"
 #include "shell/MainWin.h"
 #include "widgets/Box.h"
 #include "widgets/CheckBox.h"
@@ -41,11 +44,14 @@
 #include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
 #include "support/Screenshot.h"
+#include "support/StepScript.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPixmapCache>
+#include <QPointer>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -482,6 +488,46 @@ TEST_P(ContentLook, MusicPageWithPlaylists)
     EXPECT_TRUE(named);
 }
 
+// The songs of a playlist sorted by a column keep that order when the music
+// page is read again (its Refresh).
+TEST_P(ContentLook, SongsKeepTheirSortAfterARefresh)
+{
+    ShownProgram program(GetParam());
+    CCategoryPage* categories = open(program);
+    ASSERT_NE(categories, nullptr);
+    emit categories->grid()->sigShowType(DT_Music);
+    auto* page = dynamic_cast<CPlayListDetailPage*>(categories->detailPage()->pageOfType(DT_Music));
+    ASSERT_NE(page, nullptr);
+    const auto songPage = [&] { return page->rightPage()->currentSongPage(); };
+    ASSERT_TRUE(testsupport::waitUntil([&] { return songPage() && songPage()->model()->rowCount() > 2; }));
+    SongDetailPage* before = songPage();
+    before->switchViewMode(false);
+    const auto shownIds = [](SongDetailPage* songs) {
+        QVector<CKvID> ids;
+        for (int row = 0; row < songs->model()->rowCount(); ++row)
+            ids.append(songs->model()->index(row, 0).data(ItemIdRole).value<CKvID>());
+        return ids;
+    };
+    const QVector<CKvID> listed = shownIds(before);
+    CItemListHeaderView* header = before->listView()->listHeader();
+    const int artist = 1;
+    const QPoint title(header->sectionViewportPosition(artist) + 30, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
+    const QVector<CKvID> sorted = shownIds(before);
+    ASSERT_NE(sorted, listed) << "the demo songs are not listed by artist";
+
+    const QPointer<SongDetailPage> old(before);
+    categories->detailPage()->onToolBarOperate(TBO_REFRESH, page->getID());
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return !old && songPage() && songPage()->model()->rowCount() == sorted.size() &&
+               !categories->detailPage()->isBusy();
+    }));
+    snapshot(program, QStringLiteral("songs-sorted-after-refresh"));
+    EXPECT_EQ(shownIds(songPage()), sorted);
+    EXPECT_EQ(songPage()->listView()->listHeader()->sortState(artist), CItemListHeaderView::SortedDown);
+}
+
 TEST_P(ContentLook, PhotoViewerOnADemoPhoto)
 {
     ShownProgram program(GetParam());
@@ -538,6 +584,56 @@ TEST_P(ContentLook, PhotoViewerOnADemoPhoto)
     ImageViewer viewer(grid->rootId(), page.model->index(0, 0), grid);
     viewer.exec();
     EXPECT_TRUE(looked);
+}
+
+// The notes sorted by a column keep that order when the list is read again
+// after a note was saved, with the saved note at its sorted place.
+TEST_P(ContentLook, NotesKeepTheirSortAfterASave)
+{
+    ShownProgram program(GetParam());
+    CCategoryPage* categories = open(program);
+    ASSERT_NE(categories, nullptr);
+    emit categories->grid()->sigShowType(DT_Note);
+    auto* page = dynamic_cast<CNoteDetailPage*>(categories->detailPage()->pageOfType(DT_Note));
+    ASSERT_NE(page, nullptr);
+    CItemListView* table = page->listView();
+    CItemModel* model = page->model();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return table->isVisible() && model->rowCount() == 5; }));
+    const auto shownKeys = [&] {
+        QVector<int> keys;
+        for (int row = 0; row < model->rowCount(); ++row)
+            keys.append(lastSegment(model->index(row, 0).data(ItemIdRole).value<CKvID>()));
+        return keys;
+    };
+    // The demo notes were modified in the order of their keys.
+    CItemListHeaderView* header = table->listHeader();
+    const int modified = 1;
+    const QPoint title(header->sectionViewportPosition(modified) + 30, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
+    ASSERT_EQ(shownKeys(), QVector<int>({5, 4, 3, 2, 1}));
+    ASSERT_EQ(header->sortState(modified), CItemListHeaderView::SortedDown);
+
+    // Note 2 edited and saved: now the last modified.
+    const QRect row = table->visualRect(model->index(3, 0));
+    COperatorWidget* panel = page->operatorWidget();
+    testsupport::StepScript script({
+        {[] { return true; },
+         [&] { QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, QPoint(row.left() + 150, row.center().y())); }},
+        {[&] { return panel->count() == 1 && dynamic_cast<NoteDetailDialog*>(panel->widget(0)); },
+         [&] {
+             auto* editor = dynamic_cast<NoteDetailDialog*>(panel->widget(0));
+             editor->editor()->setPlainText(QStringLiteral("Ideas\nA song about planes"));
+             editor->saveButton()->click();
+         }},
+    });
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return script.done() && panel->count() == 0 && model->rowCount() == 5 &&
+                   !categories->detailPage()->isBusy(); },
+        30000));
+    snapshot(program, QStringLiteral("notes-sorted-after-save"));
+    EXPECT_EQ(shownKeys(), QVector<int>({2, 5, 4, 3, 1}));
+    EXPECT_EQ(header->sortState(modified), CItemListHeaderView::SortedDown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ContentLook, ::testing::Values(0, 2, 1),

@@ -32,7 +32,6 @@
 #include "support/QtWait.h"
 #include "support/StepScript.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QTest>
 
@@ -204,14 +203,7 @@ TEST_P(DetailPagesLook, TheICloudTipOfTheNotes)
 {
     // The demo device with iCloud keeping its notes.
     auto* page = openPage<CNoteDetailPage>(DT_Note, [](const std::filesystem::path& device) {
-        QFile facts(QString::fromStdString((device / "device.ini").string()));
-        ASSERT_TRUE(facts.open(QIODevice::ReadOnly));
-        QByteArray text = facts.readAll();
-        facts.close();
-        ASSERT_TRUE(text.contains("\nNotes=0"));
-        text.replace("\nNotes=0", "\nNotes=1");
-        ASSERT_TRUE(facts.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        facts.write(text);
+        ASSERT_TRUE(looktest::changeFacts(device, "\nNotes=0", "\nNotes=1"));
     });
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->pageTab()->currentIndex(), CiCloudSwitchDetailPage::SyncTipPage);

@@ -6,6 +6,10 @@
 
 #include "ShownProgram.h"
 
+#include "content/pages/DetailPage.h"
+#include "content/views/ItemToolBar.h"
+#include "content/views/SelectCategoryMenu.h"
+#include "device/CategoryDetailPage.h"
 #include "device/CategoryTypeBtn.h"
 #include "device/CategoryTypePage.h"
 #include "device/DevCategory.h"
@@ -19,6 +23,7 @@
 #include "shell/MainWin.h"
 #include "shell/WinTitle.h"
 #include "widgets/ClickLabels.h"
+#include "widgets/IconButton.h"
 #include "widgets/Tab.h"
 
 #include "support/DeviceFixture.h"
@@ -32,11 +37,16 @@
 #include <QFile>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 using looktest::ShownProgram;
 
@@ -220,6 +230,54 @@ TEST_P(Look, SettingsWindowButtonsShowTheirTexts)
     EXPECT_EQ(answerer.count(), 1);
 }
 
+// The title bar's menu opens whole inside the window and the screen, every
+// entry's text drawn before the item's right padding.
+TEST_P(Look, MainMenuOpensWholeInsideTheWindow)
+{
+    ShownProgram program(GetParam());
+    program.open();
+    auto* title = program.window().findChild<CWinTitle*>();
+    ASSERT_NE(title, nullptr);
+    bool seen = false;
+    std::function<void()> look = [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible()) {
+            QTimer::singleShot(10, look);
+            return;
+        }
+        seen = true;
+        QCoreApplication::processEvents();
+        program.save(program.picture(), QStringLiteral("main-menu"));
+        const QRect window(program.window().mapToGlobal(QPoint(0, 0)), program.window().size());
+        const QRect place = menu->geometry();
+        EXPECT_TRUE(window.contains(place)) << place.x() << "," << place.y() << " " << place.width() << "x"
+                                            << place.height() << " in " << window.width() << "x" << window.height();
+        EXPECT_TRUE(menu->screen()->availableGeometry().contains(place));
+        const QImage image = menu->grab().toImage();
+        int texts = 0;
+        for (QAction* action : menu->actions()) {
+            if (action->menu() || action->text().isEmpty())
+                continue; // the arrow of a submenu sits in the padding
+            ++texts;
+            const QRect item = menu->actionGeometry(action);
+            int inkRight = -1;
+            for (int y = item.top(); y <= item.bottom(); ++y) {
+                for (int x = item.left(); x <= item.right(); ++x) {
+                    if (qGray(image.pixel(x, y)) < 140)
+                        inkRight = std::max(inkRight, x);
+                }
+            }
+            EXPECT_GT(inkRight, item.left()) << action->text().toStdString();
+            EXPECT_LT(inkRight, item.right() - 10) << action->text().toStdString();
+        }
+        EXPECT_EQ(texts, 4);
+        menu->close();
+    };
+    QTimer::singleShot(0, look);
+    QTest::mouseClick(title->moreButtonWidget(), Qt::LeftButton);
+    EXPECT_TRUE(seen);
+}
+
 // Items at the top of a category table of a device folder: rows without a
 // parent (messages of a thread and contact rows belong to their item).
 int topLevelItems(const std::filesystem::path& device, int type)
@@ -317,6 +375,55 @@ TEST(DemoDeviceGrid, CountsMatchTheDeviceCategoryByCategory)
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(page->grid()->button(CT_Message), &enter);
     program.save(program.picture(), QStringLiteral("device-grid-after-backup"));
+}
+
+// Messages and voice mail come from one device backup: the grid names no
+// number for them until it is made (no 0 while it runs), then counts both,
+// also the category whose page was never opened.
+TEST(DemoDeviceGrid, BackupCountsAreShownOnceTheBackupIsMadeAndNeverAsZero)
+{
+    ShownProgram program;
+    const std::filesystem::path device = program.addDemoDevice();
+    ASSERT_TRUE(looktest::changeFacts(device, "\nEncrypted=0", "\nEncrypted=0\nDurationMs=1500"));
+    program.open();
+    ASSERT_TRUE(program.waitForDevice());
+    CCategoryPage* page = program.showGrid();
+    ASSERT_NE(page, nullptr);
+    CCategoryTypeBtn* messages = page->grid()->button(CT_Message);
+    CCategoryTypeBtn* more = page->grid()->button(CT_MoreDisplay);
+    const auto counts = [&] {
+        return std::make_pair(shownCount(messages->nameCaption()), shownCount(more->typeCaption(DT_VoiceMail)));
+    };
+    EXPECT_EQ(counts(), std::make_pair(-1, -1)) << "before the backup";
+    // So does the category menu of the pages' tool bars.
+    SelectCategoryMenu* menu = page->detailPage()->pageOfType(DT_Note)->toolBar()->categoryButton()->categoryMenu();
+    const auto menuCounts = [&] {
+        return std::make_pair(shownCount(menu->entryText(DT_Message)), shownCount(menu->entryText(DT_VoiceMail)));
+    };
+    EXPECT_EQ(menuCounts(), std::make_pair(-1, -1)) << menu->entryText(DT_Message).toStdString() << " / "
+                                                    << menu->entryText(DT_VoiceMail).toStdString();
+
+    // The voice mail page makes the backup; while it runs nothing is counted.
+    bool running = false;
+    std::vector<std::pair<int, int>> seenWhileRunning;
+    QObject::connect(CBackupMgr::instance(), &CBackupMgr::backupProgress, page, [&](int, int, int) {
+        running = true;
+        seenWhileRunning.push_back(counts());
+    });
+    int finished = 0;
+    QObject::connect(CBackupMgr::instance(), &CBackupMgr::backupFinished, page, [&](int, bool ok) { finished += ok; });
+    emit page->grid()->sigShowType(DT_VoiceMail);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return finished == 1; }, 30000));
+    EXPECT_TRUE(running);
+    for (const auto& seen : seenWhileRunning)
+        EXPECT_EQ(seen, std::make_pair(-1, -1)) << "while the backup runs";
+    const int expectedMessages = topLevelItems(device, DT_Message);
+    const int expectedVoiceMail = topLevelItems(device, DT_VoiceMail);
+    ASSERT_GT(expectedMessages, 0);
+    ASSERT_GT(expectedVoiceMail, 0);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return counts() == std::make_pair(expectedMessages, expectedVoiceMail); }))
+        << messages->nameCaption().toStdString() << " / " << more->typeCaption(DT_VoiceMail).toStdString();
+    EXPECT_EQ(shownCount(menu->entryText(DT_VoiceMail)), expectedVoiceMail) << "the page shown counts";
 }
 
 // A category whose table the device library cannot read: its tile shows no

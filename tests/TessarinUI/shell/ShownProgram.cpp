@@ -254,6 +254,19 @@ void openFromGrid(CCategoryPage* categories, int tile, int type)
     QCoreApplication::processEvents();
 }
 
+bool changeFacts(const std::filesystem::path& device, const QByteArray& line, const QByteArray& replacement)
+{
+    QFile facts(QString::fromStdString((device / "device.ini").string()));
+    if (!facts.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray text = facts.readAll();
+    facts.close();
+    if (!text.contains(line))
+        return false;
+    text.replace(line, replacement);
+    return facts.open(QIODevice::WriteOnly | QIODevice::Truncate) && facts.write(text) == text.size();
+}
+
 bool textFits(const QAbstractButton* button)
 {
     QStyleOptionButton option;

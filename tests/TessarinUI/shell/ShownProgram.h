@@ -9,6 +9,7 @@
 
 #include "ProgramFolder.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -84,5 +85,9 @@ void openFromGrid(CCategoryPage* categories, int tile, int type);
 
 // Whether a push button's text is shown whole within its contents.
 bool textFits(const QAbstractButton* button);
+
+// Replaces a line of a device's device.ini before it is plugged ("\nNotes=0"
+// by "\nNotes=1"); false when the file does not hold it.
+bool changeFacts(const std::filesystem::path& device, const QByteArray& line, const QByteArray& replacement);
 
 } // namespace looktest

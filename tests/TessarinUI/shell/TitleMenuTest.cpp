@@ -17,6 +17,31 @@ TEST(TitleMenu, ItemPaddingIsPaddingPlusTwenty)
     EXPECT_EQ(TitleMenu(10, nullptr).styleSheet().count(QStringLiteral("padding: 2px 20px 2px 30px;")), 2);
 }
 
+TEST(TitleMenu, OpensBelowItsButtonLeftwardsWhereTheWindowEndsAndStaysOnScreen)
+{
+    const QRect window(100, 50, 1000, 700);
+    const QRect screen(0, 0, 1600, 1000);
+    const QSize menu(200, 150);
+    struct Case
+    {
+        const char* what;
+        QRect anchor;
+        QSize size;
+        QRect within;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"room on the right: from the button's left edge", {300, 50, 30, 28}, menu, window, {300, 78}},
+        {"at the window's right edge: ending at the button's right edge", {1000, 50, 30, 28}, menu, window, {830, 78}},
+        {"wider than the window: from the window's left edge", {150, 50, 30, 28}, {1200, 150}, window, {100, 78}},
+        {"window partly off the screen: kept on the screen", {1800, 50, 30, 28}, menu, {900, 50, 1000, 700}, {1400, 78}},
+    };
+    for (const Case& c : cases) {
+        const QPoint at = TitleMenu::placeBelow(c.anchor, c.size, c.within, screen);
+        EXPECT_EQ(at, c.expected) << c.what << ": " << at.x() << "," << at.y();
+    }
+}
+
 TEST(LanguageMenu, EntriesMarkAndSwitch)
 {
     ProgramFolder folder;
