@@ -10,7 +10,7 @@
 #include "widgets/TipWindow.h"
 
 #include "ThreadHandOver.h"
-#include "VideoFormats.h"
+#include "DataTypeTable.h"
 
 #include <QFileInfo>
 
@@ -20,7 +20,7 @@ namespace {
 
 bool needsTranscoding(const QString& path)
 {
-    return kvcore::needsTranscoding(QFileInfo(path).suffix().toLower().toStdString());
+    return kvcore::convertedBeforeImport(QFileInfo(path).suffix().toLower().toStdString());
 }
 
 } // namespace
