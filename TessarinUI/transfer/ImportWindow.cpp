@@ -23,6 +23,12 @@ bool needsTranscoding(const QString& path)
     return kvcore::convertedBeforeImport(QFileInfo(path).suffix().toLower().toStdString());
 }
 
+bool isSongToConvert(const QString& path)
+{
+    const kvcore::FileExtension* file = kvcore::fileExtension(QFileInfo(path).suffix().toLower().toStdString());
+    return file && file->converted && file->kind == kvcore::FK_Audio;
+}
+
 } // namespace
 
 CTransImportToDevice::CTransImportToDevice(const CKvID& target, bool myDeviceMode, QWidget* parent)
@@ -59,6 +65,7 @@ bool CTransImportToDevice::run()
     for (const QString& file : withContinuationPages(files)) {
         m_src.paths.push_back(file);
         m_needsTranscoding = m_needsTranscoding || needsTranscoding(file);
+        m_convertsSongs = m_convertsSongs || isSongToConvert(file);
     }
     showPage(SourcePage);
     return exec() == 1;

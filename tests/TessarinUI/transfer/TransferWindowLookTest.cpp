@@ -286,14 +286,20 @@ TEST_P(TransferLook, EverySongTheMusicDialogOffersReachesTheMusicPage)
     const auto before = filesIn(iphone / "Music" / "files");
     dialogs.fileAnswers = {chosen};
     auto page = pageOf(1, DT_MusicAllSong);
-    page->whenShown = [this](CTransforWizard& window) {
+    bool tipNamesFiles = false;
+    page->whenShown = [&](CTransforWizard& window) {
         ASSERT_TRUE(testsupport::waitUntil([&] { return window.pageKind() == CTransforWizard::TranscodePage; }, 20000));
         QApplication::processEvents();
+        const QString tip = QObject::tr("Some files need to be converted before transferring to play on the device. "
+                                        "(Those files won't be transferred if skipping)");
+        for (const QLabel* label : window.findChildren<QLabel*>())
+            tipNamesFiles = tipNamesFiles || (label->isVisible() && label->text() == tip);
         program.save(program.picture(), QStringLiteral("transfer-import-convert"));
         window.leftButton()->click();
     };
     const WindowRun run = page->importInto(CKvID(1) + CKvID(DT_MusicAllSong));
 
+    EXPECT_TRUE(tipNamesFiles) << "the question names files, not videos, when songs are among them";
     std::map<std::string, std::string> arrived;
     for (const auto& [name, bytes] : filesIn(iphone / "Music" / "files"))
         if (!before.count(name))
