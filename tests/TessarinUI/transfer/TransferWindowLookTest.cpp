@@ -12,6 +12,7 @@
 #include "transfer/TransPages.h"
 
 #include "content/models/ItemModel.h"
+#include "content/models/ItemRoles.h"
 #include "content/pages/MediaDetailPage.h"
 
 #include "core/controller/UIController.h"
@@ -30,7 +31,9 @@
 #include "support/TestEnv.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QLabel>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -351,7 +354,8 @@ TEST_P(TransferLook, SongsOfEveryKindUntilThePhoneIsUnplugged)
     auto page = pageOf(1, DT_MusicAllSong);
     page->whenShown = [](CTransforWizard& window) {
         ASSERT_TRUE(testsupport::waitUntil([&] { return window.pageKind() == CTransforWizard::TranscodePage; }, 20000));
-        window.leftButton()->click();
+        // Clicked once this handler has returned, so that the copy is watched as it runs.
+        QTimer::singleShot(0, window.leftButton(), &QAbstractButton::click);
     };
     devbridgetest::pauseTransfersAfter(static_cast<int64_t>(fs::file_size(pc / "A.m4b")) + 1);
     popups->answerNext(PopupAnswer::press(QStringLiteral("OkButton")));
@@ -372,9 +376,17 @@ TEST_P(TransferLook, SongsOfEveryKindUntilThePhoneIsUnplugged)
     int done = 0;
     for (const auto& [type, count] : result.countPerType)
         done += count;
-    EXPECT_LE(done, 1) << "only the song that arrived before the phone went may count";
+    std::size_t failed = 0;
+    for (const auto& [type, names] : result.failedPerType)
+        failed += names.size();
+    // The phone went before its table was written: nothing counts as done, every song is named.
+    EXPECT_EQ(done, 0);
+    EXPECT_EQ(failed, 4u);
     const auto after = filesIn(program.devicesRoot().parent_path() / "unplugged iPhone" / "Music" / "files");
-    EXPECT_EQ(after.size(), before.size() + static_cast<std::size_t>(done));
+    EXPECT_LE(after.size(), before.size() + 1) << "nothing reaches the phone after it went";
+    ASSERT_TRUE(testsupport::waitUntil([&] { return lost.result->isVisible(); }));
+    QApplication::processEvents();
+    program.save(program.picture(), QStringLiteral("transfer-import-unplugged"));
 }
 
 // Language ids as the language menu numbers them.
