@@ -16,6 +16,8 @@ constexpr std::string_view Profile1Arguments =
 constexpr std::string_view Profile2Arguments =
     " -threads 4  -b:v 256k -r 29.970 -c:v libxvid -ar 44100 -b:a 128k -c:a aac   ";
 
+constexpr std::string_view AudioArguments = " -vn -c:a libmp3lame -b:a 192k -ar 44100 -ac 2 ";
+
 std::vector<std::string> splitOnBlanks(std::string_view text)
 {
     std::vector<std::string> words;
@@ -57,16 +59,17 @@ MusicKind musicKind(const std::wstring& path)
                                                                                           : MusicKind::NotMusic;
 }
 
-std::wstring makeOutputPath(const std::wstring& source, const std::wstring& videoFolder)
+std::wstring makeOutputPath(const std::wstring& source, const std::wstring& videoFolder, bool audio)
 {
+    const std::wstring extension = audio ? L".mp3" : L".mp4";
     std::wstring name = fileNameOf(source);
     std::size_t dot = name.rfind(L'.');
     if (dot != std::wstring::npos && dot > 0)
         name.erase(dot);
-    name += L".mp4";
+    name += extension;
     std::wstring output = videoFolder + L"/" + name;
     if (output.size() > 150 && name.size() > 50)
-        output = videoFolder + L"/" + name.substr(0, 7) + L"~.mp4";
+        output = videoFolder + L"/" + name.substr(0, 7) + L"~" + extension;
     return output;
 }
 
@@ -76,6 +79,15 @@ std::vector<std::string> ffmpegArguments(const fs::path& source, const fs::path&
         return {};
     std::vector<std::string> args = {"-y", "-i", argumentPath(source)};
     std::vector<std::string> set = splitOnBlanks(profile == 1 ? Profile1Arguments : Profile2Arguments);
+    args.insert(args.end(), set.begin(), set.end());
+    args.push_back(argumentPath(destination));
+    return args;
+}
+
+std::vector<std::string> ffmpegAudioArguments(const fs::path& source, const fs::path& destination)
+{
+    std::vector<std::string> args = {"-y", "-i", argumentPath(source)};
+    std::vector<std::string> set = splitOnBlanks(AudioArguments);
     args.insert(args.end(), set.begin(), set.end());
     args.push_back(argumentPath(destination));
     return args;

@@ -12,16 +12,21 @@ enum class MusicKind { NotMusic, Music, Wma };
 // mp3, ogg, flac, mmf, wav, wma, wv, m4b; any case); wma is told apart.
 MusicKind musicKind(const std::wstring& path);
 
-// The MP4 that a conversion of source writes: the source's file name with
-// its last extension replaced by ".mp4", in videoFolder. A result longer
-// than 150 characters whose name is longer than 50 gets the name's first 7
-// characters + "~.mp4".
-std::wstring makeOutputPath(const std::wstring& source, const std::wstring& videoFolder);
+// The MP4 (MP3 when audio) that a conversion of source writes: the source's
+// file name with its last extension replaced by ".mp4" (".mp3"), in
+// videoFolder. A result longer than 150 characters whose name is longer than
+// 50 gets the name's first 7 characters + "~.mp4" (~.mp3).
+std::wstring makeOutputPath(const std::wstring& source, const std::wstring& videoFolder, bool audio = false);
 
 // ffmpeg's arguments for converting source to destination with profile 1
 // (MPEG-4) or 2 (Xvid); empty for any other profile.
 std::vector<std::string> ffmpegArguments(const std::filesystem::path& source, const std::filesystem::path& destination,
                                          int profile);
+
+// ffmpeg's arguments for converting the song source to an MP3 destination
+// (its sound only; a cover picture is left out).
+std::vector<std::string> ffmpegAudioArguments(const std::filesystem::path& source,
+                                              const std::filesystem::path& destination);
 
 // ffplay's arguments for previewing file in an 853 x 480 window named after it.
 std::vector<std::string> ffplayArguments(const std::filesystem::path& file);

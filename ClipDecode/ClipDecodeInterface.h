@@ -1,7 +1,7 @@
 #pragma once
 
 // libClipDecode.so: media facts and thumbnails through the FFmpeg
-// libraries, conversion to MP4 and preview through the ffmpeg and ffplay
+// libraries, conversion to MP4 (videos) or MP3 (songs) and preview through the ffmpeg and ffplay
 // programs. The caller gets the library's single object from
 // FP_GetDecInstance and owns every record it passes.
 
@@ -49,8 +49,8 @@ public:
 
     void reset() { *this = CKvTranscodePara(); }
 
-    std::wstring srcPath;            // the video to convert
-    std::wstring dstPath;            // the MP4 the conversion writes, filled by TranscodeToMP4
+    std::wstring srcPath;            // the video or song to convert
+    std::wstring dstPath;            // the MP4 or MP3 the conversion writes, filled when it starts
     int32_t progress = 0;            // percent, the last value written
     int32_t state = ToolRunNone;     // a ToolRunState value
     int32_t profile = 1;             // ffmpeg's argument set: 1 MPEG-4, 2 Xvid
@@ -69,6 +69,11 @@ public:
     // para->dstPath. False for a music file, a file that is not a playable
     // video, while another conversion runs, or when none can start.
     virtual bool TranscodeToMP4(CKvTranscodePara* para) = 0;
+    // Starts converting the music file para->srcPath into an MP3 in the
+    // background and fills para->dstPath (profile is not read). False for a
+    // file that is no music file or that cannot be read, while another
+    // conversion runs, or when none can start.
+    virtual bool TranscodeToMP3(CKvTranscodePara* para) = 0;
     virtual bool IsTranscoding() = 0;
     // Copies the current conversion's record into *out; returns out.
     virtual CKvTranscodePara* GetTranscodePara(CKvTranscodePara* out) = 0;

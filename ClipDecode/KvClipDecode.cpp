@@ -104,20 +104,36 @@ bool CKvClipDecode::IsVailedVideo(const std::wstring& path)
 bool CKvClipDecode::TranscodeToMP4(CKvTranscodePara* para)
 {
     try {
-        return startTranscode(para);
+        return startTranscode(para, false);
     } catch (...) {
         return false;
     }
 }
 
-bool CKvClipDecode::startTranscode(CKvTranscodePara* para)
+bool CKvClipDecode::TranscodeToMP3(CKvTranscodePara* para)
+{
+    try {
+        return startTranscode(para, true);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool CKvClipDecode::startTranscode(CKvTranscodePara* para, bool audio)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     if (!para)
         return false;
     m_libav.loadLibav();
-    if (musicKind(para->srcPath) != MusicKind::NotMusic || !IsVailedVideo(para->srcPath)) {
+    if (!audio && (musicKind(para->srcPath) != MusicKind::NotMusic || !IsVailedVideo(para->srcPath))) {
         writeLog(L"CKvClipDecode::TranscodeToMP4 Para: the Srouce File can be IsMusicFile or IsUnVailedVideo!");
+        return false;
+    }
+    // A song the FFmpeg libraries cannot read (no decoder for its kind) is
+    // refused before ffmpeg starts.
+    if (audio && (musicKind(para->srcPath) == MusicKind::NotMusic || !m_libav.isLibavLoaded() ||
+                  !MediaInfoReader(m_libav, {}).hasDuration(fileSystemPath(para->srcPath)))) {
+        writeLog(L"CKvClipDecode::TranscodeToMP3 %ls is no music file it can read", para->srcPath.c_str());
         return false;
     }
     if (m_runner.isRunning())
@@ -128,7 +144,7 @@ bool CKvClipDecode::startTranscode(CKvTranscodePara* para)
         return false;
     }
     const std::wstring folder = widetext::fromUtf8(video.path());
-    std::wstring output = makeOutputPath(para->srcPath, folder);
+    std::wstring output = makeOutputPath(para->srcPath, folder, audio);
     if (sameFile(para->srcPath, output)) {
         // The failed conversion would delete its own source.
         writeLog(L"CKvClipDecode::TranscodeToMP4 the source is its own output: %ls", output.c_str());
@@ -141,7 +157,8 @@ bool CKvClipDecode::startTranscode(CKvTranscodePara* para)
     }
     m_parser = TranscodeProgressParser();
     kvplatform::ToolCommand command;
-    command.args = ffmpegArguments(fileSystemPath(para->srcPath), fileSystemPath(para->dstPath), para->profile);
+    command.args = audio ? ffmpegAudioArguments(fileSystemPath(para->srcPath), fileSystemPath(para->dstPath))
+                         : ffmpegArguments(fileSystemPath(para->srcPath), fileSystemPath(para->dstPath), para->profile);
     if (!command.args.empty())
         command.program = kvplatform::findTool("ffmpeg");
     m_commandLine = widetext::fromUtf8(kvplatform::commandLineText(

@@ -22,6 +22,7 @@ public:
     void SetThumbnailOptions(int maxKeyFrames, int quality) override;
     bool GetMediaInfo(std::wstring path, MediaFileInfo* info, std::wstring* errorText) override;
     bool TranscodeToMP4(CKvTranscodePara* para) override;
+    bool TranscodeToMP3(CKvTranscodePara* para) override;
     bool IsTranscoding() override;
     CKvTranscodePara* GetTranscodePara(CKvTranscodePara* out) override;
     void CancelTranscode() override;
@@ -32,7 +33,7 @@ public:
     static std::wstring videoFolder();
 
 private:
-    bool startTranscode(CKvTranscodePara* para);
+    bool startTranscode(CKvTranscodePara* para, bool audio);
     bool IsVailedVideo(const std::wstring& path);
 
     void started() override;
@@ -43,7 +44,7 @@ private:
     // Deletes the current conversion's output and resets its record.
     void discardCurrent();
 
-    std::mutex m_lock;   // serialises GetMediaInfo, TranscodeToMP4 and PreviewVideo
+    std::mutex m_lock;   // serialises GetMediaInfo, the conversions' start and PreviewVideo
     std::atomic<int> m_maxKeyFrames{20};
     std::atomic<int> m_quality{85};
     CKvLibav m_libav;

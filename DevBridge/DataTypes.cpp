@@ -1,29 +1,15 @@
 #include "DataTypes.h"
 
-#include "TypeFolders.h"
-#include "VideoFormats.h"
-
-#include <algorithm>
-#include <array>
-#include <initializer_list>
-
 namespace devbridge {
 
 namespace {
 
-bool oneOf(std::string_view ext, std::initializer_list<std::string_view> list)
+const kvcore::DataTypeFacts& facts(int type)
 {
-    return std::find(list.begin(), list.end(), ext) != list.end();
-}
-
-bool isAudioExt(std::string_view e) { return oneOf(e, {"mp3", "m4a", "aac", "wav", "aif", "aiff", "flac", "ogg"}); }
-bool isVideoExt(std::string_view e)
-{
-    return kvcore::isVideoExtension(e);
-}
-bool isPictureExt(std::string_view e)
-{
-    return oneOf(e, {"jpg", "jpeg", "png", "gif", "bmp", "heic", "tif", "tiff", "webp"});
+    static constexpr kvcore::DataTypeFacts none{DT_None, {}, {}, ItemKind::Media, kvcore::MediaClass::Other,
+                                                false, false, {}, 0, DT_None};
+    const kvcore::DataTypeFacts* row = kvcore::dataTypeFacts(type);
+    return row ? *row : none;
 }
 
 } // namespace
@@ -40,70 +26,37 @@ std::string typeFolder(int type)
 
 ItemKind itemKind(int type)
 {
-    switch (type) {
-    case DT_Music:
-    case DT_Album:
-        return ItemKind::Containers;
-    case DT_SafariBookmark:
-    case DT_SafariHistory:
-    case DT_Note:
-    case DT_Message:
-    case DT_Contact:
-    case DT_Calendar:
-        return ItemKind::Records;
-    default:
-        return ItemKind::Media;
-    }
+    return facts(type).kind;
 }
 
 bool isVideoType(int type)
 {
-    return (type >= 5 && type <= 10) || type == 14;
+    return facts(type).media == kvcore::MediaClass::Video;
 }
 
 bool isPictureType(int type)
 {
-    return type == 11 || type == 12 || type == 13 || (type >= 15 && type <= 19);
+    return facts(type).media == kvcore::MediaClass::Picture;
 }
 
 bool isShownType(int type)
 {
-    // Records by their categories; media of these categories; Home Videos, the
-    // photo library and the other picture and video collections are not listed.
-    switch (type) {
-    case DT_MusicAllSong: case DT_Ringtone: case DT_AudioBook: case DT_VoiceMemo: case DT_Movies: case DT_TVShows:
-    case DT_MusicVideo: case DT_Photo: case DT_Book: case DT_App: case DT_PodCast:
-        return true;
-    default:
-        return itemKind(type) == ItemKind::Records;
-    }
+    return facts(type).shown;
 }
 
 bool isBackupType(int type)
 {
-    return type == DT_VoiceMail || type == DT_Message;
+    return facts(type).backupBased;
 }
 
 std::string iCloudSwitch(int type)
 {
-    if (type == DT_Note)
-        return "Notes";
-    if (type == DT_Contact)
-        return "Contacts";
-    if (type == DT_SafariBookmark)
-        return "Safari";
-    if (type == DT_Calendar)
-        return "Calendars";
-    return {};
+    return std::string(facts(type).iCloud);
 }
 
 int memberType(int type)
 {
-    if (type == DT_Music)
-        return DT_MusicAllSong;
-    if (type == DT_Album)
-        return DT_Photo;
-    return type;
+    return isValidType(type) ? facts(type).member : type;
 }
 
 bool holdsMembersOf(int container, int member)
@@ -111,7 +64,7 @@ bool holdsMembersOf(int container, int member)
     if (itemKind(container) != ItemKind::Containers || !isValidType(member) || itemKind(member) != ItemKind::Media)
         return false;
     const bool visual = isPictureType(member) || isVideoType(member);
-    return container == DT_Album ? visual : !isPictureType(member);
+    return isPictureType(container) ? visual : !isPictureType(member);
 }
 
 int typeForExtension(std::string_view e)
@@ -120,23 +73,27 @@ int typeForExtension(std::string_view e)
         return DT_Ringtone;
     if (e == "m4b")
         return DT_AudioBook;
-    if (isAudioExt(e))
+    const kvcore::FileExtension* file = kvcore::fileExtension(e);
+    switch (file ? file->kind : kvcore::FileKind(0)) {
+    case kvcore::FK_Audio:
         return DT_MusicAllSong;
-    if (isVideoExt(e))
+    case kvcore::FK_Video:
         return DT_Movies;
-    if (isPictureExt(e))
+    case kvcore::FK_Picture:
         return DT_Photo;
-    if (oneOf(e, {"epub", "pdf", "ibooks"}))
+    case kvcore::FK_Book:
         return DT_Book;
-    if (oneOf(e, {"ipa"}))
+    case kvcore::FK_App:
         return DT_App;
-    if (oneOf(e, {"vcf"}))
+    case kvcore::FK_VCard:
         return DT_Contact;
-    if (oneOf(e, {"txt"}))
+    case kvcore::FK_Text:
         return DT_Note;
-    if (oneOf(e, {"ics"}))
+    case kvcore::FK_Calendar:
         return DT_Calendar;
-    return -1;
+    default:
+        return -1;
+    }
 }
 
 int typeForImport(std::string_view folder, std::string_view e)
@@ -157,44 +114,12 @@ int backupTypeOfFolder(std::string_view folder)
 
 bool typeAcceptsExtension(int type, std::string_view e)
 {
-    switch (memberType(type)) {
-    case DT_MusicAllSong:
-    case DT_VoiceMemo:
-    case DT_VoiceMail:
-        return isAudioExt(e);
-    case DT_Ringtone:
-        return e == "m4r" || isAudioExt(e);
-    case DT_AudioBook:
-        return e == "m4b" || isAudioExt(e);
-    case DT_PodCast:
-    case DT_ItunesU:
-        return isAudioExt(e) || isVideoExt(e);
-    case DT_Book:
-        return oneOf(e, {"epub", "pdf", "ibooks"});
-    case DT_App:
-        return e == "ipa";
-    case DT_Contact:
-        return e == "vcf" || e == "html" || e == "htm";
-    case DT_Note:
-        return e == "txt" || e == "html" || e == "htm";
-    case DT_SafariBookmark:
-        return e == "html" || e == "htm";
-    case DT_Calendar:
-        return e == "ics";
-    default:
-        break;
-    }
-    const int t = memberType(type);
-    if (isVideoType(t))
-        return isVideoExt(e);
-    if (isPictureType(t))
-        return isPictureExt(e) || (t != DT_PhotoLibrary && isVideoExt(e));
-    return false;
+    return kvcore::typeTakesExtension(type, e);
 }
 
 bool needsTranscoding(std::string_view e)
 {
-    return kvcore::needsTranscoding(e);
+    return kvcore::convertedBeforeImport(e);
 }
 
 std::string extensionOf(std::string_view fileName)

@@ -1,20 +1,17 @@
 #pragma once
 
 // How the library stores each data category (EDataType of DataType.h):
-// folder name, what its items are, which files it takes.
+// folder name, what its items are, which files it takes. The facts are the
+// rows of DataTypeTable.h.
 
-#include "DataType.h"
+#include "DataTypeTable.h"
 
 #include <string>
 #include <string_view>
 
 namespace devbridge {
 
-enum class ItemKind {
-    Media,      // each item is a file with tags
-    Containers, // items hold references to media items (playlists, albums)
-    Records,    // items are records without files (contacts, notes, ...)
-};
+using kvcore::ItemKind;
 
 bool isValidType(int type);
 // Folder of the category inside the device folder, and of exported items.
@@ -46,7 +43,8 @@ int typeForImport(std::string_view folder, std::string_view extension);
 int backupTypeOfFolder(std::string_view folder);
 // Whether a file of that extension is accepted by the category.
 bool typeAcceptsExtension(int type, std::string_view extension);
-// Videos in containers the device cannot play are transcoded on import.
+// Files the device cannot play are converted on import: videos to MP4,
+// songs to MP3.
 bool needsTranscoding(std::string_view extension);
 // Lower-case extension without the dot; "" when there is none.
 std::string extensionOf(std::string_view fileName);

@@ -10,7 +10,7 @@
 #include "RecordPages.h"
 #include "Text.h"
 #include "TransferRun.h"
-#include "TypeFolders.h"
+#include "DataTypeTable.h"
 #include "VideoDecoder.h"
 
 #include <cerrno>
@@ -173,17 +173,20 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
             run.arrived(item, static_cast<int>(trees.size()));
             continue;
         }
-        // What goes onto the device: the file, or its conversion to MP4.
+        // What goes onto the device: the file, or its conversion (videos to
+        // MP4, songs to MP3).
         std::string source = item.pcPath;
         std::wstring storedName = item.name;
         ConvertedFile converted;
-        if (isVideoType(item.type) && needsTranscoding(ext)) {
+        if (needsTranscoding(ext)) {
+            const bool song = kvcore::fileExtension(ext)->kind == kvcore::FK_Audio;
             if (transcodeMode() == TranscodeSkip) {
                 run.noteSkippedTranscode();
                 op->addFailed(item.type, item.name);
                 continue;
             }
-            const auto outcome = VideoDecoder::instance().transcode(item.pcPath, transcodeMode(), *op, converted.path);
+            const auto outcome = VideoDecoder::instance().transcode(item.pcPath, song, transcodeMode(), *op,
+                                                                    converted.path);
             if (outcome == VideoDecoder::Outcome::Cancelled) {
                 run.failRest(items, i, CodeCancelled);
                 break;
@@ -198,7 +201,7 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
             op->update([&](TaskProgressRecord& r) { r.total = addClamped(r.total, st.st_size - item.size); });
             item.size = st.st_size;
             source = converted.path;
-            storedName = storedName.substr(0, storedName.rfind(L'.')) + L".mp4";
+            storedName = storedName.substr(0, storedName.rfind(L'.')) + (song ? L".mp3" : L".mp4");
         }
         // An empty file is no song, picture or video: refused by name.
         const auto open = [&source, &item](UniqueFd& fd) {

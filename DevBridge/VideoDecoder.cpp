@@ -49,7 +49,8 @@ int64_t VideoDecoder::durationMs(const std::string& path)
     return info.duration > 0 ? info.duration / 1000 : 0;
 }
 
-VideoDecoder::Outcome VideoDecoder::transcode(const std::string& source, int mode, Operation& op, std::string& output)
+VideoDecoder::Outcome VideoDecoder::transcode(const std::string& source, bool song, int mode, Operation& op,
+                                              std::string& output)
 {
     IKvDecodeInterface* decode = load();
     if (!decode)
@@ -64,7 +65,7 @@ VideoDecoder::Outcome VideoDecoder::transcode(const std::string& source, int mod
     para.srcPath = fromUtf8(source);
     para.profile = mode == TranscodeSmallest ? 2 : 1;
     para.progressBlock = &block;
-    if (!decode->TranscodeToMP4(&para))
+    if (!(song ? decode->TranscodeToMP3(&para) : decode->TranscodeToMP4(&para)))
         return Outcome::Failed;
     while (decode->IsTranscoding()) {
         if (op.sleepUnlessCancelled(50))

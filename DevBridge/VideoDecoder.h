@@ -2,7 +2,7 @@
 
 // The video conversion library (libClipDecode.so next to this library),
 // loaded by name on first use: thumbnails of videos and songs, and
-// conversion of videos the device cannot play into MP4.
+// conversion of videos the device cannot play into MP4, of songs into MP3.
 
 #include "Operation.h"
 
@@ -25,9 +25,10 @@ public:
     // The length of a song or video in milliseconds; 0 when it cannot be read.
     int64_t durationMs(const std::string& path);
     // Converts source into an MP4 (mode: TranscodeBestQuality or
-    // TranscodeSmallest) while op shows the transcoding phase and may
-    // cancel; output receives the new file, which the caller removes.
-    Outcome transcode(const std::string& source, int mode, Operation& op, std::string& output);
+    // TranscodeSmallest), a song into an MP3, while op shows the transcoding
+    // phase and may cancel; output receives the new file, which the caller
+    // removes.
+    Outcome transcode(const std::string& source, bool song, int mode, Operation& op, std::string& output);
 
 private:
     VideoDecoder() = default;

@@ -648,6 +648,10 @@
         <translation>Einige Videos müssen vor der Übertragung umgewandelt werden, damit sie auf dem Gerät abspielbar sind. (Diese Videos werden beim Überspringen nicht übertragen)</translation>
     </message>
     <message>
+        <source>Some files need to be converted before transferring to play on the device. (Those files won&apos;t be transferred if skipping)</source>
+        <translation>Einige Dateien müssen vor der Übertragung umgewandelt werden, damit sie auf dem Gerät abspielbar sind. (Diese Dateien werden beim Überspringen nicht übertragen)</translation>
+    </message>
+    <message>
         <source>Some videos need to be transcoded before transferring to play on the device. (Those videos won&apos;t be transferred if skipping.)</source>
         <translation>Einige Videos müssen vor der Übertragung umgewandelt werden, damit sie auf dem Gerät abspielbar sind. (Diese Videos werden beim Überspringen nicht übertragen.)</translation>
     </message>

@@ -648,6 +648,10 @@
         <translation>Some videos need to be transcoded before transferring to play on the device. (Those videos won&apos;t be transferred if skipping)</translation>
     </message>
     <message>
+        <source>Some files need to be converted before transferring to play on the device. (Those files won&apos;t be transferred if skipping)</source>
+        <translation>Some files need to be converted before transferring to play on the device. (Those files won&apos;t be transferred if skipping)</translation>
+    </message>
+    <message>
         <source>Some videos need to be transcoded before transferring to play on the device. (Those videos won&apos;t be transferred if skipping.)</source>
         <translation>Some videos need to be transcoded before transferring to play on the device. (Those videos won&apos;t be transferred if skipping.)</translation>
     </message>

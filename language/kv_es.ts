@@ -648,6 +648,10 @@
         <translation>Algunos vídeos deben convertirse antes de transferirlos para poder reproducirse en el dispositivo. (Si los omite, esos vídeos no se transferirán)</translation>
     </message>
     <message>
+        <source>Some files need to be converted before transferring to play on the device. (Those files won&apos;t be transferred if skipping)</source>
+        <translation>Algunos archivos deben convertirse antes de transferirlos para poder reproducirse en el dispositivo. (Esos archivos no se transferirán si se omiten)</translation>
+    </message>
+    <message>
         <source>Some videos need to be transcoded before transferring to play on the device. (Those videos won&apos;t be transferred if skipping.)</source>
         <translation>Algunos vídeos deben convertirse antes de transferirlos para poder reproducirse en el dispositivo. (Si los omite, esos vídeos no se transferirán.)</translation>
     </message>

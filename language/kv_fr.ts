@@ -648,6 +648,10 @@
         <translation>Certaines vidéos doivent être converties avant le transfert pour être lues sur l&apos;appareil. (Si vous ignorez cette étape, ces vidéos ne seront pas transférées)</translation>
     </message>
     <message>
+        <source>Some files need to be converted before transferring to play on the device. (Those files won&apos;t be transferred if skipping)</source>
+        <translation>Certains fichiers doivent être convertis avant le transfert pour être lus sur l&apos;appareil. (Ces fichiers ne seront pas transférés si vous les ignorez)</translation>
+    </message>
+    <message>
         <source>Some videos need to be transcoded before transferring to play on the device. (Those videos won&apos;t be transferred if skipping.)</source>
         <translation>Certaines vidéos doivent être converties avant le transfert pour être lues sur l&apos;appareil. (Si vous ignorez cette étape, ces vidéos ne seront pas transférées.)</translation>
     </message>

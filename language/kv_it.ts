@@ -648,6 +648,10 @@
         <translation>Alcuni video devono essere convertiti prima del trasferimento per poter essere riprodotti sul dispositivo. (Se salti, quei video non verranno trasferiti)</translation>
     </message>
     <message>
+        <source>Some files need to be converted before transferring to play on the device. (Those files won&apos;t be transferred if skipping)</source>
+        <translation>Alcuni file devono essere convertiti prima del trasferimento per essere riprodotti sul dispositivo. (Questi file non verranno trasferiti se si salta)</translation>
+    </message>
+    <message>
         <source>Some videos need to be transcoded before transferring to play on the device. (Those videos won&apos;t be transferred if skipping.)</source>
         <translation>Alcuni video devono essere convertiti prima del trasferimento per poter essere riprodotti sul dispositivo. (Se salti, quei video non verranno trasferiti.)</translation>
     </message>

@@ -648,6 +648,10 @@
         <translation>一部のビデオは、デバイスで再生するために転送前に変換する必要があります。(スキップした場合、それらのビデオは転送されません)</translation>
     </message>
     <message>
+        <source>Some files need to be converted before transferring to play on the device. (Those files won&apos;t be transferred if skipping)</source>
+        <translation>一部のファイルは、デバイスで再生するために転送前に変換する必要があります。(スキップした場合、それらのファイルは転送されません)</translation>
+    </message>
+    <message>
         <source>Some videos need to be transcoded before transferring to play on the device. (Those videos won&apos;t be transferred if skipping.)</source>
         <translation>一部のビデオは、デバイスで再生するために転送前に変換する必要があります。(スキップした場合、それらのビデオは転送されません。)</translation>
     </message>

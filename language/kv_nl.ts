@@ -648,6 +648,10 @@
         <translation>Sommige video&apos;s moeten vóór het overzetten worden geconverteerd om op het apparaat te kunnen worden afgespeeld. (Als u dit overslaat, worden die video&apos;s niet overgezet)</translation>
     </message>
     <message>
+        <source>Some files need to be converted before transferring to play on the device. (Those files won&apos;t be transferred if skipping)</source>
+        <translation>Sommige bestanden moeten vóór de overdracht worden geconverteerd om op het apparaat te kunnen worden afgespeeld. (Die bestanden worden niet overgedragen als u overslaat)</translation>
+    </message>
+    <message>
         <source>Some videos need to be transcoded before transferring to play on the device. (Those videos won&apos;t be transferred if skipping.)</source>
         <translation>Sommige video&apos;s moeten vóór het overzetten worden geconverteerd om op het apparaat te kunnen worden afgespeeld. (Als u dit overslaat, worden die video&apos;s niet overgezet.)</translation>
     </message>

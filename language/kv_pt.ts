@@ -648,6 +648,10 @@
         <translation>Alguns vídeos precisam ser convertidos antes da transferência para serem reproduzidos no dispositivo. (Se você ignorar, esses vídeos não serão transferidos)</translation>
     </message>
     <message>
+        <source>Some files need to be converted before transferring to play on the device. (Those files won&apos;t be transferred if skipping)</source>
+        <translation>Alguns arquivos precisam ser convertidos antes da transferência para serem reproduzidos no dispositivo. (Esses arquivos não serão transferidos se forem ignorados)</translation>
+    </message>
+    <message>
         <source>Some videos need to be transcoded before transferring to play on the device. (Those videos won&apos;t be transferred if skipping.)</source>
         <translation>Alguns vídeos precisam ser convertidos antes da transferência para serem reproduzidos no dispositivo. (Se você ignorar, esses vídeos não serão transferidos.)</translation>
     </message>

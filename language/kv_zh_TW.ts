@@ -648,6 +648,10 @@
         <translation>部分影片必須在傳輸前轉碼，才能在裝置上播放。(若略過，這些影片將不會傳輸)</translation>
     </message>
     <message>
+        <source>Some files need to be converted before transferring to play on the device. (Those files won&apos;t be transferred if skipping)</source>
+        <translation>部分檔案需要先轉換才能在裝置上播放。(若略過，這些檔案將不會被傳輸)</translation>
+    </message>
+    <message>
         <source>Some videos need to be transcoded before transferring to play on the device. (Those videos won&apos;t be transferred if skipping.)</source>
         <translation>部分影片必須在傳輸前轉碼，才能在裝置上播放。(若略過，這些影片將不會傳輸。)</translation>
     </message>

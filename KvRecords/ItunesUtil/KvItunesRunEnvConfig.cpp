@@ -1,6 +1,6 @@
 #include "ItunesUtil/KvItunesRunEnvConfig.h"
 
-#include "DataType.h"
+#include "DataTypeTable.h"
 #include "DeviceUtil/LocalDevice.h"
 #include "ItunesUtil/AppleApiTables.h"
 #include "ItunesUtil/AppleEnvironment.h"
@@ -16,40 +16,20 @@
 
 namespace {
 
-struct TypeRow
+// The group the records store for a type ("Audio", "Video", "Picture", "Other").
+const wchar_t* groupName(kvcore::MediaClass media)
 {
-    EDataType type;
-    const wchar_t* name;
-    const wchar_t* group;
-};
-
-// Names as the program has always stored them ("Slomo", "PodCast" ...).
-constexpr TypeRow TypeRows[] = {
-    {DT_MusicAllSong, L"Music/All Song", L"Audio"}, {DT_Ringtone, L"Ringtone", L"Audio"},
-    {DT_AudioBook, L"AudioBook", L"Audio"},         {DT_Music, L"Music", L"Audio"},
-    {DT_VoiceMemo, L"VoiceMemo", L"Audio"},         {DT_Movies, L"Movies", L"Video"},
-    {DT_HomeVideo, L"HomeVideo", L"Video"},         {DT_TVShows, L"TVShows", L"Video"},
-    {DT_MusicVideo, L"MusicVideo", L"Video"},       {DT_Timelapse, L"Timelapse", L"Video"},
-    {DT_Slomo, L"Slomo", L"Video"},                 {DT_Album, L"Album", L"Picture"},
-    {DT_PhotoLibrary, L"PhotoLibrary", L"Picture"}, {DT_Cameraroll, L"Cameraroll", L"Picture"},
-    {DT_PhotoVideo, L"PhotoVideo", L"Video"},       {DT_PhotoStream, L"PhotoStream", L"Picture"},
-    {DT_PhotoShare, L"PhotoShare", L"Picture"},     {DT_Photo, L"Photo", L"Picture"},
-    {DT_Bursts, L"Bursts", L"Picture"},             {DT_Panoramas, L"Panoramas", L"Picture"},
-    {DT_SafariBookmark, L"Safari Bookmark", L"Other"}, {DT_SafariHistory, L"Safari History", L"Other"},
-    {DT_Book, L"Book", L"Other"},                   {DT_App, L"App", L"Other"},
-    {DT_PodCast, L"PodCast", L"Other"},             {DT_ItunesU, L"ItunesU", L"Other"},
-    {DT_Note, L"Note", L"Other"},                   {DT_VoiceMail, L"VoiceMail", L"Other"},
-    {DT_Message, L"Message", L"Other"},             {DT_Contact, L"Contact", L"Other"},
-    {DT_Calendar, L"Calendar", L"Other"},
-};
-static_assert(std::size(TypeRows) == DT_Last - DT_First + 1);
-
-const TypeRow* typeRow(int type)
-{
-    if (type < DT_First || type > DT_Last)
-        return nullptr;
-    const TypeRow& row = TypeRows[type - DT_First];
-    return row.type == type ? &row : nullptr;
+    switch (media) {
+    case kvcore::MediaClass::Audio:
+        return L"Audio";
+    case kvcore::MediaClass::Video:
+        return L"Video";
+    case kvcore::MediaClass::Picture:
+        return L"Picture";
+    case kvcore::MediaClass::Other:
+        break;
+    }
+    return L"Other";
 }
 
 bool isBlank(wchar_t c)
@@ -145,14 +125,14 @@ std::wstring CKvItunesRunEnvConfig::getTypeName(int type, const std::wstring& fa
 {
     if (!fallback.empty())
         return fallback;
-    const TypeRow* row = typeRow(type);
-    return row ? row->name : L"Unknow";
+    const kvcore::DataTypeFacts* row = kvcore::dataTypeFacts(type);
+    return row ? std::wstring(row->record) : L"Unknow";
 }
 
 std::wstring CKvItunesRunEnvConfig::getTypeGroup(int type) const
 {
-    const TypeRow* row = typeRow(type);
-    return row ? row->group : L"";
+    const kvcore::DataTypeFacts* row = kvcore::dataTypeFacts(type);
+    return row ? groupName(row->media) : L"";
 }
 
 void CKvItunesRunEnvConfig::getLocalTime(int& year, int& month, int& day, int& hour, int& minute, int& second)

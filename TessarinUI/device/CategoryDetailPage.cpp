@@ -296,15 +296,19 @@ void CCategoryDetailPage::refreshCategory(const CKvID& id, bool reload)
 
     const int device = id.toInt();
     QVector<CKvID> ids;
-    if (type == DT_Note || type == DT_Contact)
-        ids << typeId(device, type == DT_Note ? DT_Contact : DT_Note);
+    // The iCloud types are refreshed together.
+    if (isNoteOrContactType(type)) {
+        for (int synced : noteContactTypes())
+            if (synced != type)
+                ids << typeId(device, synced);
+    }
     ids << id;
     if (type == DT_Music)
         ids << typeId(device, DT_MusicAllSong);
     for (const CKvID& listed : ids)
         resetPageOfType(typeOfId(listed));
 
-    if (reload && (type == DT_VoiceMail || type == DT_Message)) {
+    if (reload && isMessageOrVoiceMailType(type)) {
         // These categories are read from a device backup; the page follows it.
         if (CBackupMgr* backups = CBackupMgr::instance()) {
             backups->addBackup(device, type);

@@ -113,7 +113,7 @@ void CCategoryTypePage::createButtons(const QVector<int>& categories, const QSiz
 void CCategoryTypePage::retranslate()
 {
     for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it) {
-        const bool large = it.key() == CT_Audio || it.key() == CT_Video || it.key() == CT_Picture;
+        const bool large = categoryFacts(it.key())->buttonLargeIcon != nullptr;
         it.value()->setToolTip(large ? QString() : categoryDisplayName(it.key()));
     }
 }
@@ -232,6 +232,6 @@ void CCategoryTypePage::onBtnClicked()
     const int type = button->currentType();
     if (type == -1)
         return;
-    writeUsageAction(L"my_device_primary", L"select_file_type", type == DT_Book ? 8 : statsCodeOfCategory(type), 1);
+    writeUsageAction(L"my_device_primary", L"select_file_type", categoryTraits(type)->gridUsageCode, 1);
     emit sigShowType(type);
 }

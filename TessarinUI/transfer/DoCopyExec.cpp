@@ -13,6 +13,7 @@
 #include "widgets/DisconnectNotice.h"
 
 #include "core/device/DeviceGateway.h"
+#include "DataTypeTable.h"
 #include "ThreadHandOver.h"
 
 #include <QApplication>
@@ -129,11 +130,8 @@ void CDoCopyExec::adjustSources(CPrepareData* src) const
     for (const CKvID& id : src->ids) {
         const CKvID device(id.toInt());
         const int type = typeOfId(id);
-        CKvID container;
-        if (type == DT_Photo)
-            container = device + CKvID(DT_Album);
-        else if (type == DT_MusicAllSong)
-            container = device + CKvID(DT_Music);
+        const int containerType = kvcore::containerTypeOf(type);
+        const CKvID container = containerType == DT_None ? CKvID() : device + CKvID(containerType);
         const auto listed = [&](const std::list<CKvID>& ids) {
             return std::find(ids.begin(), ids.end(), container) != ids.end();
         };

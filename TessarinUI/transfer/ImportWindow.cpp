@@ -10,7 +10,7 @@
 #include "widgets/TipWindow.h"
 
 #include "ThreadHandOver.h"
-#include "VideoFormats.h"
+#include "DataTypeTable.h"
 
 #include <QFileInfo>
 
@@ -20,7 +20,13 @@ namespace {
 
 bool needsTranscoding(const QString& path)
 {
-    return kvcore::needsTranscoding(QFileInfo(path).suffix().toLower().toStdString());
+    return kvcore::convertedBeforeImport(QFileInfo(path).suffix().toLower().toStdString());
+}
+
+bool isSongToConvert(const QString& path)
+{
+    const kvcore::FileExtension* file = kvcore::fileExtension(QFileInfo(path).suffix().toLower().toStdString());
+    return file && file->converted && file->kind == kvcore::FK_Audio;
 }
 
 } // namespace
@@ -59,6 +65,7 @@ bool CTransImportToDevice::run()
     for (const QString& file : withContinuationPages(files)) {
         m_src.paths.push_back(file);
         m_needsTranscoding = m_needsTranscoding || needsTranscoding(file);
+        m_convertsSongs = m_convertsSongs || isSongToConvert(file);
     }
     showPage(SourcePage);
     return exec() == 1;

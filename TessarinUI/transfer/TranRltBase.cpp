@@ -3,7 +3,7 @@
 #include "core/device/DeviceGateway.h"
 
 #include "DataType.h"
-#include "TypeFolders.h"
+#include "DataTypeTable.h"
 
 #include "core/controller/DataCategory.h"
 #include "core/settings/ConfigFile.h"

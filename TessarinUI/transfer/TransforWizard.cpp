@@ -682,8 +682,10 @@ void CTransforWizard::writeCloseAction()
 void CTransforWizard::retranslate()
 {
     if (m_transcodeTipLabel)
-        m_transcodeTipLabel->setText(QObject::tr("Some videos need to be transcoded before transferring to play on "
-                                                 "the device. (Those videos won't be transferred if skipping.)"));
+        m_transcodeTipLabel->setText(m_convertsSongs ? convertFilesText()
+                                                     : QObject::tr("Some videos need to be transcoded before "
+                                                                   "transferring to play on the device. (Those "
+                                                                   "videos won't be transferred if skipping.)"));
     m_leftButton->setText(QObject::tr("Cancel"));
     m_rightButton->setText(QObject::tr("OK"));
     updateButtons(pageKind());
@@ -712,6 +714,12 @@ void CTransforWizard::resizeEvent(QResizeEvent* event)
         centreOnMainWindow();
 }
 
+QString CTransforWizard::convertFilesText()
+{
+    return QObject::tr("Some files need to be converted before transferring to play on the device. (Those files "
+                       "won't be transferred if skipping)");
+}
+
 QLayout* CTransforWizard::transcodeTipLayout()
 {
     auto* box = new CVBox;
@@ -727,8 +735,10 @@ QLayout* CTransforWizard::transcodeTipLayout()
     info->setPixmap(QPixmap(resPath(QStringLiteral("../res/widgets/info.png"))));
     row->addWidget(info, 0, Qt::AlignVCenter);
     row->setSpacing(20);
-    m_transcodeTipLabel = new QLabel(QObject::tr("Some videos need to be transcoded before transferring to play on "
-                                                 "the device. (Those videos won't be transferred if skipping)"));
+    m_transcodeTipLabel = new QLabel(m_convertsSongs ? convertFilesText()
+                                                     : QObject::tr("Some videos need to be transcoded before "
+                                                                   "transferring to play on the device. (Those "
+                                                                   "videos won't be transferred if skipping)"));
     m_transcodeTipLabel->setMinimumWidth(500);
     m_transcodeTipLabel->setWordWrap(true);
     m_transcodeTipLabel->setStyleSheet(QStringLiteral("QLabel{color: rgb(68,76,87); font-size: 16px;}"));

@@ -162,6 +162,7 @@ protected:
     bool m_copying = false;
     bool m_loading = true;
     bool m_needsTranscoding = false;
+    bool m_convertsSongs = false;  // songs are among the files to convert: the tip names files, not videos
     bool m_transcodeSkipped = false;
     // The names of the videos left out instead of converted.
     QStringList m_skippedVideos;
@@ -179,6 +180,7 @@ private:
     QWidget* createPage(int kind);
     void buildSourceArea(QBoxLayout* layout);
     QLayout* transcodeTipLayout();
+    static QString convertFilesText();
     void becomeProgressDialog();
     void becomeQuestionDialog();
     // From a part of the page to a frameless window-modal dialog of that size over the main window.

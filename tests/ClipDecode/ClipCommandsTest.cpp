@@ -49,6 +49,9 @@ TEST(ClipCommands, LongOutputNamesAreShortened)
     // A long folder with a short name stays.
     const std::wstring longFolder = L"/" + std::wstring(160, L'f');
     EXPECT_EQ(makeOutputPath(L"/src/short.avi", longFolder), longFolder + L"/short.mp4");
+    // A song's conversion is an MP3, shortened alike.
+    EXPECT_EQ(makeOutputPath(L"/src/old.song.wma", L"/v", true), L"/v/old.song.mp3");
+    EXPECT_EQ(makeOutputPath(L"/src/" + longName + L".wma", deepFolder, true), deepFolder + L"/nnnnnnn~.mp3");
 }
 
 TEST(ClipCommands, FfmpegArgumentsPerProfile)

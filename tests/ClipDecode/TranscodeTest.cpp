@@ -169,6 +169,35 @@ TEST_F(TranscodeTest, MusicAndBrokenSourcesAreRejected)
     }
 }
 
+// Songs the device cannot play become MP3s; a song nothing here can read
+// (MIDI), a video and a missing file are refused before ffmpeg starts.
+TEST_F(TranscodeTest, SongsConvertToMp3AndUnreadableOnesAreRefused)
+{
+    ASSERT_TRUE(testsupport::makeFileOfItsKind(dir / "old song.wma"));
+    ASSERT_TRUE(testsupport::makeFileOfItsKind(dir / "tune.mid"));
+    para.srcPath = (dir / "old song.wma").wstring();
+    ASSERT_TRUE(decode.TranscodeToMP3(&para));
+    EXPECT_EQ(para.dstPath, CKvClipDecode::videoFolder() + L"/old song.mp3");
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(current().state, ToolRunDone);
+    MediaFileInfo info;
+    std::wstring error;
+    decode.GetMediaInfo(para.dstPath, &info, &error);
+    EXPECT_TRUE(info.hasAudio);
+    EXPECT_FALSE(info.hasVideo);
+    EXPECT_EQ(info.audioCodecName.find(L"MP3"), 0u) << std::string(info.audioCodecName.begin(), info.audioCodecName.end());
+    EXPECT_GT(info.duration, 500000);
+
+    for (const fs::path& file : {dir / "tune.mid", source, dir / "missing.wma"}) {
+        CKvTranscodePara request;
+        request.srcPath = file.wstring();
+        request.dstPath = L"untouched";
+        EXPECT_FALSE(decode.TranscodeToMP3(&request)) << file;
+        EXPECT_EQ(request.dstPath, L"untouched");
+        EXPECT_FALSE(decode.IsTranscoding());
+    }
+}
+
 TEST_F(TranscodeTest, SourceThatWouldBeItsOwnOutputIsRefused)
 {
     fs::path video(CKvClipDecode::videoFolder());

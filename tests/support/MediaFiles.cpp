@@ -1,6 +1,9 @@
 #include "support/MediaFiles.h"
 
 #include "support/ChildProcess.h"
+#include "support/TestEnv.h"
+
+#include <map>
 
 #include <string>
 #include <zlib.h>
@@ -61,6 +64,14 @@ std::string bigEndian(uint32_t v)
     return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
 }
 
+std::string littleEndian(uint32_t v, int bytes)
+{
+    std::string out;
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>(v >> (8 * i));
+    return out;
+}
+
 std::string pngChunk(const std::string& type, const std::string& data)
 {
     const std::string typed = type + data;
@@ -70,6 +81,75 @@ std::string pngChunk(const std::string& type, const std::string& data)
 }
 
 } // namespace
+
+std::string midiFile()
+{
+    // Format 0, one track, 96 ticks a quarter note: note 60 on, 192 ticks, off.
+    const std::string events = std::string("\x00\x90\x3c\x40", 4) + std::string("\x81\x40\x80\x3c\x40", 5)
+        + std::string("\x00\xff\x2f\x00", 4);
+    return std::string("MThd", 4) + bigEndian(6) + std::string("\x00\x00\x00\x01\x00\x60", 6) + "MTrk"
+        + bigEndian(static_cast<uint32_t>(events.size())) + events;
+}
+
+std::string zipArchive(const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    std::string local;
+    std::string central;
+    for (const auto& [name, bytes] : entries) {
+        const auto crc = static_cast<uint32_t>(
+            ::crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+        const auto size = static_cast<uint32_t>(bytes.size());
+        const auto nameSize = static_cast<uint32_t>(name.size());
+        const std::string common = littleEndian(10, 2) + littleEndian(0, 2) + littleEndian(0, 2) + littleEndian(0, 4)
+            + littleEndian(crc, 4) + littleEndian(size, 4) + littleEndian(size, 4) + littleEndian(nameSize, 2)
+            + littleEndian(0, 2);
+        central += littleEndian(0x02014b50, 4) + littleEndian(20, 2) + common + littleEndian(0, 2)
+            + littleEndian(0, 2) + littleEndian(0, 2) + littleEndian(0, 4)
+            + littleEndian(static_cast<uint32_t>(local.size()), 4) + name;
+        local += littleEndian(0x04034b50, 4) + common + name + bytes;
+    }
+    const auto count = static_cast<uint32_t>(entries.size());
+    return local + central + littleEndian(0x06054b50, 4) + littleEndian(0, 4) + littleEndian(count, 2)
+        + littleEndian(count, 2) + littleEndian(static_cast<uint32_t>(central.size()), 4)
+        + littleEndian(static_cast<uint32_t>(local.size()), 4) + littleEndian(0, 2);
+}
+
+bool makeFileOfItsKind(const fs::path& file)
+{
+    std::string ext = file.extension().string();
+    ext = ext.empty() ? ext : ext.substr(1);
+    static const std::map<std::string, std::vector<std::string>> songs = {
+        {"mp3", {"-c:a", "libmp3lame"}},          {"m4a", {"-c:a", "aac", "-f", "ipod"}},
+        {"m4b", {"-c:a", "aac", "-f", "ipod"}},   {"m4p", {"-c:a", "aac", "-f", "ipod"}},
+        {"m4r", {"-c:a", "aac", "-f", "ipod"}},   {"aac", {"-c:a", "aac", "-f", "adts"}},
+        {"wav", {}},                              {"wma", {"-c:a", "wmav2", "-f", "asf"}}};
+    // 160 x 128: RealVideo wants sides that are multiples of 16.
+    static const std::map<std::string, std::vector<std::string>> videos = {
+        {"mp4", {}}, {"m4v", {"-f", "mp4"}}, {"mov", {}}, {"avi", {}}, {"mkv", {}},
+        {"wmv", {"-f", "asf"}}, {"flv", {"-ar", "22050"}}, {"rm", {"-f", "rm"}}};
+    if (auto song = songs.find(ext); song != songs.end())
+        return makeAudio(file, 1.0, song->second);
+    if (auto video = videos.find(ext); video != videos.end())
+        return makeVideo(file, 160, 128, 1.0, video->second);
+    for (const char* picture : {"jpg", "jpeg", "png", "gif", "bmp", "tif", "tiff"})
+        if (ext == picture)
+            return makePicture(file, 64, 48);
+    std::string bytes;
+    if (ext == "mid")
+        bytes = midiFile();
+    else if (ext == "pdf")
+        bytes = "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+                "2 0 obj << /Type /Pages /Kids [] /Count 0 >> endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n";
+    else if (ext == "epub")
+        bytes = zipArchive({{"mimetype", "application/epub+zip"},
+                            {"META-INF/container.xml", "<?xml version=\"1.0\"?><container/>"}});
+    else if (ext == "ipa")
+        bytes = zipArchive({{"Payload/Test.app/Info.plist", "<plist version=\"1.0\"/>"}});
+    else
+        return false;
+    writeFileBytes(file, bytes);
+    return true;
+}
 
 std::string blackPng(uint32_t side)
 {

@@ -2,6 +2,8 @@
 
 #include "core/controller/ToolBarButtons.h"
 
+#include "DataTypeTable.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
@@ -39,43 +41,43 @@ using M = ItemModelKind;
 
 // clang-format off
 constexpr std::array<CategoryTraits, kCategoryTraitsCount> kRows{{
-//   type              category     grid          place 1-Click       place  PC     view         mask        selection      view     imp name                  filter               usage icon           backup cloud  page          model
-    {DT_MusicAllSong,  CT_Audio,    CT_Audio,       0, CT_Audio,        1, true,  V::Audio,    kSongs,     kSongChoice,   D::List,  11, QT_TRANSLATE_NOOP("QObject", "Music"),              kMusic,              11, nullptr,       false, false, P::Media,      M::Audio},
-    {DT_Ringtone,      CT_Audio,    CT_Audio,       3, CT_Audio,        3, false, V::Audio,    kMedia,     kSongChoice,   D::List,  12, QT_TRANSLATE_NOOP("QObject", "Ringtone"),           "*.m4a;*.m4r",       12, "ringtone",    false, false, P::Media,      M::Audio},
+//   type              category     grid          place 1-Click       place  PC     view         mask        selection      view     imp name                  filter               usage grid icon           page          model
+    {DT_MusicAllSong,  CT_Audio,    CT_Audio,       0, CT_Audio,        1, true,  V::Audio,    kSongs,     kSongChoice,   D::List,  11, QT_TRANSLATE_NOOP("QObject", "Music"),              kMusic,              11,  11, nullptr,       P::Media,      M::Audio},
+    {DT_Ringtone,      CT_Audio,    CT_Audio,       3, CT_Audio,        3, false, V::Audio,    kMedia,     kSongChoice,   D::List,  12, QT_TRANSLATE_NOOP("QObject", "Ringtone"),           "*.m4a;*.m4r",       12,  12, "ringtone",    P::Media,      M::Audio},
     {DT_AudioBook,     CT_Audio,    CT_Audio,       4, CT_Audio,        4, false, V::Audio,    kMedia,     kSongChoice,   D::List,  13, QT_TRANSLATE_NOOP("QObject", "Audiobook"),          "*.m4a;*.m4b;*.m4p;*.m4r;*.mp3;*.wav;*.wma;*.mid",
-                                                                                                                                                                 13, "audiobook",   false, false, P::Media,      M::Audio},
-    {DT_Music,         CT_Audio,    CT_Audio,       1, CT_Audio,        0, false, V::Audio,    kSongs,     kSongChoice,   D::List,  14, QT_TRANSLATE_NOOP("QObject", "Music"),              kMusic,              11, "music",       false, false, P::Playlist,   M::Audio},
-    {DT_VoiceMemo,     CT_Audio,    CT_Audio,       2, CT_Audio,        2, false, V::Audio,    kMedia,     kSongChoice,   D::List,  15, QT_TRANSLATE_NOOP("QObject", "Voice Memo"),         "*.m4a",             14, "vociememo",   false, false, P::Media,      M::Audio},
-    {DT_Movies,        CT_Video,    CT_Video,       1, CT_Video,        1, true,  V::Videos,   kMedia,     kItemChoice,   D::Icon,   8, QT_TRANSLATE_NOOP("QObject", "Movie"),              kVideo,              31, "movie",       false, false, P::Media,      M::Video},
-    {DT_HomeVideo,     CT_Video,    CT_Video,       0, CT_Video,        0, false, V::Videos,   kMedia,     kItemChoice,   D::Unset,  0, nullptr,              nullptr,              0, nullptr,       false, false, P::Media,      M::Video},
-    {DT_TVShows,       CT_Video,    CT_Video,       2, CT_Video,        2, false, V::Videos,   kMedia,     kItemChoice,   D::Icon,   9, QT_TRANSLATE_NOOP("QObject", "TV Show"),            kVideo,              33, "tvshow",      false, false, P::Media,      M::Video},
-    {DT_MusicVideo,    CT_Video,    CT_Video,       3, CT_Video,        3, false, V::Videos,   kMedia,     kItemChoice,   D::Icon,  10, QT_TRANSLATE_NOOP("QObject", "Music Video"),        kVideo,              32, "music_video", false, false, P::Media,      M::Video},
-    {DT_Timelapse,     CT_Video,    CT_Video,       0, CT_Video,        0, false, V::Videos,   kMedia,     kItemChoice,   D::Unset,  0, nullptr,              nullptr,              0, nullptr,       false, false, P::Media,      M::Video},
-    {DT_Slomo,         CT_Video,    CT_Video,       0, CT_Video,        0, false, V::Videos,   kMedia,     kItemChoice,   D::Unset,  0, nullptr,              nullptr,              0, nullptr,       false, false, P::Media,      M::Video},
-    {DT_Album,         CT_Picture,  CT_Picture,     2, CT_Picture,      2, false, V::Pictures, kContainers, kNoChoice,    D::Unset,  7, QT_TRANSLATE_NOOP("QObject", "Album"),              kPictures,           22, "album",       false, false, P::Album,      M::Photo},
-    {DT_PhotoLibrary,  CT_Picture,  CT_Picture,     0, CT_Picture,      0, false, V::Pictures, kFiles,     kItemChoice,   D::Unset,  0, nullptr,              nullptr,             21, nullptr,       false, false, P::Photo,      M::Photo},
-    {DT_Cameraroll,    CT_Picture,  CT_Picture,     0, CT_Picture,      0, false, V::Pictures, kReadOnly,  kDeleteChoice, D::Unset,  0, nullptr,              nullptr,             21, nullptr,       false, false, P::Photo,      M::Photo},
+                                                                                                                                                                 13,  13, "audiobook",   P::Media,      M::Audio},
+    {DT_Music,         CT_Audio,    CT_Audio,       1, CT_Audio,        0, false, V::Audio,    kSongs,     kSongChoice,   D::List,  14, QT_TRANSLATE_NOOP("QObject", "Music"),              kMusic,              11,  11, "music",       P::Playlist,   M::Audio},
+    {DT_VoiceMemo,     CT_Audio,    CT_Audio,       2, CT_Audio,        2, false, V::Audio,    kMedia,     kSongChoice,   D::List,  15, QT_TRANSLATE_NOOP("QObject", "Voice Memo"),         "*.m4a",             14,  14, "vociememo",   P::Media,      M::Audio},
+    {DT_Movies,        CT_Video,    CT_Video,       1, CT_Video,        1, true,  V::Videos,   kMedia,     kItemChoice,   D::Icon,   8, QT_TRANSLATE_NOOP("QObject", "Movie"),              kVideo,              31,  31, "movie",       P::Media,      M::Video},
+    {DT_HomeVideo,     CT_Video,    CT_Video,       0, CT_Video,        0, false, V::Videos,   kMedia,     kItemChoice,   D::Unset,  0, nullptr,              nullptr,              0,   0, nullptr,       P::Media,      M::Video},
+    {DT_TVShows,       CT_Video,    CT_Video,       2, CT_Video,        2, false, V::Videos,   kMedia,     kItemChoice,   D::Icon,   9, QT_TRANSLATE_NOOP("QObject", "TV Show"),            kVideo,              33,  33, "tvshow",      P::Media,      M::Video},
+    {DT_MusicVideo,    CT_Video,    CT_Video,       3, CT_Video,        3, false, V::Videos,   kMedia,     kItemChoice,   D::Icon,  10, QT_TRANSLATE_NOOP("QObject", "Music Video"),        kVideo,              32,  32, "music_video", P::Media,      M::Video},
+    {DT_Timelapse,     CT_Video,    CT_Video,       0, CT_Video,        0, false, V::Videos,   kMedia,     kItemChoice,   D::Unset,  0, nullptr,              nullptr,              0,   0, nullptr,       P::Media,      M::Video},
+    {DT_Slomo,         CT_Video,    CT_Video,       0, CT_Video,        0, false, V::Videos,   kMedia,     kItemChoice,   D::Unset,  0, nullptr,              nullptr,              0,   0, nullptr,       P::Media,      M::Video},
+    {DT_Album,         CT_Picture,  CT_Picture,     2, CT_Picture,      2, false, V::Pictures, kContainers, kNoChoice,    D::Unset,  7, QT_TRANSLATE_NOOP("QObject", "Album"),              kPictures,           22,  22, "album",       P::Album,      M::Photo},
+    {DT_PhotoLibrary,  CT_Picture,  CT_Picture,     0, CT_Picture,      0, false, V::Pictures, kFiles,     kItemChoice,   D::Unset,  0, nullptr,              nullptr,             21,  21, nullptr,       P::Photo,      M::Photo},
+    {DT_Cameraroll,    CT_Picture,  CT_Picture,     0, CT_Picture,      0, false, V::Pictures, kReadOnly,  kDeleteChoice, D::Unset,  0, nullptr,              nullptr,             21,  21, nullptr,       P::Photo,      M::Photo},
     {DT_PhotoVideo,    CT_Video,    CT_Video,       0, CT_Video,        0, false, V::Videos,   kReadOnly | TBO_VIEW_LIST | TBO_VIEW_ICON, {TBO_DELETE, TBO_DEVICE_TO_PC, 0, 0},
-                                                                                                                          D::Unset,  0, nullptr,              nullptr,              0, nullptr,       false, false, P::Media,      M::Video},
-    {DT_PhotoStream,   CT_Picture,  CT_Picture,     0, CT_Picture,      0, false, V::Pictures, kReadOnly,  kDeleteChoice, D::Unset,  0, nullptr,              nullptr,             21, nullptr,       false, false, P::Photo,      M::Photo},
-    {DT_PhotoShare,    CT_Picture,  CT_Picture,     0, CT_Picture,      0, false, V::Pictures, kMedia,     kItemChoice,   D::Unset,  0, nullptr,              nullptr,              0, nullptr,       false, false, P::Photo,      M::Photo},
-    {DT_Photo,         CT_Picture,  CT_Picture,     1, CT_Picture,      1, true,  V::Pictures, kFiles,     kItemChoice,   D::Unset,  6, QT_TRANSLATE_NOOP("QObject", "Photo"),              kPictures,           21, "photo",       false, false, P::Photo,      M::Photo},
-    {DT_Bursts,        CT_Picture,  CT_Picture,     0, CT_Picture,      0, false, V::Pictures, 0,          kNoChoice,     D::Unset,  0, nullptr,              nullptr,              0, nullptr,       false, false, P::None,       M::Photo},
-    {DT_Panoramas,     CT_Picture,  CT_Picture,     0, CT_Picture,      0, false, V::Pictures, 0,          kNoChoice,     D::Unset,  0, nullptr,              nullptr,              0, nullptr,       false, false, P::None,       M::Photo},
-    {DT_SafariBookmark, DT_SafariBookmark, DT_SafariBookmark, 0, DT_SafariBookmark, 0, false, V::None, 0,  kNoChoice,     D::Unset,  0, nullptr,              nullptr,              0, nullptr,       false, false, P::None,       M::None},
-    {DT_SafariHistory, DT_SafariHistory, DT_SafariHistory, 0, DT_SafariHistory, 0, false, V::None, 0,      kNoChoice,     D::Unset,  0, nullptr,              nullptr,              0, nullptr,       false, false, P::None,       M::None},
-    {DT_Book,          CT_Book,     CT_MoreDisplay, 1, CT_MoreDisplay,  5, true,  V::Other,    kFiles,     kItemChoice,   D::Unset,  5, QT_TRANSLATE_NOOP("QObject", "Book"),               "*.pdf;*.epub",      81, nullptr,       false, false, P::List,       M::Book},
-    {DT_App,           CT_App,      CT_App,         1, CT_App,          0, false, V::None,     kFiles,     kItemChoice,   D::Unset, 16, QT_TRANSLATE_NOOP("QObject", "App"),                "*.ipa",              6, nullptr,       false, false, P::List,       M::App},
-    {DT_PodCast,       CT_Podcast,  CT_Podcast,     1, CT_MoreDisplay,  4, false, V::Other,    kMedia,     kItemChoice,   D::Icon,  17, QT_TRANSLATE_NOOP("QObject", "Podcast"),            kPodcast,             7, nullptr,       false, false, P::Podcast,    M::Podcast},
-    {DT_ItunesU,       DT_ItunesU,  DT_ItunesU,     0, DT_ItunesU,      0, false, V::None,     0,          kNoChoice,     D::Unset,  0, nullptr,              nullptr,              0, nullptr,       false, false, P::None,       M::None},
-    {DT_Note,          CT_Note,     CT_MoreDisplay, 2, CT_MoreDisplay,  3, false, V::Other,    kContainers, kItemChoice,  D::Unset,  3, QT_TRANSLATE_NOOP("QObject", "Note"),               "*.html",            82, nullptr,       false, true,  P::Note,       M::Notes},
+                                                                                                                          D::Unset,  0, nullptr,              nullptr,              0,   0, nullptr,       P::Media,      M::Video},
+    {DT_PhotoStream,   CT_Picture,  CT_Picture,     0, CT_Picture,      0, false, V::Pictures, kReadOnly,  kDeleteChoice, D::Unset,  0, nullptr,              nullptr,             21,  21, nullptr,       P::Photo,      M::Photo},
+    {DT_PhotoShare,    CT_Picture,  CT_Picture,     0, CT_Picture,      0, false, V::Pictures, kMedia,     kItemChoice,   D::Unset,  0, nullptr,              nullptr,              0,   0, nullptr,       P::Photo,      M::Photo},
+    {DT_Photo,         CT_Picture,  CT_Picture,     1, CT_Picture,      1, true,  V::Pictures, kFiles,     kItemChoice,   D::Unset,  6, QT_TRANSLATE_NOOP("QObject", "Photo"),              kPictures,           21,  21, "photo",       P::Photo,      M::Photo},
+    {DT_Bursts,        CT_Picture,  CT_Picture,     0, CT_Picture,      0, false, V::Pictures, 0,          kNoChoice,     D::Unset,  0, nullptr,              nullptr,              0,   0, nullptr,       P::None,       M::Photo},
+    {DT_Panoramas,     CT_Picture,  CT_Picture,     0, CT_Picture,      0, false, V::Pictures, 0,          kNoChoice,     D::Unset,  0, nullptr,              nullptr,              0,   0, nullptr,       P::None,       M::Photo},
+    {DT_SafariBookmark, DT_SafariBookmark, DT_SafariBookmark, 0, DT_SafariBookmark, 0, false, V::None, 0,  kNoChoice,     D::Unset,  0, nullptr,              nullptr,              0,   0, nullptr,       P::None,       M::None},
+    {DT_SafariHistory, DT_SafariHistory, DT_SafariHistory, 0, DT_SafariHistory, 0, false, V::None, 0,      kNoChoice,     D::Unset,  0, nullptr,              nullptr,              0,   0, nullptr,       P::None,       M::None},
+    {DT_Book,          CT_Book,     CT_MoreDisplay, 1, CT_MoreDisplay,  5, true,  V::Other,    kFiles,     kItemChoice,   D::Unset,  5, QT_TRANSLATE_NOOP("QObject", "Book"),               "*.pdf;*.epub",      81,   8, nullptr,       P::List,       M::Book},
+    {DT_App,           CT_App,      CT_App,         1, CT_App,          0, false, V::None,     kFiles,     kItemChoice,   D::Unset, 16, QT_TRANSLATE_NOOP("QObject", "App"),                "*.ipa",              6,   6, nullptr,       P::List,       M::App},
+    {DT_PodCast,       CT_Podcast,  CT_Podcast,     1, CT_MoreDisplay,  4, false, V::Other,    kMedia,     kItemChoice,   D::Icon,  17, QT_TRANSLATE_NOOP("QObject", "Podcast"),            kPodcast,             7,   7, nullptr,       P::Podcast,    M::Podcast},
+    {DT_ItunesU,       DT_ItunesU,  DT_ItunesU,     0, DT_ItunesU,      0, false, V::None,     0,          kNoChoice,     D::Unset,  0, nullptr,              nullptr,              0,   0, nullptr,       P::None,       M::None},
+    {DT_Note,          CT_Note,     CT_MoreDisplay, 2, CT_MoreDisplay,  3, false, V::Other,    kContainers, kItemChoice,  D::Unset,  3, QT_TRANSLATE_NOOP("QObject", "Note"),               "*.html",            82,  82, nullptr,       P::Note,       M::Notes},
     {DT_VoiceMail,     CT_VoiceMail, CT_MoreDisplay, 3, CT_MoreDisplay, 6, false, V::Other,    kFromBackup, {TBO_DEVICE_TO_PC, 0, 0, 0},
-                                                                                                                          D::Unset,  4, QT_TRANSLATE_NOOP("QObject", "Voice Mail"),        "*.amr",             83, nullptr,       true,  false, P::NeedBackup, M::VoiceMail},
+                                                                                                                          D::Unset,  4, QT_TRANSLATE_NOOP("QObject", "Voice Mail"),        "*.amr",             83,  83, nullptr,       P::NeedBackup, M::VoiceMail},
     {DT_Message,       CT_Message,  CT_Message,     1, CT_MoreDisplay,  2, false, V::Other,    kFromBackup, {TBO_DEVICE_TO_PC, 0, 0, 0},
-                                                                                                                          D::Unset,  2, QT_TRANSLATE_NOOP("QObject", "Message"),          "*.html",             5, nullptr,       true,  false, P::NeedBackup, M::Messages},
-    {DT_Contact,       CT_Contact,  CT_Contact,     1, CT_MoreDisplay,  1, true,  V::Other,    kContainers, kItemChoice,  D::Unset,  1, QT_TRANSLATE_NOOP("QObject", "Contact"),            "*.html",             4, nullptr,       false, true,  P::Contact,    M::Contacts},
+                                                                                                                          D::Unset,  2, QT_TRANSLATE_NOOP("QObject", "Message"),          "*.html",             5,   5, nullptr,       P::NeedBackup, M::Messages},
+    {DT_Contact,       CT_Contact,  CT_Contact,     1, CT_MoreDisplay,  1, true,  V::Other,    kContainers, kItemChoice,  D::Unset,  1, QT_TRANSLATE_NOOP("QObject", "Contact"),            "*.html",             4,   4, nullptr,       P::Contact,    M::Contacts},
     {DT_Calendar,      CT_Calendar, CT_Calendar,    0, CT_Calendar,     0, false, V::Other,    kReadOnly,  {TBO_DEVICE_TO_PC, TBO_DELETE, 0, 0},
-                                                                                                                          D::Unset,  0, nullptr,              nullptr,              0, nullptr,       false, false, P::None,       M::Calendar},
+                                                                                                                          D::Unset,  0, nullptr,              nullptr,              0,   0, nullptr,       P::None,       M::Calendar},
 }};
 // clang-format on
 
@@ -224,10 +226,10 @@ QVector<int> importableTypes()
 
 QVector<int> backupBasedTypes()
 {
-    return typesDescending([](const CategoryTraits& row) { return row.backupBased; });
+    return typesDescending([](const CategoryTraits& row) { return kvcore::dataTypeFacts(row.type)->backupBased; });
 }
 
 QVector<int> cloudSyncedTypes()
 {
-    return typesDescending([](const CategoryTraits& row) { return row.cloudSynced; });
+    return typesDescending([](const CategoryTraits& row) { return !kvcore::dataTypeFacts(row.type)->iCloud.empty(); });
 }

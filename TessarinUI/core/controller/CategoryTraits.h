@@ -5,7 +5,8 @@
 // group, the group of the transfer panel), what its pages offer (tool-bar
 // buttons, view mode, detail page and item model), how it is imported from
 // the PC (name and file filter), how its use is counted, the stem of its
-// picture and where its data comes from (a device backup, iCloud).
+// picture. What the device library knows as well (folders, files taken,
+// backup-based and iCloud types) is the shared row of DataTypeTable.h.
 // Beside it, one row per ECategory holds what belongs to a category as a
 // whole: its names, the type its page opens with, its file filter, its
 // items' default thumbnail, its button on the category page and its group of
@@ -54,9 +55,8 @@ struct CategoryTraits
     const char* importName;     // untranslated; also part of icon file names
     const char* importFilter;   // "*.ext" patterns joined by ";"
     int usageCode;              // usage-statistics code; 0 for none
+    int gridUsageCode;          // the usage-statistics code of choosing the type on the category page
     const char* iconStem;       // the category page's picture of the type; null for none
-    bool backupBased;           // read from a device backup
-    bool cloudSynced;           // may be kept in iCloud instead of on the device
     DetailPageKind page;
     ItemModelKind model;
 };
@@ -104,7 +104,7 @@ QVector<int> gridTypes(int gridGroup);
 QVector<int> oneClickTiles(int group, bool fromPc);
 // The importable types in their fixed order.
 QVector<int> importableTypes();
-// The types of the backup-based or the iCloud-synchronised rows, highest type first.
+// The backup-based or the iCloud-synchronised types (DataTypeTable.h), highest type first.
 QVector<int> backupBasedTypes();
 QVector<int> cloudSyncedTypes();
 

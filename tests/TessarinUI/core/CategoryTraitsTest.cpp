@@ -1,5 +1,7 @@
 #include "core/controller/CategoryTraits.h"
 
+#include "DataTypeTable.h"
+
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -114,8 +116,8 @@ TEST(CategoryTraits, EveryRowMatchesThePublishedTables)
         EXPECT_EQ(row->importFilter == nullptr, want.importName == nullptr);
         EXPECT_EQ(row->usageCode, want.usage);
         EXPECT_EQ(text(row->iconStem), text(want.icon));
-        EXPECT_EQ(row->backupBased, want.backup);
-        EXPECT_EQ(row->cloudSynced, want.cloud);
+        EXPECT_EQ(kvcore::dataTypeFacts(type)->backupBased, want.backup);
+        EXPECT_EQ(!kvcore::dataTypeFacts(type)->iCloud.empty(), want.cloud);
         EXPECT_EQ(row->page, want.page);
         EXPECT_EQ(row->model, want.model);
     }

@@ -11,7 +11,12 @@
 
 #include "transfer/TransPages.h"
 
+#include "content/models/ItemModel.h"
+#include "content/models/ItemRoles.h"
+#include "content/pages/MediaDetailPage.h"
+
 #include "core/controller/UIController.h"
+#include "core/device/DeviceGateway.h"
 #include "device/DevMgrPage.h"
 #include "shell/MainWin.h"
 #include "widgets/Progress.h"
@@ -20,17 +25,21 @@
 #include "DataType.h"
 #include "DevBridgeTestControl.h"
 
+#include "support/MediaFiles.h"
 #include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QLabel>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -263,6 +272,121 @@ TEST_P(TransferLook, SongsToTheSecondDeviceUntilItIsUnplugged)
     // The song that reached the tablet before it went was never listed there: nothing counts as transferred.
     EXPECT_EQ(lost.result->partialLabel(), nullptr);
     program.save(program.picture(), QStringLiteral("transfer-device-result"));
+}
+
+// Songs of every kind the Music page's dialog offers come in from the PC:
+// those the device plays as they are, a WMA converted to MP3 first, and a
+// MIDI file nothing here can read refused by name. The Music page then lists
+// them with their sizes.
+TEST_P(TransferLook, EverySongTheMusicDialogOffersReachesTheMusicPage)
+{
+    const fs::path pc = testsupport::makeTempDir("pc");
+    QStringList chosen;
+    for (const char* name : {"Book.m4b", "Bought.m4p", "Tone.m4r", "Radio.aac", "Take.wav", "Old.wma", "Tune.mid"}) {
+        ASSERT_TRUE(testsupport::makeFileOfItsKind(pc / name)) << name;
+        chosen << qpath(pc / name);
+    }
+    const auto before = filesIn(iphone / "Music" / "files");
+    dialogs.fileAnswers = {chosen};
+    auto page = pageOf(1, DT_MusicAllSong);
+    bool tipNamesFiles = false;
+    page->whenShown = [&](CTransforWizard& window) {
+        ASSERT_TRUE(testsupport::waitUntil([&] { return window.pageKind() == CTransforWizard::TranscodePage; }, 20000));
+        QApplication::processEvents();
+        const QString tip = QObject::tr("Some files need to be converted before transferring to play on the device. "
+                                        "(Those files won't be transferred if skipping)");
+        for (const QLabel* label : window.findChildren<QLabel*>())
+            tipNamesFiles = tipNamesFiles || (label->isVisible() && label->text() == tip);
+        program.save(program.picture(), QStringLiteral("transfer-import-convert"));
+        window.leftButton()->click();
+    };
+    const WindowRun run = page->importInto(CKvID(1) + CKvID(DT_MusicAllSong));
+
+    EXPECT_TRUE(tipNamesFiles) << "the question names files, not videos, when songs are among them";
+    std::map<std::string, std::string> arrived;
+    for (const auto& [name, bytes] : filesIn(iphone / "Music" / "files"))
+        if (!before.count(name))
+            arrived[name] = bytes;
+    std::set<std::string> names;
+    qint64 bytes = 0;
+    for (const auto& [name, content] : arrived) {
+        names.insert(name);
+        bytes += static_cast<qint64>(content.size());
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"Book.m4b", "Bought.m4p", "Tone.m4r", "Radio.aac", "Take.wav", "Old.mp3"}));
+    EXPECT_EQ(arrived.at("Book.m4b"), testsupport::readFileBytes(pc / "Book.m4b"));
+    ASSERT_TRUE(run.result);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return run.result->isVisible(); }));
+    QApplication::processEvents();
+    program.save(program.picture(), QStringLiteral("transfer-import-songs-result"));
+    OperationResult result;
+    ASSERT_EQ(gateway::result(run.operationId, &result), 0u);
+    EXPECT_EQ(result.failedPerType, (std::map<int, std::list<std::wstring>>{{DT_MusicAllSong, {L"Tune.mid"}}}));
+
+    // The Music page, as the category page fills it, counts them and their bytes.
+    const std::list<CKvID> listed = itemsOf(1, DT_MusicAllSong, 1000);
+    CMediaDetailPage songs(CKvID(1) + CKvID(DT_MusicAllSong), nullptr);
+    songs.buildPages();
+    songs.setItems(QVector<CKvID>(listed.begin(), listed.end()), false);
+    songs.model()->setCheckStates(QVector<CKvID>(listed.begin(), listed.end()), ItemChecked);
+    std::list<CKvID> checked;
+    qint64 shownBytes = 0;
+    ASSERT_TRUE(songs.checkedItems(checked, shownBytes));
+    EXPECT_EQ(checked.size(), before.size() + arrived.size());
+    qint64 beforeBytes = 0;
+    for (const auto& [name, content] : before)
+        beforeBytes += static_cast<qint64>(content.size());
+    EXPECT_EQ(shownBytes, beforeBytes + bytes);
+}
+
+// The same songs while the phone is unplugged after the first has arrived:
+// the notice names it, and what did not arrive is never counted as done.
+TEST_P(TransferLook, SongsOfEveryKindUntilThePhoneIsUnplugged)
+{
+    const fs::path pc = testsupport::makeTempDir("pc");
+    QStringList chosen;
+    for (const char* name : {"A.m4b", "B.m4r", "C.wav", "D.wma"}) {
+        ASSERT_TRUE(testsupport::makeFileOfItsKind(pc / name)) << name;
+        chosen << qpath(pc / name);
+    }
+    const auto before = filesIn(iphone / "Music" / "files");
+    dialogs.fileAnswers = {chosen};
+    auto page = pageOf(1, DT_MusicAllSong);
+    page->whenShown = [](CTransforWizard& window) {
+        ASSERT_TRUE(testsupport::waitUntil([&] { return window.pageKind() == CTransforWizard::TranscodePage; }, 20000));
+        // Clicked once this handler has returned, so that the copy is watched as it runs.
+        QTimer::singleShot(0, window.leftButton(), &QAbstractButton::click);
+    };
+    devbridgetest::pauseTransfersAfter(static_cast<int64_t>(fs::file_size(pc / "A.m4b")) + 1);
+    popups->answerNext(PopupAnswer::press(QStringLiteral("OkButton")));
+    page->duringCopy = [&](CTransforWizard&) {
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] { return filesIn(iphone / "Music" / "files").size() > before.size(); }, 20000));
+        fs::rename(iphone, program.devicesRoot().parent_path() / "unplugged iPhone");
+    };
+    const WindowRun lost = page->importInto(CKvID(1) + CKvID(DT_MusicAllSong));
+
+    EXPECT_FALSE(lost.accepted);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return popups->count() >= 1; }, 60000)) << "no disconnect notice";
+    EXPECT_TRUE(popups->seen()[0].text.contains(QStringLiteral("Demo iPhone"))) << popups->seen()[0].text.toStdString();
+    ASSERT_TRUE(lost.result);
+    EXPECT_EQ(lost.result->lostName(), QStringLiteral("Demo iPhone"));
+    OperationResult result;
+    ASSERT_EQ(gateway::result(lost.operationId, &result), 0u);
+    int done = 0;
+    for (const auto& [type, count] : result.countPerType)
+        done += count;
+    std::size_t failed = 0;
+    for (const auto& [type, names] : result.failedPerType)
+        failed += names.size();
+    // The phone went before its table was written: nothing counts as done, every song is named.
+    EXPECT_EQ(done, 0);
+    EXPECT_EQ(failed, 4u);
+    const auto after = filesIn(program.devicesRoot().parent_path() / "unplugged iPhone" / "Music" / "files");
+    EXPECT_LE(after.size(), before.size() + 1) << "nothing reaches the phone after it went";
+    ASSERT_TRUE(testsupport::waitUntil([&] { return lost.result->isVisible(); }));
+    QApplication::processEvents();
+    program.save(program.picture(), QStringLiteral("transfer-import-unplugged"));
 }
 
 // Language ids as the language menu numbers them.

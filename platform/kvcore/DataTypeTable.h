@@ -1,0 +1,209 @@
+#pragma once
+
+// The facts of every data type in one table, one row per EDataType, shared by
+// the device library, the record code and the program: the folder named after
+// the type, the names the records store, what its items are, where it is
+// shown, where its data comes from (a device backup, iCloud), which files it
+// takes and which of those are converted before they are imported, and the
+// container and member types (albums hold photos, playlists songs).
+// A type without its row does not build.
+
+#include "DataType.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace kvcore {
+
+enum class ItemKind {
+    Media,      // each item is a file with tags
+    Containers, // items hold references to media items (playlists, albums)
+    Records,    // items are records without files (contacts, notes, ...)
+};
+
+// The kind of media a type holds; also the group the records store ("Audio",
+// "Video", "Picture", "Other").
+enum class MediaClass { Audio, Video, Picture, Other };
+
+// Files by extension (lower case, without the dot), as masks of FileKind.
+enum FileKind : unsigned {
+    FK_Audio = 1u << 0,    // songs, tones, memos
+    FK_Video = 1u << 1,
+    FK_Picture = 1u << 2,
+    FK_Book = 1u << 3,
+    FK_App = 1u << 4,
+    FK_VCard = 1u << 5,
+    FK_Text = 1u << 6,
+    FK_Page = 1u << 7,     // the program's own HTML pages of records
+    FK_Calendar = 1u << 8,
+};
+
+struct FileExtension
+{
+    std::string_view ext;
+    FileKind kind;
+    bool converted; // the device cannot play it: converted before it is imported
+};
+
+// clang-format off
+inline constexpr FileExtension kFileExtensions[] = {
+    {"mp3", FK_Audio, false},  {"m4a", FK_Audio, false},  {"m4b", FK_Audio, false},  {"m4p", FK_Audio, false},
+    {"m4r", FK_Audio, false},  {"aac", FK_Audio, false},  {"wav", FK_Audio, false},  {"aif", FK_Audio, false},
+    {"aiff", FK_Audio, false}, {"flac", FK_Audio, false}, {"ogg", FK_Audio, false},
+    {"wma", FK_Audio, true},   {"ape", FK_Audio, true},   {"mid", FK_Audio, true},
+    {"mp4", FK_Video, false},  {"m4v", FK_Video, false},  {"mov", FK_Video, false},
+    {"avi", FK_Video, true},   {"mkv", FK_Video, true},   {"wmv", FK_Video, true},   {"flv", FK_Video, true},
+    {"webm", FK_Video, true},  {"mpg", FK_Video, true},   {"mpeg", FK_Video, true},  {"3gp", FK_Video, true},
+    {"rm", FK_Video, true},    {"rmvb", FK_Video, true},
+    {"jpg", FK_Picture, false}, {"jpeg", FK_Picture, false}, {"png", FK_Picture, false}, {"gif", FK_Picture, false},
+    {"bmp", FK_Picture, false}, {"heic", FK_Picture, false}, {"tif", FK_Picture, false}, {"tiff", FK_Picture, false},
+    {"webp", FK_Picture, false},
+    {"epub", FK_Book, false},  {"pdf", FK_Book, false},   {"ibooks", FK_Book, false},
+    {"ipa", FK_App, false},
+    {"vcf", FK_VCard, false},
+    {"txt", FK_Text, false},
+    {"html", FK_Page, false},  {"htm", FK_Page, false},
+    {"ics", FK_Calendar, false},
+};
+// clang-format on
+
+struct DataTypeFacts
+{
+    int type;                    // EDataType
+    std::string_view folder;     // a folder device's folder of the type; an export's folder of its files
+    std::wstring_view record;    // the type's name as the records store it
+    ItemKind kind;
+    MediaClass media;
+    bool shown;                  // listed by the device's own apps; filed items go only to these
+    bool backupBased;            // read from a device backup
+    std::string_view iCloud;     // the device's iCloud switch of the type; "" when iCloud never keeps it
+    unsigned accepts;            // FileKind mask of the files the type takes (containers: their members')
+    int member;                  // a container's member type; the type itself for the others
+};
+
+using DataTypeRows = std::array<DataTypeFacts, DT_Last - DT_First + 1>;
+
+// The iCloud switches follow the program: only notes and contacts can be kept
+// in iCloud instead of on the device.
+using K = ItemKind;
+using C = MediaClass;
+// clang-format off
+inline constexpr DataTypeRows kDataTypes{{
+//   type               folder              record               kind           media       shown  backup iCloud       accepts                       member
+    {DT_MusicAllSong,   "Music",            L"Music/All Song",   K::Media,      C::Audio,   true,  false, "",          FK_Audio,                     DT_MusicAllSong},
+    {DT_Ringtone,       "Ringtones",        L"Ringtone",         K::Media,      C::Audio,   true,  false, "",          FK_Audio,                     DT_Ringtone},
+    {DT_AudioBook,      "Audiobooks",       L"AudioBook",        K::Media,      C::Audio,   true,  false, "",          FK_Audio,                     DT_AudioBook},
+    {DT_Music,          "Playlists",        L"Music",            K::Containers, C::Audio,   false, false, "",          FK_Audio,                     DT_MusicAllSong},
+    {DT_VoiceMemo,      "Voice Memos",      L"VoiceMemo",        K::Media,      C::Audio,   true,  false, "",          FK_Audio,                     DT_VoiceMemo},
+    {DT_Movies,         "Movies",           L"Movies",           K::Media,      C::Video,   true,  false, "",          FK_Video,                     DT_Movies},
+    {DT_HomeVideo,      "Home Videos",      L"HomeVideo",        K::Media,      C::Video,   false, false, "",          FK_Video,                     DT_HomeVideo},
+    {DT_TVShows,        "TV Shows",         L"TVShows",          K::Media,      C::Video,   true,  false, "",          FK_Video,                     DT_TVShows},
+    {DT_MusicVideo,     "Music Videos",     L"MusicVideo",       K::Media,      C::Video,   true,  false, "",          FK_Video,                     DT_MusicVideo},
+    {DT_Timelapse,      "Time-lapse",       L"Timelapse",        K::Media,      C::Video,   false, false, "",          FK_Video,                     DT_Timelapse},
+    {DT_Slomo,          "Slo-mo",           L"Slomo",            K::Media,      C::Video,   false, false, "",          FK_Video,                     DT_Slomo},
+    {DT_Album,          "Albums",           L"Album",            K::Containers, C::Picture, false, false, "",          FK_Picture | FK_Video,        DT_Photo},
+    {DT_PhotoLibrary,   "Photo Library",    L"PhotoLibrary",     K::Media,      C::Picture, false, false, "",          FK_Picture,                   DT_PhotoLibrary},
+    {DT_Cameraroll,     "Camera Roll",      L"Cameraroll",       K::Media,      C::Picture, false, false, "",          FK_Picture | FK_Video,        DT_Cameraroll},
+    {DT_PhotoVideo,     "Photo Videos",     L"PhotoVideo",       K::Media,      C::Video,   false, false, "",          FK_Video,                     DT_PhotoVideo},
+    {DT_PhotoStream,    "Photo Stream",     L"PhotoStream",      K::Media,      C::Picture, false, false, "",          FK_Picture | FK_Video,        DT_PhotoStream},
+    {DT_PhotoShare,     "Shared Photos",    L"PhotoShare",       K::Media,      C::Picture, false, false, "",          FK_Picture | FK_Video,        DT_PhotoShare},
+    {DT_Photo,          "Photos",           L"Photo",            K::Media,      C::Picture, true,  false, "",          FK_Picture | FK_Video,        DT_Photo},
+    {DT_Bursts,         "Bursts",           L"Bursts",           K::Media,      C::Picture, false, false, "",          FK_Picture | FK_Video,        DT_Bursts},
+    {DT_Panoramas,      "Panoramas",        L"Panoramas",        K::Media,      C::Picture, false, false, "",          FK_Picture | FK_Video,        DT_Panoramas},
+    {DT_SafariBookmark, "Safari Bookmarks", L"Safari Bookmark",  K::Records,    C::Other,   true,  false, "",          FK_Page,                      DT_SafariBookmark},
+    {DT_SafariHistory,  "Safari History",   L"Safari History",   K::Records,    C::Other,   true,  false, "",          0,                            DT_SafariHistory},
+    {DT_Book,           "Books",            L"Book",             K::Media,      C::Other,   true,  false, "",          FK_Book,                      DT_Book},
+    {DT_App,            "Apps",             L"App",              K::Media,      C::Other,   true,  false, "",          FK_App,                       DT_App},
+    {DT_PodCast,        "Podcasts",         L"PodCast",          K::Media,      C::Other,   true,  false, "",          FK_Audio | FK_Video,          DT_PodCast},
+    {DT_ItunesU,        "iTunes U",         L"ItunesU",          K::Media,      C::Other,   false, false, "",          FK_Audio | FK_Video,          DT_ItunesU},
+    {DT_Note,           "Notes",            L"Note",             K::Records,    C::Other,   true,  false, "Notes",     FK_Text | FK_Page,            DT_Note},
+    {DT_VoiceMail,      "Voicemail",        L"VoiceMail",        K::Media,      C::Other,   false, true,  "",          FK_Audio,                     DT_VoiceMail},
+    {DT_Message,        "Messages",         L"Message",          K::Records,    C::Other,   true,  true,  "",          0,                            DT_Message},
+    {DT_Contact,        "Contacts",         L"Contact",          K::Records,    C::Other,   true,  false, "Contacts",  FK_VCard | FK_Page,           DT_Contact},
+    {DT_Calendar,       "Calendars",        L"Calendar",         K::Records,    C::Other,   true,  false, "",          FK_Calendar,                  DT_Calendar},
+}};
+// clang-format on
+
+// Whether rows hold one named row per data type from DT_First to DT_Last, in EDataType order.
+constexpr bool oneRowPerDataType(const DataTypeRows& rows)
+{
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].type != DT_First + static_cast<int>(i) || rows[i].folder.empty() || rows[i].record.empty())
+            return false;
+    return true;
+}
+static_assert(oneRowPerDataType(kDataTypes), "one row per data type, in EDataType order, all named");
+
+// Null outside DT_First..DT_Last.
+constexpr const DataTypeFacts* dataTypeFacts(int type)
+{
+    return type >= DT_First && type <= DT_Last ? &kDataTypes[static_cast<std::size_t>(type - DT_First)] : nullptr;
+}
+
+constexpr bool membersAreMediaOfTheirContainers()
+{
+    for (const DataTypeFacts& row : kDataTypes) {
+        const DataTypeFacts* member = dataTypeFacts(row.member);
+        const bool container = row.kind == ItemKind::Containers;
+        if (!member || container == (row.member == row.type))
+            return false;
+        if (container && (member->kind != ItemKind::Media || (member->accepts & ~row.accepts) != 0))
+            return false;
+    }
+    return true;
+}
+static_assert(membersAreMediaOfTheirContainers(), "a container's members are media it takes; other types are their own");
+
+// Empty for a value that is no data type.
+constexpr std::string_view typeFolderName(int type)
+{
+    const DataTypeFacts* row = dataTypeFacts(type);
+    return row ? row->folder : std::string_view();
+}
+
+// DT_None for a name that is no type's folder (the comparison is exact).
+constexpr int typeOfFolderName(std::string_view name)
+{
+    for (const DataTypeFacts& row : kDataTypes)
+        if (row.folder == name)
+            return row.type;
+    return DT_None;
+}
+
+// The container type of a member type (photos: albums; songs: playlists);
+// DT_None for a type no container holds.
+constexpr int containerTypeOf(int member)
+{
+    for (const DataTypeFacts& row : kDataTypes)
+        if (row.kind == ItemKind::Containers && row.member == member)
+            return row.type;
+    return DT_None;
+}
+
+// The row of a lower-case extension without the dot; null for one no type takes.
+constexpr const FileExtension* fileExtension(std::string_view ext)
+{
+    for (const FileExtension& row : kFileExtensions)
+        if (row.ext == ext)
+            return &row;
+    return nullptr;
+}
+
+// Whether a type takes files of the extension (a container: its members' files).
+constexpr bool typeTakesExtension(int type, std::string_view ext)
+{
+    const DataTypeFacts* row = dataTypeFacts(type);
+    const FileExtension* file = fileExtension(ext);
+    return row && file && (dataTypeFacts(row->member)->accepts & file->kind) != 0;
+}
+
+// Files of these extensions are converted before they are imported: videos to
+// MP4, songs to MP3.
+constexpr bool convertedBeforeImport(std::string_view ext)
+{
+    const FileExtension* file = fileExtension(ext);
+    return file && file->converted;
+}
+
+} // namespace kvcore
