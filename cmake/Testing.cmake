@@ -6,12 +6,17 @@ include(GoogleTest)
 # QT gives the program a QApplication on the offscreen platform. The
 # programs share precompiled GoogleTest (and Qt) headers (tests/support).
 # PRELOAD_REFUSING_FOLDER runs its cases with the shim of
-# tests/support/RefusingFolder.h preloaded.
+# tests/support/RefusingFolder.h preloaded (ahead of AddressSanitizer's
+# run-time library in that build, which is told so).
 function(tessarin_add_test name)
     cmake_parse_arguments(ARG "QT;PRELOAD_REFUSING_FOLDER" "" "SOURCES;LIBS" ${ARGN})
     set(preload)
     if(ARG_PRELOAD_REFUSING_FOLDER)
         set(preload ENVIRONMENT_MODIFICATION LD_PRELOAD=set:$<TARGET_FILE:refusing_folder_shim>)
+        if(TESSARIN_SANITIZE STREQUAL "address")
+            # AddressSanitizer's run-time library comes after the shim.
+            list(APPEND preload ASAN_OPTIONS=string_append::verify_asan_link_order=0)
+        endif()
     endif()
     add_executable(${name} ${ARG_SOURCES})
     if(ARG_QT)
