@@ -1,15 +1,19 @@
 include(GoogleTest)
 
-# tessarin_add_test(<name> SOURCES ... [LIBS ...] [QT] [PRELOAD_REFUSING_FOLDER])
+# tessarin_add_test(<name> SOURCES ... [LIBS ...] [QT] [PRELOAD_REFUSING_FOLDER] [TIMEOUT seconds])
 # One GoogleTest program; every test case runs as its own CTest test in its
 # own process with a private temporary HOME/TMPDIR/XDG tree (tests/support).
 # QT gives the program a QApplication on the offscreen platform. The
 # programs share precompiled GoogleTest (and Qt) headers (tests/support).
 # PRELOAD_REFUSING_FOLDER runs its cases with the shim of
 # tests/support/RefusingFolder.h preloaded (ahead of AddressSanitizer's
-# run-time library in that build, which is told so).
+# run-time library in that build, which is told so). TIMEOUT (300 s) bounds
+# each case; only programs that move hundreds of thousands of records need more.
 function(tessarin_add_test name)
-    cmake_parse_arguments(ARG "QT;PRELOAD_REFUSING_FOLDER" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "QT;PRELOAD_REFUSING_FOLDER" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
     set(preload)
     if(ARG_PRELOAD_REFUSING_FOLDER)
         set(preload ENVIRONMENT_MODIFICATION LD_PRELOAD=set:$<TARGET_FILE:refusing_folder_shim>)
@@ -31,7 +35,7 @@ function(tessarin_add_test name)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen ${preload} TIMEOUT 300)
+        PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen ${preload} TIMEOUT ${ARG_TIMEOUT})
     if(ARG_PRELOAD_REFUSING_FOLDER)
         add_dependencies(${name} refusing_folder_shim)
     endif()
