@@ -174,7 +174,7 @@ TEST_F(FolderScan, CancelledScanEmitsNothing)
     bool emitted = false;
     QObject::connect(&exec, &CRecurseFolderExec::sigEmitSrcList, [&] { emitted = true; });
     exec.cancel();
-    EXPECT_EQ(exec.run({qpath(root)}), 0u);
+    EXPECT_EQ(exec.run({qpath(root)}, {}), 0u);
     EXPECT_FALSE(emitted);
     EXPECT_TRUE(exec.listFiles(qpath(root)).isEmpty());
 }
