@@ -13,20 +13,14 @@ namespace devbridge {
 
 std::optional<ObjectPath> ObjectPath::parse(const CKvID& id)
 {
-    if (id.size() < 4 || id.size() % 4 != 0)
+    if (!id.isWhole())
         return std::nullopt;
     ObjectPath path;
-    const std::size_t count = id.size() / 4;
-    auto segment = [&](std::size_t i) {
-        int32_t v = 0;
-        std::memcpy(&v, id.data() + 4 * i, 4);
-        return v;
-    };
-    path.device = segment(0);
-    if (count > 1)
-        path.type = segment(1);
-    for (std::size_t i = 2; i < count; ++i)
-        path.keys.push_back(segment(i));
+    path.device = id.deviceOf();
+    if (id.segmentCount() > 1)
+        path.type = id.typeOf();
+    for (uint32_t i = 2; i < id.segmentCount(); ++i)
+        path.keys.push_back(id.segment(i));
     return path;
 }
 
@@ -332,15 +326,13 @@ DevBridgeStatus Bridge::closeDevice(const CKvID& id)
 
 std::shared_ptr<Operation> Bridge::startOperation(const CKvID& op)
 {
-    return m_operations.start(op.size() >= 4 ? op.toInt() : 0);
+    return m_operations.start(op.segmentCount() > 0 ? op.toInt() : 0);
 }
 
 static int32_t operationKey(const CKvID& op)
 {
     // A result page may ask with (device, type, op): the op is the last segment.
-    if (op.size() < 4 || op.size() % 4 != 0)
-        return 0;
-    return op.size() == 4 ? op.toInt() : op.last().toInt();
+    return op.isWhole() ? op.segment(op.segmentCount() - 1) : 0;
 }
 
 DevBridgeStatus Bridge::getProgress(TaskProgressRecord* record, const CKvID& op)
@@ -394,7 +386,7 @@ std::optional<DevBridgeStatus> Bridge::gate(const CallSubject& call)
         operation();
         std::vector<std::shared_ptr<Device>> devices;
         call.forEachId([&](const CKvID& id) {
-            if (id.size() >= 4 && id.toInt() > 0)
+            if (id.deviceOf() > 0)
                 if (auto d = device(id.toInt()))
                     devices.push_back(std::move(d));
         });

@@ -35,7 +35,7 @@ bool CallSubject::under(const CKvID& prefix) const
 
 int32_t CallSubject::operationKey() const
 {
-    return op && op->size() == 4 ? op->toInt() : 0;
+    return op && op->isWhole() && op->segmentCount() == 1 ? op->toInt() : 0;
 }
 
 bool CallControl::matches(const CallMatch& match, const CallSubject& call)

@@ -6,7 +6,6 @@
 #include "Text.h"
 
 #include <chrono>
-#include <cstring>
 #include <optional>
 
 using namespace devbridge;
@@ -17,14 +16,11 @@ std::wstring idText(const CKvID& id)
 {
     if (id.isNull())
         return L"[]";
-    if (id.size() % 4 != 0)
+    if (!id.isWhole())
         return L"[?" + std::to_wstring(id.size()) + L" bytes]";
     std::wstring out;
-    for (uint32_t i = 0; i < id.size(); i += 4) {
-        int32_t v = 0;
-        std::memcpy(&v, id.data() + i, 4);
-        out += L"[" + std::to_wstring(v) + L"]";
-    }
+    for (uint32_t i = 0; i < id.segmentCount(); ++i)
+        out += L"[" + std::to_wstring(id.segment(i)) + L"]";
     return out;
 }
 
@@ -81,7 +77,7 @@ std::optional<DevBridgeStatus> enter(const CallSubject& call, std::wstring argum
 
 int32_t taskKey(const CKvID& id)
 {
-    return id.size() == 4 ? id.toInt() : -1;
+    return id.isWhole() && id.segmentCount() == 1 ? id.toInt() : -1;
 }
 
 } // namespace
@@ -310,7 +306,7 @@ DevBridgeStatus DevBridge_AddDownloadTask(std::wstring url, const wchar_t* folde
                             url + L" \"" + (folder ? folder : L"(null)") + L"\" " + idText(device) + L" "
                                 + idText(taskId)))
         return *answer;
-    if (!folder || taskKey(taskId) < 0 || device.size() != 4)
+    if (!folder || taskKey(taskId) < 0 || !device.isDevice())
         return placed(PlaceAddDownload, CodeBadArgument);
     return placed(PlaceAddDownload, Bridge::instance().downloads().add(taskKey(taskId), url, folder, device.toInt()));
 }

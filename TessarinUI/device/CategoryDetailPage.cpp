@@ -96,7 +96,7 @@ int shownPageType(int type)
 
 bool hasAlbumOpen(const CKvID& id)
 {
-    return typeOfId(id) == DT_Album && id.size() > 2 * sizeof(int32_t);
+    return typeOfId(id) == DT_Album && id.isItem();
 }
 
 } // namespace

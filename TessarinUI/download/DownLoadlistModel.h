@@ -6,6 +6,11 @@
 //
 // The GUI thread adds, removes and repaints rows; pool threads claim a row
 // before they run it and report how the run ended. One lock guards the rows.
+//
+// The pool is the model's own, not the task pool: a download blocks its
+// thread in the device library for as long as the file takes, at most five
+// run at once and the others wait in order; the task pool has no limit and
+// no queue, by design (ARCHITECTURE.md, background work).
 
 #include "download/DownLoadData.h"
 

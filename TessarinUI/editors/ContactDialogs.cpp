@@ -6,6 +6,7 @@
 #include "core/files/DefaultDirDialog.h"
 #include "core/files/OutsideFile.h"
 #include "core/settings/ResourceFiles.h"
+#include "core/tasks/AsyncExec.h"
 #include "core/tasks/SyncExec.h"
 #include "core/text/DisplayText.h"
 #include "core/usage/StatProbeApi.h"
@@ -23,7 +24,6 @@
 #include <QImageWriter>
 #include <QLabel>
 #include <QScrollArea>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <tuple>
 
@@ -74,6 +74,27 @@ QImage readScaled(QImageReader& reader)
     return reader.read();
 }
 
+// Decodes a portrait on a worker: a picture file chosen on the PC, or the
+// bytes stored with the contact.
+class CPortraitExec : public CBaseExecClass
+{
+public:
+    quint64 loadFile(QString path)
+    {
+        m_image = loadHeadPixImage(path);
+        return 0;
+    }
+    quint64 readStored(QByteArray bytes)
+    {
+        m_image = readStoredPortrait(bytes);
+        return 0;
+    }
+    const QImage& image() const { return m_image; }
+
+private:
+    QImage m_image;
+};
+
 } // namespace
 
 QImage loadHeadPixImage(const QString& path)
@@ -109,16 +130,12 @@ QImage readStoredPortrait(const QByteArray& bytes)
 ContactDetailDialog::ContactDetailDialog(const CKvID& contact, QWidget* page)
     : CFakeDlg(contact, page)
     , m_operation(contact)
-    , m_pictureWatcher(new QFutureWatcher<QImage>(this))
-    , m_storedPictureWatcher(new QFutureWatcher<QImage>(this))
 {
     setFixedWidth(360);
     buildWidgets();
-    connect(m_storedPictureWatcher, &QFutureWatcher<QImage>::finished, this, &ContactDetailDialog::storedPortraitRead);
     loadBaseInfo();
     loadInfoLists();
     canSave();
-    connect(m_pictureWatcher, &QFutureWatcher<QImage>::finished, this, &ContactDetailDialog::headPixScaleEnd);
 }
 
 void ContactDetailDialog::buildWidgets()
@@ -252,9 +269,10 @@ void ContactDetailDialog::loadBaseInfo()
     m_imageBytes = info.image;
     showPortrait(defaultPortrait().scaled(m_portrait->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
     if (info.image.size() > 0)
-        m_storedPictureWatcher->setFuture(QtConcurrent::run(
-            readStoredPortrait,
-            QByteArray(reinterpret_cast<const char*>(info.image.data()), static_cast<int>(info.image.size()))));
+        m_readingStoredPicture = DO_EXEC_ASYNC(
+            this, std::make_unique<CPortraitExec>(), &CPortraitExec::readStored,
+            [this](CPortraitExec& exec, quint64) { storedPortraitRead(exec.image()); },
+            QByteArray(reinterpret_cast<const char*>(info.image.data()), static_cast<int>(info.image.size())));
     m_firstName->setText(toQString(info.firstName));
     m_lastName->setText(toQString(info.lastName));
     m_company->setText(toQString(info.company));
@@ -321,16 +339,19 @@ void ContactDetailDialog::selectHeadPix()
     dialogs.setDirKind(2);
     const QString path = dialogs.getOpenFileName(this, QObject::tr("Select a head portrait"), QString(),
                                                  QObject::tr("Images (*.png *.jpg)"));
-    if (path.isEmpty() || m_pictureWatcher->isRunning())
+    if (path.isEmpty() || m_loadingPicture)
         return;
     m_portrait->setEnabled(false);
     m_picturePath = path;
-    m_pictureWatcher->setFuture(QtConcurrent::run(loadHeadPixImage, path));
+    m_loadingPicture =
+        DO_EXEC_ASYNC(this, std::make_unique<CPortraitExec>(), &CPortraitExec::loadFile,
+                      [this](CPortraitExec& exec, quint64) { headPixScaleEnd(exec.image()); }, path);
+    m_portrait->setEnabled(!m_loadingPicture);
 }
 
-void ContactDetailDialog::headPixScaleEnd()
+void ContactDetailDialog::headPixScaleEnd(const QImage& image)
 {
-    const QImage image = m_pictureWatcher->result();
+    m_loadingPicture = false;
     m_portrait->setEnabled(true);
     // A picture that cannot be read changes neither the portrait nor what is saved.
     if (!image.isNull()) {
@@ -350,9 +371,9 @@ void ContactDetailDialog::headPixScaleEnd()
     canSave();
 }
 
-void ContactDetailDialog::storedPortraitRead()
+void ContactDetailDialog::storedPortraitRead(const QImage& image)
 {
-    const QImage image = m_storedPictureWatcher->result();
+    m_readingStoredPicture = false;
     // A picture chosen or removed meanwhile stays.
     if (!image.isNull() && !m_portraitChanged)
         showPortrait(QPixmap::fromImage(image));

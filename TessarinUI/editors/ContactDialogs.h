@@ -8,7 +8,6 @@
 #include "editors/ContactOperation.h"
 #include "widgets/FakeDlg.h"
 
-#include <QFutureWatcher>
 #include <QImage>
 
 #include <list>
@@ -25,12 +24,15 @@ class QLabel;
 
 // The picture at path scaled to the portrait's width of 72; a null image
 // when it is no regular file of at most 64 MiB, cannot be decoded, has no
-// size or more than MaxDecodedPicturePixels. Runs on a pool thread.
+// size or more than MaxDecodedPicturePixels. Runs on a worker.
 QImage loadHeadPixImage(const QString& path);
 // A contact's stored picture scaled to the portrait; a null image when it
 // cannot be decoded or has more than MaxDecodedPicturePixels, which is then
-// never decoded. Runs on a pool thread.
+// never decoded. Runs on a worker.
 QImage readStoredPortrait(const QByteArray& bytes);
+
+// Both pictures are decoded as tasks of the dialog (DO_EXEC_ASYNC): closing
+// the dialog drops a decode still running, and shut-down waits for it.
 
 class ContactDetailDialog : public CFakeDlg
 {
@@ -50,18 +52,16 @@ public:
     CSyncButton* saveButton() const { return m_saveButton; }
     CPushButton* cancelButton() const { return m_cancelButton; }
     CKvID imageBytes() const { return m_imageBytes; }
-    // Set when a picture has been chosen and is being loaded.
-    QFutureWatcher<QImage>* pictureWatcher() const { return m_pictureWatcher; }
-    // Running while the stored picture is being decoded.
-    QFutureWatcher<QImage>* storedPictureWatcher() const { return m_storedPictureWatcher; }
+    // A picture has been chosen and is being loaded.
+    bool isLoadingPicture() const { return m_loadingPicture; }
+    // The stored picture is being decoded.
+    bool isReadingStoredPicture() const { return m_readingStoredPicture; }
 
 public slots:
     void addPhoneNumber();
     void addEmailAddress();
     void removePhoneNumber();
     void removeEmailAddress();
-    void headPixScaleEnd();
-    void storedPortraitRead();
     void selectHeadPix();
     void textChanged(const QString& text);
     void canSave();
@@ -86,14 +86,16 @@ private:
     InfoWidget* addRow(InfoWidgetLayout* rows, const Info& info, bool loaded);
     void removeRow(InfoWidgetLayout* rows, std::list<CKvID>& removedIds);
     void showPortrait(const QPixmap& picture);
+    void headPixScaleEnd(const QImage& image);
+    void storedPortraitRead(const QImage& image);
 
     CContactOperation m_operation;
     CKvID m_imageBytes;
     std::list<CKvID> m_removedPhoneIds;
     std::list<CKvID> m_removedEmailIds;
     QString m_picturePath;
-    QFutureWatcher<QImage>* m_pictureWatcher;
-    QFutureWatcher<QImage>* m_storedPictureWatcher;
+    bool m_loadingPicture = false;
+    bool m_readingStoredPicture = false;
     // A picture was chosen or removed: the stored one no longer shows.
     bool m_portraitChanged = false;
 

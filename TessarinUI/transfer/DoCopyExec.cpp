@@ -107,7 +107,7 @@ void CDoCopyExec::setOperationIds(std::shared_ptr<COperationIdSequence> ids)
 void CDoCopyExec::dropDeviceOnlySources(CPrepareData* src) const
 {
     // A device id alone (or the PC's -1) would copy a whole device, or nothing sensible.
-    src->ids.remove_if([](const CKvID& id) { return id.size() < 8; });
+    src->ids.remove_if([](const CKvID& id) { return id.segmentCount() < 2; });
 }
 
 void CDoCopyExec::noteDevices(const CPrepareData& src, const CPrepareData& des)
@@ -165,7 +165,7 @@ void CDoCopyExec::expandSources(const std::list<CKvID>& ids, CKvID* op)
 
 bool CDoCopyExec::needsCategoryLoad(const CKvID& id) const
 {
-    if (id.size() >= 12)
+    if (id.isItem())
         return false;  // an item, not a category
     const int type = typeOfId(id);
     return (isMessageOrVoiceMailType(type) && !m_notDecrypt) || isNoteOrContactType(type);

@@ -9,7 +9,6 @@
 #include "core/tasks/SyncExec.h"
 #include "widgets/TipWindow.h"
 
-#include "ThreadHandOver.h"
 #include "DataTypeTable.h"
 
 #include <QFileInfo>
@@ -108,23 +107,19 @@ QVariantList CTransImportToDevice::sourceList()
     // The first load lists the chosen files themselves, so the list counts
     // the records they hold; later loads list what Add picked.
     QStringList paths = m_pendingPaths;
-    if (paths.isEmpty() && m_knownPaths.empty())
+    if (paths.isEmpty() && m_knownPaths.isEmpty())
         paths = QStringList(m_src.paths.begin(), m_src.paths.end());
     auto exec = std::make_unique<CRecurseFolderExec>();
     CReceiveSrcList receiver;
     connect(exec.get(), &CRecurseFolderExec::sigEmitSrcList, &receiver, &CReceiveSrcList::onReceiveSrcList);
-    connect(exec.get(), &CRecurseFolderExec::sigPathExsited, this, &CTransImportToDevice::onPathExsited,
-            Qt::BlockingQueuedConnection);
-    DO_EXEC(nullptr, this, std::move(exec), &CRecurseFolderExec::run, paths);
-    return receiver.srcList();
-}
-
-void CTransImportToDevice::onPathExsited(QString path, bool* exists)
-{
-    if (!exists)
-        return;
-    *exists = !m_knownPaths.insert(path).second;
-    handOver(exists);
+    const LifeGuard alive = lifeGuard();
+    DO_EXEC(nullptr, this, std::move(exec), &CRecurseFolderExec::run, paths, m_knownPaths);
+    const QVariantList fresh = receiver.srcList();
+    if (alive) {
+        for (const QVariant& path : fresh)
+            m_knownPaths.insert(path.toString());
+    }
+    return fresh;
 }
 
 void CTransImportToDevice::addSrcItems(const QVariantList& list)

@@ -10,9 +10,8 @@
 
 #include "transfer/TransWindows.h"
 
+#include <QSet>
 #include <QStringList>
-
-#include <set>
 
 class CTransImportToDevice : public CTransWin<QString>
 {
@@ -33,15 +32,12 @@ public:
     // Shows the window, then runs its modal loop.
     int exec() override;
 
-public slots:
-    // The folder listing's question: whether the path was listed before.
-    void onPathExsited(QString path, bool* exists);
-
 private:
     // Leaves out the videos that would have to be converted.
     void skipTranscoding();
 
     CKvID m_target;
     QStringList m_pendingPaths;
-    std::set<QString> m_knownPaths;
+    // Every path listed so far; a scan is handed a copy and leaves them out.
+    QSet<QString> m_knownPaths;
 };

@@ -47,7 +47,7 @@ bool isSideUsable(const CPrepareData& side, bool isSource)
     // A bare device id (or -1) is what the side selection put there when
     // nothing was gathered: there is nothing to copy.
     for (const CKvID& id : side.ids) {
-        if (id.size() < 2 * sizeof(int32_t))
+        if (id.segmentCount() < 2)
             return false;
     }
     if (side.paths.empty())

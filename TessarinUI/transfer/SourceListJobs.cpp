@@ -32,7 +32,7 @@ CRecurseFolderExec::CRecurseFolderExec() : CDeviceBaseExec(CKvID(-1))
 {
 }
 
-quint64 CRecurseFolderExec::run(QStringList paths)
+quint64 CRecurseFolderExec::run(QStringList paths, QSet<QString> known)
 {
     QVariantList fresh;
     for (const QString& path : paths) {
@@ -40,11 +40,10 @@ quint64 CRecurseFolderExec::run(QStringList paths)
         if (isCanceled())
             return 0;
         for (const QString& file : files) {
-            bool exists = false;
-            emit sigPathExsited(file, &exists);
-            takeOver(&exists);
-            if (!exists)
-                fresh << QVariant(file);
+            if (known.contains(file))
+                continue;
+            known.insert(file);
+            fresh << QVariant(file);
         }
     }
     emit sigEmitSrcList(fresh);

@@ -7,6 +7,7 @@
 #include "core/tasks/BaseExec.h"
 
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 #include <QVariantList>
 
@@ -33,10 +34,10 @@ public slots:
 // Lists the files under PC paths: a folder's files and those of its
 // sub-folders, without hidden entries, symbolic links or "." and "..", in
 // the order the file system gives them; a file path of 260 characters or
-// more is left out. The owner is asked for each file whether it is a source
-// already (sigPathExsited, blocking queued; the slot hands the answer over,
-// ThreadHandOver.h); the new ones go out together
-// with sigEmitSrcList. Nothing is emitted when cancelled.
+// more is left out. A file listed already - among the known paths the owner
+// hands over at the start, or earlier in the same scan - is left out; the
+// new ones go out together with sigEmitSrcList, and the scan never asks the
+// owner's thread anything. Nothing is emitted when cancelled.
 class CRecurseFolderExec : public CDeviceBaseExec
 {
     Q_OBJECT
@@ -48,13 +49,12 @@ public:
     static constexpr int MaxFolderDepth = 128;
 
     CRecurseFolderExec();
-    quint64 run(QStringList paths);
+    quint64 run(QStringList paths, QSet<QString> known);
     // The files under one path (the path itself for a file); empty when
     // cancelled or unreadable.
     QStringList listFiles(const QString& path) const;
 
 signals:
-    void sigPathExsited(QString path, bool* exists);
     void sigEmitSrcList(QVariantList files);
 };
 

@@ -116,7 +116,7 @@ void CTransFromDevice::onLoadFinished()
 
 bool CTransFromDevice::isContainer(const CKvID& item) const
 {
-    return item.size() == 8;
+    return item.isCategory();
 }
 
 CKvID CTransFromDevice::categoryId(int type) const

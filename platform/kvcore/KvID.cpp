@@ -150,6 +150,11 @@ int32_t CKvID::toInt() const
     return m_length >= 4 ? readSegment(m_data) : -1;
 }
 
+int32_t CKvID::segment(uint32_t i) const
+{
+    return i < segmentCount() ? readSegment(m_data + 4 * i) : -1;
+}
+
 CKvID CKvID::last() const
 {
     return m_length >= 4 ? CKvID(m_data + m_length - 4, 4) : CKvID();

@@ -41,6 +41,24 @@ public:
     // The id without its first segment; empty when 4 bytes or shorter.
     CKvID tail() const;
 
+    // Shape. An id is made of whole segments when it is not empty and its
+    // length is a multiple of 4; the kind tests below hold only for such ids.
+    bool isWhole() const { return m_length != 0 && m_length % 4 == 0; }
+    // Number of whole segments (stray bytes after the last are not counted).
+    uint32_t segmentCount() const { return m_length / 4; }
+    // Segment i, -1 when the id has fewer whole segments.
+    int32_t segment(uint32_t i) const;
+    // The device index, -1 when there is none.
+    int32_t deviceOf() const { return segment(0); }
+    // The data type, -1 when the id names no more than a device.
+    int32_t typeOf() const { return segment(1); }
+    // [device]
+    bool isDevice() const { return isWhole() && segmentCount() == 1; }
+    // [device][data type]
+    bool isCategory() const { return isWhole() && segmentCount() == 2; }
+    // [device][data type][item ...]: an item, an album or playlist, or one inside it.
+    bool isItem() const { return isWhole() && segmentCount() > 2; }
+
     // Grows to newLength (new bytes undefined); a smaller or equal length
     // changes nothing. False when the allocation fails (id unchanged).
     bool resize(uint32_t newLength);

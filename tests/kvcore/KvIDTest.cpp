@@ -95,6 +95,58 @@ TEST(KvID, SegmentAccessors)
     EXPECT_TRUE(CKvID(picture, 0).isNull());
 }
 
+// What an id names, read from its segments: [device][data type][item ...].
+TEST(KvID, ShapeOfAnId)
+{
+    struct Case {
+        const char* what;
+        CKvID id;
+        bool whole;
+        uint32_t segments;
+        int32_t device;
+        int32_t type;
+        int32_t third; // segment(2)
+        bool isDevice;
+        bool isCategory;
+        bool isItem;
+    };
+    const Case cases[] = {
+        {"empty", CKvID(), false, 0, -1, -1, -1, false, false, false},
+        {"three stray bytes", rawBytes({1, 2, 3}), false, 0, -1, -1, -1, false, false, false},
+        {"device", CKvID(2), true, 1, 2, -1, -1, true, false, false},
+        {"the PC, no device", CKvID(-1), true, 1, -1, -1, -1, true, false, false},
+        {"device and a stray byte", rawBytes({2, 0, 0, 0, 9}), false, 1, 2, -1, -1, false, false, false},
+        {"category", idOf({2, 29}), true, 2, 2, 29, -1, false, true, false},
+        {"category of data type 0", idOf({0, 0}), true, 2, 0, 0, -1, false, true, false},
+        {"category and stray bytes", rawBytes({2, 0, 0, 0, 11, 0, 0, 0, 1, 2}), false, 2, 2, 11, -1, false, false,
+         false},
+        {"item", idOf({2, 29, 42}), true, 3, 2, 29, 42, false, false, true},
+        {"album", idOf({1, 11, 65069}), true, 3, 1, 11, 65069, false, false, true},
+        {"photo inside an album", idOf({1, 11, 7, 300}), true, 4, 1, 11, 7, false, false, true},
+        {"negative segments", idOf({-3, -4, -5}), true, 3, -3, -4, -5, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.id.isWhole(), c.whole);
+        EXPECT_EQ(c.id.segmentCount(), c.segments);
+        EXPECT_EQ(c.id.deviceOf(), c.device);
+        EXPECT_EQ(c.id.deviceOf(), c.id.toInt());
+        EXPECT_EQ(c.id.typeOf(), c.type);
+        EXPECT_EQ(c.id.segment(2), c.third);
+        EXPECT_EQ(c.id.isDevice(), c.isDevice);
+        EXPECT_EQ(c.id.isCategory(), c.isCategory);
+        EXPECT_EQ(c.id.isItem(), c.isItem);
+        EXPECT_EQ(c.id.segment(c.segments), -1) << "one past the last segment";
+        for (uint32_t i = 0; i < c.segments; ++i) {
+            int32_t expected = 0;
+            std::memcpy(&expected, c.id.data() + 4 * i, 4);
+            EXPECT_EQ(c.id.segment(i), expected) << "segment " << i;
+        }
+    }
+    EXPECT_EQ(idOf({1, 2, 3, 4, 5}).segment(4), 5);
+    EXPECT_EQ(idOf({1, 2, 3}).segment(UINT32_MAX), -1);
+}
+
 TEST(KvID, RelativeChildIds)
 {
     // The device library answers children relative to the parent.

@@ -5,22 +5,7 @@
 
 #include <QObject>
 
-#include <cstring>
-
 namespace {
-
-int segmentCount(const CKvID& id)
-{
-    return static_cast<int>(id.size() / 4);
-}
-
-// Segment i (0 = device) of an id that has it.
-int32_t segmentAt(const CKvID& id, int i)
-{
-    int32_t value = 0;
-    std::memcpy(&value, id.data() + 4 * i, sizeof value);
-    return value;
-}
 
 // The albums every device has: their names and default thumbnails.
 struct BuiltinAlbum
@@ -148,13 +133,13 @@ QString durationText(qint64 milliseconds)
 
 int32_t lastSegment(const CKvID& id)
 {
-    const int count = segmentCount(id);
-    return count > 0 ? segmentAt(id, count - 1) : -1;
+    const uint32_t count = id.segmentCount();
+    return count > 0 ? id.segment(count - 1) : -1;
 }
 
 bool builtinAlbumName(const CKvID& album, QString* out)
 {
-    const BuiltinAlbum* builtin = segmentCount(album) > 2 ? builtinAlbum(lastSegment(album)) : nullptr;
+    const BuiltinAlbum* builtin = album.isItem() ? builtinAlbum(lastSegment(album)) : nullptr;
     if (builtin && out)
         *out = QObject::tr(builtin->name);
     return builtin;
@@ -162,13 +147,13 @@ bool builtinAlbumName(const CKvID& album, QString* out)
 
 int albumPixmapKind(const CKvID& id)
 {
-    if (typeOfId(id) != DT_Album || segmentCount(id) < 3)
+    if (typeOfId(id) != DT_Album || !id.isItem())
         return CBaseItemModel::GeneralPixmap;
-    const BuiltinAlbum* builtin = builtinAlbum(segmentAt(id, 2));
+    const BuiltinAlbum* builtin = builtinAlbum(id.segment(2));
     return builtin ? builtin->pixmapKind : CBaseItemModel::GeneralPixmap;
 }
 
 bool isAlbumItemId(const CKvID& id)
 {
-    return typeOfId(id) == DT_Album && segmentCount(id) <= 3;
+    return typeOfId(id) == DT_Album && id.segmentCount() <= 3;
 }

@@ -145,7 +145,7 @@ void CSafariListModel::removeItem(const QModelIndex&, const CKvID& id)
 
 void CSafariListModel::setCheckState(const CKvID& id, int state, bool notify)
 {
-    if (id.size() < 4)
+    if (id.segmentCount() == 0)
         m_root.setCheckState(keyOfId(m_root.id()), state);
     else if (CTreeNode* node = findNode(keyOfId(id)))
         node->setCheckState(keyOfId(node->id()), state);
@@ -162,7 +162,7 @@ void CSafariListModel::setCheckStates(const QVector<CKvID>& ids, int state)
 
 int CSafariListModel::checkState(const CKvID& id) const
 {
-    if (id.size() < 4)
+    if (id.segmentCount() == 0)
         return m_root.checkState();
     const CTreeNode* node = findNode(keyOfId(id));
     return node ? node->checkState() : 0;

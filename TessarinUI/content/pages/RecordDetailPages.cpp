@@ -21,7 +21,7 @@ CBookMarkDetailPage::CBookMarkDetailPage(const CKvID& id, QWidget* parent) : CiC
 
 QWidget* CBookMarkDetailPage::createItemEditor(const CKvID& item, bool create)
 {
-    const CKvID target = item.size() > 2 * sizeof(int32_t) ? item : currentItemId();
+    const CKvID target = item.isItem() ? item : currentItemId();
     auto* bookmarks = qobject_cast<CSafariListModel*>(model());
     if (!bookmarks)
         return nullptr;

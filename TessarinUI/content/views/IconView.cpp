@@ -31,11 +31,6 @@ const QColor kTileBackground(248, 248, 248);
 const QColor kHighlight(50, 136, 255);
 const QColor kBadge(111, 139, 180);
 
-int segmentCountOf(const CKvID& id)
-{
-    return static_cast<int>(id.size() / 4);
-}
-
 CKvID idOf(const QModelIndex& index)
 {
     return index.data(ItemIdRole).value<CKvID>();
@@ -94,7 +89,7 @@ bool CIconViewDelegate::isDateGrouped(const CKvID& id)
 {
     if (categoryOfId(id) != CT_Picture)
         return false;
-    return !(typeOfId(id) == DT_Album && segmentCountOf(id) <= 3);
+    return !(typeOfId(id) == DT_Album && id.segmentCount() <= 3);
 }
 
 void CIconViewDelegate::readGroups() const
@@ -1089,7 +1084,7 @@ void CIconView::mouseDoubleClickEvent(QMouseEvent* event)
     const QModelIndex index = indexAt(event->pos());
     if (!index.isValid() || !m_delegate->hitsThumbnail(index, event->pos()))
         return;
-    if (typeOfId(rootId()) == DT_Album && segmentCountOf(rootId()) <= 2) {
+    if (typeOfId(rootId()) == DT_Album && rootId().segmentCount() <= 2) {
         viewport()->update();
         emit sigViewAlubms(index.data(ItemIdRole).value<CKvID>());
         return;

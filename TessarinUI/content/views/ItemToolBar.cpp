@@ -149,7 +149,7 @@ void CItemToolBar::updateMask(bool noSelection)
     int mask = toolBarMask(type, noSelection);
     // Inside an album, or with nothing chosen among the albums, the bar is
     // the photo library's.
-    if (type == DT_Album && (getID().size() > 3 * sizeof(int32_t) || noSelection))
+    if (type == DT_Album && (getID().segmentCount() > 3 || noSelection))
         mask = toolBarMask(DT_PhotoLibrary, noSelection);
     setMask(mask);
 }

@@ -10,8 +10,6 @@
 
 #include <QRegularExpression>
 
-#include <cstring>
-
 namespace {
 
 constexpr int kButtonIconSize = 24;
@@ -43,13 +41,6 @@ QString displayNameOf(int key)
 {
     const QString name = fileTypeInfoByType(key).displayName;
     return name.isEmpty() ? categoryTypeInfoOfType(key).displayName : name;
-}
-
-int32_t segmentOf(const CKvID& id, int index)
-{
-    int32_t value = 0;
-    std::memcpy(&value, id.data() + index * sizeof(int32_t), sizeof(value));
-    return value;
 }
 
 // The record of a category name; an empty display name for a name that
@@ -285,8 +276,8 @@ void SelectCategoryButton::updateCount(const CKvID& id, int count)
     if (!isVisible() || (type != current && !(type == DT_MusicAllSong && current == DT_Music)))
         return;
     QString label;
-    if (type == DT_Album && (insideAlbum || count == 0) && id.size() >= 3 * sizeof(int32_t))
-        label = albumDisplayName(CKvID(id.toInt()) + CKvID(DT_Album) + CKvID(segmentOf(id, 2)));
+    if (type == DT_Album && (insideAlbum || count == 0) && id.isItem())
+        label = albumDisplayName(CKvID(id.toInt()) + CKvID(DT_Album) + CKvID(id.segment(2)));
     QString image;
     QString name = typeDisplayName(type, &image);
     if (image.isEmpty())

@@ -28,7 +28,7 @@ int categoryOfType(int type)
 
 int typeOfId(const CKvID& id)
 {
-    return id.size() > 4 ? id.tail().toInt() : id.toInt();
+    return id.segmentCount() > 1 ? id.typeOf() : id.deviceOf();
 }
 
 int categoryOfId(const CKvID& id)
@@ -38,7 +38,7 @@ int categoryOfId(const CKvID& id)
 
 CKvID rootId(const CKvID& id)
 {
-    return id.size() < 4 ? CKvID() : CKvID(id.toInt());
+    return id.segmentCount() == 0 ? CKvID() : CKvID(id.deviceOf());
 }
 
 QString categoryName(int category)

@@ -332,7 +332,7 @@ int CUIController::getChildren(const CKvID& parent, QVector<CKvID>* out, bool no
         return 0;
     const int type = typeOfId(parent);
     const int device = parent.toInt();
-    if (type == DT_Music && parent.size() == 2 * sizeof(int32_t)) {
+    if (type == DT_Music && parent.isCategory()) {
         CKvID allMusic(device);
         allMusic.append(CKvID(0));
         out->append(allMusic); // the whole music category heads the playlists

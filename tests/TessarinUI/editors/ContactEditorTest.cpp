@@ -8,6 +8,7 @@
 #include "editors/ContactDialogs.h"
 #include "editors/ContactRows.h"
 #include "core/files/DefaultDirDialog.h"
+#include "core/tasks/SyncBase.h"
 #include "widgets/ClickLabels.h"
 #include "widgets/Edits.h"
 #include "widgets/IconButton.h"
@@ -323,6 +324,43 @@ TEST(ContactEditor, APictureIsScaledSavedAndRemoved)
     EXPECT_EQ(dialog.imageBytes().size(), 0u) << "an empty picture clears it";
 }
 
+// A chosen picture is loaded as a task of the dialog: it counts with the
+// program's running work (shut-down waits for it) and still shows when it
+// arrives; a dialog closed while its picture loads is not reached by it.
+TEST(ContactEditor, AChosenPictureLoadsAsATaskOfTheDialog)
+{
+    EditorDevice d;
+    const int32_t contact = d.phone.addContact("Ann", "Lee");
+    d.plugIn();
+    const CKvID id = item(DT_Contact, contact);
+    const QString wide = writePicture("wide.png", QSize(144, 96));
+    const QString large = writePicture("large.png", QSize(4000, 3000));
+    const int idle = WorkerThread::liveCount();
+    {
+        ContactDetailDialog dialog(id, &d.page);
+        PictureAnswer answer(wide);
+        dialog.selectHeadPix();
+        EXPECT_TRUE(dialog.isLoadingPicture());
+        EXPECT_EQ(WorkerThread::liveCount(), idle + 1) << "loaded outside the task framework";
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !dialog.isLoadingPicture(); }));
+        EXPECT_TRUE(dialog.portrait()->isEnabled());
+        EXPECT_EQ(dialog.portrait()->pixmap()->size(), QSize(72, 48));
+        EXPECT_GT(dialog.imageBytes().size(), 0u);
+    }
+    EXPECT_TRUE(testsupport::waitUntil([&] { return WorkerThread::liveCount() == idle; }));
+    {
+        auto dialog = std::make_unique<ContactDetailDialog>(id, &d.page);
+        PictureAnswer answer(large);
+        dialog->selectHeadPix();
+        ASSERT_TRUE(dialog->isLoadingPicture());
+        dialog.reset();
+    }
+    EXPECT_TRUE(testsupport::waitUntil([&] { return WorkerThread::liveCount() == idle; }))
+        << "the load of a closed dialog ends";
+    ContactDetailDialog reopened(id, &d.page);
+    EXPECT_EQ(reopened.imageBytes().size(), 0u) << "nothing was saved";
+}
+
 TEST(ContactEditor, CreatesAContactWithItsRows)
 {
     EditorDevice d;
@@ -402,7 +440,7 @@ TEST(ContactEditor, AStoredPictureIsDecodedScaledOffTheGuiThreadWithinThePixelLi
     {
         ContactDetailDialog dialog(item(DT_Contact, shown), &d.page);
         EXPECT_NE(qRed(portraitCentre(dialog)), 220) << "decoded while the dialog was built";
-        ASSERT_TRUE(testsupport::waitUntil([&] { return dialog.storedPictureWatcher()->isFinished(); }));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !dialog.isReadingStoredPicture(); }));
         QCoreApplication::processEvents();
         EXPECT_EQ(dialog.portrait()->pixmap()->size(), QSize(ContactDetailDialog::PortraitSize,
                                                              ContactDetailDialog::PortraitSize));
@@ -415,7 +453,7 @@ TEST(ContactEditor, AStoredPictureIsDecodedScaledOffTheGuiThreadWithinThePixelLi
             return portraitCentre(dialog);
         }();
         ContactDetailDialog dialog(item(DT_Contact, contact), &d.page);
-        ASSERT_TRUE(testsupport::waitUntil([&] { return dialog.storedPictureWatcher()->isFinished(); }));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !dialog.isReadingStoredPicture(); }));
         QCoreApplication::processEvents();
         EXPECT_EQ(portraitCentre(dialog), defaultCentre) << "the default picture stays";
         EXPECT_LT(peakKiB() - before, 128 * 1024) << "decoded: " << (peakKiB() - before) / 1024 << " MiB more";

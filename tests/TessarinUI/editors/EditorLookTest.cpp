@@ -270,7 +270,7 @@ TEST_P(EditorLook, ContactEditorShowsTheStoredPictureOrTheDefaultOne)
     for (std::size_t i = 0; i < 2; ++i) {
         auto* editor = new ContactDetailDialog(stored[i].first, categories->detailPage());
         run(DT_Contact, editor, [&] {
-            ASSERT_TRUE(testsupport::waitUntil([&] { return editor->storedPictureWatcher()->isFinished(); }));
+            ASSERT_TRUE(testsupport::waitUntil([&] { return !editor->isReadingStoredPicture(); }));
             QCoreApplication::processEvents();
             const QImage shown = editor->portrait()->pixmap()->toImage();
             const QColor centre = shown.pixelColor(shown.width() / 2, shown.height() / 2);

@@ -49,28 +49,20 @@ class ScanOwner : public QObject, public CThreadOwerObj
     Q_OBJECT
 
 public:
-    // Runs a scan as the PC-to-device window does; the files it reported.
+    // Runs a scan as the PC-to-device window does, handing it the sources
+    // held already; the files it reported, which are held from then on.
     QVariantList scan(const QStringList& paths)
     {
         auto exec = std::make_unique<CRecurseFolderExec>();
         CReceiveSrcList receiver;
         connect(exec.get(), &CRecurseFolderExec::sigEmitSrcList, &receiver, &CReceiveSrcList::onReceiveSrcList);
-        connect(exec.get(), &CRecurseFolderExec::sigPathExsited, this, &ScanOwner::onPathExsited,
-                Qt::BlockingQueuedConnection);
-        EXPECT_EQ(DO_EXEC(nullptr, this, std::move(exec), &CRecurseFolderExec::run, paths), 0u);
+        EXPECT_EQ(DO_EXEC(nullptr, this, std::move(exec), &CRecurseFolderExec::run, paths, known), 0u);
+        for (const QVariant& path : receiver.srcList())
+            known.insert(path.toString());
         return receiver.srcList();
     }
 
-    std::set<QString> known;
-    int asked = 0;
-
-public slots:
-    void onPathExsited(QString path, bool* exists)
-    {
-        ++asked;
-        *exists = !known.insert(path).second;
-        handOver(exists);
-    }
+    QSet<QString> known;
 };
 
 // A tree with files at several depths, hidden entries and links.
@@ -146,12 +138,34 @@ TEST_F(FolderScan, ReportsOnlyFilesTheOwnerDoesNotHoldYet)
 {
     ScanOwner owner;
     owner.known.insert(qpath(root / "top.jpg"));
-    const QVariantList first = owner.scan({qpath(root / "music"), qpath(root / "top.jpg")});
+    // A file chosen again inside a chosen folder is reported once.
+    const QVariantList first =
+        owner.scan({qpath(root / "music"), qpath(root / "top.jpg"), qpath(root / "music/a.mp3")});
+    EXPECT_EQ(first.size(), 3);
     EXPECT_EQ(asSet(first), under({"music/a.mp3", "music/deep/b.mp3", "music/deep/deeper/c.m4a"}));
-    EXPECT_EQ(owner.asked, 4);
     // The same choice again: everything is known now, and an empty list still arrives.
     EXPECT_TRUE(owner.scan({qpath(root / "music")}).isEmpty());
-    EXPECT_EQ(owner.asked, 7);
+    EXPECT_TRUE(owner.scan({qpath(root)}).isEmpty()) << "nothing of the whole tree is new";
+}
+
+// The scan needs nothing from the thread that started it: many files are
+// listed while that thread handles no events at all.
+TEST_F(FolderScan, ListsManyFilesWhileTheStartingThreadIsBusy)
+{
+    constexpr int Files = 3000;
+    const fs::path many = root / "many";
+    for (int i = 0; i < Files; ++i)
+        testsupport::writeFileBytes(many / ("f" + std::to_string(i) + ".jpg"), "x");
+    const QSet<QString> known{qpath(many / "f7.jpg"), qpath(root / "top.jpg")};
+    CRecurseFolderExec exec;
+    QVariantList reported;
+    QObject::connect(&exec, &CRecurseFolderExec::sigEmitSrcList, [&](QVariantList list) { reported = list; });
+    auto scan = std::async(std::launch::async, [&] { return exec.run({qpath(many), qpath(root / "top.jpg")}, known); });
+    // This thread stays inside the wait: a question sent to it would never be answered.
+    ASSERT_EQ(scan.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_EQ(scan.get(), 0u);
+    EXPECT_EQ(reported.size(), Files - 1);
+    EXPECT_FALSE(asSet(reported).count(qpath(many / "f7.jpg")));
 }
 
 TEST_F(FolderScan, CancelledScanEmitsNothing)
@@ -160,7 +174,7 @@ TEST_F(FolderScan, CancelledScanEmitsNothing)
     bool emitted = false;
     QObject::connect(&exec, &CRecurseFolderExec::sigEmitSrcList, [&] { emitted = true; });
     exec.cancel();
-    EXPECT_EQ(exec.run({qpath(root)}), 0u);
+    EXPECT_EQ(exec.run({qpath(root)}, {}), 0u);
     EXPECT_FALSE(emitted);
     EXPECT_TRUE(exec.listFiles(qpath(root)).isEmpty());
 }

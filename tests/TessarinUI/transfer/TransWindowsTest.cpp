@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 
 namespace {
@@ -468,6 +469,48 @@ TEST_F(ImportWindow, OnlyFilesOfTheCategorysTypesAreImported)
     EXPECT_TRUE(dialogs.filtersAsked[0].contains(QStringLiteral("*.mp3")));
     EXPECT_EQ(popups.count(), 0);
     EXPECT_TRUE(run.buttonsInsideWindow);
+}
+
+// The window lists the files chosen (first, then with Add) through a scan
+// on a worker that it hands the paths listed so far: the scan never calls
+// into the window, however many files there are, and a file chosen again
+// is not listed twice.
+TEST_F(ImportWindow, ListsChosenFilesWithoutAskingTheWindowPerFile)
+{
+    start();
+    // Calls other threads queue to the window.
+    class QueuedCalls : public QObject
+    {
+    public:
+        int count = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::MetaCall && qobject_cast<CTransImportToDevice*>(watched))
+                ++count;
+            return false;
+        }
+    } queued;
+    qApp->installEventFilter(&queued);
+    constexpr int Many = 400;
+    QStringList first;
+    for (int i = 0; i < Many; ++i)
+        first << pcFile(("song" + std::to_string(i) + ".mp3").c_str(), "bytes " + std::to_string(i));
+    const QStringList again = {first.at(0), first.at(Many - 1), pcFile("new.mp3", "new")};
+    dialogs.fileAnswers = {first, again};
+    CTransImportToDevice window(idOf({2, DT_MusicAllSong}), true, &host);
+
+    const auto listed = [&] {
+        std::set<QString> paths;
+        for (const QVariant& path : window.sourceList())
+            paths.insert(path.toString());
+        return paths;
+    };
+    ASSERT_TRUE(window.chooseSources(true));
+    EXPECT_EQ(listed(), std::set<QString>(first.begin(), first.end()));
+    EXPECT_LT(queued.count, 10) << "one call per file";
+    ASSERT_TRUE(window.chooseSources(true));
+    EXPECT_EQ(listed(), std::set<QString>{pcFile("new.mp3", "new")}) << "files listed before are left out";
+    qApp->removeEventFilter(&queued);
 }
 
 TEST_F(ImportWindow, NothingImportableNamesTheFolder)
