@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(
-    build-essential cmake ninja-build ccache pkg-config
+    build-essential cmake ninja-build ccache pkg-config clang-format
     qtbase5-dev qttools5-dev qttools5-dev-tools qttranslations5-l10n libqt5svg5-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     libboost-dev libboost-filesystem-dev libboost-locale-dev libboost-program-options-dev

@@ -66,8 +66,7 @@ std::size_t scanLanes(const unsigned char* data, std::size_t end, const NamePatt
 
 } // namespace
 
-ApiNameScanner::ApiNameScanner(const ApiRenameTable& table)
-    : m_table(table), m_offsets(table.size())
+ApiNameScanner::ApiNameScanner(const ApiRenameTable& table) : m_table(table), m_offsets(table.size())
 {
     for (const ApiRename& rename : table)
         m_longest = std::max(m_longest, rename.oldText().size());

@@ -34,11 +34,10 @@ public:
 private:
     // Records every name lying wholly in window that does not lie wholly in
     // its first `carried` bytes (those were searched with the window before).
-    void scanWindow(const unsigned char* window, std::size_t size, std::size_t carried,
-                    std::uint64_t windowOffset);
+    void scanWindow(const unsigned char* window, std::size_t size, std::size_t carried, std::uint64_t windowOffset);
 
     const ApiRenameTable& m_table;
     std::size_t m_longest = 0;
     std::vector<std::vector<std::uint64_t>> m_offsets; // per record
-    std::vector<std::size_t> m_candidates;              // of the current window
+    std::vector<std::size_t> m_candidates; // of the current window
 };

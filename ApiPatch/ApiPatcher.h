@@ -3,13 +3,14 @@
 #include <iosfwd>
 
 // Exit codes of the name patcher.
-enum ApiPatchExit : int {
-    ApiPatchDone = 0,          // also when no name was found
+enum ApiPatchExit : int
+{
+    ApiPatchDone = 0, // also when no name was found
     ApiPatchNoFileArgument = -1,
     // -2, a failed framework start-up, has no counterpart here.
-    ApiPatchOpenFailed = -3,   // missing, not a regular file, or not readable and writable
-    ApiPatchNoMemory = -4,     // no memory to read the file
-    ApiPatchIoFailed = -5,     // reading or writing failed; replacements made are undone
+    ApiPatchOpenFailed = -3, // missing, not a regular file, or not readable and writable
+    ApiPatchNoMemory = -4, // no memory to read the file
+    ApiPatchIoFailed = -5, // reading or writing failed; replacements made are undone
 };
 
 // The program: finds every old name of the rename table in the file named by

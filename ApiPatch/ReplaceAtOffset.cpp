@@ -40,8 +40,8 @@ void replaceAll(int fd, const std::vector<ApiHit>& hits)
             for (std::size_t i = 0; i < done; ++i)
                 writeAt(fd, hits[i].rename->oldName, hits[i].rename->oldText().size(), hits[i].offset);
         } catch (const std::system_error& undo) {
-            throw std::runtime_error(std::string(failure.what()) + "; undoing failed too (" + undo.what() +
-                                     "), the file is partly patched");
+            throw std::runtime_error(std::string(failure.what()) + "; undoing failed too (" + undo.what()
+                                     + "), the file is partly patched");
         }
         throw std::runtime_error(std::string(failure.what()) + "; the file is unchanged");
     }

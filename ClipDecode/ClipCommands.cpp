@@ -43,9 +43,9 @@ std::string argumentPath(const fs::path& path)
 
 MusicKind musicKind(const std::wstring& path)
 {
-    static constexpr std::array<std::wstring_view, 15> extensions = {
-        L"m4a", L"aac", L"amr", L"ape", L"m4r", L"mp2", L"m4p", L"mp3",
-        L"ogg", L"flac", L"mmf", L"wav", L"wma", L"wv", L"m4b"};
+    static constexpr std::array<std::wstring_view, 15> extensions = {L"m4a", L"aac", L"amr", L"ape", L"m4r",
+                                                                     L"mp2", L"m4p", L"mp3", L"ogg", L"flac",
+                                                                     L"mmf", L"wav", L"wma", L"wv",  L"m4b"};
     std::wstring name = fileNameOf(path);
     std::size_t dot = name.rfind(L'.');
     if (dot == std::wstring::npos)

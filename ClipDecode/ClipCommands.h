@@ -6,7 +6,12 @@
 #include <string>
 #include <vector>
 
-enum class MusicKind { NotMusic, Music, Wma };
+enum class MusicKind
+{
+    NotMusic,
+    Music,
+    Wma
+};
 
 // Music by the file name's extension (m4a, aac, amr, ape, m4r, mp2, m4p,
 // mp3, ogg, flac, mmf, wav, wma, wv, m4b; any case); wma is told apart.

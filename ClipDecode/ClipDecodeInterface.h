@@ -18,24 +18,24 @@ struct TaskProgressBlock;
 // caller's values.
 struct MediaFileInfo
 {
-    std::wstring callerText;          // the caller's own; not touched
-    std::wstring containerName;       // long name of the input format
-    int64_t bitRate = 0;              // bits per second
-    int64_t duration = 0;             // microseconds; 0 when unknown
-    bool hasVideo = false;            // a video decoder could be opened
-    bool hasAudio = false;            // an audio decoder could be opened
+    std::wstring callerText; // the caller's own; not touched
+    std::wstring containerName; // long name of the input format
+    int64_t bitRate = 0; // bits per second
+    int64_t duration = 0; // microseconds; 0 when unknown
+    bool hasVideo = false; // a video decoder could be opened
+    bool hasAudio = false; // an audio decoder could be opened
     int32_t width = 0;
     int32_t height = 0;
-    float frameRate = 0;              // the video stream's base frame rate
+    float frameRate = 0; // the video stream's base frame rate
     std::wstring videoCodecName;
     std::wstring pixelFormatName;
     std::wstring audioCodecName;
     int32_t sampleRate = 0;
-    int32_t frameSize = 0;            // samples per channel in one frame
+    int32_t frameSize = 0; // samples per channel in one frame
     int32_t channels = 0;
     int32_t blockAlign = 0;
-    std::vector<unsigned char> thumbnail;            // JPEG, or the cover picture's own bytes
-    std::map<std::wstring, std::wstring> metadata;   // the container's tags
+    std::vector<unsigned char> thumbnail; // JPEG, or the cover picture's own bytes
+    std::map<std::wstring, std::wstring> metadata; // the container's tags
 };
 
 // Request and status of one conversion.
@@ -49,12 +49,12 @@ public:
 
     void reset() { *this = CKvTranscodePara(); }
 
-    std::wstring srcPath;            // the video or song to convert
-    std::wstring dstPath;            // the MP4 or MP3 the conversion writes, filled when it starts
-    int32_t progress = 0;            // percent, the last value written
-    int32_t state = ToolRunNone;     // a ToolRunState value
-    int32_t profile = 1;             // ffmpeg's argument set: 1 MPEG-4, 2 Xvid
-    TaskProgressBlock* progressBlock = nullptr;   // caller-owned, may be null
+    std::wstring srcPath; // the video or song to convert
+    std::wstring dstPath; // the MP4 or MP3 the conversion writes, filled when it starts
+    int32_t progress = 0; // percent, the last value written
+    int32_t state = ToolRunNone; // a ToolRunState value
+    int32_t profile = 1; // ffmpeg's argument set: 1 MPEG-4, 2 Xvid
+    TaskProgressBlock* progressBlock = nullptr; // caller-owned, may be null
 };
 
 class IKvDecodeInterface

@@ -33,9 +33,7 @@ AVPixelFormat plainFormat(AVPixelFormat format, bool& fullRange)
 
 } // namespace
 
-JpegEncoder::JpegEncoder(CKvLibav& libav, int quality)
-    : m_libav(libav)
-    , m_quality(std::clamp(quality, 1, 100))
+JpegEncoder::JpegEncoder(CKvLibav& libav, int quality) : m_libav(libav), m_quality(std::clamp(quality, 1, 100))
 {
 }
 
@@ -55,10 +53,15 @@ bool JpegEncoder::convert(const AVFrame& picture, AVFrame& converted)
         return false;
     // JPEG keeps the full 0-255 range; the ranges must be known before the
     // scaler is set up.
-    const std::pair<const char*, int64_t> settings[] = {
-        {"srcw", picture.width}, {"srch", picture.height}, {"src_format", format}, {"src_range", fullRange},
-        {"dstw", picture.width}, {"dsth", picture.height}, {"dst_format", AV_PIX_FMT_YUV420P}, {"dst_range", 1},
-        {"sws_flags", SWS_BICUBIC}};
+    const std::pair<const char*, int64_t> settings[] = {{"srcw", picture.width},
+                                                        {"srch", picture.height},
+                                                        {"src_format", format},
+                                                        {"src_range", fullRange},
+                                                        {"dstw", picture.width},
+                                                        {"dsth", picture.height},
+                                                        {"dst_format", AV_PIX_FMT_YUV420P},
+                                                        {"dst_range", 1},
+                                                        {"sws_flags", SWS_BICUBIC}};
     bool ready = true;
     for (const auto& [name, value] : settings)
         ready = ready && m_libav.avutil().ffav_opt_set_int(scaler, name, value) >= 0;
@@ -106,7 +109,7 @@ bool JpegEncoder::encode(const AVFrame& picture, std::vector<unsigned char>& jpe
         converted->quality = encoder->global_quality;
         converted->pts = 0;
         encoded = avcodec.ffavcodec_send_frame(encoder, converted) >= 0
-            && avcodec.ffavcodec_receive_packet(encoder, packet) >= 0;
+                  && avcodec.ffavcodec_receive_packet(encoder, packet) >= 0;
         if (encoded)
             jpeg.assign(packet->data, packet->data + packet->size);
         else

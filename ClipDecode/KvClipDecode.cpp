@@ -38,8 +38,7 @@ kvplatform::OwnFolder openVideoFolder()
 } // namespace
 
 CKvClipDecode::CKvClipDecode(LibavNames libavNames)
-    : m_libav(std::move(libavNames))
-    , m_runner({std::chrono::milliseconds(50), 4096})
+    : m_libav(std::move(libavNames)), m_runner({std::chrono::milliseconds(50), 4096})
 {
 }
 
@@ -131,8 +130,9 @@ bool CKvClipDecode::startTranscode(CKvTranscodePara* para, bool audio)
     }
     // A song the FFmpeg libraries cannot read (no decoder for its kind) is
     // refused before ffmpeg starts.
-    if (audio && (musicKind(para->srcPath) == MusicKind::NotMusic || !m_libav.isLibavLoaded() ||
-                  !MediaInfoReader(m_libav, {}).hasDuration(fileSystemPath(para->srcPath)))) {
+    if (audio
+        && (musicKind(para->srcPath) == MusicKind::NotMusic || !m_libav.isLibavLoaded()
+            || !MediaInfoReader(m_libav, {}).hasDuration(fileSystemPath(para->srcPath)))) {
         writeLog(L"CKvClipDecode::TranscodeToMP3 %ls is no music file it can read", para->srcPath.c_str());
         return false;
     }
@@ -161,8 +161,8 @@ bool CKvClipDecode::startTranscode(CKvTranscodePara* para, bool audio)
                          : ffmpegArguments(fileSystemPath(para->srcPath), fileSystemPath(para->dstPath), para->profile);
     if (!command.args.empty())
         command.program = kvplatform::findTool("ffmpeg");
-    m_commandLine = widetext::fromUtf8(kvplatform::commandLineText(
-        command.program.empty() ? fs::path("ffmpeg") : command.program, command.args));
+    m_commandLine = widetext::fromUtf8(
+        kvplatform::commandLineText(command.program.empty() ? fs::path("ffmpeg") : command.program, command.args));
     if (!m_runner.start(std::move(command), *this)) {
         setProgress(0, ToolRunFailed, true);
         discardCurrent();

@@ -2,8 +2,8 @@
 
 #include "ClipDecodeInterface.h"
 #include "LibavApi.h"
-#include "TranscodeProgressParser.h"
 #include "ToolRunner.h"
+#include "TranscodeProgressParser.h"
 
 #include <atomic>
 #include <mutex>
@@ -44,13 +44,13 @@ private:
     // Deletes the current conversion's output and resets its record.
     void discardCurrent();
 
-    std::mutex m_lock;   // serialises GetMediaInfo, the conversions' start and PreviewVideo
+    std::mutex m_lock; // serialises GetMediaInfo, the conversions' start and PreviewVideo
     std::atomic<int> m_maxKeyFrames{20};
     std::atomic<int> m_quality{85};
     CKvLibav m_libav;
-    mutable std::mutex m_paraMutex;   // m_para, written by the conversion's threads
+    mutable std::mutex m_paraMutex; // m_para, written by the conversion's threads
     CKvTranscodePara m_para;
-    TranscodeProgressParser m_parser;     // reader thread only while a conversion runs
-    std::wstring m_commandLine;           // of the running conversion, for the log
-    kvplatform::ToolRunner m_runner;      // last: stops the run before the rest goes
+    TranscodeProgressParser m_parser; // reader thread only while a conversion runs
+    std::wstring m_commandLine; // of the running conversion, for the log
+    kvplatform::ToolRunner m_runner; // last: stops the run before the rest goes
 };

@@ -31,7 +31,7 @@ struct LibavNames
 class CKvAvcodecApi
 {
 public:
-    explicit CKvAvcodecApi(std::string soname) : m_soname(std::move(soname)) {}
+    explicit CKvAvcodecApi(std::string soname) : m_soname(std::move(soname)) { }
     virtual ~CKvAvcodecApi() { unload(); }
 
     // True when the library and every entry point were found.
@@ -91,7 +91,7 @@ private:
 class CKvAvformatApi
 {
 public:
-    explicit CKvAvformatApi(std::string soname) : m_soname(std::move(soname)) {}
+    explicit CKvAvformatApi(std::string soname) : m_soname(std::move(soname)) { }
     virtual ~CKvAvformatApi() { unload(); }
 
     bool load();
@@ -105,7 +105,10 @@ public:
     {
         return callBound(m_findStreamInfo, -1, context, nullptr);
     }
-    int ffav_read_frame(AVFormatContext* context, AVPacket* packet) { return callBound(m_readFrame, -1, context, packet); }
+    int ffav_read_frame(AVFormatContext* context, AVPacket* packet)
+    {
+        return callBound(m_readFrame, -1, context, packet);
+    }
     void ffavformat_close_input(AVFormatContext** context) { callBound(m_closeInput, context); }
 
 private:
@@ -120,7 +123,7 @@ private:
 class CKvSwscaleApi
 {
 public:
-    explicit CKvSwscaleApi(std::string soname) : m_soname(std::move(soname)) {}
+    explicit CKvSwscaleApi(std::string soname) : m_soname(std::move(soname)) { }
     virtual ~CKvSwscaleApi() { unload(); }
 
     bool load();
@@ -135,6 +138,7 @@ public:
                          destinationStride);
     }
     void ffsws_freeContext(SwsContext* context) { callBound(m_freeContext, context); }
+
 private:
     std::string m_soname;
     LibavModule m_module;
@@ -147,7 +151,7 @@ private:
 class CKvAvutilApi
 {
 public:
-    explicit CKvAvutilApi(std::string soname) : m_soname(std::move(soname)) {}
+    explicit CKvAvutilApi(std::string soname) : m_soname(std::move(soname)) { }
     virtual ~CKvAvutilApi() { unload(); }
 
     bool load();
@@ -182,7 +186,7 @@ private:
 class CKvLibav
 {
 public:
-    explicit CKvLibav(LibavNames names = {}) : m_names(std::move(names)) {}
+    explicit CKvLibav(LibavNames names = {}) : m_names(std::move(names)) { }
 
     // Loads avcodec, then avformat, swscale and avutil; when one fails all
     // are freed again. A set already loaded stays as it is.

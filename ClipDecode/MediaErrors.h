@@ -3,7 +3,8 @@
 #include <string>
 
 // Failure codes of GetMediaInfo; each has its text.
-enum MediaError : int {
+enum MediaError : int
+{
     MediaNoError = 0,
     MediaOpenFailed = 1,
     MediaStreamInfoFailed = 2,

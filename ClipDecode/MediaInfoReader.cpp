@@ -1,8 +1,8 @@
 #include "MediaInfoReader.h"
 
+#include "ClipCommands.h"
 #include "MediaErrors.h"
 #include "TagText.h"
-#include "ClipCommands.h"
 #include "WideText.h"
 
 namespace {
@@ -37,9 +37,7 @@ std::wstring pixelFormatName(int format)
     }
 }
 
-MediaInfoReader::MediaInfoReader(CKvLibav& libav, ThumbnailOptions options)
-    : m_libav(libav)
-    , m_options(options)
+MediaInfoReader::MediaInfoReader(CKvLibav& libav, ThumbnailOptions options) : m_libav(libav), m_options(options)
 {
 }
 
@@ -191,7 +189,7 @@ bool MediaInfoReader::decodePictures(const std::function<bool(const AVFrame&)>& 
         avcodec.ffav_packet_unref(packet);
     }
     if (decoded && !done) {
-        avcodec.ffavcodec_send_packet(m_video, nullptr);   // the pictures still held back
+        avcodec.ffavcodec_send_packet(m_video, nullptr); // the pictures still held back
         decoded = drain();
     }
     avutil.ffav_frame_free(&frame);

@@ -9,8 +9,8 @@
 
 struct ThumbnailOptions
 {
-    int maxKeyFrames = 20;   // key frames tried before giving up
-    int quality = 85;        // JPEG quality, 1-100
+    int maxKeyFrames = 20; // key frames tried before giving up
+    int quality = 85; // JPEG quality, 1-100
 };
 
 // Reads one media file's facts and thumbnail; one object per file.
@@ -56,8 +56,8 @@ private:
     AVFormatContext* m_format = nullptr;
     int m_videoStream = -1;
     int m_audioStream = -1;
-    AVCodecContext* m_video = nullptr;   // open video decoder, or null
-    AVCodecContext* m_audio = nullptr;   // open audio decoder, or null
+    AVCodecContext* m_video = nullptr; // open video decoder, or null
+    AVCodecContext* m_audio = nullptr; // open audio decoder, or null
     int m_errorCode = 0;
 };
 

@@ -45,7 +45,7 @@ std::wstring gbkToWide(std::string_view bytes)
         std::size_t result = iconv(converter, &in, &inLeft, &out, &outLeft);
         utf8.append(buffer, static_cast<std::size_t>(out - buffer));
         if (result == static_cast<std::size_t>(-1) && errno != E2BIG) {
-            utf8 += "\xEF\xBF\xBD";   // U+FFFD for a byte that is not GBK
+            utf8 += "\xEF\xBF\xBD"; // U+FFFD for a byte that is not GBK
             ++in;
             --inLeft;
         }

@@ -21,7 +21,7 @@ int field(const std::string& text, std::size_t at)
 long long clockAt(const std::string& text, std::size_t at)
 {
     return field(text, at) * 360000LL + field(text, at + 3) * 6000LL + field(text, at + 6) * 100LL
-        + field(text, at + 9);
+           + field(text, at + 9);
 }
 
 } // namespace
@@ -34,11 +34,11 @@ std::optional<int> TranscodeProgressParser::feed(std::string_view output)
         if (p != std::string::npos && m_buffer.size() >= p + 21) {
             m_total = clockAt(m_buffer, p + DurationMarker.size());
             m_durationRead = true;
-            m_buffer.erase(0, p + 21);   // a time before the duration is no position
+            m_buffer.erase(0, p + 21); // a time before the duration is no position
         }
     }
     if (m_durationRead && m_total <= 0) {
-        m_buffer.clear();   // "Duration: N/A": no percentage ever
+        m_buffer.clear(); // "Duration: N/A": no percentage ever
         return std::nullopt;
     }
     if (m_buffer.size() > MaxKept)

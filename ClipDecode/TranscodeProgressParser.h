@@ -14,8 +14,8 @@ public:
     std::optional<int> feed(std::string_view output);
 
 private:
-    std::string m_buffer;          // output not yet used
+    std::string m_buffer; // output not yet used
     bool m_durationRead = false;
-    long long m_total = 0;         // hundredths of a second
+    long long m_total = 0; // hundredths of a second
     int m_lastPercent = 0;
 };

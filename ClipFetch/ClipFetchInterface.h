@@ -25,16 +25,16 @@ public:
     // Back to the reset values; callerText is kept.
     void reset();
 
-    std::wstring callerText;        // the caller's own; copied, never read
-    std::wstring url;               // address of the video
-    std::wstring outDir;            // folder to download into
-    std::wstring file;              // the video in outDir once done (its side files lie beside it)
-    bool kept = false;              // done, but file could not take a name in outDir: it is kept
-                                    // in a folder of its own there (see DownloadStaging::publish)
-    int32_t progress = 0;           // percent, the last value written
-    int64_t callerValue = 0;        // the caller's own; neither read, written nor copied
-    int32_t state = ToolRunNone;    // a ToolRunState value
-    TaskProgressBlock* progressBlock = nullptr;   // caller-owned, may be null
+    std::wstring callerText; // the caller's own; copied, never read
+    std::wstring url; // address of the video
+    std::wstring outDir; // folder to download into
+    std::wstring file; // the video in outDir once done (its side files lie beside it)
+    bool kept = false; // done, but file could not take a name in outDir: it is kept
+        // in a folder of its own there (see DownloadStaging::publish)
+    int32_t progress = 0; // percent, the last value written
+    int64_t callerValue = 0; // the caller's own; neither read, written nor copied
+    int32_t state = ToolRunNone; // a ToolRunState value
+    TaskProgressBlock* progressBlock = nullptr; // caller-owned, may be null
 };
 
 class IKvClipFetchInterface
@@ -50,7 +50,7 @@ public:
     virtual void CancelDownload() = 0;
 
 protected:
-    ~IKvClipFetchInterface() = default;   // the object belongs to the library
+    ~IKvClipFetchInterface() = default; // the object belongs to the library
 };
 
 extern "C" IKvClipFetchInterface* FP_GetDownloadInstance();

@@ -20,7 +20,7 @@ public:
 private:
     void line(std::string_view text);
 
-    std::string m_line;   // the line begun
+    std::string m_line; // the line begun
     bool m_overlong = false;
     std::string m_destination;
 };

@@ -16,6 +16,6 @@ public:
     std::optional<int> feed(std::string_view output);
 
 private:
-    std::string m_tail;             // output from the last "[download]" on
-    bool m_sawPercentOf = false;    // a "% of" came before m_tail
+    std::string m_tail; // output from the last "[download]" on
+    bool m_sawPercentOf = false; // a "% of" came before m_tail
 };

@@ -35,7 +35,7 @@ bool isFinishedFile(int folder, const std::string& name)
     {
     };
     return !name.empty() && name.find('/') == std::string::npos && name != "." && name != ".." && !isPartFile(name)
-        && ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+           && ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
 }
 
 // A side file of the video media: "Name.en.vtt" beside "Name.mp4".

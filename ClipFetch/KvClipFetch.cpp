@@ -38,8 +38,8 @@ std::string templateText(const std::string& text)
 std::vector<std::string> downloaderArguments(DownloaderKind kind, const fs::path& folder, const std::wstring& url)
 {
     const std::string templateFolder = templateText(folder.string());
-    std::vector<std::string> args = {"-f", "best", "-i", "--no-playlist", "--all-subs",
-                                     "-o", templateFolder + "/%(title)s.%(ext)s"};
+    std::vector<std::string> args = {
+        "-f", "best", "-i", "--no-playlist", "--all-subs", "-o", templateFolder + "/%(title)s.%(ext)s"};
     if (kind == DownloaderKind::YtDlp)
         args.insert(args.end(), {"--print-to-file", "after_move:filepath", templateFolder + "/" + ReportFile});
     args.insert(args.end(), {"--no-playlist", "--", widetext::toUtf8(url)});
@@ -51,7 +51,9 @@ std::vector<std::string> downloaderArguments(DownloaderKind kind, const fs::path
 std::string reportedPath(int folder)
 {
     const UniqueFd fd(::openat(folder, ReportFile, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
-    struct stat st {};
+    struct stat st
+    {
+    };
     std::string text;
     if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)
         || !kvplatform::readToEnd(fd.get(), text, 64 * 1024))
@@ -100,8 +102,7 @@ fs::path findDownloader()
     return program.empty() ? kvplatform::findTool("yt-dlp") : program;
 }
 
-CKvClipFetch::CKvClipFetch()
-    : m_runner({std::chrono::milliseconds(40), 3000})
+CKvClipFetch::CKvClipFetch() : m_runner({std::chrono::milliseconds(40), 3000})
 {
 }
 

@@ -10,7 +10,11 @@
 
 // How the downloader names the video it saved: youtube-dl in its output,
 // yt-dlp in a file it is asked to write the path to.
-enum class DownloaderKind { YoutubeDl, YtDlp };
+enum class DownloaderKind
+{
+    YoutubeDl,
+    YtDlp
+};
 
 // The library's download object: runs youtube-dl (or yt-dlp) for one
 // download at a time and reports its percentage. The download is the video
@@ -36,14 +40,14 @@ private:
     void setProgress(int progress, ToolRunState state, bool finished);
     std::string downloadedName() const;
 
-    std::mutex m_lock;                  // serialises StartDownload
-    mutable std::mutex m_paraMutex;     // m_para, written by the run's threads
+    std::mutex m_lock; // serialises StartDownload
+    mutable std::mutex m_paraMutex; // m_para, written by the run's threads
     CKvClipFetchPara m_para;
-    DownloadProgressParser m_parser;    // reader thread only while a run goes
-    DestinationParser m_destination;    // the same
+    DownloadProgressParser m_parser; // reader thread only while a run goes
+    DestinationParser m_destination; // the same
     DownloaderKind m_kind = DownloaderKind::YoutubeDl;
     DownloadStaging m_staging;
-    kvplatform::ToolRunner m_runner;    // last: stops the run before the rest goes
+    kvplatform::ToolRunner m_runner; // last: stops the run before the rest goes
 };
 
 // The downloader program: the one named by KV_CLIPFETCH_DOWNLOADER when set,

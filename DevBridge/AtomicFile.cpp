@@ -15,7 +15,6 @@ namespace devbridge {
 
 using kvplatform::UniqueFd;
 
-
 bool makeFolders(const std::string& path)
 {
     std::size_t pos = 0;
@@ -25,7 +24,9 @@ bool makeFolders(const std::string& path)
         if (!partial.empty() && ::mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST)
             return false;
     }
-    struct stat st {};
+    struct stat st
+    {
+    };
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -113,7 +114,9 @@ bool readWholeFile(const std::string& path, std::string& bytes, std::size_t limi
 
 bool readOpenFile(int fd, std::string& bytes, std::size_t limit)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(fd, &st) != 0)
         return false;
     if (!S_ISREG(st.st_mode)) {

@@ -23,12 +23,46 @@ public:
     KeyTable()
     {
         using namespace AttrKey;
-        for (const wchar_t* k :
-             {A_NAME, A_ALBUM, ATT_SINGER, ARTIST, EXTENSION, ATT_APP_VERSION, ATT_GENRE, SENDER, FIRST_NAME,
-              LAST_NAME, MIDDLE_NAME, COMPANY_NAME, NOTES, IDENTIFIER, SUMMARY, DESCRIPTION, TITLE, URL, TYPE, VALUE,
-              LABEL, TEXT, SUBJECT, CONTENT, LOCATION, PREFIX, SUFFIX, NICKNAME, FIRST_NAME_YOMI, MIDDLE_NAME_YOMI,
-              LAST_NAME_YOMI, JOB_TITLE, DEPARTMENT, DISPLAY_AS_COMPANY, BIRTHDAY, STREET, CITY, PROVINCE, POSTAL_CODE,
-              COUNTRY})
+        for (const wchar_t* k : {A_NAME,
+                                 A_ALBUM,
+                                 ATT_SINGER,
+                                 ARTIST,
+                                 EXTENSION,
+                                 ATT_APP_VERSION,
+                                 ATT_GENRE,
+                                 SENDER,
+                                 FIRST_NAME,
+                                 LAST_NAME,
+                                 MIDDLE_NAME,
+                                 COMPANY_NAME,
+                                 NOTES,
+                                 IDENTIFIER,
+                                 SUMMARY,
+                                 DESCRIPTION,
+                                 TITLE,
+                                 URL,
+                                 TYPE,
+                                 VALUE,
+                                 LABEL,
+                                 TEXT,
+                                 SUBJECT,
+                                 CONTENT,
+                                 LOCATION,
+                                 PREFIX,
+                                 SUFFIX,
+                                 NICKNAME,
+                                 FIRST_NAME_YOMI,
+                                 MIDDLE_NAME_YOMI,
+                                 LAST_NAME_YOMI,
+                                 JOB_TITLE,
+                                 DEPARTMENT,
+                                 DISPLAY_AS_COMPANY,
+                                 BIRTHDAY,
+                                 STREET,
+                                 CITY,
+                                 PROVINCE,
+                                 POSTAL_CODE,
+                                 COUNTRY})
             add(k, ValueKind::Text);
         for (const wchar_t* k : {A_CTIME, A_SZIE, ATT_TRACKLENGTH, ATT_APP_DOC_SIZE, ATT_APP_SOFTWARE_SIZE,
                                  DATE_CREATED, DATE_MODIFIED, DATE, VISIT_TIME, STARTDATE, ENDDATE, DURATION})
@@ -174,8 +208,7 @@ std::optional<Value> valueFromVar(KeyId key, const CKvVarValue& var)
     case ValueKind::File: {
         if (var.type() == CKvVarValue::TagBytes || var.isEmpty()) {
             const CKvID bytes = var.bytes();
-            return Value{ValueKind::Bytes, 0,
-                         std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size())};
+            return Value{ValueKind::Bytes, 0, std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size())};
         }
         return std::nullopt;
     }

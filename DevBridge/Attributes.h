@@ -16,7 +16,16 @@ namespace devbridge {
 
 // File: text is a path relative to the category folder whose bytes are the
 // value; Bytes: text holds the bytes themselves until they are saved to a file.
-enum class ValueKind : uint8_t { None, Int32, Int64, Bool, Text, File, Bytes };
+enum class ValueKind : uint8_t
+{
+    None,
+    Int32,
+    Int64,
+    Bool,
+    Text,
+    File,
+    Bytes
+};
 
 // One stored value; text in UTF-8.
 struct Value

@@ -20,12 +20,11 @@ namespace devbridge {
 
 using kvplatform::UniqueFd;
 
-
 // A device the backend can see.
 struct DevicePresence
 {
-    std::string key;         // stable name of the device within the backend
-    bool connected = false;  // plugged in (a disconnected device is not offered)
+    std::string key; // stable name of the device within the backend
+    bool connected = false; // plugged in (a disconnected device is not offered)
     int32_t wantedIndex = 0; // index the device asks for; 0 = any
 };
 
@@ -60,8 +59,8 @@ public:
     virtual Failure readTable(int type, TableReadResult& table, FileStamp& stamp) const = 0;
     // Replaces the table in one step. keepOld: the table it replaces stays
     // beside it under a new name, given in keptAs. stamp receives the version written.
-    virtual Failure writeTable(int type, const std::vector<const Record*>& records, bool keepOld,
-                               std::string& keptAs, FileStamp& stamp) = 0;
+    virtual Failure writeTable(int type, const std::vector<const Record*>& records, bool keepOld, std::string& keptAs,
+                               FileStamp& stamp) = 0;
     virtual FileStamp tableStamp(int type) const = 0;
 
     // Only regular files inside the category folder.

@@ -48,8 +48,7 @@ Bridge& Bridge::instance()
 }
 
 Bridge::Bridge()
-    : m_backend(std::make_shared<FolderBackend>(FolderBackend::defaultRoot())),
-      m_callLog(callLogWanted()),
+    : m_backend(std::make_shared<FolderBackend>(FolderBackend::defaultRoot())), m_callLog(callLogWanted()),
       m_downloads(m_operations, [this](const std::wstring& file, int32_t device, int32_t taskId) {
           return importFiles({file}, CKvID(device), CKvID(taskId));
       })
@@ -92,8 +91,8 @@ DevBridgeStatus Bridge::init(IKvSink* sink)
     if (const char* ms = std::getenv("TESSARIN_DEVBRIDGE_POLL_MS"); ms && std::atoi(ms) > 0)
         pollMs = std::atoi(ms);
     m_initialised = true;
-    m_pump = std::make_shared<EventPump>(sink, [this](std::vector<DeviceEvent>& events) { scan(events); }, pollMs,
-                                         m_manualEvents);
+    m_pump = std::make_shared<EventPump>(
+        sink, [this](std::vector<DeviceEvent>& events) { scan(events); }, pollMs, m_manualEvents);
     return 0;
 }
 
@@ -205,7 +204,8 @@ void Bridge::scan(std::vector<DeviceEvent>& events)
             };
             if (p.wantedIndex > 0 && !m_online.count(p.wantedIndex))
                 index = p.wantedIndex;
-            else if (auto known = m_indexOfKey.find(p.key); known != m_indexOfKey.end() && !m_online.count(known->second))
+            else if (auto known = m_indexOfKey.find(p.key);
+                     known != m_indexOfKey.end() && !m_online.count(known->second))
                 index = known->second;
             else
                 for (index = 1; taken(index); ++index) {

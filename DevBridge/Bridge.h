@@ -7,8 +7,8 @@
 #include "CallControl.h"
 #include "CallRecordLog.h"
 #include "Category.h"
-#include "Device.h"
 #include "DevBridge.h"
+#include "Device.h"
 #include "DownloadService.h"
 #include "EventPump.h"
 #include "Operation.h"
@@ -28,8 +28,8 @@ namespace devbridge {
 struct ObjectPath
 {
     int32_t device = -1;
-    int type = -1;                // -1: the device itself
-    std::vector<int32_t> keys;    // below the category
+    int type = -1; // -1: the device itself
+    std::vector<int32_t> keys; // below the category
 
     static std::optional<ObjectPath> parse(const CKvID& id);
     CKvID id() const;

@@ -27,8 +27,7 @@ bool CallSubject::under(const CKvID& prefix) const
 {
     bool found = false;
     forEachId([&](const CKvID& each) {
-        found = found
-                || (each.size() >= prefix.size() && std::memcmp(each.data(), prefix.data(), prefix.size()) == 0);
+        found = found || (each.size() >= prefix.size() && std::memcmp(each.data(), prefix.data(), prefix.size()) == 0);
     });
     return found;
 }

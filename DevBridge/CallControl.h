@@ -28,12 +28,12 @@ struct CallSubject
 {
     const char* function = "";
     Place place = PlaceInit;
-    const CKvID* id = nullptr;              // the object called on
-    const CKvID* target = nullptr;          // a destination or container
-    const std::list<CKvID>* ids = nullptr;  // a list of objects
+    const CKvID* id = nullptr; // the object called on
+    const CKvID* target = nullptr; // a destination or container
+    const std::list<CKvID>* ids = nullptr; // a list of objects
     const std::list<std::wstring>* keys = nullptr;
     const std::wstring* key = nullptr;
-    const CKvID* op = nullptr;              // operation id
+    const CKvID* op = nullptr; // operation id
 
     bool names(const std::wstring& wanted) const;
     bool under(const CKvID& prefix) const;

@@ -27,7 +27,7 @@ public:
     // The most records kept; older ones are dropped.
     static constexpr std::size_t Limit = 20000;
 
-    explicit CallRecordLog(bool enabled) : m_enabled(enabled) {}
+    explicit CallRecordLog(bool enabled) : m_enabled(enabled) { }
 
     void add(const char* function, std::wstring arguments);
     std::vector<CallRecord> records() const;

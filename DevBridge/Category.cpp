@@ -93,7 +93,9 @@ std::vector<int32_t> RecordStore::assign(std::vector<Record> records)
     return repeated;
 }
 
-Category::Category(int type, DeviceStorage& storage) : m_type(type), m_storage(storage) {}
+Category::Category(int type, DeviceStorage& storage) : m_type(type), m_storage(storage)
+{
+}
 
 Failure Category::ensureLoaded()
 {
@@ -110,7 +112,8 @@ Failure Category::reload()
     for (std::size_t i = 0; i < table.problems.size() && i < kShown; ++i)
         writeLog(L"DevBridge: %ls %ls", file.c_str(), fromUtf8(table.problems[i]).c_str());
     if (table.problems.size() > kShown)
-        writeLog(L"DevBridge: %ls: %d more lines skipped", file.c_str(), static_cast<int>(table.problems.size() - kShown));
+        writeLog(L"DevBridge: %ls: %d more lines skipped", file.c_str(),
+                 static_cast<int>(table.problems.size() - kShown));
     if (failure) {
         writeLog(L"DevBridge: %ls cannot be read (%ls); the category answers code 0x%x", file.c_str(),
                  fromUtf8(failure.error ? std::strerror(failure.error) : "no table header").c_str(), failure.code);
@@ -380,8 +383,8 @@ Failure Category::saveBytes(Record& record)
             continue;
         }
         std::unique_ptr<PayloadWriter> writer;
-        if (Failure f
-            = m_storage.createPayload(m_type, keys::name(key) + "-" + std::to_string(record.key) + ".dat", writer))
+        if (Failure f = m_storage.createPayload(m_type, keys::name(key) + "-" + std::to_string(record.key) + ".dat",
+                                                writer))
             return f;
         if (!writeAll(writer->fd(), value.text))
             return {errno == ENOSPC ? CodeStorageFull : CodeWriteFailed, errno};
@@ -482,7 +485,8 @@ void Category::removeNow(const std::vector<int32_t>& keys, std::vector<std::stri
     for (int32_t key : all)
         if (const Record* r = find(key))
             filesOf(*r, unusedFiles);
-    m_storage.notePendingFiles(m_type, {unusedFiles.begin() + static_cast<std::ptrdiff_t>(firstFile), unusedFiles.end()});
+    m_storage.notePendingFiles(m_type,
+                               {unusedFiles.begin() + static_cast<std::ptrdiff_t>(firstFile), unusedFiles.end()});
     // One pass over each affected sibling list.
     std::unordered_set<int32_t> gone(all.begin(), all.end());
     std::unordered_set<int32_t> parents;
@@ -491,9 +495,9 @@ void Category::removeNow(const std::vector<int32_t>& keys, std::vector<std::stri
     for (int32_t parent : parents) {
         auto it = m_children.find(parent);
         if (it != m_children.end())
-            it->second.erase(std::remove_if(it->second.begin(), it->second.end(),
-                                            [&](int32_t k) { return gone.count(k) != 0; }),
-                             it->second.end());
+            it->second.erase(
+                std::remove_if(it->second.begin(), it->second.end(), [&](int32_t k) { return gone.count(k) != 0; }),
+                it->second.end());
     }
     for (int32_t key : all) {
         m_children.erase(key);

@@ -107,11 +107,11 @@ private:
     mutable std::shared_mutex m_mutex;
     bool m_loaded = false;
     bool m_lossy = false; // the table read had lines or values that a rewrite would lose
-    FileStamp m_stamp;    // the table's version last read or written here
+    FileStamp m_stamp; // the table's version last read or written here
     int32_t m_maxKey = 0;
     RecordStore m_records;
     std::unordered_map<int32_t, std::vector<int32_t>> m_children; // parent -> keys in order
-    std::unordered_map<int32_t, Record> m_committed;               // state before an uncommitted edit
+    std::unordered_map<int32_t, Record> m_committed; // state before an uncommitted edit
     std::unordered_set<int32_t> m_pendingNew;
     std::unordered_set<int32_t> m_pendingDelete;
 };

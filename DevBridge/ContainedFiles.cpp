@@ -37,7 +37,8 @@ int walkWithoutLinks(int base, std::string_view rel, int flags, mode_t mode)
     std::size_t start = 0;
     for (;;) {
         const std::size_t slash = rel.find('/', start);
-        const std::string part(rel.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
+        const std::string part(
+            rel.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
         if (part == "..") {
             errno = EXDEV;
             return -1;
@@ -75,7 +76,9 @@ UniqueFd keepRegular(UniqueFd fd)
 {
     if (!fd.valid())
         return fd;
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(fd.get(), &st) != 0)
         return {};
     if (!S_ISREG(st.st_mode)) {

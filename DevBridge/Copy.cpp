@@ -8,8 +8,8 @@
 #include "TransferRun.h"
 
 #include <cerrno>
-#include <map>
 #include <fcntl.h>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -6,8 +6,8 @@ namespace {
 
 const kvcore::DataTypeFacts& facts(int type)
 {
-    static constexpr kvcore::DataTypeFacts none{DT_None, {}, {}, ItemKind::Media, kvcore::MediaClass::Other,
-                                                false, false, {}, 0, DT_None};
+    static constexpr kvcore::DataTypeFacts none{DT_None, {}, {}, ItemKind::Media, kvcore::MediaClass::Other, false,
+                                                false,   {}, 0,  DT_None};
     const kvcore::DataTypeFacts* row = kvcore::dataTypeFacts(type);
     return row ? *row : none;
 }

@@ -172,9 +172,8 @@ DevBridgeStatus DevBridge_SetAttributes(const CKvID& id, const std::list<std::ws
 DevBridgeStatus DevBridge_SetAttribute(const CKvID& id, std::wstring key, CKvVarValue value)
 {
     const bool secret = key == AttrKey::A_BACKUP_PASSWORD;
-    if (auto answer
-        = enter({.function = "DevBridge_SetAttribute", .place = PlaceSetAttribute, .id = &id, .key = &key},
-                idText(id) + L" " + key + L" " + (secret ? L"***" : valueText(value))))
+    if (auto answer = enter({.function = "DevBridge_SetAttribute", .place = PlaceSetAttribute, .id = &id, .key = &key},
+                            idText(id) + L" " + key + L" " + (secret ? L"***" : valueText(value))))
         return *answer;
     return Bridge::instance().setAttributes(id, {key}, {value}, PlaceSetAttribute);
 }
@@ -191,8 +190,7 @@ DevBridgeStatus DevBridge_CreateChild(const CKvID& parent, std::wstring kind, CK
 
 DevBridgeStatus DevBridge_DeleteObject(const CKvID& id)
 {
-    if (auto answer = enter({.function = "DevBridge_DeleteObject", .place = PlaceDeleteObject, .id = &id},
-                            idText(id)))
+    if (auto answer = enter({.function = "DevBridge_DeleteObject", .place = PlaceDeleteObject, .id = &id}, idText(id)))
         return *answer;
     return Bridge::instance().deleteObject(id);
 }
@@ -214,11 +212,9 @@ DevBridgeStatus DevBridge_DeleteItems(const std::list<CKvID>& items)
 
 DevBridgeStatus DevBridge_AddToContainer(const std::list<CKvID>& items, std::wstring kind, const CKvID& container)
 {
-    if (auto answer = enter({.function = "DevBridge_AddToContainer",
-                             .place = PlaceAddToContainer,
-                             .target = &container,
-                             .ids = &items},
-                            idsText(items) + L" \"" + kind + L"\" " + idText(container)))
+    if (auto answer = enter(
+            {.function = "DevBridge_AddToContainer", .place = PlaceAddToContainer, .target = &container, .ids = &items},
+            idsText(items) + L" \"" + kind + L"\" " + idText(container)))
         return *answer;
     return Bridge::instance().addToContainer(items, container);
 }
@@ -243,21 +239,17 @@ DevBridgeStatus DevBridge_ImportFiles(const std::list<std::wstring>& paths, cons
 
 DevBridgeStatus DevBridge_ExportItems(const std::list<CKvID>& ids, const wchar_t* folder, const CKvID& op)
 {
-    if (auto answer
-        = enter({.function = "DevBridge_ExportItems", .place = PlaceExport, .ids = &ids, .op = &op},
-                idsText(ids) + L" \"" + (folder ? folder : L"(null)") + L"\" " + idText(op)))
+    if (auto answer = enter({.function = "DevBridge_ExportItems", .place = PlaceExport, .ids = &ids, .op = &op},
+                            idsText(ids) + L" \"" + (folder ? folder : L"(null)") + L"\" " + idText(op)))
         return *answer;
     return Bridge::instance().exportItems(ids, folder, op);
 }
 
 DevBridgeStatus DevBridge_CopyItems(const std::list<CKvID>& ids, const CKvID& destination, const CKvID& op)
 {
-    if (auto answer = enter({.function = "DevBridge_CopyItems",
-                             .place = PlaceCopy,
-                             .target = &destination,
-                             .ids = &ids,
-                             .op = &op},
-                            idsText(ids) + L" " + idText(destination) + L" " + idText(op)))
+    if (auto answer = enter(
+            {.function = "DevBridge_CopyItems", .place = PlaceCopy, .target = &destination, .ids = &ids, .op = &op},
+            idsText(ids) + L" " + idText(destination) + L" " + idText(op)))
         return *answer;
     return Bridge::instance().copyItems(ids, destination, op);
 }

@@ -17,9 +17,9 @@ namespace devbridgetest {
 struct Call
 {
     uint64_t serial;
-    std::string function;   // "DevBridge_GetAttributes"
+    std::string function; // "DevBridge_GetAttributes"
     std::wstring arguments; // e.g. L"[1][29][1000] {FIRST_NAME}"
-    uint64_t thread;        // a hash of the calling thread's id
+    uint64_t thread; // a hash of the calling thread's id
 };
 
 // Which calls a hold or an injected failure applies to. Empty fields match

@@ -15,10 +15,10 @@ namespace devbridge {
 namespace {
 
 // Text facts, read from [Device].
-constexpr const char* kTextFacts[] = {"DeviceName", "DeviceGeneralType", "ProductType", "ProductVersion",
-                                      "DeviceColor", "PhoneNumber", "SerialNumber", "TimeZone", "DeviceID",
-                                      "ModelNumber", "HardwareModel", "RegionInfo", "DeviceClass",
-                                      "BuildVersion", "WiFiAddress", "BluetoothAddress", "UniqueDeviceID"};
+constexpr const char* kTextFacts[] = {
+    "DeviceName",   "DeviceGeneralType", "ProductType", "ProductVersion",   "DeviceColor",   "PhoneNumber",
+    "SerialNumber", "TimeZone",          "DeviceID",    "ModelNumber",      "HardwareModel", "RegionInfo",
+    "DeviceClass",  "BuildVersion",      "WiFiAddress", "BluetoothAddress", "UniqueDeviceID"};
 // Number facts, read from [Device]; answered as 64-bit values.
 constexpr const char* kNumberFacts[] = {"TotalDataCapacity", "TotalSystemCapacity", "TotalSystemAvailable",
                                         "TimeZoneOffsetFromUTC", "BatteryCurrentCapacity"};
@@ -44,7 +44,8 @@ const Usage kUsages[] = {
 // Waits for another process's writer for at most this long.
 std::function<bool()> waitingAtMost(std::chrono::milliseconds limit)
 {
-    return [deadline = std::chrono::steady_clock::now() + limit] { return std::chrono::steady_clock::now() < deadline; };
+    return
+        [deadline = std::chrono::steady_clock::now() + limit] { return std::chrono::steady_clock::now() < deadline; };
 }
 
 template <std::size_t N>

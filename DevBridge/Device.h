@@ -55,7 +55,7 @@ public:
     struct BackupPlan
     {
         int64_t durationMs = 0; // done grows evenly over this time
-        int64_t sizeBytes = 0;  // the total progress counts to; 0: 100 (a percentage)
+        int64_t sizeBytes = 0; // the total progress counts to; 0: 100 (a percentage)
         int failAtPercent = -1; // 0-100: the backup fails once it has got this far
     };
     BackupPlan backupPlan() const;
@@ -125,22 +125,22 @@ private:
     const int32_t m_index;
     std::unique_ptr<DeviceStorage> m_storage;
     std::mutex m_factsFileMutex; // one writer of the facts file at a time; before m_mutex
-    mutable std::mutex m_mutex;  // facts, categories, counters
+    mutable std::mutex m_mutex; // facts, categories, counters
     IniDocument m_facts;
     std::array<std::shared_ptr<Category>, 31> m_categories;
     std::atomic<bool> m_online{true};
     std::atomic<bool> m_backupUnlocked{false};
     int m_trustPolls = 0;
-    int64_t m_free = -1;                  // -1: the medium's free space
-    int64_t m_storedFree = -1;            // "AmountDataAvailable" as read
-    int64_t m_storedUsed = -1;            // "UsedBytes" as read; -1: not stored yet
-    std::optional<int64_t> m_capacity;    // free + listed bytes, once known
-    bool m_freeKnown = false;             // m_free reconciled with the tables
+    int64_t m_free = -1; // -1: the medium's free space
+    int64_t m_storedFree = -1; // "AmountDataAvailable" as read
+    int64_t m_storedUsed = -1; // "UsedBytes" as read; -1: not stored yet
+    std::optional<int64_t> m_capacity; // free + listed bytes, once known
+    bool m_freeKnown = false; // m_free reconciled with the tables
     int64_t m_transferred = 0;
-    std::mutex m_writersMutex;            // the write scopes
+    std::mutex m_writersMutex; // the write scopes
     std::condition_variable m_writersIdle;
-    int m_writers = 0;                    // threads inside a write scope
-    bool m_entering = false;              // the first one waits for the lock meanwhile
+    int m_writers = 0; // threads inside a write scope
+    bool m_entering = false; // the first one waits for the lock meanwhile
     bool m_leftoversChecked = false;
     std::set<std::pair<int, int32_t>> m_unreadable;
 };

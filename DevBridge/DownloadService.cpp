@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include <sys/stat.h>
@@ -213,8 +213,8 @@ uint32_t DownloadService::run(int32_t taskId)
                                                                 : CodeReadFailed;
     }
     if (kept)
-        writeLog(L"DevBridge: the video of download task %d could not take its name in %ls; it is kept as %ls",
-                 taskId, task.folder.c_str(), fromUtf8(file).c_str());
+        writeLog(L"DevBridge: the video of download task %d could not take its name in %ls; it is kept as %ls", taskId,
+                 task.folder.c_str(), fromUtf8(file).c_str());
     // Made before the download of a device task goes with its folder.
     recordFile(taskId, file, saveThumbnail(taskId, file), task.deviceId <= 0, kept);
     if (task.deviceId > 0) {
@@ -224,15 +224,16 @@ uint32_t DownloadService::run(int32_t taskId)
             // The import may end without a failed item (the device went away):
             // the task failed all the same.
             if (auto import = m_operations.find(taskId))
-                import->update([](TaskProgressRecord& r) { r.failed = r.failed ? r.failed : 1; });
-        }
-        finishTask(taskId, status == 0 ? 3 : 2);
-        return statusCode(status);
+                import->update([](TaskProgressRecord& r) { r.failed = r.failed ? r.failed : 1;
+        });
     }
-    finishTask(taskId, 3);
-    op->finish();
-    return 0;
+    finishTask(taskId, status == 0 ? 3 : 2);
+    return statusCode(status);
 }
+finishTask(taskId, 3);
+op->finish();
+return 0;
+} // namespace devbridge
 
 std::string DownloadService::thumbnailPathLocked(int32_t taskId) const
 {

@@ -57,8 +57,7 @@ void EventPump::step()
 bool EventPump::waitForStep(uint64_t ticket, std::chrono::milliseconds timeout)
 {
     std::unique_lock lock(m_shared->mutex);
-    return m_shared->idle.wait_for(lock, timeout,
-                                   [&] { return m_shared->stepsDone >= ticket || m_shared->stop; });
+    return m_shared->idle.wait_for(lock, timeout, [&] { return m_shared->stepsDone >= ticket || m_shared->stop; });
 }
 
 void EventPump::inject(DeviceEvent event)

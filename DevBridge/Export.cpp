@@ -3,8 +3,8 @@
 // other records as files.
 
 #include "AtomicFile.h"
-#include "FolderNames.h"
 #include "DataTypes.h"
+#include "FolderNames.h"
 #include "ItunesUtil/KvItunesRunEnvConfig.h"
 #include "LogClient.h"
 #include "RecordPages.h"
@@ -15,9 +15,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <fcntl.h>
 #include <functional>
 #include <map>
-#include <fcntl.h>
 #include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -74,7 +74,9 @@ void removeExportLeftovers(int base)
                     continue;
                 const UniqueFd file(
                     ::openat(categoryFolder.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-                struct stat st {};
+                struct stat st
+                {
+                };
                 if (file.valid() && ::fstat(file.get(), &st) == 0 && S_ISREG(st.st_mode)
                     && ::flock(file.get(), LOCK_EX | LOCK_NB) == 0) {
                     ::unlinkat(categoryFolder.get(), name.c_str(), 0);

@@ -32,8 +32,8 @@ CopyOutcome copyFile(int from, int to, const FileStamp& source, const std::funct
             n = 0;
         } else if (kernelCopy) {
             n = ::copy_file_range(from, nullptr, to, nullptr, wanted, 0);
-            if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP
-                          || errno == EBADF)) {
+            if (n < 0
+                && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF)) {
                 kernelCopy = false;
                 continue;
             }

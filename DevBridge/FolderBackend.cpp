@@ -47,7 +47,9 @@ std::wstring reason(int error)
 Failure loadFacts(int device, IniDocument& facts, std::vector<std::string>& problems, FileStamp& stamp)
 {
     UniqueFd fd = openRegularBelow(device, kFactsFile);
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (!fd.valid() || ::fstat(fd.get(), &st) != 0)
         return {CodeReadFailed, errno};
     stamp = stampOf(st);
@@ -143,7 +145,7 @@ private:
 class FolderStorage final : public DeviceStorage
 {
 public:
-    FolderStorage(std::string key, std::string folder) : m_key(std::move(key)), m_folder(std::move(folder)) {}
+    FolderStorage(std::string key, std::string folder) : m_key(std::move(key)), m_folder(std::move(folder)) { }
 
     const std::string& key() const override { return m_key; }
 
@@ -181,7 +183,9 @@ public:
         UniqueFd fd = openRegularBelow(category.get(), kTableFile);
         if (!fd.valid())
             return missingOrFailed();
-        struct stat st {};
+        struct stat st
+        {
+        };
         std::string text;
         if (::fstat(fd.get(), &st) != 0 || !readOpenFile(fd.get(), text, kTableLimit)) {
             table.readable = false;
@@ -221,7 +225,9 @@ public:
             keptAs = keepCopy(category.get());
         if (!replaceFileIn(category.get(), kTableFile, formatTable(records)))
             return {errno == ENOSPC ? CodeStorageFull : CodeWriteFailed, errno};
-        struct stat st {};
+        struct stat st
+        {
+        };
         if (::fstatat(category.get(), kTableFile, &st, AT_SYMLINK_NOFOLLOW) == 0)
             stamp = stampOf(st);
         settlePending(type, category.get(), namedFiles(records));
@@ -232,7 +238,9 @@ public:
     {
         UniqueFd device = openFolder(m_folder);
         UniqueFd category = device.valid() ? openFolderBelow(device.get(), typeFolder(type)) : UniqueFd();
-        struct stat st {};
+        struct stat st
+        {
+        };
         if (!category.valid() || ::fstatat(category.get(), kTableFile, &st, AT_SYMLINK_NOFOLLOW) != 0)
             return {};
         return stampOf(st);
@@ -308,7 +316,9 @@ public:
     int64_t mediumFreeBytes() const override
     {
         UniqueFd device = openFolder(m_folder);
-        struct statvfs vfs {};
+        struct statvfs vfs
+        {
+        };
         if (!device.valid() || ::fstatvfs(device.get(), &vfs) != 0)
             return 0;
         const auto bytes = static_cast<unsigned __int128>(vfs.f_bavail) * vfs.f_frsize;
@@ -318,7 +328,9 @@ public:
     bool present() const override
     {
         UniqueFd device = openFolder(m_folder);
-        struct stat st {};
+        struct stat st
+        {
+        };
         return device.valid() && ::fstatat(device.get(), kFactsFile, &st, 0) == 0;
     }
 
@@ -432,7 +444,7 @@ private:
     {
         char stamp[32];
         const std::time_t now = std::time(nullptr);
-        std::tm local {};
+        std::tm local{};
         localtime_r(&now, &local);
         std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
         for (int n = 0; n < 100; ++n) {
@@ -445,8 +457,8 @@ private:
             std::string bytes;
             std::string temp;
             UniqueFd to = from.valid() && readOpenFile(from.get(), bytes, kTableLimit)
-                ? createUniqueIn(category, ".tmp-", temp)
-                : UniqueFd();
+                              ? createUniqueIn(category, ".tmp-", temp)
+                              : UniqueFd();
             if (to.valid() && writeAll(to.get(), bytes)
                 && ::renameat2(category, temp.c_str(), category, name.c_str(), RENAME_NOREPLACE) == 0)
                 return name;
@@ -503,7 +515,9 @@ private:
             return;
         std::string rest;
         for (auto it = pending.begin(); it != pending.end();) {
-            struct stat st {};
+            struct stat st
+            {
+            };
             const bool gone = ::fstatat(category, it->c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
             if (listed.count(*it) || gone) {
                 it = pending.erase(it);
@@ -565,7 +579,9 @@ private:
 
 } // namespace
 
-FolderBackend::FolderBackend(std::string root) : m_root(std::move(root)) {}
+FolderBackend::FolderBackend(std::string root) : m_root(std::move(root))
+{
+}
 
 std::string programDataDir()
 {
@@ -600,7 +616,9 @@ std::vector<DevicePresence> FolderBackend::scan()
         UniqueFd device = openFolder(m_root + "/" + name);
         if (!device.valid())
             continue;
-        struct stat st {}; // through links: one that leaves the folder fails when the file is read
+        struct stat st
+        {
+        }; // through links: one that leaves the folder fails when the file is read
         const bool hasFacts = ::fstatat(device.get(), kFactsFile, &st, 0) == 0;
         if (!hasFacts && errno == ENOENT)
             continue; // not a device folder
@@ -619,9 +637,9 @@ std::vector<DevicePresence> FolderBackend::scan()
             now.usable = !f;
             now.error = f.error;
             if (now.usable) {
-                now.presence = {name, facts.flag("State", "Connected", true),
-                                static_cast<int32_t>(std::clamp<int64_t>(facts.number("Device", "Index", 0), 0,
-                                                                         INT32_MAX))};
+                now.presence = {
+                    name, facts.flag("State", "Connected", true),
+                    static_cast<int32_t>(std::clamp<int64_t>(facts.number("Device", "Index", 0), 0, INT32_MAX))};
             } else {
                 constexpr std::size_t kShown = 5;
                 for (std::size_t i = 0; i < problems.size() && i < kShown; ++i)

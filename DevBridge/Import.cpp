@@ -5,12 +5,12 @@
 #include "AtomicFile.h"
 #include "ContainedFiles.h"
 #include "Counts.h"
+#include "DataTypeTable.h"
 #include "DataTypes.h"
 #include "LogClient.h"
 #include "RecordPages.h"
 #include "Text.h"
 #include "TransferRun.h"
-#include "DataTypeTable.h"
 #include "VideoDecoder.h"
 
 #include <cerrno>
@@ -44,7 +44,8 @@ std::string parentName(const std::string& path)
     if (slash == std::string::npos || slash == 0)
         return {};
     const std::size_t before = path.rfind('/', slash - 1);
-    return path.substr(before == std::string::npos ? 0 : before + 1, slash - (before == std::string::npos ? 0 : before + 1));
+    return path.substr(before == std::string::npos ? 0 : before + 1,
+                       slash - (before == std::string::npos ? 0 : before + 1));
 }
 
 } // namespace
@@ -92,9 +93,12 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
         item.type = dest.category ? memberType(dest.category->type()) : typeForImport(parentName(item.pcPath), ext);
         if (!dest.category && page)
             item.type = pageRecordType(item.pcPath);
-        const PageSeries series =
-            page && item.type >= 0 && itemKind(item.type) == ItemKind::Records ? pageSeriesAt(item.pcPath) : PageSeries();
-        struct stat st {};
+        const PageSeries series = page && item.type >= 0 && itemKind(item.type) == ItemKind::Records
+                                      ? pageSeriesAt(item.pcPath)
+                                      : PageSeries();
+        struct stat st
+        {
+        };
         if (item.name.empty() || item.name == L"." || item.name == L"..") {
             run.fail(item, CodeBadName);
         } else if (::stat(item.pcPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -191,7 +195,9 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
                 run.failRest(items, i, CodeCancelled);
                 break;
             }
-            struct stat st {};
+            struct stat st
+            {
+            };
             if (outcome != VideoDecoder::Outcome::Done || ::stat(converted.path.c_str(), &st) != 0) {
                 writeLog(L"DevBridge: %ls cannot be converted for the device", item.name.c_str());
                 run.fail(item, CodeUnsupported);

@@ -145,7 +145,8 @@ IniDocument IniDocument::parse(std::string_view text, std::vector<std::string>* 
         if (line.empty() || line[0] == '#' || line[0] == ';')
             continue;
         if (line.front() == '[') {
-            const std::string_view name = line.back() == ']' ? trim(line.substr(1, line.size() - 2)) : std::string_view();
+            const std::string_view name = line.back() == ']' ? trim(line.substr(1, line.size() - 2))
+                                                             : std::string_view();
             if (name.empty()) {
                 problem("bad section header");
                 current = nullptr;
@@ -166,8 +167,8 @@ IniDocument IniDocument::parse(std::string_view text, std::vector<std::string>* 
         }
         const std::string_view raw = trim(line.substr(eq + 1));
         std::string value = raw.size() >= 2 && raw.front() == '"' && raw.back() == '"'
-            ? unquote(raw.substr(1, raw.size() - 2))
-            : std::string(raw);
+                                ? unquote(raw.substr(1, raw.size() - 2))
+                                : std::string(raw);
         current->put(std::string(key), std::move(value));
     }
     return doc;

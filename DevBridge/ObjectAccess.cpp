@@ -534,8 +534,7 @@ DevBridgeStatus Bridge::addToContainer(const std::list<CKvID>& items, const CKvI
             refs.push_back(record.ref); // an entry of another container: the item it stands for
             continue;
         }
-        if (itemKind(type) != ItemKind::Media
-            || (type != wanted && !(isPictureType(wanted) && isPictureType(type)))) {
+        if (itemKind(type) != ItemKind::Media || (type != wanted && !(isPictureType(wanted) && isPictureType(type)))) {
             firstFailure = firstFailure ? firstFailure : CodeBadId;
             continue;
         }
@@ -615,16 +614,16 @@ uint32_t Bridge::runBackup(Device& device, Operation& op)
     using Clock = std::chrono::steady_clock;
     const Device::BackupPlan plan = device.backupPlan();
     const int64_t total = plan.sizeBytes > 0 ? plan.sizeBytes : 100;
-    const int64_t failAt = plan.failAtPercent < 0 ? -1 : total / 100 * plan.failAtPercent
-                                                             + total % 100 * plan.failAtPercent / 100;
+    const int64_t failAt = plan.failAtPercent < 0
+                               ? -1
+                               : total / 100 * plan.failAtPercent + total % 100 * plan.failAtPercent / 100;
     op.update([&](TaskProgressRecord& r) {
         r.total = total;
         r.done = 0;
     });
     const auto started = Clock::now();
     for (;;) {
-        const int64_t elapsed
-            = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
+        const int64_t elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
         int64_t done = total;
         if (elapsed < plan.durationMs) // done = total * elapsed / duration, without overflow
             done = static_cast<int64_t>(static_cast<long double>(total) * elapsed / plan.durationMs);

@@ -168,8 +168,8 @@ bool parseRef(const std::string& ref, int& type, int32_t& key)
         return false;
     auto a = std::from_chars(ref.data(), ref.data() + slash, type);
     auto b = std::from_chars(ref.data() + slash + 1, ref.data() + ref.size(), key);
-    return a.ec == std::errc() && a.ptr == ref.data() + slash && b.ec == std::errc()
-           && b.ptr == ref.data() + ref.size() && type >= 0 && key > 0;
+    return a.ec == std::errc() && a.ptr == ref.data() + slash && b.ec == std::errc() && b.ptr == ref.data() + ref.size()
+           && type >= 0 && key > 0;
 }
 
 TableReadResult parseTable(std::string_view text)
@@ -211,8 +211,8 @@ TableReadResult parseTable(std::string_view text)
                 const std::string_view cell = cells[i];
                 const std::size_t colon = cell.rfind(':');
                 std::optional<ValueKind> kind = colon == std::string_view::npos
-                    ? std::optional(ValueKind::Text)
-                    : keys::kindFromName(cell.substr(colon + 1));
+                                                    ? std::optional(ValueKind::Text)
+                                                    : keys::kindFromName(cell.substr(colon + 1));
                 const std::string_view name = colon == std::string_view::npos ? cell : cell.substr(0, colon);
                 Column column;
                 if (!kind || name.empty() || !seen.insert(name).second) {

@@ -24,11 +24,11 @@ using ExtraColumnPtr = std::shared_ptr<const ExtraColumn>;
 
 struct Record
 {
-    int32_t key = 0;    // its id segment, unique within the category, > 0
+    int32_t key = 0; // its id segment, unique within the category, > 0
     int32_t parent = 0; // key of the record it belongs to; 0 at the top
-    std::string kind;   // "" or a child kind such as "PHONE_NUMBER", "MESSAGE"
-    std::string file;   // payload relative to the category folder; "" for none
-    std::string ref;    // container entries: "type/key" of the media item
+    std::string kind; // "" or a child kind such as "PHONE_NUMBER", "MESSAGE"
+    std::string file; // payload relative to the category folder; "" for none
+    std::string ref; // container entries: "type/key" of the media item
     bool container = false;
     std::vector<std::pair<KeyId, Value>> attrs;
     std::vector<std::pair<ExtraColumnPtr, Value>> extras; // kept and written back as read
@@ -54,8 +54,8 @@ struct Record
 // '\\' inside values are written as \t, \n, \r and \\.
 struct TableReadResult
 {
-    bool readable = true;              // false: the file exists but cannot be read
-    std::vector<Record> records;       // in file order
+    bool readable = true; // false: the file exists but cannot be read
+    std::vector<Record> records; // in file order
     std::vector<std::string> problems; // what was skipped, and why ("line N: ...")
     // Lines or values that were skipped: rewriting the table would lose them.
     bool lossy = false;

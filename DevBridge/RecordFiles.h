@@ -13,7 +13,7 @@ namespace devbridge {
 
 struct RecordFile
 {
-    std::string name;  // file name without folder
+    std::string name; // file name without folder
     std::string bytes;
 };
 

@@ -81,10 +81,8 @@ const KeyedText<Contacts_ContactRecord> ContactTexts[] = {
 };
 
 const KeyedText<Contacts_StreetAddressRecord> AddressParts[] = {
-    {"STREET", &Contacts_StreetAddressRecord::street},
-    {"CITY", &Contacts_StreetAddressRecord::city},
-    {"PROVINCE", &Contacts_StreetAddressRecord::province},
-    {"POSTAL_CODE", &Contacts_StreetAddressRecord::postalCode},
+    {"STREET", &Contacts_StreetAddressRecord::street},     {"CITY", &Contacts_StreetAddressRecord::city},
+    {"PROVINCE", &Contacts_StreetAddressRecord::province}, {"POSTAL_CODE", &Contacts_StreetAddressRecord::postalCode},
     {"COUNTRY", &Contacts_StreetAddressRecord::country},
 };
 
@@ -423,7 +421,9 @@ PageSeries pageSeriesAt(const std::string& path)
     PageSeries series;
     series.pages = exportPageSeries(path);
     for (const std::string& page : series.pages) {
-        struct stat st {};
+        struct stat st
+        {
+        };
         const int64_t bytes = ::stat(page.c_str(), &st) == 0 ? st.st_size : 0;
         series.bytes += bytes;
         if (series.tooLarge.empty() && static_cast<uint64_t>(bytes) > MaxExportPageBytes) {
@@ -555,8 +555,8 @@ std::vector<RecordTree> readRecordPage(int type, const std::string& path, TaskPr
         BookmarkFolderMap folders;
         BookmarkMap bookmarks;
         CKvBookmarkParser reader;
-        const bool read =
-            readAll([&](const std::wstring& page) { reader.ParserBookmark(page, folders, bookmarks, progress); });
+        const bool read = readAll(
+            [&](const std::wstring& page) { reader.ParserBookmark(page, folders, bookmarks, progress); });
         return read ? bookmarkTrees(folders, bookmarks) : std::vector<RecordTree>();
     }
     return {};

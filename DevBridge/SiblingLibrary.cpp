@@ -12,7 +12,7 @@ namespace {
 
 std::string ownFolder()
 {
-    Dl_info info {};
+    Dl_info info{};
     if (!dladdr(reinterpret_cast<void*>(&loadSiblingSymbol), &info) || !info.dli_fname)
         return ".";
     const std::string path = info.dli_fname;

@@ -7,34 +7,36 @@
 
 namespace devbridge {
 
-enum Code : uint32_t {
+enum Code : uint32_t
+{
     CodeCancelled = DevStatusCancelled, // a cancelled copy answers this whole status
-    CodeTranscodeSkipped = 17,  // a video was left out because transcoding is off
+    CodeTranscodeSkipped = 17, // a video was left out because transcoding is off
     CodeNotInitialised = 0x40,
     CodeBadId = 0x41,
-    CodeNoDevice = 0x42,        // no such device, or it is not connected
+    CodeNoDevice = 0x42, // no such device, or it is not connected
     CodeBadKey = 0x43,
     CodeBadValue = 0x44,
     CodeReadFailed = 0x45,
     CodeWriteFailed = 0x46,
     CodeStorageFull = 0x47,
-    CodeDeviceGone = 0x48,      // unplugged during the operation
+    CodeDeviceGone = 0x48, // unplugged during the operation
     CodeUnsupported = 0x4A,
     CodeBadName = 0x4B,
-    CodeBackupNeeded = 0x4C,    // a backup category was not loaded yet
+    CodeBackupNeeded = 0x4C, // a backup category was not loaded yet
     CodeWrongPassword = 0x4D,
     CodeBadArgument = 0x4E,
-    CodeNotTrusted = 0x4F,      // content asked before the device trusts this PC
+    CodeNotTrusted = 0x4F, // content asked before the device trusts this PC
     CodePairingDenied = 0x26,
-    CodeDataSyncOn = 0x50,      // the category is kept in iCloud
-    CodeNoDownloader = 0x51,    // the video download library is missing
+    CodeDataSyncOn = 0x50, // the category is kept in iCloud
+    CodeNoDownloader = 0x51, // the video download library is missing
     CodeBusy = 0x52,
-    CodeBackupFailed = 0x53,    // the device backup behind voicemail or messages failed
+    CodeBackupFailed = 0x53, // the device backup behind voicemail or messages failed
     CodeChangedWhileRead = 0x54, // a transfer's source file grew, shrank or was written while it was copied
 };
 
 // Ordinals of the entry points, the place of their failures.
-enum Place : uint32_t {
+enum Place : uint32_t
+{
     PlaceInit = 1,
     PlaceGetChildren = 3,
     PlaceSetAttribute = 6,

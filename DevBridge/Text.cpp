@@ -22,10 +22,10 @@ constexpr std::size_t MaxExtensionBytes = 16;
 bool isInvisible(char32_t c)
 {
     return c == 0x00AD || c == 0x034F || c == 0x061C || c == 0x115F || c == 0x1160 || c == 0x17B4 || c == 0x17B5
-        || c == 0x180E || c == 0x2028 || c == 0x2029 || c == 0x2800 || c == 0x3164 || c == 0xFFA0
-        || (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E)
-        || (c >= 0x2060 && c <= 0x2064) || (c >= 0x2066 && c <= 0x206F) || c == 0xFEFF
-        || (c >= 0xFFF9 && c <= 0xFFFB) || (c >= 0xE0000 && c <= 0xE007F);
+           || c == 0x180E || c == 0x2028 || c == 0x2029 || c == 0x2800 || c == 0x3164 || c == 0xFFA0
+           || (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064)
+           || (c >= 0x2066 && c <= 0x206F) || c == 0xFEFF || (c >= 0xFFF9 && c <= 0xFFFB)
+           || (c >= 0xE0000 && c <= 0xE007F);
 }
 
 // The code point of the UTF-8 sequence at text[at] and its length; length

@@ -9,8 +9,8 @@
 
 namespace devbridge {
 
-using widetext::toUtf8;
 using widetext::fromUtf8;
+using widetext::toUtf8;
 
 // A file name made safe to create inside one folder: no separators, no
 // control characters, no characters that show nothing or turn the text

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <map>
-#include <tuple>
 #include <sys/stat.h>
+#include <tuple>
 
 namespace devbridge {
 
@@ -20,7 +20,9 @@ int64_t payloadSize(Device& device, int type, const Record& r)
     if (const Value* v = r.find(keys::aSize()))
         return std::max<int64_t>(0, v->number);
     UniqueFd fd;
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (!r.file.empty() && !device.storage().openPayload(type, r.file, fd) && ::fstat(fd.get(), &st) == 0)
         return st.st_size;
     return 0;
@@ -71,7 +73,9 @@ bool memberOf(Device& device, int containerType, const std::string& ref, SourceI
 
 } // namespace
 
-TransferRun::TransferRun(Bridge& bridge, std::shared_ptr<Operation> op) : m_bridge(bridge), m_op(std::move(op)) {}
+TransferRun::TransferRun(Bridge& bridge, std::shared_ptr<Operation> op) : m_bridge(bridge), m_op(std::move(op))
+{
+}
 
 void TransferRun::begin(const std::vector<SourceItem>& items)
 {
@@ -151,7 +155,8 @@ bool TransferRun::step(int64_t bytes, const std::vector<Device*>& devices)
             throttle = throttle ? std::min(throttle, t) : t;
     if (throttle > 0) {
         const auto due = m_started
-            + std::chrono::milliseconds(static_cast<int64_t>(static_cast<long double>(m_done) * 1000 / throttle));
+                         + std::chrono::milliseconds(
+                             static_cast<int64_t>(static_cast<long double>(m_done) * 1000 / throttle));
         const auto now = Clock::now();
         if (due > now
             && m_op->sleepUnlessCancelled(std::chrono::duration_cast<std::chrono::milliseconds>(due - now).count()))
@@ -352,8 +357,8 @@ void expandSources(Bridge& bridge, const std::list<CKvID>& ids, std::vector<Sour
                 expanded.push_back(std::move(item));
             }
             for (SourceItem& item : expanded) {
-                const auto [at, fresh] =
-                    listed.try_emplace({target.device.get(), item.type, item.tree.record.key}, items.size());
+                const auto [at, fresh] = listed.try_emplace({target.device.get(), item.type, item.tree.record.key},
+                                                            items.size());
                 if (!fresh) {
                     // Reached again (a song in a playlist, a photo in a second album): moved once.
                     auto& containers = items[at->second].containers;

@@ -33,17 +33,22 @@ struct SourceItem
     int type = -1;
     std::wstring name; // shown in progress and in the failed list
     int64_t size = 0;
-    std::string pcPath;                  // import
-    std::shared_ptr<Device> device;      // export and copy
-    RecordTree tree;                     // the device item
-    int32_t container = 0;               // import into a playlist or album: its key
+    std::string pcPath; // import
+    std::shared_ptr<Device> device; // export and copy
+    RecordTree tree; // the device item
+    int32_t container = 0; // import into a playlist or album: its key
     std::vector<SourceContainer> containers; // copy: every source playlist or album holding the item
 };
 
 class TableSaver;
 
 // How storing an item's payload ended.
-enum class PayloadOutcome { Stored, ItemFailed, RunStopped };
+enum class PayloadOutcome
+{
+    Stored,
+    ItemFailed,
+    RunStopped
+};
 
 // Opens the file an item's payload is read from: 0 or the failure's code.
 using PayloadSource = std::function<uint32_t(UniqueFd& fd)>;

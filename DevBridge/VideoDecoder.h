@@ -16,7 +16,13 @@ namespace devbridge {
 class VideoDecoder
 {
 public:
-    enum class Outcome { Done, Failed, Cancelled, Missing };
+    enum class Outcome
+    {
+        Done,
+        Failed,
+        Cancelled,
+        Missing
+    };
 
     static VideoDecoder& instance();
 

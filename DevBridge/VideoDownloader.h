@@ -19,7 +19,14 @@ class VideoDownloader
 public:
     // Kept: downloaded, but the video could not take a name in the folder;
     // it lies in a folder of its own there.
-    enum class Outcome { Done, Kept, Failed, Cancelled, Missing };
+    enum class Outcome
+    {
+        Done,
+        Kept,
+        Failed,
+        Cancelled,
+        Missing
+    };
 
     static VideoDownloader& instance();
     bool available();

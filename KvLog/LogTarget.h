@@ -43,7 +43,7 @@ private:
     void formatLine(const char16_t* text);
     std::size_t startOfLine(off_t position);
 
-    std::mutex m_mutex;   // guards everything below
+    std::mutex m_mutex; // guards everything below
     std::string m_subfolder;
     std::string m_fileName;
     std::string m_folder;

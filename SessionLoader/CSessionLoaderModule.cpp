@@ -8,7 +8,11 @@ namespace {
 
 // Registering as a service installs it; registering or unregistering as a
 // local server removes an installed service.
-enum class Switch { Service, LocalServer };
+enum class Switch
+{
+    Service,
+    LocalServer
+};
 
 std::optional<Switch> registrationSwitch(const std::string& argument)
 {

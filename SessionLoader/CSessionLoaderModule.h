@@ -20,8 +20,8 @@ public:
     // Exit code of a command line with an unknown argument (EX_USAGE).
     static constexpr int kUsage = 64;
 
-    CSessionLoaderModule(SessionLauncher& launcher, const ServiceUnit& unit,
-                         std::filesystem::path ownFolder, std::ostream& log);
+    CSessionLoaderModule(SessionLauncher& launcher, const ServiceUnit& unit, std::filesystem::path ownFolder,
+                         std::ostream& log);
 
     // arguments: the command line without the program's name.
     int WinMain(const std::vector<std::string>& arguments);

@@ -11,14 +11,14 @@ struct StartRequest
 {
     UserAccount user;
     std::string program;
-    std::vector<std::string> arguments;   // after the program's own name
-    std::string folder;                   // working folder
+    std::vector<std::string> arguments; // after the program's own name
+    std::string folder; // working folder
     std::vector<std::string> environment; // the whole environment, "NAME=value"
 };
 
 struct StartResult
 {
-    pid_t pid = -1;    // the started program; -1 when it did not start
+    pid_t pid = -1; // the started program; -1 when it did not start
     std::string error; // why not
 };
 

@@ -18,7 +18,9 @@ namespace {
 kvplatform::UniqueFd openUnitFolder(const fs::path& folder)
 {
     kvplatform::UniqueFd fd = kvplatform::openFolder(folder);
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(fd.get(), &st) != 0)
         throw fs::filesystem_error("cannot read", folder, std::error_code(errno, std::generic_category()));
     if ((st.st_uid != 0 && st.st_uid != ::geteuid()) || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
@@ -38,7 +40,9 @@ bool ServiceUnit::install(std::ostream& log) const
 {
     try {
         const kvplatform::UniqueFd built(::open(m_builtUnit.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-        struct stat st {};
+        struct stat st
+        {
+        };
         if (!built || ::fstat(built.get(), &st) != 0 || !S_ISREG(st.st_mode))
             throw fs::filesystem_error("cannot read", m_builtUnit,
                                        std::error_code(built ? EINVAL : errno, std::generic_category()));
@@ -49,8 +53,8 @@ bool ServiceUnit::install(std::ostream& log) const
         unit.copyFrom(built.get());
         unit.commit();
     } catch (const fs::filesystem_error& e) {
-        log << "SessionLoader: cannot install " << m_builtUnit.string() << " as " << installedPath().string()
-            << ": " << e.what() << '\n';
+        log << "SessionLoader: cannot install " << m_builtUnit.string() << " as " << installedPath().string() << ": "
+            << e.what() << '\n';
         return false;
     }
     return true;
@@ -61,7 +65,8 @@ bool ServiceUnit::remove(std::ostream& log) const
     try {
         const kvplatform::UniqueFd folder = openUnitFolder(m_unitFolder);
         if (::unlinkat(folder.get(), kFileName, 0) != 0 && errno != ENOENT)
-            throw fs::filesystem_error("cannot remove", installedPath(), std::error_code(errno, std::generic_category()));
+            throw fs::filesystem_error("cannot remove", installedPath(),
+                                       std::error_code(errno, std::generic_category()));
     } catch (const fs::filesystem_error& e) {
         log << "SessionLoader: cannot remove " << installedPath().string() << ": " << e.what() << '\n';
         return false;

@@ -19,14 +19,15 @@ bool isGraphical(const SessionInfo& session)
 
 bool isExecutableFile(const fs::path& path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0111) != 0;
 }
 
 } // namespace
 
-SessionLauncher::SessionLauncher(SessionSource& sessions, ProcessStarter& starter, std::ostream& out,
-                                 std::ostream& log)
+SessionLauncher::SessionLauncher(SessionSource& sessions, ProcessStarter& starter, std::ostream& out, std::ostream& log)
     : m_sessions(sessions), m_starter(starter), m_out(out), m_log(log)
 {
 }
@@ -60,8 +61,8 @@ LaunchResult SessionLauncher::launchGuiInActiveSession(const fs::path& ownFolder
 
     const StartResult started = m_starter.start(makeRequest(*session, *user, program));
     if (started.pid < 0) {
-        m_log << "SessionLoader: cannot start " << program.string() << " as " << user->name << ": "
-              << started.error << '\n';
+        m_log << "SessionLoader: cannot start " << program.string() << " as " << user->name << ": " << started.error
+              << '\n';
         return LaunchResult::StartFailed;
     }
     return LaunchResult::Started;

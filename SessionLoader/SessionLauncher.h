@@ -7,13 +7,14 @@
 #include <iosfwd>
 
 // Outcome of a launch; the value is the program's exit code.
-enum class LaunchResult : int {
+enum class LaunchResult : int
+{
     Started = 0,
     NotRoot = 1,
-    ProgramMissing = 2,  // TessarinUI missing or not executable
+    ProgramMissing = 2, // TessarinUI missing or not executable
     NoActiveSession = 3, // no active graphical session of a user
-    NoDisplay = 4,       // the session has no display to show TessarinUI on
-    UnknownUser = 5,     // the session's user is not in the password database
+    NoDisplay = 4, // the session has no display to show TessarinUI on
+    UnknownUser = 5, // the session's user is not in the password database
     StartFailed = 6,
 };
 

@@ -12,13 +12,13 @@ struct SessionInfo
     std::string id;
     uid_t uid = 0;
     bool active = false;
-    std::string type;           // "x11", "wayland", "mir", "tty", ...
-    std::string sessionClass;   // "user", "greeter", "lock-screen", ...
-    std::string display;        // X11 display, ":0"
+    std::string type; // "x11", "wayland", "mir", "tty", ...
+    std::string sessionClass; // "user", "greeter", "lock-screen", ...
+    std::string display; // X11 display, ":0"
     std::string waylandDisplay; // Wayland socket name in the runtime folder
-    std::string xauthority;     // X11 authority file, when not the default one
-    std::string runtimeDir;     // the user's runtime folder
-    std::string busAddress;     // the user's session bus
+    std::string xauthority; // X11 authority file, when not the default one
+    std::string runtimeDir; // the user's runtime folder
+    std::string busAddress; // the user's session bus
 };
 
 // A user account from the password database.

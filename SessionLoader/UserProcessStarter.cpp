@@ -12,7 +12,12 @@
 namespace {
 
 // Where the new process stopped before the program ran.
-enum class ChildStage : int { SwitchUser, EnterFolder, Execute };
+enum class ChildStage : int
+{
+    SwitchUser,
+    EnterFolder,
+    Execute
+};
 
 struct ChildFailure
 {
@@ -23,9 +28,12 @@ struct ChildFailure
 const char* stageText(ChildStage stage)
 {
     switch (stage) {
-    case ChildStage::SwitchUser: return "cannot take on the user";
-    case ChildStage::EnterFolder: return "cannot enter the working folder";
-    case ChildStage::Execute: return "cannot execute the program";
+    case ChildStage::SwitchUser:
+        return "cannot take on the user";
+    case ChildStage::EnterFolder:
+        return "cannot enter the working folder";
+    case ChildStage::Execute:
+        return "cannot execute the program";
     }
     return "";
 }

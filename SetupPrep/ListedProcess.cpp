@@ -102,7 +102,7 @@ std::vector<std::string> splitCommandLine(const std::string& cmd)
                 if (count % 2 == 1)
                     current += '"';
                 else
-                    --i;  // the quote groups; read it next
+                    --i; // the quote groups; read it next
             } else {
                 current.append(count, '\\');
                 --i;

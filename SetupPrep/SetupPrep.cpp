@@ -28,8 +28,8 @@ int runSetupPrep()
             continue;
         const int result = runListedProcess(proc.path, proc.cmd);
         if (proc.joincondition != AnyResult && proc.joincondition != result) {
-            reportFailure("entry " + std::to_string(index) + " (" + proc.path + ") ended with " +
-                          std::to_string(result) + ", expected " + std::to_string(proc.joincondition));
+            reportFailure("entry " + std::to_string(index) + " (" + proc.path + ") ended with " + std::to_string(result)
+                          + ", expected " + std::to_string(proc.joincondition));
             return -1;
         }
     }

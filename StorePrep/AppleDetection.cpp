@@ -41,8 +41,8 @@ void markMatches(const std::vector<UninstallEntry>& entries, const std::vector<U
 {
     for (std::size_t i = 0; i < patterns.size(); ++i) {
         matched[i] = matched[i] || std::any_of(entries.begin(), entries.end(), [&](const UninstallEntry& entry) {
-                         return entry.displayName.find(patterns[i].displayNamePart) != std::string::npos &&
-                                entry.installLocation.find(patterns[i].installLocationPart) != std::string::npos;
+                         return entry.displayName.find(patterns[i].displayNamePart) != std::string::npos
+                                && entry.installLocation.find(patterns[i].installLocationPart) != std::string::npos;
                      });
     }
 }
@@ -79,7 +79,8 @@ bool CItunes::findStorePackage()
     const std::string coreFoundation =
         getOsBits() == 64 ? "/VFS/ProgramFilesCommonX86/Apple/Apple Application Support/CoreFoundation.dll"
                           : "/CoreFoundation.dll";
-    if (!fs::exists(folder) || !fs::exists(folder + "/AMDS32/AirTrafficHost.dll") || !fs::exists(folder + coreFoundation))
+    if (!fs::exists(folder) || !fs::exists(folder + "/AMDS32/AirTrafficHost.dll")
+        || !fs::exists(folder + coreFoundation))
         return false;
     m_folder = folder;
     return true;
@@ -144,6 +145,7 @@ bool findUninstallEntries(const std::vector<UninstallPattern>& patterns)
 int windowsMajorVersion()
 {
     kvregistry::Registry registry;
-    const auto major = registry.dwordValue(Root::LocalMachine, CurrentVersionKey, L"CurrentMajorVersionNumber", View::Key64);
+    const auto major = registry.dwordValue(Root::LocalMachine, CurrentVersionKey, L"CurrentMajorVersionNumber",
+                                           View::Key64);
     return major ? static_cast<int>(*major) : 0;
 }

@@ -105,17 +105,21 @@ bool shouldCopy(const fs::path& source, const fs::path& target, bool copynew, bo
 void replaceFile(const fs::path& source, const fs::path& target)
 {
     const kvplatform::UniqueFd input(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (!input || ::fstat(input.get(), &st) != 0)
         throw fs::filesystem_error("cannot read", source, std::error_code(errno, std::generic_category()));
     if (!S_ISREG(st.st_mode))
-        throw fs::filesystem_error("cannot copy what is not a file", source, std::make_error_code(std::errc::invalid_argument));
+        throw fs::filesystem_error("cannot copy what is not a file", source,
+                                   std::make_error_code(std::errc::invalid_argument));
     const kvplatform::UniqueFd folder = kvplatform::openFolder(target.parent_path());
     kvplatform::ReplacingFile copy(folder.get(), target.parent_path(), target.filename().string(), st.st_mode & 0777);
     copy.copyFrom(input.get());
     const timespec times[2] = {st.st_atim, st.st_mtim};
     if (::futimens(copy.fd(), times) != 0)
-        throw fs::filesystem_error("cannot set the write time of", target, std::error_code(errno, std::generic_category()));
+        throw fs::filesystem_error("cannot set the write time of", target,
+                                   std::error_code(errno, std::generic_category()));
     copy.commit();
 }
 

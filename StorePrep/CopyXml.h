@@ -21,7 +21,7 @@ struct CopyEntry
     std::set<std::string> exclusions;
     bool copynew = false;
     bool copyforced = true;
-    bool createsubdir = true;  // kept as read; no copy consults it
+    bool createsubdir = true; // kept as read; no copy consults it
 };
 
 struct FolderItem

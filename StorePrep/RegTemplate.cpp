@@ -26,10 +26,7 @@ namespace {
 class RegTemplateLines
 {
 public:
-    explicit RegTemplateLines(const std::string& templatePath)
-        : m_in(templatePath, std::ios::binary)
-    {
-    }
+    explicit RegTemplateLines(const std::string& templatePath) : m_in(templatePath, std::ios::binary) { }
 
     bool isOpen() const { return m_in.is_open(); }
     // True when the template was read to its end without an error.
@@ -61,8 +58,8 @@ bool isKeyLine(const std::string& line)
 // users' folders on the way are refused (see kvplatform::OwnFolder).
 kvplatform::OwnFolder implRegFolder()
 {
-    kvplatform::OwnFolder folder =
-        kvplatform::OwnFolder::forProduct(fs::temp_directory_path().string(), "Tessarin", {"InstallProc"});
+    kvplatform::OwnFolder folder = kvplatform::OwnFolder::forProduct(fs::temp_directory_path().string(), "Tessarin",
+                                                                     {"InstallProc"});
     if (!folder.ready())
         throw fs::filesystem_error("no folder of this user's own for impl.reg: " + folder.error(), folder.path(),
                                    std::error_code(folder.errorCode(), std::generic_category()));

@@ -37,8 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto took = std::chrono::steady_clock::now() - started;
     if (took > PerInputLimit) {
         std::fprintf(stderr, "slow page: %lld ms for %zu bytes\n",
-                     static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()),
-                     size);
+                     static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()), size);
         std::abort();
     }
     return 0;

@@ -159,7 +159,7 @@ private:
         }
 
         popPending(nameLength + 2);
-        m_out.pop_back();   // the "{"
+        m_out.pop_back(); // the "{"
         m_outOrigin.pop_back();
         if (id)
             names.push_back(id);
@@ -280,8 +280,8 @@ void CRedirectIni::readIni()
                 continue;
             tableSize = tableSize - value.size() + expanded.size();
             if (tableSize > MaxTableSize)
-                tooMuchExpansion(m_iniPath, "the variables expand to more than " +
-                                                std::to_string(MaxTableSize >> 20) + " MiB");
+                tooMuchExpansion(m_iniPath,
+                                 "the variables expand to more than " + std::to_string(MaxTableSize >> 20) + " MiB");
             value = std::move(expanded);
             changed = true;
         }

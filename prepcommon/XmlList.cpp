@@ -42,18 +42,18 @@ bool isAttributeNameChar(char c)
 class DepthScan
 {
 public:
-    DepthScan(const char* text, std::size_t limit) : m_t(text), m_limit(limit) {}
+    DepthScan(const char* text, std::size_t limit) : m_t(text), m_limit(limit) { }
 
     std::size_t run()
     {
-        if (static_cast<unsigned char>(m_t[0]) == 0xEF && static_cast<unsigned char>(m_t[1]) == 0xBB &&
-            static_cast<unsigned char>(m_t[2]) == 0xBF)
+        if (static_cast<unsigned char>(m_t[0]) == 0xEF && static_cast<unsigned char>(m_t[1]) == 0xBB
+            && static_cast<unsigned char>(m_t[2]) == 0xBF)
             m_t += 3;
         while (m_deepest <= m_limit) {
             if (m_depth == 0) {
                 skipSpace();
                 if (*m_t != '<')
-                    break;   // the end, or text outside any element (an error)
+                    break; // the end, or text outside any element (an error)
                 ++m_t;
                 if (!node())
                     break;
@@ -104,7 +104,7 @@ private:
     {
         if (*m_t == '?') {
             ++m_t;
-            return skipPast("?>");   // declaration or processing instruction
+            return skipPast("?>"); // declaration or processing instruction
         }
         if (*m_t == '!') {
             if (startsWith("!--")) {
@@ -215,7 +215,9 @@ boost::property_tree::ptree read(const std::string& path)
 {
     // O_NONBLOCK: a FIFO under the name is refused instead of waited for.
     const kvplatform::UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (!file || ::fstat(file.get(), &st) != 0)
         throw xml_parser_error(std::strerror(errno), path, 0);
     if (!S_ISREG(st.st_mode))

@@ -139,10 +139,10 @@ Person personAt(int i)
         const auto& c = cast[static_cast<std::size_t>(i)];
         return {c[0], c[1], c[2], c[3]};
     }
-    static const std::array<const char*, 10> firsts
-        = {"Lena", "Mateo", "Aiko", "Noah", "Inès", "Kofi", "Maja", "Ravi", "Elif", "Tomás"};
-    static const std::array<const char*, 10> lasts
-        = {"Berg", "Santos", "Tanaka", "Weber", "Rossi", "Mensah", "Kowalski", "Patel", "Yılmaz", "Novák"};
+    static const std::array<const char*, 10> firsts = {"Lena", "Mateo", "Aiko", "Noah", "Inès",
+                                                       "Kofi", "Maja",  "Ravi", "Elif", "Tomás"};
+    static const std::array<const char*, 10> lasts = {"Berg",   "Santos",   "Tanaka", "Weber",  "Rossi",
+                                                      "Mensah", "Kowalski", "Patel",  "Yılmaz", "Novák"};
     const int n = i - static_cast<int>(cast.size());
     char phone[32];
     std::snprintf(phone, sizeof phone, "+1 555 %04d", 1000 + n % 9000);
@@ -326,8 +326,8 @@ std::string makeDemoDevice(const DemoOptions& o)
     FfmpegJobs jobs;
 
     // Songs, ringtone, voice memo, voicemail, podcast and videos come from generated signals.
-    static const std::array<const char*, 6> artists = {"Zoë Quartet", "Los Niños", "Åsa & Björn",
-                                                       "Дмитрий", "The Examples", "Mélodie"};
+    static const std::array<const char*, 6> artists = {"Zoë Quartet", "Los Niños",    "Åsa & Björn",
+                                                       "Дмитрий",     "The Examples", "Mélodie"};
     static const std::array<const char*, 3> albums = {"Summer Tones", "Night Lines", "Café Sessions"};
     struct Song
     {
@@ -356,9 +356,26 @@ std::string makeDemoDevice(const DemoOptions& o)
     std::vector<std::string> videos;
     for (int i = 0; i < o.videos; ++i) {
         const std::string file = (i == 0 ? "Short Film" : "Clip " + std::to_string(i)) + std::string(".mp4");
-        jobs.add({"-f", "lavfi", "-i", QString("testsrc=size=320x240:rate=15:duration=2"), "-f", "lavfi", "-i",
-                  QString("sine=frequency=%1:duration=2").arg(330 + 110 * i), "-c:v", "libx264", "-preset", "ultrafast",
-                  "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a", "32k", "-shortest", "-metadata",
+        jobs.add({"-f",
+                  "lavfi",
+                  "-i",
+                  QString("testsrc=size=320x240:rate=15:duration=2"),
+                  "-f",
+                  "lavfi",
+                  "-i",
+                  QString("sine=frequency=%1:duration=2").arg(330 + 110 * i),
+                  "-c:v",
+                  "libx264",
+                  "-preset",
+                  "ultrafast",
+                  "-pix_fmt",
+                  "yuv420p",
+                  "-c:a",
+                  "aac",
+                  "-b:a",
+                  "32k",
+                  "-shortest",
+                  "-metadata",
                   QString::fromStdString("title=" + file.substr(0, file.size() - 4)),
                   QString::fromStdString(folder(DT_Movies) + "/files/" + file)});
         videos.push_back(file);
@@ -462,12 +479,12 @@ std::string makeDemoDevice(const DemoOptions& o)
     }
 
     // Notes.
-    static const std::pair<const char*, const char*> notes[]
-        = {{"Shopping", "Milk\nBread\nÄpfel\nCafé"},
-           {"Ideas", "A song about trains\nA film about rain"},
-           {"Books to read", "Der Zauberberg\nCien años de soledad\n百年の孤独"},
-           {"Packing list", "Passport\nCharger"},
-           {"Recipe", "<div>Pancakes</div><div>2 eggs, 200 g flour</div>"}};
+    static const std::pair<const char*, const char*> notes[] = {
+        {"Shopping", "Milk\nBread\nÄpfel\nCafé"},
+        {"Ideas", "A song about trains\nA film about rain"},
+        {"Books to read", "Der Zauberberg\nCien años de soledad\n百年の孤独"},
+        {"Packing list", "Passport\nCharger"},
+        {"Recipe", "<div>Pancakes</div><div>2 eggs, 200 g flour</div>"}};
     for (int i = 0; i < o.notes; ++i) {
         const bool listed = i < static_cast<int>(std::size(notes));
         const std::string number = std::to_string(i + 1);
@@ -487,8 +504,8 @@ std::string makeDemoDevice(const DemoOptions& o)
     for (int t = 0; t < o.threads; ++t) {
         const Person peer = personAt(t);
         const auto& pair = replies[static_cast<std::size_t>(t) % replies.size()];
-        const int32_t threadKey
-            = tables[DT_Message].add(texts({{"IDENTIFIER", peer.phone}, {"FIRST_NAME", peer.first}}));
+        const int32_t threadKey = tables[DT_Message].add(
+            texts({{"IDENTIFIER", peer.phone}, {"FIRST_NAME", peer.first}}));
         for (int m = 0; m < o.messages; ++m) {
             Record msg = texts({{"TEXT", pair[static_cast<std::size_t>(m % 2)]}}, threadKey, "MESSAGE");
             msg.set(key("DATE"), Value::int64(now - 86400 * (t + 1) + 600 * m));
@@ -538,8 +555,8 @@ std::string makeDemoDevice(const DemoOptions& o)
 
     // Calendar events.
     for (int e = 0; e < 4; ++e) {
-        Record r = texts({{"SUMMARY", e % 2 ? "Zahnarzt" : "Team meeting"},
-                          {"LOCATION", e % 2 ? "Praxis Dr. Öz" : "Room 4"}});
+        Record r = texts(
+            {{"SUMMARY", e % 2 ? "Zahnarzt" : "Team meeting"}, {"LOCATION", e % 2 ? "Praxis Dr. Öz" : "Room 4"}});
         r.set(key("STARTDATE"), Value::int64(now + 86400 * (e + 1)));
         r.set(key("ENDDATE"), Value::int64(now + 86400 * (e + 1) + 3600));
         tables[DT_Calendar].add(std::move(r));

@@ -13,10 +13,10 @@ namespace devbridge {
 
 struct DemoOptions
 {
-    std::string folder;    // the device folder to create; must not exist or be empty
+    std::string folder; // the device folder to create; must not exist or be empty
     std::string name = "Demo iPhone";
-    bool ipad = false;     // the facts of an iPad instead of an iPhone
-    int index = 0;         // wanted device number; 0: any
+    bool ipad = false; // the facts of an iPad instead of an iPhone
+    int index = 0; // wanted device number; 0: any
     int photos = 300;
     int photoWidth = 320;
     int photoHeight = 240;
@@ -25,8 +25,8 @@ struct DemoOptions
     int contacts = 13;
     int notes = 5;
     int bookmarks = 5;
-    int threads = 3;           // message threads
-    int messages = 4;          // messages per thread
+    int threads = 3; // message threads
+    int messages = 4; // messages per thread
     int attachmentThreads = 1; // the first threads whose first message has a picture attached
 };
 

@@ -15,18 +15,18 @@
 
 namespace {
 
-constexpr const char* kUsage
-    = "usage: make-demo-device <device folder> [options]\n"
-      "  --name NAME              device name (default \"Demo iPhone\")\n"
-      "  --ipad                   the facts of an iPad\n"
-      "  --index N                wanted device number\n"
-      "  --photos N               photos (default 300)\n"
-      "  --photo-size WxH         photo size in pixels, at most 12 megapixels (default 320x240)\n"
-      "  --songs N, --videos N    songs (default 12), videos (default 3)\n"
-      "  --contacts N, --notes N, --bookmarks N   records (defaults 13, 5, 5)\n"
-      "  --threads N              message threads (default 3)\n"
-      "  --messages N             messages per thread (default 4)\n"
-      "  --attachment-threads N   threads whose first message has a picture attached (default 1)\n";
+constexpr const char* kUsage =
+    "usage: make-demo-device <device folder> [options]\n"
+    "  --name NAME              device name (default \"Demo iPhone\")\n"
+    "  --ipad                   the facts of an iPad\n"
+    "  --index N                wanted device number\n"
+    "  --photos N               photos (default 300)\n"
+    "  --photo-size WxH         photo size in pixels, at most 12 megapixels (default 320x240)\n"
+    "  --songs N, --videos N    songs (default 12), videos (default 3)\n"
+    "  --contacts N, --notes N, --bookmarks N   records (defaults 13, 5, 5)\n"
+    "  --threads N              message threads (default 3)\n"
+    "  --messages N             messages per thread (default 4)\n"
+    "  --attachment-threads N   threads whose first message has a picture attached (default 1)\n";
 
 bool readCount(const char* text, int& out)
 {

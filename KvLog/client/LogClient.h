@@ -31,7 +31,7 @@ template <typename T>
 class LogArg
 {
 public:
-    explicit LogArg(T value) : m_value(value) {}
+    explicit LogArg(T value) : m_value(value) { }
     T get() const { return m_value; }
 
 private:
@@ -39,11 +39,13 @@ private:
 };
 
 template <typename T>
-    requires std::is_same_v<std::remove_cv_t<T>, const wchar_t*> || std::is_same_v<std::remove_cv_t<T>, wchar_t*>
-class LogArg<T>
+requires std::is_same_v < std::remove_cv_t<T>,
+const wchar_t* > || std::is_same_v<std::remove_cv_t<T>, wchar_t*> class LogArg<T>
 {
 public:
-    explicit LogArg(const wchar_t* value) : m_escaped(value ? escapedControls(value) : std::wstring()), m_value(value) {}
+    explicit LogArg(const wchar_t* value) : m_escaped(value ? escapedControls(value) : std::wstring()), m_value(value)
+    {
+    }
     const wchar_t* get() const { return m_escaped.empty() ? m_value : m_escaped.c_str(); }
 
 private:

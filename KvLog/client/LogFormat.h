@@ -11,7 +11,15 @@
 
 namespace kvlog {
 
-enum class ArgKind { Int32, Int64, Double, WideText, Pointer, Unsupported };
+enum class ArgKind
+{
+    Int32,
+    Int64,
+    Double,
+    WideText,
+    Pointer,
+    Unsupported
+};
 
 template <typename T>
 consteval ArgKind argKind()
@@ -45,8 +53,7 @@ class LogFormat
 {
 public:
     template <std::size_t N>
-    consteval LogFormat(const wchar_t (&format)[N])
-        : m_format(format)
+    consteval LogFormat(const wchar_t (&format)[N]) : m_format(format)
     {
         check(format);
     }
@@ -107,13 +114,25 @@ private:
                 ++i;
             }
             switch (f[i]) {
-            case L'd': case L'i': case L'u': case L'x': case L'X': case L'o':
+            case L'd':
+            case L'i':
+            case L'u':
+            case L'x':
+            case L'X':
+            case L'o':
                 expect(kinds, count, next, (longs > 0 || sized) ? ArgKind::Int64 : ArgKind::Int32);
                 break;
             case L'c':
                 expect(kinds, count, next, ArgKind::Int32);
                 break;
-            case L'f': case L'F': case L'e': case L'E': case L'g': case L'G': case L'a': case L'A':
+            case L'f':
+            case L'F':
+            case L'e':
+            case L'E':
+            case L'g':
+            case L'G':
+            case L'a':
+            case L'A':
                 expect(kinds, count, next, ArgKind::Double);
                 break;
             case L's':

@@ -111,8 +111,7 @@ int64_t fileTimeToTime(const timespec& time)
     return static_cast<int64_t>(time.tv_sec);
 }
 
-KvFileHandle::KvFileHandle(IKvDevice* device)
-    : m_device(device)
+KvFileHandle::KvFileHandle(IKvDevice* device) : m_device(device)
 {
     if (m_device)
         m_device->AddRef();

@@ -44,7 +44,7 @@ private:
 class IKvObject : public CKvStatus<IKvRef>
 {
 public:
-    IKvObject() : m_objectId(nextObjectId()) {}
+    IKvObject() : m_objectId(nextObjectId()) { }
 
     const CKvID& objectId() const { return m_objectId; }
     virtual int getType() const { return -1; }
@@ -58,15 +58,22 @@ private:
 // One entry of a listing, or the description of one path.
 struct KvFileInfo
 {
-    enum Kind : int32_t { Folder = 0, File = 2 };
-    enum Flag : int32_t { SymbolicLink = 1 };
+    enum Kind : int32_t
+    {
+        Folder = 0,
+        File = 2
+    };
+    enum Flag : int32_t
+    {
+        SymbolicLink = 1
+    };
 
-    char16_t name[260];     // the entry's own name, zero-terminated UTF-16
-    uint64_t size;          // bytes
-    int64_t creationTime;   // seconds since 1970-01-01 UTC
+    char16_t name[260]; // the entry's own name, zero-terminated UTF-16
+    uint64_t size; // bytes
+    int64_t creationTime; // seconds since 1970-01-01 UTC
     int64_t lastWriteTime;
     int32_t kind;
-    int32_t flags;          // SymbolicLink: the entry is a link (kind tells what it points to)
+    int32_t flags; // SymbolicLink: the entry is a link (kind tells what it points to)
 
     void clear() { *this = KvFileInfo{}; }
     std::wstring nameText() const;
@@ -76,11 +83,18 @@ struct KvFileInfo
 
 // Handles of searches and open items; 0 and -1 are never valid.
 using KvHandle = int64_t;
-constexpr bool isValidHandle(KvHandle handle) { return handle != 0 && handle != -1; }
+constexpr bool isValidHandle(KvHandle handle)
+{
+    return handle != 0 && handle != -1;
+}
 
 // How OpenItem opens: an existing file for reading, or created (or truncated)
 // for reading and writing.
-enum KvOpenMode : int { OpenForRead = 1, OpenForWrite = 2 };
+enum KvOpenMode : int
+{
+    OpenForRead = 1,
+    OpenForWrite = 2
+};
 
 class IKvDevice : public IKvObject
 {

@@ -46,7 +46,9 @@ bool hasWildcards(std::string_view name)
 bool describe(int dirFd, const char* name, std::string_view shownName, KvFileInfo& info)
 {
     constexpr unsigned mask = STATX_BASIC_STATS | STATX_BTIME;
-    struct statx own {};
+    struct statx own
+    {
+    };
     if (::statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, mask, &own) != 0)
         return false;
     struct statx target = own;
@@ -148,7 +150,9 @@ KvHandle CKvLocalDevice::OpenItem(const std::wstring& path, int mode)
 {
     const int flags = mode == OpenForRead ? O_RDONLY : O_RDWR | O_CREAT | O_TRUNC;
     kvplatform::UniqueFd fd(::open(nativePath(path).c_str(), flags | O_CLOEXEC, 0644));
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (!fd.valid() || ::fstat(fd.get(), &st) != 0)
         return -1;
     if (S_ISDIR(st.st_mode)) {
@@ -219,15 +223,17 @@ uint64_t CKvLocalDevice::GetFreeSpace(const std::wstring& folder)
 {
     if (folder.empty())
         return 0;
-    struct statvfs st {};
+    struct statvfs st
+    {
+    };
     const bool ok = ::statvfs(nativePath(folder).c_str(), &st) == 0;
     const uint64_t unit = ok ? st.f_frsize : 0;
     const uint64_t free = unit * st.f_bfree;
     constexpr uint64_t MiB = 1024 * 1024;
-    writeDetailLog(L"GetFreeSpace Para: %ls, bResult = %d, FreeBytesToCaller = %llu, TotalBytes = %llu, FreeBytes = %llu",
-                   folder.c_str(), ok ? 1 : 0, static_cast<unsigned long long>(unit * st.f_bavail / MiB),
-                   static_cast<unsigned long long>(unit * st.f_blocks / MiB),
-                   static_cast<unsigned long long>(free / MiB));
+    writeDetailLog(
+        L"GetFreeSpace Para: %ls, bResult = %d, FreeBytesToCaller = %llu, TotalBytes = %llu, FreeBytes = %llu",
+        folder.c_str(), ok ? 1 : 0, static_cast<unsigned long long>(unit * st.f_bavail / MiB),
+        static_cast<unsigned long long>(unit * st.f_blocks / MiB), static_cast<unsigned long long>(free / MiB));
     return free;
 }
 
@@ -242,7 +248,9 @@ bool CKvLocalDevice::RenameItem(const std::wstring& from, const std::wstring& to
     if (errno != EINVAL && errno != ENOSYS)
         return false;
     // A file system without RENAME_NOREPLACE: look first.
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::lstat(target.c_str(), &st) == 0) {
         errno = EEXIST;
         return false;

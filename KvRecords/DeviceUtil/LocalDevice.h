@@ -15,7 +15,7 @@ public:
     CKvVarValue getAttribute(const std::wstring& key) const override { return {}; }
 
     int open() override { return 1; }
-    void close() override {}
+    void close() override { }
     int getKind() const override { return 0; }
     int getState() const override { return 0; }
     bool isConnected() const override { return true; }

@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-enum DeviceFileStatus : uint32_t {
+enum DeviceFileStatus : uint32_t
+{
     CopySourceMissing = 0x4040002,
     CopyTargetMissing = 0x4050002,
     CopyOntoItself = 0x4060002,

@@ -65,13 +65,13 @@ std::wstring processTempFolder()
 bool timeToSystemTime(int64_t time, KvSystemTime& fields)
 {
     const std::time_t t = static_cast<std::time_t>(time);
-    std::tm local {};
+    std::tm local{};
     if (!localtime_r(&t, &local) || local.tm_year + 1900 < 0 || local.tm_year + 1900 > UINT16_MAX)
         return false;
     fields = KvSystemTime{static_cast<uint16_t>(local.tm_year + 1900), static_cast<uint16_t>(local.tm_mon + 1),
-                          static_cast<uint16_t>(local.tm_wday), static_cast<uint16_t>(local.tm_mday),
-                          static_cast<uint16_t>(local.tm_hour), static_cast<uint16_t>(local.tm_min),
-                          static_cast<uint16_t>(local.tm_sec), 0};
+                          static_cast<uint16_t>(local.tm_wday),        static_cast<uint16_t>(local.tm_mday),
+                          static_cast<uint16_t>(local.tm_hour),        static_cast<uint16_t>(local.tm_min),
+                          static_cast<uint16_t>(local.tm_sec),         0};
     return true;
 }
 

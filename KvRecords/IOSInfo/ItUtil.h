@@ -24,8 +24,8 @@ std::wstring processTempFolder();
 struct KvSystemTime
 {
     uint16_t year;
-    uint16_t month;       // 1-12
-    uint16_t dayOfWeek;   // 0 = Sunday
+    uint16_t month; // 1-12
+    uint16_t dayOfWeek; // 0 = Sunday
     uint16_t day;
     uint16_t hour;
     uint16_t minute;

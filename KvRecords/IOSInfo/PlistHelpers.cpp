@@ -225,9 +225,9 @@ uint32_t dictGetTm(plist_t dict, const std::wstring& key, std::tm& fields)
 
 double dateTextToAbsoluteTime(const std::string& text, KvTimeZone zone)
 {
-    std::tm fields {};
-    if (std::sscanf(text.c_str(), "%04d-%02d-%02d %02d:%02d:%02d", &fields.tm_year, &fields.tm_mon,
-                    &fields.tm_mday, &fields.tm_hour, &fields.tm_min, &fields.tm_sec)
+    std::tm fields{};
+    if (std::sscanf(text.c_str(), "%04d-%02d-%02d %02d:%02d:%02d", &fields.tm_year, &fields.tm_mon, &fields.tm_mday,
+                    &fields.tm_hour, &fields.tm_min, &fields.tm_sec)
         != 6)
         return 0;
     fields.tm_year -= 1900;
@@ -242,7 +242,7 @@ std::string cfDateToText(plist_t date, KvTimeZone zone)
     if (!isType(date, PLIST_DATE))
         return {};
     const double absoluteTime = absoluteTimeOf(date);
-    std::tm fields {};
+    std::tm fields{};
     if (absoluteTime <= 0 || !breakDown(absoluteTime, zone, fields))
         return {};
     char text[64];
@@ -253,7 +253,7 @@ std::string cfDateToText(plist_t date, KvTimeZone zone)
 
 int64_t absoluteTimeToTime(double absoluteTime, KvTimeZone zone)
 {
-    std::tm fields {};
+    std::tm fields{};
     if (!breakDown(absoluteTime, zone, fields))
         return -1;
     if (fields.tm_year < 0)
@@ -269,7 +269,7 @@ int64_t cfDateToTime(plist_t date, KvTimeZone zone)
 
 uint32_t cfDateToTm(plist_t date, std::tm& fields, KvTimeZone zone)
 {
-    std::tm broken {};
+    std::tm broken{};
     if (!isType(date, PLIST_DATE) || !breakDown(absoluteTimeOf(date), zone, broken))
         return fail(DateMissing);
     fields.tm_mon = broken.tm_mon;

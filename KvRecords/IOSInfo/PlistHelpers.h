@@ -30,7 +30,8 @@ using KvTimeZone = std::optional<int32_t>;
 // 2001-01-01 00:00:00 UTC as seconds since 1970-01-01 UTC.
 constexpr int64_t AbsoluteTimeEpoch = 978307200;
 
-enum PlistStatus : uint32_t {
+enum PlistStatus : uint32_t
+{
     PlistPathMissing = 0x820001,
     PlistPathNotAFile = 0x890001,
     PlistDataFailed = 0x8D0001,

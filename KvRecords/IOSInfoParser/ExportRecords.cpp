@@ -3,7 +3,9 @@
 #include "DeviceUtil/DeviceFile.h"
 #include "IOSInfoParser/TextHelpers.h"
 
-iRecordNode::iRecordNode(uint32_t typeCode) : typeCode(typeCode), uid(nextObjectId()) {}
+iRecordNode::iRecordNode(uint32_t typeCode) : typeCode(typeCode), uid(nextObjectId())
+{
+}
 
 void iRecordNode::setIdTextFromUid()
 {

@@ -16,7 +16,7 @@
 class iRecordNode
 {
 public:
-    iRecordNode() : iRecordNode(0x1A00) {}
+    iRecordNode() : iRecordNode(0x1A00) { }
     virtual ~iRecordNode() = default;
     iRecordNode(const iRecordNode&) = default;
     iRecordNode& operator=(const iRecordNode&) = default;
@@ -58,14 +58,14 @@ protected:
 class Bookmarks_FolderRecord : public iChildRecordNode
 {
 public:
-    Bookmarks_FolderRecord() : iChildRecordNode(0x1400) {}
+    Bookmarks_FolderRecord() : iChildRecordNode(0x1400) { }
     std::wstring name;
 };
 
 class Bookmarks_BookmarkRecord : public iChildRecordNode
 {
 public:
-    Bookmarks_BookmarkRecord() : iChildRecordNode(0x1401) {}
+    Bookmarks_BookmarkRecord() : iChildRecordNode(0x1401) { }
     std::wstring title;
     std::wstring url;
 };
@@ -73,7 +73,7 @@ public:
 class Contacts_ContactRecord : public iRecordNode
 {
 public:
-    Contacts_ContactRecord() : iRecordNode(0x1D00) {}
+    Contacts_ContactRecord() : iRecordNode(0x1D00) { }
     std::vector<uint8_t> photo; // the picture file's bytes, empty when none
     std::wstring company;
     std::wstring department;
@@ -107,25 +107,25 @@ protected:
 class Contacts_PhoneNumberRecord : public Contacts_LabelledValueRecord
 {
 public:
-    Contacts_PhoneNumberRecord() : Contacts_LabelledValueRecord(0x1D01) {}
+    Contacts_PhoneNumberRecord() : Contacts_LabelledValueRecord(0x1D01) { }
 };
 
 class Contacts_EmailAddressRecord : public Contacts_LabelledValueRecord
 {
 public:
-    Contacts_EmailAddressRecord() : Contacts_LabelledValueRecord(0x1D02) {}
+    Contacts_EmailAddressRecord() : Contacts_LabelledValueRecord(0x1D02) { }
 };
 
 class Contacts_IMRecord : public Contacts_LabelledValueRecord
 {
 public:
-    Contacts_IMRecord() : Contacts_LabelledValueRecord(0x1D03) {}
+    Contacts_IMRecord() : Contacts_LabelledValueRecord(0x1D03) { }
 };
 
 class Contacts_StreetAddressRecord : public iChildRecordNode
 {
 public:
-    Contacts_StreetAddressRecord() : iChildRecordNode(0x1D04) {}
+    Contacts_StreetAddressRecord() : iChildRecordNode(0x1D04) { }
     std::wstring city;
     std::wstring country;
     std::wstring postalCode;
@@ -137,19 +137,19 @@ public:
 class Contacts_URLRecord : public Contacts_LabelledValueRecord
 {
 public:
-    Contacts_URLRecord() : Contacts_LabelledValueRecord(0x1D05) {}
+    Contacts_URLRecord() : Contacts_LabelledValueRecord(0x1D05) { }
 };
 
 class Contacts_RelatedNameRecord : public Contacts_LabelledValueRecord
 {
 public:
-    Contacts_RelatedNameRecord() : Contacts_LabelledValueRecord(0x1D06) {}
+    Contacts_RelatedNameRecord() : Contacts_LabelledValueRecord(0x1D06) { }
 };
 
 class Contacts_DateRecord : public iChildRecordNode
 {
 public:
-    Contacts_DateRecord() : iChildRecordNode(0x1D07) {}
+    Contacts_DateRecord() : iChildRecordNode(0x1D07) { }
     std::wstring label;
     std::tm date = emptyDate();
 };
@@ -157,9 +157,9 @@ public:
 class Notes_NoteRecord : public iRecordNode
 {
 public:
-    Notes_NoteRecord() : iRecordNode(0x1A00) {}
-    std::wstring content;  // the note's text or HTML as the device holds it
-    int64_t created = 0;   // seconds since 1970-01-01 UTC; 0 when not set
+    Notes_NoteRecord() : iRecordNode(0x1A00) { }
+    std::wstring content; // the note's text or HTML as the device holds it
+    int64_t created = 0; // seconds since 1970-01-01 UTC; 0 when not set
     int64_t modified = 0;
     std::wstring title;
 };

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <csetjmp>
-#include <iterator>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <strings.h>
 #include <sys/mman.h>
 
@@ -32,9 +32,10 @@ bool isOneOf(std::string_view name, std::initializer_list<std::string_view> name
 // neither makes a page deeper.
 bool opensNoLevel(std::string_view name)
 {
-    return isOneOf(name, {"area", "base", "basefont", "bgsound", "br", "col", "embed", "frame", "hr", "image", "img",
-                          "input", "keygen", "link", "meta", "param", "source", "track", "wbr", "p", "option", "tr",
-                          "td", "th", "tbody", "thead", "tfoot", "colgroup", "caption", "html", "head", "body"});
+    return isOneOf(name, {"area",   "base",  "basefont", "bgsound",  "br",      "col",  "embed", "frame",
+                          "hr",     "image", "img",      "input",    "keygen",  "link", "meta",  "param",
+                          "source", "track", "wbr",      "p",        "option",  "tr",   "td",    "th",
+                          "tbody",  "thead", "tfoot",    "colgroup", "caption", "html", "head",  "body"});
 }
 
 // Elements that a parser passes over when it looks for an open list item
@@ -42,9 +43,9 @@ bool opensNoLevel(std::string_view name)
 // so a name missing here only makes the depth found larger.
 bool passedOverByListItems(std::string_view name)
 {
-    return isOneOf(name, {"address", "div", "a", "abbr", "b", "bdi", "bdo", "big", "cite", "code", "data", "dfn",
-                          "em", "font", "i", "kbd", "label", "mark", "nobr", "q", "s", "samp", "small", "span",
-                          "strike", "strong", "sub", "sup", "time", "tt", "u", "var"});
+    return isOneOf(name, {"address", "div",  "a",      "abbr",   "b",   "bdi",   "bdo",  "big",  "cite", "code", "data",
+                          "dfn",     "em",   "font",   "i",      "kbd", "label", "mark", "nobr", "q",    "s",    "samp",
+                          "small",   "span", "strike", "strong", "sub", "sup",   "time", "tt",   "u",    "var"});
 }
 
 // A list item (li, or dt and dd) closes the open item of its kind unless
@@ -189,7 +190,7 @@ struct HtmlDocument::Arena
 {
     struct alignas(16) Tag
     {
-        std::size_t size;  // of the block after the tag
+        std::size_t size; // of the block after the tag
         std::size_t large; // nonzero for a linked large block
     };
     struct alignas(16) Large
@@ -212,7 +213,7 @@ struct HtmlDocument::Arena
     std::size_t budget = 0;
     Large* larges = nullptr;
     Chunk* chunks = nullptr;
-    char* bump = nullptr;   // free space of the newest chunk
+    char* bump = nullptr; // free space of the newest chunk
     char* bumpEnd = nullptr;
     void* freeSmall[LargestSmall / Step + 1] = {};
     std::jmp_buf* escape = nullptr;
@@ -346,7 +347,9 @@ struct HtmlDocument::Arena
     }
 };
 
-HtmlDocument::HtmlDocument() : m_arena(std::make_unique<Arena>()) {}
+HtmlDocument::HtmlDocument() : m_arena(std::make_unique<Arena>())
+{
+}
 
 HtmlDocument::~HtmlDocument()
 {
@@ -420,7 +423,7 @@ bool soleAttributeEquals(const GumboNode* element, const char* name, std::string
 bool hasAttribute(const GumboNode* element, const char* name)
 {
     return element && element->type == GUMBO_NODE_ELEMENT
-        && gumbo_get_attribute(&element->v.element.attributes, name) != nullptr;
+           && gumbo_get_attribute(&element->v.element.attributes, name) != nullptr;
 }
 
 bool titleContains(const GumboNode* root, std::string_view keyword)

@@ -69,9 +69,10 @@ bool withinParseLimits(std::string_view page, std::size_t* nodes = nullptr);
 class HtmlDocument
 {
 public:
-    enum class Length {
-        Full,       // the whole text, zero bytes included
-        UpToZero,   // the text up to its first zero byte
+    enum class Length
+    {
+        Full, // the whole text, zero bytes included
+        UpToZero, // the text up to its first zero byte
     };
 
     HtmlDocument();
@@ -97,7 +98,12 @@ bool isElement(const GumboNode* node, GumboTag tag);
 // The text of an element: its direct text children (whitespace-only
 // nodes, comments and child elements do not count), UTF-8 with the
 // character references resolved.
-enum class TextPick { First, Last, All };
+enum class TextPick
+{
+    First,
+    Last,
+    All
+};
 std::string elementText(const GumboNode* element, TextPick pick);
 
 // The value of the element's attribute when it is the element's only
@@ -109,7 +115,12 @@ bool soleAttributeEquals(const GumboNode* element, const char* name, std::string
 bool hasAttribute(const GumboNode* element, const char* name);
 
 // What a visit of walkElements asks for next.
-enum class Walk { Descend, Skip, Stop };
+enum class Walk
+{
+    Descend,
+    Skip,
+    Stop
+};
 
 // Visits from and the elements below it depth-first in document order;
 // visit(element) returns a Walk. Uses no recursion.

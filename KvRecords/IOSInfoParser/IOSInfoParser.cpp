@@ -2,10 +2,10 @@
 
 #include "DeviceUtil/LocalDevice.h"
 #include "FdIo.h"
-#include "IOSInfoParser/HtmlDocument.h"
-#include "IOSInfoParser/HtmlPage.h"
 #include "IOSInfo/DeviceFileHelpers.h"
 #include "IOSInfo/ItUtil.h"
+#include "IOSInfoParser/HtmlDocument.h"
+#include "IOSInfoParser/HtmlPage.h"
 #include "UniqueFd.h"
 
 #include <algorithm>
@@ -42,8 +42,8 @@ std::string_view rawTitle(std::string_view page)
         for (std::size_t at = page.find('<', from); at != std::string_view::npos; at = page.find('<', at + 1)) {
             const std::size_t end = at + 1 + tag.size();
             if (end <= page.size() && ::strncasecmp(page.data() + at + 1, tag.data(), tag.size()) == 0
-                && (end == page.size() || page[end] == '>' || page[end] == ' ' || page[end] == '\t'
-                    || page[end] == '\r' || page[end] == '\n' || page[end] == '/'))
+                && (end == page.size() || page[end] == '>' || page[end] == ' ' || page[end] == '\t' || page[end] == '\r'
+                    || page[end] == '\n' || page[end] == '/'))
                 return at;
         }
         return std::string_view::npos;
@@ -71,7 +71,16 @@ int leadingNumber(const std::string& token)
     return static_cast<int>(value);
 }
 
-enum class DateField { None, Month, Day, Year, Hour, Minute, Second };
+enum class DateField
+{
+    None,
+    Month,
+    Day,
+    Year,
+    Hour,
+    Minute,
+    Second
+};
 
 // The field of the token that a separator ("-", " " or ":") at this
 // position of "MM-DD-YYYY hh:mm:ss" ends.
@@ -167,7 +176,9 @@ PagePathParts pagePathParts(const std::string& path)
 
 bool isRegularFile(const std::string& path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -316,8 +327,8 @@ bool CKvIOSInfoParser::writeHtmlHead(const std::wstring& title)
 
 bool CKvIOSInfoParser::beginPage(const std::string& opening)
 {
-    const std::string path =
-        m_pages.empty() ? m_outputPath : seriesPagePath(m_outputPath, static_cast<int>(m_pages.size()) + 1);
+    const std::string path = m_pages.empty() ? m_outputPath
+                                             : seriesPagePath(m_outputPath, static_cast<int>(m_pages.size()) + 1);
     m_pages.push_back(PageFile::create(path));
     const std::string text = getHtmlHead(m_heading) + opening;
     m_pageBytes = 0;
@@ -335,8 +346,7 @@ bool CKvIOSInfoParser::appendText(const std::string& text)
     return true;
 }
 
-bool CKvIOSInfoParser::fits(const std::string& text, const std::string& closing,
-                            kvrecords::html::ParseCost& cost) const
+bool CKvIOSInfoParser::fits(const std::string& text, const std::string& closing, kvrecords::html::ParseCost& cost) const
 {
     if (m_pageBytes + text.size() + closing.size() + m_tail.size() > MaxExportPageBytes)
         return false;
@@ -419,8 +429,12 @@ void CKvIOSInfoParser::copyLogo() const
     copyResource(LogoResource, L"logo.dat");
     const std::string imageFolder = wStringToMultiByte(trimTrailingSlash(m_imageFolder));
     const std::string styleFolder = imageFolder.substr(0, imageFolder.rfind('/') + 1) + "image";
-    struct stat image {};
-    struct stat style {};
+    struct stat image
+    {
+    };
+    struct stat style
+    {
+    };
     if (::stat(imageFolder.c_str(), &image) != 0 || ::lstat(styleFolder.c_str(), &style) == 0)
         return; // the same folder (names without case), or a link or folder made before
     // Where links cannot be made, the logo stays in the image folder alone.
@@ -451,10 +465,10 @@ bool makeFolder(const std::string& path)
 void textToDate(const std::string& text, std::tm& date)
 {
     scanDateText(text, date, true, [](std::size_t length) {
-        return length == 19 ? DateField::Second
-            : length == 10  ? DateField::Year
-            : length == 5   ? DateField::Day
-                            : DateField::None;
+        return length == 19   ? DateField::Second
+               : length == 10 ? DateField::Year
+               : length == 5  ? DateField::Day
+                              : DateField::None;
     });
 }
 

@@ -31,11 +31,12 @@
 namespace kvrecords::html {
 class HtmlPage;
 class ParseCost;
-}
+} // namespace kvrecords::html
 
 // Statuses of the readers and writers: 0, or (place << 16) | code, where the
 // place names the failing check.
-enum ExportStatusCode : uint32_t {
+enum ExportStatusCode : uint32_t
+{
     ExportWriteFailed = 1,
     ExportReadFailed = 4,
     ExportStopped = 0x11,
@@ -63,9 +64,8 @@ constexpr std::size_t MaxContactPhotoBytes = std::size_t{16} << 20;
 
 // Texts that the pages share, each with its line end.
 namespace pagetext {
-inline constexpr std::string_view XhtmlDoctype =
-    "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
-    "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\r\n";
+inline constexpr std::string_view XhtmlDoctype = "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+                                                 "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\r\n";
 inline constexpr std::string_view ContentType =
     "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n";
 // Shows the logo that every export copies to Image/logo.dat.
@@ -97,7 +97,7 @@ std::string firstPageOfSeries(const std::string& path, int* number = nullptr);
 std::vector<std::string> exportPageSeries(const std::string& path);
 
 // The resources copied into exports, below the resource folder.
-extern const wchar_t* const LogoResource;         // to "logo.dat" of every export
+extern const wchar_t* const LogoResource; // to "logo.dat" of every export
 extern const wchar_t* const DefaultPhotoResource; // to "photo.dat" for contacts without a picture
 
 class CKvIOSInfoParser
@@ -154,9 +154,10 @@ public:
 protected:
     explicit CKvIOSInfoParser(std::string sectionKeyword);
 
-    enum class Appended {
+    enum class Appended
+    {
         Done,
-        Failed,   // the page could not be written
+        Failed, // the page could not be written
         TooLarge, // the text does not fit on a page of its own
     };
     // Appends a record's text to the series begun by writeHtmlHead. When the
@@ -182,12 +183,12 @@ protected:
     struct ExportFailures
     {
         const wchar_t* source; // named in the log lines
-        int32_t dataType;      // of the counts and failed items
+        int32_t dataType; // of the counts and failed items
         uint32_t head;
         uint32_t stopped;
-        uint32_t record;       // a record's text could not be added, or does not fit on a page
+        uint32_t record; // a record's text could not be added, or does not fit on a page
         uint32_t tail;
-        uint32_t unwritable;   // a record had no text (what it needs beside the page could not be written)
+        uint32_t unwritable; // a record had no text (what it needs beside the page could not be written)
     };
 
     // Writes one page: the head, the text of each record in map order, the

@@ -40,11 +40,10 @@ const std::string BookmarksHead = pagetext::joined({
     "<h1>",
 });
 
-const char* const BookmarksHeadAfterHeading =
-    "</h1>\r\n"
-    "</div>\r\n"
-    "<div class=\"main\">\r\n"
-    "<dl><p>\r\n";
+const char* const BookmarksHeadAfterHeading = "</h1>\r\n"
+                                              "</div>\r\n"
+                                              "<div class=\"main\">\r\n"
+                                              "<dl><p>\r\n";
 
 const std::string BookmarksTail = pagetext::joined({
     "</dl><p>\r\n"
@@ -103,7 +102,7 @@ const std::string ContinuedFolderHeading = std::string("<dt><h3 folded ") + Cont
 class BookmarkExportTree
 {
 public:
-    explicit BookmarkExportTree(TaskProgressBlock* progress) : m_progress(progress), m_nodes(1) {}
+    explicit BookmarkExportTree(TaskProgressBlock* progress) : m_progress(progress), m_nodes(1) { }
 
     // Places every folder under its parent. A folder whose parent is not
     // among the folders, or which is caught in a loop of parents, goes to
@@ -153,7 +152,7 @@ public:
     template <typename Append>
     bool write(Append&& append) const
     {
-        std::string closing;   // closes the folders open now
+        std::string closing; // closes the folders open now
         std::string reopening; // opens them again, continued, on a new page
         std::vector<std::size_t> reopeningLengths;
         // Each step writes a node (second false) or closes a folder's list.
@@ -196,7 +195,7 @@ private:
     {
         CKvID uid; // orders the entries of a folder
         bool folder = false;
-        std::string name;    // folder name or bookmark title, as written
+        std::string name; // folder name or bookmark title, as written
         std::string address; // a bookmark's address attribute, as written
         std::vector<std::size_t> children;
     };
@@ -268,7 +267,12 @@ private:
     // a recursion over the nesting would, with a stack of its own.
     void readList(const GumboNode* element, const std::wstring& parentId)
     {
-        enum class Kind { Division, List, Entry };
+        enum class Kind
+        {
+            Division,
+            List,
+            Entry
+        };
         struct Frame
         {
             const GumboNode* node;
@@ -355,7 +359,9 @@ private:
     TaskProgressBlock* m_progress;
 };
 
-CKvBookmarkParser::CKvBookmarkParser() : CKvIOSInfoParser("Bookmarks") {}
+CKvBookmarkParser::CKvBookmarkParser() : CKvIOSInfoParser("Bookmarks")
+{
+}
 
 std::string CKvBookmarkParser::getHtmlHead(const std::string& heading) const
 {
@@ -367,8 +373,8 @@ std::string CKvBookmarkParser::getHtmlTail() const
     return BookmarksTail;
 }
 
-uint32_t CKvBookmarkParser::ParserBookmark(const std::wstring& path, BookmarkFolderMap& folders,
-                                           BookmarkMap& bookmarks, TaskProgressBlock* progress)
+uint32_t CKvBookmarkParser::ParserBookmark(const std::wstring& path, BookmarkFolderMap& folders, BookmarkMap& bookmarks,
+                                           TaskProgressBlock* progress)
 {
     HtmlPage page;
     page.load(wStringToMultiByte(path), MaxExportPageBytes);
@@ -472,7 +478,6 @@ void CKvBookmarkParser::reportFailedItems(const BookmarkFolderMap& folders, cons
         reportFailedRecord(DT_SafariBookmark, entry.second, entry.second.name, status);
     for (const auto& entry : bookmarks) {
         const Bookmarks_BookmarkRecord& bookmark = entry.second;
-        reportFailedRecord(DT_SafariBookmark, bookmark, bookmark.title.empty() ? bookmark.url : bookmark.title,
-                           status);
+        reportFailedRecord(DT_SafariBookmark, bookmark, bookmark.title.empty() ? bookmark.url : bookmark.title, status);
     }
 }

@@ -7,7 +7,8 @@
 
 #include "IOSInfoParser/IOSInfoParser.h"
 
-enum BookmarkParserStatus : uint32_t {
+enum BookmarkParserStatus : uint32_t
+{
     BookmarksNothingFound = exportStatus(0x117, ExportNothingFound),
     BookmarksUnreadable = exportStatus(0x11C, ExportReadFailed),
     BookmarksHeadNotWritten = exportStatus(0x175, ExportWriteFailed),

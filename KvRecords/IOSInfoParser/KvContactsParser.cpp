@@ -59,9 +59,8 @@ const std::string ContactsHead = pagetext::joined({
     "<h1>",
 });
 
-const char* const ContactsHeadAfterHeading =
-    "</h1>\r\n"
-    "</div>\r\n";
+const char* const ContactsHeadAfterHeading = "</h1>\r\n"
+                                             "</div>\r\n";
 
 const std::string ContactsTail = pagetext::joined({
     "</div>\r\n",
@@ -115,7 +114,7 @@ std::string groupHeading(const char* name)
 std::string row(const std::wstring& label, const std::string& valueText)
 {
     return "<tr><td class=\"first-td\">" + toHtmlText(label, true) + "</td><td class=\"second-td\">" + valueText
-        + "</td></tr>\r\n";
+           + "</td></tr>\r\n";
 }
 
 // The detail records of one kind by the id text of their contact, each
@@ -159,35 +158,34 @@ std::string labelledValueGroup(const char* name, const OwnedRecords<Record>& rec
 // one cell.
 std::string addressGroup(const OwnedRecords<Contacts_StreetAddressRecord>& addresses, const std::wstring& ownerId)
 {
-    std::string text = detailGroup(
-        groupHeading("Address") + "<tr><td colspan=\"2\">\r\n", addresses, ownerId,
-        [](const Contacts_StreetAddressRecord& address) {
-            std::string tables = "<table class=\"address_name\">\r\n"
-                                 "<tr><td colspan=\"2\">"
-                + toHtmlText(address.label, true)
-                + "</td></tr>\r\n"
-                  "</table>\r\n"
-                  "<table class=\"address\">\r\n";
-            for (const auto& part : AddressParts)
-                if (!(address.*part.member).empty())
-                    tables += row(utf8ToWString(part.label), toHtmlText(address.*part.member, true));
-            return tables + "</table>\r\n";
-        });
+    std::string text = detailGroup(groupHeading("Address") + "<tr><td colspan=\"2\">\r\n", addresses, ownerId,
+                                   [](const Contacts_StreetAddressRecord& address) {
+                                       std::string tables = "<table class=\"address_name\">\r\n"
+                                                            "<tr><td colspan=\"2\">"
+                                                            + toHtmlText(address.label, true)
+                                                            + "</td></tr>\r\n"
+                                                              "</table>\r\n"
+                                                              "<table class=\"address\">\r\n";
+                                       for (const auto& part : AddressParts)
+                                           if (!(address.*part.member).empty())
+                                               tables += row(utf8ToWString(part.label),
+                                                             toHtmlText(address.*part.member, true));
+                                       return tables + "</table>\r\n";
+                                   });
     return text.empty() ? text : text + "</td></tr>\r\n";
 }
 
 std::string dateGroup(const OwnedRecords<Contacts_DateRecord>& dates, const std::wstring& ownerId)
 {
-    return detailGroup(groupHeading("Date"), dates, ownerId, [](const Contacts_DateRecord& date) {
-        return row(date.label, dateToText(date.date, true));
-    });
+    return detailGroup(groupHeading("Date"), dates, ownerId,
+                       [](const Contacts_DateRecord& date) { return row(date.label, dateToText(date.date, true)); });
 }
 
 // A file name that stays inside one folder.
 bool isPlainFileName(const std::string& name)
 {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos
-        && name.find('\\') == std::string::npos;
+           && name.find('\\') == std::string::npos;
 }
 
 // The pictures a page names as "Image\<name>" (or with "/"): only regular
@@ -196,7 +194,7 @@ bool isPlainFileName(const std::string& name)
 class PageImages
 {
 public:
-    explicit PageImages(std::string pageFolder) : m_pageFolder(std::move(pageFolder)) {}
+    explicit PageImages(std::string pageFolder) : m_pageFolder(std::move(pageFolder)) { }
 
     // The picture's bytes; empty when the reference names none that may be read.
     std::vector<uint8_t> read(const std::string& reference)
@@ -220,8 +218,8 @@ private:
     {
         if (!m_opened) {
             m_opened = true;
-            const UniqueFd page(::open(m_pageFolder.empty() ? "." : m_pageFolder.c_str(),
-                                       O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            const UniqueFd page(
+                ::open(m_pageFolder.empty() ? "." : m_pageFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
             if (page.valid())
                 m_folder.reset(::openat(page.get(), "Image", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         }
@@ -320,7 +318,8 @@ private:
         }
         const GumboNode* title = findElement(division, [](const GumboNode* e) {
             return isElement(e, GUMBO_TAG_DIV)
-                && (soleAttributeEquals(e, "class", "main-title") || soleAttributeEquals(e, "class", "main-title rd"));
+                   && (soleAttributeEquals(e, "class", "main-title")
+                       || soleAttributeEquals(e, "class", "main-title rd"));
         });
         if (title)
             contact.firstName = utf8ToWString(elementText(title, TextPick::First));
@@ -457,13 +456,9 @@ private:
 struct CKvContactsParser::Details
 {
     explicit Details(const ContactMaps& maps)
-        : phoneNumbers(byOwner(maps.phoneNumbers))
-        , emailAddresses(byOwner(maps.emailAddresses))
-        , streetAddresses(byOwner(maps.streetAddresses))
-        , instantMessages(byOwner(maps.instantMessages))
-        , urls(byOwner(maps.urls))
-        , relatedNames(byOwner(maps.relatedNames))
-        , dates(byOwner(maps.dates))
+        : phoneNumbers(byOwner(maps.phoneNumbers)), emailAddresses(byOwner(maps.emailAddresses)),
+          streetAddresses(byOwner(maps.streetAddresses)), instantMessages(byOwner(maps.instantMessages)),
+          urls(byOwner(maps.urls)), relatedNames(byOwner(maps.relatedNames)), dates(byOwner(maps.dates))
     {
     }
 
@@ -476,7 +471,9 @@ struct CKvContactsParser::Details
     OwnedRecords<Contacts_DateRecord> dates;
 };
 
-CKvContactsParser::CKvContactsParser() : CKvIOSInfoParser("Contacts") {}
+CKvContactsParser::CKvContactsParser() : CKvIOSInfoParser("Contacts")
+{
+}
 
 std::string CKvContactsParser::getHtmlHead(const std::string& heading) const
 {
@@ -515,8 +512,7 @@ uint32_t CKvContactsParser::ParserContacts(const std::wstring& path, HtmlPage& p
     } else {
         const std::string& text = page.text();
         m_siblingPage = text.find(SiblingProductName) != std::string::npos;
-        const GumboNode* root =
-            page.root(HtmlDocument::Length::UpToZero, [this] { return isTaskRunning(m_progress); });
+        const GumboNode* root = page.root(HtmlDocument::Length::UpToZero, [this] { return isTaskRunning(m_progress); });
         if (root && titleContains(root, sectionKeyword()) && namesProduct(text)) {
             PageReader reader(maps, m_folder, m_siblingPage, photos);
             walkElements(root, [&](const GumboNode* element) {
@@ -530,8 +526,8 @@ uint32_t CKvContactsParser::ParserContacts(const std::wstring& path, HtmlPage& p
         if (maps.contacts.empty())
             status = ContactsNothingFound;
     }
-    writeDetailLog(L"ParserContacts Para: %ls, eRet = %d, mapContactCount = %d", path.c_str(),
-                   static_cast<int>(status), static_cast<int>(maps.contacts.size()));
+    writeDetailLog(L"ParserContacts Para: %ls, eRet = %d, mapContactCount = %d", path.c_str(), static_cast<int>(status),
+                   static_cast<int>(maps.contacts.size()));
     return status;
 }
 
@@ -560,7 +556,8 @@ std::optional<std::string> CKvContactsParser::photoReference(const Contacts_Cont
     if (!contact.photo.empty()) {
         const std::string name = toHtmlText(contact.idText, true);
         CKvLocalDevice local;
-        if (!isPlainFileName(name) || writeDeviceFile(&local, utf8ToWString(m_folder + name + ".dat"), contact.photo) != 0)
+        if (!isPlainFileName(name)
+            || writeDeviceFile(&local, utf8ToWString(m_folder + name + ".dat"), contact.photo) != 0)
             return std::nullopt;
         return "Image\\" + name + ".dat";
     }
@@ -600,13 +597,13 @@ std::optional<std::string> CKvContactsParser::contactBlock(const Contacts_Contac
     block += addressGroup(details.streetAddresses, id);
     block += groupHeading("Birthday");
     block += "<tr><td class=\"first-td\">Birthday</td><td class=\"second-td\">" + dateToText(contact.birthday, true)
-        + "</td></tr>\r\n";
+             + "</td></tr>\r\n";
     block += labelledValueGroup("Family", details.relatedNames, id);
     block += labelledValueGroup("Instant message", details.instantMessages, id);
     block += dateGroup(details.dates, id);
     if (!contact.note.empty())
         block += groupHeading("Note") + "<tr><td class=\"first-td\">Note</td><td class=\"second-td\">"
-            + toHtmlText(contact.note, true) + "</td></tr>\r\n";
+                 + toHtmlText(contact.note, true) + "</td></tr>\r\n";
     block += "</table>\r\n"
              "</div>\r\n";
     return block;

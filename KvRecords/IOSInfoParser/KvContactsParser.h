@@ -6,7 +6,8 @@
 
 #include "IOSInfoParser/IOSInfoParser.h"
 
-enum ContactsParserStatus : uint32_t {
+enum ContactsParserStatus : uint32_t
+{
     ContactsNothingFound = exportStatus(757, ExportNothingFound),
     ContactsUnreadable = exportStatus(762, ExportReadFailed),
     ContactsHeadNotWritten = exportStatus(841, ExportWriteFailed),
@@ -17,7 +18,11 @@ enum ContactsParserStatus : uint32_t {
 };
 
 // Whether a reader loads the contacts' pictures; counting needs none.
-enum class ContactPhotos { Load, Skip };
+enum class ContactPhotos
+{
+    Load,
+    Skip
+};
 
 class CKvContactsParser : public CKvIOSInfoParser
 {

@@ -48,17 +48,16 @@ const std::string NotesHead = pagetext::joined({
     "<h1>",
 });
 
-const char* const NotesHeadAfterHeading =
-    "</h1>\r\n"
-    "</div>\r\n"
-    "<div class=\"main\">\r\n"
-    "<table border=0 cellspacing=0 cellpadding=0>\r\n"
-    "<tr class=\"dark\">\r\n"
-    "<td width=\"16%\">Title</td>\r\n"
-    "<td width=\"12%\">Date Created</td>\r\n"
-    "<td width=\"12%\">Date Modified</td>\r\n"
-    "<td>Notes</td>\r\n"
-    "</tr>\r\n";
+const char* const NotesHeadAfterHeading = "</h1>\r\n"
+                                          "</div>\r\n"
+                                          "<div class=\"main\">\r\n"
+                                          "<table border=0 cellspacing=0 cellpadding=0>\r\n"
+                                          "<tr class=\"dark\">\r\n"
+                                          "<td width=\"16%\">Title</td>\r\n"
+                                          "<td width=\"12%\">Date Created</td>\r\n"
+                                          "<td width=\"12%\">Date Modified</td>\r\n"
+                                          "<td>Notes</td>\r\n"
+                                          "</tr>\r\n";
 
 const std::string NotesTail = pagetext::joined({
     "</table>\r\n"
@@ -132,7 +131,9 @@ void readNoteRows(const GumboNode* body, NoteMap& notes)
 
 } // namespace
 
-CKvNotesParser::CKvNotesParser() : CKvIOSInfoParser("Notes") {}
+CKvNotesParser::CKvNotesParser() : CKvIOSInfoParser("Notes")
+{
+}
 
 std::string CKvNotesParser::getHtmlHead(const std::string& heading) const
 {
@@ -160,8 +161,7 @@ uint32_t CKvNotesParser::ParserNotes(const std::wstring& path, HtmlPage& page, N
     if (!page.loaded()) {
         status = NotesUnreadable;
     } else {
-        const GumboNode* root =
-            page.root(HtmlDocument::Length::UpToZero, [this] { return isTaskRunning(m_progress); });
+        const GumboNode* root = page.root(HtmlDocument::Length::UpToZero, [this] { return isTaskRunning(m_progress); });
         if (root && titleContains(root, sectionKeyword()) && namesProduct(page.text())) {
             walkElements(root, [&](const GumboNode* element) {
                 if (!isTaskRunning(m_progress))

@@ -6,7 +6,8 @@
 
 #include "IOSInfoParser/IOSInfoParser.h"
 
-enum NotesParserStatus : uint32_t {
+enum NotesParserStatus : uint32_t
+{
     NotesNothingFound = exportStatus(260, ExportNothingFound),
     NotesUnreadable = exportStatus(265, ExportReadFailed),
     NotesHeadNotWritten = exportStatus(446, ExportWriteFailed),

@@ -74,8 +74,8 @@ std::string decoderName(const std::string& label)
         return {};
     if (isOneOf(label, {"utf-8", "utf8", "unicode-1-1-utf-8", "utf-16", "utf-16le", "utf-16be"}))
         return std::string(Utf8);
-    if (isOneOf(label, {"iso-8859-1", "iso8859-1", "iso_8859-1", "latin1", "l1", "ascii", "us-ascii", "cp819",
-                        "ibm819", "cp1252", "windows-1252", "x-cp1252"}))
+    if (isOneOf(label, {"iso-8859-1", "iso8859-1", "iso_8859-1", "latin1", "l1", "ascii", "us-ascii", "cp819", "ibm819",
+                        "cp1252", "windows-1252", "x-cp1252"}))
         return "WINDOWS-1252";
     if (isOneOf(label, {"gb2312", "gbk", "x-gbk", "chinese", "csgb2312"}))
         return "GB18030";

@@ -145,10 +145,10 @@ void getNativeSystemInfo(KvNativeSystemInfo* info)
             return;
         }
     }
-    utsname name {};
+    utsname name{};
     const std::string_view machine = ::uname(&name) == 0 ? name.machine : "";
-    info->processorArchitecture = machine == "x86_64" ? ArchitectureAmd64
-                                  : machine == "ia64" ? ArchitectureIa64
+    info->processorArchitecture = machine == "x86_64"    ? ArchitectureAmd64
+                                  : machine == "ia64"    ? ArchitectureIa64
                                   : machine == "aarch64" ? ArchitectureArm64
                                                          : ArchitectureIntel;
 }
@@ -162,7 +162,9 @@ int nativeBitness()
 
 bool pathExists(const std::wstring& path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return !path.empty() && ::stat(widetext::toUtf8(path).c_str(), &st) == 0;
 }
 

@@ -34,7 +34,8 @@ bool areProgramsInstalled(const std::vector<InstalledProgram>& wanted);
 // of one view (bitness 32 or 64) that has both; -1 when the key is missing.
 int listInstalledPrograms(int bitness, std::vector<InstalledProgram>& programs);
 
-enum ProcessorArchitecture : uint16_t {
+enum ProcessorArchitecture : uint16_t
+{
     ArchitectureIntel = 0,
     ArchitectureIa64 = 6,
     ArchitectureAmd64 = 9,

@@ -138,7 +138,7 @@ std::wstring CKvItunesRunEnvConfig::getTypeGroup(int type) const
 void CKvItunesRunEnvConfig::getLocalTime(int& year, int& month, int& day, int& hour, int& minute, int& second)
 {
     const std::time_t now = std::time(nullptr);
-    std::tm local {};
+    std::tm local{};
     localtime_r(&now, &local);
     year = local.tm_year + 1900;
     month = local.tm_mon + 1;

@@ -1,18 +1,18 @@
 #include "device/CategoryDetailPage.h"
 
+#include "content/jobs/ItemExecs.h"
+#include "content/jobs/RefreshExec.h"
 #include "content/models/CellValues.h"
+#include "content/models/ItemModel.h"
 #include "content/pages/ContactDetailPage.h"
 #include "content/pages/CreatePlaylistDialog.h"
 #include "content/pages/DetailPageBars.h"
-#include "content/jobs/ItemExecs.h"
-#include "content/models/ItemModel.h"
-#include "content/views/ItemToolBar.h"
 #include "content/pages/ListDetailPage.h"
 #include "content/pages/NeedBackupDetailPage.h"
 #include "content/pages/PhotoDetailPage.h"
 #include "content/pages/PlayListDetailPage.h"
 #include "content/pages/RecordDetailPages.h"
-#include "content/jobs/RefreshExec.h"
+#include "content/views/ItemToolBar.h"
 #include "content/views/ToolBarOp.h"
 #include "core/controller/BackupMgr.h"
 #include "core/controller/CategoryTraits.h"
@@ -202,8 +202,7 @@ void CCategoryDetailPage::createPages()
             connect(bar, &CItemToolBar::sigOperate, this, &CCategoryDetailPage::onToolBarOperate);
             connect(bar, &CItemToolBar::sigSwitchType, this, &CCategoryDetailPage::onSwitchType);
             connect(this, &CCategoryDetailPage::sigSwitchType, bar, &CItemToolBar::onSwitchType);
-            connect(this, &CCategoryDetailPage::sigRefreshType, bar,
-                    qOverload<CKvID, int>(&CItemToolBar::onUpdateCnt));
+            connect(this, &CCategoryDetailPage::sigRefreshType, bar, qOverload<CKvID, int>(&CItemToolBar::onUpdateCnt));
         }
     }
 }
@@ -639,8 +638,8 @@ bool CCategoryDetailPage::deleteItems(int item)
     if (!checkedOrTell(&items))
         return false;
     QPointer<CCategoryDetailPage> alive(this);
-    const int answer =
-        runTip(QObject::tr("Are you sure you want to delete the selected item(s)?"), QObject::tr("Yes"), QObject::tr("No"));
+    const int answer = runTip(QObject::tr("Are you sure you want to delete the selected item(s)?"), QObject::tr("Yes"),
+                              QObject::tr("No"));
     if (!alive || answer != 1)
         return false;
     return runDelete(items);
@@ -717,7 +716,7 @@ bool CCategoryDetailPage::addSelectionToPlaylist(int index)
 void CCategoryDetailPage::onGetSelectedItems(std::list<CKvID>& list)
 {
     selectedItems(&list);
-    handOver(&list);  // filled for the waiting worker
+    handOver(&list); // filled for the waiting worker
 }
 
 void CCategoryDetailPage::setViewMode(bool icon, const CKvID& id)
@@ -731,8 +730,7 @@ void CCategoryDetailPage::onCreateNewNameItem(CKvID parent, QString name)
 {
     auto exec = std::make_unique<CCreateNewNameItemExec>();
     setSyncState(true);
-    connect(exec.get(), &CCreateNewNameItemExec::sigShowDeviceOffline, this,
-            &CCategoryDetailPage::onShowDeviceOffline);
+    connect(exec.get(), &CCreateNewNameItemExec::sigShowDeviceOffline, this, &CCategoryDetailPage::onShowDeviceOffline);
     QPointer<CCategoryDetailPage> alive(this);
     DO_EXEC(nullptr, taskOwner(), std::move(exec), &CCreateNewNameItemExec::run, parent, name, true);
     if (!alive)

@@ -230,8 +230,8 @@ void CCategoryTypeBtn::paintHeader(QPainter& painter, QRect rect) const
 {
     painter.save();
     rect.setTop(rect.top() + 98);
-    const QPixmap image(resPath(
-        QStringLiteral("../res/categoryIcon/%1.png").arg(QLatin1String(categoryFacts(id())->buttonLargeIcon))));
+    const QPixmap image(
+        resPath(QStringLiteral("../res/categoryIcon/%1.png").arg(QLatin1String(categoryFacts(id())->buttonLargeIcon))));
     painter.drawPixmap(rect.left() + (rect.width() - image.width()) / 2, rect.top(), image);
     rect.setTop(rect.top() + image.height() + 16);
     QFont font = painter.font();

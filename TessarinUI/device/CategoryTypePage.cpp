@@ -1,17 +1,17 @@
 #include "device/CategoryTypePage.h"
 
-#include "widgets/Box.h"
-#include "device/CategoryTypeBtn.h"
 #include "content/jobs/RefreshExec.h"
-#include "core/tasks/CoreMetaTypes.h"
 #include "core/controller/CategoryTraits.h"
 #include "core/controller/DataCategory.h"
 #include "core/controller/LoadedCategories.h"
-#include "core/usage/StatProbeApi.h"
+#include "core/controller/UIController.h"
+#include "core/tasks/CoreMetaTypes.h"
 #include "core/tasks/SyncBase.h"
 #include "core/tasks/SyncTaskMgr.h"
+#include "core/usage/StatProbeApi.h"
+#include "device/CategoryTypeBtn.h"
+#include "widgets/Box.h"
 #include "widgets/TipBar.h"
-#include "core/controller/UIController.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -138,8 +138,8 @@ void CCategoryTypePage::onInitTimeout()
     for (int attempt = 0; attempt <= MaxLoadRestarts; ++attempt) {
         if (init({}) != static_cast<qint64>(ExecNoResult))
             return;
-        if (!self || !self->isVisible() || !dynamic_cast<CThreadOwerObj*>(self->window()) ||
-            controller->isDevOffline(self->device()) || QCoreApplication::closingDown())
+        if (!self || !self->isVisible() || !dynamic_cast<CThreadOwerObj*>(self->window())
+            || controller->isDevOffline(self->device()) || QCoreApplication::closingDown())
             return;
     }
 }

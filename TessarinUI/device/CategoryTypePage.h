@@ -6,8 +6,8 @@
 // arrives marks its type loaded, shows its item count and goes on to the
 // detail page (sigAddItems).
 
-#include "widgets/DrawLineWidget.h"
 #include "core/tasks/UIObject.h"
+#include "widgets/DrawLineWidget.h"
 
 #include <QMap>
 #include <QSet>

@@ -1,11 +1,11 @@
 #include "device/DevCategory.h"
 
-#include "device/CategoryTypePage.h"
 #include "content/pages/DetailPage.h"
 #include "core/controller/ContentChanges.h"
 #include "core/controller/DataCategory.h"
 #include "core/controller/DevInfo.h"
 #include "core/controller/UIController.h"
+#include "device/CategoryTypePage.h"
 
 CCategoryPage::CCategoryPage(int dev, QWidget* parent) : CIDTab(CKvID(dev), parent)
 {

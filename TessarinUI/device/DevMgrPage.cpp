@@ -1,14 +1,14 @@
 #include "device/DevMgrPage.h"
 
-#include "widgets/Box.h"
-#include "device/DevCategory.h"
-#include "download/DownLoadPage.h"
 #include "core/controller/DeviceFacts.h"
-#include "device/NoDevicePage.h"
-#include "core/usage/StatProbeApi.h"
-#include "device/SwitchBar.h"
-#include "transfer/OneClickWizard.h"
 #include "core/controller/UIController.h"
+#include "core/usage/StatProbeApi.h"
+#include "device/DevCategory.h"
+#include "device/NoDevicePage.h"
+#include "device/SwitchBar.h"
+#include "download/DownLoadPage.h"
+#include "transfer/OneClickWizard.h"
+#include "widgets/Box.h"
 
 #include <string>
 

@@ -5,8 +5,8 @@
 // ready devices, 3 the video download page, 4 the 1-Click Transfer page.
 // The main window calls it on device events; mode changes record usage.
 
-#include "widgets/DrawLineWidget.h"
 #include "core/tasks/UIObject.h"
+#include "widgets/DrawLineWidget.h"
 
 class CConnectDevicePage;
 class CDevCategory;
@@ -21,7 +21,14 @@ class CDevMgrPage : public CDrawLineWidget, public CUIObject
     Q_OBJECT
 
 public:
-    enum PageIndex { NoDevice = 0, Connecting = 1, Categories = 2, Download = 3, OneClick = 4 };
+    enum PageIndex
+    {
+        NoDevice = 0,
+        Connecting = 1,
+        Categories = 2,
+        Download = 3,
+        OneClick = 4
+    };
 
     explicit CDevMgrPage(QWidget* parent);
 
@@ -31,7 +38,7 @@ public:
     void refreshCategoryCount(int devID, int id, int iCheckedItems, int iItems);
     // The device whose category page is shown; -1 when none.
     int currentCategoryDevice() const;
-    void retranslate() override {}
+    void retranslate() override { }
 
     CTab* pageStack() const { return m_tab; }
     CSwitchBar* switchBar() const { return m_switchBar; }

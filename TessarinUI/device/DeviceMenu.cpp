@@ -1,14 +1,14 @@
 #include "device/DeviceMenu.h"
 
-#include "widgets/Box.h"
 #include "core/controller/DevInfo.h"
 #include "core/controller/DeviceFacts.h"
-#include "widgets/DeviceInfoDialog.h"
-#include "core/text/DisplayText.h"
+#include "core/controller/UIController.h"
 #include "core/settings/ResourceFiles.h"
 #include "core/tasks/AsyncExec.h"
+#include "core/text/DisplayText.h"
+#include "widgets/Box.h"
+#include "widgets/DeviceInfoDialog.h"
 #include "widgets/TipWindow.h"
-#include "core/controller/UIController.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -20,8 +20,8 @@ namespace {
 QString rowButtonStyle(const QString& name, const QString& extra)
 {
     const QString gap = QStringLiteral("\t\t\t\t\t\t\t  ");
-    const QString normal =
-        QStringLiteral("QPushButton{background-color:transparent;%1border-image:url(../res/deviceInfo/%2.png);} ");
+    const QString normal = QStringLiteral(
+        "QPushButton{background-color:transparent;%1border-image:url(../res/deviceInfo/%2.png);} ");
     const QString pressed = QStringLiteral("QPushButton:pressed {border-image:url(../res/deviceInfo/%1_hover.png);}");
     const QString hover = QStringLiteral("QPushButton:hover {border-image:url(../res/deviceInfo/%1_press.png);}");
     return resolveStyleSheet(normal.arg(extra, name) + gap + pressed.arg(name) + gap + hover.arg(name));

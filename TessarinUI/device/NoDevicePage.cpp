@@ -1,7 +1,7 @@
 #include "device/NoDevicePage.h"
 
-#include "widgets/Box.h"
 #include "core/settings/ResourceFiles.h"
+#include "widgets/Box.h"
 
 #include <QBoxLayout>
 #include <QMovie>
@@ -10,8 +10,8 @@
 #include <algorithm>
 
 CNoDeviceTips::CNoDeviceTips()
-    : m_titleLabel(new QLabel), m_reconnectLabel(new QLabel), m_usbCableLabel(new QLabel),
-      m_usbPortLabel(new QLabel), m_reinstallLabel(new QLabel)
+    : m_titleLabel(new QLabel), m_reconnectLabel(new QLabel), m_usbCableLabel(new QLabel), m_usbPortLabel(new QLabel),
+      m_reinstallLabel(new QLabel)
 {
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_ShowWithoutActivating);

@@ -1,10 +1,10 @@
 #include "device/SwitchBar.h"
 
+#include "core/controller/UIController.h"
+#include "core/settings/ResourceFiles.h"
+#include "device/DeviceMenu.h"
 #include "widgets/Box.h"
 #include "widgets/ClickLabels.h"
-#include "device/DeviceMenu.h"
-#include "core/settings/ResourceFiles.h"
-#include "core/controller/UIController.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -111,8 +111,8 @@ void CSwitchBar::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QPixmap background(mainImage("titlebar_bg"));
-    const QPixmap scaled =
-        background.scaled(width(), background.height(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QPixmap scaled = background.scaled(width(), background.height(), Qt::IgnoreAspectRatio,
+                                             Qt::FastTransformation);
     painter.drawPixmap(0, height() - scaled.height(), scaled);
 }
 
@@ -129,10 +129,10 @@ void CSwitchBar::updateDeviceNameRoom()
         button->ensurePolished();
     // The row's spacers and columns are 4 gaps apart; the device button
     // itself needs its icon and padding beside the name.
-    const int buttonChrome =
-        m_deviceBtn->sizeHint().width() - m_deviceBtn->fontMetrics().horizontalAdvance(m_deviceBtn->text());
-    const int used = m_oneClickBtn->sizeHint().width() + m_downloadBtn->sizeHint().width() + 4 * RowSpacing +
-                     m_arrow->width() + ArrowGap + buttonChrome;
+    const int buttonChrome = m_deviceBtn->sizeHint().width()
+                             - m_deviceBtn->fontMetrics().horizontalAdvance(m_deviceBtn->text());
+    const int used = m_oneClickBtn->sizeHint().width() + m_downloadBtn->sizeHint().width() + 4 * RowSpacing
+                     + m_arrow->width() + ArrowGap + buttonChrome;
     m_deviceBtn->setTextRoom(std::max(MinNameRoom, width() - used));
 }
 
@@ -163,7 +163,7 @@ void CSwitchBar::updateModeButtons(int page)
         label->setFixedHeight(marker.height());
         label->setPixmap(QPixmap());
     }
-    QLabel* marked = page == DevicePage ? m_deviceMarker
+    QLabel* marked = page == DevicePage     ? m_deviceMarker
                      : page == OneClickPage ? m_oneClickMarker
                      : page == DownloadPage ? m_downloadMarker
                                             : nullptr;

@@ -6,8 +6,8 @@
 // for its page (sigSwitchPage), a device chosen in the menu is announced
 // (sigDevChange).
 
-#include "widgets/DrawLineWidget.h"
 #include "core/tasks/UIObject.h"
+#include "widgets/DrawLineWidget.h"
 
 class CDeviceBtn;
 class CPushButton;
@@ -21,7 +21,12 @@ class CSwitchBar : public CDrawLineWidget, public CUIObject
 
 public:
     // Page numbers of the device page that the bar asks for.
-    enum Page { DevicePage = 2, DownloadPage = 3, OneClickPage = 4 };
+    enum Page
+    {
+        DevicePage = 2,
+        DownloadPage = 3,
+        OneClickPage = 4
+    };
 
     explicit CSwitchBar(QWidget* parent = nullptr);
 

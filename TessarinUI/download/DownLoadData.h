@@ -11,13 +11,14 @@ struct TaskProgressRecord;
 
 // What a row shows. Failed and finished are final: only a new download of
 // the same task (redownload) leaves failed.
-enum EDownloadState : int {
-    DS_Analyzing = 0,   // new or reset, or downloading with no bytes yet
-    DS_Preparing = 1,   // phase "initial"
-    DS_Failed = 2,      // failed, cancelled, device removed, unfinished in the history
+enum EDownloadState : int
+{
+    DS_Analyzing = 0, // new or reset, or downloading with no bytes yet
+    DS_Preparing = 1, // phase "initial"
+    DS_Failed = 2, // failed, cancelled, device removed, unfinished in the history
     DS_Finished = 3,
     DS_Downloading = 4, // downloading or copying onto the device
-    DS_Converting = 5,  // transcoding for the device
+    DS_Converting = 5, // transcoding for the device
 };
 
 struct CDownLoadData
@@ -30,17 +31,17 @@ struct CDownLoadData
     bool isFinal() const { return state == DS_Failed || state == DS_Finished; }
 
     QString url;
-    QString fileName;       // empty until the device library knows it
-    QString thumbnailPath;  // a picture file of the video; empty until known
-    QString folder;         // the PC folder, or the staging folder for a device
+    QString fileName; // empty until the device library knows it
+    QString thumbnailPath; // a picture file of the video; empty until known
+    QString folder; // the PC folder, or the staging folder for a device
     int progress = 0;
-    int maximum = 100;      // 0 is drawn as 100
-    qint64 size = 0;        // bytes; 0 until known
+    int maximum = 100; // 0 is drawn as 100
+    qint64 size = 0; // bytes; 0 until known
     int taskId = -1;
-    int deviceId = 0;       // -1 for the PC
+    int deviceId = 0; // -1 for the PC
     int state = DS_Analyzing;
     bool converted = false; // the task was seen transcoding
-    bool polling = false;   // its worker has started it; only such rows are polled
+    bool polling = false; // its worker has started it; only such rows are polled
 };
 
 Q_DECLARE_METATYPE(CDownLoadData)

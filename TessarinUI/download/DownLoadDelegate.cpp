@@ -1,16 +1,16 @@
 #include "download/DownLoadDelegate.h"
 
-#include "download/DownLoadlistModel.h"
-#include "download/DownloadThreads.h"
 #include "core/settings/ResourceFiles.h"
 #include "core/tasks/AsyncExec.h"
 #include "core/tasks/SyncUI.h"
 #include "core/text/DisplayText.h"
 #include "core/usage/StatProbeApi.h"
+#include "download/DownLoadlistModel.h"
+#include "download/DownloadThreads.h"
 #include "widgets/PushButton.h"
 
-#include "core/device/DeviceGateway.h"
 #include "TaskProgress.h"
+#include "core/device/DeviceGateway.h"
 
 #include <QDesktopServices>
 #include <QMouseEvent>
@@ -216,7 +216,8 @@ void CDownLoadDelegate::paintRunning(QPainter* painter, const QRect& rect, CDown
     paintButton(painter, CloseButton, rect, hovered);
 }
 
-void CDownLoadDelegate::paintFinished(QPainter* painter, const QRect& rect, const CDownLoadData& row, bool hovered) const
+void CDownLoadDelegate::paintFinished(QPainter* painter, const QRect& rect, const CDownLoadData& row,
+                                      bool hovered) const
 {
     paintName(painter, rect, row.fileName);
     const QString size = sizeText(static_cast<quint64>(std::max<qint64>(row.size, 0)));

@@ -26,7 +26,13 @@ class CDownLoadDelegate : public QStyledItemDelegate
     Q_OBJECT
 
 public:
-    enum Button { CloseButton = 0, RedownloadButton = 1, ViewButton = 2, DeleteButton = 3 };
+    enum Button
+    {
+        CloseButton = 0,
+        RedownloadButton = 1,
+        ViewButton = 2,
+        DeleteButton = 3
+    };
     static constexpr int RowHeight = 74;
 
     // page: the download page, which parents the device refreshes.

@@ -1,8 +1,5 @@
 #include "download/DownLoadPage.h"
 
-#include "download/DownLoadDelegate.h"
-#include "download/DownLoadlistModel.h"
-#include "download/DownloadThreads.h"
 #include "core/controller/DevStateNotify.h"
 #include "core/controller/DeviceFacts.h"
 #include "core/controller/UIController.h"
@@ -10,6 +7,9 @@
 #include "core/settings/ResourceFiles.h"
 #include "core/tasks/AsyncExec.h"
 #include "core/usage/StatProbeApi.h"
+#include "download/DownLoadDelegate.h"
+#include "download/DownLoadlistModel.h"
+#include "download/DownloadThreads.h"
 #include "widgets/Box.h"
 #include "widgets/DisconnectNotice.h"
 #include "widgets/Edits.h"
@@ -90,7 +90,8 @@ CDownLoadPage::CDownLoadPage(QWidget* parent) : CDrawLineWidget(parent)
     gateway::setDownloadDataDir(dataDir.toStdWString());
     loadHistory();
 
-    m_stagingFolder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation) + QStringLiteral("/TS_ClipFetch");
+    m_stagingFolder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)
+                      + QStringLiteral("/TS_ClipFetch");
     // A fresh home may have no download folder yet.
     QDir().mkpath(m_stagingFolder);
     usageCategory = L"video_downloader";
@@ -356,7 +357,8 @@ void CDownLoadPage::updateListView()
 void CDownLoadPage::siteClicked(const QString& site)
 {
     QDesktopServices::openUrl(QUrl(CConfigFile::value(site + QStringLiteral("Url")), QUrl::TolerantMode));
-    const QStringList counted = CConfigFile::value(QStringLiteral("videoSitesStatistics")).trimmed().split(QLatin1Char(','));
+    const QStringList counted =
+        CConfigFile::value(QStringLiteral("videoSitesStatistics")).trimmed().split(QLatin1Char(','));
     const int position = counted.indexOf(site);
     if (position >= 0)
         writeUsageAction(L"video_downloader", L"select_from", static_cast<uint64_t>(position + 1), 1);

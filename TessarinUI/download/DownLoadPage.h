@@ -7,10 +7,10 @@
 // data folder and reads the stored downloads on a worker; below
 // the list a row of buttons opens popular video sites.
 
-#include "widgets/DrawLineWidget.h"
 #include "core/tasks/SyncTaskMgr.h"
 #include "core/tasks/UIObject.h"
 #include "download/DownLoadData.h"
+#include "widgets/DrawLineWidget.h"
 
 #include <QMap>
 #include <QVector>

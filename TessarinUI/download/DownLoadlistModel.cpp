@@ -2,9 +2,8 @@
 
 #include "core/controller/ContentChanges.h"
 
-#include "core/device/DeviceGateway.h"
 #include "LogClient.h"
-
+#include "core/device/DeviceGateway.h"
 
 CDownLoadlistModel::CDownLoadlistModel(QObject* parent) : QAbstractListModel(parent)
 {

@@ -16,9 +16,9 @@
 
 #include <QAbstractListModel>
 #include <QHash>
-#include <mutex>
 #include <QRunnable>
 #include <QThreadPool>
+#include <mutex>
 
 class CDownLoadlistModel : public QAbstractListModel
 {

@@ -2,11 +2,11 @@
 
 #include "core/device/DeviceGateway.h"
 
-#include "editors/EditorButtons.h"
-#include "editors/RecordAccess.h"
 #include "core/tasks/SyncExec.h"
 #include "core/text/DisplayText.h"
 #include "core/usage/StatProbeApi.h"
+#include "editors/EditorButtons.h"
+#include "editors/RecordAccess.h"
 #include "widgets/Box.h"
 #include "widgets/Edits.h"
 #include "widgets/RadioButton.h"

@@ -5,8 +5,8 @@
 // bookmark or folder under a parent. exec() answers 1 when the change was
 // saved, else 0.
 
-#include "widgets/FakeDlg.h"
 #include "core/tasks/BaseExec.h"
+#include "widgets/FakeDlg.h"
 
 #include <string>
 
@@ -19,10 +19,10 @@ class QLabel;
 
 struct BookmarkInfo
 {
-    CKvID id;          // the item; empty for a new one
-    int kind = 0;      // 1 bookmark, any other value a folder
+    CKvID id; // the item; empty for a new one
+    int kind = 0; // 1 bookmark, any other value a folder
     std::wstring name; // "A_NAME"
-    std::wstring url;  // "URL"; a folder has none
+    std::wstring url; // "URL"; a folder has none
 };
 
 // Writes the name (and a bookmark's URL) of an existing item and commits it.
@@ -31,7 +31,7 @@ class CBookmarkDetailSave : public CDeviceBaseExec
     Q_OBJECT
 public:
     // Bound to no device: a device-offline notice never stops it.
-    CBookmarkDetailSave() : CDeviceBaseExec(CKvID(-1)) {}
+    CBookmarkDetailSave() : CDeviceBaseExec(CKvID(-1)) { }
     quint64 save(BookmarkInfo info);
 };
 

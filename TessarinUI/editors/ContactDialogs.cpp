@@ -1,8 +1,5 @@
 #include "editors/ContactDialogs.h"
 
-#include "editors/ContactRows.h"
-#include "editors/EditorButtons.h"
-#include "editors/RecordAccess.h"
 #include "core/files/DefaultDirDialog.h"
 #include "core/files/OutsideFile.h"
 #include "core/settings/ResourceFiles.h"
@@ -10,6 +7,9 @@
 #include "core/tasks/SyncExec.h"
 #include "core/text/DisplayText.h"
 #include "core/usage/StatProbeApi.h"
+#include "editors/ContactRows.h"
+#include "editors/EditorButtons.h"
+#include "editors/RecordAccess.h"
 #include "widgets/Box.h"
 #include "widgets/ClickLabels.h"
 #include "widgets/Edits.h"
@@ -58,7 +58,7 @@ bool decodable(QImageReader& reader)
 {
     const QSize size = reader.size();
     return size.isValid() && size.width() > 0 && size.height() > 0
-        && static_cast<long long>(size.width()) * size.height() <= MaxDecodedPicturePixels;
+           && static_cast<long long>(size.width()) * size.height() <= MaxDecodedPicturePixels;
 }
 
 // The picture read by reader, scaled to the portrait's width.
@@ -128,8 +128,7 @@ QImage readStoredPortrait(const QByteArray& bytes)
 }
 
 ContactDetailDialog::ContactDetailDialog(const CKvID& contact, QWidget* page)
-    : CFakeDlg(contact, page)
-    , m_operation(contact)
+    : CFakeDlg(contact, page), m_operation(contact)
 {
     setFixedWidth(360);
     buildWidgets();
@@ -343,9 +342,9 @@ void ContactDetailDialog::selectHeadPix()
         return;
     m_portrait->setEnabled(false);
     m_picturePath = path;
-    m_loadingPicture =
-        DO_EXEC_ASYNC(this, std::make_unique<CPortraitExec>(), &CPortraitExec::loadFile,
-                      [this](CPortraitExec& exec, quint64) { headPixScaleEnd(exec.image()); }, path);
+    m_loadingPicture = DO_EXEC_ASYNC(
+        this, std::make_unique<CPortraitExec>(), &CPortraitExec::loadFile,
+        [this](CPortraitExec& exec, quint64) { headPixScaleEnd(exec.image()); }, path);
     m_portrait->setEnabled(!m_loadingPicture);
 }
 
@@ -393,9 +392,9 @@ void ContactDetailDialog::textChanged(const QString&)
 
 bool ContactDetailDialog::hasContent() const
 {
-    return m_imageBytes.size() > 0 || !m_firstName->text().trimmed().isEmpty() ||
-           !m_lastName->text().trimmed().isEmpty() || !m_company->text().trimmed().isEmpty() ||
-           !m_emails->isAllEmpty() || !m_phones->isAllEmpty() || !m_note->toPlainText().trimmed().isEmpty();
+    return m_imageBytes.size() > 0 || !m_firstName->text().trimmed().isEmpty()
+           || !m_lastName->text().trimmed().isEmpty() || !m_company->text().trimmed().isEmpty()
+           || !m_emails->isAllEmpty() || !m_phones->isAllEmpty() || !m_note->toPlainText().trimmed().isEmpty();
 }
 
 void ContactDetailDialog::canSave()

@@ -9,12 +9,12 @@
 namespace {
 
 const std::list<std::wstring> kBaseKeys{AttrKey::FIRST_NAME, AttrKey::LAST_NAME, AttrKey::COMPANY_NAME, AttrKey::NOTES,
-                                         AttrKey::IMAGE};
+                                        AttrKey::IMAGE};
 
 std::list<CKvVarValue> baseValues(const ContactBaseInfo& info)
 {
-    return {CKvVarValue(info.firstName), CKvVarValue(info.lastName), CKvVarValue(info.company),
-            CKvVarValue(info.notes), CKvVarValue(info.image)};
+    return {CKvVarValue(info.firstName), CKvVarValue(info.lastName), CKvVarValue(info.company), CKvVarValue(info.notes),
+            CKvVarValue(info.image)};
 }
 
 const wchar_t* rowKindName(int rowKind)
@@ -33,8 +33,8 @@ CKvID CContactOperation::create(const CKvID& parent, const ContactBaseInfo* info
 {
     const ContactBaseInfo empty;
     CKvID newId;
-    DevBridgeStatus created
-        = gateway::createChild(parent, ObjectKind::Any, &newId, kBaseKeys, baseValues(info ? *info : empty));
+    DevBridgeStatus created = gateway::createChild(parent, ObjectKind::Any, &newId, kBaseKeys,
+                                                   baseValues(info ? *info : empty));
     if (created == 0 && newId.isNull())
         created = StatusNoNewItem;
     if (status)
@@ -147,12 +147,11 @@ template <typename Signal, typename Answer>
 void CSaveExec::ask(Signal signal, Answer&& answer)
 {
     handOver(this);
-    emit (this->*signal)(std::forward<Answer>(answer));
+    emit(this->*signal)(std::forward<Answer>(answer));
     takeOver(this);
 }
 
-quint64 CSaveExec::save(CContactOperation contact, std::list<CKvID> removedPhoneIds,
-                        std::list<CKvID> removedEmailIds)
+quint64 CSaveExec::save(CContactOperation contact, std::list<CKvID> removedPhoneIds, std::list<CKvID> removedEmailIds)
 {
     // An editor that closed meanwhile has stopped this save and answers
     // nothing: its empty answers are never written over the contact.

@@ -7,37 +7,41 @@
 // ("PHONE_NUMBER") and per e-mail address ("EMAIL_ADDRESS"), each with
 // "TYPE", "VALUE" and, for a label of its own, "LABEL" (TYPE "other").
 
-#include "core/tasks/BaseExec.h"
 #include "DevBridgeTypes.h"
+#include "core/tasks/BaseExec.h"
 
 #include <list>
 #include <string>
 
 struct ContactBaseInfo
 {
-    CKvID id;                // the contact, when read from the device
-    std::wstring firstName;  // "FIRST_NAME"
-    std::wstring lastName;   // "LAST_NAME"
-    std::wstring company;    // "COMPANY_NAME"
-    std::wstring notes;      // "NOTES"
-    CKvID image;             // "IMAGE": the encoded picture; empty without one
+    CKvID id; // the contact, when read from the device
+    std::wstring firstName; // "FIRST_NAME"
+    std::wstring lastName; // "LAST_NAME"
+    std::wstring company; // "COMPANY_NAME"
+    std::wstring notes; // "NOTES"
+    CKvID image; // "IMAGE": the encoded picture; empty without one
 };
 
 // One phone or e-mail row.
 struct Info
 {
-    CKvID id;           // the row's full id; empty for a row not yet on the device
-    std::wstring type;  // "home", "work" or the row's own label
+    CKvID id; // the row's full id; empty for a row not yet on the device
+    std::wstring type; // "home", "work" or the row's own label
     std::wstring value; // the number or the address
 };
 
-enum ContactRowKind { PhoneRows = 0, EmailRows = 1 };
+enum ContactRowKind
+{
+    PhoneRows = 0,
+    EmailRows = 1
+};
 
 class CContactOperation
 {
 public:
     CContactOperation() = default;
-    explicit CContactOperation(const CKvID& contact) : m_id(contact) {}
+    explicit CContactOperation(const CKvID& contact) : m_id(contact) { }
 
     CKvID id() const { return m_id; }
 
@@ -85,7 +89,7 @@ class CSaveExec : public CDeviceBaseExec
     Q_OBJECT
 public:
     // Bound to no device: a device going offline does not stop a save.
-    CSaveExec() : CDeviceBaseExec(CKvID(-1)) {}
+    CSaveExec() : CDeviceBaseExec(CKvID(-1)) { }
 
     // The first failed write's status, else the commit's; StatusSaveStopped,
     // with nothing written, when the editor stopped it before it answered.

@@ -1,8 +1,8 @@
 #include "editors/ContactRows.h"
 
-#include "editors/RecordAccess.h"
 #include "core/settings/ResourceFiles.h"
 #include "core/text/DisplayText.h"
+#include "editors/RecordAccess.h"
 #include "widgets/Box.h"
 #include "widgets/Edits.h"
 #include "widgets/IconButton.h"

@@ -4,8 +4,8 @@
 // row (its type and value), InfoWidgetLayout stacks the rows of one kind
 // at the top of their column.
 
-#include "editors/ContactOperation.h"
 #include "core/tasks/UIObject.h"
+#include "editors/ContactOperation.h"
 
 #include <QVBoxLayout>
 #include <QWidget>

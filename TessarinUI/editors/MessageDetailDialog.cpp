@@ -2,9 +2,9 @@
 
 #include "core/device/DeviceGateway.h"
 
-#include "editors/RecordAccess.h"
 #include "core/settings/ResourceFiles.h"
 #include "core/text/DisplayText.h"
+#include "editors/RecordAccess.h"
 #include "widgets/Box.h"
 
 #include <QEvent>
@@ -269,4 +269,3 @@ MessageDetailDialog::MessageDetailDialog(const CKvID& conversation, QWidget* pag
     contentLayout->addLayout(separator);
     contentLayout->addLayout(list);
 }
-

@@ -45,7 +45,13 @@ class MessageModel : public QAbstractListModel
 {
     Q_OBJECT
 public:
-    enum Role { IsFromMeRole = 0, HasAttachmentRole = 1, TimeTextRole = 2, TextRole = 3 };
+    enum Role
+    {
+        IsFromMeRole = 0,
+        HasAttachmentRole = 1,
+        TimeTextRole = 2,
+        TextRole = 3
+    };
 
     MessageModel(const std::vector<MessageInfo>& messages, QObject* parent);
 
@@ -93,10 +99,10 @@ public:
 
 public slots:
     // Nothing to write: the view changes nothing.
-    void save() override {}
+    void save() override { }
 
 protected:
-    void retranslate() override {}
+    void retranslate() override { }
 
 private:
     QLabel* m_pictureLabel = nullptr;

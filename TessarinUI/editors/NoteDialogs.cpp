@@ -2,12 +2,12 @@
 
 #include "core/device/DeviceGateway.h"
 
-#include "editors/EditorButtons.h"
-#include "editors/RecordAccess.h"
 #include "core/tasks/SyncExec.h"
 #include "core/text/DisplayText.h"
 #include "core/text/NoteText.h"
 #include "core/usage/StatProbeApi.h"
+#include "editors/EditorButtons.h"
+#include "editors/RecordAccess.h"
 #include "widgets/Box.h"
 #include "widgets/SyncButton.h"
 
@@ -58,8 +58,7 @@ void NoteDetailDialog::buildWidgets()
 {
     contentLayout->setContentsMargins(20, 30, 20, 16);
     m_title = new QLabel(this);
-    m_title->setStyleSheet(
-        QStringLiteral("QLabel { color: rgb(151,161,173); font-size: 14px; font-style: bold; }"));
+    m_title->setStyleSheet(QStringLiteral("QLabel { color: rgb(151,161,173); font-size: 14px; font-style: bold; }"));
     contentLayout->addWidget(m_title);
 
     m_editor = new QPlainTextEdit(this);

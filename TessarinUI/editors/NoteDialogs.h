@@ -5,8 +5,8 @@
 // show the note as plain text and save through a work object on a worker
 // thread; exec() answers 1 when the note was saved, else 0.
 
-#include "widgets/FakeDlg.h"
 #include "core/tasks/BaseExec.h"
+#include "widgets/FakeDlg.h"
 
 #include <QObject>
 
@@ -19,7 +19,7 @@ class QPlainTextEdit;
 
 struct NoteInfo
 {
-    CKvID id;             // empty for a new note
+    CKvID id; // empty for a new note
     std::wstring content; // the body
 };
 

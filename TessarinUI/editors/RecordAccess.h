@@ -18,7 +18,7 @@ class CRecordValues
 {
 public:
     CRecordValues() = default;
-    explicit CRecordValues(const std::list<CKvVarValue>& values) : m_values(values.begin(), values.end()) {}
+    explicit CRecordValues(const std::list<CKvVarValue>& values) : m_values(values.begin(), values.end()) { }
 
     std::size_t size() const { return m_values.size(); }
     const CKvVarValue& at(std::size_t index) const;

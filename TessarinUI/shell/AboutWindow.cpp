@@ -1,9 +1,9 @@
 #include "shell/AboutWindow.h"
 
-#include "shell/AppInfo.h"
-#include "widgets/Box.h"
 #include "core/settings/ConfigFile.h"
 #include "core/settings/ResourceFiles.h"
+#include "shell/AppInfo.h"
+#include "widgets/Box.h"
 
 #include <QPainter>
 
@@ -12,8 +12,7 @@ bool isBetaBuild()
     return CConfigFile::value(QStringLiteral("isBetaVersion")) == QLatin1String("YES");
 }
 
-CRoundLabel::CRoundLabel(const QString& text, QWidget* parent)
-    : QLabel(text, parent)
+CRoundLabel::CRoundLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
 {
 }
 
@@ -46,8 +45,7 @@ void CRoundLabel::resizeEvent(QResizeEvent*)
 {
 }
 
-CAboutWindow::CAboutWindow(QWidget* parent)
-    : PopupWindow(parent, {}, PopupWindowTitle::CloseButton)
+CAboutWindow::CAboutWindow(QWidget* parent) : PopupWindow(parent, {}, PopupWindowTitle::CloseButton)
 {
     setFixedSize(560, 420);
     buildUi();

@@ -2,8 +2,7 @@
 
 #include <QStyleOptionViewItem>
 
-CApp::CApp(int& argc, char** argv)
-    : QApplication(argc, argv)
+CApp::CApp(int& argc, char** argv) : QApplication(argc, argv)
 {
 }
 

@@ -1,9 +1,9 @@
 #include "shell/AppInfo.h"
 
 #include "core/settings/ConfigFile.h"
+#include "core/settings/UiLanguage.h"
 #include "shell/LanguageRegistry.h"
 #include "shell/StyleSheet.h"
-#include "core/settings/UiLanguage.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -51,8 +51,7 @@ CAppInfo& CAppInfo::instance()
     return info;
 }
 
-CAppInfo::CAppInfo()
-    : m_languageId(kLanguageIdUnread)
+CAppInfo::CAppInfo() : m_languageId(kLanguageIdUnread)
 {
     const int id = languageId();
     setLanguage(id, false);

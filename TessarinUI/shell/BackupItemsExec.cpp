@@ -4,8 +4,7 @@
 
 #include <QVector>
 
-CRefreshBackupItemsExec::CRefreshBackupItemsExec()
-    : CDeviceBaseExec(CKvID(-1))
+CRefreshBackupItemsExec::CRefreshBackupItemsExec() : CDeviceBaseExec(CKvID(-1))
 {
 }
 

@@ -27,8 +27,7 @@ constexpr int kPkexecRefused = 127;
 
 } // namespace
 
-CCreateInstallPipe::CCreateInstallPipe(QObject* parent)
-    : QThread(parent)
+CCreateInstallPipe::CCreateInstallPipe(QObject* parent) : QThread(parent)
 {
 }
 
@@ -118,8 +117,7 @@ void CCreateInstallPipe::run()
     ::unlink(installProgressSocketPath().c_str());
 }
 
-CCreateInstallProcess::CCreateInstallProcess(QObject* parent)
-    : QThread(parent)
+CCreateInstallProcess::CCreateInstallProcess(QObject* parent) : QThread(parent)
 {
 }
 

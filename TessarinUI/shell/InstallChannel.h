@@ -35,8 +35,8 @@ private:
     void closeSocket(int& fd);
 
     std::mutex fdMutex;
-    int m_pipe = -1;     // listening socket
-    int m_client = -1;   // the connected installer
+    int m_pipe = -1; // listening socket
+    int m_client = -1; // the connected installer
     std::atomic<bool> m_running{true};
 };
 

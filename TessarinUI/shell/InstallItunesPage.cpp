@@ -1,10 +1,10 @@
 #include "shell/InstallItunesPage.h"
 
-#include "widgets/Box.h"
 #include "core/settings/ConfigFile.h"
-#include "widgets/PushButton.h"
 #include "core/settings/ResourceFiles.h"
 #include "core/usage/StatProbeApi.h"
+#include "widgets/Box.h"
+#include "widgets/PushButton.h"
 #include "widgets/TransTitle.h"
 
 #include <QDesktopServices>
@@ -35,9 +35,7 @@ QLabel* pictureLabel(const QString& image)
 
 } // namespace
 
-CInstallPage::CInstallPage()
-    : m_titleWidget(new CTransTitle())
-    , m_layout(new CVBox())
+CInstallPage::CInstallPage() : m_titleWidget(new CTransTitle()), m_layout(new CVBox())
 {
     m_titleWidget->setElide(false, false);
     connect(m_titleWidget, &CTransTitle::sigSubTitleActivate, this, &CInstallPage::labelOper);
@@ -68,20 +66,22 @@ void CInstallPage::retranslate()
 {
     switch (m_type) {
     case Ready:
-        m_titleWidget->setText(QObject::tr("Install Apple Driver"),
-                               QObject::tr("Apple driver is required to detect the device.%1Click to start installing%2.")
-                                   .arg(QStringLiteral("<a  style=\"color: rgb(57, 155, 255)\" href=\"install\">"),
-                                        QStringLiteral("</a>")));
+        m_titleWidget->setText(
+            QObject::tr("Install Apple Driver"),
+            QObject::tr("Apple driver is required to detect the device.%1Click to start installing%2.")
+                .arg(QStringLiteral("<a  style=\"color: rgb(57, 155, 255)\" href=\"install\">"),
+                     QStringLiteral("</a>")));
         break;
     case Installing:
-        m_titleWidget->setText(QObject::tr("Installing Apple Driver"),
-                               QObject::tr("Tessarin is installing necessary Apple driver for you, please wait a moment..."));
+        m_titleWidget->setText(
+            QObject::tr("Installing Apple Driver"),
+            QObject::tr("Tessarin is installing necessary Apple driver for you, please wait a moment..."));
         break;
     case Failed:
-        m_titleWidget->setText(QObject::tr("Apple Driver Installation Failed"),
-                               QObject::tr("Sorry, Tessarin failed to install Apple driver for you.%1Click to seek for solutions%2.")
-                                   .arg(QStringLiteral("<a  style=\"color: rgb(57, 155, 255)\" href=\"fail\">"),
-                                        QStringLiteral("</a>")));
+        m_titleWidget->setText(
+            QObject::tr("Apple Driver Installation Failed"),
+            QObject::tr("Sorry, Tessarin failed to install Apple driver for you.%1Click to seek for solutions%2.")
+                .arg(QStringLiteral("<a  style=\"color: rgb(57, 155, 255)\" href=\"fail\">"), QStringLiteral("</a>")));
         break;
     default:
         break;
@@ -109,8 +109,7 @@ QWidget* CFailePage::contentWidget()
     return pictureLabel(m_type == Failed ? QStringLiteral("../res/widgets/itunes_installfailed.png") : QString());
 }
 
-CInstallingPage::CInstallingPage()
-    : m_cancelButton(new CPushButton())
+CInstallingPage::CInstallingPage() : m_cancelButton(new CPushButton())
 {
     setObjectName(QStringLiteral("InstallItunesPage"));
     setStyleSheet(QStringLiteral("QWidget#InstallItunesPage QToolTip{border: 1px solid #add1fe;border-radius: 2px;"
@@ -186,10 +185,7 @@ bool CInstallingPage::event(QEvent* event)
 }
 
 CInstallItunesPage::CInstallItunesPage(QWidget* parent)
-    : CTab(parent)
-    , m_readyPage(new CReadyPage())
-    , m_installingPage(new CInstallingPage())
-    , m_failPage(new CFailePage())
+    : CTab(parent), m_readyPage(new CReadyPage()), m_installingPage(new CInstallingPage()), m_failPage(new CFailePage())
 {
     m_readyPage->setType(CInstallPage::Ready);
     m_installingPage->setType(CInstallPage::Installing);

@@ -4,9 +4,9 @@
 // failed (tab 2). It runs downloader.exe, shows the progress the installer
 // reports and tells the main window when the driver is installed.
 
+#include "core/tasks/UIObject.h"
 #include "shell/InstallChannel.h"
 #include "widgets/Tab.h"
-#include "core/tasks/UIObject.h"
 
 #include <memory>
 
@@ -19,7 +19,12 @@ class CInstallPage : public CDrawLineWidget, public CUIObject
 {
     Q_OBJECT
 public:
-    enum { Ready = 0, Installing = 1, Failed = 2 };
+    enum
+    {
+        Ready = 0,
+        Installing = 1,
+        Failed = 2
+    };
     CInstallPage();
 
     void setType(int type);

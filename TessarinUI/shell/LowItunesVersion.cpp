@@ -1,17 +1,16 @@
 #include "shell/LowItunesVersion.h"
 
-#include "widgets/Box.h"
 #include "core/settings/ConfigFile.h"
 #include "core/settings/ResourceFiles.h"
 #include "core/usage/StatProbeApi.h"
+#include "widgets/Box.h"
 #include "widgets/SyncButton.h"
 
 #include <QDesktopServices>
 #include <QLabel>
 #include <QUrl>
 
-CLowItunesVersion::CLowItunesVersion(QWidget* parent)
-    : PopupWindow(parent, {}, PopupWindowTitle::CloseButton)
+CLowItunesVersion::CLowItunesVersion(QWidget* parent) : PopupWindow(parent, {}, PopupWindowTitle::CloseButton)
 {
     setFixedSize(640, 485);
     contentLayout->setContentsMargins(20, 20, 20, 20);
@@ -24,11 +23,10 @@ CLowItunesVersion::CLowItunesVersion(QWidget* parent)
     picture->setPixmap(QPixmap(resPath(QStringLiteral("../res/widgets/itunes_install.png"))));
     body->addWidget(picture, 0, Qt::AlignHCenter);
 
-    auto* tip = new QLabel(
-        QObject::tr("Your iTunes is not up to date. %1Click here%2 to download the latest iTunes.")
-            .arg(QStringLiteral("<a style=\"color: rgb(57, 155, 255)\" href=\"%1\">")
-                     .arg(CConfigFile::value(QStringLiteral("ituneLowVerion32"))),
-                 QStringLiteral("</a>")));
+    auto* tip = new QLabel(QObject::tr("Your iTunes is not up to date. %1Click here%2 to download the latest iTunes.")
+                               .arg(QStringLiteral("<a style=\"color: rgb(57, 155, 255)\" href=\"%1\">")
+                                        .arg(CConfigFile::value(QStringLiteral("ituneLowVerion32"))),
+                                    QStringLiteral("</a>")));
     tip->setMinimumWidth(530);
     tip->setWordWrap(true);
     tip->setAlignment(Qt::AlignHCenter);

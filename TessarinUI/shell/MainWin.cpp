@@ -1,30 +1,30 @@
 #include "shell/MainWin.h"
 
-#include "shell/AppInfo.h"
-#include "core/controller/BackupMgr.h"
-#include "widgets/Box.h"
-#include "core/settings/ConfigFile.h"
-#include "core/device/DeviceGateway.h"
-#include "shell/BackupItemsExec.h"
-#include "core/controller/DevInfoExec.h"
-#include "device/DevMgrPage.h"
-#include "transfer/OneClickWizard.h"
-#include "core/controller/DevStateNotify.h"
-#include "widgets/DisconnectNotice.h"
-#include "core/text/DisplayText.h"
-#include "shell/InstallItunesPage.h"
 #include "LogClient.h"
-#include "shell/RatingPrompt.h"
-#include "core/settings/ResourceFiles.h"
-#include "shell/ShellDialogs.h"
-#include "core/usage/StatProbeApi.h"
-#include "core/tasks/SyncExec.h"
-#include "widgets/Tab.h"
-#include "shell/SettingWnd.h"
-#include "shell/WinTitle.h"
+#include "core/controller/BackupMgr.h"
+#include "core/controller/DevInfoExec.h"
+#include "core/controller/DevStateNotify.h"
 #include "core/controller/UIController.h"
+#include "core/device/DeviceGateway.h"
+#include "core/settings/ConfigFile.h"
+#include "core/settings/ResourceFiles.h"
+#include "core/tasks/SyncExec.h"
+#include "core/text/DisplayText.h"
+#include "core/usage/StatProbeApi.h"
+#include "device/DevMgrPage.h"
+#include "shell/AppInfo.h"
+#include "shell/BackupItemsExec.h"
+#include "shell/InstallItunesPage.h"
+#include "shell/RatingPrompt.h"
+#include "shell/SettingWnd.h"
+#include "shell/ShellDialogs.h"
 #include "shell/UpdateCheck.h"
 #include "shell/UpdateWindows.h"
+#include "shell/WinTitle.h"
+#include "transfer/OneClickWizard.h"
+#include "widgets/Box.h"
+#include "widgets/DisconnectNotice.h"
+#include "widgets/Tab.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -34,32 +34,46 @@
 
 namespace {
 
-enum DeviceEvent { Inserted = 0, Ready = 1, Offline = 2 };
+enum DeviceEvent
+{
+    Inserted = 0,
+    Ready = 1,
+    Offline = 2
+};
 constexpr int kTrustWaitStepMs = 1000;
 constexpr int kPollIntervalMs = 80;
 
 void declareCategoryNames()
 {
-    for (const char* name :
-         {QT_TRANSLATE_NOOP("QObject", "Contact"), QT_TRANSLATE_NOOP("QObject", "Message"),
-          QT_TRANSLATE_NOOP("QObject", "Note"), QT_TRANSLATE_NOOP("QObject", "Voice Mail"),
-          QT_TRANSLATE_NOOP("QObject", "Podcast"), QT_TRANSLATE_NOOP("QObject", "Book"),
-          QT_TRANSLATE_NOOP("QObject", "Camera Roll"), QT_TRANSLATE_NOOP("QObject", "Photo Stream"),
-          QT_TRANSLATE_NOOP("QObject", "Photo Library"), QT_TRANSLATE_NOOP("QObject", "Movie"),
-          QT_TRANSLATE_NOOP("QObject", "Home Video"), QT_TRANSLATE_NOOP("QObject", "TV Show"),
-          QT_TRANSLATE_NOOP("QObject", "Music Video"), QT_TRANSLATE_NOOP("QObject", "Photo Video"),
-          QT_TRANSLATE_NOOP("QObject", "Music"), QT_TRANSLATE_NOOP("QObject", "Ringtone"),
-          QT_TRANSLATE_NOOP("QObject", "Audiobook"), QT_TRANSLATE_NOOP("QObject", "Voice Memo"),
-          QT_TRANSLATE_NOOP("QObject", "Photo"), QT_TRANSLATE_NOOP("QObject", "Picture"),
-          QT_TRANSLATE_NOOP("QObject", "Video"), QT_TRANSLATE_NOOP("QObject", "Audio"),
-          QT_TRANSLATE_NOOP("QObject", "App")})
+    for (const char* name : {QT_TRANSLATE_NOOP("QObject", "Contact"),
+                             QT_TRANSLATE_NOOP("QObject", "Message"),
+                             QT_TRANSLATE_NOOP("QObject", "Note"),
+                             QT_TRANSLATE_NOOP("QObject", "Voice Mail"),
+                             QT_TRANSLATE_NOOP("QObject", "Podcast"),
+                             QT_TRANSLATE_NOOP("QObject", "Book"),
+                             QT_TRANSLATE_NOOP("QObject", "Camera Roll"),
+                             QT_TRANSLATE_NOOP("QObject", "Photo Stream"),
+                             QT_TRANSLATE_NOOP("QObject", "Photo Library"),
+                             QT_TRANSLATE_NOOP("QObject", "Movie"),
+                             QT_TRANSLATE_NOOP("QObject", "Home Video"),
+                             QT_TRANSLATE_NOOP("QObject", "TV Show"),
+                             QT_TRANSLATE_NOOP("QObject", "Music Video"),
+                             QT_TRANSLATE_NOOP("QObject", "Photo Video"),
+                             QT_TRANSLATE_NOOP("QObject", "Music"),
+                             QT_TRANSLATE_NOOP("QObject", "Ringtone"),
+                             QT_TRANSLATE_NOOP("QObject", "Audiobook"),
+                             QT_TRANSLATE_NOOP("QObject", "Voice Memo"),
+                             QT_TRANSLATE_NOOP("QObject", "Photo"),
+                             QT_TRANSLATE_NOOP("QObject", "Picture"),
+                             QT_TRANSLATE_NOOP("QObject", "Video"),
+                             QT_TRANSLATE_NOOP("QObject", "Audio"),
+                             QT_TRANSLATE_NOOP("QObject", "App")})
         (void)QObject::tr(name);
 }
 
 } // namespace
 
-CMainWin::CMainWin(QWidget* parent)
-    : CDrawLineWidget(parent)
+CMainWin::CMainWin(QWidget* parent) : CDrawLineWidget(parent)
 {
     setWindowIcon(appIcon());
     setMinimumSize(1000, 700);
@@ -82,9 +96,8 @@ CMainWin::CMainWin(QWidget* parent)
     m_driverPage = new CInstallItunesPage;
     m_tab->addTab(m_driverPage);
     connect(m_driverPage, &CInstallItunesPage::sigInstallFinished, this, &CMainWin::onInstallItunesFinished);
-    setMainWindowCommand([](QWidget* window, int command) {
-        runMainWindowCommand(qobject_cast<CMainWin*>(window), command);
-    });
+    setMainWindowCommand(
+        [](QWidget* window, int command) { runMainWindowCommand(qobject_cast<CMainWin*>(window), command); });
     m_devMgrPage = new CDevMgrPage(this);
     m_tab->addTab(m_devMgrPage);
     connect(m_devMgrPage, &CDevMgrPage::sigShowTitleIcon, this, &CMainWin::sigShowTitleIcon);
@@ -95,7 +108,7 @@ CMainWin::CMainWin(QWidget* parent)
 
     // The controller (and with it the device signals) exists before anyone subscribes.
     CUIController::instance();
-    connectDevSignals(this, SLOT(onDevStateChg(int,int)), false);
+    connectDevSignals(this, SLOT(onDevStateChg(int, int)), false);
 
     connect(this, &CMainWin::sigRefreshCategoryCnt, this, &CMainWin::onRefreshCategoryCnt);
     connect(this, &CMainWin::sigShowTitleIcon, this, &CMainWin::onShowTitleIcon);
@@ -394,8 +407,8 @@ void CMainWin::paintEvent(QPaintEvent*)
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
     const QPixmap background(resPath(QStringLiteral("../res/main/DeviceBg.png")));
     if (!background.isNull()) {
-        const QPixmap scaled =
-            background.scaled(width(), background.height(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        const QPixmap scaled = background.scaled(width(), background.height(), Qt::IgnoreAspectRatio,
+                                                 Qt::FastTransformation);
         painter.drawPixmap(0, height() - scaled.height(), scaled);
     }
 }
@@ -415,8 +428,8 @@ void CMainWin::showEvent(QShowEvent* event)
 
 void CMainWin::startUpdateCheck()
 {
-    startNewVersionCheck(&m_updateCheck, [this](const NewVersionInfo& info) { onCheckupdateEnd(info); },
-                         m_updateCheckWork);
+    startNewVersionCheck(
+        &m_updateCheck, [this](const NewVersionInfo& info) { onCheckupdateEnd(info); }, m_updateCheckWork);
 }
 
 // Abandons a running start-up check and waits for its work, so that no

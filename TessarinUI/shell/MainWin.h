@@ -6,11 +6,11 @@
 // the trust questions, and runs the close sequence.
 
 #include "core/controller/DevInfo.h"
-#include "widgets/DrawLineWidget.h"
-#include "widgets/MainWindowLink.h"
-#include "core/tasks/SyncTaskMgr.h"
 #include "core/controller/UIDelegate.h"
 #include "core/tasks/RunningWork.h"
+#include "core/tasks/SyncTaskMgr.h"
+#include "widgets/DrawLineWidget.h"
+#include "widgets/MainWindowLink.h"
 
 #include <QElapsedTimer>
 #include <QPointer>

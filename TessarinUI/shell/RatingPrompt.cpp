@@ -1,14 +1,14 @@
 #include "shell/RatingPrompt.h"
 
-#include "shell/AppInfo.h"
 #include "core/settings/ConfigFile.h"
 #include "core/settings/ProgramPaths.h"
 #include "core/usage/StatProbeApi.h"
+#include "shell/AppInfo.h"
 
 QString ratingLanguageName(int languageId)
 {
-    static const char* const kNames[] = {"English", "Japanese", "Deutsch", "French", "PortuguesaBr",
-                                         "Spanish", "Italian", "ChineseTrad", "Dutch"};
+    static const char* const kNames[] = {"English", "Japanese", "Deutsch",     "French", "PortuguesaBr",
+                                         "Spanish", "Italian",  "ChineseTrad", "Dutch"};
     if (languageId < 1 || languageId > 8)
         return QStringLiteral("English");
     return QString::fromLatin1(kNames[languageId]);

@@ -1,14 +1,14 @@
 #include "shell/SettingWnd.h"
 
-#include "shell/AppInfo.h"
-#include "widgets/Box.h"
-#include "core/settings/ConfigFile.h"
 #include "core/device/DeviceGateway.h"
-#include "widgets/PushButton.h"
-#include "widgets/RadioButton.h"
+#include "core/settings/ConfigFile.h"
 #include "core/settings/ResourceFiles.h"
 #include "core/usage/StatProbeApi.h"
+#include "shell/AppInfo.h"
 #include "shell/TitleMenu.h"
+#include "widgets/Box.h"
+#include "widgets/PushButton.h"
+#include "widgets/RadioButton.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -49,8 +49,7 @@ void setTranscodeType(int type)
     transcodeType(true);
 }
 
-CLangComBoxItemDelegate::CLangComBoxItemDelegate(QObject* parent)
-    : QStyledItemDelegate(parent)
+CLangComBoxItemDelegate::CLangComBoxItemDelegate(QObject* parent) : QStyledItemDelegate(parent)
 {
 }
 
@@ -79,8 +78,7 @@ void CLangComBoxItemDelegate::paint(QPainter* painter, const QStyleOptionViewIte
                       Qt::AlignLeft | Qt::AlignVCenter, text);
 }
 
-CSettingWnd::CSettingWnd(QWidget* parent)
-    : PopupWindow(parent, {}, PopupWindowTitle::CloseButton)
+CSettingWnd::CSettingWnd(QWidget* parent) : PopupWindow(parent, {}, PopupWindowTitle::CloseButton)
 {
     setFixedSize(555, 420);
     if (contentLayout)
@@ -93,17 +91,16 @@ void CSettingWnd::build()
     languageComboBox->setFixedSize(180, 36);
     languageComboBox->setObjectName(QStringLiteral("languageComBox"));
     const QString ruleGap = QString(13, QLatin1Char('\t')) + QLatin1Char(' ');
-    languageComboBox->setStyleSheet(resolveStyleSheet(
-        QStringList{
-            QStringLiteral("QComboBox#languageComBox {border: 1px solid rgb(213,222,237);border-radius: 2px;}"),
-            QStringLiteral("QComboBox#languageComBox::drop-down {width: 20px;border: none;background: transparent;"
-                           "image:url(../res/widgets/dropdown.png); }"),
-            QStringLiteral("QComboBox#languageComBox::hover {border: 1px solid rgb(0,140,255); }"),
-            QStringLiteral("QComboBox#languageComBox::drop-down:hover {image:url(../res/widgets/dropdown_hover.png); }"),
-            QStringLiteral("QComboBox#languageComBox::drop-down:press {image:url(../res/widgets/dropdown_press.png); }"),
-            QStringLiteral("QComboBox#languageComBox QAbstractItemView {border: 1px solid rgb(76,175,236);"
-                           "selection-color:rgb(255, 0, 0);}")}
-            .join(ruleGap)));
+    languageComboBox->setStyleSheet(resolveStyleSheet(QStringList{
+        QStringLiteral("QComboBox#languageComBox {border: 1px solid rgb(213,222,237);border-radius: 2px;}"),
+        QStringLiteral("QComboBox#languageComBox::drop-down {width: 20px;border: none;background: transparent;"
+                       "image:url(../res/widgets/dropdown.png); }"),
+        QStringLiteral("QComboBox#languageComBox::hover {border: 1px solid rgb(0,140,255); }"),
+        QStringLiteral("QComboBox#languageComBox::drop-down:hover {image:url(../res/widgets/dropdown_hover.png); }"),
+        QStringLiteral("QComboBox#languageComBox::drop-down:press {image:url(../res/widgets/dropdown_press.png); }"),
+        QStringLiteral("QComboBox#languageComBox QAbstractItemView {border: 1px solid rgb(76,175,236);"
+                       "selection-color:rgb(255, 0, 0);}")}
+                                                          .join(ruleGap)));
     languageDelegate = new CLangComBoxItemDelegate(languageComboBox);
     languageComboBox->setItemDelegate(languageDelegate);
 

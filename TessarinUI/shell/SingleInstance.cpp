@@ -1,9 +1,9 @@
 #include "shell/SingleInstance.h"
 
 #include "ActivationChannel.h"
-#include "shell/AppInfo.h"
 #include "InstanceLock.h"
 #include "LogClient.h"
+#include "shell/AppInfo.h"
 #include "shell/MainWin.h"
 #include "shell/ShellDialogs.h"
 #include "shell/WinTitle.h"

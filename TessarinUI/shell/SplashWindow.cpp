@@ -1,7 +1,7 @@
 #include "shell/SplashWindow.h"
 
-#include "widgets/Box.h"
 #include "core/settings/ResourceFiles.h"
+#include "widgets/Box.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -9,8 +9,7 @@
 #include <QPainter>
 #include <QPixmap>
 
-SplashWindow::SplashWindow(QWidget* parent)
-    : QDialog(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+SplashWindow::SplashWindow(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setFixedSize(700, 490);
     auto* outer = new CVBox;

@@ -20,7 +20,7 @@ public slots:
     void initEnd(qulonglong result);
     // The splash ends only with the start-up result: Esc and the window
     // system's close (which QDialog turns into reject) leave it open.
-    void reject() override {}
+    void reject() override { }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

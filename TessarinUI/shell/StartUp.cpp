@@ -1,20 +1,20 @@
 #include "shell/StartUp.h"
 
-#include "shell/App.h"
-#include "shell/AppInfo.h"
+#include "LogClient.h"
+#include "core/controller/UIController.h"
 #include "core/tasks/AsyncExec.h"
 #include "core/tasks/BaseExec.h"
+#include "core/tasks/SyncExec.h"
+#include "core/usage/StatProbeApi.h"
+#include "shell/App.h"
+#include "shell/AppInfo.h"
 #include "shell/CloseRequest.h"
 #include "shell/CrashHandler.h"
 #include "shell/InitThread.h"
-#include "LogClient.h"
 #include "shell/MainWin.h"
 #include "shell/SingleInstance.h"
 #include "shell/SplashWindow.h"
-#include "core/usage/StatProbeApi.h"
 #include "shell/StyleSheet.h"
-#include "core/tasks/SyncExec.h"
-#include "core/controller/UIController.h"
 
 #include <climits>
 #include <cstdlib>

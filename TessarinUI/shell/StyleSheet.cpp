@@ -1,7 +1,7 @@
 #include "shell/StyleSheet.h"
 
-#include "core/text/DisplayText.h"
 #include "core/settings/ResourceFiles.h"
+#include "core/text/DisplayText.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "shell/TitleMenu.h"
 
-#include "shell/AppInfo.h"
 #include "core/settings/ResourceFiles.h"
+#include "shell/AppInfo.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -18,15 +18,15 @@ QIcon checkMark()
 
 } // namespace
 
-TitleMenu::TitleMenu(int padding, QWidget* parent)
-    : QMenu(parent)
+TitleMenu::TitleMenu(int padding, QWidget* parent) : QMenu(parent)
 {
-    setStyleSheet(QStringLiteral("QMenu { background-color: white; }"
-                                 "QMenu::item { padding: 2px 20px 2px %1px; border: 1px solid transparent; spacing: 20px; }"
-                                 "QMenu::item:selected { padding: 2px 20px 2px %1px; border: 1px solid transparent; "
-                                 "background: rgb(230, 239, 249); }"
-                                 "QMenu::icon { margin-left: 20px; }")
-                      .arg(padding + 20));
+    setStyleSheet(
+        QStringLiteral("QMenu { background-color: white; }"
+                       "QMenu::item { padding: 2px 20px 2px %1px; border: 1px solid transparent; spacing: 20px; }"
+                       "QMenu::item:selected { padding: 2px 20px 2px %1px; border: 1px solid transparent; "
+                       "background: rgb(230, 239, 249); }"
+                       "QMenu::icon { margin-left: 20px; }")
+            .arg(padding + 20));
 }
 
 QAction* TitleMenu::execBelow(const QRect& anchor, const QRect& within)
@@ -52,13 +52,12 @@ QPoint TitleMenu::placeBelow(const QRect& anchor, const QSize& size, const QRect
 
 QStringList nativeLanguageNames()
 {
-    return {QStringLiteral("English"),   QString::fromUtf8("日本語"),     QStringLiteral("Deutsch"),
+    return {QStringLiteral("English"),     QString::fromUtf8("日本語"),    QStringLiteral("Deutsch"),
             QString::fromUtf8("Français"), QString::fromUtf8("Português"), QString::fromUtf8("Español"),
-            QStringLiteral("Italiano"),  QString::fromUtf8("繁體中文"),   QStringLiteral("Nederlands")};
+            QStringLiteral("Italiano"),    QString::fromUtf8("繁體中文"),  QStringLiteral("Nederlands")};
 }
 
-LanguageMenu::LanguageMenu(QWidget* parent)
-    : TitleMenu(10, parent)
+LanguageMenu::LanguageMenu(QWidget* parent) : TitleMenu(10, parent)
 {
     for (int id = 0; id < 9; ++id) {
         auto* action = new QAction(QString(), this);

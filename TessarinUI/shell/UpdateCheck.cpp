@@ -1,10 +1,10 @@
 #include "shell/UpdateCheck.h"
 
-#include "shell/AppInfo.h"
-#include "core/settings/ConfigFile.h"
-#include "core/text/DisplayText.h"
 #include "core/files/KvDownloadApi.h"
+#include "core/settings/ConfigFile.h"
 #include "core/tasks/AsyncExec.h"
+#include "core/text/DisplayText.h"
+#include "shell/AppInfo.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -37,8 +37,7 @@ QString updateIniPath()
                             .arg(checkSerial.fetchAndAddRelaxed(1)));
 }
 
-CUpdateIni::CUpdateIni(const QString& path)
-    : path(path)
+CUpdateIni::CUpdateIni(const QString& path) : path(path)
 {
 }
 

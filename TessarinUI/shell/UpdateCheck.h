@@ -14,7 +14,12 @@
 #include <memory>
 #include <mutex>
 
-enum { CHECK_FAILED = 0, CHECK_NEWER = 1, CHECK_LATEST = 2 };
+enum
+{
+    CHECK_FAILED = 0,
+    CHECK_NEWER = 1,
+    CHECK_LATEST = 2
+};
 
 struct NewVersionInfo
 {

@@ -1,10 +1,10 @@
 #include "shell/UpdateWindows.h"
 
+#include "core/settings/ResourceFiles.h"
 #include "shell/AppInfo.h"
 #include "widgets/Box.h"
 #include "widgets/LoadingLabel.h"
 #include "widgets/PushButton.h"
-#include "core/settings/ResourceFiles.h"
 #include "widgets/SyncButton.h"
 #include "widgets/TipWindow.h"
 
@@ -53,10 +53,8 @@ CSyncButton* closingButton(QDialog* window, const char* text, const char* object
 } // namespace
 
 AutoUpdateWindow::AutoUpdateWindow(QWidget* parent)
-    : PopupWindow(parent, {}, PopupWindowTitle::CloseButton)
-    , loadingLabel(new CLoadingLabel())
-    , textLabel(new QLabel())
-    , cancelButton(new CPushButton())
+    : PopupWindow(parent, {}, PopupWindowTitle::CloseButton), loadingLabel(new CLoadingLabel()),
+      textLabel(new QLabel()), cancelButton(new CPushButton())
 {
     setFixedSize(440, 240);
     loadingLabel->setSpeed(500);
@@ -136,10 +134,17 @@ void AutoUpdateWindow::onCheckEnd(const NewVersionInfo& info)
     stopCheck();
     close();
     switch (info.state) {
-    case CHECK_FAILED: showCheckFailedTip(this); break;
-    case CHECK_NEWER: showNewVersionWindow(this, info); break;
-    case CHECK_LATEST: showNoNewVersionWindow(this); break;
-    default: break;
+    case CHECK_FAILED:
+        showCheckFailedTip(this);
+        break;
+    case CHECK_NEWER:
+        showNewVersionWindow(this, info);
+        break;
+    case CHECK_LATEST:
+        showNoNewVersionWindow(this);
+        break;
+    default:
+        break;
     }
 }
 
@@ -152,9 +157,9 @@ HasNewVersionWindow::HasNewVersionWindow(const QString& version, const NewVersio
     contentLayout->addLayout(logoRow, 0);
 
     auto* texts = new CVBox();
-    auto* message = new QLabel(QObject::tr("A new version of %1 %2 is available.")
-                                   .arg(CAppInfo::instance().aboutName(), version)
-                               + QStringLiteral(" ") + QObject::tr("If you want to update now, please visit:"));
+    auto* message = new QLabel(
+        QObject::tr("A new version of %1 %2 is available.").arg(CAppInfo::instance().aboutName(), version)
+        + QStringLiteral(" ") + QObject::tr("If you want to update now, please visit:"));
     auto* link = new QLabel(QStringLiteral("<a  style=\"color: rgb(57, 155, 255)\" href=\"%1\">%1</a>").arg(info.url));
     link->setObjectName(QStringLiteral("releaseLink"));
     link->setOpenExternalLinks(true);
@@ -175,8 +180,7 @@ HasNewVersionWindow::HasNewVersionWindow(const QString& version, const NewVersio
     contentLayout->addLayout(buttonRow, 0);
 }
 
-NoNewVersionWindow::NoNewVersionWindow(QWidget* parent)
-    : PopupWindow(parent, {}, PopupWindowTitle::CloseButton)
+NoNewVersionWindow::NoNewVersionWindow(QWidget* parent) : PopupWindow(parent, {}, PopupWindowTitle::CloseButton)
 {
     setFixedSize(440, 240);
     QHBoxLayout* pictureRow = centredRow(pictureLabel("../res/widgets/complete.png"), Qt::AlignTop);

@@ -1,17 +1,17 @@
 #include "shell/WinTitle.h"
 
+#include "core/settings/ConfigFile.h"
+#include "core/settings/ResourceFiles.h"
+#include "core/text/DisplayText.h"
+#include "core/usage/StatProbeApi.h"
+#include "core/usage/UsageOptIn.h"
 #include "shell/AboutWindow.h"
 #include "shell/AppInfo.h"
-#include "widgets/Box.h"
-#include "core/settings/ConfigFile.h"
-#include "core/text/DisplayText.h"
-#include "widgets/IconButton.h"
-#include "core/settings/ResourceFiles.h"
 #include "shell/SettingWnd.h"
-#include "core/usage/StatProbeApi.h"
 #include "shell/TitleMenu.h"
 #include "shell/UpdateWindows.h"
-#include "core/usage/UsageOptIn.h"
+#include "widgets/Box.h"
+#include "widgets/IconButton.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -22,13 +22,20 @@
 int titleCommandUsageCode(int command)
 {
     switch (command) {
-    case TitleSettings: return 6;
-    case TitleSupport: return 1;
-    case TitleOnlineHelp: return 2;
-    case TitleCheckUpdates: return 3;
-    case TitleTranslate: return 4;
-    case TitleAbout: return 5;
-    default: return 0;
+    case TitleSettings:
+        return 6;
+    case TitleSupport:
+        return 1;
+    case TitleOnlineHelp:
+        return 2;
+    case TitleCheckUpdates:
+        return 3;
+    case TitleTranslate:
+        return 4;
+    case TitleAbout:
+        return 5;
+    default:
+        return 0;
     }
 }
 
@@ -46,8 +53,7 @@ CIconButton* CWinTitle::makeTitleButton(const QString& name)
     return button;
 }
 
-CWinTitle::CWinTitle(QWidget* parent)
-    : CDrawLineWidget(parent)
+CWinTitle::CWinTitle(QWidget* parent) : CDrawLineWidget(parent)
 {
     setFixedHeight(33);
     auto* layout = new CHBox();
@@ -66,8 +72,8 @@ CWinTitle::CWinTitle(QWidget* parent)
     backButton->hide(); // once it has a parent: a button without one ignores visibility changes
 
     titleLabel = new QLabel();
-    titleLabel->setStyleSheet(
-        QStringLiteral("QLabel { color: rgb(255, 255, 255); font-size: 12px; font-family: %1; }").arg(readFontFamily()));
+    titleLabel->setStyleSheet(QStringLiteral("QLabel { color: rgb(255, 255, 255); font-size: 12px; font-family: %1; }")
+                                  .arg(readFontFamily()));
     titleLabel->setText(CAppInfo::instance().aboutName());
     layout->addWidget(titleLabel);
     layout->addSpacer(0, 0);
@@ -256,18 +262,41 @@ void CWinTitle::onBack()
 void CWinTitle::execCommand(int command)
 {
     switch (static_cast<unsigned>(command)) {
-    case TitleSettings: onSettings(); return;
-    case TitleSupport: ContactTechnicalSupport(); return;
-    case TitleOnlineHelp: OnlineHelp(); return;
-    case TitleCheckUpdates: CheckForUpdates(); return;
-    case TitleTranslate: HelpUsTranslate(); return;
-    case TitleAbout: About(); return;
-    case TitleFeedback: Feedback(); return;
-    case TitleUsageJoin: setUsageJoined(!isUsageJoined()); return;
-    case TitleMinimize: MinWin(); return;
-    case TitleMaximize: MaxWin(); return;
-    case TitleClose: Close(); return;
-    default: break;
+    case TitleSettings:
+        onSettings();
+        return;
+    case TitleSupport:
+        ContactTechnicalSupport();
+        return;
+    case TitleOnlineHelp:
+        OnlineHelp();
+        return;
+    case TitleCheckUpdates:
+        CheckForUpdates();
+        return;
+    case TitleTranslate:
+        HelpUsTranslate();
+        return;
+    case TitleAbout:
+        About();
+        return;
+    case TitleFeedback:
+        Feedback();
+        return;
+    case TitleUsageJoin:
+        setUsageJoined(!isUsageJoined());
+        return;
+    case TitleMinimize:
+        MinWin();
+        return;
+    case TitleMaximize:
+        MaxWin();
+        return;
+    case TitleClose:
+        Close();
+        return;
+    default:
+        break;
     }
     if ((command >> 16) > 0)
         switchLanguage(command & 0xFFFF);

@@ -4,8 +4,8 @@
 // menu and the window buttons. It owns the menu actions and the numbered
 // commands other windows run through execCommand.
 
-#include "widgets/DrawLineWidget.h"
 #include "core/tasks/UIObject.h"
+#include "widgets/DrawLineWidget.h"
 
 #include <QIcon>
 #include <QPoint>
@@ -14,7 +14,8 @@ class CIconButton;
 class QAction;
 class QLabel;
 
-enum ETitleCommand {
+enum ETitleCommand
+{
     TitleSettings = 0,
     TitleSupport = 1,
     TitleOnlineHelp = 2,

@@ -100,8 +100,7 @@ void CTypeSubItem::leaveEvent(QEvent* event)
 
 // --- CTypeSubItemGroup
 
-CTypeSubItemGroup::CTypeSubItemGroup(int mode, int group, QWidget* parent)
-    : CDrawLineWidget(parent), m_group(group)
+CTypeSubItemGroup::CTypeSubItemGroup(int mode, int group, QWidget* parent) : CDrawLineWidget(parent), m_group(group)
 {
     setFixedWidth(360);
     auto* layout = new CHBox;
@@ -309,9 +308,10 @@ void CTypeItemExpander::updateStyle()
 void CTypeItemExpander::retranslate()
 {
     const QString name = QCoreApplication::translate("QObject", groupFacts(m_group).tileName);
-    m_nameLabel->setStyleSheet(m_expanded
-        ? QStringLiteral("QLabel#CTypeItemExpanderLabel{font-size: 16px; color: rgba(255, 255, 255, 1);}")
-        : QStringLiteral("QLabel#CTypeItemExpanderLabel{font-size: 16px; color: rgba(121, 122, 159, 0.8);}"));
+    m_nameLabel->setStyleSheet(
+        m_expanded
+            ? QStringLiteral("QLabel#CTypeItemExpanderLabel{font-size: 16px; color: rgba(255, 255, 255, 1);}")
+            : QStringLiteral("QLabel#CTypeItemExpanderLabel{font-size: 16px; color: rgba(121, 122, 159, 0.8);}"));
     m_nameLabel->setText(name);
     if (isLoading())
         showCurrentFrame();
@@ -432,8 +432,7 @@ void CTypeItem::updateStyle()
     if (!m_expander)
         return;
     if (m_expander->checkState() != Qt::Unchecked) {
-        setPenBrush(QPen(gradientBrush(true, QColor(90, 199, 249, 255), QColor(124, 128, 255, 255)), 1),
-                    Qt::white);
+        setPenBrush(QPen(gradientBrush(true, QColor(90, 199, 249, 255), QColor(124, 128, 255, 255)), 1), Qt::white);
         setDropShadow(this, 0, 4, 8, kShadowColour);
     } else {
         setPenBrush(Qt::NoPen, Qt::white);

@@ -170,7 +170,12 @@ class CTypeItem : public CDrawLineWidget
     Q_OBJECT
 
 public:
-    enum ExpandMode { Normal = 0, Expanded = 1, Compact = 2 };
+    enum ExpandMode
+    {
+        Normal = 0,
+        Expanded = 1,
+        Compact = 2
+    };
     // The owner's state while the source is read.
     static constexpr int Loading = 3;
 

@@ -54,7 +54,7 @@ CDevEnumList::CDevEnumList(bool isSource, QWidget* parent) : CDrawLineWidget(par
 
     layout->addSpacer(0, 0);
     // Queued from the device library's thread: the library never waits here.
-    connectDevSignals(this, SLOT(onDevNotify(int,int)), false);
+    connectDevSignals(this, SLOT(onDevNotify(int, int)), false);
     setFixedWidth(246);
 }
 

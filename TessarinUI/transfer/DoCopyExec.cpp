@@ -12,9 +12,9 @@
 #include "core/usage/StatProbeApi.h"
 #include "widgets/DisconnectNotice.h"
 
-#include "core/device/DeviceGateway.h"
 #include "DataTypeTable.h"
 #include "ThreadHandOver.h"
+#include "core/device/DeviceGateway.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -166,7 +166,7 @@ void CDoCopyExec::expandSources(const std::list<CKvID>& ids, CKvID* op)
 bool CDoCopyExec::needsCategoryLoad(const CKvID& id) const
 {
     if (id.isItem())
-        return false;  // an item, not a category
+        return false; // an item, not a category
     const int type = typeOfId(id);
     return (isMessageOrVoiceMailType(type) && !m_notDecrypt) || isNoteOrContactType(type);
 }
@@ -215,7 +215,8 @@ void CDoCopyExec::recordPcFileTypes(const std::list<QString>& paths) const
 void CDoCopyExec::recordUsage(const CPrepareData& src, qint64 elapsedMs) const
 {
     const uint64_t count = src.ids.empty() ? src.paths.size() : src.ids.size();
-    writeUsageAction(m_myDeviceMode ? L"my_device_transferring" : L"1click_trans_file_select", L"number(cnt)", count, 1);
+    writeUsageAction(m_myDeviceMode ? L"my_device_transferring" : L"1click_trans_file_select", L"number(cnt)", count,
+                     1);
     writeUsageAction(m_myDeviceMode ? L"my_device_transferring" : L"1click_trans_transferring", L"time(s)",
                      static_cast<uint64_t>(elapsedMs / 1000), 1);
 }
@@ -293,7 +294,7 @@ void CDoCopyExec::cancel()
         std::lock_guard lock(m_mutex);
         CBaseExecClass::cancel();
         if (!m_inCall || !m_callCancellable)
-            return;  // before a call the flag keeps it from starting; after one there is nothing to stop
+            return; // before a call the flag keeps it from starting; after one there is nothing to stop
         op = m_operationId;
     }
     gateway::cancel(op);

@@ -82,7 +82,7 @@ private:
 
     const bool m_myDeviceMode;
     const bool m_notDecrypt;
-    std::map<int, bool> m_loadedGroups;  // worker only
+    std::map<int, bool> m_loadedGroups; // worker only
     std::shared_ptr<COperationIdSequence> m_ids;
 
     // Shared between the worker and the GUI thread's cancel and offline handling.

@@ -14,7 +14,7 @@ class QTreeWidget;
 // One file a transfer could not move.
 struct FailedFile
 {
-    QString typeName;  // translated; empty when the type is not known
+    QString typeName; // translated; empty when the type is not known
     QString name;
 };
 

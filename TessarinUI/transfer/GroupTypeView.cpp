@@ -225,7 +225,7 @@ void CGroupTypeView::onItemChecked(int)
     if (m_selectAll->checkState() == state)
         emit sigSelChanged(state);
     else
-        m_selectAll->setCheckState(state);  // onSelectAllChanged emits
+        m_selectAll->setCheckState(state); // onSelectAllChanged emits
 }
 
 void CGroupTypeView::onSelectAllChanged(int state)

@@ -4,8 +4,8 @@
 #include "core/controller/DataCategory.h"
 #include "core/controller/LoadedCategories.h"
 #include "core/controller/UIController.h"
-#include "core/tasks/CoreMetaTypes.h"
 #include "core/device/DeviceGateway.h"
+#include "core/tasks/CoreMetaTypes.h"
 
 bool listContains(int value, const QVector<int>& list)
 {

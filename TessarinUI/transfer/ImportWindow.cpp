@@ -48,8 +48,8 @@ bool CTransImportToDevice::run()
     const FileTypeInfo info = fileTypeInfoByType(targetType());
     CDefaultDirDialog& dialog = CDefaultDirDialog::instance();
     dialog.setDirKind(0);
-    QStringList files = dialog.getOpenFileNames(nullptr, QString(), QString(),
-                                                info.displayName + QLatin1Char('(') + info.fileFilter + QLatin1Char(')'));
+    QStringList files = dialog.getOpenFileNames(
+        nullptr, QString(), QString(), info.displayName + QLatin1Char('(') + info.fileFilter + QLatin1Char(')'));
     if (files.isEmpty())
         return false;
     QStringList parts = files.first().split(QLatin1Char('/'));

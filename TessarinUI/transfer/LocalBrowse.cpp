@@ -37,8 +37,7 @@ QString defaultTransferFolder(bool source)
 
 // --- CFileFolderSelect
 
-CFileFolderSelect::CFileFolderSelect(bool isSource, QWidget* parent)
-    : CDrawLineWidget(parent), m_isSource(isSource)
+CFileFolderSelect::CFileFolderSelect(bool isSource, QWidget* parent) : CDrawLineWidget(parent), m_isSource(isSource)
 {
     auto* layout = new CHBox;
     setLayout(layout);
@@ -73,12 +72,12 @@ CFileFolderSelect::CFileFolderSelect(bool isSource, QWidget* parent)
         auto* menu = new QMenu(m_browseButton);
         m_folderAction = menu->addAction(QIcon(resPath(QStringLiteral("../res/transfer/open_folder.png"))), QString());
         m_fileAction = menu->addAction(QIcon(resPath(QStringLiteral("../res/transfer/fileIcon.png"))), QString());
-        menu->setStyleSheet(QStringLiteral(
-            "QMenu{background: white; border: 1px solid rgb(51, 179, 238);}"
-            "QMenu::item{min-height: 32px; min-width: 100px; font-size: 14px; color: rgb(75, 67, 77); "
-            "background: white; padding: 2px 10px 2px 34px;}"
-            "QMenu::item:selected, QMenu::item:pressed{background: rgb(229, 243, 255);}"
-            "QMenu::icon{padding: 2px 0px 2px 4px;}"));
+        menu->setStyleSheet(
+            QStringLiteral("QMenu{background: white; border: 1px solid rgb(51, 179, 238);}"
+                           "QMenu::item{min-height: 32px; min-width: 100px; font-size: 14px; color: rgb(75, 67, 77); "
+                           "background: white; padding: 2px 10px 2px 34px;}"
+                           "QMenu::item:selected, QMenu::item:pressed{background: rgb(229, 243, 255);}"
+                           "QMenu::icon{padding: 2px 0px 2px 4px;}"));
         m_browseButton->setMenu(menu);
         connect(m_folderAction, &QAction::triggered, this, &CFileFolderSelect::onFolderChange);
         connect(m_fileAction, &QAction::triggered, this, &CFileFolderSelect::onFileChange);

@@ -22,11 +22,12 @@ class C1ClickPreparePage;
 class CSrcSelect;
 class CTypeSelect;
 
-enum OneClickObstacle : int {
-    NoObstacle = 0x1,        // the mask of a load that found nothing in the way
-    BackupEncrypted = 0x2,   // messages and voice mails come from an encrypted backup
-    ContactsInICloud = 0x4,  // the source keeps its contacts in iCloud
-    NotesInICloud = 0x8,     // the source keeps its notes in iCloud
+enum OneClickObstacle : int
+{
+    NoObstacle = 0x1, // the mask of a load that found nothing in the way
+    BackupEncrypted = 0x2, // messages and voice mails come from an encrypted backup
+    ContactsInICloud = 0x4, // the source keeps its contacts in iCloud
+    NotesInICloud = 0x8, // the source keeps its notes in iCloud
 };
 
 class C1ClickPlan

@@ -172,8 +172,7 @@ bool CTypeSelect::scanFolders(CThreadOwerObj* owner)
             Qt::BlockingQueuedConnection);
     connect(this, &CTypeSelect::sigCancel, job.get(), &CDeviceBaseExec::onCancel);
     const QStringList paths(m_src.paths.begin(), m_src.paths.end());
-    return DO_EXEC(nullptr, owner, std::move(job), &CRecurseFolderExec::run, paths, QSet<QString>())
-           != ExecNoResult;
+    return DO_EXEC(nullptr, owner, std::move(job), &CRecurseFolderExec::run, paths, QSet<QString>()) != ExecNoResult;
 }
 
 bool CTypeSelect::loadCategories(CThreadOwerObj* owner)

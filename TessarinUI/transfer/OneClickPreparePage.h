@@ -46,7 +46,7 @@ public:
     CSrcSelect(int mode, QWidget* parent = nullptr);
     // Fills the device lists.
     void init();
-    void retranslate() override {}
+    void retranslate() override { }
 
     CDevEnumList* srcDevList() const { return m_srcDevList; }
     CDevEnumList* desDevList() const { return m_desDevList; }
@@ -95,7 +95,7 @@ public:
     // A PC file the copy can take: a known type, and for record files one of
     // the program's own exports.
     bool isValidSourceFile(const QString& path, CThreadOwerObj* owner);
-    void retranslate() override {}
+    void retranslate() override { }
 
     CTypeItemGroup* typeGroup() const { return m_typeGroup; }
     // Whether anything was gathered by the last load.

@@ -26,11 +26,11 @@ QString completionPrefix(int group)
     return facts && facts->tileCompletion ? QLatin1String(facts->tileCompletion) : QString();
 }
 
-}  // namespace
+} // namespace
 
 CProgressDisplayItem::CProgressDisplayItem(int group, QWidget* parent)
-    : CDrawLineWidget(parent), CUIObject(CKvID(group)),
-      m_transferringAnimation(new CSyncUI(false, this)), m_completionAnimation(new CSyncUI(false, this))
+    : CDrawLineWidget(parent), CUIObject(CKvID(group)), m_transferringAnimation(new CSyncUI(false, this)),
+      m_completionAnimation(new CSyncUI(false, this))
 {
     setFixedSize(48, 48);
     setBorderLines(AllLines);
@@ -232,20 +232,28 @@ void C1ClickProgressPage::retranslate()
 QString C1ClickProgressPage::modeText(int mode)
 {
     switch (mode) {
-    case TRANS_PC2DEVICE: return QObject::tr("PC to iDevice");
-    case TRANS_DEVICE2DEVICE: return QObject::tr("iDevice to iDevice");
-    case TRANS_DEVICE2PC: return QObject::tr("iDevice to PC");
-    default: return QString();
+    case TRANS_PC2DEVICE:
+        return QObject::tr("PC to iDevice");
+    case TRANS_DEVICE2DEVICE:
+        return QObject::tr("iDevice to iDevice");
+    case TRANS_DEVICE2PC:
+        return QObject::tr("iDevice to PC");
+    default:
+        return QString();
     }
 }
 
 QString C1ClickProgressPage::sideImagePath(int sideKind)
 {
     switch (sideKind) {
-    case 0: return resPath(QStringLiteral("../res/transfer/transProgressDev_phone.png"));
-    case 1: return resPath(QStringLiteral("../res/transfer/transProgressDev_pad.png"));
-    case 2: return resPath(QStringLiteral("../res/transfer/transProgress_local.png"));
-    default: return QString();
+    case 0:
+        return resPath(QStringLiteral("../res/transfer/transProgressDev_phone.png"));
+    case 1:
+        return resPath(QStringLiteral("../res/transfer/transProgressDev_pad.png"));
+    case 2:
+        return resPath(QStringLiteral("../res/transfer/transProgress_local.png"));
+    default:
+        return QString();
     }
 }
 
@@ -253,9 +261,12 @@ QMargins C1ClickProgressPage::sideImageMargins(int sideKind)
 {
     switch (sideKind) {
     case 0:
-    case 1: return QMargins(12, 36, 12, 32);
-    case 2: return QMargins(48, 28, 48, 20);
-    default: return QMargins();
+    case 1:
+        return QMargins(12, 36, 12, 32);
+    case 2:
+        return QMargins(48, 28, 48, 20);
+    default:
+        return QMargins();
     }
 }
 
@@ -308,10 +319,9 @@ void C1ClickProgressPage::hideEvent(QHideEvent* event)
 void C1ClickProgressPage::updateTitle(const TaskProgressRecord& record)
 {
     const QString title = CTransProgressWidget::progressText(record);
-    const QString subTitle =
-        record.phase == PhaseTranscoding
-            ? QObject::tr("Video formats not supported by Apple need to transcode to be playable on device.")
-            : modeText(m_mode);
+    const QString subTitle = record.phase == PhaseTranscoding ? QObject::tr(
+                                 "Video formats not supported by Apple need to transcode to be playable on device.")
+                                                              : modeText(m_mode);
     m_title->setText(title, subTitle);
 }
 

@@ -35,7 +35,12 @@ class CProgressDisplayItem : public CDrawLineWidget, public CUIObject
     Q_OBJECT
 
 public:
-    enum State { InProgress = 0, Complete = 1, Pending = 2 };
+    enum State
+    {
+        InProgress = 0,
+        Complete = 1,
+        Pending = 2
+    };
 
     CProgressDisplayItem(int group, QWidget* parent = nullptr);
     ~CProgressDisplayItem() override;
@@ -47,7 +52,7 @@ public:
     void setSource(bool source);
     void setState(int state);
     bool isTransferring() const;
-    void retranslate() override {}
+    void retranslate() override { }
 
 private slots:
     void onFrameChanged(int frame);

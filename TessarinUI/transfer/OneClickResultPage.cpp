@@ -2,9 +2,9 @@
 
 #include "transfer/PrepareData.h"
 
-#include "core/text/TransferTexts.h"
 #include "core/controller/DeviceFacts.h"
 #include "core/settings/ResourceFiles.h"
+#include "core/text/TransferTexts.h"
 #include "core/usage/StatProbeApi.h"
 #include "widgets/Box.h"
 #include "widgets/PushButton.h"
@@ -41,11 +41,13 @@ C1ClickResultPage::C1ClickResultPage(const CKvID& id, int mode, QWidget* parent,
     texts->setSpacing(8);
     m_titleLabel = new QLabel(this);
     m_titleLabel->setObjectName(QStringLiteral("C1ClickResultPageTitleLabel"));
-    m_titleLabel->setStyleSheet(QStringLiteral("QLabel#C1ClickResultPageTitleLabel{ font-size: 32px;color: #4b434d; }"));
+    m_titleLabel->setStyleSheet(
+        QStringLiteral("QLabel#C1ClickResultPageTitleLabel{ font-size: 32px;color: #4b434d; }"));
     texts->addWidget(m_titleLabel);
     m_filesLabel = new QLabel(this);
     m_filesLabel->setObjectName(QStringLiteral("C1ClickResultPageFilesLabel"));
-    m_filesLabel->setStyleSheet(QStringLiteral("QLabel#C1ClickResultPageFilesLabel{ font-size: 16px;color: #4b434d; }"));
+    m_filesLabel->setStyleSheet(
+        QStringLiteral("QLabel#C1ClickResultPageFilesLabel{ font-size: 16px;color: #4b434d; }"));
     texts->addWidget(m_filesLabel);
     auto* failedBox = new CVBox;
     m_failedLabel = new QLabel(this);

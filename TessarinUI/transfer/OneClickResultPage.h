@@ -76,7 +76,7 @@ private:
 class CRltTypeView
 {
 public:
-    explicit CRltTypeView(int mode) : m_mode(mode) {}
+    explicit CRltTypeView(int mode) : m_mode(mode) { }
 
     void showTip(QWidget* anchor) const;
 

@@ -23,8 +23,8 @@
 #include "ThreadHandOver.h"
 
 #include <QEvent>
-#include <QKeyEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPointer>
@@ -68,7 +68,7 @@ CTypeselectBtn::CTypeselectBtn(int mode, QWidget* parent)
     box->setSpacing(24);
     box->setContentsMargins(20, 0, 20, 0);
     box->addSpacer(0, 0);
-    const QString picture = mode == TRANS_PC2DEVICE     ? QStringLiteral("../res/transfer/c2p.png")
+    const QString picture = mode == TRANS_PC2DEVICE       ? QStringLiteral("../res/transfer/c2p.png")
                             : mode == TRANS_DEVICE2DEVICE ? QStringLiteral("../res/transfer/p2p.png")
                                                           : QStringLiteral("../res/transfer/p2c.png");
     const QPixmap icon(resPath(picture));
@@ -95,7 +95,8 @@ void CTypeselectBtn::retranslate()
             "QLabel#CTypeselectBtnText { font-size: 24px; font-weight: bold; color: rgba(107, 125, 247, 1);}"));
         setDropShadow(this, 0, 4, 8, QColor(129, 144, 255, 128));
     } else {
-        m_text->setStyleSheet(QStringLiteral("QLabel#CTypeselectBtnText { font-size: 20px;color: rgba(78, 83, 163, 1); }"));
+        m_text->setStyleSheet(
+            QStringLiteral("QLabel#CTypeselectBtnText { font-size: 20px;color: rgba(78, 83, 163, 1); }"));
         hideDropShadow(this);
     }
     m_text->setText(C1ClickProgressPage::modeText(mode()));
@@ -304,8 +305,7 @@ void C1ClickPageWizard::onAboutToTransfer(int mask)
         doTransfer();
         return;
     }
-    connect(tip, &CTipTransPageBase::sigContinue, this, &C1ClickPageWizard::onAboutToTransfer,
-            Qt::QueuedConnection);
+    connect(tip, &CTipTransPageBase::sigContinue, this, &C1ClickPageWizard::onAboutToTransfer, Qt::QueuedConnection);
     connect(tip, &CTipTransPageBase::sigDoCheck, this, &C1ClickPageWizard::onDisableBack);
     m_tip = tip;
     showPage(tip);
@@ -377,8 +377,7 @@ void C1ClickPageWizard::doTransfer()
         emit sigEanbleBack(true);
         return;
     }
-    auto* result =
-        new C1ClickResultPage(operationId() + CKvID(destination), m_mode, nullptr, m_plan.notTaken());
+    auto* result = new C1ClickResultPage(operationId() + CKvID(destination), m_mode, nullptr, m_plan.notTaken());
     if (result->failedCount() + result->totalCount() == 0 && status == 0) {
         showNoItemPage(src, des);
         result->deleteLater();

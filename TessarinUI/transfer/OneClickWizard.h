@@ -118,7 +118,7 @@ public:
     CKvID operationId() const { return m_operationIds->current(); }
     CTab* pages() const { return m_tab; }
     CLowVersionTipBar* lowVersionBar() const { return m_lowVersionBar; }
-    void retranslate() override {}
+    void retranslate() override { }
 
 signals:
     void sigBack();

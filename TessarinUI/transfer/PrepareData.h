@@ -12,7 +12,8 @@
 #include <list>
 
 // Transfer directions.
-enum ETransMode : int {
+enum ETransMode : int
+{
     TRANS_NONE = 0,
     TRANS_PC2DEVICE = 1,
     TRANS_DEVICE2DEVICE = 2,

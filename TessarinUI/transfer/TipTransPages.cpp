@@ -259,8 +259,9 @@ void CPWProtectedTransPage::retranslate()
                          QObject::tr("Verifying iTunes backup password for you, please wait a moment..."));
         break;
     case Failed:
-        m_title->setText(QObject::tr("Invalid iTunes Backup Password"),
-                         QObject::tr("Please try again or click 'Skip' to abort transferring messages and voice mails."));
+        m_title->setText(
+            QObject::tr("Invalid iTunes Backup Password"),
+            QObject::tr("Please try again or click 'Skip' to abort transferring messages and voice mails."));
         break;
     default:
         m_title->setText(QObject::tr("Decrypt iTunes Backup"),

@@ -37,7 +37,12 @@ class CTipTransPageBase : public CDrawLineWidget, public CUIObject
     Q_OBJECT
 
 public:
-    enum State { Prompt = 0, Verifying = 1, Failed = 2 };
+    enum State
+    {
+        Prompt = 0,
+        Verifying = 1,
+        Failed = 2
+    };
 
     CTipTransPageBase(int mode, int mask, QWidget* parent = nullptr);
 
@@ -71,7 +76,7 @@ protected:
     virtual int verify() { return 0; }
     virtual std::wstring failedAction() const { return std::wstring(); }
     // Adjusts the mask before the page hands over.
-    virtual void beforeContinue() {}
+    virtual void beforeContinue() { }
 
     void showEvent(QShowEvent* event) override;
 

@@ -109,12 +109,11 @@ QVector<FailedFile> CTranRltBase::failedFiles()
         for (const std::wstring& name : names) {
             const QString file = QString::fromStdWString(name);
             // Files nothing takes are named by the folder they came from, if it is a category's.
-            const int named = type != DT_None
-                ? type
-                : kvcore::typeOfFolderName(QFileInfo(file).dir().dirName().toStdString());
-            files.append({named == DT_None ? QObject::tr("not taken: unknown type")
-                                           : fileTypeInfoByType(named).displayName,
-                          file});
+            const int named = type != DT_None ? type
+                                              : kvcore::typeOfFolderName(QFileInfo(file).dir().dirName().toStdString());
+            files.append(
+                {named == DT_None ? QObject::tr("not taken: unknown type") : fileTypeInfoByType(named).displayName,
+                 file});
         }
     }
     return files;

@@ -104,11 +104,8 @@ void CTransProgressWidget::setProgress(TaskProgressRecord record)
 }
 
 CTransRlt::CTransRlt(bool myDeviceMode, CTransforWizard* window)
-    : CTranRltBase(window ? window->operationId() : CKvID(-1))
-    , m_mainLayout(new CVBox)
-    , m_hasWindow(window != nullptr)
-    , m_window(window)
-    , m_myDeviceMode(myDeviceMode)
+    : CTranRltBase(window ? window->operationId() : CKvID(-1)), m_mainLayout(new CVBox), m_hasWindow(window != nullptr),
+      m_window(window), m_myDeviceMode(myDeviceMode)
 {
     setLayout(m_mainLayout);
 }

@@ -94,7 +94,13 @@ class CTransRlt : public CDrawLineWidget, public CUIObject, public CTranRltBase
 
 public:
     // Tip mask bits of sigShowTip.
-    enum TipBits { TipCompleted = 1, TipCancelled = 2, TipFailedLinks = 4, TipVideosSkipped = 8 };
+    enum TipBits
+    {
+        TipCompleted = 1,
+        TipCancelled = 2,
+        TipFailedLinks = 4,
+        TipVideosSkipped = 8
+    };
 
     CTransRlt(bool myDeviceMode, CTransforWizard* window);
 

@@ -5,8 +5,7 @@
 #include "widgets/Box.h"
 #include "widgets/SyncButton.h"
 
-CTransferArea::CTransferArea(int mode, QWidget* parent)
-    : CDrawLineWidget(parent), CUIObject(CKvID(mode)), m_mode(mode)
+CTransferArea::CTransferArea(int mode, QWidget* parent) : CDrawLineWidget(parent), CUIObject(CKvID(mode)), m_mode(mode)
 {
     m_layout = new CHBox;
     setLayout(m_layout);

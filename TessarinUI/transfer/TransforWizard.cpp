@@ -46,10 +46,7 @@ constexpr int kQuestionDialogMinWidth = 640;
 } // namespace
 
 CTransforWizard::CTransforWizard(bool myDeviceMode, QWidget* parent)
-    : CDrawLineWidget(parent)
-    , m_myDeviceMode(myDeviceMode)
-    , m_mainBox(new CVBox)
-    , m_typeView(new CGroupTypeView(this))
+    : CDrawLineWidget(parent), m_myDeviceMode(myDeviceMode), m_mainBox(new CVBox), m_typeView(new CGroupTypeView(this))
 {
     m_typeView->hide();
     setLayout(m_mainBox);
@@ -208,8 +205,7 @@ void CTransforWizard::loadSource()
     connect(this, &CTransforWizard::sigDevOffline, exec.get(), &CInitItemsExec::onCancel);
     connect(exec.get(), &CInitItemsExec::sigGetSrcList, this, &CTransforWizard::onGetSrcList,
             Qt::BlockingQueuedConnection);
-    connect(exec.get(), &CInitItemsExec::sigAddItems, this, &CTransforWizard::onAddItems,
-            Qt::BlockingQueuedConnection);
+    connect(exec.get(), &CInitItemsExec::sigAddItems, this, &CTransforWizard::onAddItems, Qt::BlockingQueuedConnection);
     const LifeGuard alive = lifeGuard();
     DO_EXEC(nullptr, this, std::move(exec), &CInitItemsExec::run);
     if (!alive)
@@ -440,8 +436,7 @@ void CTransforWizard::ensureResultPage()
 
 TransferOutcome CTransforWizard::outcome() const
 {
-    TransferOutcome result{m_copyResult, m_transcodeSkipped, m_skippedVideos, m_src, m_des,
-                           anySideLost(m_src, m_des)};
+    TransferOutcome result{m_copyResult, m_transcodeSkipped, m_skippedVideos, m_src, m_des, anySideLost(m_src, m_des)};
     // A device that is gone counts as lost also while its notice is still on
     // its way, so the result page names the side that was really lost.
     if (CUIController* controller = CUIController::instance()) {

@@ -51,7 +51,8 @@ class CTransforWizard : public CDrawLineWidget, public CFakeDlgObj, public CUIOb
     Q_OBJECT
 
 public:
-    enum PageKind {
+    enum PageKind
+    {
         SourcePage = 0,
         ProgressPage = 1,
         ResultPage = 2,
@@ -162,7 +163,7 @@ protected:
     bool m_copying = false;
     bool m_loading = true;
     bool m_needsTranscoding = false;
-    bool m_convertsSongs = false;  // songs are among the files to convert: the tip names files, not videos
+    bool m_convertsSongs = false; // songs are among the files to convert: the tip names files, not videos
     bool m_transcodeSkipped = false;
     // The names of the videos left out instead of converted.
     QStringList m_skippedVideos;

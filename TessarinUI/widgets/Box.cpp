@@ -3,8 +3,7 @@
 #include <QSpacerItem>
 
 CBox::CBox(bool horizontal)
-    : QBoxLayout(horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom)
-    , horizontal(horizontal)
+    : QBoxLayout(horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom), horizontal(horizontal)
 {
     setContentsMargins(0, 0, 0, 0);
     setSpacing(0);

@@ -18,11 +18,11 @@ private:
 class CVBox : public CBox
 {
 public:
-    CVBox() : CBox(false) {}
+    CVBox() : CBox(false) { }
 };
 
 class CHBox : public CBox
 {
 public:
-    CHBox() : CBox(true) {}
+    CHBox() : CBox(true) { }
 };

@@ -6,8 +6,7 @@
 #include <QPainter>
 #include <QStyleOptionButton>
 
-CCheckBox::CCheckBox(const QString& text, QWidget* parent)
-    : QCheckBox(text, parent)
+CCheckBox::CCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent)
 {
 }
 

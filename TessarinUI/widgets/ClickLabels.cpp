@@ -9,8 +9,7 @@ void IMClickLabel::mouseReleaseEvent(QMouseEvent* event)
         emit clicked();
 }
 
-ClickableQLabel::ClickableQLabel(QWidget* parent)
-    : QLabel(parent)
+ClickableQLabel::ClickableQLabel(QWidget* parent) : QLabel(parent)
 {
 }
 

@@ -1,14 +1,14 @@
 #include "widgets/DeviceInfoDialog.h"
 
-#include "widgets/Box.h"
-#include "widgets/ClickLabels.h"
-#include "core/device/DeviceGateway.h"
 #include "core/controller/DevStateNotify.h"
 #include "core/controller/DeviceFacts.h"
+#include "core/controller/UIController.h"
+#include "core/device/DeviceGateway.h"
 #include "core/tasks/AsyncExec.h"
 #include "core/text/DisplayText.h"
+#include "widgets/Box.h"
+#include "widgets/ClickLabels.h"
 #include "widgets/DrawLineWidget.h"
-#include "core/controller/UIController.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -25,9 +25,26 @@ namespace {
 std::list<std::wstring> valueKeys(const wchar_t* secondKey)
 {
     using namespace DeviceKey;
-    return {TotalDataCapacity, secondKey, TotalPhotoUsage, MusicUsage, RingtoneUsage, VoiceMemoUsage, AudiobookUsage,
-            MovieUsage, MusicVideoUsage, TVEpisodeUsage, MobileApplicationUsage, DeviceName, PhoneNumber,
-            DeviceGeneralType, ProductType, SerialNumber, DeviceID, ModelNumber, ProductVersion, HardwareModel,
+    return {TotalDataCapacity,
+            secondKey,
+            TotalPhotoUsage,
+            MusicUsage,
+            RingtoneUsage,
+            VoiceMemoUsage,
+            AudiobookUsage,
+            MovieUsage,
+            MusicVideoUsage,
+            TVEpisodeUsage,
+            MobileApplicationUsage,
+            DeviceName,
+            PhoneNumber,
+            DeviceGeneralType,
+            ProductType,
+            SerialNumber,
+            DeviceID,
+            ModelNumber,
+            ProductVersion,
+            HardwareModel,
             RegionInfo};
 }
 
@@ -91,14 +108,15 @@ quint64 CGetInfoThread::run()
 DeviceInfoDialog::DeviceInfoDialog(int devID, QWidget* parent)
     : PopupWindow(parent, {}, PopupWindowTitle::CloseButton), devID(devID)
 {
-    factCaptions = QStringList{QObject::tr("Device Name"), QObject::tr("Phone Number"), QObject::tr("Device Model"),
-                    QObject::tr("Product Type"), QObject::tr("Serial Number"), QObject::tr("UDID"),
-                    QObject::tr("Model"), QObject::tr("Product Version"), QObject::tr("Hardware Model"),
-                    QObject::tr("Region")};
+    factCaptions = QStringList{QObject::tr("Device Name"),    QObject::tr("Phone Number"),
+                               QObject::tr("Device Model"),   QObject::tr("Product Type"),
+                               QObject::tr("Serial Number"),  QObject::tr("UDID"),
+                               QObject::tr("Model"),          QObject::tr("Product Version"),
+                               QObject::tr("Hardware Model"), QObject::tr("Region")};
     categoryNames = QStringList{QObject::tr("Picture"), QObject::tr("Audio"), QObject::tr("Video"),
-                     QObject::tr("App"), QObject::tr("Other"), QObject::tr("Free Space")};
-    colours = QStringList{QStringLiteral("104,192,99"), QStringLiteral("245,166,35"), QStringLiteral("255,122,68"),
-               QStringLiteral("101,182,247"), QStringLiteral("139,160,177"), QStringLiteral("232,238,245")};
+                                QObject::tr("App"),     QObject::tr("Other"), QObject::tr("Free Space")};
+    colours = QStringList{QStringLiteral("104,192,99"),  QStringLiteral("245,166,35"),  QStringLiteral("255,122,68"),
+                          QStringLiteral("101,182,247"), QStringLiteral("139,160,177"), QStringLiteral("232,238,245")};
     buildLayout();
     connectDevSignal(this, DevOffLine, SLOT(onDeviceChanged(int)), true);
     DO_EXEC_ASYNC(this, std::make_unique<CGetInfoThread>(devID), &CGetInfoThread::run,

@@ -1,8 +1,8 @@
 #include "widgets/DisconnectNotice.h"
 
-#include "core/tasks/BaseExec.h"
 #include "core/controller/DeviceFacts.h"
 #include "core/settings/ResourceFiles.h"
+#include "core/tasks/BaseExec.h"
 #include "widgets/TipWindow.h"
 
 #include <map>

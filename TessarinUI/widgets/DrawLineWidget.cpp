@@ -7,8 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-CDrawLineWidget::CDrawLineWidget(QWidget* parent)
-    : QWidget(parent, Qt::WindowFlags())
+CDrawLineWidget::CDrawLineWidget(QWidget* parent) : QWidget(parent, Qt::WindowFlags())
 {
 }
 

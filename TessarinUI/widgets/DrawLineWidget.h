@@ -14,7 +14,14 @@ class CDrawLineWidget : public QWidget
     Q_OBJECT
 public:
     // Border line bits of setBorderLines.
-    enum { LineLeft = 1, LineRight = 2, LineTop = 4, LineBottom = 8, AllLines = 15 };
+    enum
+    {
+        LineLeft = 1,
+        LineRight = 2,
+        LineTop = 4,
+        LineBottom = 8,
+        AllLines = 15
+    };
 
     explicit CDrawLineWidget(QWidget* parent = nullptr);
 

@@ -7,13 +7,13 @@
 class CLineEdit : public QLineEdit
 {
 public:
-    explicit CLineEdit(QWidget* parent = nullptr) : QLineEdit(parent) {}
-    CLineEdit(const QString& text, QWidget* parent) : QLineEdit(text, parent) {}
+    explicit CLineEdit(QWidget* parent = nullptr) : QLineEdit(parent) { }
+    CLineEdit(const QString& text, QWidget* parent) : QLineEdit(text, parent) { }
 };
 
 class CTextEdit : public QTextEdit
 {
 public:
-    explicit CTextEdit(QWidget* parent = nullptr) : QTextEdit(parent) {}
-    CTextEdit(const QString& text, QWidget* parent) : QTextEdit(text, parent) {}
+    explicit CTextEdit(QWidget* parent = nullptr) : QTextEdit(parent) { }
+    CTextEdit(const QString& text, QWidget* parent) : QTextEdit(text, parent) { }
 };

@@ -10,7 +10,7 @@
 namespace {
 const int margin = 10;
 const int iconGap = 12;
-}
+} // namespace
 
 QIcon makeTwoModeIcon(const QStringList& paths)
 {
@@ -33,8 +33,7 @@ int iconModeIndex(const QWidget* widget, QStyle::State state)
     return 0;
 }
 
-CDeviceViewBtn::CDeviceViewBtn(QWidget* parent)
-    : CIdBtn(parent)
+CDeviceViewBtn::CDeviceViewBtn(QWidget* parent) : CIdBtn(parent)
 {
     connect(this, &CDeviceViewBtn::clicked, this, &CDeviceViewBtn::onClicked);
 }
@@ -101,8 +100,7 @@ void CIconTextBtn::paintEvent(QPaintEvent*)
 }
 
 ColorfulIconButton::ColorfulIconButton(const QString& text, bool orange, QWidget* parent)
-    : CPushButton(text, parent)
-    , orange(orange)
+    : CPushButton(text, parent), orange(orange)
 {
     setStyleSheet(QString());
 }

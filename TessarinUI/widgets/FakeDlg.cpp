@@ -1,7 +1,7 @@
 #include "widgets/FakeDlg.h"
 
-#include "widgets/Box.h"
 #include "core/controller/DevStateNotify.h"
+#include "widgets/Box.h"
 #include "widgets/MainWindowLink.h"
 
 #include <QKeyEvent>
@@ -24,10 +24,7 @@ void CFakeDlgObj::done(int r)
     loop.quit();
 }
 
-CFakeDlg::CFakeDlg(const CKvID& id, QWidget* parent)
-    : CDrawLineWidget(parent)
-    , CUIObject(id)
-    , contentLayout(new CVBox)
+CFakeDlg::CFakeDlg(const CKvID& id, QWidget* parent) : CDrawLineWidget(parent), CUIObject(id), contentLayout(new CVBox)
 {
     setLayout(contentLayout);
     connectDevSignal(this, DevOffLine, SLOT(onDeviceOffline(int)), true);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "widgets/DrawLineWidget.h"
 #include "core/tasks/EvtLoop.h"
 #include "core/tasks/SyncTaskMgr.h"
 #include "core/tasks/UIObject.h"
+#include "widgets/DrawLineWidget.h"
 
 class CVBox;
 

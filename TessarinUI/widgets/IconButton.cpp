@@ -5,20 +5,17 @@
 #include <QPainter>
 #include <QStyleOptionButton>
 
-CIconButton::CIconButton(QWidget* parent)
-    : CIdBtn(parent)
+CIconButton::CIconButton(QWidget* parent) : CIdBtn(parent)
 {
     setFocusPolicy(Qt::NoFocus);
 }
 
-CIconButton::CIconButton(const QString& text, QWidget* parent)
-    : CIdBtn(text, parent)
+CIconButton::CIconButton(const QString& text, QWidget* parent) : CIdBtn(text, parent)
 {
     setFocusPolicy(Qt::NoFocus);
 }
 
-CIconButton::CIconButton(const QStringList& imagePaths, QWidget* parent)
-    : CIdBtn(parent)
+CIconButton::CIconButton(const QStringList& imagePaths, QWidget* parent) : CIdBtn(parent)
 {
     setFocusPolicy(Qt::NoFocus);
     setIcon(makeStateIcon(imagePaths));
@@ -61,7 +58,7 @@ void CIconButton::paintEvent(QPaintEvent*)
         painter.drawPixmap(r.left(), r.top() + (r.height() - pixmap.height()) / 2, pixmap);
         painter.drawText(QPoint(r.left() + pixmap.width() + 6, r.top() + 16), option.text);
     } else {
-        painter.drawPixmap(r.left() + (r.width() - pixmap.width()) / 2,
-                           r.top() + (r.height() - pixmap.height()) / 2, pixmap);
+        painter.drawPixmap(r.left() + (r.width() - pixmap.width()) / 2, r.top() + (r.height() - pixmap.height()) / 2,
+                           pixmap);
     }
 }

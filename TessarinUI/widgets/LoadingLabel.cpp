@@ -4,9 +4,7 @@
 
 #include <QPainter>
 
-CLoadingLabel::CLoadingLabel(QWidget* parent)
-    : QLabel(parent)
-    , busyUi(new CSyncUI(false, this))
+CLoadingLabel::CLoadingLabel(QWidget* parent) : QLabel(parent), busyUi(new CSyncUI(false, this))
 {
     busyUi->setImgFrameCountAndPath(24, QStringLiteral("loading/loading"));
     connect(busyUi, &CSyncUI::sigFrameChanged, this, &CLoadingLabel::onFrameChanged);

@@ -1,16 +1,15 @@
 #include "widgets/LoopingDialog.h"
 
+#include "core/tasks/SyncUI.h"
 #include "widgets/Box.h"
 #include "widgets/LoadingLabel.h"
-#include "core/tasks/SyncUI.h"
 
 #include <QBitmap>
 #include <QKeyEvent>
 #include <QResizeEvent>
 
 LoopingDialog::LoopingDialog(QWidget* parent)
-    : QWidget(parent, Qt::FramelessWindowHint)
-    , loadingLabel(new CLoadingLabel)
+    : QWidget(parent, Qt::FramelessWindowHint), loadingLabel(new CLoadingLabel)
 {
     auto* box = new CVBox;
     setLayout(box);

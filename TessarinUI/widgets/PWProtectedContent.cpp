@@ -1,8 +1,8 @@
 #include "widgets/PWProtectedContent.h"
 
-#include "widgets/Edits.h"
 #include "core/settings/ResourceFiles.h"
 #include "core/usage/StatProbeApi.h"
+#include "widgets/Edits.h"
 #include "widgets/SyncButton.h"
 
 #include <QKeyEvent>
@@ -10,12 +10,8 @@
 #include <QPointer>
 
 CPWProtectedContent::CPWProtectedContent(bool showDescription)
-    : statusWidget(new QWidget)
-    , statusText(new QLabel)
-    , m_decryptButton(new CClrButton)
-    , passwordEdit(new CLineEdit)
-    , statusIcon(new QLabel)
-    , showDescription(showDescription)
+    : statusWidget(new QWidget), statusText(new QLabel), m_decryptButton(new CClrButton), passwordEdit(new CLineEdit),
+      statusIcon(new QLabel), showDescription(showDescription)
 {
     writeUsageAction(L"itunes_backup", L"trigger", showDescription ? 21 : 11);
     addSpacer(0, 0);
@@ -80,7 +76,8 @@ void CPWProtectedContent::setState(int s)
     if (s == Verifying && showDescription)
         text = QObject::tr("Verifying the password, please wait...");
     else if (s == WrongPassword)
-        text = QStringLiteral("<font color=\"#FF0000\">%1</font>").arg(QObject::tr("Wrong password, please try again."));
+        text = QStringLiteral("<font color=\"#FF0000\">%1</font>")
+                   .arg(QObject::tr("Wrong password, please try again."));
     statusWidget->setVisible(s != Idle);
     statusText->setText(text);
     statusIcon->setPixmap(s == WrongPassword ? QPixmap(resPath(QStringLiteral("../res/widgets/warnning.png")))

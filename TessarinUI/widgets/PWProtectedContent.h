@@ -1,7 +1,7 @@
 #pragma once
 
-#include "widgets/Box.h"
 #include "core/tasks/UIObject.h"
+#include "widgets/Box.h"
 
 #include <QObject>
 
@@ -18,7 +18,12 @@ class CPWProtectedContent : public CVBox, public CUIObject
 {
     Q_OBJECT
 public:
-    enum State { Idle = 0, Verifying = 1, WrongPassword = 2 };
+    enum State
+    {
+        Idle = 0,
+        Verifying = 1,
+        WrongPassword = 2
+    };
 
     // showDescription: the explanation above the padlock (the backup page).
     explicit CPWProtectedContent(bool showDescription = false);

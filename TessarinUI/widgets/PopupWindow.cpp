@@ -1,11 +1,11 @@
 #include "widgets/PopupWindow.h"
 
-#include "widgets/Box.h"
-#include "core/settings/ConfigFile.h"
 #include "core/controller/DevStateNotify.h"
-#include "core/text/DisplayText.h"
-#include "widgets/IconButton.h"
+#include "core/settings/ConfigFile.h"
 #include "core/settings/ResourceFiles.h"
+#include "core/text/DisplayText.h"
+#include "widgets/Box.h"
+#include "widgets/IconButton.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -27,17 +27,17 @@ QString productDisplayName()
 }
 
 PopupWindowTitle::PopupWindowTitle(QWidget* popup, int buttonMask)
-    : CDrawLineWidget(popup)
-    , minButton(new CIconButton(stateImagePaths(QStringLiteral("minimize"), QStringLiteral("titleBar"),
-                                                QStringLiteral("png")), this))
-    , maxButton(new CIconButton(this))
-    , closeButton(new CIconButton(stateImagePaths(QStringLiteral("close"), QStringLiteral("titleBar"),
-                                                  QStringLiteral("png")), this))
-    , titleLabel(new QLabel(productDisplayName(), this))
-    , maximizeIcon(makeStateIcon(stateImagePaths(QStringLiteral("maximize"), QStringLiteral("titleBar"),
-                                                 QStringLiteral("png"))))
-    , restoreIcon(makeStateIcon(stateImagePaths(QStringLiteral("restore"), QStringLiteral("titleBar"),
-                                                QStringLiteral("png"))))
+    : CDrawLineWidget(popup),
+      minButton(new CIconButton(
+          stateImagePaths(QStringLiteral("minimize"), QStringLiteral("titleBar"), QStringLiteral("png")), this)),
+      maxButton(new CIconButton(this)),
+      closeButton(new CIconButton(
+          stateImagePaths(QStringLiteral("close"), QStringLiteral("titleBar"), QStringLiteral("png")), this)),
+      titleLabel(new QLabel(productDisplayName(), this)),
+      maximizeIcon(makeStateIcon(
+          stateImagePaths(QStringLiteral("maximize"), QStringLiteral("titleBar"), QStringLiteral("png")))),
+      restoreIcon(
+          makeStateIcon(stateImagePaths(QStringLiteral("restore"), QStringLiteral("titleBar"), QStringLiteral("png"))))
 {
     setFixedHeight(33);
 
@@ -61,8 +61,8 @@ PopupWindowTitle::PopupWindowTitle(QWidget* popup, int buttonMask)
     row->addSpacer(0, 0);
     auto* buttons = new CHBox;
     buttons->setContentsMargins(0, 0, 5, 0);
-    const std::pair<int, CIconButton*> byBit[] = {{MinButton, minButton}, {MaxButton, maxButton},
-                                                  {CloseButton, closeButton}};
+    const std::pair<int, CIconButton*> byBit[] = {
+        {MinButton, minButton}, {MaxButton, maxButton}, {CloseButton, closeButton}};
     for (const auto& [bit, button] : byBit) {
         if (buttonMask & bit)
             buttons->addWidget(button);
@@ -139,10 +139,8 @@ void PopupWindowTitle::mouseMoveEvent(QMouseEvent* event)
 }
 
 PopupWindow::PopupWindow(QWidget* parent, Qt::WindowFlags flags, int titleButtons)
-    : QDialog(parent ? parent->window() : nullptr, flags | Qt::FramelessWindowHint)
-    , contentLayout(new CVBox)
-    , outerLayout(new CVBox)
-    , titleBar(new PopupWindowTitle(this, titleButtons))
+    : QDialog(parent ? parent->window() : nullptr, flags | Qt::FramelessWindowHint), contentLayout(new CVBox),
+      outerLayout(new CVBox), titleBar(new PopupWindowTitle(this, titleButtons))
 {
     setWindowModality(Qt::ApplicationModal);
     setWindowIcon(appIcon());

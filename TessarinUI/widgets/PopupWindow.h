@@ -7,8 +7,8 @@
 //  -1  the title bar's close button (onClose())
 // Subclasses may end it with other codes through done().
 
-#include "widgets/DrawLineWidget.h"
 #include "core/tasks/EvtLoop.h"
+#include "widgets/DrawLineWidget.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -31,7 +31,12 @@ class PopupWindowTitle : public CDrawLineWidget
 {
     Q_OBJECT
 public:
-    enum { MinButton = 1, MaxButton = 2, CloseButton = 4 };
+    enum
+    {
+        MinButton = 1,
+        MaxButton = 2,
+        CloseButton = 4
+    };
 
     PopupWindowTitle(QWidget* popup, int buttonMask);
 

@@ -8,20 +8,19 @@ void applyProgressStyle(QWidget* widget, int radius)
 {
     if (!widget)
         return;
-    widget->setStyleSheet(QStringLiteral(
-        "QProgressBar{border:none;border-radius:%1px;background:rgb(232,238,245);} "
-        "QProgressBar::chunk {border-radius:%1px;background: qlineargradient(x1:0, y1:0, x2:1, y2:0,"
-        "stop:0 rgb(88,201,255), stop: 0.5 rgb(155,106,255));}").arg(radius));
+    widget->setStyleSheet(
+        QStringLiteral("QProgressBar{border:none;border-radius:%1px;background:rgb(232,238,245);} "
+                       "QProgressBar::chunk {border-radius:%1px;background: qlineargradient(x1:0, y1:0, x2:1, y2:0,"
+                       "stop:0 rgb(88,201,255), stop: 0.5 rgb(155,106,255));}")
+            .arg(radius));
 }
 
-ProgressBar::ProgressBar(QWidget* parent)
-    : QProgressBar(parent)
+ProgressBar::ProgressBar(QWidget* parent) : QProgressBar(parent)
 {
     applyProgressStyle(this, 3);
 }
 
-ProgressBar::ProgressBar(bool textVisible, QWidget* parent)
-    : ProgressBar(parent)
+ProgressBar::ProgressBar(bool textVisible, QWidget* parent) : ProgressBar(parent)
 {
     setTextVisible(textVisible);
 }
@@ -37,11 +36,8 @@ void ProgressBar::setValue(int value)
 }
 
 CProgressWidget::CProgressWidget(QWidget* parent)
-    : CDrawLineWidget(parent)
-    , bar(new ProgressBar(this))
-    , textLabel(new QLabel(this))
-    , percentLabel(new QLabel(this))
-    , labelRow(new CHBox)
+    : CDrawLineWidget(parent), bar(new ProgressBar(this)), textLabel(new QLabel(this)), percentLabel(new QLabel(this)),
+      labelRow(new CHBox)
 {
     auto* column = new CVBox;
     setLayout(column);

@@ -32,7 +32,11 @@ class CProgressWidget : public CDrawLineWidget
     Q_OBJECT
 public:
     // Bits of setTexts' which.
-    enum { DescriptionText = 1, PercentText = 2 };
+    enum
+    {
+        DescriptionText = 1,
+        PercentText = 2
+    };
 
     explicit CProgressWidget(QWidget* parent = nullptr);
 

@@ -10,21 +10,18 @@ const char* const whiteLookSheet =
     "QPushButton%1:pressed{ border-color: #008bdf;}"
     "QPushButton%1:!enabled{ background:#eeeeee;color:#bbbbbb;border:0px}";
 
-const char* const blueLookSheet =
-    "QPushButton%1{border-radius:%2px;color:white;background:#7679fb;border:0px}"
-    "QPushButton%1:hover{background:#9193fb;}QPushButton%1:pressed{ background:#6071d5}"
-    "QPushButton%1:!enabled{ background:#eeeeee;color:#bbbbbb;}";
+const char* const blueLookSheet = "QPushButton%1{border-radius:%2px;color:white;background:#7679fb;border:0px}"
+                                  "QPushButton%1:hover{background:#9193fb;}QPushButton%1:pressed{ background:#6071d5}"
+                                  "QPushButton%1:!enabled{ background:#eeeeee;color:#bbbbbb;}";
 
 } // namespace
 
-CPushButton::CPushButton(QWidget* parent)
-    : QPushButton(parent)
+CPushButton::CPushButton(QWidget* parent) : QPushButton(parent)
 {
     setStylePreset(true);
 }
 
-CPushButton::CPushButton(const QString& text, QWidget* parent)
-    : QPushButton(text, parent)
+CPushButton::CPushButton(const QString& text, QWidget* parent) : QPushButton(text, parent)
 {
     setStylePreset(true);
 }
@@ -69,13 +66,11 @@ void CPushButton::setVisible(bool visible)
         QWidget::setVisible(visible);
 }
 
-CIdBtn::CIdBtn(QWidget* parent)
-    : CPushButton(parent)
+CIdBtn::CIdBtn(QWidget* parent) : CPushButton(parent)
 {
 }
 
-CIdBtn::CIdBtn(const QString& text, QWidget* parent)
-    : CPushButton(text, parent)
+CIdBtn::CIdBtn(const QString& text, QWidget* parent) : CPushButton(text, parent)
 {
 }
 

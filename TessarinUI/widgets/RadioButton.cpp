@@ -1,14 +1,13 @@
 #include "widgets/RadioButton.h"
 
+#include "core/settings/ResourceFiles.h"
 #include "widgets/Box.h"
 #include "widgets/ClickLabels.h"
-#include "core/settings/ResourceFiles.h"
 
 #include <QPainter>
 #include <QResizeEvent>
 
-CRadioButton::CRadioButton(QWidget* parent)
-    : CDrawLineWidget(parent)
+CRadioButton::CRadioButton(QWidget* parent) : CDrawLineWidget(parent)
 {
     auto* box = new CHBox;
     setLayout(box);
@@ -28,8 +27,7 @@ CRadioButton::CRadioButton(QWidget* parent)
     connect(label, &IMClickLabel::clicked, this, &CRadioButton::onLabelClicked);
 }
 
-CRadioButton::CRadioButton(const QString& text, QWidget* parent)
-    : CRadioButton(parent)
+CRadioButton::CRadioButton(const QString& text, QWidget* parent) : CRadioButton(parent)
 {
     setText(text);
 }
@@ -78,36 +76,32 @@ void CRadioButton::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
 }
 
-CustomRadioBtn::CustomRadioBtn(QWidget* parent)
-    : QRadioButton(parent)
+CustomRadioBtn::CustomRadioBtn(QWidget* parent) : QRadioButton(parent)
 {
 }
 
-CustomRadioBtn::CustomRadioBtn(const QString& text, QWidget* parent)
-    : QRadioButton(text, parent)
+CustomRadioBtn::CustomRadioBtn(const QString& text, QWidget* parent) : QRadioButton(text, parent)
 {
 }
 
 QPixmap CustomRadioBtn::statePicture() const
 {
-    return QPixmap(resPath(isChecked() ? QStringLiteral("../res/radiobtn_sel.png")
-                                       : QStringLiteral("../res/radiobtn_unsel.png")));
+    return QPixmap(
+        resPath(isChecked() ? QStringLiteral("../res/radiobtn_sel.png") : QStringLiteral("../res/radiobtn_unsel.png")));
 }
 
 QSize CustomRadioBtn::sizeHint() const
 {
     const QPixmap picture = statePicture();
     const QFontMetrics metrics(font());
-    return QSize(picture.width() + metrics.horizontalAdvance(text()) + 10,
-                 qMax(picture.height(), metrics.height()));
+    return QSize(picture.width() + metrics.horizontalAdvance(text()) + 10, qMax(picture.height(), metrics.height()));
 }
 
 void CustomRadioBtn::paintEvent(QPaintEvent*)
 {
     const QPixmap picture = statePicture();
     const QRect r = rect();
-    const QRect pictureRect(r.left(), r.top() + (r.height() - picture.height()) / 2,
-                            picture.width(), picture.height());
+    const QRect pictureRect(r.left(), r.top() + (r.height() - picture.height()) / 2, picture.width(), picture.height());
     QPainter painter(this);
     painter.drawPixmap(pictureRect, picture);
     const QRect textRect(QPoint(pictureRect.right() + 10, r.top()), r.bottomRight());

@@ -4,8 +4,8 @@
 #include <QPainterPath>
 #include <QStyleOptionSlider>
 
-void CCustomStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
-                                      QPainter* painter, const QWidget* widget) const
+void CCustomStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                                      const QWidget* widget) const
 {
     if (control == CC_ComboBox)
         return;
@@ -19,8 +19,7 @@ void CCustomStyle::drawComplexControl(ComplexControl control, const QStyleOption
     QProxyStyle::drawComplexControl(control, option, painter, widget);
 }
 
-void CCustomStyle::drawScrollBar(const QStyleOptionSlider* option, QPainter* painter,
-                                 const QWidget* widget) const
+void CCustomStyle::drawScrollBar(const QStyleOptionSlider* option, QPainter* painter, const QWidget* widget) const
 {
     const QRect addLine = subControlRect(CC_ScrollBar, option, SC_ScrollBarAddLine, widget);
     const QRect subLine = subControlRect(CC_ScrollBar, option, SC_ScrollBarSubLine, widget);
@@ -46,16 +45,13 @@ void CCustomStyle::drawScrollBar(const QStyleOptionSlider* option, QPainter* pai
     painter->restore();
 }
 
-CScrollBar::CScrollBar(QWidget* parent)
-    : QScrollBar(parent)
-    , customStyle(new CCustomStyle)
+CScrollBar::CScrollBar(QWidget* parent) : QScrollBar(parent), customStyle(new CCustomStyle)
 {
     setStyle(customStyle);
 }
 
 CScrollBar::CScrollBar(Qt::Orientation orientation, QWidget* parent)
-    : QScrollBar(orientation, parent)
-    , customStyle(new CCustomStyle)
+    : QScrollBar(orientation, parent), customStyle(new CCustomStyle)
 {
     setStyle(customStyle);
 }

@@ -9,10 +9,10 @@ class CCustomStyle : public QProxyStyle
 {
     Q_OBJECT
 public:
-    CCustomStyle() : QProxyStyle(nullptr) {}
+    CCustomStyle() : QProxyStyle(nullptr) { }
 
-    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
-                            QPainter* painter, const QWidget* widget = nullptr) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget = nullptr) const override;
 
 private:
     void drawScrollBar(const QStyleOptionSlider* option, QPainter* painter, const QWidget* widget) const;

@@ -10,11 +10,7 @@
 class CSyncButton::Spinner : public CSyncUI
 {
 public:
-    explicit Spinner(CSyncButton* button)
-        : CSyncUI(true)
-        , button(button)
-    {
-    }
+    explicit Spinner(CSyncButton* button) : CSyncUI(true), button(button) { }
 
     void stop() override
     {
@@ -34,14 +30,12 @@ private:
     CSyncButton* button;
 };
 
-CSyncButton::CSyncButton(QWidget* parent)
-    : CSyncButton(QString(), parent)
+CSyncButton::CSyncButton(QWidget* parent) : CSyncButton(QString(), parent)
 {
 }
 
 CSyncButton::CSyncButton(const QString& text, QWidget* parent)
-    : CPushButton(text, parent)
-    , spinner(std::make_unique<Spinner>(this))
+    : CPushButton(text, parent), spinner(std::make_unique<Spinner>(this))
 {
     setIconSize(QSize(16, 16));
     setStylePreset(false);
@@ -64,13 +58,11 @@ void CSyncButton::stop()
     spinner->stop();
 }
 
-CClrButton::CClrButton(QWidget* parent)
-    : CClrButton(QString(), parent)
+CClrButton::CClrButton(QWidget* parent) : CClrButton(QString(), parent)
 {
 }
 
-CClrButton::CClrButton(const QString& text, QWidget* parent)
-    : CSyncButton(text, parent)
+CClrButton::CClrButton(const QString& text, QWidget* parent) : CSyncButton(text, parent)
 {
     setShadow(QColor(129, 144, 255, 128), QPoint(0, 4), 8);
     setShadowEnabled(true);
@@ -79,14 +71,16 @@ CClrButton::CClrButton(const QString& text, QWidget* parent)
 
 void CClrButton::applyGradientLook()
 {
-    setStyleSheet(QStringLiteral(
-        "QPushButton%1{background: qlineargradient(x1:0, y1:0, x2:1, y2:0,stop:0 rgba(88,201,255,255), "
-        "stop: 1 rgba(155,106,255,255));color:white;font-weight: bold;  border-radius:4px;text-align: center} "
-        "QPushButton%1:hover{ background: qlineargradient(x1:0, y1:0, x2:1, y2:0,stop:0 rgb(120,201,255), "
-        "stop: 1 rgb(195,106,255));} "
-        "QPushButton%1:pressed {background: qlineargradient(x1:0, y1:0, x2:1, y2:0,stop:0 rgb(40,201,255), "
-        "stop: 1 rgb(135,106,255));} "
-        "QPushButton%1:!enabled  {background: rgb(218,230,247);}").arg(selector()));
+    setStyleSheet(
+        QStringLiteral(
+            "QPushButton%1{background: qlineargradient(x1:0, y1:0, x2:1, y2:0,stop:0 rgba(88,201,255,255), "
+            "stop: 1 rgba(155,106,255,255));color:white;font-weight: bold;  border-radius:4px;text-align: center} "
+            "QPushButton%1:hover{ background: qlineargradient(x1:0, y1:0, x2:1, y2:0,stop:0 rgb(120,201,255), "
+            "stop: 1 rgb(195,106,255));} "
+            "QPushButton%1:pressed {background: qlineargradient(x1:0, y1:0, x2:1, y2:0,stop:0 rgb(40,201,255), "
+            "stop: 1 rgb(135,106,255));} "
+            "QPushButton%1:!enabled  {background: rgb(218,230,247);}")
+            .arg(selector()));
 }
 
 void CClrButton::setShadow(const QColor& colour, const QPoint& offset, int blur)

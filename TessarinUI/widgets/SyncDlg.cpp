@@ -1,16 +1,14 @@
 #include "widgets/SyncDlg.h"
 
-#include "widgets/Box.h"
 #include "core/settings/ResourceFiles.h"
+#include "widgets/Box.h"
 #include "widgets/SyncButton.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 
 CSyncDlg::CSyncDlg(QWidget* parent, Qt::WindowFlags flags)
-    : PopupWindow(parent, flags, PopupWindowTitle::CloseButton)
-    , buttonRow(new CHBox)
-    , textColumn(new CVBox)
+    : PopupWindow(parent, flags, PopupWindowTitle::CloseButton), buttonRow(new CHBox), textColumn(new CVBox)
 {
     auto* messageRow = new CHBox;
     auto* picture = new QLabel(this);

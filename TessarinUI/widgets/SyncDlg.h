@@ -1,7 +1,7 @@
 #pragma once
 
-#include "widgets/PopupWindow.h"
 #include "core/tasks/SyncTaskMgr.h"
+#include "widgets/PopupWindow.h"
 
 class CHBox;
 class CSyncButton;

@@ -107,8 +107,7 @@ Cut cutFor(const QTextLayout& layout, const QTextLine& line, qreal available, Qt
 
 } // namespace
 
-ElidedLine::ElidedLine(const QString& text, const QFont& font, QPaintDevice* device, int width,
-                       Qt::TextElideMode mode)
+ElidedLine::ElidedLine(const QString& text, const QFont& font, QPaintDevice* device, int width, Qt::TextElideMode mode)
     : m_text(text)
 {
     QTextLayout layout(text, font, device);
@@ -124,8 +123,8 @@ ElidedLine::ElidedLine(const QString& text, const QFont& font, QPaintDevice* dev
         return;
     }
     // The ellipsis character when the font itself has it, else three dots.
-    const QString ellipsis =
-        QRawFont::fromFont(font).supportsCharacter(kEllipsis) ? QString(kEllipsis) : QStringLiteral("...");
+    const QString ellipsis = QRawFont::fromFont(font).supportsCharacter(kEllipsis) ? QString(kEllipsis)
+                                                                                   : QStringLiteral("...");
     QTextLayout dots(ellipsis, font, device);
     layOutLine(dots);
     const qreal ellipsisWidth = dots.lineAt(0).naturalTextWidth();
@@ -189,8 +188,8 @@ const ElidedLine& ElidedTextCache::line(QPainter* painter, const QString& text, 
     return *made;
 }
 
-void drawElidedText(QPainter* painter, const QRect& rect, int alignment, const QString& text,
-                    Qt::TextElideMode mode, ElidedTextCache* cache)
+void drawElidedText(QPainter* painter, const QRect& rect, int alignment, const QString& text, Qt::TextElideMode mode,
+                    ElidedTextCache* cache)
 {
     if (!painter || text.isEmpty() || rect.width() <= 0)
         return;

@@ -81,5 +81,5 @@ private:
 // Draws text with the painter's font and pen, aligned in rect by alignment
 // (horizontal and vertical flags), elided with mode when wider than rect;
 // with a cache, a line drawn before is not shaped again.
-void drawElidedText(QPainter* painter, const QRect& rect, int alignment, const QString& text,
-                    Qt::TextElideMode mode, ElidedTextCache* cache = nullptr);
+void drawElidedText(QPainter* painter, const QRect& rect, int alignment, const QString& text, Qt::TextElideMode mode,
+                    ElidedTextCache* cache = nullptr);

@@ -6,8 +6,8 @@
 // the button hides the bar (onHide).
 // CLowVersionTipBar: the tip shown for devices below iOS 8 (not closable).
 
-#include "widgets/DrawLineWidget.h"
 #include "core/tasks/UIObject.h"
+#include "widgets/DrawLineWidget.h"
 
 class CIconButton;
 class QLabel;

@@ -1,7 +1,7 @@
 #include "widgets/TipWindow.h"
 
-#include "widgets/Box.h"
 #include "core/settings/ResourceFiles.h"
+#include "widgets/Box.h"
 #include "widgets/SyncButton.h"
 
 #include <QLabel>
@@ -18,11 +18,7 @@ TipWindow::TipWindow(const QString& text, const QString& okText, QWidget* parent
 
 TipWindow::TipWindow(const QString& text, const QString& okText, const QString& cancelText, QWidget* parent,
                      const QPixmap& icon)
-    : CBlockDevOfflinePopWin(parent)
-    , text(text)
-    , okText(okText)
-    , cancelText(cancelText)
-    , icon(icon)
+    : CBlockDevOfflinePopWin(parent), text(text), okText(okText), cancelText(cancelText), icon(icon)
 {
     setupUi();
 }

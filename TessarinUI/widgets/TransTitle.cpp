@@ -10,9 +10,7 @@ const int lineWidth = 950;
 }
 
 CTransTitle::CTransTitle(QWidget* parent)
-    : CDrawLineWidget(parent)
-    , titleLabel(new QLabel(this))
-    , subTitleLabel(new QLabel(this))
+    : CDrawLineWidget(parent), titleLabel(new QLabel(this)), subTitleLabel(new QLabel(this))
 {
     auto* column = new CVBox;
     column->setSpacing(24);
@@ -23,8 +21,8 @@ CTransTitle::CTransTitle(QWidget* parent)
     titleLabel->setFixedHeight(43);
     titleLabel->setFixedWidth(lineWidth);
     titleLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    titleLabel->setStyleSheet(QStringLiteral(
-        "QLabel#CTipTransPageBaseTitle{ font-size: 32px;font-weight: 300;color: #4b434d; }"));
+    titleLabel->setStyleSheet(
+        QStringLiteral("QLabel#CTipTransPageBaseTitle{ font-size: 32px;font-weight: 300;color: #4b434d; }"));
     connect(titleLabel, &QLabel::linkActivated, this, &CTransTitle::onLinkActivate);
     column->addWidget(titleLabel, 0, Qt::AlignHCenter);
 

@@ -1,14 +1,14 @@
 #include "widgets/TrustDlg.h"
 
-#include "widgets/Box.h"
-#include "core/settings/ConfigFile.h"
 #include "core/controller/DevStateNotify.h"
 #include "core/controller/DeviceFacts.h"
-#include "core/settings/ResourceFiles.h"
-#include "core/usage/StatProbeApi.h"
-#include "widgets/SyncButton.h"
-#include "core/tasks/SyncExec.h"
 #include "core/controller/UIController.h"
+#include "core/settings/ConfigFile.h"
+#include "core/settings/ResourceFiles.h"
+#include "core/tasks/SyncExec.h"
+#include "core/usage/StatProbeApi.h"
+#include "widgets/Box.h"
+#include "widgets/SyncButton.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -33,13 +33,13 @@ QLayout* createTrustLayout(int device)
     box->setContentsMargins(0, 4, 0, 0);
     box->addSpacer(0, 0);
     auto* picture = new QLabel;
-    picture->setPixmap(QPixmap(
-        resPath(QStringLiteral("../res/main/trust_%1.png").arg(CConfigFile::currentLanguageCode()))));
+    picture->setPixmap(
+        QPixmap(resPath(QStringLiteral("../res/main/trust_%1.png").arg(CConfigFile::currentLanguageCode()))));
     box->addWidget(picture, 0, Qt::AlignHCenter);
     box->setSpacing(20);
     const QString name = deviceName(device);
-    box->addWidget(instructionLabel(QObject::tr("Please tap the \"Trust\" pop-up on %1's device. And then click \"OK\"")
-                                        .arg(name)),
+    box->addWidget(instructionLabel(
+                       QObject::tr("Please tap the \"Trust\" pop-up on %1's device. And then click \"OK\"").arg(name)),
                    0, Qt::AlignHCenter);
     box->addWidget(instructionLabel(QObject::tr("Please reconnect your iOS device if \"Trust This Computer\" does not "
                                                 "pup up on %1's device.")
@@ -49,8 +49,7 @@ QLayout* createTrustLayout(int device)
     return box;
 }
 
-CDoTrustExec::CDoTrustExec(const CKvID& device)
-    : CDeviceBaseExec(device)
+CDoTrustExec::CDoTrustExec(const CKvID& device) : CDeviceBaseExec(device)
 {
 }
 
@@ -88,9 +87,7 @@ bool CDoTrustExec::pause()
     return !wake.wait_for(lock, std::chrono::milliseconds(RetryPauseMs), [this] { return isCanceled(); });
 }
 
-CTrustDlg::CTrustDlg(const CKvID& device, QWidget* parent)
-    : CSyncDlg(parent)
-    , CIDObj(device)
+CTrustDlg::CTrustDlg(const CKvID& device, QWidget* parent) : CSyncDlg(parent), CIDObj(device)
 {
     hook();
     createButtons();

@@ -6,10 +6,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <fcntl.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -94,7 +94,7 @@ int main()
     fs::remove_all(dir);
 
     const double ratio = patchBest / copyBest;
-    std::printf("ApiPatch on %zu MB: cp %.3f s, ApiPatch %.3f s, ratio %.2f (target <= 2.00): %s\n",
-                kFileSize >> 20, copyBest, patchBest, ratio, ratio <= 2.0 ? "met" : "MISSED");
+    std::printf("ApiPatch on %zu MB: cp %.3f s, ApiPatch %.3f s, ratio %.2f (target <= 2.00): %s\n", kFileSize >> 20,
+                copyBest, patchBest, ratio, ratio <= 2.0 ? "met" : "MISSED");
     return 0;
 }

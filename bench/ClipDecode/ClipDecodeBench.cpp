@@ -50,10 +50,21 @@ bool makeClip(const fs::path& ffmpeg, const fs::path& file, int index, double se
         {"-c:v", "mpeg4", "-c:a", "mp2"},
         {"-c:v", "mjpeg", "-c:a", "pcm_s16le"},
     };
-    std::vector<std::string> args = {"-hide_banner", "-loglevel", "error", "-nostdin", "-y",
-                                     "-f", "lavfi", "-i", std::string("testsrc=size=") + size + ":rate=25:duration="
-                                         + std::to_string(seconds),
-                                     "-f", "lavfi", "-i", "sine=duration=" + std::to_string(seconds), "-shortest"};
+    std::vector<std::string> args = {"-hide_banner",
+                                     "-loglevel",
+                                     "error",
+                                     "-nostdin",
+                                     "-y",
+                                     "-f",
+                                     "lavfi",
+                                     "-i",
+                                     std::string("testsrc=size=") + size
+                                         + ":rate=25:duration=" + std::to_string(seconds),
+                                     "-f",
+                                     "lavfi",
+                                     "-i",
+                                     "sine=duration=" + std::to_string(seconds),
+                                     "-shortest"};
     const auto& codec = codecs[static_cast<std::size_t>(index) % codecs.size()];
     args.insert(args.end(), codec.begin(), codec.end());
     args.push_back(file.string());

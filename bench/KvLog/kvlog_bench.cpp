@@ -98,7 +98,7 @@ double inProcesses(const char* self, bool kvlog, long lines)
 
 struct Sides
 {
-    double kvlog = 0;   // seconds
+    double kvlog = 0; // seconds
     double bare = 0;
 };
 
@@ -160,8 +160,8 @@ int main(int argc, char** argv)
         multi.push_back(four.bare / four.kvlog);
         std::printf("run %d  one thread: KvLog %8.0f lines/s  bare %8.0f lines/s  ratio %.2f | "
                     "4 processes: KvLog %8.0f lines/s  bare %8.0f lines/s  ratio %.2f\n",
-                    run + 1, lines / one.kvlog, lines / one.bare, single.back(), lines / four.kvlog,
-                    lines / four.bare, multi.back());
+                    run + 1, lines / one.kvlog, lines / one.bare, single.back(), lines / four.kvlog, lines / four.bare,
+                    multi.back());
         std::fflush(stdout);
     }
     summary("one thread", single);

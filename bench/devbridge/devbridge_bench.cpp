@@ -57,7 +57,7 @@ double seconds(Clock::time_point since)
 // CPU time of the calling thread: what the work costs, whatever else the machine runs.
 double threadCpu()
 {
-    timespec ts {};
+    timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return ts.tv_sec + ts.tv_nsec / 1e9;
 }
@@ -81,7 +81,7 @@ void loadedReads(const CKvID& category, const std::list<CKvID>& children)
 {
     const std::vector<CKvID> items(children.begin(), children.end());
     const std::list<std::wstring> rowKeys{AttrKey::A_NAME, AttrKey::A_SZIE, AttrKey::A_CTIME, AttrKey::A_WIDTH,
-                                         AttrKey::A_HEIGTH};
+                                          AttrKey::A_HEIGTH};
     std::printf("reads of the loaded category (min / median / max):\n");
     perCall("GetChildren, whole category", 3, [&](int) {
         std::list<CKvID> list;
@@ -110,9 +110,9 @@ void bigCategory(const fs::path& root)
                  "A_NAME:text\tA_SZIE:int64\tA_CTIME:int64\tA_WIDTH:int32\tA_HEIGTH:int32\n";
         char line[256];
         for (int i = 1; i <= 100000; ++i) {
-            const int len
-                = std::snprintf(line, sizeof line, "%d\t\t\tfiles/IMG_%06d.JPG\t\t\tIMG_%06d.JPG\t%d\t%d\t4032\t3024\n",
-                                i, i, i, 2000000 + i, 1500000000 + i * 60);
+            const int len = std::snprintf(line, sizeof line,
+                                          "%d\t\t\tfiles/IMG_%06d.JPG\t\t\tIMG_%06d.JPG\t%d\t%d\t4032\t3024\n", i, i, i,
+                                          2000000 + i, 1500000000 + i * 60);
             table.write(line, len);
         }
     }
@@ -194,9 +194,9 @@ int main(int argc, char** argv)
         settle(work);
         const auto start = Clock::now();
         // Where the import filed the files: songs, movies and photos.
-        worst |= DevBridge_ExportItems({CKvID(index) + CKvID(DT_MusicAllSong), CKvID(index) + CKvID(DT_Movies),
-                                        CKvID(index) + CKvID(DT_Photo)},
-                                       folder.wstring().c_str(), CKvID(200 + index));
+        worst |= DevBridge_ExportItems(
+            {CKvID(index) + CKvID(DT_MusicAllSong), CKvID(index) + CKvID(DT_Movies), CKvID(index) + CKvID(DT_Photo)},
+            folder.wstring().c_str(), CKvID(200 + index));
         flushFiles(folder);
         const double took = seconds(start);
         if (const int64_t exported = bytesBelow(folder); exported != bytes) {
@@ -211,12 +211,11 @@ int main(int argc, char** argv)
     for (int round = 0; round < rounds; ++round) {
         const int first = freshDevice(), second = freshDevice();
         int imports = 0;
-        const auto in = runBothOrders<double>(
-            {[&] { return runCp(source, freshPath("cp-in")); },
-             [&] { return timedImport(imports++ == 0 ? first : second); }});
-        const auto out = runBothOrders<double>({[&] { return runCp(devices / ("phone" + std::to_string(first)),
-                                                                   freshPath("cp-out")); },
-                                                [&] { return timedExport(first); }});
+        const auto in = runBothOrders<double>({[&] { return runCp(source, freshPath("cp-in")); },
+                                               [&] { return timedImport(imports++ == 0 ? first : second); }});
+        const auto out = runBothOrders<double>(
+            {[&] { return runCp(devices / ("phone" + std::to_string(first)), freshPath("cp-out")); },
+             [&] { return timedExport(first); }});
         cpIn.push_back(in[0]);
         importTimes.push_back(in[1]);
         cpOut.push_back(out[0]);

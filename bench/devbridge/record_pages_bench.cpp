@@ -160,8 +160,9 @@ int main(int argc, char** argv)
             for (int k = 0; k < 2; ++k) {
                 const int side = (round + k) % 2; // 0 contacts, 1 notes
                 const int type = side == 0 ? Contacts : Notes;
-                const fs::path folder = work / ("export-" + std::to_string(count) + "-" + std::to_string(round)
-                                                + "-" + std::to_string(side));
+                const fs::path folder = work
+                                        / ("export-" + std::to_string(count) + "-" + std::to_string(round) + "-"
+                                           + std::to_string(side));
                 fs::create_directories(folder);
                 copybench::settle(work);
                 auto started = Clock::now();

@@ -92,8 +92,8 @@ int main(int argc, char** argv)
         fs::create_directories(pc);
         copybench::settle(work);
         auto started = Clock::now();
-        const DevBridgeStatus exported =
-            DevBridge_ExportItems({CKvID(1) + CKvID(Contacts)}, pc.wstring().c_str(), CKvID(++op));
+        const DevBridgeStatus exported = DevBridge_ExportItems({CKvID(1) + CKvID(Contacts)}, pc.wstring().c_str(),
+                                                               CKvID(++op));
         copybench::flushFiles(pc);
         const double exportSeconds = seconds(started);
 
@@ -106,8 +106,8 @@ int main(int argc, char** argv)
         }
         copybench::settle(work);
         started = Clock::now();
-        const DevBridgeStatus imported =
-            DevBridge_ImportFiles({first.wstring()}, CKvID(2) + CKvID(Contacts), CKvID(++op));
+        const DevBridgeStatus imported = DevBridge_ImportFiles({first.wstring()}, CKvID(2) + CKvID(Contacts),
+                                                               CKvID(++op));
         const double importSeconds = seconds(started);
         const std::size_t back = topLevelCount(2);
         DevBridge_Uninit();

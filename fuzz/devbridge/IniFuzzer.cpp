@@ -11,8 +11,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::vector<std::string> problems;
-    const devbridge::IniDocument doc =
-        devbridge::IniDocument::parse({reinterpret_cast<const char*>(data), size}, &problems);
+    const devbridge::IniDocument doc = devbridge::IniDocument::parse({reinterpret_cast<const char*>(data), size},
+                                                                     &problems);
     const std::string once = doc.format();
     const devbridge::IniDocument again = devbridge::IniDocument::parse(once, &problems);
     if (again.format() != once) {

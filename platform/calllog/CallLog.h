@@ -23,18 +23,33 @@ inline std::string quoted(const wchar_t* text)
     std::string out = "\"";
     for (char c : widetext::toUtf8(text)) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
         }
     }
     return out + "\"";
 }
 
-inline std::string num(long long value) { return std::to_string(value); }
-inline std::string unum(unsigned long long value) { return std::to_string(value); }
+inline std::string num(long long value)
+{
+    return std::to_string(value);
+}
+inline std::string unum(unsigned long long value)
+{
+    return std::to_string(value);
+}
 
 template <typename... Parts>
 void append(const char* envVariable, const char* name, const Parts&... parts)

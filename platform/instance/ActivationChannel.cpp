@@ -51,8 +51,7 @@ QString activationSocketPath(const QString& name)
     return QString::fromStdString(runtimeFolder()) + QLatin1Char('/') + name + QStringLiteral(".socket");
 }
 
-ActivationServer::ActivationServer(Handler handler, QObject* parent)
-    : QObject(parent), m_handler(std::move(handler))
+ActivationServer::ActivationServer(Handler handler, QObject* parent) : QObject(parent), m_handler(std::move(handler))
 {
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&m_server, &QLocalServer::newConnection, this, &ActivationServer::onNewConnection);

@@ -21,7 +21,11 @@ class ActivationServer : public QObject
     Q_OBJECT
 
 public:
-    enum class Request { Activate, Close };
+    enum class Request
+    {
+        Activate,
+        Close
+    };
     // Answers a request: true when the window with that title did it.
     using Handler = std::function<bool(Request request, const QString& title)>;
 

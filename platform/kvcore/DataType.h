@@ -4,12 +4,13 @@
 // category and item id) and the categories of the device page that group them
 // (ECategory). One numbering for the program and the device library.
 
-enum EDataType : int {
-    DT_None = -1,  // no data type, in the file-type lookups
+enum EDataType : int
+{
+    DT_None = -1, // no data type, in the file-type lookups
     DT_MusicAllSong = 0,
     DT_Ringtone = 1,
     DT_AudioBook = 2,
-    DT_Music = 3,  // playlists: containers of songs
+    DT_Music = 3, // playlists: containers of songs
     DT_VoiceMemo = 4,
     DT_Movies = 5,
     DT_HomeVideo = 6,
@@ -17,7 +18,7 @@ enum EDataType : int {
     DT_MusicVideo = 8,
     DT_Timelapse = 9,
     DT_Slomo = 10,
-    DT_Album = 11,  // photo albums: containers of photos
+    DT_Album = 11, // photo albums: containers of photos
     DT_PhotoLibrary = 12,
     DT_Cameraroll = 13,
     DT_PhotoVideo = 14,
@@ -37,7 +38,7 @@ enum EDataType : int {
     DT_Message = 28,
     DT_Contact = 29,
     DT_Calendar = 30,
-    DT_NoDefault = 33,  // defaultTypeOfCategory of a category without one
+    DT_NoDefault = 33, // defaultTypeOfCategory of a category without one
 };
 
 constexpr int DT_First = DT_MusicAllSong;
@@ -50,8 +51,9 @@ constexpr int DT_ContainerValue = 5120;
 constexpr int MT_Video = 0x100003;
 constexpr int MT_PodcastVideo = 6;
 
-enum ECategory : int {
-    CT_More = 34,  // the default category
+enum ECategory : int
+{
+    CT_More = 34, // the default category
     CT_Audio = 35,
     CT_Video = 36,
     CT_Picture = 37,
@@ -64,6 +66,6 @@ enum ECategory : int {
     CT_Message = 44,
     CT_Contact = 45,
     CT_Calendar = 46,
-    CT_AllFiles = 47,     // all importable files, for the file filter only
-    CT_MoreDisplay = 48,  // "More" as a translated name only
+    CT_AllFiles = 47, // all importable files, for the file filter only
+    CT_MoreDisplay = 48, // "More" as a translated name only
 };

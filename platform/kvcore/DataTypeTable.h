@@ -16,26 +16,34 @@
 
 namespace kvcore {
 
-enum class ItemKind {
-    Media,      // each item is a file with tags
+enum class ItemKind
+{
+    Media, // each item is a file with tags
     Containers, // items hold references to media items (playlists, albums)
-    Records,    // items are records without files (contacts, notes, ...)
+    Records, // items are records without files (contacts, notes, ...)
 };
 
 // The kind of media a type holds; also the group the records store ("Audio",
 // "Video", "Picture", "Other").
-enum class MediaClass { Audio, Video, Picture, Other };
+enum class MediaClass
+{
+    Audio,
+    Video,
+    Picture,
+    Other
+};
 
 // Files by extension (lower case, without the dot), as masks of FileKind.
-enum FileKind : unsigned {
-    FK_Audio = 1u << 0,    // songs, tones, memos
+enum FileKind : unsigned
+{
+    FK_Audio = 1u << 0, // songs, tones, memos
     FK_Video = 1u << 1,
     FK_Picture = 1u << 2,
     FK_Book = 1u << 3,
     FK_App = 1u << 4,
     FK_VCard = 1u << 5,
     FK_Text = 1u << 6,
-    FK_Page = 1u << 7,     // the program's own HTML pages of records
+    FK_Page = 1u << 7, // the program's own HTML pages of records
     FK_Calendar = 1u << 8,
 };
 
@@ -70,16 +78,16 @@ inline constexpr FileExtension kFileExtensions[] = {
 
 struct DataTypeFacts
 {
-    int type;                    // EDataType
-    std::string_view folder;     // a folder device's folder of the type; an export's folder of its files
-    std::wstring_view record;    // the type's name as the records store it
+    int type; // EDataType
+    std::string_view folder; // a folder device's folder of the type; an export's folder of its files
+    std::wstring_view record; // the type's name as the records store it
     ItemKind kind;
     MediaClass media;
-    bool shown;                  // listed by the device's own apps; filed items go only to these
-    bool backupBased;            // read from a device backup
-    std::string_view iCloud;     // the device's iCloud switch of the type; "" when iCloud never keeps it
-    unsigned accepts;            // FileKind mask of the files the type takes (containers: their members')
-    int member;                  // a container's member type; the type itself for the others
+    bool shown; // listed by the device's own apps; filed items go only to these
+    bool backupBased; // read from a device backup
+    std::string_view iCloud; // the device's iCloud switch of the type; "" when iCloud never keeps it
+    unsigned accepts; // FileKind mask of the files the type takes (containers: their members')
+    int member; // a container's member type; the type itself for the others
 };
 
 using DataTypeRows = std::array<DataTypeFacts, DT_Last - DT_First + 1>;
@@ -153,7 +161,8 @@ constexpr bool membersAreMediaOfTheirContainers()
     }
     return true;
 }
-static_assert(membersAreMediaOfTheirContainers(), "a container's members are media it takes; other types are their own");
+static_assert(membersAreMediaOfTheirContainers(),
+              "a container's members are media it takes; other types are their own");
 
 // Empty for a value that is no data type.
 constexpr std::string_view typeFolderName(int type)

@@ -162,25 +162,26 @@ constexpr DevBridgeStatus makeStatus(uint32_t place, uint32_t code)
 }
 
 // Codes and statuses of the library that callers test.
-enum DevBridgeCode : uint32_t {
-    DevCodeAppleSupportMissing = 0x150,    // from Init: Apple support software missing
+enum DevBridgeCode : uint32_t
+{
+    DevCodeAppleSupportMissing = 0x150, // from Init: Apple support software missing
     DevCodeAppleSupportMissingAlt = 0x151, // from Init: the same
-    DevCodeMustTrust = 0x25,               // from OpenDevice: the device must trust this PC
-    DevCodeSoftwareTooOld = 0x29,          // from OpenDevice: Apple software on the PC too old
+    DevCodeMustTrust = 0x25, // from OpenDevice: the device must trust this PC
+    DevCodeSoftwareTooOld = 0x29, // from OpenDevice: Apple software on the PC too old
 };
 constexpr DevBridgeStatus DevStatusStillMissing = 0x2100015; // whole status from Init after a driver install
-constexpr DevBridgeStatus DevStatusCancelled = 2;            // whole status of a cancelled import, export or copy
+constexpr DevBridgeStatus DevStatusCancelled = 2; // whole status of a cancelled import, export or copy
 
 // Statuses of the program itself, in the same form.
 constexpr DevBridgeStatus StatusTrustRefused = 0x1350001;
 constexpr DevBridgeStatus StatusDeviceOpenFailed = 0x13e0001;
 constexpr DevBridgeStatus TRUST_E_APPLE_SOFTWARE_TOO_OLD = 0x2db0029; // the trust wait: PC software too old
-constexpr DevBridgeStatus StatusDeviceGone = 0xE1F0001;        // the device left while a refresh waited for it
-constexpr DevBridgeStatus StatusRefreshCancelled = 0xE5A0001;  // a refresh cancelled by its owner
-constexpr DevBridgeStatus StatusItemJobCancelled = 0xE7D0001;  // an item job (delete, new folder) cancelled
+constexpr DevBridgeStatus StatusDeviceGone = 0xE1F0001; // the device left while a refresh waited for it
+constexpr DevBridgeStatus StatusRefreshCancelled = 0xE5A0001; // a refresh cancelled by its owner
+constexpr DevBridgeStatus StatusItemJobCancelled = 0xE7D0001; // an item job (delete, new folder) cancelled
 constexpr DevBridgeStatus StatusBadFolderPath = 0x580001;
-constexpr DevBridgeStatus StatusNoDestinationId = 0x890001;    // PC to device without a destination
+constexpr DevBridgeStatus StatusNoDestinationId = 0x890001; // PC to device without a destination
 constexpr DevBridgeStatus StatusNoDestinationFolder = 0xC20001; // device to PC without a folder
-constexpr DevBridgeStatus StatusNoNewItem = 0x9100001;         // a create returned no new item
-constexpr DevBridgeStatus StatusSaveStopped = 0x9100002;       // an editor save stopped by its owner
-constexpr DevBridgeStatus StatusClosedDuringCopy = 0xF2000C;   // the transfer window closed during its copy
+constexpr DevBridgeStatus StatusNoNewItem = 0x9100001; // a create returned no new item
+constexpr DevBridgeStatus StatusSaveStopped = 0x9100002; // an editor save stopped by its owner
+constexpr DevBridgeStatus StatusClosedDuringCopy = 0xF2000C; // the transfer window closed during its copy

@@ -15,7 +15,8 @@
 #include <string>
 
 // The event codes handed to IKvSink::onEvent.
-enum DevEvent : int {
+enum DevEvent : int
+{
     DevInsert = 0,
     DevReady = 1,
     DevOffLine = 2,
@@ -33,21 +34,21 @@ public:
 // What one finished transfer did, per data type.
 struct OperationResult
 {
-    std::map<int, int> countPerType;                        // data type -> items transferred
-    std::map<int, std::list<std::wstring>> failedPerType;   // data type -> failed file names, in order
+    std::map<int, int> countPerType; // data type -> items transferred
+    std::map<int, std::list<std::wstring>> failedPerType; // data type -> failed file names, in order
 };
 
 // One entry of the video download history.
 struct DownloadRecord
 {
     int32_t taskId = -1;
-    int32_t deviceId = -1;         // device index, -1 for the PC
+    int32_t deviceId = -1; // device index, -1 for the PC
     std::wstring url;
-    std::wstring folder;           // target folder
+    std::wstring folder; // target folder
     std::wstring fileName;
     std::wstring thumbnailPath;
-    int64_t fileSize = 0;          // bytes
-    int32_t state = 0;             // 0 waiting; 2 failed or cancelled; 3 finished
+    int64_t fileSize = 0; // bytes
+    int32_t state = 0; // 0 waiting; 2 failed or cancelled; 3 finished
 };
 
 // The values of one object read by DevBridge_GetAttributesOfMany: the id as
@@ -62,7 +63,8 @@ struct ObjectValues
 };
 
 // Transcoding choice for videos copied to a device.
-enum TranscodeMode : int {
+enum TranscodeMode : int
+{
     TranscodeSkip = 0,
     TranscodeBestQuality = 1,
     TranscodeSmallest = 2,

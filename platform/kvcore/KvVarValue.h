@@ -23,7 +23,8 @@
 class CKvVarValue
 {
 public:
-    enum Tag : int32_t {
+    enum Tag : int32_t
+    {
         TagEmpty = 0,
         TagInt32 = 5,
         TagInt32Alt = 6,
@@ -73,7 +74,7 @@ public:
     CKvVarValue& operator[](int index);
 
 private:
-    CKvVarValue(CKvID payload, int32_t tag) : m_payload(std::move(payload)), m_tag(tag) {}
+    CKvVarValue(CKvID payload, int32_t tag) : m_payload(std::move(payload)), m_tag(tag) { }
     bool holdsObject() const;
     void addObjectRef() const;
     void releaseObject() const;

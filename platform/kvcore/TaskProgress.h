@@ -11,7 +11,8 @@
 #include <vector>
 
 // Phase values below 0; 0 and above name the data type being copied.
-enum TaskPhase : int32_t {
+enum TaskPhase : int32_t
+{
     PhaseInitial = -2,
     PhasePreparing = -1,
     PhaseTranscoding = -3,
@@ -23,12 +24,12 @@ struct TaskProgressRecord
     int32_t phase;
     int32_t itemCount;
     int32_t itemIndex;
-    int32_t reserved;      // alignment; never written by reset()
-    int64_t total;         // bytes, or 100 when done is a percentage
+    int32_t reserved; // alignment; never written by reset()
+    int64_t total; // bytes, or 100 when done is a percentage
     int64_t done;
-    int32_t finished;      // nonzero once the operation has ended
-    int32_t failed;        // items that failed
-    char16_t name[1024];   // item in work, zero-terminated UTF-16
+    int32_t finished; // nonzero once the operation has ended
+    int32_t failed; // items that failed
+    char16_t name[1024]; // item in work, zero-terminated UTF-16
 
     // Every caller resets a record before it is filled.
     void reset()
@@ -57,9 +58,9 @@ static_assert(offsetof(TaskProgressRecord, name) == 40);
 // runtime as their callers, so standard containers may cross.
 struct TaskProgressBlock
 {
-    int32_t running = 0;                                 // nonzero while the task runs
+    int32_t running = 0; // nonzero while the task runs
     TaskProgressRecord record{};
-    std::map<int32_t, int32_t> typeCounts;               // data type -> items done
+    std::map<int32_t, int32_t> typeCounts; // data type -> items done
     std::map<int32_t, std::vector<std::wstring>> failedItems; // data type -> failed item names
     std::mutex lock;
 

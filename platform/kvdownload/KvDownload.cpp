@@ -74,8 +74,8 @@ int kvd_init(int* handle)
 
 int kvd_download(int handle, const wchar_t* url, const wchar_t* target, int option1, int option2, int option3)
 {
-    record("kvd_download", calllog::num(handle), calllog::quoted(url), calllog::quoted(target),
-           calllog::num(option1), calllog::num(option2), calllog::num(option3));
+    record("kvd_download", calllog::num(handle), calllog::quoted(url), calllog::quoted(target), calllog::num(option1),
+           calllog::num(option2), calllog::num(option3));
     auto session = sessions().find(handle);
     if (!session || !url || !target || !*target)
         return KvdBadArgument;

@@ -10,15 +10,16 @@
 #endif
 
 // Statuses of kvd_download besides 0.
-enum KvdStatus : int {
+enum KvdStatus : int
+{
     KvdOk = 0,
-    KvdBadArgument = 1,   // unknown handle, null or malformed URL or target
-    KvdNotFound = 2,      // the source does not exist (missing file, HTTP 404 or 410)
-    KvdWriteFailed = 3,   // the target could not be written
-    KvdCancelled = 4,     // kvd_cancel ended the transfer
-    KvdTimedOut = 5,      // connecting or a pause in the transfer took longer than the limit
-    KvdUnreachable = 6,   // the server could not be reached (name, connection, TLS)
-    KvdServerError = 7,   // another HTTP error status, or the transfer broke off
+    KvdBadArgument = 1, // unknown handle, null or malformed URL or target
+    KvdNotFound = 2, // the source does not exist (missing file, HTTP 404 or 410)
+    KvdWriteFailed = 3, // the target could not be written
+    KvdCancelled = 4, // kvd_cancel ended the transfer
+    KvdTimedOut = 5, // connecting or a pause in the transfer took longer than the limit
+    KvdUnreachable = 6, // the server could not be reached (name, connection, TLS)
+    KvdServerError = 7, // another HTTP error status, or the transfer broke off
 };
 
 // Stall limit of kvd_download when option1 is 0 or less.
@@ -31,8 +32,8 @@ KVDOWNLOAD_EXPORT int kvd_init(int* handle);
 // Fetches url (http, https or file) into the file target and returns when the
 // transfer has ended. option1: the stall limit in milliseconds (see KvdTimedOut);
 // option2 and option3 are accepted and ignored. A partial file never remains.
-KVDOWNLOAD_EXPORT int kvd_download(int handle, const wchar_t* url, const wchar_t* target, int option1,
-                                   int option2, int option3);
+KVDOWNLOAD_EXPORT int kvd_download(int handle, const wchar_t* url, const wchar_t* target, int option1, int option2,
+                                   int option3);
 KVDOWNLOAD_EXPORT int kvd_uninit(int handle);
 // Ends the session's running or next transfer with KvdCancelled.
 KVDOWNLOAD_EXPORT int kvd_cancel(int handle);

@@ -14,8 +14,8 @@ namespace kvdownload {
 
 struct SourceMapping
 {
-    bool valid = false;                // the URL is well formed
-    std::filesystem::path file;        // the local file; empty for a network source
+    bool valid = false; // the URL is well formed
+    std::filesystem::path file; // the local file; empty for a network source
 };
 
 SourceMapping sourceForUrl(std::string_view url);

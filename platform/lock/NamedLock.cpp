@@ -17,8 +17,7 @@ std::string tempFolder()
     return folder;
 }
 
-NamedLock::NamedLock(const std::string& name)
-    : m_path(tempFolder() + "/" + name + ".lock")
+NamedLock::NamedLock(const std::string& name) : m_path(tempFolder() + "/" + name + ".lock")
 {
     m_fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
 }

@@ -16,9 +16,10 @@ OwnFolder OwnFolder::open(const std::string& base, const std::vector<std::string
         folder.m_fd.reset();
         folder.m_status = status;
         folder.m_errorCode = code;
-        folder.m_error = folder.m_path + ": " + (code == EPERM ? "belongs to another user or others may write to it"
-                                                  : code == ELOOP ? "is a link"
-                                                                  : std::strerror(code));
+        folder.m_error = folder.m_path + ": "
+                         + (code == EPERM   ? "belongs to another user or others may write to it"
+                            : code == ELOOP ? "is a link"
+                                            : std::strerror(code));
         return std::move(folder);
     };
 
@@ -32,7 +33,9 @@ OwnFolder OwnFolder::open(const std::string& base, const std::vector<std::string
             return fail(Status::Failed, EINVAL);
         if (::mkdirat(dir.get(), part.c_str(), 0700) != 0 && errno != EEXIST)
             return fail(Status::Failed, errno);
-        struct stat entry {};
+        struct stat entry
+        {
+        };
         if (::fstatat(dir.get(), part.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
             return fail(Status::Failed, errno);
         if (S_ISLNK(entry.st_mode))
@@ -45,7 +48,9 @@ OwnFolder OwnFolder::open(const std::string& base, const std::vector<std::string
         UniqueFd next(::openat(dir.get(), part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!next)
             return fail(errno == ELOOP ? Status::Foreign : Status::Failed, errno);
-        struct stat opened {};
+        struct stat opened
+        {
+        };
         if (::fstat(next.get(), &opened) != 0)
             return fail(Status::Failed, errno);
         if (opened.st_uid != ::geteuid())
@@ -78,9 +83,11 @@ std::string OwnFolder::productPath(const std::string& base, const std::string& p
                                    const std::vector<std::string>& below)
 {
     std::string path = base + "/" + product;
-    struct stat entry {};
-    if (::lstat(path.c_str(), &entry) == 0 &&
-        (S_ISLNK(entry.st_mode) || entry.st_uid != ::geteuid() || (entry.st_mode & (S_IWGRP | S_IWOTH)) != 0))
+    struct stat entry
+    {
+    };
+    if (::lstat(path.c_str(), &entry) == 0
+        && (S_ISLNK(entry.st_mode) || entry.st_uid != ::geteuid() || (entry.st_mode & (S_IWGRP | S_IWOTH)) != 0))
         path += "-" + std::to_string(::geteuid());
     for (const std::string& part : below)
         path += "/" + part;

@@ -16,10 +16,11 @@ namespace kvplatform {
 class OwnFolder
 {
 public:
-    enum class Status {
+    enum class Status
+    {
         Ready,
-        Foreign,   // a part is a link, another user's, or others may write to it
-        Failed,    // a part could not be made or opened
+        Foreign, // a part is a link, another user's, or others may write to it
+        Failed, // a part could not be made or opened
     };
 
     // Walks (and makes) `parts` one below the other under `base`.

@@ -37,8 +37,8 @@ ReplacingFile::ReplacingFile(int folderFd, fs::path folderPath, std::string name
     const std::string stem = (m_name.empty() || m_name.front() != '.' ? "." : "") + m_name + ".";
     for (int attempt = 0; attempt < 100 && !m_file; ++attempt) {
         m_temporaryName = stem + randomSuffix() + ".partial";
-        m_file.reset(::openat(m_folderFd, m_temporaryName.c_str(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        m_file.reset(
+            ::openat(m_folderFd, m_temporaryName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
         if (!m_file && errno != EEXIST)
             fail("cannot create a file in", errno);
     }

@@ -33,9 +33,9 @@ inline std::string currentPath(int folder)
     {
     };
     return ::fstat(folder, &open) == 0 && ::stat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev
-            && open.st_ino == named.st_ino
-        ? path
-        : std::string();
+                   && open.st_ino == named.st_ino
+               ? path
+               : std::string();
 }
 
 // Removes the entry name of the open folder dir with everything beneath it;

@@ -56,10 +56,8 @@ struct RootNames
 };
 
 constexpr RootNames Roots[] = {
-    {Root::ClassesRoot, L"HKEY_CLASSES_ROOT", L"HKCR"},
-    {Root::CurrentUser, L"HKEY_CURRENT_USER", L"HKCU"},
-    {Root::LocalMachine, L"HKEY_LOCAL_MACHINE", L"HKLM"},
-    {Root::Users, L"HKEY_USERS", L"HKU"},
+    {Root::ClassesRoot, L"HKEY_CLASSES_ROOT", L"HKCR"},     {Root::CurrentUser, L"HKEY_CURRENT_USER", L"HKCU"},
+    {Root::LocalMachine, L"HKEY_LOCAL_MACHINE", L"HKLM"},   {Root::Users, L"HKEY_USERS", L"HKU"},
     {Root::CurrentConfig, L"HKEY_CURRENT_CONFIG", L"HKCC"},
 };
 
@@ -71,8 +69,9 @@ std::wstring parentOf(const std::wstring& path)
 
 bool isBelow(const std::wstring& foldedChild, const std::wstring& foldedParent)
 {
-    return foldedChild.size() > foldedParent.size() + 1 && foldedChild.compare(0, foldedParent.size(), foldedParent) == 0 &&
-           foldedChild[foldedParent.size()] == L'\\';
+    return foldedChild.size() > foldedParent.size() + 1
+           && foldedChild.compare(0, foldedParent.size(), foldedParent) == 0
+           && foldedChild[foldedParent.size()] == L'\\';
 }
 
 } // namespace
@@ -118,8 +117,7 @@ std::wstring storedPath(Root root, std::wstring_view path, View view)
     return out;
 }
 
-Registry::Registry(std::filesystem::path storeDir)
-    : m_storeDir(std::move(storeDir))
+Registry::Registry(std::filesystem::path storeDir) : m_storeDir(std::move(storeDir))
 {
 }
 
@@ -179,7 +177,8 @@ std::vector<std::wstring> Registry::subKeys(Root root, std::wstring_view path, V
     for (const auto& [k, stored] : RegStore(m_storeDir, root).read()) {
         const std::wstring foldedK = toLowerFold(stored.name);
         const bool child = key.empty() ? foldedK.find(L'\\') == std::wstring::npos
-                                       : isBelow(foldedK, folded) && foldedK.find(L'\\', folded.size() + 1) == std::wstring::npos;
+                                       : isBelow(foldedK, folded)
+                                             && foldedK.find(L'\\', folded.size() + 1) == std::wstring::npos;
         if (child)
             out.push_back(key.empty() ? stored.name : stored.name.substr(key.size() + 1));
     }
@@ -219,8 +218,7 @@ std::optional<std::wstring> Registry::stringValue(Root root, std::wstring_view p
     return v->text;
 }
 
-std::optional<uint32_t> Registry::dwordValue(Root root, std::wstring_view path, std::wstring_view name,
-                                             View view) const
+std::optional<uint32_t> Registry::dwordValue(Root root, std::wstring_view path, std::wstring_view name, View view) const
 {
     auto v = value(root, path, name, view);
     if (!v || v->type != ValueType::DWord)

@@ -16,12 +16,25 @@
 
 namespace kvregistry {
 
-enum class Root { ClassesRoot, CurrentUser, LocalMachine, Users, CurrentConfig };
+enum class Root
+{
+    ClassesRoot,
+    CurrentUser,
+    LocalMachine,
+    Users,
+    CurrentConfig
+};
 
 // Default is the view of a 32-bit program, so it equals Key32.
-enum class View { Default, Key32, Key64 };
+enum class View
+{
+    Default,
+    Key32,
+    Key64
+};
 
-enum class ValueType : uint32_t {
+enum class ValueType : uint32_t
+{
     None = 0,
     String = 1,
     ExpandString = 2,
@@ -34,10 +47,10 @@ enum class ValueType : uint32_t {
 struct Value
 {
     ValueType type = ValueType::None;
-    std::wstring text;                  // String, ExpandString
-    std::vector<std::wstring> strings;  // MultiString
-    uint64_t number = 0;                // DWord, QWord
-    std::vector<uint8_t> bytes;         // Binary and other raw types
+    std::wstring text; // String, ExpandString
+    std::vector<std::wstring> strings; // MultiString
+    uint64_t number = 0; // DWord, QWord
+    std::vector<uint8_t> bytes; // Binary and other raw types
 
     static Value string(std::wstring text, ValueType type = ValueType::String);
     static Value dword(uint32_t number);

@@ -10,11 +10,12 @@ namespace kvregistry {
 
 std::wstring decodeRegFileBytes(const std::string& bytes)
 {
-    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF
+        && static_cast<unsigned char>(bytes[1]) == 0xFE) {
         std::u16string units;
         for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
-            units.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                                  static_cast<unsigned char>(bytes[i + 1]) << 8));
+            units.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i])
+                                                  | static_cast<unsigned char>(bytes[i + 1]) << 8));
         return widetext::toWide(units);
     }
     std::string_view utf8(bytes);
@@ -49,7 +50,8 @@ std::vector<LogicalLine> logicalLines(std::wstring_view text)
     std::size_t pos = 0;
     while (pos <= text.size()) {
         auto end = text.find(L'\n', pos);
-        std::wstring line = trim(text.substr(pos, end == std::wstring_view::npos ? std::wstring_view::npos : end - pos));
+        std::wstring line = trim(
+            text.substr(pos, end == std::wstring_view::npos ? std::wstring_view::npos : end - pos));
         ++number;
         if (pending.empty())
             start = number;
@@ -134,7 +136,8 @@ bool parseData(std::wstring_view data, Value& value)
     }
     if (data.rfind(L"dword:", 0) == 0) {
         std::wstring digits = trim(data.substr(6));
-        if (digits.empty() || digits.size() > 8 || digits.find_first_not_of(L"0123456789abcdefABCDEF") != std::wstring::npos)
+        if (digits.empty() || digits.size() > 8
+            || digits.find_first_not_of(L"0123456789abcdefABCDEF") != std::wstring::npos)
             return false;
         value = Value::dword(static_cast<uint32_t>(std::stoul(digits, nullptr, 16)));
         return true;

@@ -15,8 +15,8 @@ namespace kvregistry {
 struct RegImportResult
 {
     bool ok = false;
-    int line = 0;       // 1-based line of the first error
-    std::string error;  // empty when ok
+    int line = 0; // 1-based line of the first error
+    std::string error; // empty when ok
 };
 
 // Text of a .reg file: UTF-16LE with BOM, UTF-8 with or without BOM.

@@ -31,8 +31,7 @@ namespace {
 class FileLock
 {
 public:
-    FileLock(const fs::path& path, int operation)
-        : m_fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+    FileLock(const fs::path& path, int operation) : m_fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
     {
         if (m_fd >= 0)
             ::flock(m_fd, operation);
@@ -55,13 +54,26 @@ std::string escape(const std::wstring& s)
     std::string out;
     for (char c : utf8) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '=': out += "\\="; break;
-        case '[': out += "\\["; break;
-        case ',': out += "\\,"; break;
-        default: out += c;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '=':
+            out += "\\=";
+            break;
+        case '[':
+            out += "\\[";
+            break;
+        case ',':
+            out += "\\,";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -169,8 +181,8 @@ Value decodeValue(std::string_view s)
 } // namespace
 
 RegStore::RegStore(const fs::path& storeDir, Root root)
-    : m_file(storeDir / (widetext::toUtf8(rootName(root)) + ".reg"))
-    , m_lockFile(storeDir / (widetext::toUtf8(rootName(root)) + ".lock"))
+    : m_file(storeDir / (widetext::toUtf8(rootName(root)) + ".reg")),
+      m_lockFile(storeDir / (widetext::toUtf8(rootName(root)) + ".lock"))
 {
 }
 
@@ -230,8 +242,8 @@ bool RegStore::modify(const std::function<bool(StoredRoot&)>& change)
     for (const auto& [folded, key] : root) {
         out << '[' << escape(key.name) << "]\n";
         for (const auto& [foldedName, entry] : key.values)
-            out << (entry.first.empty() ? std::string("@") : escape(entry.first)) << '='
-                << encodeValue(entry.second) << '\n';
+            out << (entry.first.empty() ? std::string("@") : escape(entry.first)) << '=' << encodeValue(entry.second)
+                << '\n';
     }
     fs::path temp = m_file;
     temp += ".tmp";

@@ -21,8 +21,8 @@ struct NoCaseLess
 
 struct StoredKey
 {
-    std::wstring name;  // the path as first created
-    std::map<std::wstring, std::pair<std::wstring, Value>, NoCaseLess> values;  // folded -> (name, value)
+    std::wstring name; // the path as first created
+    std::map<std::wstring, std::pair<std::wstring, Value>, NoCaseLess> values; // folded -> (name, value)
 };
 
 using StoredRoot = std::map<std::wstring, StoredKey, NoCaseLess>;

@@ -25,7 +25,8 @@ bool takeOverBeforeDelivery(void** data)
 void takeOverQueuedCalls()
 {
     static std::once_flag installed;
-    std::call_once(installed, [] { QInternal::registerCallback(QInternal::EventNotifyCallback, takeOverBeforeDelivery); });
+    std::call_once(installed,
+                   [] { QInternal::registerCallback(QInternal::EventNotifyCallback, takeOverBeforeDelivery); });
 }
 
 void handOverQueuedCopy()

@@ -63,7 +63,8 @@ int registerQueuedMetaType(const char* name)
     kvhandover::takeOverQueuedCalls();
     const int id = QMetaType::registerNormalizedType(
         QMetaObject::normalizedType(name), kvhandover::QueuedCopy<T>::destruct, kvhandover::QueuedCopy<T>::construct,
-        int(sizeof(T)), QMetaType::TypeFlags(QtPrivate::QMetaTypeTypeFlags<T>::Flags) | QMetaType::WasDeclaredAsMetaType,
+        int(sizeof(T)),
+        QMetaType::TypeFlags(QtPrivate::QMetaTypeTypeFlags<T>::Flags) | QMetaType::WasDeclaredAsMetaType,
         QtPrivate::MetaObjectForType<T>::value());
     QtPrivate::SequentialContainerConverterHelper<T>::registerConverter(id);
     QtPrivate::AssociativeContainerConverterHelper<T>::registerConverter(id);
@@ -72,8 +73,12 @@ int registerQueuedMetaType(const char* name)
     return id;
 }
 #else
-inline void handOver(void*) {}
-inline void takeOver(void*) {}
+inline void handOver(void*)
+{
+}
+inline void takeOver(void*)
+{
+}
 
 template <typename T>
 int registerQueuedMetaType(const char* name)

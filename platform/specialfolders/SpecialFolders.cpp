@@ -43,8 +43,8 @@ fs::path userDir(std::string_view key, const char* fallbackUnderHome)
     std::string line;
     while (std::getline(in, line)) {
         std::string_view s(line);
-        if (s.substr(0, key.size()) != key || s.substr(key.size(), 2) != "=\"" || s.size() < key.size() + 3 ||
-            s.back() != '"')
+        if (s.substr(0, key.size()) != key || s.substr(key.size(), 2) != "=\"" || s.size() < key.size() + 3
+            || s.back() != '"')
             continue;
         std::string_view value = s.substr(key.size() + 2, s.size() - key.size() - 3);
         if (value.substr(0, 6) == "$HOME/")
@@ -62,10 +62,10 @@ fs::path userDir(std::string_view key, const char* fallbackUnderHome)
 std::optional<fs::path> folderForCsidl(int csidl)
 {
     switch (csidl) {
-    case 0:  // CSIDL_DESKTOP
+    case 0: // CSIDL_DESKTOP
     case 16: // CSIDL_DESKTOPDIRECTORY
         return userDir("XDG_DESKTOP_DIR", "Desktop");
-    case 2:  // CSIDL_PROGRAMS
+    case 2: // CSIDL_PROGRAMS
     case 11: // CSIDL_STARTMENU
         return xdgBase("XDG_DATA_HOME", ".local/share") / "applications";
     case 5: // CSIDL_PERSONAL

@@ -27,8 +27,8 @@ STATPROBE_EXPORT int ue_process();
 // A new action handle for ue_action_set_date.
 STATPROBE_EXPORT uint64_t ue_action_begin();
 // Records one usage action; action may be null.
-STATPROBE_EXPORT int ue_action_set_date(uint64_t handle, const wchar_t* category, const wchar_t* action,
-                                        uint64_t value, int count);
+STATPROBE_EXPORT int ue_action_set_date(uint64_t handle, const wchar_t* category, const wchar_t* action, uint64_t value,
+                                        int count);
 STATPROBE_EXPORT int ue_action_server(int a, int b, int c);
 // Fills buffer (capacity wide characters, terminator included) with the user id.
 STATPROBE_EXPORT int ue_get_uid(wchar_t* buffer, int capacity);

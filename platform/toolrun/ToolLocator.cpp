@@ -46,7 +46,7 @@ fs::path findTool(const std::string& name)
         std::string_view folder = folders.substr(0, end);
         folders = end == std::string_view::npos ? std::string_view() : folders.substr(end + 1);
         if (folder.empty())
-            continue;   // an empty entry would mean the current folder: never searched
+            continue; // an empty entry would mean the current folder: never searched
         fs::path candidate = fs::path(folder) / name;
         if (isExecutableFile(candidate))
             return candidate;

@@ -13,14 +13,19 @@ namespace kvplatform {
 
 struct ExitStatus
 {
-    bool exited = false;   // ended by exit(); otherwise by a signal
-    int code = -1;         // exit code when exited
-    int signal = 0;        // the signal otherwise
+    bool exited = false; // ended by exit(); otherwise by a signal
+    int code = -1; // exit code when exited
+    int signal = 0; // the signal otherwise
 
     bool success() const { return exited && code == 0; }
 };
 
-enum class ReadResult { Data, Nothing, EndOfOutput };
+enum class ReadResult
+{
+    Data,
+    Nothing,
+    EndOfOutput
+};
 
 // One outside program with its standard output and error on a pipe and its
 // standard input on /dev/null. Arguments go to the program as a list, never
@@ -52,7 +57,7 @@ public:
     ExitStatus wait();
 
 private:
-    std::mutex m_reapMutex;   // a pid is signalled only before it is reaped
+    std::mutex m_reapMutex; // a pid is signalled only before it is reaped
     pid_t m_pid = -1;
     bool m_reaped = false;
     ExitStatus m_status;

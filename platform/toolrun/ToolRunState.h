@@ -7,11 +7,12 @@
 
 // State of an outside-program run, as the video libraries write it into
 // their request records.
-enum ToolRunState : int32_t {
+enum ToolRunState : int32_t
+{
     ToolRunNone = 0,
     ToolRunStarted = 1,
     ToolRunProgress = 2,
-    ToolRunFailed = 3,   // failed or cancelled
+    ToolRunFailed = 3, // failed or cancelled
     ToolRunDone = 4,
 };
 

@@ -18,8 +18,7 @@ void guarded(Call&& call)
 
 } // namespace
 
-ToolRunner::ToolRunner(Options options)
-    : m_options(options)
+ToolRunner::ToolRunner(Options options) : m_options(options)
 {
 }
 
@@ -34,7 +33,7 @@ bool ToolRunner::start(ToolCommand command, ToolJob& job)
     if (m_running.load())
         return false;
     if (m_worker.joinable())
-        m_worker.join();   // a finished run's thread, already past its last step
+        m_worker.join(); // a finished run's thread, already past its last step
     m_stop = false;
     m_ended = false;
     m_running = true;

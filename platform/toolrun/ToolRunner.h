@@ -14,11 +14,12 @@
 
 namespace kvplatform {
 
-enum class ToolOutcome {
-    Succeeded,   // the program exited with code 0
-    NotStarted,  // missing, or it could not be started
-    Failed,      // ended by a signal or exited with another code
-    Cancelled,   // stopped through ToolRunner::cancel()
+enum class ToolOutcome
+{
+    Succeeded, // the program exited with code 0
+    NotStarted, // missing, or it could not be started
+    Failed, // ended by a signal or exited with another code
+    Cancelled, // stopped through ToolRunner::cancel()
 };
 
 // What one run does around its program. The calls come from the runner's
@@ -38,7 +39,7 @@ public:
 
 struct ToolCommand
 {
-    std::filesystem::path program;   // empty: the program was not found
+    std::filesystem::path program; // empty: the program was not found
     std::vector<std::string> args;
 };
 
@@ -51,7 +52,7 @@ public:
     struct Options
     {
         std::chrono::milliseconds pollInterval{50};
-        std::size_t readLimit = 4096;   // bytes per read
+        std::size_t readLimit = 4096; // bytes per read
     };
 
     explicit ToolRunner(Options options);
@@ -76,9 +77,9 @@ private:
     void read(ToolJob& job);
 
     const Options m_options;
-    std::mutex m_threadMutex;    // the worker thread object
+    std::mutex m_threadMutex; // the worker thread object
     std::thread m_worker;
-    std::mutex m_processMutex;   // starting and ending the program
+    std::mutex m_processMutex; // starting and ending the program
     std::unique_ptr<ToolProcess> m_process;
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_stop{false};

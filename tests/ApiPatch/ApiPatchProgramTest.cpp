@@ -17,8 +17,8 @@ fs::path apiPatchProgram()
 // Runs ApiPatch on file under the given shell limits ("ulimit ...").
 int runLimited(const std::string& limits, const fs::path& file)
 {
-    return testsupport::runProgram("/bin/sh", {"-c", limits + "; exec \"$0\" \"$1\" >/dev/null 2>&1",
-                                               apiPatchProgram().string(), file.string()});
+    return testsupport::runProgram(
+        "/bin/sh", {"-c", limits + "; exec \"$0\" \"$1\" >/dev/null 2>&1", apiPatchProgram().string(), file.string()});
 }
 
 } // namespace

@@ -3,9 +3,9 @@
 #include "support/OtherUser.h"
 #include "support/TestEnv.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <sstream>
-#include <chrono>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,8 +50,7 @@ std::string at(std::size_t offset, const std::string& text)
 const PatchCase kCases[] = {
     {"repeated name", "a strtok_s\0b strtok_s\0"s, "a strtok\0\0\0b strtok\0\0\0"s,
      "2 strtok_s -> strtok\n13 strtok_s -> strtok\n"},
-    {"adjacent repeats", "strtok_sstrtok_s", "strtok\0\0strtok\0\0"s,
-     "0 strtok_s -> strtok\n8 strtok_s -> strtok\n"},
+    {"adjacent repeats", "strtok_sstrtok_s", "strtok\0\0strtok\0\0"s, "0 strtok_s -> strtok\n8 strtok_s -> strtok\n"},
     {"terminating zero stays", "GetNumaNodeProcessorMaskEx\0"s, "GetNumaNodeProcessorMask\0\0\0"s,
      "0 GetNumaNodeProcessorMaskEx -> GetNumaNodeProcessorMask\n"},
     {"inside a longer name", "x_wfopen_sy", "x_wfopen\0\0y"s, "1 _wfopen_s -> _wfopen\n"},
@@ -59,10 +58,9 @@ const PatchCase kCases[] = {
      "0 strncpy_s -> strncpy\n11 swscanf_s -> swscanf\n"},
     // Both records search the contents as read: the second name begins
     // inside the first one's hit and is still found.
-    {"overlapping names", "_wfopen_strtok_s", "_wfopen\0strtok\0\0"s,
-     "0 _wfopen_s -> _wfopen\n8 strtok_s -> strtok\n"},
-    {"name across a 64 KiB boundary", at(65532, "SetThreadGroupAffinity") + "!",
-     at(65532, "SetThreadAffinityMask\0!"s), "65532 SetThreadGroupAffinity -> SetThreadAffinityMask\n"},
+    {"overlapping names", "_wfopen_strtok_s", "_wfopen\0strtok\0\0"s, "0 _wfopen_s -> _wfopen\n8 strtok_s -> strtok\n"},
+    {"name across a 64 KiB boundary", at(65532, "SetThreadGroupAffinity") + "!", at(65532, "SetThreadAffinityMask\0!"s),
+     "65532 SetThreadGroupAffinity -> SetThreadAffinityMask\n"},
     // Lines follow the table order, not the order in the file.
     {"all nine names",
      "WakeAllConditionVariable|SleepConditionVariableCS|SetThreadGroupAffinity|"
@@ -86,7 +84,8 @@ void PrintTo(const PatchCase& c, std::ostream* os)
 }
 
 class ApiPatchCases : public testing::TestWithParam<PatchCase>
-{};
+{
+};
 
 std::string caseName(const testing::TestParamInfo<PatchCase>& info)
 {
@@ -167,8 +166,9 @@ TEST(ApiPatch, patchesTheFileItself)
     const fs::path symlink = dir / "lib.so.1";
     const fs::path hardLink = dir / "copy.so";
     writeFileBytes(file, "..strncpy_s..");
-    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                              fs::perms::owner_exec, fs::perm_options::replace);
+    fs::permissions(file,
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::owner_exec,
+                    fs::perm_options::replace);
     const auto mode = fs::status(file).permissions();
     fs::create_symlink("lib.so", symlink);
     fs::create_hard_link(file, hardLink);

@@ -8,15 +8,11 @@ namespace {
 TEST(ClipCommands, MusicKindByExtension)
 {
     const std::pair<const wchar_t*, MusicKind> cases[] = {
-        {L"/m/song.MP3", MusicKind::Music},
-        {L"/m/a.flac", MusicKind::Music},
-        {L"/m/voice.m4b", MusicKind::Music},
-        {L"/m/track.wma", MusicKind::Wma},
-        {L"/m/TRACK.WMA", MusicKind::Wma},
-        {L"/m/clip.mp4", MusicKind::NotMusic},
-        {L"/m/clip.mov", MusicKind::NotMusic},
-        {L"/m/mp3", MusicKind::NotMusic},
-        {L"/m.mp3/clip", MusicKind::NotMusic},   // a folder's extension does not count
+        {L"/m/song.MP3", MusicKind::Music},        {L"/m/a.flac", MusicKind::Music},
+        {L"/m/voice.m4b", MusicKind::Music},       {L"/m/track.wma", MusicKind::Wma},
+        {L"/m/TRACK.WMA", MusicKind::Wma},         {L"/m/clip.mp4", MusicKind::NotMusic},
+        {L"/m/clip.mov", MusicKind::NotMusic},     {L"/m/mp3", MusicKind::NotMusic},
+        {L"/m.mp3/clip", MusicKind::NotMusic}, // a folder's extension does not count
         {L"/m/clip.mp3.mkv", MusicKind::NotMusic},
     };
     for (const auto& [path, kind] : cases)

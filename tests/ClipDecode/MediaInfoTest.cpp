@@ -1,8 +1,8 @@
 #include "KvClipDecode.h"
 
 #include "WideText.h"
-#include "support/MediaFiles.h"
 #include "support/ChildProcess.h"
+#include "support/MediaFiles.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -107,16 +107,34 @@ TEST_F(MediaInfoTest, MusicWithCoverGivesTheCoverAsItIs)
         fs::path cover = dir / coverName;
         ASSERT_TRUE(testsupport::makePicture(cover, 32, 24));
         fs::path song = dir / "song.mp3";
-        ASSERT_TRUE(testsupport::runFfmpeg(
-            {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=22050:duration=1", "-i", cover.string(), "-map", "0",
-             "-map", "1", "-c:a", "libmp3lame", "-c:v", "copy", "-id3v2_version", "3", "-disposition:v",
-             "attached_pic", "-metadata", "title=\xE6\xA0\x87\xE9\xA2\x98 \xF0\x9F\x98\x80", "-metadata",
-             "artist=Someone", song.string()}));
+        ASSERT_TRUE(testsupport::runFfmpeg({"-f",
+                                            "lavfi",
+                                            "-i",
+                                            "sine=frequency=440:sample_rate=22050:duration=1",
+                                            "-i",
+                                            cover.string(),
+                                            "-map",
+                                            "0",
+                                            "-map",
+                                            "1",
+                                            "-c:a",
+                                            "libmp3lame",
+                                            "-c:v",
+                                            "copy",
+                                            "-id3v2_version",
+                                            "3",
+                                            "-disposition:v",
+                                            "attached_pic",
+                                            "-metadata",
+                                            "title=\xE6\xA0\x87\xE9\xA2\x98 \xF0\x9F\x98\x80",
+                                            "-metadata",
+                                            "artist=Someone",
+                                            song.string()}));
         MediaFileInfo info;
         std::wstring error;
         ASSERT_TRUE(read(song, info, error)) << coverName;
         EXPECT_TRUE(info.hasAudio);
-        EXPECT_TRUE(info.hasVideo);   // the cover is a picture stream
+        EXPECT_TRUE(info.hasVideo); // the cover is a picture stream
         EXPECT_EQ(info.width, 32);
         std::string bytes(info.thumbnail.begin(), info.thumbnail.end());
         EXPECT_EQ(bytes, testsupport::readFileBytes(cover)) << coverName;
@@ -143,7 +161,7 @@ TEST_F(MediaInfoTest, FilesThatAreNoMediaFail)
     fs::path whole = dir / "whole.mp4";
     ASSERT_TRUE(makeVideo(whole, 64, 48, 1.0, {"-c:v", "mpeg4"}));
     std::string bytes = testsupport::readFileBytes(whole);
-    testsupport::writeFileBytes(dir / "truncated.mp4", bytes.substr(0, bytes.size() / 2));   // index at the end is lost
+    testsupport::writeFileBytes(dir / "truncated.mp4", bytes.substr(0, bytes.size() / 2)); // index at the end is lost
     testsupport::writeFileBytes(dir / "empty.mp4", "");
     testsupport::writeFileBytes(dir / "text.mp4", "this is not a video\n");
 
@@ -221,7 +239,7 @@ TEST_F(MediaInfoTest, ThumbnailQualityFollowsTheOptions)
     decode.SetThumbnailOptions(1, 1);
     std::size_t coarsest = thumbnailSize();
     EXPECT_LT(coarsest, best);
-    decode.SetThumbnailOptions(0, 101);   // out of range: nothing changes
+    decode.SetThumbnailOptions(0, 101); // out of range: nothing changes
     EXPECT_EQ(thumbnailSize(), coarsest);
     decode.SetThumbnailOptions(-5, 0);
     EXPECT_EQ(thumbnailSize(), coarsest);
@@ -267,7 +285,7 @@ TEST(LibavBindings, UnboundEntryPointsGiveFailureValues)
     EXPECT_EQ(avcodec.ffavcodec_find_decoder(AV_CODEC_ID_MJPEG), nullptr);
     EXPECT_EQ(avcodec.ffavcodec_open2(nullptr, nullptr, nullptr), -1);
     AVCodecContext* context = nullptr;
-    avcodec.ffavcodec_free_context(&context);   // does nothing
+    avcodec.ffavcodec_free_context(&context); // does nothing
     CKvAvformatApi avformat("libmissing.so.0");
     avformat.load();
     AVFormatContext* format = nullptr;

@@ -44,7 +44,7 @@ protected:
     std::string releaseCommand() const { return "await " + (tools.folder() / "go").string() + "\n"; }
     void release() { testsupport::writeFileBytes(tools.folder() / "go", ""); }
 
-    testsupport::FakeToolFolder tools{true};   // fakes first, then the system's programs
+    testsupport::FakeToolFolder tools{true}; // fakes first, then the system's programs
     fs::path dir = testsupport::makeTempDir("media");
     fs::path source = dir / "my clip.mkv";
     TaskProgressBlock block;
@@ -52,7 +52,8 @@ protected:
     CKvClipDecode decode;
 };
 
-const char* const FfmpegHead = "eprint Input #0, matroska,webm, from 'x':\\n  Duration: 00:00:10.00, start: 0.000000, bitrate: 50 kb/s\\n\n";
+const char* const FfmpegHead =
+    "eprint Input #0, matroska,webm, from 'x':\\n  Duration: 00:00:10.00, start: 0.000000, bitrate: 50 kb/s\\n\n";
 
 TEST_F(TranscodeTest, RealConversionEndsDoneWithAPlayableMp4)
 {
@@ -109,12 +110,12 @@ TEST_F(TranscodeTest, ProgressRisesIntoTheCallersBlock)
 
 TEST_F(TranscodeTest, FailurePartWayLeavesNoOutput)
 {
-    useFakeFfmpeg(std::string(FfmpegHead) + "write {last} 4000\n"
-                  + "eprint frame=1 time=00:00:05.00 bitrate=1\\r\n" + "eprint Error while encoding\\n\n" + "exit 1\n");
+    useFakeFfmpeg(std::string(FfmpegHead) + "write {last} 4000\n" + "eprint frame=1 time=00:00:05.00 bitrate=1\\r\n"
+                  + "eprint Error while encoding\\n\n" + "exit 1\n");
     ASSERT_TRUE(decode.TranscodeToMP4(&para));
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_FALSE(fs::exists(fs::path(para.dstPath)));
-    CKvTranscodePara after = current();   // reset after a failure
+    CKvTranscodePara after = current(); // reset after a failure
     EXPECT_EQ(after.state, ToolRunNone);
     EXPECT_TRUE(after.dstPath.empty());
     TaskProgressRecord record = block.snapshot();
@@ -185,7 +186,8 @@ TEST_F(TranscodeTest, SongsConvertToMp3AndUnreadableOnesAreRefused)
     decode.GetMediaInfo(para.dstPath, &info, &error);
     EXPECT_TRUE(info.hasAudio);
     EXPECT_FALSE(info.hasVideo);
-    EXPECT_EQ(info.audioCodecName.find(L"MP3"), 0u) << std::string(info.audioCodecName.begin(), info.audioCodecName.end());
+    EXPECT_EQ(info.audioCodecName.find(L"MP3"), 0u)
+        << std::string(info.audioCodecName.begin(), info.audioCodecName.end());
     EXPECT_GT(info.duration, 500000);
 
     for (const fs::path& file : {dir / "tune.mid", source, dir / "missing.wma"}) {
@@ -216,7 +218,8 @@ TEST_F(TranscodeTest, VideoFolderLinkedByAnotherUserIsNotWrittenThrough)
         GTEST_SKIP() << "needs root to act as a second user";
     const fs::path shared = testsupport::makeSharedTempDir();
     const testsupport::VictimFolder victim;
-    ASSERT_TRUE(testsupport::OtherUser::does([&] { return testsupport::plantLink(victim.path(), shared / "Tessarin"); }));
+    ASSERT_TRUE(
+        testsupport::OtherUser::does([&] { return testsupport::plantLink(victim.path(), shared / "Tessarin"); }));
     setenv("TMPDIR", shared.c_str(), 1);
     useFakeFfmpeg("write {last} 100\n");
 
@@ -231,7 +234,7 @@ TEST_F(TranscodeTest, VideoFolderLinkedByAnotherUserIsNotWrittenThrough)
 
 TEST_F(TranscodeTest, MissingFfmpegFails)
 {
-    testsupport::FakeToolFolder noPrograms;   // PATH without ffmpeg
+    testsupport::FakeToolFolder noPrograms; // PATH without ffmpeg
     EXPECT_TRUE(decode.TranscodeToMP4(&para));
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(current().state, ToolRunNone);

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace fs = std::filesystem;
 
 namespace {
@@ -22,8 +21,9 @@ public:
     {
         fs::path python = "/usr/bin/python3";
         if (!fs::exists(python)
-            || m_process.start(python, {"-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory",
-                                        folder.string()}) != 0)
+            || m_process.start(python,
+                               {"-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", folder.string()})
+                   != 0)
             return;
         std::string output;
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -42,7 +42,7 @@ public:
     int port() const { return m_port; }
 
 private:
-    kvplatform::ToolProcess m_process;   // killed and reaped on destruction
+    kvplatform::ToolProcess m_process; // killed and reaped on destruction
     int m_port = 0;
 };
 

@@ -1,8 +1,8 @@
 #include "KvClipFetch.h"
 #include "WideText.h"
 
-#include "support/FakeTools.h"
 #include "support/ChildProcess.h"
+#include "support/FakeTools.h"
 #include "support/RefusingFolder.h"
 #include "support/TestEnv.h"
 
@@ -93,14 +93,14 @@ TEST_F(ClipFetchTest, DownloadReportsProgressAndPublishesTheFile)
     EXPECT_EQ(running.total, 100);
     EXPECT_EQ(running.done, 45);
     EXPECT_EQ(running.finished, 0);
-    EXPECT_EQ(running.phase, PhaseInitial);   // never written by the library
+    EXPECT_EQ(running.phase, PhaseInitial); // never written by the library
 
     release();
     ASSERT_TRUE(waitUntilIdle());
     CKvClipFetchPara done = current();
     EXPECT_EQ(done.state, ToolRunDone);
     EXPECT_EQ(done.progress, 100);
-    EXPECT_EQ(done.url, para.url);   // the record stays after the download
+    EXPECT_EQ(done.url, para.url); // the record stays after the download
     TaskProgressRecord finished = block.snapshot();
     EXPECT_EQ(finished.done, 100);
     EXPECT_EQ(finished.finished, 1);
@@ -156,7 +156,7 @@ TEST_F(ClipFetchTest, CancelEndsTheDownloaderAndRemovesItsFiles)
 
     fetch->CancelDownload();
     EXPECT_FALSE(fetch->IsDownloading());
-    EXPECT_FALSE(testsupport::processExists(pid));   // killed and reaped
+    EXPECT_FALSE(testsupport::processExists(pid)); // killed and reaped
     EXPECT_EQ(current().state, ToolRunFailed);
     EXPECT_EQ(block.snapshot().finished, 1);
     EXPECT_TRUE(folderEntries(outDir).empty());
@@ -198,7 +198,7 @@ TEST_F(ClipFetchTest, SettingChoosesTheDownloader)
     testsupport::FakeToolFolder onlyYtDlp;
     onlyYtDlp.add("yt-dlp");
     onlyYtDlp.setScript("write {dir:-o}/clip.mp4 3\nappend {arg:after_move:filepath} {dir:-o}/clip.mp4\\n\n");
-    ASSERT_NE(fetch->StartDownload(&para), 0);   // youtube-dl missing: yt-dlp
+    ASSERT_NE(fetch->StartDownload(&para), 0); // youtube-dl missing: yt-dlp
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(current().state, ToolRunDone);
 
@@ -220,7 +220,7 @@ TEST_F(ClipFetchTest, UnusableTargetFolderFailsAtOnce)
         EXPECT_EQ(current().state, ToolRunFailed) << target;
         EXPECT_EQ(block.snapshot().finished, 1);
     }
-    EXPECT_TRUE(tools.recordedArguments().empty());   // never started
+    EXPECT_TRUE(tools.recordedArguments().empty()); // never started
 }
 
 // The target folder already holds files of the downloaded video's names
@@ -263,13 +263,11 @@ TEST_F(ClipFetchTest, TheDownloadIsTheMediaFileTheDownloaderNames)
         std::string script;
     };
     const Case cases[] = {
-        {"youtube-dl",
-         "write {dir:-o}/Trip.zh-Hans.vtt 38\n" + testsupport::downloadedVideo("Trip.mp4", 3000)
-             + "write {dir:-o}/Trip.zh-Hant.vtt 38\n"},
-        {"yt-dlp",
-         "write {dir:-o}/Trip.zh-Hans.vtt 38\nwrite {dir:-o}/Trip.mp4 3000\n"
-         "print [download] Destination: {dir:-o}/Trip.zh-Hant.vtt\\n\nwrite {dir:-o}/Trip.zh-Hant.vtt 38\n"
-         "append {arg:after_move:filepath} {dir:-o}/Trip.mp4\\n\n"},
+        {"youtube-dl", "write {dir:-o}/Trip.zh-Hans.vtt 38\n" + testsupport::downloadedVideo("Trip.mp4", 3000)
+                           + "write {dir:-o}/Trip.zh-Hant.vtt 38\n"},
+        {"yt-dlp", "write {dir:-o}/Trip.zh-Hans.vtt 38\nwrite {dir:-o}/Trip.mp4 3000\n"
+                   "print [download] Destination: {dir:-o}/Trip.zh-Hant.vtt\\n\nwrite {dir:-o}/Trip.zh-Hant.vtt 38\n"
+                   "append {arg:after_move:filepath} {dir:-o}/Trip.mp4\\n\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.downloader);
@@ -340,7 +338,13 @@ TEST_F(ClipFetchTest, PercentSignsOfTheFolderAreNoPartOfTheNameTemplate)
 // included, stay as they were.
 TEST_F(ClipFetchTest, AFinishedDownloadOutlivesChangesOfItsFolder)
 {
-    enum Change { Refusing = 1, Full = 2, Renamed = 4, Deleted = 8 };
+    enum Change
+    {
+        Refusing = 1,
+        Full = 2,
+        Renamed = 4,
+        Deleted = 8
+    };
     struct Case
     {
         const char* name;
@@ -372,9 +376,12 @@ TEST_F(ClipFetchTest, AFinishedDownloadOutlivesChangesOfItsFolder)
         fs::remove(ready);
         fs::remove(tools.folder() / "go");
         tools.setScript("print [download] Destination: {tdir:-o}/Holiday.mp4\\n\n"
-                        "copy {tdir:-o}/Holiday.mp4 " + source.string() + "\n"
-                        "append {tdir:-o}/Holiday.en.vtt WEBVTT downloaded\n"
-                        "write " + ready.string() + " 0\n" + releaseCommand());
+                        "copy {tdir:-o}/Holiday.mp4 "
+                        + source.string()
+                        + "\n"
+                          "append {tdir:-o}/Holiday.en.vtt WEBVTT downloaded\n"
+                          "write "
+                        + ready.string() + " 0\n" + releaseCommand());
         std::optional<testsupport::RefusingFolder> refusing;
         if (c.changes & Refusing) {
             refusing.emplace(parent);
@@ -436,8 +443,8 @@ TEST_F(ClipFetchTest, ALongNameTakenAHundredTimesIsShortenedToFit)
 {
     struct Case
     {
-        std::string character;   // the stem is made of it
-        std::size_t keptBytes;   // of the stem in "stem (100).mp4"
+        std::string character; // the stem is made of it
+        std::size_t keptBytes; // of the stem in "stem (100).mp4"
     };
     const Case cases[] = {{"a", 245}, {"\xC3\xA9", 244}, {"\xE6\x97\xA5", 243}};
     for (const Case& c : cases) {

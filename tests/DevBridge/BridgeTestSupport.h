@@ -10,9 +10,9 @@
 
 #include <condition_variable>
 #include <filesystem>
-#include <list>
 #include <functional>
 #include <initializer_list>
+#include <list>
 #include <mutex>
 #include <set>
 #include <string>

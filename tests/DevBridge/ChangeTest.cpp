@@ -82,7 +82,8 @@ TEST_F(DevBridgeChanges, ANoteCreatedOnTheCategoryIsSavedByCommittingTheCategory
 // caller gives itself is kept.
 TEST_F(DevBridgeChanges, NotesCarryTheTimeTheyWereMadeAndChanged)
 {
-    const int32_t old = phone->addRecord(26, {{"SUBJECT", "text", "Old"}, {"CONTENT", "text", "Old"},
+    const int32_t old = phone->addRecord(26, {{"SUBJECT", "text", "Old"},
+                                              {"CONTENT", "text", "Old"},
                                               {"DATE_CREATED", "int64", "1400000000"},
                                               {"DATE_MODIFIED", "int64", "1400000100"}});
     const std::filesystem::path pc = testsupport::makeTempDir("pc") / "Packing.txt";
@@ -95,9 +96,9 @@ TEST_F(DevBridgeChanges, NotesCarryTheTimeTheyWereMadeAndChanged)
                                     {CKvVarValue(L"Made"), CKvVarValue(L"Made now")}),
               0u);
     CKvID given;
-    ASSERT_EQ(DevBridge_CreateChild(id({1, 26}), L"", &given, {L"SUBJECT", L"DATE_CREATED", L"DATE_MODIFIED"},
-                                    {CKvVarValue(L"Given"), CKvVarValue::fromInt64(1500000000),
-                                     CKvVarValue::fromInt64(1500000100)}),
+    ASSERT_EQ(DevBridge_CreateChild(
+                  id({1, 26}), L"", &given, {L"SUBJECT", L"DATE_CREATED", L"DATE_MODIFIED"},
+                  {CKvVarValue(L"Given"), CKvVarValue::fromInt64(1500000000), CKvVarValue::fromInt64(1500000100)}),
               0u);
     ASSERT_EQ(DevBridge_SetAttributes(id({1, 26, old}), {L"CONTENT"}, {CKvVarValue(L"Changed")}), 0u);
     ASSERT_EQ(DevBridge_Commit(id({1, 26})), 0u);
@@ -284,8 +285,8 @@ TEST_F(DevBridgeChanges, ABookmarkCreatedWithoutAUrlIsAFolder)
 
 TEST_F(DevBridgeChanges, ADeviceNameIsKeptExactlyAndMovesNoOtherFact)
 {
-    for (const wchar_t* name : {L"Anna\n[State]\nConnected=0\n[Device]\nTotalDataCapacity=0", L"\"Anna\"",
-                                L"  Anna\t", L"C:\\Users\\anna"}) {
+    for (const wchar_t* name :
+         {L"Anna\n[State]\nConnected=0\n[Device]\nTotalDataCapacity=0", L"\"Anna\"", L"  Anna\t", L"C:\\Users\\anna"}) {
         ASSERT_EQ(DevBridge_SetAttributes(CKvID(1), {L"DeviceName"}, {CKvVarValue(name)}), 0u);
         takeAwayAndBack();
         ASSERT_EQ(DevBridge_SetAttributes(CKvID(1), {L"DeviceName"}, {CKvVarValue(name)}), 0u);

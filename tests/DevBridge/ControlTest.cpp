@@ -4,8 +4,8 @@
 // the device is plugged in.
 
 #include "BridgeTestSupport.h"
-#include "support/ChildProcess.h"
 #include "Status.h"
+#include "support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -86,30 +86,55 @@ struct BlockingCall
 std::vector<BlockingCall> blockingCalls()
 {
     return {
-        {"backup load", {.function = "DevBridge_LoadCategory"}, kLoad, true,
-         [](Library&) { return DevBridge_LoadCategory(id({1, 28}), CKvID(566)); },
+        {"backup load",
+         {.function = "DevBridge_LoadCategory"},
+         kLoad,
+         true,
+         [](Library&) {
+             return DevBridge_LoadCategory(id({1, 28}), CKvID(566));
+         },
          [](Library&) {
              int count = 0;
              return DevBridge_CountChildren(id({1, 28}), L"", &count) == 0 && count == 1;
          }},
-        {"delete", {.function = "DevBridge_DeleteItems"}, kDeleteItems, false,
-         [](Library& l) { return DevBridge_DeleteItems({id({1, 13, l.photo})}); },
-         [](Library&) { return children(id({1, 13})).empty(); }},
-        {"thumbnail", {.function = "DevBridge_GetAttributes", .key = L"A_ICON"}, kGetAttributes, false,
+        {"delete",
+         {.function = "DevBridge_DeleteItems"},
+         kDeleteItems,
+         false,
+         [](Library& l) {
+             return DevBridge_DeleteItems({id({1, 13, l.photo})});
+         },
+         [](Library&) {
+             return children(id({1, 13})).empty();
+         }},
+        {"thumbnail",
+         {.function = "DevBridge_GetAttributes", .key = L"A_ICON"},
+         kGetAttributes,
+         false,
          [](Library& l) {
              std::list<CKvVarValue> values;
              const DevBridgeStatus s = DevBridge_GetAttributes(id({1, 13, l.photo}), {L"A_NAME", L"A_ICON"}, &values);
              return s == 0 && values.size() != 2 ? DevBridgeStatus(0xBAD) : s;
          },
          [](Library&) { return true; }},
-        {"create", {.function = "DevBridge_CreateChild"}, kCreateChild, false,
+        {"create",
+         {.function = "DevBridge_CreateChild"},
+         kCreateChild,
+         false,
          [](Library&) {
              CKvID created;
              return DevBridge_CreateChild(id({1, 26}), L"", &created, {L"SUBJECT"}, {CKvVarValue(L"New")});
          },
-         [](Library&) { return children(id({1, 26})).size() == 2; }},
-        {"commit", {.function = "DevBridge_Commit"}, kCommit, false,
-         [](Library& l) { return DevBridge_Commit(id({1, 26, l.note})); },
+         [](Library&) {
+             return children(id({1, 26})).size() == 2;
+         }},
+        {"commit",
+         {.function = "DevBridge_Commit"},
+         kCommit,
+         false,
+         [](Library& l) {
+             return DevBridge_Commit(id({1, 26, l.note}));
+         },
          [](Library& l) {
              return testsupport::readFileBytes(l.phone->categoryFolder(26) / "items.tsv").find("Renamed")
                     != std::string::npos;
@@ -117,7 +142,13 @@ std::vector<BlockingCall> blockingCalls()
     };
 }
 
-enum class Ending { Release, Cancel, Unplug, Uninit };
+enum class Ending
+{
+    Release,
+    Cancel,
+    Unplug,
+    Uninit
+};
 
 } // namespace
 
@@ -222,31 +253,48 @@ TEST(DevBridgeControl, InjectedFailuresAnswerTheNextCallsThenTheLibraryAnswersAg
         return s == 0 ? (values.size() == 1 ? 0u : 0xBADu) : (values.empty() ? s : 0xBADu);
     };
     const Case cases[] = {
-        {"delete twice", {.function = "DevBridge_DeleteItems", .idPrefix = id({1, 26})}, 2,
-         [](Library& l) { return DevBridge_DeleteItems({id({1, 26, l.note})}); },
+        {"delete twice",
+         {.function = "DevBridge_DeleteItems", .idPrefix = id({1, 26})},
+         2,
+         [](Library& l) {
+             return DevBridge_DeleteItems({id({1, 26, l.note})});
+         },
          [](Library&) { return DevBridge_DeleteItems({}); }},
         {"content of camera roll items",
-         {.function = "DevBridge_GetAttributes", .key = L"A_CONTENT", .idPrefix = id({1, 13})}, 1,
-         [&](Library& l) { return attribute(id({1, 13, l.photo}), L"A_CONTENT"); },
+         {.function = "DevBridge_GetAttributes", .key = L"A_CONTENT", .idPrefix = id({1, 13})},
+         1,
+         [&](Library& l) {
+             return attribute(id({1, 13, l.photo}), L"A_CONTENT");
+         },
          [&](Library& l) {
              return attribute(id({1, 26, l.note}), L"A_CONTENT") | attribute(id({1, 13, l.photo}), L"A_NAME");
          }},
-        {"commit", {.function = "DevBridge_Commit"}, 1,
-         [](Library& l) { return DevBridge_Commit(id({1, 26, l.note})); },
+        {"commit",
+         {.function = "DevBridge_Commit"},
+         1,
+         [](Library& l) {
+             return DevBridge_Commit(id({1, 26, l.note}));
+         },
          [](Library&) { return DevBridge_OpenDevice(CKvID(1)); }},
-        {"create until cleared", {.function = "DevBridge_CreateChild", .idPrefix = id({1, 26})}, -1,
+        {"create until cleared",
+         {.function = "DevBridge_CreateChild", .idPrefix = id({1, 26})},
+         -1,
          [](Library&) {
              CKvID created;
-             const DevBridgeStatus s
-                 = DevBridge_CreateChild(id({1, 26}), L"", &created, {L"SUBJECT"}, {CKvVarValue(L"New")});
+             const DevBridgeStatus s = DevBridge_CreateChild(id({1, 26}), L"", &created, {L"SUBJECT"},
+                                                             {CKvVarValue(L"New")});
              return s == 0 || created.isNull() ? s : 0xBADu;
          },
          [](Library&) {
              CKvID created;
              return DevBridge_CreateChild(id({1, 29}), L"", &created, {L"FIRST_NAME"}, {CKvVarValue(L"Ann")});
          }},
-        {"load with an operation", {.function = "DevBridge_LoadCategory"}, 1,
-         [](Library&) { return DevBridge_LoadCategory(id({1, 26}), CKvID(566)); },
+        {"load with an operation",
+         {.function = "DevBridge_LoadCategory"},
+         1,
+         [](Library&) {
+             return DevBridge_LoadCategory(id({1, 26}), CKvID(566));
+         },
          [](Library&) { return DevBridge_OpenDevice(CKvID(1)); }},
     };
     for (const Case& c : cases) {
@@ -273,7 +321,12 @@ TEST(DevBridgeControl, InjectedFailuresAnswerTheNextCallsThenTheLibraryAnswersAg
 
 TEST(DevBridgeControl, ABackupAdvancesOverItsTimeAndCanBeCancelledUnpluggedOrFail)
 {
-    enum class End { Runs, Cancel, Unplug };
+    enum class End
+    {
+        Runs,
+        Cancel,
+        Unplug
+    };
     struct Case
     {
         const char* name;

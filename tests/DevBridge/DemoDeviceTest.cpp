@@ -97,12 +97,15 @@ TEST(DevBridgeDemoDevice, TwoDemoDevicesAreListedAsTwoDifferentDevices)
 {
     testsupport::DeviceFixture fixture;
     ASSERT_EQ(
-        makeDemo(fixture.root() / "Demo iPhone", {"--index", "1", "--photos", "2", "--songs", "0", "--videos", "0"}), 0);
-    ASSERT_EQ(makeDemo(fixture.root() / "Demo iPad",
-                       {"--ipad", "--index", "2", "--name", "Demo iPad", "--photos", "3", "--photo-size", "1600x1200",
-                        "--songs", "0", "--videos", "0", "--contacts", "20", "--notes", "7", "--bookmarks", "8",
-                        "--threads", "4", "--messages", "3", "--attachment-threads", "2"}),
-              0);
+        makeDemo(fixture.root() / "Demo iPhone", {"--index", "1", "--photos", "2", "--songs", "0", "--videos", "0"}),
+        0);
+    ASSERT_EQ(
+        makeDemo(fixture.root() / "Demo iPad",
+                 {"--ipad",    "--index",     "2", "--name",    "Demo iPad", "--photos",   "3",  "--photo-size",
+                  "1600x1200", "--songs",     "0", "--videos",  "0",         "--contacts", "20", "--notes",
+                  "7",         "--bookmarks", "8", "--threads", "4",         "--messages", "3",  "--attachment-threads",
+                  "2"}),
+        0);
     RecordingSink sink;
     startLibrary(sink, fixture);
     ASSERT_EQ(sink.events().size(), 4u);

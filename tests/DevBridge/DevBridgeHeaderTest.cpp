@@ -8,18 +8,16 @@
 // program tests into place and code.
 TEST(DevBridgeStatus, PlaceAndCode)
 {
-    struct Case {
+    struct Case
+    {
         DevBridgeStatus status;
         uint32_t place;
         uint32_t code;
     };
     const Case cases[] = {
-        {0x150, 0, DevCodeAppleSupportMissing},
-        {makeStatus(0x210, DevCodeMustTrust), 0x210, 0x25},
-        {DevStatusStillMissing, 0x210, 0x15},
-        {StatusDeviceGone, 0xE1F, 1},
-        {StatusTrustRefused, 0x135, 1},
-        {0xFFFF0029u, 0xFFFF, DevCodeSoftwareTooOld},
+        {0x150, 0, DevCodeAppleSupportMissing}, {makeStatus(0x210, DevCodeMustTrust), 0x210, 0x25},
+        {DevStatusStillMissing, 0x210, 0x15},   {StatusDeviceGone, 0xE1F, 1},
+        {StatusTrustRefused, 0x135, 1},         {0xFFFF0029u, 0xFFFF, DevCodeSoftwareTooOld},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(statusPlace(c.status), c.place);

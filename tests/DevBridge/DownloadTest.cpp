@@ -50,7 +50,8 @@ protected:
 TEST_F(DevBridgeDownloads, AFinishedDownloadToThePcIsKeptWithItsFile)
 {
     tools.setScript(testsupport::downloadedVideo("clip.mp4", 2000));
-    ASSERT_EQ(DevBridge_AddDownloadTask(L"https://example.org/v", target.wstring().c_str(), CKvID(-1), CKvID(123456)), 0u);
+    ASSERT_EQ(DevBridge_AddDownloadTask(L"https://example.org/v", target.wstring().c_str(), CKvID(-1), CKvID(123456)),
+              0u);
     EXPECT_NE(DevBridge_AddDownloadTask(L"https://example.org/v", nullptr, CKvID(-1), CKvID(1)), 0u);
     EXPECT_EQ(task(123456).state, 0);
 
@@ -64,8 +65,9 @@ TEST_F(DevBridgeDownloads, AFinishedDownloadToThePcIsKeptWithItsFile)
     EXPECT_EQ(done.url, L"https://example.org/v");
 
     std::list<CKvVarValue> values;
-    ASSERT_EQ(DevBridge_GetDownloadInfo(CKvID(123456), {L"VIDEO_FILESIZE", L"VIDEO_FILENAME", L"VIDEO_THUMBNAIL"}, &values),
-              0u);
+    ASSERT_EQ(
+        DevBridge_GetDownloadInfo(CKvID(123456), {L"VIDEO_FILESIZE", L"VIDEO_FILENAME", L"VIDEO_THUMBNAIL"}, &values),
+        0u);
     ASSERT_EQ(values.size(), 3u);
     EXPECT_EQ(*values.front().int64Ptr(), 2000);
     EXPECT_STREQ(std::next(values.begin())->wstr(), L"clip.mp4");
@@ -143,9 +145,9 @@ TEST_F(DevBridgeDownloads, ADownloadNeverReplacesTheUsersFile)
     int32_t taskId = 600;
     for (const wchar_t* expected : {L"Holiday (1).mp4", L"Holiday (2).mp4"}) {
         ++taskId;
-        ASSERT_EQ(DevBridge_AddDownloadTask(L"https://example.org/h", target.wstring().c_str(), CKvID(-1),
-                                            CKvID(taskId)),
-                  0u);
+        ASSERT_EQ(
+            DevBridge_AddDownloadTask(L"https://example.org/h", target.wstring().c_str(), CKvID(-1), CKvID(taskId)),
+            0u);
         EXPECT_EQ(DevBridge_RunDownloadTask(CKvID(taskId)), 0u) << expected;
         EXPECT_EQ(task(taskId).state, 3);
         EXPECT_EQ(task(taskId).fileName, expected);
@@ -188,9 +190,9 @@ TEST_F(DevBridgeDownloads, TheRecordNamesWhereTheVideoIs)
             refusing->refuseNewFiles();
         }
         ++taskId;
-        ASSERT_EQ(DevBridge_AddDownloadTask(L"https://example.org/r", folder.wstring().c_str(), CKvID(-1),
-                                            CKvID(taskId)),
-                  0u);
+        ASSERT_EQ(
+            DevBridge_AddDownloadTask(L"https://example.org/r", folder.wstring().c_str(), CKvID(-1), CKvID(taskId)),
+            0u);
         auto run = std::async(std::launch::async, [taskId] { return DevBridge_RunDownloadTask(CKvID(taskId)); });
         const bool written = testsupport::waitFor([&] { return fs::exists(ready); });
         if (written && c.renamed)
@@ -219,7 +221,7 @@ TEST_F(DevBridgeDownloads, TheRecordNamesWhereTheVideoIs)
 TEST_F(DevBridgeDownloads, WithSubtitlesTheDownloadIsTheVideo)
 {
     const std::string script = "write {dir:-o}/Trip.zh-Hans.vtt 38\n" + testsupport::downloadedVideo("Trip.mp4", 3000)
-        + "write {dir:-o}/Trip.zh-Hant.vtt 38\n";
+                               + "write {dir:-o}/Trip.zh-Hant.vtt 38\n";
     tools.setScript(script);
     ASSERT_EQ(DevBridge_AddDownloadTask(L"https://example.org/trip", target.wstring().c_str(), CKvID(-1), CKvID(701)),
               0u);

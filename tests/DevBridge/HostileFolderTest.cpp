@@ -5,9 +5,9 @@
 // is read, written or removed, and what cannot be read fails with a status.
 
 #include "BridgeTestSupport.h"
-#include "support/MediaFiles.h"
 #include "support/ForkedChild.h"
 #include "support/MainLog.h"
+#include "support/MediaFiles.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +19,8 @@
 
 #include <grp.h>
 #include <sys/resource.h>
-#include <unistd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using testsupport::DeviceFixture;
 using testsupport::FixtureDevice;
@@ -31,17 +31,16 @@ namespace {
 
 constexpr int Good = 1;
 constexpr int Bad = 2;
-constexpr int Music = 0, Playlists = 3, PhotoLibrary = 12, CameraRoll = 13, Bookmarks = 20, Notes = 26,
-              Contacts = 29;
+constexpr int Music = 0, Playlists = 3, PhotoLibrary = 12, CameraRoll = 13, Bookmarks = 20, Notes = 26, Contacts = 29;
 const std::string kSecret = "untouched";
 
 // A folder beside the devices root that links point at.
 struct Outside
 {
     fs::path folder;
-    fs::path secret() const { return folder / "secret"; }     // a file with kSecret in it
-    fs::path victim() const { return folder / "victim"; }     // a folder with one file, keep.jpg
-    fs::path dump() const { return folder / "dump"; }         // where exports go
+    fs::path secret() const { return folder / "secret"; } // a file with kSecret in it
+    fs::path victim() const { return folder / "victim"; } // a folder with one file, keep.jpg
+    fs::path dump() const { return folder / "dump"; } // where exports go
 };
 
 CKvID id(std::initializer_list<int32_t> segments)
@@ -53,7 +52,7 @@ CKvID id(std::initializer_list<int32_t> segments)
 class Probe
 {
 public:
-    explicit Probe(const Outside& outside) : outside(outside) {}
+    explicit Probe(const Outside& outside) : outside(outside) { }
     const Outside& outside;
 
     void check(bool ok, const std::string& what)
@@ -143,7 +142,7 @@ void fifo(const fs::path& at)
 
 long peakKiB()
 {
-    rusage usage {};
+    rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
@@ -162,20 +161,21 @@ std::vector<HostileCase> cases()
 {
     std::vector<HostileCase> all;
 
-    all.push_back({"PayloadLinkedOutOfTheFolder",
-                   [](FixtureDevice& bad, const Outside& o) {
-                       link(o.secret(), bad.categoryFolder(CameraRoll) / "files" / "IMG_1.jpg");
-                   },
-                   [](Probe& p) {
-                       std::list<CKvVarValue> v;
-                       p.check(p.values(id({Bad, CameraRoll, 1}), L"A_CONTENT", v) != 0, "content read through the link");
-                       auto icon = p.value(id({Bad, CameraRoll, 1}), L"A_ICON");
-                       p.check(icon && icon->bytes().size() == 0, "a thumbnail of the outside file");
-                       std::vector<std::string> got;
-                       p.check(p.exportTo({id({Bad, CameraRoll})}, got) != 0, "export reported success");
-                       for (const std::string& bytes : got)
-                           p.check(bytes != kSecret, "the outside file was exported");
-                   }});
+    all.push_back(
+        {"PayloadLinkedOutOfTheFolder",
+         [](FixtureDevice& bad, const Outside& o) {
+             link(o.secret(), bad.categoryFolder(CameraRoll) / "files" / "IMG_1.jpg");
+         },
+         [](Probe& p) {
+             std::list<CKvVarValue> v;
+             p.check(p.values(id({Bad, CameraRoll, 1}), L"A_CONTENT", v) != 0, "content read through the link");
+             auto icon = p.value(id({Bad, CameraRoll, 1}), L"A_ICON");
+             p.check(icon && icon->bytes().size() == 0, "a thumbnail of the outside file");
+             std::vector<std::string> got;
+             p.check(p.exportTo({id({Bad, CameraRoll})}, got) != 0, "export reported success");
+             for (const std::string& bytes : got)
+                 p.check(bytes != kSecret, "the outside file was exported");
+         }});
 
     all.push_back({"PayloadLinkedToDevZero",
                    [](FixtureDevice& bad, const Outside&) {
@@ -187,15 +187,14 @@ std::vector<HostileCase> cases()
                        p.check(got.empty(), "something was exported");
                    }});
 
-    all.push_back({"ContactPictureLinkedOut",
-                   [](FixtureDevice& bad, const Outside& o) {
-                       link(o.secret(), bad.categoryFolder(Contacts) / "pic.jpg");
-                   },
-                   [](Probe& p) {
-                       std::list<CKvVarValue> v;
-                       p.check(p.values(id({Bad, Contacts, 3}), L"IMAGE", v) != 0, "picture read through the link");
-                       p.check(p.value(id({Bad, Contacts, 3}), L"FIRST_NAME").has_value(), "the contact itself is lost");
-                   }});
+    all.push_back(
+        {"ContactPictureLinkedOut",
+         [](FixtureDevice& bad, const Outside& o) { link(o.secret(), bad.categoryFolder(Contacts) / "pic.jpg"); },
+         [](Probe& p) {
+             std::list<CKvVarValue> v;
+             p.check(p.values(id({Bad, Contacts, 3}), L"IMAGE", v) != 0, "picture read through the link");
+             p.check(p.value(id({Bad, Contacts, 3}), L"FIRST_NAME").has_value(), "the contact itself is lost");
+         }});
 
     all.push_back({"PayloadFolderLinkedOut",
                    [](FixtureDevice& bad, const Outside& o) {
@@ -213,8 +212,7 @@ std::vector<HostileCase> cases()
 
     all.push_back({"CategoryFolderLinkedOut",
                    [](FixtureDevice& bad, const Outside& o) {
-                       testsupport::writeFileBytes(o.victim() / "items.tsv",
-                                                   tableHeader() + "1\t\t\tkeep.jpg\t\t\n");
+                       testsupport::writeFileBytes(o.victim() / "items.tsv", tableHeader() + "1\t\t\tkeep.jpg\t\t\n");
                        link(o.victim(), bad.categoryFolder(PhotoLibrary));
                        testsupport::writeFileBytes(o.folder / "pc" / "new.jpg", "new picture");
                    },
@@ -259,50 +257,55 @@ std::vector<HostileCase> cases()
                    },
                    {"bad/Contacts/items.tsv cannot be read"}});
 
-    all.push_back({"FifoAsPayload",
-                   [](FixtureDevice& bad, const Outside&) {
-                       fifo(bad.categoryFolder(CameraRoll) / "files" / "IMG_1.jpg");
-                   },
-                   [](Probe& p) {
-                       std::list<CKvVarValue> v;
-                       p.check(p.values(id({Bad, CameraRoll, 1}), L"A_CONTENT", v) != 0, "content of a FIFO");
-                       auto icon = p.value(id({Bad, CameraRoll, 1}), L"A_ICON");
-                       p.check(icon && icon->bytes().size() == 0, "a thumbnail of a FIFO");
-                       std::vector<std::string> got;
-                       p.check(p.exportTo({id({Bad, CameraRoll})}, got) != 0, "export of a FIFO succeeded");
-                       p.check(got.size() == 1, "the readable photo is exported");
-                   }});
+    all.push_back(
+        {"FifoAsPayload",
+         [](FixtureDevice& bad, const Outside&) { fifo(bad.categoryFolder(CameraRoll) / "files" / "IMG_1.jpg"); },
+         [](Probe& p) {
+             std::list<CKvVarValue> v;
+             p.check(p.values(id({Bad, CameraRoll, 1}), L"A_CONTENT", v) != 0, "content of a FIFO");
+             auto icon = p.value(id({Bad, CameraRoll, 1}), L"A_ICON");
+             p.check(icon && icon->bytes().size() == 0, "a thumbnail of a FIFO");
+             std::vector<std::string> got;
+             p.check(p.exportTo({id({Bad, CameraRoll})}, got) != 0, "export of a FIFO succeeded");
+             p.check(got.size() == 1, "the readable photo is exported");
+         }});
 
-    all.push_back({.name = "PayloadWithoutPermission",
-                   .shape = [](FixtureDevice& bad, const Outside&) {
-                       fs::permissions(bad.categoryFolder(CameraRoll) / "files" / "IMG_1.jpg", fs::perms::none);
-                   },
-                   .probe = [](Probe& p) {
-                       std::list<CKvVarValue> v;
-                       p.check(p.values(id({Bad, CameraRoll, 1}), L"A_CONTENT", v) != 0,
-                               "a payload without permission reads as empty content");
-                       p.check(p.value(id({Bad, CameraRoll, 2}), L"A_CONTENT").has_value(), "the other photo reads");
-                   },
-                   .unprivileged = true});
+    all.push_back(
+        {.name = "PayloadWithoutPermission",
+         .shape =
+             [](FixtureDevice& bad, const Outside&) {
+                 fs::permissions(bad.categoryFolder(CameraRoll) / "files" / "IMG_1.jpg", fs::perms::none);
+             },
+         .probe =
+             [](Probe& p) {
+                 std::list<CKvVarValue> v;
+                 p.check(p.values(id({Bad, CameraRoll, 1}), L"A_CONTENT", v) != 0,
+                         "a payload without permission reads as empty content");
+                 p.check(p.value(id({Bad, CameraRoll, 2}), L"A_CONTENT").has_value(), "the other photo reads");
+             },
+         .unprivileged = true});
 
-    all.push_back({.name = "CategoryFolderWithoutPermission",
-                   .shape = [](FixtureDevice& bad, const Outside&) {
-                       fs::permissions(bad.categoryFolder(Contacts), fs::perms::none);
-                   },
-                   .probe = [](Probe& p) {
-                       p.check(!p.listed(id({Bad, Contacts})), "a category folder without permission reads as empty");
-                       p.check(p.listed(id({Bad, CameraRoll})).has_value(), "the other categories fail too");
-                   },
-                   .unprivileged = true});
+    all.push_back(
+        {.name = "CategoryFolderWithoutPermission",
+         .shape = [](FixtureDevice& bad,
+                     const Outside&) { fs::permissions(bad.categoryFolder(Contacts), fs::perms::none); },
+         .probe =
+             [](Probe& p) {
+                 p.check(!p.listed(id({Bad, Contacts})), "a category folder without permission reads as empty");
+                 p.check(p.listed(id({Bad, CameraRoll})).has_value(), "the other categories fail too");
+             },
+         .unprivileged = true});
 
     all.push_back({.name = "TableWithoutPermission",
-                   .shape = [](FixtureDevice& bad, const Outside&) {
-                       fs::permissions(bad.categoryFolder(CameraRoll) / "items.tsv", fs::perms::none);
-                   },
-                   .probe = [](Probe& p) {
-                       p.check(!p.listed(id({Bad, CameraRoll})), "a table without permission reads as empty");
-                       p.check(p.listed(id({Bad, Contacts})).has_value(), "the other categories fail too");
-                   },
+                   .shape =
+                       [](FixtureDevice& bad, const Outside&) {
+                           fs::permissions(bad.categoryFolder(CameraRoll) / "items.tsv", fs::perms::none);
+                       },
+                   .probe =
+                       [](Probe& p) {
+                           p.check(!p.listed(id({Bad, CameraRoll})), "a table without permission reads as empty");
+                           p.check(p.listed(id({Bad, Contacts})).has_value(), "the other categories fail too");
+                       },
                    .unprivileged = true});
 
     all.push_back({"FolderAsTable",
@@ -310,14 +313,18 @@ std::vector<HostileCase> cases()
                        fs::remove(bad.categoryFolder(Contacts) / "items.tsv");
                        fs::create_directories(bad.categoryFolder(Contacts) / "items.tsv");
                    },
-                   [](Probe& p) { p.check(!p.listed(id({Bad, Contacts})), "a folder as table reads as empty"); },
+                   [](Probe& p) {
+                       p.check(!p.listed(id({Bad, Contacts})), "a folder as table reads as empty");
+                   },
                    {"bad/Contacts/items.tsv cannot be read (Is a directory)"}});
 
     all.push_back({"FileAsCategoryFolder",
                    [](FixtureDevice& bad, const Outside&) {
                        testsupport::writeFileBytes(bad.categoryFolder(Notes), "not a folder");
                    },
-                   [](Probe& p) { p.check(!p.listed(id({Bad, Notes})), "a file as category folder reads as empty"); },
+                   [](Probe& p) {
+                       p.check(!p.listed(id({Bad, Notes})), "a file as category folder reads as empty");
+                   },
                    {"bad/Notes/items.tsv cannot be read"}});
 
     all.push_back({"FolderAsFactsFile",
@@ -347,18 +354,20 @@ std::vector<HostileCase> cases()
                    {"bad/device.ini line 1: ", "bad/device.ini cannot be read"}});
 
     all.push_back({.name = "FactsFileOfAHundredThousandKeys",
-                   .shape = [](FixtureDevice& bad, const Outside&) {
-                       std::string text = "[Device]\nIndex=2\nDeviceName=Many\nProductVersion=10.3\n";
-                       for (int i = 0; i < 100000; ++i) // 889 KB, as a careless tool once wrote
-                           text += "K" + std::to_string(i) + "=" + std::to_string(i % 10) + "\n";
-                       text += "[State]\nConnected=1\n";
-                       testsupport::writeFileBytes(bad.folder() / "device.ini", text);
-                   },
-                   .probe = [](Probe& p) {
-                       auto name = p.value(CKvID(Bad), L"DeviceName");
-                       p.check(name && name->wstr() && std::wstring(name->wstr()) == L"Many", "the facts are read");
-                       p.check(p.listed(id({Good, Contacts})).has_value(), "calls answer");
-                   },
+                   .shape =
+                       [](FixtureDevice& bad, const Outside&) {
+                           std::string text = "[Device]\nIndex=2\nDeviceName=Many\nProductVersion=10.3\n";
+                           for (int i = 0; i < 100000; ++i) // 889 KB, as a careless tool once wrote
+                               text += "K" + std::to_string(i) + "=" + std::to_string(i % 10) + "\n";
+                           text += "[State]\nConnected=1\n";
+                           testsupport::writeFileBytes(bad.folder() / "device.ini", text);
+                       },
+                   .probe =
+                       [](Probe& p) {
+                           auto name = p.value(CKvID(Bad), L"DeviceName");
+                           p.check(name && name->wstr() && std::wstring(name->wstr()) == L"Many", "the facts are read");
+                           p.check(p.listed(id({Good, Contacts})).has_value(), "calls answer");
+                       },
                    .processorLimit = std::chrono::seconds(8)}); // read in linear time: well below a second
 
     all.push_back({"HugeTableAndLongLine",
@@ -426,28 +435,27 @@ std::vector<HostileCase> cases()
                        p.check(weird && weird->int64Ptr() && *weird->int64Ptr() == 42, "a column of an odd name");
                        std::vector<std::string> got;
                        const DevBridgeStatus status = p.exportTo({id({Bad, Notes, 1})}, got);
-                       p.check(status == 0 && !got.empty(),
-                               "the note exports: " + std::to_string(status) + ", " + std::to_string(got.size()) + " files");
+                       p.check(status == 0 && !got.empty(), "the note exports: " + std::to_string(status) + ", "
+                                                                + std::to_string(got.size()) + " files");
                    },
                    {},
                    std::string("odd\nname \x01\xff")});
 
-    all.push_back({"KeyAtTheLargestValue",
-                   [](FixtureDevice& bad, const Outside&) {
-                       bad.writeRawTable(Notes, tableHeader("\tSUBJECT:text") + "2147483647\t\t\t\t\t\tlast\n");
-                   },
-                   [](Probe& p) {
-                       CKvID created;
-                       p.check(DevBridge_CreateChild(id({Bad, Notes}), L"", &created, {L"SUBJECT"},
-                                                     {CKvVarValue(L"new")})
-                                   == 0,
-                               "created");
-                       p.check(created.toInt() > 0, "a key below 1: " + std::to_string(created.toInt()));
-                       p.check(DevBridge_Commit(id({Bad, Notes})) == 0, "committed");
-                       p.check(DevBridge_LoadCategory(id({Bad, Notes}), CKvID(0)) == 0, "read again");
-                       auto keys = p.listed(id({Bad, Notes}));
-                       p.check(keys && keys->size() == 2, "the committed note survives a reload");
-                   }});
+    all.push_back(
+        {"KeyAtTheLargestValue",
+         [](FixtureDevice& bad, const Outside&) {
+             bad.writeRawTable(Notes, tableHeader("\tSUBJECT:text") + "2147483647\t\t\t\t\t\tlast\n");
+         },
+         [](Probe& p) {
+             CKvID created;
+             p.check(DevBridge_CreateChild(id({Bad, Notes}), L"", &created, {L"SUBJECT"}, {CKvVarValue(L"new")}) == 0,
+                     "created");
+             p.check(created.toInt() > 0, "a key below 1: " + std::to_string(created.toInt()));
+             p.check(DevBridge_Commit(id({Bad, Notes})) == 0, "committed");
+             p.check(DevBridge_LoadCategory(id({Bad, Notes}), CKvID(0)) == 0, "read again");
+             auto keys = p.listed(id({Bad, Notes}));
+             p.check(keys && keys->size() == 2, "the committed note survives a reload");
+         }});
 
     all.push_back({"SizesAtTheLimits",
                    [](FixtureDevice& bad, const Outside&) {
@@ -461,7 +469,8 @@ std::vector<HostileCase> cases()
                    [](Probe& p) {
                        auto usage = p.value(CKvID(Bad), L"MusicUsage");
                        p.check(usage && usage->int64Ptr() && *usage->int64Ptr() == INT64_MAX,
-                               "music usage runs over: " + std::to_string(usage && usage->int64Ptr() ? *usage->int64Ptr() : 0));
+                               "music usage runs over: "
+                                   + std::to_string(usage && usage->int64Ptr() ? *usage->int64Ptr() : 0));
                        DevBridge_DeleteItems({id({Bad, Music, 1})});
                        auto free = p.value(CKvID(Bad), L"AmountDataAvailable");
                        p.check(free && free->int64Ptr() && *free->int64Ptr() >= 0, "free space runs over");
@@ -469,7 +478,8 @@ std::vector<HostileCase> cases()
 
     all.push_back({"PictureOfAbsurdSize",
                    [](FixtureDevice& bad, const Outside&) {
-                       testsupport::writeFileBytes(bad.categoryFolder(CameraRoll) / "files" / "IMG_1.jpg", testsupport::blackPng(12000));
+                       testsupport::writeFileBytes(bad.categoryFolder(CameraRoll) / "files" / "IMG_1.jpg",
+                                                   testsupport::blackPng(12000));
                        fs::rename(bad.categoryFolder(CameraRoll) / "files" / "IMG_1.jpg",
                                   bad.categoryFolder(CameraRoll) / "files" / "keep.png");
                        bad.writeRawTable(CameraRoll, tableHeader() + "1\t\t\tfiles/keep.png\t\t\n");
@@ -493,7 +503,8 @@ std::vector<HostileCase> cases()
                    [](Probe& p) {
                        p.check(DevBridge_DeleteItems({id({Bad, Contacts, 1})}) == 0, "one contact deleted");
                    },
-                   {"bad/Contacts/items.tsv line 7: bad KEY", "the old table with the lines that could not be read is kept as items.tsv.unread-"}});
+                   {"bad/Contacts/items.tsv line 7: bad KEY",
+                    "the old table with the lines that could not be read is kept as items.tsv.unread-"}});
     return all;
 }
 
@@ -544,7 +555,7 @@ TEST_P(HostileFolders, AnswerInTimeAndStayInsideTheDeviceFolder)
         return probe.report.empty() ? 0 : 1;
     });
     const int code = child.wait(kHardLimit);
-    EXPECT_EQ(code, 0) << (code == -1                 ? "no answer within the hard limit"
+    EXPECT_EQ(code, 0) << (code == -1              ? "no answer within the hard limit"
                            : code == 128 + SIGXCPU ? "more processor time than the case allows"
                                                    : child.output());
 

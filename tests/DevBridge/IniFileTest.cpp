@@ -14,11 +14,11 @@ TEST(IniDocument, EveryValueReadsBackExactlyAfterASave)
 {
     const std::string values[] = {
         "Anna's iPhone",
-        "\"Anna\"",                       // lost a pair of quotes at every save
+        "\"Anna\"", // lost a pair of quotes at every save
         "line one\n[State]\nConnected=0", // moved facts into another section
         "\r\n",
         "  surrounded by blanks\t",
-        "C:\\Users\\anna\\n",             // backslashes of a plain value stay as they are
+        "C:\\Users\\anna\\n", // backslashes of a plain value stay as they are
         "\"\\n\"",
         "tab\tinside",
         std::string("nul\0byte", 8),
@@ -71,9 +71,9 @@ TEST(IniDocument, HandWrittenFilesReadAsBefore)
     EXPECT_EQ(doc.text("Device", "Path"), "C:\\temp\\new");
     EXPECT_EQ(doc.number("Device", "Index"), 2) << "the later of two equal keys";
     EXPECT_EQ(doc.entries("Device").size(), 4u);
-    EXPECT_EQ(problems, (std::vector<std::string>{"line 8: not a key=value line in a section",
-                                                  "line 9: bad section header",
-                                                  "line 10: not a key=value line in a section"}));
+    EXPECT_EQ(problems,
+              (std::vector<std::string>{"line 8: not a key=value line in a section", "line 9: bad section header",
+                                        "line 10: not a key=value line in a section"}));
 }
 
 TEST(IniDocument, NamesThatWouldNotReadBackAreRefused)

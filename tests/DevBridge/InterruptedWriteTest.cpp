@@ -97,8 +97,8 @@ std::unique_ptr<ForkedChild> importInChild(const DeviceFixture& fixture, std::li
 struct KillPoint
 {
     const char* name;
-    int importedBefore;  // files a finished import stored before the killed one
-    int64_t killAfter;   // bytes the killed import has moved
+    int importedBefore; // files a finished import stored before the killed one
+    int64_t killAfter; // bytes the killed import has moved
 };
 
 void PrintTo(const KillPoint& p, std::ostream* os)

@@ -93,7 +93,7 @@ TEST(DevBridgeLifecycle, PluggingAndUnpluggingRaiseInsertReadyAndOffline)
     for (const Event& e : sink.events())
         EXPECT_GT(e.device, 0) << "device numbers start above 0";
     const int padIndex = text(CKvID(sink.events()[0].device), L"DeviceName") == L"Test iPad" ? sink.events()[0].device
-                                                                                          : sink.events()[2].device;
+                                                                                             : sink.events()[2].device;
 
     pad.setConnected(false);
     devbridgetest::stepEvents();

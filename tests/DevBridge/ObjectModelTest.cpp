@@ -69,11 +69,20 @@ protected:
 
 TEST_F(DevBridgeObjects, DeviceFactsAnswerOneValuePerKeyInOrderWithTheirKinds)
 {
-    const std::list<std::wstring> keys = {L"DeviceName",       L"DeviceGeneralType",   L"ProductType",
-                                          L"ProductVersion",   L"DeviceColor",         L"PhoneNumber",
-                                          L"SerialNumber",     L"TimeZone",            L"TotalDataCapacity",
-                                          L"AmountDataAvailable", L"TotalSystemCapacity", L"MobileApplicationUsage",
-                                          L"TimeZoneOffsetFromUTC", L"NoSuchFact"};
+    const std::list<std::wstring> keys = {L"DeviceName",
+                                          L"DeviceGeneralType",
+                                          L"ProductType",
+                                          L"ProductVersion",
+                                          L"DeviceColor",
+                                          L"PhoneNumber",
+                                          L"SerialNumber",
+                                          L"TimeZone",
+                                          L"TotalDataCapacity",
+                                          L"AmountDataAvailable",
+                                          L"TotalSystemCapacity",
+                                          L"MobileApplicationUsage",
+                                          L"TimeZoneOffsetFromUTC",
+                                          L"NoSuchFact"};
     std::list<CKvVarValue> values;
     ASSERT_EQ(DevBridge_GetAttributes(CKvID(1), keys, &values), 0u);
     ASSERT_EQ(values.size(), keys.size());
@@ -93,12 +102,27 @@ TEST_F(DevBridgeObjects, DeviceFactsAnswerOneValuePerKeyInOrderWithTheirKinds)
 
 TEST_F(DevBridgeObjects, DeviceValuesAnswerTheInformationDialogKeys)
 {
-    const std::list<std::wstring> keys = {
-        L"TotalDataCapacity", L"TotalDataAvailable", L"TotalPhotoUsage", L"MusicUsage",   L"RingtoneUsage",
-        L"VoiceMemoUsage",    L"AudiobookUsage",     L"MovieUsage",      L"MusicVideoUsage", L"TVEpisodeUsage",
-        L"MobileApplicationUsage", L"DeviceName",    L"PhoneNumber",     L"DeviceGeneralType", L"ProductType",
-        L"SerialNumber",      L"DeviceID",           L"ModelNumber",     L"ProductVersion", L"HardwareModel",
-        L"RegionInfo"};
+    const std::list<std::wstring> keys = {L"TotalDataCapacity",
+                                          L"TotalDataAvailable",
+                                          L"TotalPhotoUsage",
+                                          L"MusicUsage",
+                                          L"RingtoneUsage",
+                                          L"VoiceMemoUsage",
+                                          L"AudiobookUsage",
+                                          L"MovieUsage",
+                                          L"MusicVideoUsage",
+                                          L"TVEpisodeUsage",
+                                          L"MobileApplicationUsage",
+                                          L"DeviceName",
+                                          L"PhoneNumber",
+                                          L"DeviceGeneralType",
+                                          L"ProductType",
+                                          L"SerialNumber",
+                                          L"DeviceID",
+                                          L"ModelNumber",
+                                          L"ProductVersion",
+                                          L"HardwareModel",
+                                          L"RegionInfo"};
     std::list<CKvVarValue> values;
     ASSERT_EQ(DevBridge_GetDeviceValues(CKvID(1), keys, &values), 0u);
     ASSERT_EQ(values.size(), keys.size());

@@ -16,8 +16,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <ostream>
 #include <functional>
+#include <ostream>
 #include <sys/resource.h>
 
 using namespace devbridgetests;
@@ -72,8 +72,7 @@ std::vector<std::wstring> records(int device, int type)
     std::vector<std::wstring> lines;
     if (type == Contacts) {
         std::vector<CKvID> contacts;
-        lines = childLines(category,
-                           {L"FIRST_NAME", L"LAST_NAME", L"COMPANY_NAME", L"NOTES", L"IMAGE"}, &contacts);
+        lines = childLines(category, {L"FIRST_NAME", L"LAST_NAME", L"COMPANY_NAME", L"NOTES", L"IMAGE"}, &contacts);
         for (std::size_t i = 0; i < contacts.size(); ++i)
             for (const std::wstring& row : childLines(contacts[i], {L"TYPE", L"LABEL", L"VALUE"}))
                 lines[i] += L"\n  " + row;
@@ -83,8 +82,8 @@ std::vector<std::wstring> records(int device, int type)
         std::function<void(const CKvID&, const std::wstring&)> walk = [&](const CKvID& parent,
                                                                           const std::wstring& path) {
             std::vector<CKvID> entries;
-            const std::vector<std::wstring> entryLines =
-                childLines(parent, {L"A_NAME", L"URL", L"A_DATATYPE"}, &entries);
+            const std::vector<std::wstring> entryLines = childLines(parent, {L"A_NAME", L"URL", L"A_DATATYPE"},
+                                                                    &entries);
             for (std::size_t i = 0; i < entries.size(); ++i) {
                 lines.push_back(path + entryLines[i]);
                 if (entryLines[i].find(L"|" + std::to_wstring(Folder) + L"|") != std::wstring::npos)
@@ -133,8 +132,9 @@ void fillBookmarks(testsupport::FixtureDevice& phone, int count)
 {
     const auto bookmark = [&](int i, int32_t folder) {
         const std::string n = std::to_string(i);
-        phone.addRecord(Bookmarks, {{"A_NAME", "text", "Site " + n},
-                                    {"URL", "text", "https://www.example.com/articles/" + n + "?from=bookmarks"}},
+        phone.addRecord(Bookmarks,
+                        {{"A_NAME", "text", "Site " + n},
+                         {"URL", "text", "https://www.example.com/articles/" + n + "?from=bookmarks"}},
                         folder);
     };
     const int32_t favourites = phone.addContainer(Bookmarks, "Favourites");
@@ -228,8 +228,8 @@ TEST_P(DevBridgeRecordPageSeries, AnExportOfAnySizeComesBackWhole)
     const std::vector<std::wstring> after = records(2, c.type);
     ASSERT_EQ(after.size(), before.size());
     const auto differs = std::mismatch(before.begin(), before.end(), after.begin());
-    EXPECT_TRUE(differs.first == before.end()) << "record " << differs.first - before.begin() << " of "
-                                               << before.size() << " differs";
+    EXPECT_TRUE(differs.first == before.end())
+        << "record " << differs.first - before.begin() << " of " << before.size() << " differs";
     if (differs.first != before.end()) {
         EXPECT_EQ(*differs.second, *differs.first);
     }

@@ -36,7 +36,7 @@ std::wstring picture(const CKvID& contact)
         return L"?";
     const CKvID bytes = values.front().bytes();
     return std::to_wstring(bytes.size()) + L" bytes "
-        + std::to_wstring(std::count(bytes.data(), bytes.data() + bytes.size(), 0xA5));
+           + std::to_wstring(std::count(bytes.data(), bytes.data() + bytes.size(), 0xA5));
 }
 
 // Every record of a records category as text, children included. Contacts
@@ -55,8 +55,8 @@ std::vector<std::wstring> records(int device, int type)
             for (const wchar_t* kind : {L"PHONE_NUMBER", L"EMAIL_ADDRESS"})
                 for (int32_t r : children(contact, kind)) {
                     const CKvID row = id({device, 29, c, r});
-                    line += std::wstring(L"\n  ") + kind + L" " + text(row, L"TYPE") + L"/" + text(row, L"LABEL")
-                        + L"=" + text(row, L"VALUE");
+                    line += std::wstring(L"\n  ") + kind + L" " + text(row, L"TYPE") + L"/" + text(row, L"LABEL") + L"="
+                            + text(row, L"VALUE");
                 }
             lines.push_back(line);
         }
@@ -115,10 +115,10 @@ protected:
 
 TEST_F(DevBridgeRecordPages, AnExportOfTheDemoDeviceImportsRecordForRecordIntoAnotherDevice)
 {
-    ASSERT_EQ(testsupport::runProgram(testsupport::suiteProgram("make-demo-device"),
-                                      {(fixture.root() / "Demo").string(), "--photos", "0", "--songs", "0",
-                                       "--videos", "0"}),
-              0);
+    ASSERT_EQ(
+        testsupport::runProgram(testsupport::suiteProgram("make-demo-device"),
+                                {(fixture.root() / "Demo").string(), "--photos", "0", "--songs", "0", "--videos", "0"}),
+        0);
     fixture.addDevice("pad", 0, "Empty iPad");
     start();
     const int demo = deviceNamed(sink, L"Demo iPhone");
@@ -134,8 +134,7 @@ TEST_F(DevBridgeRecordPages, AnExportOfTheDemoDeviceImportsRecordForRecordIntoAn
     ASSERT_EQ(DevBridge_Commit(id({demo, 29, first})), 0u);
 
     const fs::path pc = testsupport::makeTempDir("pc");
-    ASSERT_EQ(DevBridge_ExportItems({id({demo, 29}), id({demo, 26}), id({demo, 20})}, pc.wstring().c_str(),
-                                    CKvID(41)),
+    ASSERT_EQ(DevBridge_ExportItems({id({demo, 29}), id({demo, 26}), id({demo, 20})}, pc.wstring().c_str(), CKvID(41)),
               0u);
     const fs::path exported = fs::directory_iterator(pc)->path();
     const std::list<std::wstring> pages = {(exported / "Contacts" / "contact.html").wstring(),
@@ -312,8 +311,9 @@ TEST_F(DevBridgeRecordPages, APageCancelledBeforeItsRecordsAreKeptLeavesNothingO
     start();
     const fs::path page = contactsPage(300);
     devbridgetest::pauseTransfersAfter(1);
-    auto import = std::async(std::launch::async,
-                             [&] { return DevBridge_ImportFiles({page.wstring()}, id({1, 29}), CKvID(90)); });
+    auto import = std::async(std::launch::async, [&] {
+        return DevBridge_ImportFiles({page.wstring()}, id({1, 29}), CKvID(90));
+    });
     waitForBytes(90, static_cast<int64_t>(fs::file_size(page)));
     EXPECT_EQ(DevBridge_Cancel(CKvID(90)), 0u);
     EXPECT_EQ(import.get(), 2u);
@@ -383,8 +383,8 @@ TEST_F(DevBridgeRecordPages, ContactsWhosePicturesCannotBeReadOrWrittenFailByNam
     EXPECT_EQ(result.countPerType, (std::map<int, int>{{29, 4}}));
     std::list<std::wstring> failed = failedNames(result);
     failed.sort();
-    EXPECT_EQ(failed, (std::list<std::wstring>{L"Gone Lee", L"Large0 Lee", L"Large1 Lee", L"Large2 Lee",
-                                               L"Large3 Lee"}));
+    EXPECT_EQ(failed,
+              (std::list<std::wstring>{L"Gone Lee", L"Large0 Lee", L"Large1 Lee", L"Large2 Lee", L"Large3 Lee"}));
 
     const fs::path contacts = fs::directory_iterator(pc)->path() / "Contacts";
     ContactMaps read;
@@ -408,8 +408,9 @@ TEST_F(DevBridgeRecordPages, ACancelledContactsExportAnswersSoonAndTruthfully)
         phone.addContact("First" + std::to_string(i), "Last", {"+49 30 " + std::to_string(i)});
     start();
     const fs::path pc = testsupport::makeTempDir("pc");
-    auto exported = std::async(std::launch::async,
-                               [&] { return DevBridge_ExportItems({id({1, 29})}, pc.wstring().c_str(), CKvID(97)); });
+    auto exported = std::async(std::launch::async, [&] {
+        return DevBridge_ExportItems({id({1, 29})}, pc.wstring().c_str(), CKvID(97));
+    });
     // The page is being written: its temporary file is there.
     const auto pageBegun = [&] {
         std::error_code ec;

@@ -166,8 +166,9 @@ TEST_F(DevBridgeRestore, AFileThatDoesNotFitFailsAloneAndTheRestGoOnWhileTheyFit
         startLibrary(sink, devices);
         ++op;
         const DevBridgeStatus status = way == Way::WholeDevice ? DevBridge_ImportFiles(paths, CKvID(2), CKvID(op))
-            : way == Way::IntoSongs ? DevBridge_ImportFiles(paths, id({2, DT_MusicAllSong}), CKvID(op))
-                                    : DevBridge_CopyItems(ids, CKvID(2), CKvID(op));
+                                       : way == Way::IntoSongs
+                                           ? DevBridge_ImportFiles(paths, id({2, DT_MusicAllSong}), CKvID(op))
+                                           : DevBridge_CopyItems(ids, CKvID(2), CKvID(op));
         EXPECT_EQ(statusCode(status), devbridge::CodeStorageFull);
         OperationResult result;
         ASSERT_EQ(DevBridge_GetResult(&result, CKvID(op)), 0u);
@@ -198,9 +199,8 @@ TEST_F(DevBridgeRestore, AnUnplugAfterAFileThatDidNotFitFailsTheRest)
     EXPECT_EQ(statusCode(status), devbridge::CodeStorageFull) << "the first failure gives the status";
     OperationResult result;
     ASSERT_EQ(DevBridge_GetResult(&result, CKvID(300)), 0u);
-    EXPECT_EQ(result.failedPerType,
-              (std::map<int, std::list<std::wstring>>{{DT_MusicAllSong, {L"two.mp3", L"three.mp3"}},
-                                                      {DT_Movies, {L"huge.mp4"}}}));
+    EXPECT_EQ(result.failedPerType, (std::map<int, std::list<std::wstring>>{
+                                        {DT_MusicAllSong, {L"two.mp3", L"three.mp3"}}, {DT_Movies, {L"huge.mp4"}}}));
     EXPECT_EQ(result.countPerType, (std::map<int, int>{{DT_MusicAllSong, 1}}));
     pad->set("Faults", "UnplugAfterBytes", "0");
     pad->setConnected(true);

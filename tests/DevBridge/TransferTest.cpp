@@ -15,8 +15,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cwchar>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <future>
 #include <map>
 #include <set>
@@ -134,8 +134,8 @@ TEST_F(DevBridgeTransfers, ImportOfVideosThatNeedTranscodingIsSkippedWhenTransco
 {
     startLibrary(sink, fixture);
     DevBridge_SetTranscodeMode(TranscodeSkip);
-    const DevBridgeStatus status
-        = DevBridge_ImportFiles({pcFile("clip.avi", 100), pcFile("ok.mp4", 100)}, id({1, 6}), CKvID(2));
+    const DevBridgeStatus status = DevBridge_ImportFiles({pcFile("clip.avi", 100), pcFile("ok.mp4", 100)}, id({1, 6}),
+                                                         CKvID(2));
     EXPECT_EQ(statusCode(status), 17u);
     EXPECT_EQ(children(id({1, 6})).size(), 1u);
 }
@@ -169,10 +169,10 @@ TEST_F(DevBridgeTransfers, ExportWritesItemsAndRecordsIntoTheDatedExportFolder)
     std::vector<fs::path> written;
     for (const fs::path& entry : entries)
         written.push_back(fs::relative(entry, folder));
-    EXPECT_EQ(written, (std::vector<fs::path>{"Camera Roll/IMG_0001.jpg", "Camera Roll/IMG_0002.jpg",
-                                              "Contacts/Image/logo.dat", "Contacts/Image/photo.dat",
-                                              "Contacts/contact.html", "Music/Song.mp3",
-                                              "Notes/Image/logo.dat", "Notes/notes.html"}));
+    EXPECT_EQ(written,
+              (std::vector<fs::path>{"Camera Roll/IMG_0001.jpg", "Camera Roll/IMG_0002.jpg", "Contacts/Image/logo.dat",
+                                     "Contacts/Image/photo.dat", "Contacts/contact.html", "Music/Song.mp3",
+                                     "Notes/Image/logo.dat", "Notes/notes.html"}));
     EXPECT_EQ(testsupport::readFileBytes(folder / "Camera Roll" / "IMG_0002.jpg"), std::string(6000, 'q'));
     EXPECT_EQ(testsupport::readFileBytes(folder / "Music" / "Song.mp3"), std::string(4000, 's'));
     EXPECT_NE(testsupport::readFileBytes(folder / "Contacts" / "contact.html")
@@ -195,9 +195,9 @@ TEST_F(DevBridgeTransfers, ExportWritesItemsAndRecordsIntoTheDatedExportFolder)
 // onto a whole device brings every item back into its own category.
 TEST_F(DevBridgeTransfers, AnExportRestoresEveryItemIntoItsCategory)
 {
-    const std::vector<std::pair<int, std::string>> named = {
-        {0, "Tone 1"}, {1, "Chime"}, {4, "Memo 1"}, {5, "Short Film"}, {24, "Episode 1"}, {17, "IMG_0001.JPG"}};
-    const std::map<int, std::string> stored = {{0, "track1.mp3"}, {1, "Chime.m4r"}, {4, "Memo 1.m4a"},
+    const std::vector<std::pair<int, std::string>> named = {{0, "Tone 1"},     {1, "Chime"},      {4, "Memo 1"},
+                                                            {5, "Short Film"}, {24, "Episode 1"}, {17, "IMG_0001.JPG"}};
+    const std::map<int, std::string> stored = {{0, "track1.mp3"},     {1, "Chime.m4r"},      {4, "Memo 1.m4a"},
                                                {5, "Short Film.mp4"}, {24, "Episode 1.mp3"}, {17, "IMG_0001.JPG"}};
     std::list<CKvID> everything;
     for (const auto& [type, name] : named) {
@@ -217,8 +217,8 @@ TEST_F(DevBridgeTransfers, AnExportRestoresEveryItemIntoItsCategory)
         names.insert(file.parent_path().filename().string() + "/" + file.filename().string());
     }
     EXPECT_EQ(names, (std::set<std::string>{"Music/Song.mp3", "Music/Tone 1.mp3", "Ringtones/Chime.m4r",
-                                            "Voice Memos/Memo 1.m4a", "Movies/Short Film.mp4",
-                                            "Podcasts/Episode 1.mp3", "Photos/IMG_0001.JPG"}));
+                                            "Voice Memos/Memo 1.m4a", "Movies/Short Film.mp4", "Podcasts/Episode 1.mp3",
+                                            "Photos/IMG_0001.JPG"}));
     // A voice mail of an export cannot go back: it is named, not filed as a song.
     testsupport::writeFileBytes(target / "Voicemail" / "Voicemail.m4a", std::string(50, 'v'));
     exported.push_back((target / "Voicemail" / "Voicemail.m4a").wstring());
@@ -254,8 +254,8 @@ TEST_F(DevBridgeTransfers, ExportRefusesBadFoldersAndReportsUnreadableItems)
 TEST_F(DevBridgeTransfers, CancelInTheMiddleOfAnImportLeavesNoPartialItem)
 {
     startLibrary(sink, fixture);
-    const std::list<std::wstring> files
-        = {pcFile("a.mp3", 3 * kMiB), pcFile("b.mp3", 3 * kMiB), pcFile("c.mp3", 3 * kMiB)};
+    const std::list<std::wstring> files = {pcFile("a.mp3", 3 * kMiB), pcFile("b.mp3", 3 * kMiB),
+                                           pcFile("c.mp3", 3 * kMiB)};
     devbridgetest::pauseTransfersAfter(5 * kMiB);
     auto copy = std::async(std::launch::async, [&] { return DevBridge_ImportFiles(files, id({1, 0}), CKvID(6001)); });
     waitForBytes(6001, 5 * kMiB);
@@ -285,8 +285,9 @@ TEST_F(DevBridgeTransfers, CancelInTheMiddleOfAnExportLeavesNoPartialFile)
     startLibrary(sink, fixture);
     const fs::path target = testsupport::makeTempDir("export");
     devbridgetest::pauseTransfersAfter(kMiB);
-    auto copy = std::async(std::launch::async,
-                           [&] { return DevBridge_ExportItems({id({1, 13})}, target.wstring().c_str(), CKvID(6002)); });
+    auto copy = std::async(std::launch::async, [&] {
+        return DevBridge_ExportItems({id({1, 13})}, target.wstring().c_str(), CKvID(6002));
+    });
     waitForBytes(6002, kMiB);
     EXPECT_EQ(DevBridge_Cancel(CKvID(6002)), 0u);
     EXPECT_EQ(copy.get(), 2u);
@@ -358,7 +359,8 @@ TEST_F(DevBridgeTransfers, CopyBetweenDevicesCarriesFilesRecordsAndPlaylists)
 {
     startLibrary(sink, fixture);
     const std::string picture(3000, '\xA5');
-    ASSERT_EQ(DevBridge_SetAttributes(id({1, 29, contact}), {L"IMAGE"}, {CKvVarValue(CKvID(picture.data(), 3000))}), 0u);
+    ASSERT_EQ(DevBridge_SetAttributes(id({1, 29, contact}), {L"IMAGE"}, {CKvVarValue(CKvID(picture.data(), 3000))}),
+              0u);
     ASSERT_EQ(DevBridge_Commit(id({1, 29, contact})), 0u);
     ASSERT_EQ(DevBridge_CopyItems({id({1, 3, playlist}), id({1, 29}), id({1, 13, photo2})}, CKvID(2), CKvID(10)), 0u);
     const auto songs = children(id({2, 0}));
@@ -374,7 +376,8 @@ TEST_F(DevBridgeTransfers, CopyBetweenDevicesCarriesFilesRecordsAndPlaylists)
     std::list<CKvVarValue> image;
     ASSERT_EQ(DevBridge_GetAttributes(id({2, 29, contacts[0]}), {L"IMAGE"}, &image), 0u);
     const CKvID copied = image.front().bytes();
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(copied.data()), copied.size()), picture) << "the contact's picture";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(copied.data()), copied.size()), picture)
+        << "the contact's picture";
     ASSERT_EQ(children(id({2, 13})).size(), 1u);
     EXPECT_EQ(testsupport::readFileBytes(pad->categoryFolder(13) / "files" / "IMG_0002.jpg"), std::string(6000, 'q'));
     EXPECT_EQ(children(id({1, 13})).size(), 2u) << "the source keeps its items";
@@ -432,7 +435,8 @@ TEST_F(DevBridgeTransfers, ExportCreatesExactlyTheFolderTheTransferWindowsAreTol
         if (today() != date)
             GTEST_SKIP() << "the date changed during the test";
         EXPECT_EQ(promised, std::wstring(base) + c.suffix) << c.what;
-        EXPECT_EQ(testsupport::readFileBytes(target / promised / "Camera Roll" / "IMG_0001.jpg"), std::string(5000, 'p'))
+        EXPECT_EQ(testsupport::readFileBytes(target / promised / "Camera Roll" / "IMG_0001.jpg"),
+                  std::string(5000, 'p'))
             << c.what;
     }
 }
@@ -447,8 +451,8 @@ TEST_F(DevBridgeTransfers, ExportedRecordNamesStayInsideTheExportFolder)
     std::vector<fs::path> written;
     for (const fs::path& file : filesIn(target))
         written.push_back(fs::relative(file, exported));
-    EXPECT_EQ(written, (std::vector<fs::path>{"Contacts/Image/logo.dat", "Contacts/Image/photo.dat",
-                                              "Contacts/contact.html"}));
+    EXPECT_EQ(written,
+              (std::vector<fs::path>{"Contacts/Image/logo.dat", "Contacts/Image/photo.dat", "Contacts/contact.html"}));
     EXPECT_NE(testsupport::readFileBytes(exported / "Contacts" / "contact.html").find("../../.. /etc/passwd"),
               std::string::npos);
     EXPECT_EQ(text(id({1, 29, hostile}), L"A_NAME"), L"../../.. /etc/passwd") << "names are kept as they are";
@@ -511,9 +515,9 @@ TEST_F(DevBridgeTransfers, VideosTheDeviceCannotPlayAreConvertedOnImport)
 {
     startLibrary(sink, fixture);
     const fs::path avi = pc / "old clip.avi";
-    ASSERT_EQ(testsupport::runProgram("/usr/bin/ffmpeg", {"-loglevel", "error", "-f", "lavfi", "-i",
-                                                           "testsrc=size=160x120:rate=10:duration=1", "-c:v", "mjpeg",
-                                                           avi.string()}),
+    ASSERT_EQ(testsupport::runProgram("/usr/bin/ffmpeg",
+                                      {"-loglevel", "error", "-f", "lavfi", "-i",
+                                       "testsrc=size=160x120:rate=10:duration=1", "-c:v", "mjpeg", avi.string()}),
               0);
     DevBridge_SetTranscodeMode(TranscodeBestQuality);
     ASSERT_EQ(DevBridge_ImportFiles({avi.wstring()}, id({1, 6}), CKvID(15)), 0u);
@@ -534,7 +538,8 @@ TEST_F(DevBridgeTransfers, CancelBetweenItemsFailsEveryItemNotYetImported)
     for (int i = 0; i < 40; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "c%02d.vcf", i);
-        const std::string card = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Person;" + std::string(name, 3) + ";;;\r\nEND:VCARD\r\n";
+        const std::string card = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Person;" + std::string(name, 3)
+                                 + ";;;\r\nEND:VCARD\r\n";
         cardBytes = card.size();
         testsupport::writeFileBytes(pc / name, card);
         files.push_back((pc / name).wstring());
@@ -542,7 +547,9 @@ TEST_F(DevBridgeTransfers, CancelBetweenItemsFailsEveryItemNotYetImported)
     // Records move no file: the import stops between two of them, before
     // the third card's records are kept.
     devbridgetest::pauseTransfersAfter(static_cast<int64_t>(2 * cardBytes + 1));
-    auto import = std::async(std::launch::async, [&] { return DevBridge_ImportFiles(files, id({1, 29}), CKvID(6100)); });
+    auto import = std::async(std::launch::async, [&] {
+        return DevBridge_ImportFiles(files, id({1, 29}), CKvID(6100));
+    });
     waitForBytes(6100, static_cast<int64_t>(3 * cardBytes));
     ASSERT_EQ(DevBridge_Cancel(CKvID(6100)), 0u);
     EXPECT_EQ(import.get(), 2u);
@@ -571,12 +578,21 @@ TEST_F(DevBridgeTransfers, ExportedNamesKeepTheirExtensionAndShowWhatTheyAre)
     const Case cases[] = {
         {longStem + ".mp3", std::string(196, 'n') + ".mp3"},
         {accented + ".m4a", std::string(120, 'a') + "\xC3\xA9\xC3\xA9\xC3\xA9" + std::string(70, 'b') + ".m4a"},
-        {"\xE2\x80\xAE" "3pm.exe\xE2\x80\xAC.mp3", "3pm.exe.mp3"},            // right-to-left override
-        {"zero\xE2\x80\x8Bwidth\xEF\xBB\xBF.mp3", "zerowidth.mp3"},             // zero-width space, BOM
+        {"\xE2\x80\xAE"
+         "3pm.exe\xE2\x80\xAC.mp3",
+         "3pm.exe.mp3"}, // right-to-left override
+        {"zero\xE2\x80\x8Bwidth\xEF\xBB\xBF.mp3", "zerowidth.mp3"}, // zero-width space, BOM
         {"bidi\xE2\x81\xA6isolated\xE2\x81\xA9\xE2\x80\x8F.mp3", "bidiisolated.mp3"},
-        {"c1\xC2\x85" "control.mp3", "c1_control.mp3"},
-        {"hangul\xE3\x85\xA4" "filler\xEF\xBE\xA0.mp3", "hangulfiller.mp3"},  // U+3164, U+FFA0
-        {"line\xE2\x80\xA8" "para\xE2\x80\xA9" "blank\xE2\xA0\x80.mp3", "lineparablank.mp3"},
+        {"c1\xC2\x85"
+         "control.mp3",
+         "c1_control.mp3"},
+        {"hangul\xE3\x85\xA4"
+         "filler\xEF\xBE\xA0.mp3",
+         "hangulfiller.mp3"}, // U+3164, U+FFA0
+        {"line\xE2\x80\xA8"
+         "para\xE2\x80\xA9"
+         "blank\xE2\xA0\x80.mp3",
+         "lineparablank.mp3"},
     };
     for (const Case& c : cases)
         phone->addMedia(0, c.device, "song");
@@ -603,9 +619,14 @@ TEST_F(DevBridgeTransfers, AnExportRemovesWhatKilledExportsLeftAndNothingElse)
     fs::create_directories(oldPages);
     const std::vector<fs::path> leftovers = {old / ".tessarin-part-Ab3dE9", oldPages / ".part-page-x1Y2z3"};
     const std::vector<fs::path> kept = {
-        old / "IMG_0001.jpg",           old / ".tessarin-part-Ab3dE",   old / ".tessarin-part-Ab3dE9x",
-        old / ".tessarin-part-Ab3-E9",  old / "x.tessarin-part-Ab3dE9", target / ".tessarin-part-Ab3dE9",
-        oldPages / ".part-page-x1Y2z3.html", target / "Other" / "Camera Roll" / ".tessarin-part-Ab3dE9",
+        old / "IMG_0001.jpg",
+        old / ".tessarin-part-Ab3dE",
+        old / ".tessarin-part-Ab3dE9x",
+        old / ".tessarin-part-Ab3-E9",
+        old / "x.tessarin-part-Ab3dE9",
+        target / ".tessarin-part-Ab3dE9",
+        oldPages / ".part-page-x1Y2z3.html",
+        target / "Other" / "Camera Roll" / ".tessarin-part-Ab3dE9",
         old / ".tessarin-part-Held01",
     };
     for (const fs::path& file : leftovers)
@@ -635,8 +656,9 @@ TEST_F(DevBridgeTransfers, AnExportWritesBeneathTheFolderItMadeWhateverBecomesOf
     const fs::path elsewhere = testsupport::makeTempDir("elsewhere");
     const std::wstring name = CKvItunesRunEnvConfig::instance().getDefaultExportFolderName(target.wstring());
     devbridgetest::pauseTransfersAfter(kMiB);
-    auto copy = std::async(std::launch::async,
-                           [&] { return DevBridge_ExportItems({id({1, 13})}, target.wstring().c_str(), CKvID(9903)); });
+    auto copy = std::async(std::launch::async, [&] {
+        return DevBridge_ExportItems({id({1, 13})}, target.wstring().c_str(), CKvID(9903));
+    });
     waitForBytes(9903, kMiB);
     fs::rename(target / name, target / "moved away");
     fs::create_directory_symlink(elsewhere, target / name);

@@ -57,14 +57,14 @@ const PlantCase plantCases[] = {
      "own"},
     {"LogFileIsALink",
      [](const fs::path& shared, const fs::path& victim) {
-         return plantFolder(shared / "Tessarin") && plantFolder(shared / "Tessarin" / "Log") &&
-                plantLink(victim / "file", shared / "Tessarin" / "Log" / "KvTS.log");
+         return plantFolder(shared / "Tessarin") && plantFolder(shared / "Tessarin" / "Log")
+                && plantLink(victim / "file", shared / "Tessarin" / "Log" / "KvTS.log");
      },
      "own"},
     {"FoldersOfAnotherUser",
      [](const fs::path& shared, const fs::path&) {
-         return ::mkdir((shared / "Tessarin").c_str(), 0755) == 0 &&
-                ::mkdir((shared / "Tessarin" / "Log").c_str(), 0755) == 0;
+         return ::mkdir((shared / "Tessarin").c_str(), 0755) == 0
+                && ::mkdir((shared / "Tessarin" / "Log").c_str(), 0755) == 0;
      },
      "own"},
     {"BothNamesTaken",
@@ -80,7 +80,7 @@ const PlantCase plantCases[] = {
                                       shared / "KVTSLOG_{4AB0F085-8879-4d4a-8FE9-FA83107FB461}.lock"}) {
              const int fd = ::open(file.c_str(), O_RDWR | O_CREAT, 0666);
              if (fd < 0 || ::fchmod(fd, 0666) != 0 || ::flock(fd, LOCK_EX) != 0)
-                 return false;   // stays open and locked until the process ends
+                 return false; // stays open and locked until the process ends
          }
          return true;
      },
@@ -92,7 +92,9 @@ const PlantCase plantCases[] = {
 std::vector<fs::path> entriesOwnedByMe(const fs::path& folder)
 {
     std::vector<fs::path> mine;
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::lstat(folder.c_str(), &st) != 0 || S_ISLNK(st.st_mode))
         return mine;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {

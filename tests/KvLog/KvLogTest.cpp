@@ -141,9 +141,9 @@ TEST(KvLog, LineCutByKilledWriterDoesNotSwallowTheNext)
     const struct
     {
         const char* name;
-        std::string cut;            // ASCII, written as UTF-16LE
-        std::string loneByte;       // half of a UTF-16 unit after it
-        std::u16string cutText;     // what the cut line reads as afterwards
+        std::string cut; // ASCII, written as UTF-16LE
+        std::string loneByte; // half of a UTF-16 unit after it
+        std::u16string cutText; // what the cut line reads as afterwards
     } cases[] = {
         {"cut after some text", head + "half a li", "", u"half a li"},
         {"cut inside a UTF-16 unit", head + "half", "x", u"halfx"},

@@ -7,12 +7,27 @@
 
 namespace logfile {
 
-std::filesystem::path logFolder() { return testsupport::TestEnv::current().tmp() / "Tessarin" / "Log"; }
-std::filesystem::path mainLog() { return logFolder() / "KvTS.log"; }
-std::filesystem::path detailFolder() { return logFolder() / "KvTSDetailLog"; }
-std::filesystem::path detailLog() { return detailFolder() / "KvTSDetailLog.log"; }
+std::filesystem::path logFolder()
+{
+    return testsupport::TestEnv::current().tmp() / "Tessarin" / "Log";
+}
+std::filesystem::path mainLog()
+{
+    return logFolder() / "KvTS.log";
+}
+std::filesystem::path detailFolder()
+{
+    return logFolder() / "KvTSDetailLog";
+}
+std::filesystem::path detailLog()
+{
+    return detailFolder() / "KvTSDetailLog.log";
+}
 
-std::u16string fromUtf8(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+std::u16string fromUtf8(const std::string& s)
+{
+    return std::u16string(s.begin(), s.end());
+}
 
 std::vector<Line> parse(const std::string& bytes)
 {
@@ -25,8 +40,8 @@ std::vector<Line> parse(const std::string& bytes)
     }
     std::u16string text;
     for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
-        text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                             (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+        text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i])
+                                             | (static_cast<unsigned char>(bytes[i + 1]) << 8)));
     static const std::regex head(R"(^(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}) \((\d+)/(\d+)\) )");
     std::size_t start = 0;
     while (start < text.size()) {

@@ -14,7 +14,7 @@ std::filesystem::path detailLog();
 
 struct Line
 {
-    std::string date;  // "YYYY-MM-DD hh:mm:ss"
+    std::string date; // "YYYY-MM-DD hh:mm:ss"
     long threadId = 0;
     long processId = 0;
     std::u16string text;

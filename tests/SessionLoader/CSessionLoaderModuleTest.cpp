@@ -97,9 +97,14 @@ TEST(CSessionLoaderModule, noArgumentsLaunch)
 // A mistyped switch or a stray word neither registers nor launches.
 TEST(CSessionLoaderModule, unknownArgumentsAreRefusedWithUsage)
 {
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"--Service"}, {"-Embedding"}, {"Service"}, {"-"}, {"/Servic"}, {""},
-          {"-Service", "--RegServer"}, {"first", "-UnregServer"}}) {
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--Service"},
+                                                      {"-Embedding"},
+                                                      {"Service"},
+                                                      {"-"},
+                                                      {"/Servic"},
+                                                      {""},
+                                                      {"-Service", "--RegServer"},
+                                                      {"first", "-UnregServer"}}) {
         Module module;
         ASSERT_TRUE(module.unit.install(module.log));
         EXPECT_EQ(module.run(arguments), CSessionLoaderModule::kUsage) << arguments.front();

@@ -56,36 +56,65 @@ struct ChoiceCase
     const char* name;
     std::vector<SessionInfo> sessions;
     LaunchResult result;
-    const char* printed;  // standard output
-    uid_t startedAs;      // when started
-    const char* logged;   // part of the log line when not started
+    const char* printed; // standard output
+    uid_t startedAs; // when started
+    const char* logged; // part of the log line when not started
 };
 
 const ChoiceCase kChoices[] = {
     {"no sessions", {}, LaunchResult::NoActiveSession, "", 0, "no active graphical session"},
     {"only inactive or text sessions",
      {graphicalSession("2", 1000, false), with(graphicalSession("3", 1001), [](SessionInfo& s) { s.type = "tty"; })},
-     LaunchResult::NoActiveSession, "", 0, "no active graphical session"},
+     LaunchResult::NoActiveSession,
+     "",
+     0,
+     "no active graphical session"},
     {"first active one wins",
      {graphicalSession("2", 1000, false), graphicalSession("5", 1001), graphicalSession("7", 1002)},
-     LaunchResult::Started, "get activ session=5\r\n", 1001, ""},
+     LaunchResult::Started,
+     "get activ session=5\r\n",
+     1001,
+     ""},
     {"text session before a graphical one",
-     {with(graphicalSession("1", 1000), [](SessionInfo& s) { s.type = "tty"; s.display.clear(); }),
+     {with(graphicalSession("1", 1000),
+           [](SessionInfo& s) {
+               s.type = "tty";
+               s.display.clear();
+           }),
       graphicalSession("4", 1002)},
-     LaunchResult::Started, "get activ session=4\r\n", 1002, ""},
+     LaunchResult::Started,
+     "get activ session=4\r\n",
+     1002,
+     ""},
     {"login screen is skipped",
      {with(graphicalSession("c1", 120), [](SessionInfo& s) { s.sessionClass = "greeter"; }),
-      with(graphicalSession("3", 1000), [](SessionInfo& s) { s.type = "wayland"; s.display.clear(); s.waylandDisplay = "wayland-0"; })},
-     LaunchResult::Started, "get activ session=3\r\n", 1000, ""},
+      with(graphicalSession("3", 1000),
+           [](SessionInfo& s) {
+               s.type = "wayland";
+               s.display.clear();
+               s.waylandDisplay = "wayland-0";
+           })},
+     LaunchResult::Started,
+     "get activ session=3\r\n",
+     1000,
+     ""},
     {"session without a display",
      {with(graphicalSession("4", 1000), [](SessionInfo& s) { s.display.clear(); }), graphicalSession("6", 1001)},
-     LaunchResult::NoDisplay, "get activ session=4\r\n", 0, "session 4 has no display"},
-    {"user not in the password database", {graphicalSession("8", 4711)},
-     LaunchResult::UnknownUser, "get activ session=8\r\n", 0, "the user 4711 of session 8 is unknown"},
+     LaunchResult::NoDisplay,
+     "get activ session=4\r\n",
+     0,
+     "session 4 has no display"},
+    {"user not in the password database",
+     {graphicalSession("8", 4711)},
+     LaunchResult::UnknownUser,
+     "get activ session=8\r\n",
+     0,
+     "the user 4711 of session 8 is unknown"},
 };
 
 class SessionChoice : public testing::TestWithParam<ChoiceCase>
-{};
+{
+};
 
 void PrintTo(const ChoiceCase& c, std::ostream* os)
 {

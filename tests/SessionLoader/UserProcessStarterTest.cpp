@@ -37,7 +37,10 @@ fs::path writeScript(const fs::path& folder, fs::perms mode)
 
 StartRequest requestFor(const UserAccount& user, const fs::path& program, const fs::path& out)
 {
-    return {user, program.string(), {}, program.parent_path().string(),
+    return {user,
+            program.string(),
+            {},
+            program.parent_path().string(),
             {"PATH=/usr/bin:/bin", "OUT=" + out.string(), "MARK=session"}};
 }
 
@@ -112,9 +115,9 @@ TEST(UserProcessStarter, startsAsAnotherUserWhenRoot)
         GTEST_SKIP() << "no user 65534 here";
     SharedFolder folder;
     const fs::path out = folder.path / "report.txt";
-    const fs::path program = writeScript(folder.path, fs::perms::owner_all | fs::perms::group_read |
-                                                          fs::perms::group_exec | fs::perms::others_read |
-                                                          fs::perms::others_exec);
+    const fs::path program = writeScript(folder.path, fs::perms::owner_all | fs::perms::group_read
+                                                          | fs::perms::group_exec | fs::perms::others_read
+                                                          | fs::perms::others_exec);
 
     UserProcessStarter starter;
     const StartResult started = starter.start(requestFor(*nobody, program, out));

@@ -60,8 +60,8 @@ TEST_F(ListedProcessTest, RunsTheProgramWithTheCommandLineAndGivesItsExitCode)
     EXPECT_EQ(runListedProcess(fake, "/quiet"), 0);
     const std::string longArgument(400, 'x');
     EXPECT_EQ(runListedProcess(fake, "long " + longArgument + " --exit=200"), 200);
-    EXPECT_EQ(readFileBytes(trace), "setup\t--exit=3\ttwo words\n" + fake + "\n/quiet\nlong\t" + longArgument +
-                                        "\t--exit=200\n");
+    EXPECT_EQ(readFileBytes(trace),
+              "setup\t--exit=3\ttwo words\n" + fake + "\n/quiet\nlong\t" + longArgument + "\t--exit=200\n");
 }
 
 TEST_F(ListedProcessTest, ProgramsThatDoNotRunGiveNotRunCode)
@@ -70,7 +70,8 @@ TEST_F(ListedProcessTest, ProgramsThatDoNotRunGiveNotRunCode)
     testsupport::writeFileBytes(folder / "not-executable", "#!/bin/sh\nexit 0\n");
     testsupport::writeFileBytes(folder / "no-format", "plain text");
     fs::permissions(folder / "no-format", fs::perms::owner_all);
-    for (const fs::path& path : {folder / "missing", folder, folder / "not-executable", folder / "no-format", fs::path()})
+    for (const fs::path& path :
+         {folder / "missing", folder, folder / "not-executable", folder / "no-format", fs::path()})
         EXPECT_EQ(runListedProcess(path.string(), "x"), NOT_RUN_CODE) << path;
     EXPECT_EQ(runListedProcess(" " + fake, ""), NOT_RUN_CODE);
     EXPECT_EQ(runListedProcess(fake + "\n", ""), NOT_RUN_CODE);
@@ -90,7 +91,8 @@ TEST_F(ListedProcessTest, StandardStreamsAreSilencedAndBarePathsComeFromTheCurre
     ASSERT_EQ(chdir(folder.c_str()), 0);
     EXPECT_EQ(runListedProcess("local-setup", "local-setup --exit=4"), 4);
     EXPECT_EQ(runListedProcess("/bin/sh", "sh -c \"x=$(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2); "
-                                          "printf '%s\\n' $x > '" + streams.string() + "'\""),
+                                          "printf '%s\\n' $x > '"
+                                              + streams.string() + "'\""),
               0);
     EXPECT_EQ(readFileBytes(streams), "/dev/null\n/dev/null\n/dev/null\n");
     EXPECT_EQ(readFileBytes(trace), "local-setup\t--exit=4\n");

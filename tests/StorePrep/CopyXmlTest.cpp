@@ -28,8 +28,8 @@ protected:
     std::string writeList(const std::string& entries, const std::string& bitsElement = "COPY64")
     {
         const fs::path path = testsupport::makeTempDir("list") / "copy.xml";
-        writeFileBytes(path, "<?xml version=\"1.0\"?>\n<COPY>\n<" + bitsElement + ">\n" + entries + "</" +
-                                 bitsElement + ">\n</COPY>\n");
+        writeFileBytes(path, "<?xml version=\"1.0\"?>\n<COPY>\n<" + bitsElement + ">\n" + entries + "</" + bitsElement
+                                 + ">\n</COPY>\n");
         return path.string();
     }
 
@@ -72,12 +72,12 @@ TEST_F(CopyXmlTest, RunsShallowThenRecursiveThenFileCopiesWhateverTheOrder)
     file(src / "r" / "x.txt", "recursive");
     file(src / "f" / "x.txt", "file");
     const std::string keep = "<copyforced>false</copyforced>";
-    const std::string fileCopy = "<FileCopy><src>" + (src / "f" / "x.txt").string() + "</src><dstDir>" +
-                                 dst.string() + "</dstDir>" + keep + "</FileCopy>\n";
-    const std::string shallow = "<ShallowCopy><src>" + (src / "s" / "*").string() + "</src><dstDir>" + dst.string() +
-                                "</dstDir>" + keep + "</ShallowCopy>\n";
-    const std::string recursive = "<RecursionCopy><src>" + (src / "r" / "*").string() + "</src><dstDir>" +
-                                  dst.string() + "</dstDir>" + keep + "</RecursionCopy>\n";
+    const std::string fileCopy = "<FileCopy><src>" + (src / "f" / "x.txt").string() + "</src><dstDir>" + dst.string()
+                                 + "</dstDir>" + keep + "</FileCopy>\n";
+    const std::string shallow = "<ShallowCopy><src>" + (src / "s" / "*").string() + "</src><dstDir>" + dst.string()
+                                + "</dstDir>" + keep + "</ShallowCopy>\n";
+    const std::string recursive = "<RecursionCopy><src>" + (src / "r" / "*").string() + "</src><dstDir>" + dst.string()
+                                  + "</dstDir>" + keep + "</RecursionCopy>\n";
 
     // Only a missing destination is written, so the first kind to run wins.
     ASSERT_EQ(run(fileCopy + recursive + shallow), 0);
@@ -98,17 +98,19 @@ TEST_F(CopyXmlTest, FolderKindsCopyContentsOrTheFolderItself)
     } cases[] = {
         {"ShallowCopy", (a / "*").string(), {"one.dll", "two.txt"}},
         {"ShallowCopy", a.string(), {"A/", "A/one.dll", "A/two.txt"}},
-        {"RecursionCopy", (a / "*").string(),
+        {"RecursionCopy",
+         (a / "*").string(),
          {"E/", "one.dll", "sub/", "sub/deeper/", "sub/deeper/four.dll", "sub/three.dll", "two.txt"}},
-        {"RecursionCopy", a.string(),
+        {"RecursionCopy",
+         a.string(),
          {"A/", "A/E/", "A/one.dll", "A/sub/", "A/sub/deeper/", "A/sub/deeper/four.dll", "A/sub/three.dll",
           "A/two.txt"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + c.source);
         fs::remove_all(dst);
-        ASSERT_EQ(run("<" + std::string(c.kind) + "><src>" + c.source + "</src><dstDir>" + dst.string() +
-                      "</dstDir></" + c.kind + ">\n"),
+        ASSERT_EQ(run("<" + std::string(c.kind) + "><src>" + c.source + "</src><dstDir>" + dst.string() + "</dstDir></"
+                      + c.kind + ">\n"),
                   0);
         EXPECT_EQ(treeOf(dst), c.tree);
     }
@@ -128,7 +130,8 @@ TEST_F(CopyXmlTest, ExtensionAndExclusionFilters)
     } cases[] = {
         {"<ext>.DLL</ext>", {"a.Dll", "b.dll", "readme.txt/", "readme.txt/inner.dll"}},
         {"<ext>dll</ext>", {}},
-        {"<ext>.dll</ext><ext>.TXT</ext>", {"ReadMe.TXT", "a.Dll", "b.dll", "c.txt", "readme.txt/", "readme.txt/inner.dll"}},
+        {"<ext>.dll</ext><ext>.TXT</ext>",
+         {"ReadMe.TXT", "a.Dll", "b.dll", "c.txt", "readme.txt/", "readme.txt/inner.dll"}},
         {"<exclude>readme.txt</exclude><exclude>B.DLL</exclude>",
          {"README", "a.Dll", "c.txt", "readme.txt.bak", "readme.txt/", "readme.txt/inner.dll"}},
         {"<ext>.txt</ext><exclude>readme.txt</exclude>", {"c.txt"}},
@@ -136,8 +139,8 @@ TEST_F(CopyXmlTest, ExtensionAndExclusionFilters)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.filters);
         fs::remove_all(dst);
-        ASSERT_EQ(run("<RecursionCopy><src>" + (a / "*").string() + "</src><dstDir>" + dst.string() + "</dstDir>" +
-                      c.filters + "</RecursionCopy>\n"),
+        ASSERT_EQ(run("<RecursionCopy><src>" + (a / "*").string() + "</src><dstDir>" + dst.string() + "</dstDir>"
+                      + c.filters + "</RecursionCopy>\n"),
                   0);
         EXPECT_EQ(treeOf(dst), c.tree);
     }
@@ -149,7 +152,13 @@ TEST_F(CopyXmlTest, CopyRuleByFlagsAndWriteTimes)
     const fs::path source = src / "x.dll";
     file(source, "new");
     const auto sourceTime = fs::last_write_time(source);
-    enum class Target { Missing, Older, Same, Newer };
+    enum class Target
+    {
+        Missing,
+        Older,
+        Same,
+        Newer
+    };
     const struct
     {
         const char* flags;
@@ -176,8 +185,8 @@ TEST_F(CopyXmlTest, CopyRuleByFlagsAndWriteTimes)
             const auto shift = c.target == Target::Older ? -10s : c.target == Target::Newer ? 10s : 0s;
             fs::last_write_time(dst / "x.dll", sourceTime + shift);
         }
-        ASSERT_EQ(run("<FileCopy><src>" + source.string() + "</src><dstDir>" + dst.string() + "</dstDir>" + c.flags +
-                      "</FileCopy>\n"),
+        ASSERT_EQ(run("<FileCopy><src>" + source.string() + "</src><dstDir>" + dst.string() + "</dstDir>" + c.flags
+                      + "</FileCopy>\n"),
                   0);
         EXPECT_EQ(readFileBytes(dst / "x.dll"), c.copied ? "new" : "old");
     }
@@ -200,17 +209,17 @@ TEST_F(CopyXmlTest, EntrySettings)
     file(src / "b.dll", "b");
     const fs::path first = dst / "first", second = dst / "second";
     // Two sources into the last dstDir; an empty child keeps the default.
-    ASSERT_EQ(run("<FileCopy><src>" + (src / "a.dll").string() + "</src><dstDir>" + first.string() +
-                  "</dstDir><src>" + (src / "b.dll").string() + "</src><dstDir>" + second.string() +
-                  "</dstDir><dstDir></dstDir><copyforced></copyforced><unknown>x</unknown></FileCopy>\n"),
+    ASSERT_EQ(run("<FileCopy><src>" + (src / "a.dll").string() + "</src><dstDir>" + first.string() + "</dstDir><src>"
+                  + (src / "b.dll").string() + "</src><dstDir>" + second.string()
+                  + "</dstDir><dstDir></dstDir><copyforced></copyforced><unknown>x</unknown></FileCopy>\n"),
               0);
     EXPECT_EQ(treeOf(dst), (Names{"second/", "second/a.dll", "second/b.dll"}));
 
     // Blanks around a source name a folder that does not exist, copied as a
     // subfolder: only that empty destination appears.
     fs::remove_all(dst);
-    ASSERT_EQ(run("<ShallowCopy><src> " + (src / "*").string() + " \n</src><dstDir>" + dst.string() +
-                  "</dstDir></ShallowCopy>\n"),
+    ASSERT_EQ(run("<ShallowCopy><src> " + (src / "*").string() + " \n</src><dstDir>" + dst.string()
+                  + "</dstDir></ShallowCopy>\n"),
               0);
     EXPECT_EQ(treeOf(dst), Names{"* \n/"});
 }
@@ -272,8 +281,8 @@ TEST_F(CopyXmlTest, UnreadableListsCopyNothing)
     for (int level = 0; level < 40000; ++level)
         deepElements += "</x>";
     file(src / "a.dll", "a");
-    const std::string entry =
-        "<FileCopy><src>" + (src / "a.dll").string() + "</src><dstDir>" + dst.string() + "</dstDir></FileCopy>";
+    const std::string entry = "<FileCopy><src>" + (src / "a.dll").string() + "</src><dstDir>" + dst.string()
+                              + "</dstDir></FileCopy>";
     const struct
     {
         const char* name;
@@ -317,29 +326,29 @@ TEST_F(CopyXmlTest, DeeplyNestedListEndsWithOneLineOnStandardError)
 TEST_F(CopyXmlTest, CopyErrorsStopTheRunAndKeepEarlierCopies)
 {
     file(src / "a.dll", "a");
-    const std::string good =
-        "<FileCopy><src>" + (src / "a.dll").string() + "</src><dstDir>" + (dst / "good").string() + "</dstDir></FileCopy>\n";
-    const std::string later =
-        "<FileCopy><src>" + (src / "a.dll").string() + "</src><dstDir>" + (dst / "later").string() + "</dstDir></FileCopy>\n";
+    const std::string good = "<FileCopy><src>" + (src / "a.dll").string() + "</src><dstDir>" + (dst / "good").string()
+                             + "</dstDir></FileCopy>\n";
+    const std::string later = "<FileCopy><src>" + (src / "a.dll").string() + "</src><dstDir>" + (dst / "later").string()
+                              + "</dstDir></FileCopy>\n";
 
-    const std::string missingSource =
-        "<FileCopy><src>" + (src / "missing.dll").string() + "</src><dstDir>" + (dst / "bad").string() + "</dstDir></FileCopy>\n";
+    const std::string missingSource = "<FileCopy><src>" + (src / "missing.dll").string() + "</src><dstDir>"
+                                      + (dst / "bad").string() + "</dstDir></FileCopy>\n";
     EXPECT_THROW(run(good + missingSource + later), fs::filesystem_error);
     EXPECT_EQ(treeOf(dst), (Names{"bad/", "good/", "good/a.dll"}));
 
     // A destination below a regular file cannot be created.
     fs::remove_all(dst);
     file(dst / "blocker", "file");
-    const std::string blocked =
-        "<FileCopy><src>" + (src / "a.dll").string() + "</src><dstDir>" + (dst / "blocker" / "x").string() + "</dstDir></FileCopy>\n";
+    const std::string blocked = "<FileCopy><src>" + (src / "a.dll").string() + "</src><dstDir>"
+                                + (dst / "blocker" / "x").string() + "</dstDir></FileCopy>\n";
     EXPECT_THROW(run(good + blocked + later), fs::filesystem_error);
     EXPECT_EQ(treeOf(dst), (Names{"blocker", "good/", "good/a.dll"}));
 
     // A destination file that is a folder fails without a partial copy left.
     fs::remove_all(dst);
     fs::create_directories(dst / "taken" / "a.dll" / "inside");
-    const std::string overFolder =
-        "<FileCopy><src>" + (src / "a.dll").string() + "</src><dstDir>" + (dst / "taken").string() + "</dstDir></FileCopy>\n";
+    const std::string overFolder = "<FileCopy><src>" + (src / "a.dll").string() + "</src><dstDir>"
+                                   + (dst / "taken").string() + "</dstDir></FileCopy>\n";
     EXPECT_THROW(run(overFolder), fs::filesystem_error);
     EXPECT_EQ(treeOf(dst), (Names{"taken/", "taken/a.dll/", "taken/a.dll/inside/"}));
 }
@@ -351,7 +360,9 @@ TEST_F(CopyXmlTest, RecursiveCopyDoesNotFollowFolderLinks)
     fs::create_directory_symlink(a, a / "loop");
     file(src / "target.dll", "t");
     fs::create_symlink(src / "target.dll", a / "linked.dll");
-    ASSERT_EQ(run("<RecursionCopy><src>" + (a / "*").string() + "</src><dstDir>" + dst.string() + "</dstDir></RecursionCopy>\n"), 0);
+    ASSERT_EQ(run("<RecursionCopy><src>" + (a / "*").string() + "</src><dstDir>" + dst.string()
+                  + "</dstDir></RecursionCopy>\n"),
+              0);
     EXPECT_EQ(treeOf(dst), (Names{"linked.dll", "x.dll"}));
     EXPECT_EQ(readFileBytes(dst / "linked.dll"), "t");
 }

@@ -39,14 +39,13 @@ protected:
     kvregistry::Registry registry;
 };
 
-const char* const ImportTemplate =
-    "Windows Registry Editor Version 5.00\n"
-    "\n"
-    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Apple Inc.\\Apple Mobile Device Support]\n"
-    "\"InstallDir\"=\"{%UWPItunes%}\\AMDS32\\\"\n"
-    "\"Version\"=dword:0000000c\n"
-    "[HKEY_CURRENT_USER\\Software\\Tessarin\\Store]\n"
-    "@=\"{%UWPItunes%}\"\n";
+const char* const ImportTemplate = "Windows Registry Editor Version 5.00\n"
+                                   "\n"
+                                   "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Apple Inc.\\Apple Mobile Device Support]\n"
+                                   "\"InstallDir\"=\"{%UWPItunes%}\\AMDS32\\\"\n"
+                                   "\"Version\"=dword:0000000c\n"
+                                   "[HKEY_CURRENT_USER\\Software\\Tessarin\\Store]\n"
+                                   "@=\"{%UWPItunes%}\"\n";
 
 } // namespace
 
@@ -120,24 +119,23 @@ TEST_F(RegTemplateTest, FolderForImplRegThatCannotBeMadeIsAnError)
 
 TEST_F(RegTemplateTest, DirectModeWritesTheSixtyFourBitView)
 {
-    const std::string text =
-        "REGEDIT4\n"
-        "\"Dropped\"=\"before any key\"\n"
-        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Direct]\n"
-        "\"Text\"=\"{%UWPItunes%}\\bin\"\n"
-        "\" Quoted \" = \"\"twice\"\"\n"
-        "\"Number\"=42\n"
-        "\"Negative\"=-1\n"
-        "\"Hex\"=dword:0000001f\n"
-        "\"Garbage\"=hex:01,02\n"
-        "\"Changed\"=\"text first\"\n"
-        "\"Changed\"=7\n"
-        "plain line\n"
-        "[HKEY_CURRENT_USER\\Software\\Empty]\n"
-        "[HKLM\\SOFTWARE\\ShortRoot]\n"
-        "\"Lost\"=\"1\"\n"
-        "[HKEY_CURRENT_USER\\Software\\Last]\n"
-        "\"End\"=\"written at the end\"\n";
+    const std::string text = "REGEDIT4\n"
+                             "\"Dropped\"=\"before any key\"\n"
+                             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Direct]\n"
+                             "\"Text\"=\"{%UWPItunes%}\\bin\"\n"
+                             "\" Quoted \" = \"\"twice\"\"\n"
+                             "\"Number\"=42\n"
+                             "\"Negative\"=-1\n"
+                             "\"Hex\"=dword:0000001f\n"
+                             "\"Garbage\"=hex:01,02\n"
+                             "\"Changed\"=\"text first\"\n"
+                             "\"Changed\"=7\n"
+                             "plain line\n"
+                             "[HKEY_CURRENT_USER\\Software\\Empty]\n"
+                             "[HKLM\\SOFTWARE\\ShortRoot]\n"
+                             "\"Lost\"=\"1\"\n"
+                             "[HKEY_CURRENT_USER\\Software\\Last]\n"
+                             "\"End\"=\"written at the end\"\n";
     EXPECT_EQ(applyRegTemplate(writeTemplate(text), RegTemplateDirect), 0);
 
     const std::wstring key = L"SOFTWARE\\Direct";

@@ -30,7 +30,7 @@ struct PlantCase
 {
     const char* name;
     std::function<bool(const fs::path& shared, const fs::path& victim)> plant;
-    bool written;   // whether impl.reg can be written at all
+    bool written; // whether impl.reg can be written at all
 
     friend void PrintTo(const PlantCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -46,9 +46,9 @@ const PlantCase plantCases[] = {
     {"FilesAreLinks",
      [](const fs::path& shared, const fs::path& victim) {
          const fs::path folder = shared / "Tessarin" / "InstallProc";
-         return plantFolder(shared / "Tessarin") && plantFolder(folder) &&
-                plantLink(victim / "file", folder / "impl.reg.partial") &&
-                plantLink(victim / "file", folder / "impl.reg");
+         return plantFolder(shared / "Tessarin") && plantFolder(folder)
+                && plantLink(victim / "file", folder / "impl.reg.partial")
+                && plantLink(victim / "file", folder / "impl.reg");
      },
      true},
     {"BothNamesTaken",
@@ -98,7 +98,8 @@ TEST(CopyIntoSharedFolder, PartialNamePlantedByAnotherUserIsNotWrittenThrough)
     const fs::path source = testsupport::makeTempDir("src") / "a.dll";
     writeFileBytes(source, "new contents");
     ASSERT_TRUE(OtherUser::does([&] {
-        return plantLink(victim.file(), shared / ".a.dll.partial") && plantLink(victim.file(), shared / "a.dll.partial");
+        return plantLink(victim.file(), shared / ".a.dll.partial")
+               && plantLink(victim.file(), shared / "a.dll.partial");
     }));
 
     copyOneFile(source.string(), shared.string(), false, true);

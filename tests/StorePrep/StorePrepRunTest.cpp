@@ -75,8 +75,10 @@ protected:
         fs::create_directories(fakeBin);
         fs::create_symlink(testsupport::testProgram("fake_program"), fakeBin / "explorer.exe");
         const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
-        setenv("PATH", (fakeBin.string() + ":" + testsupport::suiteProgram("regedit.exe").parent_path().string() +
-                        ":" + path).c_str(), 1);
+        setenv("PATH",
+               (fakeBin.string() + ":" + testsupport::suiteProgram("regedit.exe").parent_path().string() + ":" + path)
+                   .c_str(),
+               1);
         setenv("TESSARIN_FAKE_TRACE", trace.c_str(), 1);
         prepareStoreWindows();
     }
@@ -90,17 +92,21 @@ protected:
         registerPackage(L"AppleInc.iTunes_12.10.11.0_x64__nzyj5cx40ttqa", package);
         const std::string variables = "COPYXML={%SELFDIR%}/copy.xml\n"
                                       "REGTEMP={%SELFDIR%}/regtemp.reg\n"
-                                      "UWPAPPLEMDP=" + processName + "\n"
-                                      "UWPITUEXE=" + StoreAppArgument + "\n"
-                                      "DEST=" + dest.string() + "\n";
+                                      "UWPAPPLEMDP="
+                                      + processName
+                                      + "\n"
+                                        "UWPITUEXE="
+                                      + StoreAppArgument
+                                      + "\n"
+                                        "DEST="
+                                      + dest.string() + "\n";
         writeIni("[StrEqual64]\n" + variables + "[StrEqual32]\n" + variables);
-        writeFileBytes(tool / "copy.xml",
-                       "<?xml version=\"1.0\"?>\n<COPY>\n"
-                       "  <COPY64><FileCopy><src>{%UWPItunes%}/AMDS32/AirTrafficHost.dll</src>"
-                       "<dstDir>{%DEST%}/AMDS32</dstDir></FileCopy></COPY64>\n"
-                       "  <COPY32><FileCopy><src>{%UWPItunes%}/CoreFoundation.dll</src>"
-                       "<dstDir>{%DEST%}/x86</dstDir></FileCopy></COPY32>\n"
-                       "</COPY>\n");
+        writeFileBytes(tool / "copy.xml", "<?xml version=\"1.0\"?>\n<COPY>\n"
+                                          "  <COPY64><FileCopy><src>{%UWPItunes%}/AMDS32/AirTrafficHost.dll</src>"
+                                          "<dstDir>{%DEST%}/AMDS32</dstDir></FileCopy></COPY64>\n"
+                                          "  <COPY32><FileCopy><src>{%UWPItunes%}/CoreFoundation.dll</src>"
+                                          "<dstDir>{%DEST%}/x86</dstDir></FileCopy></COPY32>\n"
+                                          "</COPY>\n");
         writeFileBytes(tool / "regtemp.reg",
                        "Windows Registry Editor Version 5.00\n\n"
                        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Apple Inc.\\Apple Mobile Device Support\\Shared]\n"
@@ -134,7 +140,8 @@ protected:
 
     // The registry values and files of the desktop Apple support; the
     // uninstall entry goes into the given view.
-    void installDesktopSupport(View uninstallView, const std::wstring& displayName = L"Apple Application Support (64-bit)")
+    void installDesktopSupport(View uninstallView,
+                               const std::wstring& displayName = L"Apple Application Support (64-bit)")
     {
         const fs::path support = root / "desktop" / "Apple Application Support";
         writeFileBytes(support / "CoreFoundation.dll", "cf");
@@ -182,8 +189,11 @@ TEST_F(StorePrepRun, PreparesTheStorePackageAndStartsTheStoreApplication)
     EXPECT_EQ(readFileBytes(implReg()),
               "Windows Registry Editor Version 5.00\r\n"
               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Apple Inc.\\Apple Mobile Device Support\\Shared]\r\n"
-              "\"AirTrafficHostDLL\"=\"" + dest.string() + "/AMDS32/AirTrafficHost.dll\"\r\n"
-              "\"Package\"=\"" + package.string() + "\\\\AMDS32\"\r\n");
+              "\"AirTrafficHostDLL\"=\""
+                  + dest.string()
+                  + "/AMDS32/AirTrafficHost.dll\"\r\n"
+                    "\"Package\"=\""
+                  + package.string() + "\\\\AMDS32\"\r\n");
     const std::wstring shared = L"SOFTWARE\\Apple Inc.\\Apple Mobile Device Support\\Shared";
     EXPECT_EQ(registry.stringValue(Root::LocalMachine, shared, L"Package"), package.wstring() + L"\\AMDS32");
     EXPECT_EQ(explorerCall(), (fakeBin / "explorer.exe").string() + "\t" + StoreAppArgument + "\n");
@@ -197,9 +207,9 @@ TEST_F(StorePrepRun, LinkAnotherUserPlantedForImplRegIsNotFollowed)
     const testsupport::VictimFolder victim;
     const fs::path folder = shared / "Tessarin" / "InstallProc";
     ASSERT_TRUE(testsupport::OtherUser::does([&] {
-        return testsupport::plantFolder(shared / "Tessarin") && testsupport::plantFolder(folder) &&
-               testsupport::plantLink(victim.file(), folder / "impl.reg.partial") &&
-               testsupport::plantLink(victim.file(), folder / "impl.reg");
+        return testsupport::plantFolder(shared / "Tessarin") && testsupport::plantFolder(folder)
+               && testsupport::plantLink(victim.file(), folder / "impl.reg.partial")
+               && testsupport::plantLink(victim.file(), folder / "impl.reg");
     }));
     setenv("TMPDIR", shared.c_str(), 1);
 
@@ -212,7 +222,7 @@ TEST_F(StorePrepRun, LinkAnotherUserPlantedForImplRegIsNotFollowed)
 
 TEST_F(StorePrepRun, RunningProcessNeedsNoStart)
 {
-    fs::remove(fakeBin / "explorer.exe");  // a start would now fail the run
+    fs::remove(fakeBin / "explorer.exe"); // a start would now fail the run
     std::string ini = readFileBytes(tool / "setupPrep_redirect.ini");
     std::string upper = processName;
     for (char& c : upper)
@@ -319,7 +329,8 @@ TEST_F(StorePrepRun, EveryFailingStepEndsWithMinusOne)
     } cases[] = {
         {"Windows 8.1", [&] { setWindowsMajor(6); }, false, false},
         {"no Windows version recorded",
-         [&] { registry.deleteKey(Root::LocalMachine, L"SOFTWARE\\Microsoft\\Windows NT", View::Key64); }, false, false},
+         [&] { registry.deleteKey(Root::LocalMachine, L"SOFTWARE\\Microsoft\\Windows NT", View::Key64); }, false,
+         false},
         {"redirect INI missing", [&] { fs::remove(tool / "setupPrep_redirect.ini"); }, false, false},
         {"redirect INI malformed", [&] { writeIni("[StrEqual64]\nCOPYXML=a\nCOPYXML=b\n"); }, false, false},
         {"COPYXML missing", [&] { removeLine("COPYXML"); }, false, false},

@@ -28,11 +28,12 @@ CKvID rawBytes(std::initializer_list<unsigned char> bytes)
 
 TEST(KvID, OrderingAndEquality)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         CKvID a;
         CKvID b;
-        bool less;  // a < b
+        bool less; // a < b
         bool equal; // a == b
     };
     const Case cases[] = {
@@ -63,7 +64,8 @@ TEST(KvID, OrderingAndEquality)
 TEST(KvID, OrderIsAStrictWeakOrderingForMaps)
 {
     std::map<CKvID, int> byId;
-    const std::vector<CKvID> ids = {idOf({1, 3}), CKvID(), idOf({0}), idOf({1}), idOf({1, 3, 2}), idOf({-1}), idOf({1, 2})};
+    const std::vector<CKvID> ids = {idOf({1, 3}),    CKvID(),    idOf({0}),   idOf({1}),
+                                    idOf({1, 3, 2}), idOf({-1}), idOf({1, 2})};
     for (size_t i = 0; i < ids.size(); ++i)
         byId[ids[i]] = static_cast<int>(i);
     byId[idOf({1, 3})] = 100; // same key, no new entry
@@ -71,7 +73,8 @@ TEST(KvID, OrderIsAStrictWeakOrderingForMaps)
     std::vector<CKvID> order;
     for (const auto& [id, _] : byId)
         order.push_back(id);
-    const std::vector<CKvID> expected = {CKvID(), idOf({-1}), idOf({0}), idOf({1}), idOf({1, 2}), idOf({1, 3}), idOf({1, 3, 2})};
+    const std::vector<CKvID> expected = {CKvID(),      idOf({-1}),   idOf({0}),      idOf({1}),
+                                         idOf({1, 2}), idOf({1, 3}), idOf({1, 3, 2})};
     EXPECT_EQ(order, expected);
     EXPECT_EQ(byId[idOf({1, 3})], 100);
 }
@@ -98,7 +101,8 @@ TEST(KvID, SegmentAccessors)
 // What an id names, read from its segments: [device][data type][item ...].
 TEST(KvID, ShapeOfAnId)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         CKvID id;
         bool whole;

@@ -20,7 +20,8 @@ private:
     std::atomic<int>& m_alive;
 };
 
-struct Accessors {
+struct Accessors
+{
     const int32_t* i32;
     const int64_t* i64;
     const wchar_t* text;
@@ -38,7 +39,8 @@ Accessors read(const CKvVarValue& v)
 TEST(KvVarValue, EachKindAnswersOnlyItsOwnAccessor)
 {
     const unsigned char picture[] = {1, 2, 3};
-    struct Case {
+    struct Case
+    {
         const char* what;
         CKvVarValue value;
         int32_t type;
@@ -49,7 +51,8 @@ TEST(KvVarValue, EachKindAnswersOnlyItsOwnAccessor)
         {"int32 kind 5", CKvVarValue::fromInt32(-4), 5, true, false, false, false, false},
         {"int32 kind 6", CKvVarValue::fromInt32(-4, CKvVarValue::TagInt32Alt), 6, true, false, false, false, false},
         {"int64 kind 7", CKvVarValue::fromInt64(1LL << 40), 7, false, true, false, false, false},
-        {"int64 kind 8", CKvVarValue::fromInt64(1LL << 40, CKvVarValue::TagInt64Alt), 8, false, true, false, false, false},
+        {"int64 kind 8", CKvVarValue::fromInt64(1LL << 40, CKvVarValue::TagInt64Alt), 8, false, true, false, false,
+         false},
         {"wide C string", CKvVarValue(L"Bob"), 10, false, false, true, false, false},
         {"std::wstring", CKvVarValue(std::wstring(L"Bob")), 10, false, false, true, false, false},
         {"bytes", CKvVarValue(CKvID(picture, 3)), 11, false, false, false, true, false},

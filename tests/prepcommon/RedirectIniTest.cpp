@@ -6,8 +6,8 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <future>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <optional>
 
@@ -46,7 +46,12 @@ TEST(RedirectIni, ResolvesTheVariableTable)
     const Case cases[] = {
         {"plain and nested, in any name order",
          "[StrEqual64]\nA={%Z%}\nZ=1\nB={%C%}\\x\nC={%SELFDIR%}\\b\nPLAIN = some value \n",
-         {{"A", "1"}, {"Z", "1"}, {"B", "/tool\\b\\x"}, {"C", "/tool\\b"}, {"PLAIN", "some value"}, {"SELFDIR", "/tool"}}},
+         {{"A", "1"},
+          {"Z", "1"},
+          {"B", "/tool\\b\\x"},
+          {"C", "/tool\\b"},
+          {"PLAIN", "some value"},
+          {"SELFDIR", "/tool"}}},
         {"unknown names stay, later references still expand",
          "[StrEqual64]\nU={%UNKNOWN%}\\{%SELFDIR%}\nL={%selfdir%}\n",
          {{"U", "{%UNKNOWN%}\\/tool"}, {"L", "{%selfdir%}"}}},
@@ -77,12 +82,7 @@ TEST(RedirectIni, ResolvesTheVariableTable)
         {"an empty redirectCount counts as 3",
          "[WORKARG]\nredirectCount=\n[StrEqual64]\nA={%SELFDIR%}\n",
          {{"A", "/tool"}}},
-        {"64-bit Windows reads no StrEqual32",
-         "[StrEqual32]\nA=32\n",
-         {{"SELFDIR", "/tool"}},
-         {},
-         "64",
-         1},
+        {"64-bit Windows reads no StrEqual32", "[StrEqual32]\nA=32\n", {{"SELFDIR", "/tool"}}, {}, "64", 1},
         {"32-bit Windows reads StrEqual32",
          "[StrEqual64]\nA=64\n[StrEqual32]\nA=32\nB={%A%}\n",
          {{"A", "32"}, {"B", "32"}},
@@ -97,9 +97,7 @@ TEST(RedirectIni, ResolvesTheVariableTable)
         {"a reference formed where a replacement meets the text after it",
          "[WORKARG]\nredirectCount=1\n[StrEqual64]\nT={%B%}C%}!\nB={%\nC=x\n",
          {{"T", "x!"}}},
-        {"a self reference stays",
-         "[StrEqual64]\nA={%A%}x\n",
-         {{"A", "{%A%}x"}}},
+        {"a self reference stays", "[StrEqual64]\nA={%A%}x\n", {{"A", "{%A%}x"}}},
         {"a reference cycle stays where it repeats",
          "[StrEqual64]\nP={%Q%}\nQ={%P%}\nR={%P%}+{%SELFDIR%}\n",
          {{"P", "{%P%}"}, {"Q", "{%P%}"}, {"R", "{%P%}+/tool"}}},
@@ -142,7 +140,7 @@ TEST(RedirectIni, ExpansionIsBoundedInSizeAndTime)
     for (int i = 0; i < 20000; ++i)
         manyCopies += "W" + std::to_string(i) + "={%V10%}\n";
     ASSERT_GT(manyCopies.size(), 250000u);
-    std::string emptyReferences = "[StrEqual64]\nE=\nMANY=" ;
+    std::string emptyReferences = "[StrEqual64]\nE=\nMANY=";
     for (int i = 0; i < 50000; ++i)
         emptyReferences += "{%E%}";
     emptyReferences += "end\n";

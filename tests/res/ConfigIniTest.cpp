@@ -33,14 +33,29 @@ TEST(ConfigIni, HoldsEveryKeyTheProgramReads)
     const QSettings config(configPath, QSettings::IniFormat);
     ASSERT_EQ(config.status(), QSettings::NoError);
     // Keys with a value in every language.
-    const QStringList filled = {
-        "aboutName", "versionNo", "buildNo", "multiLang", "isBetaVersion", "aboutUrl", "copyright",
-        "supportUrl", "onlineHelpUrl", "helpUsTranslateUrl", "checkNewVersionUrl", "downloadItunesModule",
-        "ituneLowVerion32", "solution_kb_url", "fontFamily", "needRate", "categoryGroup", "videoSites",
-        "videoSitesStatistics"};
+    const QStringList filled = {"aboutName",
+                                "versionNo",
+                                "buildNo",
+                                "multiLang",
+                                "isBetaVersion",
+                                "aboutUrl",
+                                "copyright",
+                                "supportUrl",
+                                "onlineHelpUrl",
+                                "helpUsTranslateUrl",
+                                "checkNewVersionUrl",
+                                "downloadItunesModule",
+                                "ituneLowVerion32",
+                                "solution_kb_url",
+                                "fontFamily",
+                                "needRate",
+                                "categoryGroup",
+                                "videoSites",
+                                "videoSitesStatistics"};
     for (const QString& language : languageCodes) {
         for (const QString& key : filled)
-            EXPECT_FALSE(lookup(config, key, language).isEmpty()) << key.toStdString() << " in " << language.toStdString();
+            EXPECT_FALSE(lookup(config, key, language).isEmpty())
+                << key.toStdString() << " in " << language.toStdString();
     }
     // Keys shipped empty so that the program's own default applies.
     for (const char* key : {"viewMode", "srcDefaultDir", "dstDefaultDir", "downloadVideoDir"}) {
@@ -53,7 +68,9 @@ TEST(ConfigIni, HoldsEveryKeyTheProgramReads)
 TEST(ConfigIni, ValuesHaveTheFormsTheirReadersExpect)
 {
     const QSettings config(configPath, QSettings::IniFormat);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$")).match(lookup(config, "versionNo")).hasMatch());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$"))
+                    .match(lookup(config, "versionNo"))
+                    .hasMatch());
     EXPECT_EQ(lookup(config, "multiLang").toInt(), 1);
     EXPECT_EQ(lookup(config, "needRate"), QStringLiteral("NO"));
     EXPECT_NE(lookup(config, "isBetaVersion"), QStringLiteral("YES"));
@@ -73,7 +90,8 @@ TEST(ConfigIni, VideoSitesHaveAddressesStatisticsAndIcons)
     for (const QString& entry : sites) {
         const QString site = entry.toLower();
         EXPECT_EQ(entry, entry.trimmed()) << "a blank would become part of the name";
-        EXPECT_TRUE(lookup(config, site + QStringLiteral("Url")).startsWith(QLatin1String("https://"))) << site.toStdString();
+        EXPECT_TRUE(lookup(config, site + QStringLiteral("Url")).startsWith(QLatin1String("https://")))
+            << site.toStdString();
         EXPECT_TRUE(statistics.contains(site)) << site.toStdString();
         EXPECT_TRUE(resDir.exists(QStringLiteral("downloadVideo/%1.png").arg(site))) << site.toStdString();
     }
@@ -82,10 +100,11 @@ TEST(ConfigIni, VideoSitesHaveAddressesStatisticsAndIcons)
 TEST(ConfigIni, CategoryMenuNamesKnownCategoriesAndTypesWithImages)
 {
     const QSettings config(configPath, QSettings::IniFormat);
-    const QStringList categories = {"More", "Audio", "Video", "Picture", "Bookmark", "Book", "App", "Podcast",
-                                    "Note", "Voice Mail", "Message", "Contact", "Calendar"};
-    const QStringList types = {"Contact", "Message", "Note", "Voice Mail", "Book", "Photo", "Album", "Movie",
-                               "TV Show", "Music Video", "Music", "Ringtone", "Audiobook", "Voice Memo", "App", "Podcast"};
+    const QStringList categories = {"More",    "Audio", "Video",      "Picture", "Bookmark", "Book",    "App",
+                                    "Podcast", "Note",  "Voice Mail", "Message", "Contact",  "Calendar"};
+    const QStringList types = {"Contact",   "Message",    "Note",    "Voice Mail",  "Book",  "Photo",
+                               "Album",     "Movie",      "TV Show", "Music Video", "Music", "Ringtone",
+                               "Audiobook", "Voice Memo", "App",     "Podcast"};
     const QStringList groups = lookup(config, "categoryGroup").split(QLatin1Char(','));
     ASSERT_FALSE(groups.isEmpty());
     for (const QString& group : groups) {

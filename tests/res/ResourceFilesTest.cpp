@@ -139,16 +139,17 @@ TEST(ResourceFiles, ImagesFitTheLayoutsThatShowThem)
         EXPECT_EQ(readImage(name).size(), frame) << name.toStdString();
     for (const QString& name : resgen::expandPath(QStringLiteral("transfer/transferring/transfer[00-39].png")))
         EXPECT_EQ(readImage(name).size(), QSize(40, 40)) << name.toStdString();
-    for (const QString& name : resgen::expandPath(QStringLiteral("transfer/{photo_complete/photo,audio_complete/audio,vide_complete/video,other_complete/other}0007.png")))
+    for (const QString& name : resgen::expandPath(QStringLiteral(
+             "transfer/{photo_complete/photo,audio_complete/audio,vide_complete/video,other_complete/other}0007.png")))
         EXPECT_EQ(readImage(name).size(), QSize(28, 28)) << name.toStdString();
     EXPECT_GE(readImage(QStringLiteral("main/AboutLogo.png")).width(), 80);
 }
 
 TEST(ResourceFiles, AnimationFramesChangeFromFrameToFrame)
 {
-    for (const QString& pattern : {QStringLiteral("loading/loading[00-23].png"),
-                                   QStringLiteral("transfer/transferring/transfer[00-39].png"),
-                                   QStringLiteral("transfer/photo_complete/photo00[00-07].png")}) {
+    for (const QString& pattern :
+         {QStringLiteral("loading/loading[00-23].png"), QStringLiteral("transfer/transferring/transfer[00-39].png"),
+          QStringLiteral("transfer/photo_complete/photo00[00-07].png")}) {
         const QStringList frames = resgen::expandPath(pattern);
         for (int i = 1; i < frames.size(); ++i)
             EXPECT_NE(readImage(frames.at(i - 1)), readImage(frames.at(i))) << frames.at(i).toStdString();

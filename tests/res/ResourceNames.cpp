@@ -11,7 +11,8 @@ QStringList programResourcePatterns()
         QStringLiteral("warning_b.png"),
         QStringLiteral("{radiobtn_sel,radiobtn_unsel}.png"),
         QStringLiteral("main/{startup.png,startup.gif,DeviceBg.png,AboutLogo.png,logo_korvane.png}"),
-        QStringLiteral("main/{titlebar_bg,arrow,arrow_d,arrow_d_hover,user,useractive,transfer,transferactive,download,downloadactive}.png"),
+        QStringLiteral(
+            "main/{titlebar_bg,arrow,arrow_d,arrow_d_hover,user,useractive,transfer,transferactive,download,downloadactive}.png"),
         QStringLiteral("main/{ic_reconnect,ic_usbinterface,ic_usbcable,ic_reinstall}.png"),
         QStringLiteral("main/{img_connect,loading_24x24}.gif"),
         QStringLiteral("main/trust_{en,ja,de,fr,pt,es,it,zh_TW,nl}.png"),
@@ -23,7 +24,8 @@ QStringList programResourcePatterns()
         QStringLiteral("titleBar/restore{,_disable,_hover,_press}.png"),
         QStringLiteral("titleBar/more{,_disable,_hover,_press}.png"),
         QStringLiteral("titleBar/title_back{,_disable,_hover,_press}.png"),
-        QStringLiteral("titleBar/{line,sel,icon_online_support,icon_help,icon_settings,icon_updates,icon_translate,icon_about}.png"),
+        QStringLiteral(
+            "titleBar/{line,sel,icon_online_support,icon_help,icon_settings,icon_updates,icon_translate,icon_about}.png"),
         // widgets and message boxes
         QStringLiteral("widgets/{alert,info,warnning,complete,question,help}.png"),
         QStringLiteral("widgets/{itunes_install,itunes_installfailed}.png"),
@@ -41,13 +43,18 @@ QStringList programResourcePatterns()
         QStringLiteral("categoryIcon/{app_stores,podcasts,messages,contacts,mores}.png"),
         QStringLiteral("categoryIcon/{app_stores,podcasts,messages,contacts,mores}_hover.png"),
         QStringLiteral("categoryIcon/{ringtone,audiobook,music,vociememo,movie,tvshow,music_video,album,photo}.png"),
-        QStringLiteral("categoryIcon/{ringtone,audiobook,music,vociememo,movie,tvshow,music_video,album,photo}_hover.png"),
-        QStringLiteral("categoryIcon/{More,Audio,Video,Picture,Bookmark,Book,App,Podcast,Note,Voice%20Mail,Message,Contact,Calendar}.png"),
+        QStringLiteral(
+            "categoryIcon/{ringtone,audiobook,music,vociememo,movie,tvshow,music_video,album,photo}_hover.png"),
+        QStringLiteral(
+            "categoryIcon/{More,Audio,Video,Picture,Bookmark,Book,App,Podcast,Note,Voice%20Mail,Message,Contact,Calendar}.png"),
         QStringLiteral("categoryIcon/{photo_a,photo_e,audio_a,audio_e,video_a,video_e,other_a,other_e}.png"),
         // data types (menus, columns, wizard type buttons)
-        QStringLiteral("typeIcon/{Contact,Message,Note,Voice%20Mail,Book,Photo,Album,Movie,TV%20Show,Music%20Video,Music,Ringtone,Audiobook,Voice%20Memo,App,Podcast}.png"),
-        QStringLiteral("transfer/types/{Contact,Message,Note,Voice%20Mail,Book,Photo,Album,Movie,TV%20Show,Music%20Video,Music,Ringtone,Audiobook,Voice%20Memo,App,Podcast}.png"),
-        QStringLiteral("transfer/types/{Contact,Message,Note,Voice%20Mail,Book,Photo,Album,Movie,TV%20Show,Music%20Video,Music,Ringtone,Audiobook,Voice%20Memo,App,Podcast}_hover.png"),
+        QStringLiteral(
+            "typeIcon/{Contact,Message,Note,Voice%20Mail,Book,Photo,Album,Movie,TV%20Show,Music%20Video,Music,Ringtone,Audiobook,Voice%20Memo,App,Podcast}.png"),
+        QStringLiteral(
+            "transfer/types/{Contact,Message,Note,Voice%20Mail,Book,Photo,Album,Movie,TV%20Show,Music%20Video,Music,Ringtone,Audiobook,Voice%20Memo,App,Podcast}.png"),
+        QStringLiteral(
+            "transfer/types/{Contact,Message,Note,Voice%20Mail,Book,Photo,Album,Movie,TV%20Show,Music%20Video,Music,Ringtone,Audiobook,Voice%20Memo,App,Podcast}_hover.png"),
         // content pages
         QStringLiteral("topicons/home{_normal,_disable,_hover,_press}.png"),
         QStringLiteral("topicons/playlist{_normal,_disable,_hover,_press}.png"),
@@ -65,7 +72,8 @@ QStringList programResourcePatterns()
         QStringLiteral("imageViewer/rotate_left{,_disable,_hover,_press}.png"),
         QStringLiteral("imageViewer/rotate_right{,_disable,_hover,_press}.png"),
         QStringLiteral("tableList/{trash,Music,add,arrow_d,arrow_r,delete,detail,icon_icloud,icon_locked}.png"),
-        QStringLiteral("tableList/{bg_audio,bg_video,bg_podcast_audio,bg_podcast_mov,default_photo,default_recentdelete}.png"),
+        QStringLiteral(
+            "tableList/{bg_audio,bg_video,bg_podcast_audio,bg_podcast_mov,default_photo,default_recentdelete}.png"),
         QStringLiteral("tableList/{mov_icon,podcast_icon_audio,podcast_iconvideo,podcast_s,user_s,user-s}.png"),
         QStringLiteral("tableList/add{_normal,_active,_selected}.png"),
         QStringLiteral("tableList/delete{_normal,_hover,_press,_active,_selected}.png"),
@@ -79,7 +87,8 @@ QStringList programResourcePatterns()
         QStringLiteral("transfer/detail{,_disable,_hover,_press}.png"),
         QStringLiteral("transfer/{t_ipad,t_iphone,t_pc,tr_openPath,tr_openPathHover,open_folder,fileIcon}.png"),
         QStringLiteral("transfer/browser{,_hover,_press}.png"),
-        QStringLiteral("transfer/{transItem_complete,transProgressDev_phone,transProgressDev_pad,transProgress_local}.png"),
+        QStringLiteral(
+            "transfer/{transItem_complete,transProgressDev_phone,transProgressDev_pad,transProgress_local}.png"),
         QStringLiteral("transfer/{pc_complete,ipad_complete,iphone_complete}.png"),
         QStringLiteral("transfer/loading_{photo,audio,video,other}.gif"),
         QStringLiteral("transfer/transfer_{photo,audio,video,other}.gif"),

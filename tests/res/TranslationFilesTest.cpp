@@ -93,7 +93,9 @@ TEST(TranslationFiles, AllSourcesListTheSameTexts)
 // Every entry of every catalogue is translated, also those of pages still
 // to come: finished, not empty, the English catalogue giving the source
 // itself, the place markers kept, and the built catalogue answering it.
-class EveryCatalogue : public ::testing::TestWithParam<const char*> {};
+class EveryCatalogue : public ::testing::TestWithParam<const char*>
+{
+};
 
 TEST_P(EveryCatalogue, TranslatesEveryTextAndKeepsItsPlaceMarkers)
 {
@@ -176,7 +178,8 @@ TEST(TranslationFiles, EveryTextTheProgramTranslatesIsInEveryCatalogue)
         for (const auto& [context, source] : used) {
             EXPECT_EQ(context, QLatin1String("QObject"))
                 << source.toStdString() << ": translate with QObject::tr or QT_TRANSLATE_NOOP(\"QObject\", ...)";
-            EXPECT_TRUE(listed.contains(source)) << "kv_" << code.toStdString() << ".ts lacks: " << source.toStdString();
+            EXPECT_TRUE(listed.contains(source))
+                << "kv_" << code.toStdString() << ".ts lacks: " << source.toStdString();
         }
     }
 }

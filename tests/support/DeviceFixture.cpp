@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <fstream>
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -187,9 +187,14 @@ int32_t FixtureDevice::addMessageThread(const std::string& identifier, const std
         const std::string file = "files/attachment" + std::to_string(message) + ".jpg";
         writeFileBytes(categoryFolder(DT_Message) / file, attachment);
         const int32_t key = m_nextKey++;
-        m_items[DT_Message].push_back({key, message, "ATTACHMENT", file, {}, false,
-                                      {{"A_NAME", "text", "IMG_" + std::to_string(key) + ".JPG"},
-                                       {"A_SZIE", "int64", std::to_string(attachment.size())}}});
+        m_items[DT_Message].push_back({key,
+                                       message,
+                                       "ATTACHMENT",
+                                       file,
+                                       {},
+                                       false,
+                                       {{"A_NAME", "text", "IMG_" + std::to_string(key) + ".JPG"},
+                                        {"A_SZIE", "int64", std::to_string(attachment.size())}}});
     }
     return thread;
 }

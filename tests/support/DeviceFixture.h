@@ -46,8 +46,7 @@ public:
                       bool container = false);
     int32_t addContainer(int type, const std::string& name, int32_t parent = 0);
     int32_t addEntry(int containerType, int32_t container, int memberType, int32_t member);
-    int32_t addContact(const std::string& first, const std::string& last,
-                       const std::vector<std::string>& phones = {});
+    int32_t addContact(const std::string& first, const std::string& last, const std::vector<std::string>& phones = {});
     // count contacts as a person who uses the device a lot keeps them:
     // "Given<i> Family", a company, a 60-character note, a home phone number
     // and a work e-mail address each; every tenth with a picture file of its

@@ -15,9 +15,9 @@ namespace testsupport {
 struct ExportFolderCase
 {
     const char* what;
-    std::vector<std::wstring> folders;  // entries made as folders
-    std::vector<std::wstring> files;    // entries made as empty files
-    std::wstring suffix;                // appended to the base name
+    std::vector<std::wstring> folders; // entries made as folders
+    std::vector<std::wstring> files; // entries made as empty files
+    std::wstring suffix; // appended to the base name
 };
 
 // base: "Exported by Tessarin YYYYMMDD" of the export's date.

@@ -172,9 +172,10 @@ inline void goldenBookmarks(BookmarkFolderMap& folders, BookmarkMap& bookmarks)
 inline std::wstring describeContact(const ContactMaps& maps, const Contacts_ContactRecord& c)
 {
     std::wstring text = c.firstName + L"|" + c.lastName + L"|" + c.middleName + L"|" + c.company + L"|" + c.department
-        + L"|" + c.jobTitle + L"|" + c.displayAsCompany + L"|" + c.nickname + L"|" + c.title + L"|" + c.suffix + L"|"
-        + c.firstNameYomi + L"|" + c.lastNameYomi + L"|" + c.middleNameYomi + L"|" + c.note + L"|"
-        + utf8ToWString(dateToText(c.birthday, true)) + L"|photo " + std::to_wstring(c.photo.size());
+                        + L"|" + c.jobTitle + L"|" + c.displayAsCompany + L"|" + c.nickname + L"|" + c.title + L"|"
+                        + c.suffix + L"|" + c.firstNameYomi + L"|" + c.lastNameYomi + L"|" + c.middleNameYomi + L"|"
+                        + c.note + L"|" + utf8ToWString(dateToText(c.birthday, true)) + L"|photo "
+                        + std::to_wstring(c.photo.size());
     const auto details = [&](const wchar_t* kind, const auto& map) {
         for (const auto& [uid, r] : map)
             if (r.parentId() == c.idText)
@@ -188,7 +189,7 @@ inline std::wstring describeContact(const ContactMaps& maps, const Contacts_Cont
     for (const auto& [uid, a] : maps.streetAddresses)
         if (a.parentId() == c.idText)
             text += L"\naddress " + a.label + L"=" + a.street + L"," + a.city + L"," + a.postalCode + L"," + a.province
-                + L"," + a.country;
+                    + L"," + a.country;
     for (const auto& [uid, d] : maps.dates)
         if (d.parentId() == c.idText)
             text += L"\ndate " + d.label + L"=" + utf8ToWString(dateToText(d.date, true));

@@ -29,7 +29,7 @@
 
 namespace {
 
-std::vector<std::string> g_args;   // without argv[0]
+std::vector<std::string> g_args; // without argv[0]
 
 void appendTrace(int argc, char** argv)
 {

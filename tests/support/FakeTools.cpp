@@ -15,8 +15,7 @@ namespace {
 constexpr const char* SettingNames[] = {"TESSARIN_FAKE_SCRIPT", "TESSARIN_FAKE_TRACE", "TESSARIN_FAKE_PID"};
 }
 
-FakeToolFolder::FakeToolFolder(bool keepSystemPath)
-    : m_folder(makeTempDir("tools"))
+FakeToolFolder::FakeToolFolder(bool keepSystemPath) : m_folder(makeTempDir("tools"))
 {
     const char* path = std::getenv("PATH");
     m_oldPath = path ? path : "";
@@ -54,7 +53,7 @@ std::vector<std::string> FakeToolFolder::recordedArguments() const
     for (std::string line; std::getline(in, line);)
         last = line;
     std::vector<std::string> args;
-    std::size_t start = last.find('\t');   // after argv[0]
+    std::size_t start = last.find('\t'); // after argv[0]
     while (start != std::string::npos) {
         std::size_t end = last.find('\t', start + 1);
         args.push_back(last.substr(start + 1, end == std::string::npos ? end : end - start - 1));
@@ -74,7 +73,7 @@ int FakeToolFolder::recordedPid() const
 std::string downloadedVideo(const std::string& name, std::size_t bytes)
 {
     return "print [download] Destination: {tdir:-o}/" + name + "\\n\n" + "write {tdir:-o}/" + name + " "
-        + std::to_string(bytes) + "\n";
+           + std::to_string(bytes) + "\n";
 }
 
 bool processExists(int pid)

@@ -17,10 +17,11 @@ namespace testsupport {
 class LocalHttpServer
 {
 public:
-    enum class Pace {
+    enum class Pace
+    {
         Whole, // the reply at once
-        Slow,  // headers, then the body one byte every 50 ms
-        Hang,  // headers announcing the body, then nothing until the client leaves or stop()
+        Slow, // headers, then the body one byte every 50 ms
+        Hang, // headers announcing the body, then nothing until the client leaves or stop()
     };
     struct Reply
     {

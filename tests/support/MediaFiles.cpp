@@ -33,9 +33,9 @@ bool makeVideo(const fs::path& file, int width, int height, double seconds, cons
 {
     std::string size = std::to_string(width) + "x" + std::to_string(height);
     std::vector<std::string> args = {
-        "-f", "lavfi", "-i", "testsrc=size=" + size + ":rate=10:duration=" + std::to_string(seconds),
-        "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=22050:duration=" + std::to_string(seconds),
-        "-g", "10", "-shortest"};
+        "-f", "lavfi", "-i",       "testsrc=size=" + size + ":rate=10:duration=" + std::to_string(seconds),
+        "-f", "lavfi", "-i",       "sine=frequency=440:sample_rate=22050:duration=" + std::to_string(seconds),
+        "-g", "10",    "-shortest"};
     args.insert(args.end(), extra.begin(), extra.end());
     args.push_back(file.string());
     return runFfmpeg(args);
@@ -43,8 +43,8 @@ bool makeVideo(const fs::path& file, int width, int height, double seconds, cons
 
 bool makeAudio(const fs::path& file, double seconds, const std::vector<std::string>& extra)
 {
-    std::vector<std::string> args = {
-        "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=22050:duration=" + std::to_string(seconds)};
+    std::vector<std::string> args = {"-f", "lavfi", "-i",
+                                     "sine=frequency=440:sample_rate=22050:duration=" + std::to_string(seconds)};
     args.insert(args.end(), extra.begin(), extra.end());
     args.push_back(file.string());
     return runFfmpeg(args);
@@ -53,8 +53,8 @@ bool makeAudio(const fs::path& file, double seconds, const std::vector<std::stri
 bool makePicture(const fs::path& file, int width, int height)
 {
     std::string size = std::to_string(width) + "x" + std::to_string(height);
-    return runFfmpeg({"-f", "lavfi", "-i", "testsrc=size=" + size + ":rate=1:duration=1", "-frames:v", "1",
-                      file.string()});
+    return runFfmpeg(
+        {"-f", "lavfi", "-i", "testsrc=size=" + size + ":rate=1:duration=1", "-frames:v", "1", file.string()});
 }
 
 namespace {
@@ -75,8 +75,8 @@ std::string littleEndian(uint32_t v, int bytes)
 std::string pngChunk(const std::string& type, const std::string& data)
 {
     const std::string typed = type + data;
-    const auto crc = static_cast<uint32_t>(::crc32(0, reinterpret_cast<const Bytef*>(typed.data()),
-                                                   static_cast<uInt>(typed.size())));
+    const auto crc = static_cast<uint32_t>(
+        ::crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size())));
     return bigEndian(static_cast<uint32_t>(data.size())) + typed + bigEndian(crc);
 }
 
@@ -86,9 +86,9 @@ std::string midiFile()
 {
     // Format 0, one track, 96 ticks a quarter note: note 60 on, 192 ticks, off.
     const std::string events = std::string("\x00\x90\x3c\x40", 4) + std::string("\x81\x40\x80\x3c\x40", 5)
-        + std::string("\x00\xff\x2f\x00", 4);
+                               + std::string("\x00\xff\x2f\x00", 4);
     return std::string("MThd", 4) + bigEndian(6) + std::string("\x00\x00\x00\x01\x00\x60", 6) + "MTrk"
-        + bigEndian(static_cast<uint32_t>(events.size())) + events;
+           + bigEndian(static_cast<uint32_t>(events.size())) + events;
 }
 
 std::string zipArchive(const std::vector<std::pair<std::string, std::string>>& entries)
@@ -101,32 +101,40 @@ std::string zipArchive(const std::vector<std::pair<std::string, std::string>>& e
         const auto size = static_cast<uint32_t>(bytes.size());
         const auto nameSize = static_cast<uint32_t>(name.size());
         const std::string common = littleEndian(10, 2) + littleEndian(0, 2) + littleEndian(0, 2) + littleEndian(0, 4)
-            + littleEndian(crc, 4) + littleEndian(size, 4) + littleEndian(size, 4) + littleEndian(nameSize, 2)
-            + littleEndian(0, 2);
-        central += littleEndian(0x02014b50, 4) + littleEndian(20, 2) + common + littleEndian(0, 2)
-            + littleEndian(0, 2) + littleEndian(0, 2) + littleEndian(0, 4)
-            + littleEndian(static_cast<uint32_t>(local.size()), 4) + name;
+                                   + littleEndian(crc, 4) + littleEndian(size, 4) + littleEndian(size, 4)
+                                   + littleEndian(nameSize, 2) + littleEndian(0, 2);
+        central += littleEndian(0x02014b50, 4) + littleEndian(20, 2) + common + littleEndian(0, 2) + littleEndian(0, 2)
+                   + littleEndian(0, 2) + littleEndian(0, 4) + littleEndian(static_cast<uint32_t>(local.size()), 4)
+                   + name;
         local += littleEndian(0x04034b50, 4) + common + name + bytes;
     }
     const auto count = static_cast<uint32_t>(entries.size());
     return local + central + littleEndian(0x06054b50, 4) + littleEndian(0, 4) + littleEndian(count, 2)
-        + littleEndian(count, 2) + littleEndian(static_cast<uint32_t>(central.size()), 4)
-        + littleEndian(static_cast<uint32_t>(local.size()), 4) + littleEndian(0, 2);
+           + littleEndian(count, 2) + littleEndian(static_cast<uint32_t>(central.size()), 4)
+           + littleEndian(static_cast<uint32_t>(local.size()), 4) + littleEndian(0, 2);
 }
 
 bool makeFileOfItsKind(const fs::path& file)
 {
     std::string ext = file.extension().string();
     ext = ext.empty() ? ext : ext.substr(1);
-    static const std::map<std::string, std::vector<std::string>> songs = {
-        {"mp3", {"-c:a", "libmp3lame"}},          {"m4a", {"-c:a", "aac", "-f", "ipod"}},
-        {"m4b", {"-c:a", "aac", "-f", "ipod"}},   {"m4p", {"-c:a", "aac", "-f", "ipod"}},
-        {"m4r", {"-c:a", "aac", "-f", "ipod"}},   {"aac", {"-c:a", "aac", "-f", "adts"}},
-        {"wav", {}},                              {"wma", {"-c:a", "wmav2", "-f", "asf"}}};
+    static const std::map<std::string, std::vector<std::string>> songs = {{"mp3", {"-c:a", "libmp3lame"}},
+                                                                          {"m4a", {"-c:a", "aac", "-f", "ipod"}},
+                                                                          {"m4b", {"-c:a", "aac", "-f", "ipod"}},
+                                                                          {"m4p", {"-c:a", "aac", "-f", "ipod"}},
+                                                                          {"m4r", {"-c:a", "aac", "-f", "ipod"}},
+                                                                          {"aac", {"-c:a", "aac", "-f", "adts"}},
+                                                                          {"wav", {}},
+                                                                          {"wma", {"-c:a", "wmav2", "-f", "asf"}}};
     // 160 x 128: RealVideo wants sides that are multiples of 16.
-    static const std::map<std::string, std::vector<std::string>> videos = {
-        {"mp4", {}}, {"m4v", {"-f", "mp4"}}, {"mov", {}}, {"avi", {}}, {"mkv", {}},
-        {"wmv", {"-f", "asf"}}, {"flv", {"-ar", "22050"}}, {"rm", {"-f", "rm"}}};
+    static const std::map<std::string, std::vector<std::string>> videos = {{"mp4", {}},
+                                                                           {"m4v", {"-f", "mp4"}},
+                                                                           {"mov", {}},
+                                                                           {"avi", {}},
+                                                                           {"mkv", {}},
+                                                                           {"wmv", {"-f", "asf"}},
+                                                                           {"flv", {"-ar", "22050"}},
+                                                                           {"rm", {"-f", "rm"}}};
     if (auto song = songs.find(ext); song != songs.end())
         return makeAudio(file, 1.0, song->second);
     if (auto video = videos.find(ext); video != videos.end())
@@ -141,8 +149,8 @@ bool makeFileOfItsKind(const fs::path& file)
         bytes = "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
                 "2 0 obj << /Type /Pages /Kids [] /Count 0 >> endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n";
     else if (ext == "epub")
-        bytes = zipArchive({{"mimetype", "application/epub+zip"},
-                            {"META-INF/container.xml", "<?xml version=\"1.0\"?><container/>"}});
+        bytes = zipArchive(
+            {{"mimetype", "application/epub+zip"}, {"META-INF/container.xml", "<?xml version=\"1.0\"?><container/>"}});
     else if (ext == "ipa")
         bytes = zipArchive({{"Payload/Test.app/Info.plist", "<plist version=\"1.0\"/>"}});
     else
@@ -172,8 +180,8 @@ std::string blackPng(uint32_t side)
     }
     deflateEnd(&stream);
     return std::string("\x89PNG\r\n\x1a\n", 8)
-        + pngChunk("IHDR", bigEndian(side) + bigEndian(side) + std::string("\x08\x00\x00\x00\x00", 5))
-        + pngChunk("IDAT", compressed) + pngChunk("IEND", {});
+           + pngChunk("IHDR", bigEndian(side) + bigEndian(side) + std::string("\x08\x00\x00\x00\x00", 5))
+           + pngChunk("IDAT", compressed) + pngChunk("IEND", {});
 }
 
 } // namespace testsupport

@@ -16,8 +16,8 @@ namespace {
 // In the child: drops every privilege; false when a step failed.
 bool becomeOtherUser()
 {
-    return ::setgroups(0, nullptr) == 0 && ::setgid(OtherUser::Id) == 0 && ::setuid(OtherUser::Id) == 0 &&
-           ::geteuid() == OtherUser::Id && ::getegid() == OtherUser::Id;
+    return ::setgroups(0, nullptr) == 0 && ::setgid(OtherUser::Id) == 0 && ::setuid(OtherUser::Id) == 0
+           && ::geteuid() == OtherUser::Id && ::getegid() == OtherUser::Id;
 }
 
 } // namespace
@@ -50,12 +50,12 @@ bool OtherUser::does(const std::function<bool()>& body)
 
 OtherUserProcess::OtherUserProcess(const std::function<bool()>& setup)
     : m_child([&]() -> int {
-        if (!becomeOtherUser() || !setup())
-            return 1;
-        ForkedChild::say("ready");
-        for (;;)
-            ::pause();
-    })
+          if (!becomeOtherUser() || !setup())
+              return 1;
+          ForkedChild::say("ready");
+          for (;;)
+              ::pause();
+      })
 {
     m_ready = m_child.waitFor("ready", std::chrono::seconds(20));
 }
@@ -64,8 +64,7 @@ fs::path makeSharedTempDir(const std::string& stem)
 {
     const fs::path root = TestEnv::current().root();
     fs::permissions(root, fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add);
-    fs::permissions(TestEnv::current().tmp(), fs::perms::others_exec | fs::perms::group_exec,
-                    fs::perm_options::add);
+    fs::permissions(TestEnv::current().tmp(), fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add);
     const fs::path dir = makeTempDir(stem);
     fs::permissions(dir, fs::perms::all | fs::perms::sticky_bit, fs::perm_options::replace);
     return dir;
@@ -88,8 +87,8 @@ VictimFolder::VictimFolder() : m_path(makeTempDir("victim"))
 
 bool VictimFolder::untouched() const
 {
-    return std::distance(fs::directory_iterator(m_path), fs::directory_iterator()) == 1 &&
-           readFileBytes(file()) == "untouched";
+    return std::distance(fs::directory_iterator(m_path), fs::directory_iterator()) == 1
+           && readFileBytes(file()) == "untouched";
 }
 
 } // namespace testsupport

@@ -54,8 +54,7 @@ void PopupAnswer::apply(QWidget* popup) const
     m_action(popup);
 }
 
-PopupAnswerer::PopupAnswerer(PopupAnswer fallback)
-    : m_fallback(std::move(fallback))
+PopupAnswerer::PopupAnswerer(PopupAnswer fallback) : m_fallback(std::move(fallback))
 {
     connect(&m_timer, &QTimer::timeout, this, &PopupAnswerer::poll);
     m_timer.start(5);
@@ -106,9 +105,8 @@ bool PopupAnswerer::eventFilter(QObject* watched, QEvent* event)
 void PopupAnswerer::poll()
 {
     QWidget* popup = QApplication::activeModalWidget();
-    if (!popup || !popup->isVisible() ||
-        std::find(m_answered.begin(), m_answered.end(), popup) != m_answered.end() ||
-        (m_passOver && m_passOver(popup)))
+    if (!popup || !popup->isVisible() || std::find(m_answered.begin(), m_answered.end(), popup) != m_answered.end()
+        || (m_passOver && m_passOver(popup)))
         return;
     m_answered.emplace_back(popup);
     popup->installEventFilter(this);

@@ -26,9 +26,9 @@ namespace testsupport {
 // One popup as it was found, before it was answered.
 struct SeenPopup
 {
-    QString className;   // the most derived class with a meta-object ("TipWindow")
-    QString title;       // the label named "PopupWindowTitle", else the window title
-    QString text;        // the other visible labels with text, one per line
+    QString className; // the most derived class with a meta-object ("TipWindow")
+    QString title; // the label named "PopupWindowTitle", else the window title
+    QString text; // the other visible labels with text, one per line
     QStringList buttons; // the visible buttons: text, or object name when without text
 };
 
@@ -47,7 +47,7 @@ public:
     void apply(QWidget* popup) const;
 
 private:
-    explicit PopupAnswer(std::function<void(QWidget*)> action) : m_action(std::move(action)) {}
+    explicit PopupAnswer(std::function<void(QWidget*)> action) : m_action(std::move(action)) { }
     std::function<void(QWidget*)> m_action;
 };
 

@@ -15,7 +15,7 @@ struct ParserCase
 {
     const char* name;
     std::vector<const char*> chunks;
-    std::vector<std::optional<int>> reports;   // one per chunk
+    std::vector<std::optional<int>> reports; // one per chunk
 
     friend void PrintTo(const ParserCase& c, std::ostream* os) { *os << c.name; }
 };

@@ -43,7 +43,7 @@ bool RefusingFolder::inEffect() const
     if (!made.valid())
         return false;
     const bool renameRefused = ::renameat2(dir.get(), probe, dir.get(), other, RENAME_NOREPLACE) != 0
-        && errno == EINVAL;
+                               && errno == EINVAL;
     const bool linkRefused = ::linkat(dir.get(), probe, dir.get(), other, 0) != 0 && errno == EPERM;
     ::unlinkat(dir.get(), other, 0);
     ::unlinkat(dir.get(), probe, 0);

@@ -10,7 +10,7 @@ namespace testsupport {
 // it from a global test environment's SetUp.
 struct SelfRun
 {
-    bool finished = false;     // ended within the time given
+    bool finished = false; // ended within the time given
     int exitCode = -1;
     QString standardError;
 };

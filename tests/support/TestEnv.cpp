@@ -23,8 +23,8 @@ TestEnv::TestEnv()
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("cannot create the test folder");
     m_root = pattern;
-    for (const fs::path& dir : {home(), tmp(), dataDir(), configHome(), runtimeDir(),
-                                m_root / "data-home", m_root / "cache"})
+    for (const fs::path& dir :
+         {home(), tmp(), dataDir(), configHome(), runtimeDir(), m_root / "data-home", m_root / "cache"})
         fs::create_directories(dir);
     fs::permissions(runtimeDir(), fs::perms::owner_all, fs::perm_options::replace);
 

@@ -1,12 +1,13 @@
 #include "Gallery.h"
 
+#include "core/settings/ResourceFiles.h"
 #include "widgets/Box.h"
 #include "widgets/CheckBox.h"
 #include "widgets/ClickLabels.h"
 #include "widgets/DrawLineWidget.h"
 #include "widgets/Edits.h"
-#include "widgets/FakeDlg.h"
 #include "widgets/ExtraButtons.h"
+#include "widgets/FakeDlg.h"
 #include "widgets/IconButton.h"
 #include "widgets/Line.h"
 #include "widgets/LoadingLabel.h"
@@ -14,7 +15,6 @@
 #include "widgets/Progress.h"
 #include "widgets/PushButton.h"
 #include "widgets/RadioButton.h"
-#include "core/settings/ResourceFiles.h"
 #include "widgets/ScrollBar.h"
 #include "widgets/SyncButton.h"
 #include "widgets/Tab.h"
@@ -31,8 +31,7 @@ namespace {
 class SampleDialog : public CFakeDlg
 {
 public:
-    explicit SampleDialog(QWidget* parent)
-        : CFakeDlg(CKvID(0), parent)
+    explicit SampleDialog(QWidget* parent) : CFakeDlg(CKvID(0), parent)
     {
         setBorderLines(CDrawLineWidget::AllLines);
         contentLayout->setContentsMargins(12, 10, 12, 10);
@@ -54,7 +53,7 @@ public:
         connect(cancelButton, SIGNAL(clicked()), this, SLOT(cancel()));
     }
 
-    void retranslate() override {}
+    void retranslate() override { }
 };
 
 QWidget* row(std::initializer_list<QWidget*> widgets)
@@ -81,8 +80,7 @@ CDrawLineWidget* framed(int mask, int radius, const QBrush& brush)
 
 } // namespace
 
-WidgetGallery::WidgetGallery(QWidget* parent)
-    : QWidget(parent)
+WidgetGallery::WidgetGallery(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("Tessarin widget gallery"));
     setAutoFillBackground(true);
@@ -182,15 +180,16 @@ QWidget* WidgetGallery::buttonSamples()
         b->setFixedSize(130, 32);
     box->addWidget(row({white, blue, disabled, rounded}));
 
-    const QStringList close = stateImagePaths(QStringLiteral("close"), QStringLiteral("titleBar"), QStringLiteral("png"));
+    const QStringList close = stateImagePaths(QStringLiteral("close"), QStringLiteral("titleBar"),
+                                              QStringLiteral("png"));
     auto* icon = new CIconButton(close, holder);
     auto* selected = new CIconButton(close, holder);
     selected->setSelected(true);
     auto* iconDisabled = new CIconButton(close, holder);
     iconDisabled->setEnabled(false);
     auto* withText = new CIconButton(QStringLiteral("Settings"), holder);
-    withText->setIcon(makeStateIcon(
-        stateImagePaths(QStringLiteral("maximize"), QStringLiteral("titleBar"), QStringLiteral("png"))));
+    withText->setIcon(
+        makeStateIcon(stateImagePaths(QStringLiteral("maximize"), QStringLiteral("titleBar"), QStringLiteral("png"))));
     for (CIconButton* b : {icon, selected, iconDisabled})
         b->setFixedSize(32, 32);
     withText->setFixedSize(110, 32);
@@ -223,8 +222,8 @@ QWidget* WidgetGallery::buttonSamples()
     device->setIcon(QIcon(resPath(QStringLiteral("../res/deviceInfo/iphone_s.png"))));
     device->setFixedSize(device->sizeHint());
     auto* iconText = new CIconTextBtn(QStringLiteral("Export to computer"), holder);
-    iconText->setIcon(makeTwoModeIcon(stateImagePaths(QStringLiteral("info"), QStringLiteral("deviceInfo"),
-                                                      QStringLiteral("png"))));
+    iconText->setIcon(
+        makeTwoModeIcon(stateImagePaths(QStringLiteral("info"), QStringLiteral("deviceInfo"), QStringLiteral("png"))));
     iconText->setFixedSize(170, 32);
     auto* orange = new ColorfulIconButton(QStringLiteral("Orange"), true, holder);
     auto* outlined = new ColorfulIconButton(QStringLiteral("Outlined"), false, holder);

@@ -70,8 +70,8 @@ QImage contactSheet(const QVector<ResourceEntry>& entries, const QDir& resDir)
             painter.drawText(pictureArea, Qt::AlignCenter, QStringLiteral("missing"));
         } else {
             const QSize shown = image.size().boundedTo(pictureArea.size()) == image.size()
-                ? image.size()
-                : image.size().scaled(pictureArea.size(), Qt::KeepAspectRatio);
+                                    ? image.size()
+                                    : image.size().scaled(pictureArea.size(), Qt::KeepAspectRatio);
             QRect target(QPoint(0, 0), shown);
             target.moveCenter(pictureArea.center());
             painter.drawImage(target, image);

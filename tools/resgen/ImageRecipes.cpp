@@ -36,19 +36,18 @@ double easeOut(double t)
 
 } // namespace
 
-ImageRecipes::ImageRecipes(const QDir& sourceDir)
-    : m_sourceDir(sourceDir)
+ImageRecipes::ImageRecipes(const QDir& sourceDir) : m_sourceDir(sourceDir)
 {
 }
 
 bool ImageRecipes::isAnimation(const QString& recipe)
 {
-    return recipe == QLatin1String("spin") || recipe == QLatin1String("pulse")
-        || recipe == QLatin1String("slide") || recipe == QLatin1String("sweep");
+    return recipe == QLatin1String("spin") || recipe == QLatin1String("pulse") || recipe == QLatin1String("slide")
+           || recipe == QLatin1String("sweep");
 }
 
-QByteArray ImageRecipes::sourceText(const QString& folder, const QString& name, const QColor& ink,
-                                    const QColor& accent, const ResourceEntry& entry, QString* error) const
+QByteArray ImageRecipes::sourceText(const QString& folder, const QString& name, const QColor& ink, const QColor& accent,
+                                    const ResourceEntry& entry, QString* error) const
 {
     QFile file(m_sourceDir.filePath(folder + QLatin1Char('/') + name + QStringLiteral(".svg")));
     if (!file.open(QIODevice::ReadOnly)) {
@@ -109,8 +108,8 @@ QImage ImageRecipes::icon(const ResourceEntry& entry, QString* error) const
     const int side = qMin(size.width(), size.height());
     const int pad = entry.intOption(QStringLiteral("pad"), qRound(side * 0.14));
     const QByteArray svg = sourceText(QStringLiteral("glyphs"), entry.source, ink,
-                                      entry.state == QLatin1String("disable") ? palette::muted : palette::accent,
-                                      entry, error);
+                                      entry.state == QLatin1String("disable") ? palette::muted : palette::accent, entry,
+                                      error);
     if (svg.isEmpty() || !renderSvg(svg, image, centredSquare(size, side - 2 * pad), error))
         return {};
     return image;
@@ -155,8 +154,8 @@ QImage ImageRecipes::art(const ResourceEntry& entry, QString* error) const
     const bool disabled = entry.state == QLatin1String("disable");
     const bool strong = entry.state == QLatin1String("hover") || entry.state == QLatin1String("press");
     const QColor accent = disabled ? palette::muted : (strong ? palette::accentDark : palette::accent);
-    const QByteArray svg = sourceText(QStringLiteral("art"), entry.source, QColor(palette::sourceInk), accent,
-                                      entry, error);
+    const QByteArray svg = sourceText(QStringLiteral("art"), entry.source, QColor(palette::sourceInk), accent, entry,
+                                      error);
     QImage image = blank(entry.size);
     if (svg.isEmpty() || !renderSvg(svg, image, QRectF(QPointF(0, 0), QSizeF(entry.size)), error))
         return {};
@@ -236,7 +235,7 @@ QImage ImageRecipes::animate(const ResourceEntry& entry, int frame, int frameCou
         const double offset = t * size.width();
         painter.drawImage(QPointF(offset, 0), base);
         painter.drawImage(QPointF(offset - size.width(), 0), base);
-    } else {  // sweep: a band of accent light runs over a muted copy
+    } else { // sweep: a band of accent light runs over a muted copy
         QImage muted = base;
         {
             QPainter tint(&muted);

@@ -46,8 +46,8 @@ private:
     QImage animate(const ResourceEntry& entry, int frame, int frameCount, QString* error) const;
 
     // The source text with its colours and texts replaced; empty when missing.
-    QByteArray sourceText(const QString& folder, const QString& name, const QColor& ink,
-                          const QColor& accent, const ResourceEntry& entry, QString* error) const;
+    QByteArray sourceText(const QString& folder, const QString& name, const QColor& ink, const QColor& accent,
+                          const ResourceEntry& entry, QString* error) const;
     bool renderSvg(const QByteArray& svg, QImage& target, const QRectF& box, QString* error) const;
 
     QDir m_sourceDir;

@@ -10,8 +10,7 @@
 
 namespace resgen {
 
-ImageWriter::ImageWriter(QString ffmpegPath)
-    : m_ffmpeg(std::move(ffmpegPath))
+ImageWriter::ImageWriter(QString ffmpegPath) : m_ffmpeg(std::move(ffmpegPath))
 {
 }
 
@@ -49,13 +48,19 @@ bool ImageWriter::writeGif(const QString& path, const QVector<QImage>& frames, i
     // One palette for all frames, with a transparent entry; every pixel that
     // is less than half covered becomes transparent.
     const QStringList arguments = {
-        QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
-        QStringLiteral("-framerate"), QStringLiteral("%1/%2").arg(1000).arg(delayMs),
-        QStringLiteral("-i"), dir.filePath(QStringLiteral("f%03d.png")),
+        QStringLiteral("-v"),
+        QStringLiteral("error"),
+        QStringLiteral("-y"),
+        QStringLiteral("-framerate"),
+        QStringLiteral("%1/%2").arg(1000).arg(delayMs),
+        QStringLiteral("-i"),
+        dir.filePath(QStringLiteral("f%03d.png")),
         QStringLiteral("-filter_complex"),
         QStringLiteral("split[a][b];[a]palettegen=reserve_transparent=1:stats_mode=full[p];"
                        "[b][p]paletteuse=dither=none:alpha_threshold=128"),
-        QStringLiteral("-loop"), QStringLiteral("0"), path,
+        QStringLiteral("-loop"),
+        QStringLiteral("0"),
+        path,
     };
     QProcess ffmpeg;
     ffmpeg.setProcessChannelMode(QProcess::MergedChannels);

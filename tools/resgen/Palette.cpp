@@ -44,7 +44,7 @@ QColor stateInk(const QColor& normal, const QString& state)
         return isLight(normal) ? faded : palette::muted;
     }
     if (isLight(normal))
-        return normal;  // light icons show their state with a plate instead
+        return normal; // light icons show their state with a plate instead
     if (state == QLatin1String("hover") || state == QLatin1String("active") || state == QLatin1String("selected"))
         return palette::accent;
     if (state == QLatin1String("press"))

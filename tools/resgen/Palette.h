@@ -9,9 +9,9 @@
 namespace resgen {
 
 namespace palette {
-inline const QColor ink{0x5B, 0x66, 0x85};      // lines of plain icons
-inline const QColor indigo{0x46, 0x52, 0x9D};   // the switch bar
-inline const QColor accent{0x2D, 0x8C, 0xF0};   // links and active items
+inline const QColor ink{0x5B, 0x66, 0x85}; // lines of plain icons
+inline const QColor indigo{0x46, 0x52, 0x9D}; // the switch bar
+inline const QColor accent{0x2D, 0x8C, 0xF0}; // links and active items
 inline const QColor accentDark{0x1B, 0x6C, 0xC9};
 inline const QColor muted{0xC3, 0xCA, 0xD6};
 // Colours the sources are drawn with; the generator replaces them.

@@ -94,8 +94,12 @@ QStringList expandPath(const QString& pattern)
 
 QString stateFromSuffix(const QString& text)
 {
-    static const struct { const char* suffix; const char* state; } table[] = {
-        {"_hover", "hover"}, {"Hover", "hover"}, {"_press", "press"}, {"_disable", "disable"},
+    static const struct
+    {
+        const char* suffix;
+        const char* state;
+    } table[] = {
+        {"_hover", "hover"},   {"Hover", "hover"},    {"_press", "press"},       {"_disable", "disable"},
         {"_normal", "normal"}, {"_active", "active"}, {"_selected", "selected"},
     };
     for (const auto& row : table) {

@@ -24,14 +24,14 @@ namespace resgen {
 
 struct ResourceEntry
 {
-    QString path;        // relative to the res folder, with extension
+    QString path; // relative to the res folder, with extension
     QSize size;
     QString recipe;
     QString source;
     QString state = QStringLiteral("normal");
-    int frame = 0;       // position in the frame range
-    int frameCount = 1;  // length of the frame range (1 without a range)
-    int line = 0;        // line in the manifest, for messages
+    int frame = 0; // position in the frame range
+    int frameCount = 1; // length of the frame range (1 without a range)
+    int line = 0; // line in the manifest, for messages
     QMap<QString, QString> options;
 
     QString option(const QString& key, const QString& fallback = QString()) const
@@ -44,7 +44,7 @@ struct ResourceEntry
 struct ManifestResult
 {
     QVector<ResourceEntry> entries;
-    QString error;  // empty when the whole manifest was read
+    QString error; // empty when the whole manifest was read
 };
 
 ManifestResult parseManifest(const QString& text);

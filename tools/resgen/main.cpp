@@ -27,8 +27,7 @@ int fail(const QString& message)
     return 1;
 }
 
-int generate(const QVector<ResourceEntry>& entries, const QString& sources, const QString& out,
-             const QString& ffmpeg)
+int generate(const QVector<ResourceEntry>& entries, const QString& sources, const QString& out, const QString& ffmpeg)
 {
     const ImageRecipes recipes{QDir(sources)};
     const ImageWriter writer(ffmpeg);
@@ -41,9 +40,9 @@ int generate(const QVector<ResourceEntry>& entries, const QString& sources, cons
 
         QString error;
         const bool gif = entry.path.endsWith(QLatin1String(".gif"));
-        const QVector<QImage> frames = gif
-            ? recipes.frames(entry, &error)
-            : QVector<QImage>{recipes.draw(entry, entry.frame, entry.frameCount, &error)};
+        const QVector<QImage> frames = gif ? recipes.frames(entry, &error)
+                                           : QVector<QImage>{
+                                               recipes.draw(entry, entry.frame, entry.frameCount, &error)};
         if (frames.isEmpty() || frames.first().isNull()
             || !writer.write(outDir.filePath(entry.path), frames, entry.intOption(QStringLiteral("delay"), 80), &error))
             return fail(QStringLiteral("line %1: %2: %3").arg(entry.line).arg(entry.path, error));
@@ -58,14 +57,18 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
-    const QCommandLineOption manifestOption(QStringLiteral("manifest"), QStringLiteral("manifest"), QStringLiteral("file"));
-    const QCommandLineOption sourcesOption(QStringLiteral("sources"), QStringLiteral("SVG sources"), QStringLiteral("dir"));
+    const QCommandLineOption manifestOption(QStringLiteral("manifest"), QStringLiteral("manifest"),
+                                            QStringLiteral("file"));
+    const QCommandLineOption sourcesOption(QStringLiteral("sources"), QStringLiteral("SVG sources"),
+                                           QStringLiteral("dir"));
     const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("output folder"), QStringLiteral("dir"));
     const QCommandLineOption ffmpegOption(QStringLiteral("ffmpeg"), QStringLiteral("ffmpeg"), QStringLiteral("path"),
                                           QStringLiteral("ffmpeg"));
     const QCommandLineOption stampOption(QStringLiteral("stamp"), QStringLiteral("stamp file"), QStringLiteral("file"));
-    const QCommandLineOption sheetOption(QStringLiteral("contact-sheet"), QStringLiteral("contact sheet"), QStringLiteral("png"));
-    const QCommandLineOption resOption(QStringLiteral("res"), QStringLiteral("generated res folder"), QStringLiteral("dir"));
+    const QCommandLineOption sheetOption(QStringLiteral("contact-sheet"), QStringLiteral("contact sheet"),
+                                         QStringLiteral("png"));
+    const QCommandLineOption resOption(QStringLiteral("res"), QStringLiteral("generated res folder"),
+                                       QStringLiteral("dir"));
     parser.addOptions({manifestOption, sourcesOption, outOption, ffmpegOption, stampOption, sheetOption, resOption});
     parser.process(app);
 
@@ -79,7 +82,7 @@ int main(int argc, char** argv)
     }
 
     if (const int status = generate(manifest.entries, parser.value(sourcesOption), parser.value(outOption),
-                                     parser.value(ffmpegOption)))
+                                    parser.value(ffmpegOption)))
         return status;
     if (parser.isSet(stampOption)) {
         QFile stamp(parser.value(stampOption));

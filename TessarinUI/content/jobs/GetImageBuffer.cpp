@@ -14,7 +14,8 @@ QImage decodePicture(const CKvID& bytes, const QSize& size, bool ignoreAspect)
 {
     if (bytes.size() == 0 || bytes.size() > INT_MAX)
         return QImage();
-    QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
+    QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<int>(bytes.size()));
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);

@@ -10,9 +10,9 @@
 // or the loader is destroyed) the picture stays null and whatever the worker
 // still produces is thrown away when it ends.
 
+#include "KvID.h"
 #include "core/tasks/BaseExec.h"
 #include "core/tasks/SyncTaskMgr.h"
-#include "KvID.h"
 
 #include <QImage>
 #include <QObject>

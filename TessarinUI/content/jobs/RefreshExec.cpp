@@ -3,9 +3,9 @@
 #include "ThreadHandOver.h"
 #include "core/controller/BackupSyncQueries.h"
 #include "core/controller/DataCategory.h"
-#include "core/device/DeviceGateway.h"
 #include "core/controller/LoadedCategories.h"
 #include "core/controller/UIController.h"
+#include "core/device/DeviceGateway.h"
 #include "core/tasks/OperationIds.h"
 #include "core/tasks/SyncExec.h"
 #include "core/text/DisplayText.h"
@@ -146,7 +146,8 @@ void CRefreshExec::startThread(const CKvID& category, bool reload)
     startPoolPart(*m_runningThreads, [this, part] {
         part->run();
         // The part waits until the GUI thread has announced its list.
-        QMetaObject::invokeMethod(this, [this, part] { onThreadFinished(*part); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, part] { onThreadFinished(*part); }, Qt::BlockingQueuedConnection);
     });
 }
 
@@ -164,7 +165,9 @@ void CRefreshExec::cancel()
     gateway::cancel(m_operationId);
     CDeviceBaseExec::cancel();
     // Taken once, so that a wait about to start sees the flag or the call.
-    { std::lock_guard lock(m_waitMutex); }
+    {
+        std::lock_guard lock(m_waitMutex);
+    }
     m_wake.notify_all();
 }
 

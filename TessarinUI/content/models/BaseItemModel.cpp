@@ -11,11 +11,16 @@ namespace {
 constexpr int kThumbnailIntervalMs = 10;
 
 const char* const kDefaultPixmapFiles[CBaseItemModel::DefaultPixmapCount] = {
-    "../res/tableList/default_photo.png",        "../res/tableList/bg_video.png",
-    "../res/tableList/bg_audio.png",             "../res/tableList/default_photo.png",
-    "../res/tableList/default_recentdelete.png", "../res/tableList/default_photo.png",
-    "../res/tableList/bg_video.png",             "../res/tableList/default_photo.png",
-    "../res/tableList/bg_podcast_audio.png",     "../res/tableList/bg_podcast_mov.png",
+    "../res/tableList/default_photo.png",
+    "../res/tableList/bg_video.png",
+    "../res/tableList/bg_audio.png",
+    "../res/tableList/default_photo.png",
+    "../res/tableList/default_recentdelete.png",
+    "../res/tableList/default_photo.png",
+    "../res/tableList/bg_video.png",
+    "../res/tableList/default_photo.png",
+    "../res/tableList/bg_podcast_audio.png",
+    "../res/tableList/bg_podcast_mov.png",
 };
 
 // Loaded and scaled once for the whole process, so that painting never
@@ -27,8 +32,8 @@ const std::array<QPixmap, CBaseItemModel::DefaultPixmapCount>& defaultPixmaps()
         std::array<QPixmap, CBaseItemModel::DefaultPixmapCount> scaled;
         for (int kind = 0; kind < CBaseItemModel::DefaultPixmapCount; ++kind) {
             const QPixmap picture(resPath(QLatin1String(kDefaultPixmapFiles[kind])));
-            scaled[kind] =
-                picture.scaled(CBaseItemModel::thumbnailSize(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            scaled[kind] = picture.scaled(CBaseItemModel::thumbnailSize(), Qt::IgnoreAspectRatio,
+                                          Qt::FastTransformation);
         }
         return scaled;
     }();

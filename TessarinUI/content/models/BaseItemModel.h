@@ -24,7 +24,8 @@ public:
     static constexpr int ThumbnailHeight = 140;
     static QSize thumbnailSize() { return {ThumbnailWidth, ThumbnailHeight}; }
     // The default thumbnails.
-    enum DefaultPixmapKind : int {
+    enum DefaultPixmapKind : int
+    {
         GeneralPixmap = 0, // photos and anything without a more specific picture
         VideoPixmap = 1,
         AudioPixmap = 2,

@@ -51,7 +51,8 @@ QString durationText(qint64 milliseconds);
 
 // Keys of the built-in albums (the third segment of an album id), and of the
 // placeholder tile that creates a new album.
-enum AlbumKey : int {
+enum AlbumKey : int
+{
     AlbumPhotoLibrary = 12,
     AlbumCameraRoll = 13,
     AlbumPhotoVideo = 14,

@@ -18,22 +18,24 @@
 #include <string>
 
 // How a column's cell is produced and shown (CViewObj).
-enum ColumnKind : int {
+enum ColumnKind : int
+{
     CK_UNSET = 0,
-    CK_SIZE = 5,           // integer attribute, shown as a size
-    CK_TEXT = 10,          // the keys' texts joined, else the fallback keys'
-    CK_DATE = 14,          // integer attribute, shown as a date
-    CK_DURATION = 15,      // integer attribute in ms, shown as HH:MM:SS
-    CK_DATETIME = 16,      // integer attribute, shown as date and time
-    CK_THUMBNAIL = 70,     // the item's picture
-    CK_CHILD_TEXT = 1025,  // an attribute of one child object of the item
-    CK_RESOLUTION = 1026,  // two integer attributes: first, separator, second
-    CK_NOTE_TEXT = 1027,   // as CK_TEXT, with note markup made plain text
-    CK_ICON_NAME = 1028,   // the name from all keys but the last, the picture of the last
+    CK_SIZE = 5, // integer attribute, shown as a size
+    CK_TEXT = 10, // the keys' texts joined, else the fallback keys'
+    CK_DATE = 14, // integer attribute, shown as a date
+    CK_DURATION = 15, // integer attribute in ms, shown as HH:MM:SS
+    CK_DATETIME = 16, // integer attribute, shown as date and time
+    CK_THUMBNAIL = 70, // the item's picture
+    CK_CHILD_TEXT = 1025, // an attribute of one child object of the item
+    CK_RESOLUTION = 1026, // two integer attributes: first, separator, second
+    CK_NOTE_TEXT = 1027, // as CK_TEXT, with note markup made plain text
+    CK_ICON_NAME = 1028, // the name from all keys but the last, the picture of the last
 };
 
 // Value kinds of a child attribute (HeaderColumnInfo::childValueKind).
-enum ChildValueKind : int {
+enum ChildValueKind : int
+{
     ChildNumber = 5,
     ChildText = 10,
     ChildDate = 14,
@@ -43,15 +45,15 @@ enum ChildValueKind : int {
 struct HeaderColumnInfo
 {
     int kind = CK_UNSET;
-    QString title;                      // translated
-    std::list<std::wstring> keys;       // attribute keys; for CK_CHILD_TEXT first the child kind
+    QString title; // translated
+    std::list<std::wstring> keys; // attribute keys; for CK_CHILD_TEXT first the child kind
     std::list<std::wstring> fallbackKeys;
-    std::wstring separator = L" ";      // between joined values
-    std::wstring childKey;              // attribute read on the child object
+    std::wstring separator = L" "; // between joined values
+    std::wstring childKey; // attribute read on the child object
     int childValueKind = ChildText;
-    int width = 0;                      // pixels; 0 keeps the page's default
-    bool useLastChild = true;           // else the first child
-    QPixmap icon;                       // CK_ICON_NAME: fallback picture and icon size
+    int width = 0; // pixels; 0 keeps the page's default
+    bool useLastChild = true; // else the first child
+    QPixmap icon; // CK_ICON_NAME: fallback picture and icon size
 };
 
 class CHeaderListModel : public CItemModel, public CUIObject
@@ -60,7 +62,8 @@ class CHeaderListModel : public CItemModel, public CUIObject
 
 public:
     // Row buttons drawn by the list delegate.
-    enum RowButton : int {
+    enum RowButton : int
+    {
         DetailButton = 1,
         DeleteButton = 2,
     };

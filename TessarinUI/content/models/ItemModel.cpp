@@ -30,12 +30,16 @@ int categoryPixmapKind(const CKvID& id, IsVideo isVideo)
 {
     const CategoryFacts* facts = categoryFacts(categoryOfId(id));
     switch (facts ? facts->picture : DefaultPicture::None) {
-    case DefaultPicture::Audio: return CBaseItemModel::AudioPixmap;
-    case DefaultPicture::Video: return CBaseItemModel::VideoPixmap;
-    case DefaultPicture::Album: return albumPixmapKind(id);
+    case DefaultPicture::Audio:
+        return CBaseItemModel::AudioPixmap;
+    case DefaultPicture::Video:
+        return CBaseItemModel::VideoPixmap;
+    case DefaultPicture::Album:
+        return albumPixmapKind(id);
     case DefaultPicture::Podcast:
         return isVideo() ? CBaseItemModel::VideoPodcastPixmap : CBaseItemModel::AudioPodcastPixmap;
-    case DefaultPicture::None: break;
+    case DefaultPicture::None:
+        break;
     }
     return -1;
 }

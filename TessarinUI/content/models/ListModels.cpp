@@ -57,8 +57,8 @@ int CPhotoListModel::rowButtons() const
 
 void CPhotoListModel::setupColumns(QVector<HeaderColumnInfo>& columns) const
 {
-    HeaderColumnInfo resolution
-        = column(CK_RESOLUTION, QObject::tr("Resolution"), {AttrKey::A_WIDTH, AttrKey::A_HEIGTH});
+    HeaderColumnInfo resolution = column(CK_RESOLUTION, QObject::tr("Resolution"),
+                                         {AttrKey::A_WIDTH, AttrKey::A_HEIGTH});
     resolution.separator = L"X";
     columns = {
         iconName({AttrKey::A_NAME, AttrKey::A_ICON}, "../res/typeIcon/Photo.png"),

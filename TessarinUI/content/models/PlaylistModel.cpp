@@ -5,8 +5,7 @@
 
 #include <algorithm>
 
-PlaylistModel::PlaylistModel(const CKvID& id, QObject* parent)
-    : QAbstractListModel(parent), CIDObj(id), m_timer(this)
+PlaylistModel::PlaylistModel(const CKvID& id, QObject* parent) : QAbstractListModel(parent), CIDObj(id), m_timer(this)
 {
     m_timer.setInterval(TickMs);
     connect(&m_timer, &QTimer::timeout, this, &PlaylistModel::onAddTimeout);

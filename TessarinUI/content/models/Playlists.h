@@ -10,9 +10,9 @@
 
 struct PlaylistInfo
 {
-    CKvID id;            // (device, 3, playlist), or (device, 0) for all songs
+    CKvID id; // (device, 3, playlist), or (device, 0) for all songs
     std::wstring name;
-    int songCount = 0;   // read only by makePlaylistInfo
+    int songCount = 0; // read only by makePlaylistInfo
 };
 
 // The playlists under the music category id (device, 3), in the device's

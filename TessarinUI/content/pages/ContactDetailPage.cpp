@@ -1,16 +1,16 @@
 #include "content/pages/ContactDetailPage.h"
 
 #include "content/models/CellValues.h"
-#include "content/views/ContactItemListView.h"
-#include "widgets/IDTab.h"
-#include "content/views/IndexSelector.h"
 #include "content/models/ItemModel.h"
 #include "content/models/ItemRoles.h"
-#include "editors/Editors.h"
+#include "content/views/ContactItemListView.h"
+#include "content/views/IndexSelector.h"
 #include "core/controller/ContactGroups.h"
 #include "core/controller/DataCategory.h"
 #include "core/usage/StatProbeApi.h"
+#include "editors/Editors.h"
 #include "widgets/Box.h"
+#include "widgets/IDTab.h"
 
 CContactDetailPage::CContactDetailPage(const CKvID& id, QWidget* parent) : CiCloudSwitchDetailPage(id, parent)
 {

@@ -61,8 +61,8 @@ void CreatePlaylistDialog::save()
     m_ok->setEnabled(false);
     const QString name = m_name->text().trimmed();
     const auto alive = lifeGuard();
-    DO_EXEC(m_ok->syncUI(), this, std::make_unique<CDoCreatePlaylistExec>(), &CDoCreatePlaylistExec::run, getID(),
-            name, m_songs);
+    DO_EXEC(m_ok->syncUI(), this, std::make_unique<CDoCreatePlaylistExec>(), &CDoCreatePlaylistExec::run, getID(), name,
+            m_songs);
     // A removal of the device meanwhile closed the dialog with 0 for good.
     if (alive && !m_closedForRemoval)
         done(1);

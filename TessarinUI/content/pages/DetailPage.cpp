@@ -1,27 +1,27 @@
 #include "content/pages/DetailPage.h"
 
-#include "core/device/DeviceGateway.h"
 #include "content/models/CellValues.h"
-#include "content/pages/DetailPageBars.h"
 #include "content/models/HeaderListModel.h"
-#include "widgets/IDTab.h"
+#include "content/models/ItemModel.h"
+#include "content/models/ItemRoles.h"
+#include "content/pages/DetailPageBars.h"
 #include "content/views/IconView.h"
 #include "content/views/ItemListHeaderView.h"
 #include "content/views/ItemListView.h"
-#include "content/models/ItemModel.h"
-#include "content/models/ItemRoles.h"
 #include "content/views/ItemToolBar.h"
 #include "content/views/ToolBarOp.h"
 #include "core/controller/BackupSyncQueries.h"
 #include "core/controller/DataCategory.h"
 #include "core/controller/DevStateNotify.h"
 #include "core/controller/LoadedCategories.h"
+#include "core/device/DeviceGateway.h"
 #include "core/settings/ResourceFiles.h"
 #include "core/settings/ViewMode.h"
 #include "widgets/Box.h"
 #include "widgets/DisconnectNotice.h"
 #include "widgets/Edits.h"
 #include "widgets/FakeDlg.h"
+#include "widgets/IDTab.h"
 #include "widgets/PushButton.h"
 
 #include <QLabel>
@@ -120,8 +120,8 @@ void CDetailPage::setColumnWidths(CItemModel* items)
         return;
     for (int column = 0; column < header->columnCount(); ++column) {
         const int configured = header->columnInfo(column).width;
-        const int byDefault
-            = column < static_cast<int>(std::size(DefaultColumnWidths)) ? DefaultColumnWidths[column] : 100;
+        const int byDefault = column < static_cast<int>(std::size(DefaultColumnWidths)) ? DefaultColumnWidths[column]
+                                                                                        : 100;
         m_listView->setColumnWidth(column, configured > 0 ? configured : byDefault);
     }
 }

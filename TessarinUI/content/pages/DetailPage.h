@@ -48,7 +48,8 @@ class CDetailPage : public CDrawLineWidget, public CUIObject, public CBaseSignal
     Q_OBJECT
 
 public:
-    enum PageIndex : int {
+    enum PageIndex : int
+    {
         BlankPage = 0,
         ViewsPage = 1,
         NoItemPage = 2,

@@ -1,7 +1,7 @@
 #include "content/pages/DetailPageBars.h"
 
-#include "core/text/TransferTexts.h"
 #include "core/text/DisplayText.h"
+#include "core/text/TransferTexts.h"
 #include "widgets/Box.h"
 
 #include <QLabel>

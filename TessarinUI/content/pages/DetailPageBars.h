@@ -47,7 +47,8 @@ class CDetailPageTipBar : public CTipBar, public CUIObject
 
 public:
     // Bits of the transfer result mask.
-    enum ResultBits : int {
+    enum ResultBits : int
+    {
         TransferCancelled = 0x2,
         FilesFailed = 0x4,
         VideosSkipped = 0x8,

@@ -1,6 +1,5 @@
 #include "content/pages/ICloudSwitchPage.h"
 
-#include "widgets/IDTab.h"
 #include "content/views/ItemToolBar.h"
 #include "content/views/ToolBarOp.h"
 #include "core/controller/BackupSyncQueries.h"
@@ -9,6 +8,7 @@
 #include "core/settings/ResourceFiles.h"
 #include "core/usage/StatProbeApi.h"
 #include "widgets/DrawLineWidget.h"
+#include "widgets/IDTab.h"
 #include "widgets/SyncButton.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "content/pages/ListDetailPage.h"
 
-#include "content/views/ItemListView.h"
 #include "content/models/ItemModel.h"
 #include "content/models/ItemRoles.h"
+#include "content/views/ItemListView.h"
 #include "content/views/ToolBarOp.h"
 #include "widgets/FakeDlg.h"
 

@@ -1,7 +1,7 @@
 #include "content/pages/MediaDetailPage.h"
 
-#include "content/views/IconView.h"
 #include "content/models/ItemModel.h"
+#include "content/views/IconView.h"
 #include "widgets/Box.h"
 #include "widgets/CheckBox.h"
 
@@ -45,9 +45,7 @@ void CMediaDetailPage::updateSelectAll()
         return;
     const int checked = items->checkedCount();
     const int count = items->checkableCount();
-    const Qt::CheckState state = checked == count ? Qt::Checked
-                                 : checked != 0   ? Qt::PartiallyChecked
-                                                  : Qt::Unchecked;
+    const Qt::CheckState state = checked == count ? Qt::Checked : checked != 0 ? Qt::PartiallyChecked : Qt::Unchecked;
     // Following the marks must not set them: the box's signal stays quiet.
     const QSignalBlocker quiet(m_selectAll);
     m_selectAll->setCheckState(state);

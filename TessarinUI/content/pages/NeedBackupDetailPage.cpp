@@ -2,19 +2,19 @@
 
 #include "content/jobs/BackupExecs.h"
 #include "content/models/ItemModel.h"
-#include "widgets/IDTab.h"
 #include "content/views/ItemToolBar.h"
 #include "content/views/ToolBarOp.h"
-#include "editors/Editors.h"
 #include "core/controller/BackupMgr.h"
 #include "core/controller/DataCategory.h"
 #include "core/controller/UIController.h"
 #include "core/tasks/SyncExec.h"
 #include "core/usage/StatProbeApi.h"
+#include "editors/Editors.h"
 #include "widgets/Box.h"
-#include "widgets/SyncButton.h"
+#include "widgets/IDTab.h"
 #include "widgets/PWProtectedContent.h"
 #include "widgets/Progress.h"
+#include "widgets/SyncButton.h"
 
 #include <QPointer>
 
@@ -74,8 +74,8 @@ bool CNeedBackupDetailPage::checkBeforeShow()
 
     const bool needBackup = status == 1;
     if (pageTab()) {
-        const int index = result.encrypted() ? PasswordPage
-                          : needBackup       ? BackupPage
+        const int index = result.encrypted()   ? PasswordPage
+                          : needBackup         ? BackupPage
                           : result.count() < 1 ? NoItemPage
                                                : ViewsPage;
         pageTab()->setCurrentIndex(index, true);

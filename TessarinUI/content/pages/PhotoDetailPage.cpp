@@ -2,8 +2,8 @@
 
 #include "DataType.h"
 #include "content/models/CellValues.h"
-#include "content/views/IconView.h"
 #include "content/models/ItemModel.h"
+#include "content/views/IconView.h"
 #include "content/views/PodCastItemListView.h"
 #include "content/views/ToolBarOp.h"
 

@@ -1,13 +1,13 @@
 #include "content/pages/PlayListDetailPage.h"
 
 #include "content/pages/DetailPageBars.h"
-#include "widgets/IDTab.h"
 #include "content/pages/PlaylistRightPage.h"
 #include "content/views/PlaylistView.h"
 #include "content/views/ToolBarOp.h"
 #include "core/controller/DataCategory.h"
 #include "core/settings/ViewMode.h"
 #include "widgets/Box.h"
+#include "widgets/IDTab.h"
 
 CPlayListDetailPage::CPlayListDetailPage(const CKvID& id, QWidget* parent) : CMediaDetailPage(id, parent)
 {

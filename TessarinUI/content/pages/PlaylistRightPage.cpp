@@ -1,10 +1,10 @@
 #include "content/pages/PlaylistRightPage.h"
 
-#include "content/views/ItemToolBar.h"
 #include "content/models/ItemModel.h"
 #include "content/models/PlaylistModel.h"
-#include "content/views/PlaylistView.h"
 #include "content/pages/SongDetailPage.h"
+#include "content/views/ItemToolBar.h"
+#include "content/views/PlaylistView.h"
 #include "content/views/ToolBarOp.h"
 #include "core/controller/UIController.h"
 #include "core/settings/ResourceFiles.h"

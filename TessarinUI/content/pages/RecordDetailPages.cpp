@@ -1,8 +1,8 @@
 #include "content/pages/RecordDetailPages.h"
 
 #include "content/models/SafariListModel.h"
-#include "editors/Editors.h"
 #include "core/controller/TreeNode.h"
+#include "editors/Editors.h"
 
 CNoteDetailPage::CNoteDetailPage(const CKvID& id, QWidget* parent) : CiCloudSwitchDetailPage(id, parent)
 {

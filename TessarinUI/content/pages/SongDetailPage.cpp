@@ -1,12 +1,12 @@
 #include "content/pages/SongDetailPage.h"
 
-#include "widgets/IDTab.h"
+#include "content/models/ItemModel.h"
+#include "content/pages/PlayListDetailPage.h"
 #include "content/views/IconView.h"
 #include "content/views/ItemListView.h"
-#include "content/models/ItemModel.h"
 #include "content/views/ItemToolBar.h"
-#include "content/pages/PlayListDetailPage.h"
 #include "widgets/Box.h"
+#include "widgets/IDTab.h"
 
 SongDetailPage::SongDetailPage(const CKvID& playlist, QWidget* parent) : CDetailPage(playlist, parent)
 {

@@ -1,8 +1,8 @@
 #include "content/views/ContactItemListView.h"
 
 #include "content/models/CellValues.h"
-#include "content/views/ItemListHeaderView.h"
 #include "content/models/ItemRoles.h"
+#include "content/views/ItemListHeaderView.h"
 #include "core/controller/ContactGroups.h"
 #include "core/controller/DataCategory.h"
 
@@ -38,8 +38,7 @@ QSize CContactItemDelegate::sizeHint(const QStyleOptionViewItem& option, const Q
     return size;
 }
 
-void CContactItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                                 const QModelIndex& index) const
+void CContactItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QChar letter;
     if (!painter || !isLetterRow(index, &letter)) {

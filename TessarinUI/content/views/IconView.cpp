@@ -373,7 +373,7 @@ bool CIconViewDelegate::isLaidOut() const
 {
     const QAbstractItemModel* model = view()->model();
     return m_grouped && m_laidOutRows == m_groupsRead && model && m_laidOutRows == model->rowCount()
-        && m_runTop.size() == m_runGroup.size() + 1;
+           && m_runTop.size() == m_runGroup.size() + 1;
 }
 
 int CIconViewDelegate::contentsHeight() const
@@ -571,7 +571,7 @@ void CIconViewDelegate::paintTile(QPainter* painter, const QStyleOptionViewItem&
     if (video || typeOfId(id) == DT_PodCast) {
         const QRect overlay = thumbnail.adjusted(8, 0, 0, -8);
         const char* badge = typeOfId(id) != DT_PodCast ? "../res/tableList/mov_icon.png"
-            : video                                    ? "../res/tableList/podcast_iconvideo.png"
+                            : video                    ? "../res/tableList/podcast_iconvideo.png"
                                                        : "../res/tableList/podcast_icon_audio.png";
         const QPixmap image(resPath(QLatin1String(badge)));
         painter->drawPixmap(overlay.left(), overlay.top() + overlay.height() - image.height(), image);
@@ -616,8 +616,10 @@ QString CIconViewDelegate::nameOf(const QModelIndex& index, const CKvID& id, CVi
     if (!model->hasIconCell(index))
         return cell.toString();
     QString name = model->titleColumn() == model->iconColumn()
-        ? cell.value<iconNameNode>().name
-        : viewer->cellData(id, model->makeIndex(index.row(), model->titleColumn()), false).value<iconNameNode>().name;
+                       ? cell.value<iconNameNode>().name
+                       : viewer->cellData(id, model->makeIndex(index.row(), model->titleColumn()), false)
+                             .value<iconNameNode>()
+                             .name;
     if (typeOfId(id) == DT_Album)
         builtinAlbumName(id, &name);
     return name;
@@ -694,9 +696,8 @@ void CIconViewDelegate::closeNameEditor(QWidget* editor)
         editor = m_editor;
     if (!editor)
         return;
-    emit closeEditor(editor,
-                     m_editorText.isEmpty() ? QAbstractItemDelegate::RevertModelCache
-                                            : QAbstractItemDelegate::SubmitModelCache);
+    emit closeEditor(editor, m_editorText.isEmpty() ? QAbstractItemDelegate::RevertModelCache
+                                                    : QAbstractItemDelegate::SubmitModelCache);
 }
 
 void CIconViewDelegate::onTextChanged(const QString& text)
@@ -896,7 +897,7 @@ void CIconView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFl
     int rangeStart = -1;
     for (int row = first; row <= last + 1; ++row) {
         const bool meets = row <= last && m_delegate->placeOf(row).intersects(area)
-            && (model()->flags(model()->index(row, 0)) & Qt::ItemIsEnabled);
+                           && (model()->flags(model()->index(row, 0)) & Qt::ItemIsEnabled);
         if (meets && rangeStart < 0)
             rangeStart = row;
         if (!meets && rangeStart >= 0) {
@@ -1008,7 +1009,7 @@ void CIconView::onContentChanged()
     m_delegate->clearAll();
     const QAbstractItemModel* items = model();
     m_byDate = items && items->rowCount() > 0
-        && CIconViewDelegate::isDateGrouped(items->index(0, 0).data(ItemIdRole).value<CKvID>());
+               && CIconViewDelegate::isDateGrouped(items->index(0, 0).data(ItemIdRole).value<CKvID>());
     m_hover = QModelIndex();
 }
 

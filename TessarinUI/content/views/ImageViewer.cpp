@@ -98,9 +98,8 @@ ImageViewer::BottomArea::BottomArea(QWidget* parent) : QWidget(parent)
     row->setSpacing(23);
     setLayout(row);
     const auto button = [&](const char* name) {
-        auto* made = new CIconButton(stateImagePaths(QLatin1String(name), QStringLiteral("imageViewer"),
-                                                     QStringLiteral("png")),
-                                     this);
+        auto* made = new CIconButton(
+            stateImagePaths(QLatin1String(name), QStringLiteral("imageViewer"), QStringLiteral("png")), this);
         made->setObjectName(QStringLiteral("ImageViewer_") + QLatin1String(name));
         made->setIconSize(made->icon().availableSizes().value(0, QSize(24, 24)));
         row->addWidget(made, 0);

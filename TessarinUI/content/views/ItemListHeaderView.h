@@ -20,7 +20,8 @@ class CItemListHeaderView : public QHeaderView
 
 public:
     // Sort states of a section.
-    enum SortState : int {
+    enum SortState : int
+    {
         NotSorted = 0,
         SortedUp = 1,
         SortedDown = 2,

@@ -1,9 +1,9 @@
 #include "content/views/ItemListView.h"
 
 #include "content/models/HeaderListModel.h"
-#include "content/views/ItemListHeaderView.h"
 #include "content/models/ItemRoles.h"
 #include "content/models/SafariListModel.h"
+#include "content/views/ItemListHeaderView.h"
 #include "content/views/ToolBarOp.h"
 #include "core/controller/ContactGroups.h"
 #include "core/controller/DataCategory.h"
@@ -264,7 +264,8 @@ CKvID CItemListView::currentItemId() const
         }
         return QModelIndex();
     };
-    QModelIndex found = selectionModel() && selectionModel()->hasSelection() ? firstSelected(rootIndex()) : QModelIndex();
+    QModelIndex found = selectionModel() && selectionModel()->hasSelection() ? firstSelected(rootIndex())
+                                                                             : QModelIndex();
     if (!found.isValid() && items->hasIndex(0, 0))
         found = items->index(0, 0);
     return found.isValid() ? idOf(found) : rootId();
@@ -283,9 +284,9 @@ void CItemListView::updateHeaderCheck()
     if (!items)
         return;
     const int checked = items->checkedCount();
-    listHeader->setCheckState(checked == 0                          ? ItemUnchecked
+    listHeader->setCheckState(checked == 0                         ? ItemUnchecked
                               : checked == items->checkableCount() ? ItemChecked
-                                                                    : ItemPartlyChecked);
+                                                                   : ItemPartlyChecked);
 }
 
 bool CItemListView::viewItem(const QModelIndex& index)
@@ -406,8 +407,9 @@ void CItemListView::keyPressEvent(QKeyEvent* event)
             return;
         const bool up = event->key() == Qt::Key_Up;
         auto step = [&](const QModelIndex& from) { return up ? indexAbove(from) : indexBelow(from); };
-        QModelIndex target = current.isValid() ? step(current) : model()->hasIndex(0, 0) ? model()->index(0, 0)
-                                                                                             : QModelIndex();
+        QModelIndex target = current.isValid()         ? step(current)
+                             : model()->hasIndex(0, 0) ? model()->index(0, 0)
+                                                       : QModelIndex();
         if (!target.isValid())
             return;
         scrollTo(target, QAbstractItemView::EnsureVisible);
@@ -500,7 +502,7 @@ void CItemListView::fillShownRows()
     const int from = steady && first < m_shownFirst ? first - page : first;
     const int to = steady && first > m_shownFirst ? last + page : last;
     const bool filled = m_filledFirst >= 0 && cacheStarts() == m_filledAtCacheStart && first >= m_filledFirst
-        && last <= m_filledLast;
+                        && last <= m_filledLast;
     m_shownFirst = first;
     m_shownLast = last;
     if (filled)

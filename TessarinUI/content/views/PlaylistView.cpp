@@ -10,9 +10,9 @@
 #include "widgets/TipWindow.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPersistentModelIndex>
 #include <QPointer>
-#include <QPainter>
 
 #include <algorithm>
 

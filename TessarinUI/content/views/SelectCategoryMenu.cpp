@@ -99,14 +99,13 @@ void CAction::onFrameChanged(int)
     QWidget* owner = parentWidget();
     if (!owner || !owner->isVisible())
         return;
-    QAction::setIcon(QIcon(m_busy->curPixmap().scaled(kBusyIconSize, kBusyIconSize, Qt::IgnoreAspectRatio,
-                                                       Qt::FastTransformation)));
+    QAction::setIcon(
+        QIcon(m_busy->curPixmap().scaled(kBusyIconSize, kBusyIconSize, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
 }
 
 // ---- SelectCategoryMenu
 
-SelectCategoryMenu::SelectCategoryMenu(SelectCategoryButton* button, QWidget* parent)
-    : QMenu(parent), m_button(button)
+SelectCategoryMenu::SelectCategoryMenu(SelectCategoryButton* button, QWidget* parent) : QMenu(parent), m_button(button)
 {
 }
 

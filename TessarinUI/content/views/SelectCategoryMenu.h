@@ -67,7 +67,11 @@ public:
     QMenu* submenu(int category) const { return m_submenus.value(category); }
 
 private:
-    enum class EntryKind { Category, DataType };
+    enum class EntryKind
+    {
+        Category,
+        DataType
+    };
     void addEntry(const QString& name, EntryKind kind, QMenu* target);
     // The entry of key, else of its category: the key found, -1 for none.
     int entryKeyFor(int key) const;

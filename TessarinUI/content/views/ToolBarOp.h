@@ -4,8 +4,8 @@
 // of them are disabled, and whether the data of a backup-based category can
 // be read now. The buttons' codes are in core/controller/ToolBarButtons.h.
 
-#include "core/controller/ToolBarButtons.h"
 #include "KvID.h"
+#include "core/controller/ToolBarButtons.h"
 
 // The buttons a data type offers; with noSelection, the buttons that act on
 // chosen items are also disabled. 0 (no button) for types without a bar.

@@ -39,7 +39,8 @@ void CTreeItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
             cell.setLeft(cell.left() + 47);
         } else {
             cell.setLeft(cell.left() + 30);
-            const QPixmap icon = QPixmap(resPath(iconPath)).scaled(20, 20, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            const QPixmap icon = QPixmap(resPath(iconPath))
+                                     .scaled(20, 20, Qt::KeepAspectRatio, Qt::SmoothTransformation);
             painter->drawPixmap(cell.left(), cell.top() + (cell.height() - icon.height()) / 2, icon);
             iconWidth = option.decorationSize.width();
         }

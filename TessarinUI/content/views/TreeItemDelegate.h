@@ -24,10 +24,11 @@ class CTreeItemDelegate : public QStyledItemDelegate
 
 public:
     // Item data roles read beside the display text.
-    enum Role : int {
+    enum Role : int
+    {
         IconPathRole = Qt::UserRole + 16, // resource path of the icon, empty for none
         InICloudRole = Qt::UserRole + 17, // bool
-        LockedRole = Qt::UserRole + 18,   // bool
+        LockedRole = Qt::UserRole + 18, // bool
     };
     static constexpr int RowWidth = 199;
 

@@ -7,8 +7,8 @@
 #include "core/controller/CategoryTraits.h"
 #include "core/controller/DataCategory.h"
 #include "core/controller/LoadedCategories.h"
-#include "core/device/DeviceGateway.h"
 #include "core/controller/UIController.h"
+#include "core/device/DeviceGateway.h"
 #include "core/tasks/AsyncExec.h"
 #include "core/tasks/SignalCenter.h"
 #include "core/text/DisplayText.h"
@@ -184,7 +184,7 @@ void CViewObj::startThumbnail(const QModelIndex& index, CThreadOwerObj* owner, T
         // No picture to wait for: the cell as it is read now.
         const QVariant value = cellData(item, cell, true);
         done(true, value.userType() == qMetaTypeId<iconNameNode>() ? value.value<iconNameNode>().icon
-                                                                    : value.value<QPixmap>());
+                                                                   : value.value<QPixmap>());
         return;
     }
     auto result = std::make_shared<CGetImgBufferThread::Result>();
@@ -211,7 +211,7 @@ void CViewObj::startThumbnail(const QModelIndex& index, CThreadOwerObj* owner, T
 }
 
 std::optional<CViewObj::PictureRead> CViewObj::pictureReadOf(const CKvID& id, const QModelIndex& cell,
-                                                              const HeaderColumnInfo& column) const
+                                                             const HeaderColumnInfo& column) const
 {
     switch (column.kind) {
     case CK_THUMBNAIL: {
@@ -252,7 +252,8 @@ QVariant CViewObj::cellData(const CKvID& item, const QModelIndex& index, bool re
 void CViewObj::cacheCell(const CellKey& key, const QVariant& value)
 {
     const bool picture = value.userType() == QMetaType::QPixmap
-        || (value.userType() == qMetaTypeId<iconNameNode>() && !value.value<iconNameNode>().icon.isNull());
+                         || (value.userType() == qMetaTypeId<iconNameNode>()
+                             && !value.value<iconNameNode>().icon.isNull());
     if (m_cellCache.size() >= CellCacheLimit || (picture && m_pictureCells >= PictureCellLimit)) {
         m_cellCache.clear();
         m_pictureCells = 0;

@@ -14,10 +14,10 @@
 // are handled; a view destroyed meanwhile drops what arrives. Thumbnails
 // load without a wait (startThumbnail): the picture arrives with the task's end.
 
+#include "KvID.h"
 #include "content/models/CellValues.h"
 #include "content/models/HeaderListModel.h"
 #include "content/models/Viewer.h"
-#include "KvID.h"
 
 #include <QPointer>
 #include <QVector>

@@ -1,10 +1,10 @@
 #include "core/controller/BackupMgr.h"
 
 #include "DataType.h"
-#include "core/device/DeviceGateway.h"
-#include "core/controller/LoadedCategories.h"
-#include "core/tasks/AsyncExec.h"
 #include "LogClient.h"
+#include "core/controller/LoadedCategories.h"
+#include "core/device/DeviceGateway.h"
+#include "core/tasks/AsyncExec.h"
 
 #include <QPointer>
 

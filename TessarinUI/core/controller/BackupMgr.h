@@ -64,9 +64,9 @@ private:
 
     QTimer m_timer;
     int m_lastJob = 565;
-    QMap<int, int> m_jobs;     // device -> job number, while registered
+    QMap<int, int> m_jobs; // device -> job number, while registered
     QMap<int, bool> m_started; // devices whose start went out
-    QMap<int, int> m_running;  // device -> job number, while its work runs
+    QMap<int, int> m_running; // device -> job number, while its work runs
     // Backup work that has not ended yet; shutdown waits for it.
     const std::shared_ptr<CRunningWork> m_runningWork;
 };

@@ -11,11 +11,11 @@
 namespace {
 
 // Tool-bar button sets.
-constexpr int kMedia = TBO_HOME | TBO_PC_TO_DEVICE | TBO_DEVICE_TO_DEVICE | TBO_DEVICE_TO_PC | TBO_DELETE |
-                       TBO_REFRESH | TBO_VIEW_LIST | TBO_VIEW_ICON;
+constexpr int kMedia = TBO_HOME | TBO_PC_TO_DEVICE | TBO_DEVICE_TO_DEVICE | TBO_DEVICE_TO_PC | TBO_DELETE | TBO_REFRESH
+                       | TBO_VIEW_LIST | TBO_VIEW_ICON;
 constexpr int kSongs = kMedia | TBO_PLAYLIST;
-constexpr int kContainers = TBO_HOME | TBO_PC_TO_DEVICE | TBO_DEVICE_TO_DEVICE | TBO_DEVICE_TO_PC | TBO_ADD |
-                            TBO_DELETE | TBO_REFRESH;
+constexpr int kContainers = TBO_HOME | TBO_PC_TO_DEVICE | TBO_DEVICE_TO_DEVICE | TBO_DEVICE_TO_PC | TBO_ADD | TBO_DELETE
+                            | TBO_REFRESH;
 constexpr int kFiles = TBO_HOME | TBO_PC_TO_DEVICE | TBO_DEVICE_TO_DEVICE | TBO_DEVICE_TO_PC | TBO_DELETE | TBO_REFRESH;
 constexpr int kReadOnly = TBO_HOME | TBO_DEVICE_TO_PC | TBO_DELETE | TBO_REFRESH;
 constexpr int kFromBackup = TBO_HOME | TBO_DEVICE_TO_PC | TBO_REFRESH;

@@ -25,62 +25,107 @@
 #include <cstddef>
 
 // The transfer panel's groups, top to bottom.
-enum class TransferViewGroup : int { Other = 0, Pictures = 1, Videos = 2, Audio = 3, None = 5 };
+enum class TransferViewGroup : int
+{
+    Other = 0,
+    Pictures = 1,
+    Videos = 2,
+    Audio = 3,
+    None = 5
+};
 
 // The view a content page starts in before the user chooses one.
-enum class DefaultView : int { Unset, List, Icon };
+enum class DefaultView : int
+{
+    Unset,
+    List,
+    Icon
+};
 
 // The detail page class that shows a data type on the category page.
-enum class DetailPageKind : int { None, Media, Playlist, Album, Photo, List, Podcast, Note, NeedBackup, Contact, Count };
+enum class DetailPageKind : int
+{
+    None,
+    Media,
+    Playlist,
+    Album,
+    Photo,
+    List,
+    Podcast,
+    Note,
+    NeedBackup,
+    Contact,
+    Count
+};
 
 // The item model class that lists a data type.
-enum class ItemModelKind : int {
-    None, Audio, Video, Photo, Book, App, Podcast, Notes, VoiceMail, Messages, Contacts, Calendar, Count
+enum class ItemModelKind : int
+{
+    None,
+    Audio,
+    Video,
+    Photo,
+    Book,
+    App,
+    Podcast,
+    Notes,
+    VoiceMail,
+    Messages,
+    Contacts,
+    Calendar,
+    Count
 };
 
 struct CategoryTraits
 {
-    int type;                   // EDataType
-    int category;               // ECategory; the type itself for types without one
-    int gridGroup;              // the category page's button that counts the type (ECategory)
-    int gridPlace;              // place among the button's pictures, from 1; 0 when not drawn
-    int oneClickGroup;          // the 1-Click tile group (ECategory)
-    int oneClickPlace;          // place among the group's tiles, from 1; 0 when not a tile
-    bool oneClickFromPc;        // a tile also when the source is the PC
+    int type; // EDataType
+    int category; // ECategory; the type itself for types without one
+    int gridGroup; // the category page's button that counts the type (ECategory)
+    int gridPlace; // place among the button's pictures, from 1; 0 when not drawn
+    int oneClickGroup; // the 1-Click tile group (ECategory)
+    int oneClickPlace; // place among the group's tiles, from 1; 0 when not a tile
+    bool oneClickFromPc; // a tile also when the source is the PC
     TransferViewGroup viewGroup;
-    int toolBarMask;            // ToolBarOp codes of the shown buttons
-    std::array<int, 4> selectionButtons;  // disabled while nothing is chosen, in this order; 0 ends
+    int toolBarMask; // ToolBarOp codes of the shown buttons
+    std::array<int, 4> selectionButtons; // disabled while nothing is chosen, in this order; 0 ends
     DefaultView defaultView;
-    int importPlace;            // place in the table of importable types, from 1; 0 when not importable
-    const char* importName;     // untranslated; also part of icon file names
-    const char* importFilter;   // "*.ext" patterns joined by ";"
-    int usageCode;              // usage-statistics code; 0 for none
-    int gridUsageCode;          // the usage-statistics code of choosing the type on the category page
-    const char* iconStem;       // the category page's picture of the type; null for none
+    int importPlace; // place in the table of importable types, from 1; 0 when not importable
+    const char* importName; // untranslated; also part of icon file names
+    const char* importFilter; // "*.ext" patterns joined by ";"
+    int usageCode; // usage-statistics code; 0 for none
+    int gridUsageCode; // the usage-statistics code of choosing the type on the category page
+    const char* iconStem; // the category page's picture of the type; null for none
     DetailPageKind page;
     ItemModelKind model;
 };
 
 // The default thumbnail of a category's items; Album and Podcast choose per
 // item (the album's own picture; an audio or a video episode).
-enum class DefaultPicture : int { None, Audio, Video, Album, Podcast };
+enum class DefaultPicture : int
+{
+    None,
+    Audio,
+    Video,
+    Album,
+    Podcast
+};
 
 struct CategoryFacts
 {
-    int category;                // ECategory
-    const char* name;            // untranslated; "" for none
-    const char* displayName;     // shown translated; null for none
-    int defaultType;             // the type its page opens with; DT_NoDefault for none
-    const char* fileFilter;      // "*.ext" patterns joined by ";"; null for none
-    int allFilesPlace;           // place of fileFilter within CT_AllFiles' filter, from 1; 0 when not part of it
+    int category; // ECategory
+    const char* name; // untranslated; "" for none
+    const char* displayName; // shown translated; null for none
+    int defaultType; // the type its page opens with; DT_NoDefault for none
+    const char* fileFilter; // "*.ext" patterns joined by ";"; null for none
+    int allFilesPlace; // place of fileFilter within CT_AllFiles' filter, from 1; 0 when not part of it
     DefaultPicture picture;
-    const char* buttonName;      // the category page's button, shown translated; null for no button
-    const char* buttonIcon;      // the button's header picture: a large button's still picture, a small
-                                 // button's picture with a "_hover" twin
+    const char* buttonName; // the category page's button, shown translated; null for no button
+    const char* buttonIcon; // the button's header picture: a large button's still picture, a small
+        // button's picture with a "_hover" twin
     const char* buttonLargeIcon; // a large button's picture above its name; null for a small button
-    const char* tileName;        // the group of 1-Click tiles, shown translated; null for no group
-    const char* tileStem;        // the group's pictures and animations ("photo": photo_a.png, loading_photo.gif)
-    const char* tileCompletion;  // the group's completion frames, below the resource folder
+    const char* tileName; // the group of 1-Click tiles, shown translated; null for no group
+    const char* tileStem; // the group's pictures and animations ("photo": photo_a.png, loading_photo.gif)
+    const char* tileCompletion; // the group's completion frames, below the resource folder
 };
 
 inline constexpr int kCategoryTraitsCount = DT_Last - DT_First + 1;

@@ -79,8 +79,8 @@ int groupContactsByLetter(QVector<CKvID>& ids)
             if (seen.insert(first.unicode()).second)
                 lines.push_back({Letters, letter, letter, order, contactGroupHeader(id.toInt(), first.unicode())});
             // A one-letter name sorts after the header of its letter.
-            lines.push_back({Letters, full.size() == 1 ? name + QLatin1Char(' ') : name, name,
-                             static_cast<int>(lines.size()), id});
+            lines.push_back(
+                {Letters, full.size() == 1 ? name + QLatin1Char(' ') : name, name, static_cast<int>(lines.size()), id});
         } else {
             if (seen.insert(ContactOtherGroup).second)
                 lines.push_back({Others, otherKey, otherKey, order, contactGroupHeader(id.toInt(), ContactOtherGroup)});

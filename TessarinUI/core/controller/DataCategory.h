@@ -18,9 +18,9 @@ struct FileTypeInfo
 {
     int dataType = DT_None;
     int category = CT_More;
-    QString displayName;  // translated
-    QString name;         // untranslated; also part of icon file names
-    QString fileFilter;   // "*.ext" patterns joined by ";"
+    QString displayName; // translated
+    QString name; // untranslated; also part of icon file names
+    QString fileFilter; // "*.ext" patterns joined by ";"
 
     bool operator==(const FileTypeInfo&) const = default;
 };
@@ -56,12 +56,12 @@ FileTypeInfo categoryTypeInfo(int category);
 FileTypeInfo categoryTypeInfoByName(const QString& name);
 FileTypeInfo categoryTypeInfoOfType(int type);
 
-bool isMessageOrVoiceMailType(int type);  // 28, 27
-bool isNoteOrContactType(int type);       // 29, 26
-bool isBookType(int type);                // 22
-bool isMusicType(int type);               // 0, 3
-QVector<int> messageVoiceMailTypes();     // {28, 27}
-QVector<int> noteContactTypes();          // {29, 26}
+bool isMessageOrVoiceMailType(int type); // 28, 27
+bool isNoteOrContactType(int type); // 29, 26
+bool isBookType(int type); // 22
+bool isMusicType(int type); // 0, 3
+QVector<int> messageVoiceMailTypes(); // {28, 27}
+QVector<int> noteContactTypes(); // {29, 26}
 
 // The usage-statistics code of a data type; 0 for types without one
 // (the ECategory values included).

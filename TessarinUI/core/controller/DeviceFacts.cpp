@@ -1,7 +1,7 @@
 #include "core/controller/DeviceFacts.h"
 
-#include "core/settings/ResourceFiles.h"
 #include "core/controller/UIController.h"
+#include "core/settings/ResourceFiles.h"
 
 namespace {
 

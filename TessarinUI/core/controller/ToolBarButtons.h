@@ -6,7 +6,8 @@
 
 #include <array>
 
-enum ToolBarOp : int {
+enum ToolBarOp : int
+{
     TBO_HOME = 0x4,
     TBO_PLAYLIST = 0x10,
     TBO_PC_TO_DEVICE = 0x40,

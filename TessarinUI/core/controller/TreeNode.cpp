@@ -114,9 +114,9 @@ void CTreeNode::getChecked(std::list<CKvID>* out, int flags) const
     if (!out || m_checkState == 0)
         return;
     if (m_parent) {
-        const bool wanted = m_isContainer
-            ? (m_checkState == 2 && (flags & CheckedContainers)) || (m_checkState == 1 && (flags & PartlyCheckedContainers))
-            : m_checkState == 2;
+        const bool wanted = m_isContainer ? (m_checkState == 2 && (flags & CheckedContainers))
+                                                || (m_checkState == 1 && (flags & PartlyCheckedContainers))
+                                          : m_checkState == 2;
         if (wanted)
             out->push_back(m_id);
     }

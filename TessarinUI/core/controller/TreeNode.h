@@ -15,8 +15,9 @@ class CTreeNode
 {
 public:
     // getChecked flags: which containers to report besides checked leaves.
-    enum CheckedFlag : int {
-        CheckedContainers = 1,   // containers in state 2
+    enum CheckedFlag : int
+    {
+        CheckedContainers = 1, // containers in state 2
         PartlyCheckedContainers = 2, // containers in state 1
     };
 

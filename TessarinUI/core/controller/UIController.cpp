@@ -1,22 +1,22 @@
 #include "core/controller/UIController.h"
 
+#include "LogClient.h"
 #include "core/controller/BackupMgr.h"
 #include "core/controller/ContactGroups.h"
-#include "core/files/DefaultDirDialog.h"
-#include "core/device/DeviceGateway.h"
-#include "core/controller/DeviceFacts.h"
-#include "core/text/DisplayText.h"
-#include "LogClient.h"
 #include "core/controller/DataCategory.h"
-#include "core/usage/StatProbeApi.h"
+#include "core/controller/DeviceFacts.h"
 #include "core/controller/TreeNode.h"
 #include "core/controller/UIDelegate.h"
+#include "core/device/DeviceGateway.h"
+#include "core/files/DefaultDirDialog.h"
 #include "core/tasks/AsyncExec.h"
 #include "core/tasks/EvtLoop.h"
+#include "core/text/DisplayText.h"
+#include "core/usage/StatProbeApi.h"
 
 #include <QCoreApplication>
-#include <QTimer>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -37,7 +37,7 @@ bool onGuiThread()
 class CConnectExec : public CBaseExecClass
 {
 public:
-    CConnectExec(CUIController* controller, int device) : m_controller(controller), m_device(device) {}
+    CConnectExec(CUIController* controller, int device) : m_controller(controller), m_device(device) { }
 
     quint64 run()
     {

@@ -34,7 +34,8 @@ class CUIController : public IKvSink, public CThreadOwerObj
 {
 public:
     // Transfer states, reported with a device's disconnect.
-    enum TransferState : int {
+    enum TransferState : int
+    {
         OneClickTransfer = 0,
         DevicePageTransfer = 1,
         NoTransfer = 2,
@@ -57,7 +58,7 @@ public:
     // Forgets the delegate when it is this one: its owner is going away.
     void forgetDelegate(CUIDelegate* delegate);
     // The main window's 80 ms poll tick.
-    void onTimer() {}
+    void onTimer() { }
 
     int onEvent(const CKvID& device, int event) override;
     // Inserted, ready or offline; runs on the calling thread.

@@ -108,8 +108,8 @@ DevBridgeStatus setAttribute(const CKvID& id, const wchar_t* key, const CKvVarVa
     return DevBridge_SetAttribute(id, key, value);
 }
 
-DevBridgeStatus createChild(const CKvID& parent, const wchar_t* kind, CKvID* newId,
-                            const std::list<std::wstring>& keys, const std::list<CKvVarValue>& values)
+DevBridgeStatus createChild(const CKvID& parent, const wchar_t* kind, CKvID* newId, const std::list<std::wstring>& keys,
+                            const std::list<CKvVarValue>& values)
 {
     return DevBridge_CreateChild(parent, kind, newId, keys, values);
 }

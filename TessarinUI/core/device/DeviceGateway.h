@@ -64,8 +64,8 @@ DevBridgeStatus attributes(const CKvID& id, const std::list<std::wstring>& keys,
 // every child of parent when ids is empty, else parent + each id (a null
 // parent: whole ids). Appends one record per object in that order; one that
 // could not be read (removed meanwhile) has its status and no values.
-DevBridgeStatus attributesOfMany(const CKvID& parent, const std::list<CKvID>& ids,
-                                 const std::list<std::wstring>& keys, std::list<ObjectValues>* objects);
+DevBridgeStatus attributesOfMany(const CKvID& parent, const std::list<CKvID>& ids, const std::list<std::wstring>& keys,
+                                 std::list<ObjectValues>* objects);
 
 // ---- Changes (worker) -------------------------------------------------------
 
@@ -74,8 +74,8 @@ DevBridgeStatus setAttributes(const CKvID& id, const std::list<std::wstring>& ke
 // One attribute; for AttrKey::A_BACKUP_PASSWORD 0 means the password was accepted.
 DevBridgeStatus setAttribute(const CKvID& id, const wchar_t* key, const CKvVarValue& value);
 // newId receives the new child's relative id.
-DevBridgeStatus createChild(const CKvID& parent, const wchar_t* kind, CKvID* newId,
-                            const std::list<std::wstring>& keys, const std::list<CKvVarValue>& values);
+DevBridgeStatus createChild(const CKvID& parent, const wchar_t* kind, CKvID* newId, const std::list<std::wstring>& keys,
+                            const std::list<CKvVarValue>& values);
 DevBridgeStatus deleteObject(const CKvID& id);
 // Saves the changes made under id (an object or a category).
 DevBridgeStatus commit(const CKvID& id);

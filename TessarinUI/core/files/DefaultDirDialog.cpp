@@ -17,12 +17,11 @@ public:
     QString openFileName(QWidget* parent, const QString& caption, const QString& startDir, const QString& filter,
                          QString* selectedFilter, QFileDialog::Options options) override
     {
-        return QFileDialog::getOpenFileName(parent, caption, startDir, qtDialogFilter(filter), selectedFilter,
-                                            options);
+        return QFileDialog::getOpenFileName(parent, caption, startDir, qtDialogFilter(filter), selectedFilter, options);
     }
 
-    QStringList openFileNames(QWidget* parent, const QString& caption, const QString& startDir,
-                              const QString& filter, QString* selectedFilter, QFileDialog::Options options) override
+    QStringList openFileNames(QWidget* parent, const QString& caption, const QString& startDir, const QString& filter,
+                              QString* selectedFilter, QFileDialog::Options options) override
     {
         return QFileDialog::getOpenFileNames(parent, caption, startDir, qtDialogFilter(filter), selectedFilter,
                                              options);
@@ -50,8 +49,14 @@ QString desktop()
     return QDir::homePath();
 }
 
-const QString& firstOf(const QString& text) { return text; }
-QString firstOf(const QStringList& list) { return list.isEmpty() ? QString() : list.first(); }
+const QString& firstOf(const QString& text)
+{
+    return text;
+}
+QString firstOf(const QStringList& list)
+{
+    return list.isEmpty() ? QString() : list.first();
+}
 
 } // namespace
 
@@ -158,8 +163,7 @@ Result CDefaultDirDialog::run(const QString& folderHint, Ask ask)
 }
 
 QString CDefaultDirDialog::getOpenFileName(QWidget* parent, const QString& caption, const QString& folderHint,
-                                           const QString& filter, QString* selectedFilter,
-                                           QFileDialog::Options options)
+                                           const QString& filter, QString* selectedFilter, QFileDialog::Options options)
 {
     return run<QString>(folderHint, [&](IFileDialogRunner& runner, const QString& start) {
         return runner.openFileName(parent, caption, start, filter, selectedFilter, options);

@@ -29,8 +29,7 @@ public:
     virtual QString openFileName(QWidget* parent, const QString& caption, const QString& startDir,
                                  const QString& filter, QString* selectedFilter, QFileDialog::Options options) = 0;
     virtual QStringList openFileNames(QWidget* parent, const QString& caption, const QString& startDir,
-                                      const QString& filter, QString* selectedFilter,
-                                      QFileDialog::Options options) = 0;
+                                      const QString& filter, QString* selectedFilter, QFileDialog::Options options) = 0;
     virtual QString existingDirectory(QWidget* parent, const QString& caption, const QString& startDir,
                                       QFileDialog::Options options) = 0;
 };
@@ -46,9 +45,8 @@ public:
     // Called before each dialog: 0 source files, 1 destination folders, 2 not remembered.
     void setDirKind(int kind);
 
-    QString getOpenFileName(QWidget* parent, const QString& caption, const QString& folderHint,
-                            const QString& filter, QString* selectedFilter = nullptr,
-                            QFileDialog::Options options = {});
+    QString getOpenFileName(QWidget* parent, const QString& caption, const QString& folderHint, const QString& filter,
+                            QString* selectedFilter = nullptr, QFileDialog::Options options = {});
     QStringList getOpenFileNames(QWidget* parent, const QString& caption, const QString& folderHint,
                                  const QString& filter, QString* selectedFilter = nullptr,
                                  QFileDialog::Options options = {});

@@ -23,7 +23,9 @@ int fileSizeByName(const char* path)
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errno == EACCES ? kAccessDenied : 0;
-    struct stat info{};
+    struct stat info
+    {
+    };
     const int size = ::fstat(fd, &info) == 0 ? static_cast<int>(static_cast<uint32_t>(info.st_size)) : 0;
     ::close(fd);
     return size;
@@ -72,8 +74,8 @@ int base64Encode(const unsigned char* data, int length, char* out, int* encodedL
 {
     if (!encodedLength)
         return 0;
-    const QByteArray encoded =
-        data && length > 0 ? QByteArray(reinterpret_cast<const char*>(data), length).toBase64() : QByteArray();
+    const QByteArray encoded = data && length > 0 ? QByteArray(reinterpret_cast<const char*>(data), length).toBase64()
+                                                  : QByteArray();
     if (out) {
         std::memcpy(out, encoded.constData(), static_cast<std::size_t>(encoded.size()));
         out[encoded.size()] = '\0';

@@ -32,7 +32,7 @@ template <typename Fn>
 class Entry
 {
 public:
-    explicit constexpr Entry(const char* name) : m_name(name) {}
+    explicit constexpr Entry(const char* name) : m_name(name) { }
 
     template <typename... Args>
     int call(Args... args)

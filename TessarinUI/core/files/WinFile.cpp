@@ -118,7 +118,9 @@ int CWinFile::size() const
 {
     if (m_stream)
         return m_stream->size();
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (!isOpen() || ::fstat(m_fd, &info) != 0)
         return 0;
     return static_cast<int>(static_cast<uint32_t>(info.st_size));
@@ -233,7 +235,7 @@ bool CWinFile::writeInflated(const void* data, uint32_t count)
         if (status == Z_STREAM_END)
             ended = true;
         else if (status != Z_OK)
-            break;  // corrupt or truncated: the stream did not end
+            break; // corrupt or truncated: the stream did not end
     }
     const bool endedCleanly = inflateEnd(&stream) == Z_OK && ended && !writeFailed;
     bool success = endedCleanly;

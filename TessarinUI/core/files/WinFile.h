@@ -12,7 +12,12 @@
 class CWinFileStream
 {
 public:
-    enum Origin { Begin, Current, End };
+    enum Origin
+    {
+        Begin,
+        Current,
+        End
+    };
     virtual ~CWinFileStream() = default;
     virtual void close() = 0;
     // Bytes read.
@@ -26,7 +31,12 @@ public:
 class CWinFile
 {
 public:
-    enum Origin { Begin, Current, End };
+    enum Origin
+    {
+        Begin,
+        Current,
+        End
+    };
 
     CWinFile() = default;
     ~CWinFile();

@@ -56,13 +56,14 @@ QString defaultDataDir()
 void removeWriteForOthers(const QString& folder)
 {
     const QByteArray path = QFile::encodeName(folder);
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::stat(path.constData(), &info) != 0 || !(info.st_mode & S_IWOTH))
         return;
     const mode_t mode = info.st_mode & 07777 & ~static_cast<mode_t>(S_IWOTH);
     if (::chmod(path.constData(), mode) != 0)
-        writeLog(L"dataDir: %ls is writable by others and cannot be changed (errno %d)", wide(folder).c_str(),
-                 errno);
+        writeLog(L"dataDir: %ls is writable by others and cannot be changed (errno %d)", wide(folder).c_str(), errno);
     else
         writeLog(L"dataDir: removed write access for all users from %ls", wide(folder).c_str());
 }

@@ -55,8 +55,7 @@ QStringList stateImagePaths(const QString& name, const QString& subFolder, const
 
 QIcon makeStateIcon(const QStringList& paths)
 {
-    static constexpr std::array<QIcon::Mode, 4> kModes{QIcon::Normal, QIcon::Disabled, QIcon::Active,
-                                                       QIcon::Selected};
+    static constexpr std::array<QIcon::Mode, 4> kModes{QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected};
     QIcon icon;
     for (int i = 0; i < paths.size() && i < static_cast<int>(kModes.size()); ++i)
         icon.addPixmap(QPixmap(paths[i]), kModes[static_cast<std::size_t>(i)], QIcon::Off);

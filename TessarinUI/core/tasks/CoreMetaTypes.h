@@ -4,8 +4,8 @@
 // signals and string-based connections: "CKvID", "QVector<CKvID>", "DevInfo";
 // and the hash that lets ids key a QHash or QSet.
 
-#include "core/controller/DevInfo.h"
 #include "KvID.h"
+#include "core/controller/DevInfo.h"
 
 #include <QHashFunctions>
 #include <QMetaType>

@@ -12,7 +12,12 @@
 class CEvtLoop
 {
 public:
-    enum State { Idle = 0, Running = 1, Quit = 2 };
+    enum State
+    {
+        Idle = 0,
+        Running = 1,
+        Quit = 2
+    };
 
     CEvtLoop() = default;
     CEvtLoop(const CEvtLoop&) = delete;

@@ -9,7 +9,7 @@ template <typename T>
 class CTypeObj
 {
 public:
-    explicit CTypeObj(const T& id = T()) : m_id(id) {}
+    explicit CTypeObj(const T& id = T()) : m_id(id) { }
     virtual ~CTypeObj() = default;
 
     virtual T getID() const { return m_id; }

@@ -23,7 +23,7 @@ public:
     public:
         Ticket() = default; // counts nothing
         ~Ticket() { end(); }
-        Ticket(Ticket&& other) noexcept : m_count(std::move(other.m_count)) {}
+        Ticket(Ticket&& other) noexcept : m_count(std::move(other.m_count)) { }
         Ticket& operator=(Ticket&&) = delete;
         Ticket(const Ticket&) = delete;
         Ticket& operator=(const Ticket&) = delete;
@@ -33,7 +33,7 @@ public:
 
     private:
         friend class CRunningWork;
-        explicit Ticket(std::shared_ptr<CRunningWork> count) : m_count(std::move(count)) {}
+        explicit Ticket(std::shared_ptr<CRunningWork> count) : m_count(std::move(count)) { }
         std::shared_ptr<CRunningWork> m_count;
     };
 

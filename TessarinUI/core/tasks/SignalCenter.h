@@ -44,7 +44,7 @@ private:
 class CBaseSignalEmit
 {
 public:
-    explicit CBaseSignalEmit(QObject* self) : m_self(self) {}
+    explicit CBaseSignalEmit(QObject* self) : m_self(self) { }
     CBaseSignalEmit(const CBaseSignalEmit&) = delete;
     CBaseSignalEmit& operator=(const CBaseSignalEmit&) = delete;
     virtual ~CBaseSignalEmit();

@@ -1,9 +1,9 @@
 #include "core/tasks/SyncBase.h"
 
+#include "ThreadHandOver.h"
 #include "core/tasks/RunningWork.h"
 #include "core/tasks/SyncTaskMgr.h"
 #include "core/tasks/SyncUI.h"
-#include "ThreadHandOver.h"
 
 #include <QCoreApplication>
 #include <QThreadPool>
@@ -154,5 +154,6 @@ void WorkerThread::run()
     CSyncBase* task = m_task;
     const quint64 result = m_work(task);
     handOver(task);
-    QMetaObject::invokeMethod(task, [task, result] { task->workDone(result); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        task, [task, result] { task->workDone(result); }, Qt::QueuedConnection);
 }

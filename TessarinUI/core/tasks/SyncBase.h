@@ -57,11 +57,11 @@ signals:
 
 protected:
     // What each work-object signature fills in (CSyncExecN).
-    virtual quint64 invoke() = 0;        // on the worker thread
+    virtual quint64 invoke() = 0; // on the worker thread
     virtual void cancelExec() = 0;
     virtual void deleteExec() = 0;
     // The result of a task that was not stopped, before its work object goes.
-    virtual void complete(quint64 /*result*/) {}
+    virtual void complete(quint64 /*result*/) { }
 
 private:
     friend class WorkerThread;

@@ -25,7 +25,7 @@ public:
 
     private:
         friend class CThreadOwerObj;
-        explicit LifeGuard(std::weak_ptr<void> life) : m_life(std::move(life)) {}
+        explicit LifeGuard(std::weak_ptr<void> life) : m_life(std::move(life)) { }
         std::weak_ptr<void> m_life;
     };
 

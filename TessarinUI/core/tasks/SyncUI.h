@@ -61,7 +61,7 @@ signals:
 
 protected:
     // Runs on every frame before sigFrameChanged; subclasses repaint here.
-    virtual void showFrame(int frame) {}
+    virtual void showFrame(int frame) { }
 
 private slots:
     void onFrameChanged(int frame);

@@ -46,10 +46,8 @@ QString sizeText(quint64 bytes)
         double size;
         const char* format;
     };
-    static constexpr std::array<Unit, 4> kUnits{{{1099511627776.0, "%1 TB"},
-                                                 {1073741824.0, "%1 GB"},
-                                                 {1048576.0, "%1 MB"},
-                                                 {1024.0, "%1 KB"}}};
+    static constexpr std::array<Unit, 4> kUnits{
+        {{1099511627776.0, "%1 TB"}, {1073741824.0, "%1 GB"}, {1048576.0, "%1 MB"}, {1024.0, "%1 KB"}}};
     const double value = static_cast<double>(bytes);
     for (const Unit& unit : kUnits) {
         const double quotient = value / unit.size;

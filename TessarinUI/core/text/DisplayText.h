@@ -18,7 +18,7 @@ using DeviceTimeZoneSource = qint64 (*)(int device);
 void setDeviceTimeZoneSource(DeviceTimeZoneSource source);
 
 // Local date and time of time (seconds) plus the device's offset.
-QString dateText(int device, qint64 time);                       // "2016/03/07"
+QString dateText(int device, qint64 time); // "2016/03/07"
 // The day dateText names, as year * 10000 + month * 100 + day: equal keys,
 // equal date texts (cheaper than the text).
 int dateKey(int device, qint64 time);
@@ -39,8 +39,8 @@ private:
     qint64 m_to = 0;
     int m_key = 0;
 };
-QString timeText(int device, qint64 time, bool withSeconds);     // "09:05" or "09:05:07"
-QString dateTimeText(int device, qint64 time);                   // "2016/03/07 09:05"
+QString timeText(int device, qint64 time, bool withSeconds); // "09:05" or "09:05:07"
+QString dateTimeText(int device, qint64 time); // "2016/03/07 09:05"
 
 // Sort key of a text beginning with a date "year/month/day" (up to the first
 // blank): (year * 365 + month * 30 + day) * 86400; 0 without three parts or
@@ -51,8 +51,8 @@ qint64 dateTextToSortKey(const QString& text);
 struct SystemTime
 {
     quint16 year = 0;
-    quint16 month = 0;      // 1-12
-    quint16 dayOfWeek = 0;  // 0 Sunday
+    quint16 month = 0; // 1-12
+    quint16 dayOfWeek = 0; // 0 Sunday
     quint16 day = 0;
     quint16 hour = 0;
     quint16 minute = 0;

@@ -11,8 +11,7 @@ int percentOf(qint64 part, qint64 total)
 
 bool isPointInRect(const QPoint& point, const QRect& rect)
 {
-    return rect.left() <= point.x() && point.x() < rect.right() && rect.top() <= point.y()
-           && point.y() < rect.bottom();
+    return rect.left() <= point.x() && point.x() < rect.right() && rect.top() <= point.y() && point.y() < rect.bottom();
 }
 
 bool isValidEmail(const QString& text)

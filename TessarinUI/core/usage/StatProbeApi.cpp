@@ -55,8 +55,8 @@ bool CStatProbeApi::loadLocked()
     bind(m_library, e.actionSetDate, "ue_action_set_date");
     bind(m_library, e.actionServer, "ue_action_server");
     bind(m_library, e.getUid, "ue_get_uid");
-    const bool complete = e.install && e.uninstall && e.setValueToUrl && e.setValue && e.actionSetDate &&
-                          e.increment && e.send && e.process && e.actionBegin && e.actionServer && e.getUid;
+    const bool complete = e.install && e.uninstall && e.setValueToUrl && e.setValue && e.actionSetDate && e.increment
+                          && e.send && e.process && e.actionBegin && e.actionServer && e.getUid;
     if (!complete)
         writeLog(L"CStatProbeApi::load: statprobe lacks entry points");
     return complete;

@@ -1,7 +1,7 @@
 #include "core/usage/UsageOptIn.h"
 
-#include "core/settings/ConfigFile.h"
 #include "LogClient.h"
+#include "core/settings/ConfigFile.h"
 
 #include <QFile>
 

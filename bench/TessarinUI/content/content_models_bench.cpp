@@ -10,12 +10,12 @@
 // over the rounds), the heap each model keeps after filling and the peak
 // memory each side added, and the machine load.
 
+#include "DevBridge.h"
+#include "DevBridgeTestControl.h"
 #include "ViewerDoubles.h"
 #include "content/models/ListModels.h"
 #include "content/views/ViewObj.h"
 #include "core/tasks/CoreMetaTypes.h"
-#include "DevBridge.h"
-#include "DevBridgeTestControl.h"
 #include "support/BenchFigures.h"
 #include "support/DeviceFixture.h"
 #include "support/TestEnv.h"
@@ -158,8 +158,8 @@ int compare(const QString& program, int rounds, const std::vector<int>& counts)
         for (int round = 0; round < rounds; ++round) {
             Result a, b;
             const bool oursFirst = round % 2 == 0;
-            if (!(oursFirst ? runChild(program, "ours", count, &a) : runChild(program, "qsim", count, &b)) ||
-                !(oursFirst ? runChild(program, "qsim", count, &b) : runChild(program, "ours", count, &a))) {
+            if (!(oursFirst ? runChild(program, "ours", count, &a) : runChild(program, "qsim", count, &b))
+                || !(oursFirst ? runChild(program, "qsim", count, &b) : runChild(program, "ours", count, &a))) {
                 std::printf("a side failed\n");
                 return 1;
             }
@@ -210,7 +210,8 @@ int coldSort(int count)
     fixture.write();
     devbridgetest::setDevicesRoot(fixture.root().string());
     devbridgetest::setManualEvents(true);
-    struct : IKvSink {
+    struct : IKvSink
+    {
         int onEvent(const CKvID&, int) override { return 0; }
     } sink;
     if (DevBridge_Init(&sink) != 0)

@@ -40,17 +40,17 @@
 // pair) say on standard error how long that took and how long after it the
 // first paint came.
 
-#include "content/views/IconView.h"
-#include "content/views/ItemListView.h"
+#include "DevBridge.h"
+#include "DevBridgeTestControl.h"
 #include "content/models/CellValues.h"
 #include "content/models/ItemModel.h"
 #include "content/models/ItemRoles.h"
+#include "content/views/IconView.h"
+#include "content/views/ItemListView.h"
 #include "core/device/DeviceGateway.h"
 #include "core/settings/ResourceFiles.h"
-#include "core/text/DisplayText.h"
 #include "core/tasks/CoreMetaTypes.h"
-#include "DevBridge.h"
-#include "DevBridgeTestControl.h"
+#include "core/text/DisplayText.h"
 #include "support/BenchFigures.h"
 #include "support/DeviceFixture.h"
 #include "support/PaintCount.h"
@@ -74,8 +74,8 @@
 #include <cstdlib>
 #include <functional>
 #include <iterator>
-#include <memory>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -111,8 +111,14 @@ public:
     {
     }
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : m_ids.size(); }
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : m_columns; }
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : m_ids.size();
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : m_columns;
+    }
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (role == Qt::DisplayRole)
@@ -176,7 +182,10 @@ public:
     }
     ~DayGroups() override { m_reader.join(); }
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : m_rows.size(); }
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : m_rows.size();
+    }
     bool isHeader(int row) const { return m_rows.at(row).id.isNull(); }
     bool allRead() const { return m_allRead; }
     QVariant data(const QModelIndex& index, int role) const override
@@ -195,8 +204,8 @@ public:
 private:
     struct Row
     {
-        CKvID id;      // null: the header of a day
-        QString text;  // the day, or the name once read
+        CKvID id; // null: the header of a day
+        QString text; // the day, or the name once read
     };
 
     // The rows of the next count photos: a header before each new day.
@@ -232,7 +241,7 @@ private:
 class DayGroupDelegate : public QStyledItemDelegate
 {
 public:
-    DayGroupDelegate(const DayGroups& groups, QListView* view) : QStyledItemDelegate(view), m_groups(groups) {}
+    DayGroupDelegate(const DayGroups& groups, QListView* view) : QStyledItemDelegate(view), m_groups(groups) { }
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
         auto* view = static_cast<QListView*>(parent());
@@ -269,8 +278,8 @@ void writeDevice(const std::filesystem::path& root, int count)
         table.reserve(static_cast<size_t>(count) * 48);
         const long long newest = 1700000000;
         for (int i = 1; i <= count; ++i)
-            table += std::to_string(i) + "\t\t\t\t\t\t" + (type == Photos ? "IMG_" : "Movie ") + std::to_string(i) +
-                     (type == Photos ? ".JPG\t" : "\t") + std::to_string(newest - (i - 1) * 3600LL) + "\n";
+            table += std::to_string(i) + "\t\t\t\t\t\t" + (type == Photos ? "IMG_" : "Movie ") + std::to_string(i)
+                     + (type == Photos ? ".JPG\t" : "\t") + std::to_string(newest - (i - 1) * 3600LL) + "\n";
         phone.writeRawTable(type, table);
     }
 }
@@ -332,7 +341,8 @@ QListView* plainIconView()
 // One side in this (child) process; prints its figures.
 int runSide(const std::string& side)
 {
-    struct : IKvSink {
+    struct : IKvSink
+    {
         int onEvent(const CKvID&, int) override { return 0; }
     } sink;
     devbridgetest::setManualEvents(true);
@@ -422,7 +432,8 @@ int measure(QAbstractItemView* view, const std::function<void()>& prepare)
         QCoreApplication::processEvents();
     f.firstPaint = clock.nsecsElapsed() / 1e6;
     if (prepare)
-        std::fprintf(stderr, "model made in %.1f ms, first paint %.1f ms after it\n", prepared, f.firstPaint - prepared);
+        std::fprintf(stderr, "model made in %.1f ms, first paint %.1f ms after it\n", prepared,
+                     f.firstPaint - prepared);
     while (!layoutDone(view))
         QCoreApplication::processEvents();
     f.layout = clock.nsecsElapsed() / 1e6;
@@ -479,10 +490,10 @@ void report(const char* title, const std::vector<Figures>& ours, const std::vect
             other.push_back(figure(peer[r], which));
             ratio.push_back(mine.back() / other.back());
         }
-        std::printf("    %-12s ours %9.1f ms (%.1f-%.1f)  peer %9.1f ms (%.1f-%.1f)", kFigureNames[which],
-                    median(mine), *std::min_element(mine.begin(), mine.end()),
-                    *std::max_element(mine.begin(), mine.end()), median(other),
-                    *std::min_element(other.begin(), other.end()), *std::max_element(other.begin(), other.end()));
+        std::printf("    %-12s ours %9.1f ms (%.1f-%.1f)  peer %9.1f ms (%.1f-%.1f)", kFigureNames[which], median(mine),
+                    *std::min_element(mine.begin(), mine.end()), *std::max_element(mine.begin(), mine.end()),
+                    median(other), *std::min_element(other.begin(), other.end()),
+                    *std::max_element(other.begin(), other.end()));
         std::printf("   ratio %.3f / %.3f / %.3f\n", *std::min_element(ratio.begin(), ratio.end()), median(ratio),
                     *std::max_element(ratio.begin(), ratio.end()));
     }

@@ -13,13 +13,13 @@
 // Reported per run: milliseconds per step of each side and their ratio;
 // then min / median / max of the ratio over the runs and the machine load.
 
-#include "content/views/IconView.h"
-#include "content/views/ImageViewer.h"
-#include "content/models/ItemModel.h"
-#include "core/tasks/CoreMetaTypes.h"
 #include "DataType.h"
 #include "DevBridge.h"
 #include "DevBridgeTestControl.h"
+#include "content/models/ItemModel.h"
+#include "content/views/IconView.h"
+#include "content/views/ImageViewer.h"
+#include "core/tasks/CoreMetaTypes.h"
 #include "support/BenchFigures.h"
 #include "support/TestEnv.h"
 #include "widgets/IconButton.h"
@@ -52,12 +52,27 @@ bool makeDevice(const QString& folder, int photos)
     QProcess maker;
     maker.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     maker.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/make-demo-device"),
-                {folder, QStringLiteral("--index"), QString::number(Device), QStringLiteral("--photos"),
-                 QString::number(photos), QStringLiteral("--photo-size"), QStringLiteral("4032x3024"),
-                 QStringLiteral("--songs"), QStringLiteral("0"), QStringLiteral("--videos"), QStringLiteral("0"),
-                 QStringLiteral("--contacts"), QStringLiteral("0"), QStringLiteral("--notes"), QStringLiteral("0"),
-                 QStringLiteral("--bookmarks"), QStringLiteral("0"), QStringLiteral("--threads"), QStringLiteral("0"),
-                 QStringLiteral("--attachment-threads"), QStringLiteral("0")});
+                {folder,
+                 QStringLiteral("--index"),
+                 QString::number(Device),
+                 QStringLiteral("--photos"),
+                 QString::number(photos),
+                 QStringLiteral("--photo-size"),
+                 QStringLiteral("4032x3024"),
+                 QStringLiteral("--songs"),
+                 QStringLiteral("0"),
+                 QStringLiteral("--videos"),
+                 QStringLiteral("0"),
+                 QStringLiteral("--contacts"),
+                 QStringLiteral("0"),
+                 QStringLiteral("--notes"),
+                 QStringLiteral("0"),
+                 QStringLiteral("--bookmarks"),
+                 QStringLiteral("0"),
+                 QStringLiteral("--threads"),
+                 QStringLiteral("0"),
+                 QStringLiteral("--attachment-threads"),
+                 QStringLiteral("0")});
     return maker.waitForFinished(-1) && maker.exitCode() == 0;
 }
 
@@ -144,7 +159,8 @@ int main(int argc, char** argv)
         return 1;
     }
     qputenv("TESSARIN_DEVICES_DIR", devices.toUtf8());
-    struct : IKvSink {
+    struct : IKvSink
+    {
         int onEvent(const CKvID&, int) override { return 0; }
     } sink;
     devbridgetest::setManualEvents(true);
@@ -163,14 +179,15 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::printf("%d photos of 4032 x 3024 (%.1f MB each on average), %d steps per side and run\n", photos,
-                [&] {
-                    double total = 0;
-                    for (const QByteArray& b : bytes)
-                        total += b.size();
-                    return total / bytes.size() / 1e6;
-                }(),
-                steps);
+    std::printf(
+        "%d photos of 4032 x 3024 (%.1f MB each on average), %d steps per side and run\n", photos,
+        [&] {
+            double total = 0;
+            for (const QByteArray& b : bytes)
+                total += b.size();
+            return total / bytes.size() / 1e6;
+        }(),
+        steps);
     std::printf("machine load before: %s\n", loadAverage().c_str());
     ViewerSide viewer(ids);
     std::vector<double> ratios;

@@ -9,8 +9,8 @@
 //    (noGroup) and with the grouping by letter.
 // Figures: median and worst of the rounds, in milliseconds.
 
-#include "core/controller/ContactGroups.h"
 #include "DevBridgeTestControl.h"
+#include "core/controller/ContactGroups.h"
 #include "core/controller/UIController.h"
 #include "support/DeviceFixture.h"
 #include "support/EventSpin.h"
@@ -145,7 +145,8 @@ void readyRounds(int rounds, bool manual)
     }
     DevBridge_Uninit();
     const Stats a = stats(toLibrary), b = stats(libraryToSignal), c = stats(facts), d = stats(total);
-    std::printf("%s (%d rounds)\n", manual ? "device appears, found by one step" : "device appears, found by the library's polling",
+    std::printf("%s (%d rounds)\n",
+                manual ? "device appears, found by one step" : "device appears, found by the library's polling",
                 rounds);
     std::printf("  folder written -> library's ready event   median %8.3f ms  worst %8.3f ms\n", a.median, a.worst);
     std::printf("  library's ready -> ready signal handled   median %8.3f ms  worst %8.3f ms\n", b.median, b.worst);

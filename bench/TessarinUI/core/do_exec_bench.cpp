@@ -168,8 +168,8 @@ int main(int argc, char** argv)
     DO_EXEC(nullptr, &owner, std::make_unique<EmptyExec>(), &EmptyExec::sleepFor, 1000);
     const double wall = microsSince(start) / 1e6;
     const double cpu = threadCpuSeconds() - cpuBefore;
-    std::printf("waiting on a 1 s task: GUI thread cpu %.3f s over %.3f s = %.1f%% of one core (target < 5%%)\n",
-                cpu, wall, 100.0 * cpu / wall);
+    std::printf("waiting on a 1 s task: GUI thread cpu %.3f s over %.3f s = %.1f%% of one core (target < 5%%)\n", cpu,
+                wall, 100.0 * cpu / wall);
 
     CSyncTaskMgr::instance()->stopAndWaitAll(5000);
     return 0;

@@ -7,16 +7,16 @@
 // delay. Also the process's peak resident memory. The grid must show the
 // counts of what it loaded.
 
+#include "DevBridgeTestControl.h"
+#include "core/controller/DataCategory.h"
+#include "core/controller/UIController.h"
+#include "core/tasks/CoreMetaTypes.h"
+#include "core/tasks/SyncTaskMgr.h"
 #include "device/CategoryTypeBtn.h"
 #include "device/CategoryTypePage.h"
-#include "core/tasks/CoreMetaTypes.h"
-#include "core/controller/DataCategory.h"
-#include "DevBridgeTestControl.h"
 #include "device/DevCategory.h"
 #include "device/DevMgrPage.h"
 #include "device/SwitchBar.h"
-#include "core/tasks/SyncTaskMgr.h"
-#include "core/controller/UIController.h"
 #include "support/BenchFigures.h"
 #include "support/DeviceFixture.h"
 #include "support/EventSpin.h"
@@ -105,8 +105,8 @@ int main(int argc, char** argv)
                         songs);
             return 1;
         }
-        const QString shown = category->grid()->button(CT_Picture)->nameCaption() + QLatin1Char(' ') +
-                              category->grid()->button(CT_Audio)->nameCaption();
+        const QString shown = category->grid()->button(CT_Picture)->nameCaption() + QLatin1Char(' ')
+                              + category->grid()->button(CT_Audio)->nameCaption();
         const QString expected = QStringLiteral("Graphic (%1) Audio (%2)").arg(photos).arg(songs);
         if (shown != expected) {
             std::printf("the grid shows \"%s\", expected \"%s\"\n", qPrintable(shown), qPrintable(expected));

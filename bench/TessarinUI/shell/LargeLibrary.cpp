@@ -28,8 +28,7 @@ devbridge::KeyId key(std::wstring_view name)
 class Table
 {
 public:
-    Table(const std::filesystem::path& device, const char* folder)
-        : m_file((device / folder / "items.tsv").string())
+    Table(const std::filesystem::path& device, const char* folder) : m_file((device / folder / "items.tsv").string())
     {
         std::string text;
         if (!devbridge::readWholeFile(m_file, text))

@@ -73,8 +73,8 @@ struct Figures
     double peakMiB = 0;
 };
 constexpr int FigureCount = 5;
-const char* const kFigureNames[FigureCount] = {"photos: first thumbnail", "photos: first screen",
-                                               "songs listed", "contacts listed", "peak resident MiB"};
+const char* const kFigureNames[FigureCount] = {"photos: first thumbnail", "photos: first screen", "songs listed",
+                                               "contacts listed", "peak resident MiB"};
 
 double* figure(Figures& f, int which)
 {
@@ -91,7 +91,7 @@ double* figure(Figures& f, int which)
 class Opener
 {
 public:
-    explicit Opener(CCategoryPage* categories) : m_categories(categories), m_detail(categories->detailPage()) {}
+    explicit Opener(CCategoryPage* categories) : m_categories(categories), m_detail(categories->detailPage()) { }
 
     // The click on the type in its tile; the page shown and idle.
     CDetailPage* open(int type, QElapsedTimer& clock)
@@ -250,8 +250,10 @@ int main(int argc, char** argv)
     QStringList sizeArgs;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        int* size = arg == "--photos" ? &sizes.photos : arg == "--songs" ? &sizes.songs
-                                                   : arg == "--contacts" ? &sizes.contacts : nullptr;
+        int* size = arg == "--photos"     ? &sizes.photos
+                    : arg == "--songs"    ? &sizes.songs
+                    : arg == "--contacts" ? &sizes.contacts
+                                          : nullptr;
         if (size && i + 1 < argc) {
             *size = std::max(1, std::atoi(argv[++i]));
             sizeArgs << QString::fromStdString(arg) << QString::number(*size);

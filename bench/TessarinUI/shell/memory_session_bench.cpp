@@ -22,16 +22,16 @@
 //   heaptrack_print -d r2.zst r20.zst
 
 #include "LargeLibrary.h"
-#include "ShownProgram.h"
 #include "ScriptedFileDialogs.h"
+#include "ShownProgram.h"
 
+#include "content/models/BaseItemModel.h"
+#include "content/models/ItemModel.h"
+#include "content/models/ItemRoles.h"
 #include "content/pages/DetailPage.h"
 #include "content/views/IconView.h"
 #include "content/views/ImageViewer.h"
 #include "content/views/ItemListView.h"
-#include "content/models/BaseItemModel.h"
-#include "content/models/ItemModel.h"
-#include "content/models/ItemRoles.h"
 #include "content/views/ItemToolBar.h"
 #include "content/views/ToolBarOp.h"
 #include "core/controller/DataCategory.h"
@@ -68,12 +68,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
-#include <vector>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -229,7 +229,8 @@ private:
             looktest::openFromGrid(m_categories, categoryOfType(type), type);
         else
             emit m_categories->grid()->sigShowType(type);
-        if (!testsupport::waitUntil([&] { return m_detail->currentPage() == m_detail->pageOfType(type) && !m_detail->isBusy(); }, 60000))
+        if (!testsupport::waitUntil(
+                [&] { return m_detail->currentPage() == m_detail->pageOfType(type) && !m_detail->isBusy(); }, 60000))
             fail("opening type " + std::to_string(type));
         return m_detail->currentPage();
     }
@@ -276,8 +277,8 @@ private:
 
     void waitForTransfer()
     {
-        if (!testsupport::waitUntil(
-                [&] { return !m_detail->findChild<CTransforWizard*>() && !m_detail->isBusy(); }, 120000))
+        if (!testsupport::waitUntil([&] { return !m_detail->findChild<CTransforWizard*>() && !m_detail->isBusy(); },
+                                    120000))
             fail("a transfer window");
     }
 
@@ -312,8 +313,8 @@ private:
         photos->model()->setCheckStates(added, 2);
         m_popups.answerNext(PopupAnswer::press(QObject::tr("Yes")));
         press(photos, TBO_DELETE);
-        if (!testsupport::waitUntil(
-                [&] { return !m_detail->isBusy() && itemIds(photos).size() == before.size(); }, 60000))
+        if (!testsupport::waitUntil([&] { return !m_detail->isBusy() && itemIds(photos).size() == before.size(); },
+                                    60000))
             fail("the imported photos were not deleted");
     }
 
@@ -434,8 +435,8 @@ int main(int argc, char** argv)
         benchlibrary::addPhotoRows(phone, photos);
     program.addDemoDevice("Demo iPad", {"--ipad", "--index", "2", "--name", "Demo iPad"});
     program.open();
-    if (!program.waitForDevice(60000) ||
-        !testsupport::waitUntil([] { return CUIController::instance()->getDevList(-1).size() == 2; }, 60000)) {
+    if (!program.waitForDevice(60000)
+        || !testsupport::waitUntil([] { return CUIController::instance()->getDevList(-1).size() == 2; }, 60000)) {
         std::fprintf(stderr, "the demo devices did not become ready\n");
         return 1;
     }

@@ -15,8 +15,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <spawn.h>
 #include <string>
@@ -88,8 +88,8 @@ int main(int argc, char** argv)
         if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, args, environ) != 0)
             return 1;
         while (msSince(start) < 30000 && (run.shownMs < 0 || run.readyMs < 0)) {
-            if (run.shownMs < 0 && kvplatform::requestActivation(QStringLiteral("Korvane_Tessarin"),
-                                                                  QStringLiteral("Tessarin"), 200))
+            if (run.shownMs < 0
+                && kvplatform::requestActivation(QStringLiteral("Korvane_Tessarin"), QStringLiteral("Tessarin"), 200))
                 run.shownMs = msSince(start);
             QFile log(usageLog);
             if (run.readyMs < 0 && log.open(QIODevice::ReadOnly) && log.readAll().contains("ue_set_value(5506,"))
@@ -98,7 +98,9 @@ int main(int argc, char** argv)
         }
         ::kill(pid, SIGTERM);
         int status = 0;
-        struct rusage usage {};
+        struct rusage usage
+        {
+        };
         ::wait4(pid, &status, 0, &usage);
         run.peakMiB = usage.ru_maxrss / 1024.0;
         std::printf("run %d: shown %.0f ms, device ready %.0f ms, peak %.1f MiB, exit %d\n", i + 1, run.shownMs,

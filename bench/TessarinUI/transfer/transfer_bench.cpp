@@ -58,7 +58,7 @@ double seconds(Clock::time_point since)
 // CPU seconds (user and system) of this process or of its waited-for children.
 double cpuSeconds(int who)
 {
-    rusage usage {};
+    rusage usage{};
     ::getrusage(who, &usage);
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
@@ -68,9 +68,9 @@ struct Timed
     double seconds = 0;
     double cpu = 0;
     quint64 status = 0;
-    double stillMs = 0;    // engine: longest time without progress while bytes were to move
-    double closingMs = 0;  // engine: from the last byte counted to the end of the call
-    double tickMs = 0;     // engine: longest gap between two polls on the GUI thread
+    double stillMs = 0; // engine: longest time without progress while bytes were to move
+    double closingMs = 0; // engine: from the last byte counted to the end of the call
+    double tickMs = 0; // engine: longest gap between two polls on the GUI thread
 };
 
 // Runs work with its own files flushed into target, timed.
@@ -175,7 +175,7 @@ double median(std::vector<double> v)
 
 struct Direction
 {
-    explicit Direction(const char* n) : name(n) {}
+    explicit Direction(const char* n) : name(n) { }
 
     const char* name;
     std::vector<double> cp, library, engine, ratio, libraryRatio, cpuRatio, still, closing, tick;
@@ -185,7 +185,9 @@ struct Direction
     void add(const std::vector<std::array<Timed, 2>>& round)
     {
         const std::array<Timed, 2>&c = round[0], &l = round[1], &e = round[2];
-        const auto secs = [](const std::array<Timed, 2>& t) { return std::array<double, 2>{t[0].seconds, t[1].seconds}; };
+        const auto secs = [](const std::array<Timed, 2>& t) {
+            return std::array<double, 2>{t[0].seconds, t[1].seconds};
+        };
         const auto cpus = [](const std::array<Timed, 2>& t) { return std::array<double, 2>{t[0].cpu, t[1].cpu}; };
         ratio.push_back(copybench::pairedRatio(secs(e), secs(c)));
         libraryRatio.push_back(copybench::pairedRatio(secs(l), secs(c)));

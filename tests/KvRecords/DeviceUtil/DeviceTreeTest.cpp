@@ -3,8 +3,8 @@
 
 #include "DeviceUtil/LocalDevice.h"
 
-#include "WideText.h"
 #include "WidePath.h"
+#include "WideText.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -49,10 +49,10 @@ TEST_F(DeviceFolderTree, CreateDirectoriesMakesEveryMissingFolderAndReportsTheRe
     };
     const Case cases[] = {
         {wide(target / "a" / "b" / "\u00e7"), true},
-        {wide(target / "a" / "b" / "\u00e7"), true},        // already there
+        {wide(target / "a" / "b" / "\u00e7"), true}, // already there
         {wide(target / "c" / "d") + L"/", true},
-        {wide(target / "c") + L"//e", true},                 // doubled separators
-        {wide(tree / "keep.txt" / "below"), false},          // a file is in the way
+        {wide(target / "c") + L"//e", true}, // doubled separators
+        {wide(tree / "keep.txt" / "below"), false}, // a file is in the way
         {wide(target) + L"/" + std::wstring(MaxDevicePath, L'x'), false},
         {L"", false},
     };

@@ -3,17 +3,17 @@
 
 #include "DeviceUtil/LocalDevice.h"
 
-#include "WideText.h"
 #include "WidePath.h"
+#include "WideText.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
-#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;

@@ -5,8 +5,8 @@
 
 #include "DeviceUtil/LocalDevice.h"
 #include "IOSInfo/TaskProgressHelpers.h"
-#include "WideText.h"
 #include "WidePath.h"
+#include "WideText.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +36,7 @@ std::string randomBytes(std::size_t size)
 class VanishingDevice : public CKvLocalDevice
 {
 public:
-    explicit VanishingDevice(fs::path victim) : m_victim(std::move(victim)) {}
+    explicit VanishingDevice(fs::path victim) : m_victim(std::move(victim)) { }
 
     KvHandle FindFirstItem(const std::wstring& path, KvFileInfo& info) override
     {
@@ -152,8 +152,7 @@ TEST_F(DeviceFiles, FolderCopyGoesOnPastAFileThatVanishedAndReportsIt)
     EXPECT_EQ(copyDeviceFolder(&device, wide(pc / "src"), &device, wide(pc / "again"), nullptr), 0u);
     EXPECT_EQ(readFileBytes(pc / "again" / "sub" / "c.txt"), "ccc");
     TaskProgressBlock stopped;
-    EXPECT_EQ(copyDeviceFolder(&device, wide(pc / "src"), &device, wide(pc / "stopped"), &stopped),
-              FolderCopyStopped);
+    EXPECT_EQ(copyDeviceFolder(&device, wide(pc / "src"), &device, wide(pc / "stopped"), &stopped), FolderCopyStopped);
     EXPECT_TRUE(fs::is_empty(pc / "stopped"));
     EXPECT_EQ(copyDeviceFolder(&device, wide(pc / "src"), &device, wide(pc / "src" / "a.txt" / "x"), nullptr),
               FolderCopyTargetNotMade);

@@ -50,7 +50,8 @@ TEST_F(Plist, DictionaryReadsAnswerByTypeAndReportMissingValues)
     std::wstring text;
     EXPECT_EQ(dictGetString(d, L"Name", text), 0u);
     EXPECT_EQ(text, L"Ann \u00df\u65e5");
-    EXPECT_EQ(cfStringToUtf8(dictGetValue(d, L"Name")), "Ann \xc3\x9f\xe6\x97\xa5") << "longer in UTF-8 than in characters";
+    EXPECT_EQ(cfStringToUtf8(dictGetValue(d, L"Name")), "Ann \xc3\x9f\xe6\x97\xa5")
+        << "longer in UTF-8 than in characters";
     EXPECT_EQ(dictGetString(d, L"Empty", text), DictStringEmpty);
     EXPECT_EQ(dictGetString(d, L"Missing", text), DictStringMissing);
     EXPECT_EQ(dictGetString(d, L"On", text), DictStringMissing) << "not a string";
@@ -121,11 +122,11 @@ TEST_F(Plist, DateTextsHonourTheZoneAndSummerTime)
         double absolute;
     };
     const Case cases[] = {
-        {"2024-07-01 14:00:00", std::nullopt, JulyNoonAbsolute},      // local summer time, UTC+2
+        {"2024-07-01 14:00:00", std::nullopt, JulyNoonAbsolute}, // local summer time, UTC+2
         {"2024-01-01 13:00:00", std::nullopt, double(1704110400 - AbsoluteTimeEpoch)}, // winter, UTC+1
         {"2024-07-01 15:00:00", 3 * 3600, JulyNoonAbsolute},
         {"2024-07-01 12:00:00", 0, JulyNoonAbsolute},
-        {"2024-07-01 12:00", std::nullopt, 0},                         // not all six fields
+        {"2024-07-01 12:00", std::nullopt, 0}, // not all six fields
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(dateTextToAbsoluteTime(c.text, c.zone), c.absolute) << c.text;

@@ -26,7 +26,7 @@ std::string numbered(const char* before, std::size_t times, const char* after)
 // The most memory the process has held so far.
 long peakMemoryKiB()
 {
-    rusage usage {};
+    rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
@@ -46,15 +46,20 @@ TEST(HtmlDocument, RefusesPagesThatWouldTakeTheParsersTimeOrMemory)
         {"nesting at the limit", exportpages::repeated("<div>", deepest), true},
         {"nesting beyond the limit", exportpages::repeated("<div>", deepest + 1), false},
         {"closed elements never add up", exportpages::repeated("<div><span>x</span></div>", 20000), true},
-        {"list items end their open sibling", "<dl><p>" + exportpages::repeated("<dt><a href=x>y</a>\n<dd>z", 20000) + "<ul>"
-             + exportpages::repeated("<li><span>x", 20000), true},
+        {"list items end their open sibling",
+         "<dl><p>" + exportpages::repeated("<dt><a href=x>y</a>\n<dd>z", 20000) + "<ul>"
+             + exportpages::repeated("<li><span>x", 20000),
+         true},
         {"list items of two kinds nest in each other", exportpages::repeated("<li><dd>", MaxPageDepth), false},
-        {"cells and rows end their open siblings", "<table>" + exportpages::repeated("<tr><td>x<td>y<p>z", 20000), true},
-        {"an end tag that closes nothing inside a table", exportpages::repeated("<div><table></div>", deepest / 2 + 1), false},
+        {"cells and rows end their open siblings", "<table>" + exportpages::repeated("<tr><td>x<td>y<p>z", 20000),
+         true},
+        {"an end tag that closes nothing inside a table", exportpages::repeated("<div><table></div>", deepest / 2 + 1),
+         false},
         {"void tags, self-closed or not", exportpages::repeated("<br><img src=x><hr/><br/>", 20000), true},
         // Many small rows make many small elements and texts for their bytes.
         {"a dense table of small rows",
-         "<table>" + exportpages::repeated("<tr> <td>N1</td> <td></td> <td></td> <td>x</td></tr>\n", 100000) + "</table>",
+         "<table>" + exportpages::repeated("<tr> <td>N1</td> <td></td> <td></td> <td>x</td></tr>\n", 100000)
+             + "</table>",
          true},
         // A parser ignores "/>" on any other tag: the element stays open.
         {"self-closed divisions nest", exportpages::repeated("<div/>", deepest + 1), false},
@@ -64,7 +69,8 @@ TEST(HtmlDocument, RefusesPagesThatWouldTakeTheParsersTimeOrMemory)
         {"tags inside comments still count", "<!--" + exportpages::repeated("<div>", deepest + 2) + "-->", false},
         {"attributes at the limit", "<a" + numbered(" a", MaxTagAttributes, "") + ">", true},
         {"attributes beyond the limit", "<a" + numbered(" a", MaxTagAttributes + 1, "") + ">", false},
-        {"quoted '>' and spaces stay inside one value", "<a title=\"" + exportpages::repeated("> x ", 1000) + "\">", true},
+        {"quoted '>' and spaces stay inside one value", "<a title=\"" + exportpages::repeated("> x ", 1000) + "\">",
+         true},
         // Each "<p>x" makes the parser rebuild every open formatting
         // element: about 12 million elements from 100 kB.
         {"formatting elements rebuilt in every paragraph",
@@ -115,7 +121,7 @@ TEST(HtmlDocument, ParsesTheProgramsOwnPagesAndReadsTheirTexts)
     EXPECT_EQ(elementText(h3, TextPick::All), "");
 
     EXPECT_FALSE(document.parse("", HtmlDocument::Length::Full) && !document.root());
-    EXPECT_TRUE(document.parse(std::string("<title>cut</title>\0<title>after</title>", 37),
-                               HtmlDocument::Length::UpToZero));
+    EXPECT_TRUE(
+        document.parse(std::string("<title>cut</title>\0<title>after</title>", 37), HtmlDocument::Length::UpToZero));
     EXPECT_TRUE(titleContains(document.root(), "cut"));
 }

@@ -47,12 +47,12 @@ TEST(ExportDates, TextToDateFillsOnlyTheFieldsTheTextGives)
     // Every case starts from a date of 9-9-2009 09:09:09 (years since 1900 = 109).
     const Case cases[] = {
         {"12-25-2015", 11, 25, 115, 9, 9, 9},
-        {"02-29", 1, 29, 109, 9, 9, 9},             // the year stays
-        {"01-05-1850", 0, 5, 0, 9, 9, 9},           // before 1900 reads as 1900
+        {"02-29", 1, 29, 109, 9, 9, 9}, // the year stays
+        {"01-05-1850", 0, 5, 0, 9, 9, 9}, // before 1900 reads as 1900
         {"07-03-1980 13:45:59", 6, 3, 80, 13, 45, 59},
-        {"00-00", 0, 0, 109, 9, 9, 9},              // month never below 0
-        {"x1-2y", 0, 2, 109, 9, 9, 9},              // tokens without leading digits read 0
-        {"123456789012-1", 8, 9, 109, 9, 9, 9},    // separators and length fit no field
+        {"00-00", 0, 0, 109, 9, 9, 9}, // month never below 0
+        {"x1-2y", 0, 2, 109, 9, 9, 9}, // tokens without leading digits read 0
+        {"123456789012-1", 8, 9, 109, 9, 9, 9}, // separators and length fit no field
         {"", 8, 9, 109, 9, 9, 9},
     };
     for (const Case& c : cases) {

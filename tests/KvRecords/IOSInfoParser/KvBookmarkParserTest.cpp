@@ -161,9 +161,9 @@ TEST(BookmarksExport, FoldersWithoutAPlacedParentGoToTheTopWithTheirContents)
               0u);
     std::vector<std::wstring> actual = describe(readBookmarks(folderPath / "safari_bookmark.html"));
     std::sort(actual.begin(), actual.end());
-    EXPECT_EQ(actual, (std::vector<std::wstring>{L":Nowhere https://nowhere.example/", L"Loop A/",
-                                                 L"Loop A/Loop B/", L"Loop A/Loop B/:In the loop https://loop.example/",
-                                                 L"Orphan/", L"Orphan/Under orphan/", L"Self/"}));
+    EXPECT_EQ(actual, (std::vector<std::wstring>{L":Nowhere https://nowhere.example/", L"Loop A/", L"Loop A/Loop B/",
+                                                 L"Loop A/Loop B/:In the loop https://loop.example/", L"Orphan/",
+                                                 L"Orphan/Under orphan/", L"Self/"}));
 }
 
 TEST(BookmarksExport, AStoppedExportWritesNoPageAndReportsEveryRecord)
@@ -181,21 +181,20 @@ TEST(BookmarksExport, AStoppedExportWritesNoPageAndReportsEveryRecord)
 
 TEST(BookmarksImport, FollowsTheNestingOfFolderHeadingsAndLists)
 {
-    const std::string page =
-        "<html><head><title>My Bookmarks</title></head><body><div class=\"main\"><dl><p>"
-        "<dt><a href=\"https://before.example/\">before heading</a><h3>Folder<b>x</b>tail</h3>"
-        "<a href=\"https://after.example/\">ignored after heading</a>"
-        "<dl><p><dt><h3>   </h3><dl><dt><a href=\"https://blank.example/\">under blank</a></dl>"
-        "<dt><a href=\"https://in.example/\">one<i>i</i>two</a></dl>"
-        "<dt><a href=\"https://top.example/\" add_date=\"1\">two attributes</a>"
-        "<dt><a href=\"https://top.example/\">Top</a></dl></div>"
-        "<div class=\"main bt\"><dl><dt><a href=\"https://footer.example/\">footer</a></dl></div>"
-        "<p>Korvane Tessarin</p></body></html>";
+    const std::string page = "<html><head><title>My Bookmarks</title></head><body><div class=\"main\"><dl><p>"
+                             "<dt><a href=\"https://before.example/\">before heading</a><h3>Folder<b>x</b>tail</h3>"
+                             "<a href=\"https://after.example/\">ignored after heading</a>"
+                             "<dl><p><dt><h3>   </h3><dl><dt><a href=\"https://blank.example/\">under blank</a></dl>"
+                             "<dt><a href=\"https://in.example/\">one<i>i</i>two</a></dl>"
+                             "<dt><a href=\"https://top.example/\" add_date=\"1\">two attributes</a>"
+                             "<dt><a href=\"https://top.example/\">Top</a></dl></div>"
+                             "<div class=\"main bt\"><dl><dt><a href=\"https://footer.example/\">footer</a></dl></div>"
+                             "<p>Korvane Tessarin</p></body></html>";
     const Bookmarks read = readBookmarks(writePage("b.html", page));
-    EXPECT_EQ(describe(read), (std::vector<std::wstring>{L"Folder/", L":before heading https://before.example/",
-                                                        L"Folder/:under blank https://blank.example/",
-                                                        L"Folder/:two https://in.example/",
-                                                        L":Top https://top.example/"}));
+    EXPECT_EQ(describe(read),
+              (std::vector<std::wstring>{L"Folder/", L":before heading https://before.example/",
+                                         L"Folder/:under blank https://blank.example/",
+                                         L"Folder/:two https://in.example/", L":Top https://top.example/"}));
 }
 
 TEST(BookmarksImport, TakesEveryLinkOfASiblingPageAndNothingOfOtherPages)
@@ -205,8 +204,7 @@ TEST(BookmarksImport, TakesEveryLinkOfASiblingPageAndNothingOfOtherPages)
                                 "<p><a href=\"https://two.example/\">Two</a>"
                                 "</p></dl><p>Korvane Lumbrell</p></body></html>";
     const Bookmarks read = readBookmarks(writePage("s.html", sibling));
-    EXPECT_EQ(describe(read),
-              (std::vector<std::wstring>{L":One https://one.example/", L":Two https://two.example/"}));
+    EXPECT_EQ(describe(read), (std::vector<std::wstring>{L":One https://one.example/", L":Two https://two.example/"}));
 
     std::string wrongTitle = testsupport::readFileBytes(goldenFolder() / "safari_bookmark.html");
     wrongTitle.replace(wrongTitle.find("<title>Bookmarks"), 16, "<title>Notes");

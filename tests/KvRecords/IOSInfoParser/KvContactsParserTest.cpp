@@ -138,17 +138,18 @@ TEST(ContactsImport, TakesPicturesOnlyFromThePagesOwnImageFolder)
         {"../pictures-1/secret.dat", ""},
         {"secret.dat", ""},
         {"/etc/hostname", ""},
-        {"Image\\link.dat", ""},     // a link leading out of the folder
-        {"Image\\big.dat", ""},      // larger than a picture may be
+        {"Image\\link.dat", ""}, // a link leading out of the folder
+        {"Image\\big.dat", ""}, // larger than a picture may be
         {"Image\\folder.dat", ""},
         {"Image\\missing.dat", ""},
-        {"Image\\photo.dat", ""},    // the shared default picture
+        {"Image\\photo.dat", ""}, // the shared default picture
     };
     for (const Case& c : cases) {
         const std::string page = "<title>Contacts</title><div class=\"main nc\"><div class=\"main-top\">"
                                  "<div class=\"main-pic\"><img src=\""
-            + std::string(c.source) + "\" /></div></div><table><tr><td class=\"first-td\">First Name</td>"
-                                      "<td class=\"second-td\">A</td></tr></table></div>Korvane Tessarin";
+                                 + std::string(c.source)
+                                 + "\" /></div></div><table><tr><td class=\"first-td\">First Name</td>"
+                                   "<td class=\"second-td\">A</td></tr></table></div>Korvane Tessarin";
         testsupport::writeFileBytes(folder / "contact.html", page);
         const ContactMaps maps = readContacts(folder / "contact.html");
         ASSERT_EQ(maps.contacts.size(), 1u) << c.source;
@@ -243,19 +244,19 @@ TEST(ContactsImport, ReadsAPageInTheCharacterSetItDeclares)
     const Case cases[] = {
         {"Latin-1 in a Content-Type line",
          "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">"
-         "<title>Contacts</title></head><body>" + body,
+         "<title>Contacts</title></head><body>"
+             + body,
          0, L"\u00C1lvarez"},
         {"Windows-1252 in a charset attribute",
-         "<html><head><meta charset='windows-1252'><title>Contacts</title></head><body>" + body, 0,
-         L"\u00C1lvarez"},
+         "<html><head><meta charset='windows-1252'><title>Contacts</title></head><body>" + body, 0, L"\u00C1lvarez"},
         {"UTF-16 with its byte order mark",
          utf16le(u"<html><head><title>Contacts</title></head><body><div class=\"main nc\"><table><tr>"
                  u"<td class=\"first-td\">First Name</td><td class=\"second-td\">\u00C1lvarez</td></tr>"
                  u"</table></div>Korvane Tessarin</body></html>"),
          0, L"\u00C1lvarez"},
         {"a character set nobody knows",
-         "<html><head><meta charset=\"x-no-such-set\"><title>Contacts</title></head><body>" + body,
-         ContactsUnreadable, L""},
+         "<html><head><meta charset=\"x-no-such-set\"><title>Contacts</title></head><body>" + body, ContactsUnreadable,
+         L""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

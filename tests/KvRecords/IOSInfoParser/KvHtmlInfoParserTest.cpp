@@ -57,7 +57,9 @@ TEST(HtmlExportRecognition, SortsAFolderOfFilesByKindAndCount)
         insertRecord(folders, f);
     for (int i = 0; i < 10; ++i)
         insertRecord(bookmarks, bookmark(L"B" + std::to_wstring(i), L"https://example.org/" + std::to_wstring(i),
-                                         i % 3 == 0 ? nullptr : i % 3 == 1 ? &b : &c));
+                                         i % 3 == 0   ? nullptr
+                                         : i % 3 == 1 ? &b
+                                                      : &c));
     const std::string bookmarkPage = exported(
         [&](const std::wstring& f) { return CKvBookmarkParser().ExportBookmark(f, L"", folders, bookmarks, nullptr); },
         "safari_bookmark.html");
@@ -136,15 +138,15 @@ TEST(HtmlExportRecognition, AnyPageUpToTheSizeLimitIsReadOrRefusedWithinSeconds)
         insertRecord(many.contacts, contact);
         insertRecord(many.phoneNumbers, labelled<Contacts_PhoneNumberRecord>(contact, L"home", L"+49 30 1"));
     }
-    const std::string contacts =
-        exported([&](const std::wstring& f) { return CKvContactsParser().ExportContacts(f, L"", many, nullptr); },
-                 "contact.html");
+    const std::string contacts = exported(
+        [&](const std::wstring& f) { return CKvContactsParser().ExportContacts(f, L"", many, nullptr); },
+        "contact.html");
     const std::size_t room = MaxExportPageBytes - 200;
     struct Case
     {
         const char* what;
         std::string page;
-        int type;   // of the full form; -1 refused
+        int type; // of the full form; -1 refused
         int count;
     };
     const Case cases[] = {
@@ -154,11 +156,10 @@ TEST(HtmlExportRecognition, AnyPageUpToTheSizeLimitIsReadOrRefusedWithinSeconds)
         {"a bookmarks page of 300,000 self-closed lists",
          "<title>Bookmarks</title><div class=main>" + repeated("<dl/>", 300000) + "</div>Korvane Tessarin", -1, 0},
         {"text under a formatting element below deep nesting",
-         "<title>Notes</title><b>" + repeated("<div>", 100) + std::string(room - 800, 'x') + "Korvane Tessarin", -1,
-         0},
+         "<title>Notes</title><b>" + repeated("<div>", 100) + std::string(room - 800, 'x') + "Korvane Tessarin", -1, 0},
         {"end tags that close nothing below deep nesting",
-         "<title>Notes</title>" + repeated("<span>", 100) + repeated("</x>", room / 4 - 300) + "Korvane Tessarin",
-         -1, 0},
+         "<title>Notes</title>" + repeated("<span>", 100) + repeated("</x>", room / 4 - 300) + "Korvane Tessarin", -1,
+         0},
         {"start tags of unknown elements, each closed",
          "<title>Notes</title>" + repeated("<x></x>", room / 7 - 100) + "Korvane Tessarin", -1, 0},
         {"as many elements as a page may make, each with its text",
@@ -207,8 +208,7 @@ TEST(HtmlExportRecognition, RefusesAFifoNamedLikeAPageWithoutWaiting)
     });
     const bool inTime = answered.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
     // Lets readers stuck in open() go: a writer comes and leaves, as often as they wait.
-    for (int i = 0; !inTime && i < 30 && answered.wait_for(std::chrono::seconds(1)) != std::future_status::ready;
-         ++i)
+    for (int i = 0; !inTime && i < 30 && answered.wait_for(std::chrono::seconds(1)) != std::future_status::ready; ++i)
         if (const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK); writer >= 0)
             ::close(writer);
     reader.join();

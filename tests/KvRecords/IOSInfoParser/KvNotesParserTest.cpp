@@ -125,22 +125,26 @@ TEST(NotesImport, ReadsTheFirstFourCellsOfEveryRowAfterTheHeader)
     const Case cases[] = {
         {"cells without whitespace between them",
          "<tr><td>T</td></tr><tr><td>one</td><td>01-01-2016 12:00:00</td><td>x</td><td>first</td></tr>",
-         {L"one"}, {L"first"}},
+         {L"one"},
+         {L"first"}},
         {"indented rows and cells",
          "\n  <tr><td>T</td></tr>\n  <tr>\n    <td>two</td>\n    <td></td>\n    <td></td>\n"
          "    <td>second</td>\n  </tr>",
-         {L"two"}, {L"second"}},
+         {L"two"},
+         {L"second"}},
         {"content held in block elements",
          "<tr><td>T</td></tr><tr><td>t</td><td></td><td></td><td><div>a</div><div>b</div></td></tr>",
-         {L"t"}, {L"ab"}},
-        {"a row of fewer cells", "<tr><td>T</td></tr><tr><td>short</td></tr><tr><th>no cells</th></tr>",
-         {L"short"}, {L""}},
+         {L"t"},
+         {L"ab"}},
+        {"a row of fewer cells",
+         "<tr><td>T</td></tr><tr><td>short</td></tr><tr><th>no cells</th></tr>",
+         {L"short"},
+         {L""}},
         {"the header row only", "<tr><td>Title</td><td>Notes</td></tr>", {}, {}},
     };
     for (const Case& c : cases) {
         const fs::path page = writePage("notes.html", head + c.rows + foot);
-        const std::vector<Notes_NoteRecord> notes =
-            inOrder(readNotes(page, c.titles.empty() ? NotesNothingFound : 0u));
+        const std::vector<Notes_NoteRecord> notes = inOrder(readNotes(page, c.titles.empty() ? NotesNothingFound : 0u));
         ASSERT_EQ(notes.size(), c.titles.size()) << c.what;
         for (std::size_t i = 0; i < notes.size(); ++i) {
             EXPECT_EQ(notes[i].title, c.titles[i]) << c.what;

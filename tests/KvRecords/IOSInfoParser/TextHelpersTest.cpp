@@ -37,12 +37,14 @@ TEST(HtmlText, EscapesEveryMarkupCharacterIncludingAmpersands)
         // A text that looks like an entity must read back as itself.
         {L"&lt;b&gt;", true, "&amp;lt;b&amp;gt;"},
         {L"a<b & 'c'", false, "a<b & 'c'"},
-        {L"line\r\nnext", true, "line&#13;\nnext"},  // a parser would fold the CR into the LF
-        {L"Gr\u00fc\u00dfe \u20ac \U0001F600", true, "Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac \xf0\x9f\x98\x80"},
+        {L"line\r\nnext", true, "line&#13;\nnext"}, // a parser would fold the CR into the LF
+        {L"Gr\u00fc\u00dfe \u20ac \U0001F600", true,
+         "Gr\xc3\xbc\xc3\x9f"
+         "e \xe2\x82\xac \xf0\x9f\x98\x80"},
         {std::wstring(L"cut\0after", 9), true, "cut"},
         // Controls a parser reads back only from a reference; tab and line feed as they are.
         {L"bel\a esc\x1B vt\v del\x7F\ttab", true, "bel&#7; esc&#27; vt&#11; del&#127;\ttab"},
-        {L"nel\x85 csi\x9B end", true, "nel csi end"},  // C1 controls: no form reads back
+        {L"nel\x85 csi\x9B end", true, "nel csi end"}, // C1 controls: no form reads back
     };
     for (const Case& c : cases)
         EXPECT_EQ(toHtmlText(c.text, c.escape), c.html) << testing::PrintToString(c.text);
@@ -55,11 +57,9 @@ TEST(ReplaceAll, ReplacesLeftToRightAndNeverRescansAReplacement)
         std::string text, find, replacement, result;
     };
     const Case cases[] = {
-        {"a.b.c", ".", "/", "a/b/c"},
-        {"aaa", "a", "aa", "aaaaaa"},     // the replacement holds what is searched for
-        {"aXa", "a", "", "X"},
-        {"abcabc", "bc", "-", "a-a-"},
-        {"abc", "", "x", "abc"},          // nothing to find changes nothing
+        {"a.b.c", ".", "/", "a/b/c"}, {"aaa", "a", "aa", "aaaaaa"}, // the replacement holds what is searched for
+        {"aXa", "a", "", "X"},        {"abcabc", "bc", "-", "a-a-"},
+        {"abc", "", "x", "abc"}, // nothing to find changes nothing
         {"xyz", "q", "r", "xyz"},
     };
     for (const Case& c : cases) {

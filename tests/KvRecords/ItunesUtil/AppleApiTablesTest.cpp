@@ -47,7 +47,8 @@ TEST(AppleApiTables, BindLooksUpEveryListedExportAndUnbindClearsThem)
 TEST(AppleApiTables, AMissingLibraryOrKeyExportLeavesTheTableUnbound)
 {
     CoreFoundationApi& table = CoreFoundationApi::instance();
-    const std::string cases[] = {"/nowhere/CoreFoundation.dll", "CoreFoundation.dll", FAKE_APPLE_COREFOUNDATION_WITHOUT_KEY};
+    const std::string cases[] = {"/nowhere/CoreFoundation.dll", "CoreFoundation.dll",
+                                 FAKE_APPLE_COREFOUNDATION_WITHOUT_KEY};
     ::setenv("PATH", makeTempDir("empty").c_str(), 1);
     for (const std::string& library : cases) {
         table.setLibraryName(library);

@@ -6,8 +6,8 @@
 #include "ItunesUtil/KvItunesRunEnvConfig.h"
 
 #include "KvRegistry.h"
-#include "WideText.h"
 #include "WidePath.h"
+#include "WideText.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +16,10 @@
 #include <filesystem>
 
 namespace fs = std::filesystem;
-using recordtests::wide;
 using kvregistry::Root;
 using kvregistry::Value;
 using kvregistry::View;
+using recordtests::wide;
 using testsupport::makeTempDir;
 
 namespace {
@@ -56,9 +56,12 @@ protected:
     {
         fs::create_directories(supportDir);
         fs::create_directories(deviceDir);
-        fs::copy_file(FAKE_APPLE_COREFOUNDATION, supportDir / "CoreFoundation.dll", fs::copy_options::overwrite_existing);
-        fs::copy_file(FAKE_APPLE_MOBILEDEVICE, deviceDir / "iTunesMobileDevice.dll", fs::copy_options::overwrite_existing);
-        fs::copy_file(FAKE_APPLE_AIRTRAFFICHOST, deviceDir / "AirTrafficHost.dll", fs::copy_options::overwrite_existing);
+        fs::copy_file(FAKE_APPLE_COREFOUNDATION, supportDir / "CoreFoundation.dll",
+                      fs::copy_options::overwrite_existing);
+        fs::copy_file(FAKE_APPLE_MOBILEDEVICE, deviceDir / "iTunesMobileDevice.dll",
+                      fs::copy_options::overwrite_existing);
+        fs::copy_file(FAKE_APPLE_AIRTRAFFICHOST, deviceDir / "AirTrafficHost.dll",
+                      fs::copy_options::overwrite_existing);
     }
 
     void registerFolders()
@@ -109,7 +112,8 @@ TEST_F(AppleEnvironment, SupportIsPresentWithItsFilesAndADesktopOrStoreInstallat
         {"desktop installation", true, true, nullptr, "64", true},
         {"desktop installation without its files", false, true, nullptr, "64", false},
         {"Store package of this bitness", true, false, L"AppleInc.iTunes_12.9.1.0_X64__nzyj5cx40ttqa", "64", true},
-        {"Store package of the other bitness", true, false, L"AppleInc.iTunes_12.9.1.0_x86__nzyj5cx40ttqa", "64", false},
+        {"Store package of the other bitness", true, false, L"AppleInc.iTunes_12.9.1.0_x86__nzyj5cx40ttqa", "64",
+         false},
         {"Store package on 32-bit Windows", true, false, L"appleinc.itunes_12.9.1.0_x86__nzyj5cx40ttqa", "32", true},
         {"files only", true, false, nullptr, "64", false},
     };

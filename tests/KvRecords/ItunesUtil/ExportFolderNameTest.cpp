@@ -4,8 +4,8 @@
 #include "ItunesUtil/KvItunesRunEnvConfig.h"
 
 #include "DataType.h"
-#include "WideText.h"
 #include "WidePath.h"
+#include "WideText.h"
 #include "support/ExportFolderCases.h"
 #include "support/TestEnv.h"
 
@@ -81,12 +81,18 @@ TEST(DataTypeNames, TableNamesAndGroupsEveryTypeAndAnswersUnknownTypes)
         const wchar_t* group;
     };
     const Case cases[] = {
-        {DT_MusicAllSong, L"Music/All Song", L"Audio"}, {DT_VoiceMemo, L"VoiceMemo", L"Audio"},
-        {DT_Slomo, L"Slomo", L"Video"},                 {DT_Cameraroll, L"Cameraroll", L"Picture"},
-        {DT_PhotoVideo, L"PhotoVideo", L"Video"},       {DT_Panoramas, L"Panoramas", L"Picture"},
-        {DT_SafariBookmark, L"Safari Bookmark", L"Other"}, {DT_PodCast, L"PodCast", L"Other"},
-        {DT_ItunesU, L"ItunesU", L"Other"},             {DT_Calendar, L"Calendar", L"Other"},
-        {31, L"Unknow", L""},                           {-1, L"Unknow", L""},
+        {DT_MusicAllSong, L"Music/All Song", L"Audio"},
+        {DT_VoiceMemo, L"VoiceMemo", L"Audio"},
+        {DT_Slomo, L"Slomo", L"Video"},
+        {DT_Cameraroll, L"Cameraroll", L"Picture"},
+        {DT_PhotoVideo, L"PhotoVideo", L"Video"},
+        {DT_Panoramas, L"Panoramas", L"Picture"},
+        {DT_SafariBookmark, L"Safari Bookmark", L"Other"},
+        {DT_PodCast, L"PodCast", L"Other"},
+        {DT_ItunesU, L"ItunesU", L"Other"},
+        {DT_Calendar, L"Calendar", L"Other"},
+        {31, L"Unknow", L""},
+        {-1, L"Unknow", L""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(config.getTypeName(c.type), c.name) << c.type;

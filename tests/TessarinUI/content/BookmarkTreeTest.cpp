@@ -2,8 +2,8 @@
 // tree, check states through folders, removal of a folder.
 
 #include "ContentFixtures.h"
-#include "DataType.h"
 #include "ControllerHarness.h"
+#include "DataType.h"
 #include "content/models/ItemRoles.h"
 #include "content/models/SafariListModel.h"
 

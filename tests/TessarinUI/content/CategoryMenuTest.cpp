@@ -80,8 +80,8 @@ TEST_F(CategoryMenuTest, TheShippedGroupsMakeSubmenusAndSingleEntriesThatStartLo
     EXPECT_EQ(titlesOf(*menu->submenu(CT_Picture)), (QStringList{"Photo", "Album"}));
     EXPECT_EQ(titlesOf(*menu->submenu(CT_Audio)), (QStringList{"Music", "Ringtone", "Audiobook", "Voice Memo"}));
     EXPECT_EQ(menu->entryKeys(), (QList<int>{DT_MusicAllSong, DT_Ringtone, DT_AudioBook, DT_VoiceMemo, DT_Movies,
-                                             DT_TVShows, DT_MusicVideo, DT_Album, DT_Photo, CT_Book, CT_App,
-                                             CT_Podcast, CT_Note, CT_VoiceMail, CT_Message, CT_Contact}));
+                                             DT_TVShows, DT_MusicVideo, DT_Album, DT_Photo, CT_Book, CT_App, CT_Podcast,
+                                             CT_Note, CT_VoiceMail, CT_Message, CT_Contact}));
     for (int key : menu->entryKeys()) {
         EXPECT_FALSE(menu->entry(key)->isEnabled()) << key;
         EXPECT_TRUE(menu->entry(key)->isLoading()) << key;

@@ -1,7 +1,7 @@
 // Cell value types with their sort orders, duration texts and album helpers.
 
-#include "content/models/CellValues.h"
 #include "ControllerHarness.h"
+#include "content/models/CellValues.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,8 @@ namespace {
 
 TEST(CellValues, DurationTexts)
 {
-    struct Case {
+    struct Case
+    {
         qint64 milliseconds;
         const char* text;
     };
@@ -24,7 +25,8 @@ TEST(CellValues, DurationTexts)
 
 TEST(CellValues, AlbumHelpers)
 {
-    struct Case {
+    struct Case
+    {
         CKvID id;
         bool builtin;
         const char* name;
@@ -56,7 +58,9 @@ TEST(CellValues, CompositeValuesCompareThroughQVariant)
 {
     registerCellValueTypes();
     const auto resolution = [](int w, int h) { return QVariant::fromValue(resolutionNode{w, h}); };
-    const auto name = [](const char* text) { return QVariant::fromValue(iconNameNode{QLatin1String(text), QPixmap()}); };
+    const auto name = [](const char* text) {
+        return QVariant::fromValue(iconNameNode{QLatin1String(text), QPixmap()});
+    };
     QT_WARNING_PUSH
     QT_WARNING_DISABLE_DEPRECATED
     EXPECT_TRUE(resolution(100, 200) == resolution(200, 100));

@@ -1,8 +1,8 @@
 #include "ContentFixtures.h"
 
+#include "DevBridgeTestControl.h"
 #include "core/settings/ConfigFile.h"
 #include "core/tasks/UIObject.h"
-#include "DevBridgeTestControl.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -3,15 +3,15 @@
 // What the content tests over folder devices share: encoded pictures for
 // the fixtures, and a gate that holds a device read until the test lets it go.
 
-#include "ViewerDoubles.h"
 #include "TessarinUI/widgets/PlaceholderRes.h"
+#include "ViewerDoubles.h"
 
 #include "KvID.h"
 
 #include <QColor>
 #include <QPoint>
-#include <QStringList>
 #include <QSize>
+#include <QStringList>
 
 #include <atomic>
 #include <string>

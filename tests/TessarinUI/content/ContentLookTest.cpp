@@ -8,25 +8,24 @@
 
 #include "ShownProgram.h"
 
-#include "content/views/ContactItemListView.h"
-#include "content/pages/CreatePlaylistDialog.h"
-#include "content/pages/DetailPageBars.h"
-#include "widgets/IDTab.h"
-#include "content/views/IconView.h"
-#include "content/views/ImageViewer.h"
-#include "content/views/ItemListHeaderView.h"
 #include "content/models/CellValues.h"
 #include "content/models/ItemModel.h"
 #include "content/models/ItemRoles.h"
-#include "content/views/ItemToolBar.h"
+#include "content/models/PlaylistModel.h"
+#include "content/pages/CreatePlaylistDialog.h"
+#include "content/pages/DetailPageBars.h"
 #include "content/pages/MediaDetailPage.h"
 #include "content/pages/PlayListDetailPage.h"
-#include "content/pages/RecordDetailPages.h"
-#include "content/models/PlaylistModel.h"
 #include "content/pages/PlaylistRightPage.h"
+#include "content/pages/RecordDetailPages.h"
+#include "content/pages/SongDetailPage.h"
+#include "content/views/ContactItemListView.h"
+#include "content/views/IconView.h"
+#include "content/views/ImageViewer.h"
+#include "content/views/ItemListHeaderView.h"
+#include "content/views/ItemToolBar.h"
 #include "content/views/PlaylistView.h"
 #include "content/views/SelectCategoryMenu.h"
-#include "content/pages/SongDetailPage.h"
 #include "content/views/ToolBarOp.h"
 #include "core/controller/ContactGroups.h"
 #include "core/controller/DataCategory.h"
@@ -38,6 +37,7 @@
 #include "widgets/Box.h"
 #include "widgets/CheckBox.h"
 #include "widgets/Edits.h"
+#include "widgets/IDTab.h"
 #include "widgets/IconButton.h"
 #include "widgets/SyncButton.h"
 
@@ -50,8 +50,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPixmapCache>
-#include <QPointer>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -69,9 +69,9 @@ const QColor kLetterBand(248, 248, 248);
 
 bool near(QRgb pixel, const QColor& colour)
 {
-    return std::abs(qRed(pixel) - colour.red()) + std::abs(qGreen(pixel) - colour.green()) +
-               std::abs(qBlue(pixel) - colour.blue()) <
-           12;
+    return std::abs(qRed(pixel) - colour.red()) + std::abs(qGreen(pixel) - colour.green())
+               + std::abs(qBlue(pixel) - colour.blue())
+           < 12;
 }
 
 int pixelsNear(const QImage& image, const QRect& rect, const QColor& colour)
@@ -98,8 +98,7 @@ QImage snapshot(const ShownProgram& program, const QString& name)
 class ContentPage
 {
 public:
-    ContentPage(CCategoryPage& categories, int type)
-        : m_categories(categories), m_id(categories.getID() + CKvID(type))
+    ContentPage(CCategoryPage& categories, int type) : m_categories(categories), m_id(categories.getID() + CKvID(type))
     {
         m_page = new QWidget;
         m_layout = new CVBox;
@@ -281,8 +280,10 @@ TEST_P(ContentLook, ContactListWithLetterRows)
         if (CContactItemDelegate::isLetterRow(index, &letter)) {
             ++bands;
             EXPECT_EQ(rect.height(), CContactItemDelegate::LetterRowHeight);
-            const QRect band = QRect(0, rect.top(), table->viewport()->width(), rect.height()).translated(view.topLeft());
-            EXPECT_GT(pixelsNear(picture, band, kLetterBand), band.width() * band.height() * 3 / 4) << letter.toLatin1();
+            const QRect band = QRect(0, rect.top(), table->viewport()->width(), rect.height())
+                                   .translated(view.topLeft());
+            EXPECT_GT(pixelsNear(picture, band, kLetterBand), band.width() * band.height() * 3 / 4)
+                << letter.toLatin1();
         } else {
             EXPECT_EQ(rect.height(), CItemViewDelegate::RowHeight);
         }
@@ -458,7 +459,8 @@ TEST_P(ContentLook, MusicPageWithPlaylists)
     EXPECT_TRUE(page->statusBar()->text().contains(QStringLiteral("1/%1").arg(songs->model()->checkableCount())))
         << page->statusBar()->text().toStdString();
     // The chosen playlist's name is drawn in blue.
-    const QRect chosen = list->visualRect(list->model()->index(1, 0)).translated(program.placeOf(list->viewport()).topLeft());
+    const QRect chosen = list->visualRect(list->model()->index(1, 0))
+                             .translated(program.placeOf(list->viewport()).topLeft());
     EXPECT_GT(pixelsNear(picture, chosen, QColor(51, 179, 238)), 15);
     EXPECT_GT(testsupport::distinctColours(picture, 64), 20);
 
@@ -520,8 +522,8 @@ TEST_P(ContentLook, SongsKeepTheirSortAfterARefresh)
     const QPointer<SongDetailPage> old(before);
     categories->detailPage()->onToolBarOperate(TBO_REFRESH, page->getID());
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        return !old && songPage() && songPage()->model()->rowCount() == sorted.size() &&
-               !categories->detailPage()->isBusy();
+        return !old && songPage() && songPage()->model()->rowCount() == sorted.size()
+               && !categories->detailPage()->isBusy();
     }));
     snapshot(program, QStringLiteral("songs-sorted-after-refresh"));
     EXPECT_EQ(shownIds(songPage()), sorted);
@@ -558,8 +560,8 @@ TEST_P(ContentLook, PhotoViewerOnADemoPhoto)
         ImageViewer::BottomArea* bar = viewer->bottomArea();
         const QRect barRect = program.placeOf(bar);
         EXPECT_GT(pixelsNear(picture, barRect, QColor(0, 0, 0)), barRect.width() * barRect.height() / 3);
-        for (CIconButton* button : {bar->previousButton(), bar->nextButton(), bar->rotateLeftButton(),
-                                    bar->rotateRightButton()}) {
+        for (CIconButton* button :
+             {bar->previousButton(), bar->nextButton(), bar->rotateLeftButton(), bar->rotateRightButton()}) {
             EXPECT_TRUE(button->isVisible());
             EXPECT_TRUE(barRect.contains(program.placeOf(button)));
         }
@@ -628,8 +630,10 @@ TEST_P(ContentLook, NotesKeepTheirSortAfterASave)
          }},
     });
     ASSERT_TRUE(testsupport::waitUntil(
-        [&] { return script.done() && panel->count() == 0 && model->rowCount() == 5 &&
-                   !categories->detailPage()->isBusy(); },
+        [&] {
+            return script.done() && panel->count() == 0 && model->rowCount() == 5
+                   && !categories->detailPage()->isBusy();
+        },
         30000));
     snapshot(program, QStringLiteral("notes-sorted-after-save"));
     EXPECT_EQ(shownKeys(), QVector<int>({2, 5, 4, 3, 1}));

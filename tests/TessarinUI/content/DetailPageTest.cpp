@@ -8,21 +8,21 @@
 #include "ControllerHarness.h"
 #include "DataType.h"
 #include "content/models/CellValues.h"
-#include "content/pages/DetailPage.h"
-#include "content/pages/DetailPageBars.h"
-#include "widgets/IDTab.h"
-#include "content/views/IconView.h"
 #include "content/models/ItemModel.h"
 #include "content/models/ItemRoles.h"
+#include "content/pages/DetailPage.h"
+#include "content/pages/DetailPageBars.h"
 #include "content/pages/MediaDetailPage.h"
-#include "core/text/TransferTexts.h"
+#include "content/views/IconView.h"
 #include "content/views/ToolBarOp.h"
 #include "core/controller/DataCategory.h"
 #include "core/tasks/CoreMetaTypes.h"
 #include "core/text/DisplayText.h"
+#include "core/text/TransferTexts.h"
 #include "widgets/CheckBox.h"
 #include "widgets/DisconnectNotice.h"
 #include "widgets/Edits.h"
+#include "widgets/IDTab.h"
 #include "widgets/IconButton.h"
 
 #include "support/PopupAnswerer.h"
@@ -136,7 +136,8 @@ TEST_F(DetailPageTest, PageStackFollowsItemsAndVisibility)
 
 TEST_F(DetailPageTest, EmptyNoticeNamesTheCategoryAndAlbumsPictures)
 {
-    struct Case {
+    struct Case
+    {
         int type;
         QString name;
     };
@@ -155,7 +156,8 @@ TEST_F(DetailPageTest, EmptyNoticeNamesTheCategoryAndAlbumsPictures)
 
 TEST_F(DetailPageTest, StatusLineCountsAndSize)
 {
-    struct Case {
+    struct Case
+    {
         int checked;
         int total;
         qint64 size;
@@ -217,13 +219,14 @@ TEST_F(DetailPageTest, TipBarTellsHowTheTransferEnded)
     window.show();
     CDetailPageTipBar* bar = page->tipBar();
     EXPECT_FALSE(bar->isVisible());
-    struct Case {
+    struct Case
+    {
         int mask;
         bool cancelled;
         bool failures;
     };
-    for (const Case& c : {Case{0x1, false, false}, Case{0x4, false, true}, Case{0x2, true, false},
-                          Case{0x6, true, true}}) {
+    for (const Case& c :
+         {Case{0x1, false, false}, Case{0x4, false, true}, Case{0x2, true, false}, Case{0x6, true, true}}) {
         bar->onShowTip(c.mask);
         EXPECT_TRUE(bar->isVisible());
         EXPECT_EQ(bar->tipText(), transferTitleText(c.cancelled) + (c.failures ? transferFailTipText() : QString()))
@@ -326,7 +329,8 @@ TEST_F(DetailPageTest, NewAlbumNameIsSentOrItsTileRemoved)
     window.show();
     const CKvID albums = makeId({Device, DT_Album});
     const CKvID placeholder = albums + CKvID(AlbumNewPlaceholder);
-    struct Case {
+    struct Case
+    {
         const char* text;
         QAbstractItemDelegate::EndEditHint hint;
         const char* sent; // nullptr: nothing sent, tile removed
@@ -381,7 +385,8 @@ TEST_F(DetailPageTest, SelectAllFollowsTheMarksAndSetsThem)
     CCheckBox* box = page->selectAllBox();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text(), QObject::tr("Select all"));
-    struct Case {
+    struct Case
+    {
         int items;
         int checked;
         Qt::CheckState state;

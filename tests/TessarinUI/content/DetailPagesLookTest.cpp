@@ -8,18 +8,17 @@
 
 #include "ShownProgram.h"
 
+#include "content/models/ItemModel.h"
 #include "content/pages/ContactDetailPage.h"
 #include "content/pages/DetailPageBars.h"
 #include "content/pages/ICloudSwitchPage.h"
-#include "widgets/IDTab.h"
+#include "content/pages/PhotoDetailPage.h"
+#include "content/pages/RecordDetailPages.h"
 #include "content/views/IconView.h"
 #include "content/views/IndexSelector.h"
 #include "content/views/ItemListView.h"
-#include "content/models/ItemModel.h"
 #include "content/views/ItemToolBar.h"
 #include "content/views/SelectCategoryMenu.h"
-#include "content/pages/PhotoDetailPage.h"
-#include "content/pages/RecordDetailPages.h"
 #include "core/controller/ContactGroups.h"
 #include "core/controller/DataCategory.h"
 #include "core/settings/UiLanguage.h"
@@ -27,6 +26,7 @@
 #include "device/DevCategory.h"
 #include "widgets/CheckBox.h"
 #include "widgets/FakeDlg.h"
+#include "widgets/IDTab.h"
 #include "widgets/SyncButton.h"
 
 #include "support/QtWait.h"
@@ -48,7 +48,7 @@ namespace {
 class DetailPagesLook : public ::testing::TestWithParam<int>
 {
 protected:
-    DetailPagesLook() : program(GetParam()) {}
+    DetailPagesLook() : program(GetParam()) { }
 
     // The program with the demo device (changed by prepare first), showing
     // a page of the type on the device page as a click on the category
@@ -182,7 +182,9 @@ TEST_P(DetailPagesLook, AContactOpensInTheOperationPanel)
     bool seen = false;
     testsupport::StepScript script({
         {[] { return true; },
-         [&] { QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, QPoint(name.left() + 150, name.center().y())); }},
+         [&] {
+             QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, QPoint(name.left() + 150, name.center().y()));
+         }},
         {[&] { return panel->count() == 1 && !panel->isSliding() && panel->width() == COperatorWidget::FullWidth; },
          [&] {
              QWidget* editor = panel->widget(0);

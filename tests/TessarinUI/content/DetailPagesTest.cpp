@@ -4,33 +4,33 @@
 // editors opened from rows (one at a time, never deleted while they run).
 
 #include "ContentFixtures.h"
+#include "ControllerHarness.h"
 #include "DevBridge.h"
 #include "DevBridgeTestControl.h"
-#include "ControllerHarness.h"
 #include "TessarinUI/widgets/MainWinDouble.h"
+#include "content/models/ItemModel.h"
+#include "content/models/ItemRoles.h"
+#include "content/models/SafariListModel.h"
 #include "content/pages/ContactDetailPage.h"
 #include "content/pages/DetailPageBars.h"
 #include "content/pages/ICloudSwitchPage.h"
-#include "widgets/IDTab.h"
-#include "content/views/IconView.h"
-#include "content/views/IndexSelector.h"
-#include "content/views/ItemListView.h"
-#include "content/models/ItemModel.h"
-#include "content/models/ItemRoles.h"
-#include "content/views/ItemToolBar.h"
 #include "content/pages/NeedBackupDetailPage.h"
 #include "content/pages/PhotoDetailPage.h"
 #include "content/pages/RecordDetailPages.h"
-#include "content/models/SafariListModel.h"
+#include "content/views/IconView.h"
+#include "content/views/IndexSelector.h"
+#include "content/views/ItemListView.h"
+#include "content/views/ItemToolBar.h"
 #include "content/views/ToolBarOp.h"
 #include "content/views/TreeItemDelegate.h"
 #include "core/controller/BackupMgr.h"
 #include "core/controller/ContactGroups.h"
 #include "core/controller/DataCategory.h"
-#include "core/tasks/CoreMetaTypes.h"
 #include "core/settings/ResourceFiles.h"
+#include "core/tasks/CoreMetaTypes.h"
 #include "editors/Editors.h"
 #include "widgets/CheckBox.h"
+#include "widgets/IDTab.h"
 #include "widgets/IconButton.h"
 #include "widgets/PWProtectedContent.h"
 #include "widgets/Progress.h"
@@ -40,11 +40,11 @@
 #include "support/StepScript.h"
 
 #include <QLabel>
-#include <QPainter>
-#include <QStandardItemModel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -101,8 +101,9 @@ protected:
         auto* page = new Page(id, &window);
         page->buildPages();
         window.layout()->addWidget(page);
-        QObject::connect(page, &CDetailPage::sigDetailOperate,
-                         [this](int op, CKvID target) { operations.push_back({op, target}); });
+        QObject::connect(page, &CDetailPage::sigDetailOperate, [this](int op, CKvID target) {
+            operations.push_back({op, target});
+        });
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
         return page;
@@ -123,8 +124,9 @@ TEST_F(DetailPagesTest, SelectAllFollowsTheCheckMarksAndSetsThemAll)
 {
     QVector<CKvID> photos;
     for (int i = 0; i < 3; ++i)
-        photos.append(makeId({Device, DT_Photo, phone->addMedia(DT_Photo, "p" + std::to_string(i) + ".png",
-                                                               contenttest::pngBytes({32, 24}, Qt::blue))}));
+        photos.append(makeId(
+            {Device, DT_Photo,
+             phone->addMedia(DT_Photo, "p" + std::to_string(i) + ".png", contenttest::pngBytes({32, 24}, Qt::blue))}));
     start();
     auto* page = open<CPhotoDetailPage>(category(DT_Photo));
     CCheckBox* box = page->selectAllBox();
@@ -146,9 +148,9 @@ TEST_F(DetailPagesTest, SelectAllFollowsTheCheckMarksAndSetsThemAll)
         QVector<int> rows;
         Qt::CheckState expected;
     } steps[] = {
-        {{0, 1, 2}, Qt::Checked},     // every item by hand
+        {{0, 1, 2}, Qt::Checked}, // every item by hand
         {{1}, Qt::PartiallyChecked}, // one of them off
-        {{0, 2}, Qt::Unchecked},     // the last ones off
+        {{0, 2}, Qt::Unchecked}, // the last ones off
     };
     for (const auto& step : steps) {
         toggle(step.rows);
@@ -173,7 +175,8 @@ TEST_F(DetailPagesTest, SelectAllFollowsTheCheckMarksAndSetsThemAll)
 
 TEST_F(DetailPagesTest, PhotoPageHasOnlyTheGridWhateverTheViewChoice)
 {
-    const CKvID photo = makeId({Device, DT_Photo, phone->addMedia(DT_Photo, "a.png", contenttest::pngBytes({8, 8}, Qt::red))});
+    const CKvID photo = makeId(
+        {Device, DT_Photo, phone->addMedia(DT_Photo, "a.png", contenttest::pngBytes({8, 8}, Qt::red))});
     start();
     auto* page = open<CPhotoDetailPage>(category(DT_Photo));
     page->setItems({photo}, false);
@@ -274,8 +277,8 @@ protected:
             if (group.letter != '#')
                 headingRows.append(row++);
             for (int i = 0; i < group.contacts; ++i, ++row)
-                items.append(makeId({Device, DT_Contact,
-                                     phone->addContact(std::string(1, group.letter) + std::to_string(i), "Doe")}));
+                items.append(makeId(
+                    {Device, DT_Contact, phone->addContact(std::string(1, group.letter) + std::to_string(i), "Doe")}));
         }
         start();
         page = open<CContactDetailPage>(category(DT_Contact));
@@ -312,8 +315,8 @@ TEST_F(ContactPageTest, TheLetterIndexEnablesHeadedLettersAndScrollsTheirHeading
     {
         QChar letter;
         int row;
-    } clicks[] = {{QLatin1Char('#'), headingRows[2]}, {QLatin1Char('B'), headingRows[1]},
-                  {QLatin1Char('A'), headingRows[0]}};
+    } clicks[] = {
+        {QLatin1Char('#'), headingRows[2]}, {QLatin1Char('B'), headingRows[1]}, {QLatin1Char('A'), headingRows[0]}};
     for (const auto& click : clicks) {
         QTest::mouseClick(index->button(click.letter), Qt::LeftButton);
         EXPECT_EQ(table->visualRect(model->index(click.row, 0)).top(), 0) << click.letter.toLatin1();
@@ -480,7 +483,8 @@ TEST_F(DetailPagesTest, TheBookmarkPageOpensTheFolderOrBookmarkEditor)
 {
     const CKvID bookmarks = category(DT_SafariBookmark);
     const int work = phone->addContainer(DT_SafariBookmark, "Work");
-    const int docs = phone->addRecord(DT_SafariBookmark, {{"A_NAME", "text", "Docs"}, {"URL", "text", "https://example.org"}});
+    const int docs = phone->addRecord(DT_SafariBookmark,
+                                      {{"A_NAME", "text", "Docs"}, {"URL", "text", "https://example.org"}});
     start();
     auto* page = open<CBookMarkDetailPage>(bookmarks);
     // No category page makes this page: its table gets the bookmark tree here.
@@ -555,8 +559,8 @@ TEST_F(DetailPagesTest, TheNotesTipHasThreeStepsAndItsOwnThirdPicture)
     };
     const QImage notesPicture = QImage(resPath(QStringLiteral("../res/transfer/iCloudTip_turnoff_notes.png")))
                                     .convertToFormat(QImage::Format_ARGB32);
-    const QImage contactsPicture
-        = QImage(resPath(QStringLiteral("../res/transfer/iCloudTip_3.png"))).convertToFormat(QImage::Format_ARGB32);
+    const QImage contactsPicture = QImage(resPath(QStringLiteral("../res/transfer/iCloudTip_3.png")))
+                                       .convertToFormat(QImage::Format_ARGB32);
     ASSERT_FALSE(notesPicture.isNull());
     ASSERT_NE(notesPicture, contactsPicture);
 
@@ -598,11 +602,11 @@ TEST_F(DetailPagesTest, AddOnANotesPageRunsTheCreateEditorInThePanel)
     for (int result : {0, 1}) {
         QPointer<QWidget> editor;
         testsupport::StepScript script({{[&] { return page->operatorWidget()->count() == 1; },
-                        [&] {
-                            editor = page->operatorWidget()->widget(0);
-                            EXPECT_TRUE(qobject_cast<NoteCreateDialog*>(editor.data()));
-                            dynamic_cast<CFakeDlgObj*>(editor.data())->done(result);
-                        }}});
+                                         [&] {
+                                             editor = page->operatorWidget()->widget(0);
+                                             EXPECT_TRUE(qobject_cast<NoteCreateDialog*>(editor.data()));
+                                             dynamic_cast<CFakeDlgObj*>(editor.data())->done(result);
+                                         }}});
         EXPECT_EQ(page->addNewItem(), result == 1);
         EXPECT_TRUE(script.done());
         EXPECT_TRUE(testsupport::waitUntil([&] { return gone(editor); }));
@@ -618,7 +622,12 @@ TEST(NeedBackupProgress, PercentIsWidenedAndClamped)
         int64_t done, total;
         int percent;
     } cases[] = {
-        {0, 0, 0}, {50, 200, 25}, {200, 200, 100}, {300, 200, 100}, {-5, 100, 0}, {5, -1, 100},
+        {0, 0, 0},
+        {50, 200, 25},
+        {200, 200, 100},
+        {300, 200, 100},
+        {-5, 100, 0},
+        {5, -1, 100},
         {std::numeric_limits<int64_t>::max() / 2, std::numeric_limits<int64_t>::max(), 49},
     };
     for (const auto& c : cases) {
@@ -664,14 +673,19 @@ TEST_F(DetailPagesTest, NeedBackupTakesAWrongThenTheRightPasswordAndShowsTheBack
     EXPECT_EQ(page->pageTab()->currentIndex(), CNeedBackupDetailPage::BackupPage) << "the progress stays in front";
 
     ASSERT_TRUE(testsupport::waitUntil(
-        [&] { return std::count(operations.begin(), operations.end(), Operation{CDetailPage::RelistAfterBackup, category(DT_Message)}) == 1; },
+        [&] {
+            return std::count(operations.begin(), operations.end(),
+                              Operation{CDetailPage::RelistAfterBackup, category(DT_Message)})
+                   == 1;
+        },
         15000));
     ASSERT_GE(percents.size(), 3);
     EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
     EXPECT_GT(percents.last(), percents.first()) << "the bar grew";
     EXPECT_LE(percents.last(), 100);
     EXPECT_TRUE(page->progress()->percentTextLabel()->text().contains(QStringLiteral(">%1%<").arg(percents.last())));
-    EXPECT_TRUE(page->progress()->descriptionLabel()->text().startsWith(QObject::tr("Loading database, please wait...").left(7)));
+    EXPECT_TRUE(page->progress()->descriptionLabel()->text().startsWith(
+        QObject::tr("Loading database, please wait...").left(7)));
     EXPECT_EQ(page->pageTab()->currentIndex(), CDetailPage::NoItemPage) << "listed again by the category page";
 }
 
@@ -681,10 +695,12 @@ TEST_F(DetailPagesTest, AFailedBackupShowsTheEmptyNoticeAndOtherDevicesAreIgnore
     phone->addMessageThread("+1 555 0100", {"Hello"});
     start();
     auto* page = open<CNeedBackupDetailPage>(category(DT_Message));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return page->pageTab()->currentIndex() == CNeedBackupDetailPage::BackupPage; }));
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return page->pageTab()->currentIndex() == CNeedBackupDetailPage::BackupPage; }));
     emit CBackupMgr::instance()->backupFinished(Device + 1, true);
     EXPECT_EQ(page->pageTab()->currentIndex(), CNeedBackupDetailPage::BackupPage);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return page->pageTab()->currentIndex() == CDetailPage::NoItemPage; }, 15000));
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return page->pageTab()->currentIndex() == CDetailPage::NoItemPage; }, 15000));
     EXPECT_TRUE(operations.empty()) << "no relisting after a failure";
 }
 

@@ -2,8 +2,8 @@
 // handling events; a stopped wait leaves the worker to end on its own.
 
 #include "ContentFixtures.h"
-#include "DataType.h"
 #include "ControllerHarness.h"
+#include "DataType.h"
 #include "content/jobs/GetImageBuffer.h"
 #include "core/tasks/CoreMetaTypes.h"
 #include "core/tasks/SyncBase.h"
@@ -21,8 +21,8 @@
 #include <memory>
 #include <thread>
 
-using contenttest::ReadGate;
 using contenttest::pngBytes;
+using contenttest::ReadGate;
 using controllertest::makeId;
 
 namespace {
@@ -59,7 +59,8 @@ protected:
 
 TEST_F(GetImageBufferTest, PicturesAreScaledDownNeverUp)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         int key;
         QSize request;

@@ -505,7 +505,8 @@ protected:
         std::string table = "KEY\tPARENT\tKIND\tFILE\tREF\tCONTAINER\tA_NAME:text\tA_CTIME:int64\n";
         for (int key = 1; key <= Count; ++key) {
             const qint64 time = newest - (key - 1) * Step;
-            table += std::to_string(key) + "\t\t\t\t\t\tIMG_" + std::to_string(key) + ".JPG\t" + std::to_string(time) + "\n";
+            table += std::to_string(key) + "\t\t\t\t\t\tIMG_" + std::to_string(key) + ".JPG\t" + std::to_string(time)
+                     + "\n";
             photos.append(makeId({Device, Photos, key}));
             times.append(time);
         }
@@ -593,7 +594,8 @@ TEST_F(LargeGroupedGrid, TheFirstScreenIsShownBeforeEveryDayIsReadAndTheGroupsEn
     EXPECT_EQ(daysAskedOneByOne() + daysAskedInBatches(), Count) << "every day read once";
     auto eager = gridOf(true);
     eager->show();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return eager->visualRect(eager->model()->index(Count - 1, 0)).isValid(); }));
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return eager->visualRect(eager->model()->index(Count - 1, 0)).isValid(); }));
     EXPECT_EQ(grid->verticalScrollBar()->maximum(), eager->verticalScrollBar()->maximum());
     int differences = 0;
     for (int row = 0; row < Count; ++row) {
@@ -601,7 +603,8 @@ TEST_F(LargeGroupedGrid, TheFirstScreenIsShownBeforeEveryDayIsReadAndTheGroupsEn
         differences += grid->visualRect(index) != eager->visualRect(eager->model()->index(row, 0));
         differences += tiles->isGroupStart(index) != (row == 0 || days.at(row) != days.at(row - 1));
         if (tiles->isGroupStart(index))
-            differences += tiles->groupSize(tiles->dateTextOf(index)) != int(std::count(days.begin(), days.end(), days.at(row)));
+            differences += tiles->groupSize(tiles->dateTextOf(index))
+                           != int(std::count(days.begin(), days.end(), days.at(row)));
     }
     EXPECT_EQ(differences, 0);
 }

@@ -4,19 +4,19 @@
 // failure message, and closing when the device leaves.
 
 #include "ContentFixtures.h"
-#include "DataType.h"
 #include "ControllerHarness.h"
-#include "content/views/IconView.h"
-#include "content/views/ImageViewer.h"
+#include "DataType.h"
 #include "content/models/ItemModel.h"
 #include "content/models/ItemRoles.h"
+#include "content/views/IconView.h"
+#include "content/views/ImageViewer.h"
 #include "core/controller/DataCategory.h"
 #include "core/tasks/CoreMetaTypes.h"
-#include "widgets/DisconnectNotice.h"
-#include "widgets/IconButton.h"
 #include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
 #include "support/Screenshot.h"
+#include "widgets/DisconnectNotice.h"
+#include "widgets/IconButton.h"
 
 #include <QBuffer>
 #include <QLabel>
@@ -77,22 +77,27 @@ protected:
         registerCoreMetaTypes();
         QPixmapCache::clear();
         phone = &h.addDevice(Device);
-        const struct {
+        const struct
+        {
             bool video;
             QColor colour;
-        } rows[] = {{false, Qt::red}, {true, {}}, {false, Qt::green}, {true, {}}, {true, {}}, {false, Qt::blue}, {true, {}}};
+        } rows[] = {{false, Qt::red}, {true, {}},        {false, Qt::green}, {true, {}},
+                    {true, {}},       {false, Qt::blue}, {true, {}}};
         int n = 0;
         for (const auto& row : rows) {
-            const std::string name = (row.video ? "MOV_" : "IMG_") + std::to_string(n++) + (row.video ? ".mp4" : ".png");
-            const std::string bytes = row.video ? std::string("video")
+            const std::string name = (row.video ? "MOV_" : "IMG_") + std::to_string(n++)
+                                     + (row.video ? ".mp4" : ".png");
+            const std::string bytes = row.video               ? std::string("video")
                                       : row.colour == Qt::red ? twoColourPng(Qt::white, Qt::red)
                                                               : pngBytes({64, 48}, row.colour);
             phoneItems.append(makeId({Device, Photos, phone->addMedia(Photos, name, bytes)}));
         }
         tablet = &h.addDevice(Tablet, "Test iPad");
-        tabletItems.append(makeId({Tablet, Photos, tablet->addMedia(Photos, "IMG_0.png", pngBytes({64, 48}, Qt::magenta))}));
+        tabletItems.append(
+            makeId({Tablet, Photos, tablet->addMedia(Photos, "IMG_0.png", pngBytes({64, 48}, Qt::magenta))}));
         tabletItems.append(makeId({Tablet, Photos, tablet->addMedia(Photos, "IMG_9.png", "not a picture")}));
-        tabletItems.append(makeId({Tablet, Photos, tablet->addMedia(Photos, "IMG_10.png", pngBytes({64, 48}, Qt::yellow))}));
+        tabletItems.append(
+            makeId({Tablet, Photos, tablet->addMedia(Photos, "IMG_10.png", pngBytes({64, 48}, Qt::yellow))}));
         h.start();
         h.step();
         armDisconnectNotice(Device);
@@ -136,7 +141,8 @@ protected:
     static bool settled(ImageViewer& viewer)
     {
         return testsupport::waitUntil([&] {
-            return !viewer.isLoading() && (!viewer.imageLabel()->pixmap().isNull() || !viewer.imageLabel()->text().isEmpty());
+            return !viewer.isLoading()
+                   && (!viewer.imageLabel()->pixmap().isNull() || !viewer.imageLabel()->text().isEmpty());
         });
     }
 
@@ -190,7 +196,8 @@ TEST_F(ImageViewerTest, PreviousAndNextSkipVideosAndStopWhereOnlyVideosFollow)
 {
     auto grid = gridOf(Device, phoneItems);
     // Moves: '<' and '>' the buttons, 'L' and 'R' the arrow keys.
-    struct Case {
+    struct Case
+    {
         int start;
         const char* moves;
         int row;
@@ -198,9 +205,8 @@ TEST_F(ImageViewerTest, PreviousAndNextSkipVideosAndStopWhereOnlyVideosFollow)
         bool next;
     };
     const Case cases[] = {
-        {0, "", 0, false, true},       {0, ">", 2, true, true},   {0, ">R", 5, true, false},
-        {5, "R>", 5, true, false},     {5, "<", 2, true, true},   {2, "L<", 0, false, true},
-        {2, "RL", 2, true, true},
+        {0, "", 0, false, true}, {0, ">", 2, true, true},   {0, ">R", 5, true, false}, {5, "R>", 5, true, false},
+        {5, "<", 2, true, true}, {2, "L<", 0, false, true}, {2, "RL", 2, true, true},
     };
     const QColor colours[] = {Qt::red, {}, Qt::green, {}, {}, Qt::blue, {}};
     for (const Case& c : cases) {
@@ -210,10 +216,18 @@ TEST_F(ImageViewerTest, PreviousAndNextSkipVideosAndStopWhereOnlyVideosFollow)
             for (const char* move = c.moves; *move; ++move) {
                 ImageViewer::BottomArea* buttons = viewer.bottomArea();
                 switch (*move) {
-                case '<': buttons->previousButton()->click(); break;
-                case '>': buttons->nextButton()->click(); break;
-                case 'L': QTest::keyClick(&viewer, Qt::Key_Left); break;
-                case 'R': QTest::keyClick(&viewer, Qt::Key_Right); break;
+                case '<':
+                    buttons->previousButton()->click();
+                    break;
+                case '>':
+                    buttons->nextButton()->click();
+                    break;
+                case 'L':
+                    QTest::keyClick(&viewer, Qt::Key_Left);
+                    break;
+                case 'R':
+                    QTest::keyClick(&viewer, Qt::Key_Right);
+                    break;
                 }
                 ASSERT_TRUE(settled(viewer));
             }
@@ -258,7 +272,8 @@ TEST_F(ImageViewerTest, RotationTurnsTheShownPhotoOnlyAndWaitsForTheLoad)
         EXPECT_EQ(viewer.imageLabel()->pixmap().toImage().convertToFormat(original.format()), original);
 
         viewer.bottomArea()->rotateRightButton()->click();
-        EXPECT_EQ(viewer.imageLabel()->pixmap().toImage().pixelColor(45, 32), QColor(Qt::white)) << "the top went right";
+        EXPECT_EQ(viewer.imageLabel()->pixmap().toImage().pixelColor(45, 32), QColor(Qt::white))
+            << "the top went right";
         // Away and back: the photo as read, unturned.
         viewer.bottomArea()->nextButton()->click();
         ASSERT_TRUE(settled(viewer));

@@ -4,10 +4,10 @@
 
 #include "ContentFixtures.h"
 #include "ControllerHarness.h"
-#include "content/views/ContactItemListView.h"
-#include "content/views/ItemListHeaderView.h"
 #include "content/models/ItemRoles.h"
 #include "content/models/ListModels.h"
+#include "content/views/ContactItemListView.h"
+#include "content/views/ItemListHeaderView.h"
 #include "content/views/PodCastItemListView.h"
 #include "content/views/ToolBarOp.h"
 #include "core/controller/ContactGroups.h"
@@ -45,8 +45,8 @@ protected:
             songs.append(makeId({Device, Songs,
                                  phone.addMedia(Songs, std::string(singer) + ".mp3", std::string(1000, 'x'),
                                                 {{"ATT_SINGER", "text", singer}})}));
-        for (const auto& [first, last] : {std::pair{"Anna", "Berg"}, {"Alex", "Stone"}, {"Ben", "Hill"},
-                                          {"Carl", "Moor"}, {"Cleo", "Park"}})
+        for (const auto& [first, last] :
+             {std::pair{"Anna", "Berg"}, {"Alex", "Stone"}, {"Ben", "Hill"}, {"Carl", "Moor"}, {"Cleo", "Park"}})
             phone.addContact(first, last, {"555"});
         for (const char* file : {"talk.mp3", "show.mp4"})
             episodes.append(makeId({Device, Podcasts, phone.addMedia(Podcasts, file, "x")}));
@@ -171,11 +171,11 @@ TEST_F(ItemListViewTest, RowsComingIntoViewAreReadBeforeThePaint)
     const auto reads = h.calls("DevBridge_GetAttributes");
     ASSERT_EQ(reads.size(), 2u) << "one read per row in view";
     for (int row = first; row <= last; ++row) {
-        const std::wstring item = L"[" + std::to_wstring(Device) + L"][" + std::to_wstring(Songs) + L"][" +
-                                  std::to_wstring(lastSegment(songs[row])) + L"] ";
-        EXPECT_TRUE(std::any_of(reads.begin(), reads.end(),
-                                [&](const auto& read) { return read.arguments.find(item) != std::wstring::npos; }))
-            << row;
+        const std::wstring item = L"[" + std::to_wstring(Device) + L"][" + std::to_wstring(Songs) + L"]["
+                                  + std::to_wstring(lastSegment(songs[row])) + L"] ";
+        EXPECT_TRUE(std::any_of(reads.begin(), reads.end(), [&](const auto& read) {
+            return read.arguments.find(item) != std::wstring::npos;
+        })) << row;
     }
     devbridgetest::clearCalls();
     table->viewport()->repaint();
@@ -268,8 +268,8 @@ TEST_F(ItemListViewTest, ClickingATitleSortsAndTurnsItsArrowUpDownUp)
     // The first click sorts ascending, each further click on the same title flips.
     const QString expected[] = {QStringLiteral("Anna"), QStringLiteral("Carla"), QStringLiteral("Anna"),
                                 QStringLiteral("Carla")};
-    const int states[] = {CItemListHeaderView::SortedUp, CItemListHeaderView::SortedDown,
-                          CItemListHeaderView::SortedUp, CItemListHeaderView::SortedDown};
+    const int states[] = {CItemListHeaderView::SortedUp, CItemListHeaderView::SortedDown, CItemListHeaderView::SortedUp,
+                          CItemListHeaderView::SortedDown};
     for (int click = 0; click < 4; ++click) {
         SCOPED_TRACE(click);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, titleOf(artist));
@@ -304,13 +304,10 @@ TEST_F(ItemListViewTest, UpAndDownMoveTheCurrentRowOverLetterRows)
     };
     const Step steps[] = {
         {Qt::Key_Down, 1}, // no current row: the first row, a letter row, and on to the next
-        {Qt::Key_Down, 2},
-        {Qt::Key_Down, 4}, // over B
-        {Qt::Key_Up, 2},   // back over B
-        {Qt::Key_Down, 4},
-        {Qt::Key_Down, 6}, // over C
-        {Qt::Key_Down, 7},
-        {Qt::Key_Down, 7}, // the last row
+        {Qt::Key_Down, 2},  {Qt::Key_Down, 4}, // over B
+        {Qt::Key_Up, 2}, // back over B
+        {Qt::Key_Down, 4},  {Qt::Key_Down, 6}, // over C
+        {Qt::Key_Down, 7},  {Qt::Key_Down, 7}, // the last row
         {Qt::Key_Space, 7},
     };
     for (const Step& step : steps) {

@@ -4,12 +4,12 @@
 
 #include "ContentFixtures.h"
 #include "ControllerHarness.h"
-#include "content/views/ItemToolBar.h"
+#include "DevBridgeTestControl.h"
 #include "content/models/Playlists.h"
+#include "content/views/ItemToolBar.h"
 #include "content/views/SelectCategoryMenu.h"
 #include "content/views/ToolBarOp.h"
 #include "core/settings/ViewMode.h"
-#include "DevBridgeTestControl.h"
 #include "support/MenuAnswer.h"
 #include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
@@ -94,20 +94,33 @@ TEST_F(ItemToolBarTest, EachCategoryShowsAndEnablesTheButtonsOfItsMask)
         QStringList shown;
         QStringList enabled;
     };
-    const QStringList media{"Back", "Transfer to This Device", "Transfer to Other Device", "Transfer to Computer",
-                            "Delete", "Refresh", "View by list", "View by icon"};
-    const QStringList photoLibrary{"Back", "Transfer to This Device", "Transfer to Other Device",
-                                   "Transfer to Computer", "Delete", "Refresh"};
+    const QStringList media{"Back",
+                            "Transfer to This Device",
+                            "Transfer to Other Device",
+                            "Transfer to Computer",
+                            "Delete",
+                            "Refresh",
+                            "View by list",
+                            "View by icon"};
+    const QStringList photoLibrary{
+        "Back", "Transfer to This Device", "Transfer to Other Device", "Transfer to Computer", "Delete", "Refresh"};
     const Case cases[] = {
-        {3, false, QStringList{"Back", "Add to Playlist"} + media.mid(1), QStringList{"Back", "Add to Playlist"} + media.mid(1)},
-        {3, true, QStringList{"Back", "Add to Playlist"} + media.mid(1),
+        {3, false, QStringList{"Back", "Add to Playlist"} + media.mid(1),
+         QStringList{"Back", "Add to Playlist"} + media.mid(1)},
+        {3,
+         true,
+         QStringList{"Back", "Add to Playlist"} + media.mid(1),
          {"Back", "Transfer to This Device", "Refresh", "View by list", "View by icon"}},
         {1, true, media, {"Back", "Transfer to This Device", "Refresh", "View by list", "View by icon"}},
         {17, true, photoLibrary, {"Back", "Transfer to This Device", "Refresh"}},
-        {13, false, {"Back", "Transfer to Computer", "Delete", "Refresh"},
+        {13,
+         false,
+         {"Back", "Transfer to Computer", "Delete", "Refresh"},
          {"Back", "Transfer to Computer", "Delete", "Refresh"}},
-        {29, true, {"Back", "Transfer to This Device", "Transfer to Other Device", "Transfer to Computer", "Add",
-                    "Delete", "Refresh"},
+        {29,
+         true,
+         {"Back", "Transfer to This Device", "Transfer to Other Device", "Transfer to Computer", "Add", "Delete",
+          "Refresh"},
          {"Back", "Transfer to This Device", "Add", "Refresh"}},
         {28, true, {"Back", "Transfer to Computer", "Refresh"}, {"Back", "Refresh"}},
         {20, false, {}, {}},
@@ -205,9 +218,9 @@ TEST_F(ItemToolBarTest, ThePlaylistMenuListsReadablePlaylistsAndANewOne)
 {
     EXPECT_EQ(listPlaylists(makeId({Tablet, Playlists})).size(), 0u) << "no listing, no playlists";
     // The name of one playlist cannot be read.
-    devbridgetest::failCalls({.function = "DevBridge_GetAttributes", .key = L"A_NAME",
-                              .idPrefix = makeId({Phone, Playlists, hidden})},
-                             0xE1C0045, -1);
+    devbridgetest::failCalls(
+        {.function = "DevBridge_GetAttributes", .key = L"A_NAME", .idPrefix = makeId({Phone, Playlists, hidden})},
+        0xE1C0045, -1);
     const std::vector<PlaylistInfo> playlists = listPlaylists(makeId({Phone, Playlists}));
     ASSERT_EQ(playlists.size(), 2u);
     EXPECT_EQ(playlists[0].id, makeId({Phone, Playlists, road}));

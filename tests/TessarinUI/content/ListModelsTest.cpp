@@ -1,14 +1,14 @@
 // The list models: column tables, per-category answers, headers in the
 // current language, the photo list's album rules and the model factory.
 
+#include "ControllerHarness.h"
+#include "ViewerDoubles.h"
 #include "content/models/ItemRoles.h"
 #include "content/models/ListModels.h"
 #include "content/models/SafariListModel.h"
 #include "content/views/ViewObj.h"
-#include "ControllerHarness.h"
 #include "core/tasks/SignalCenter.h"
 #include "core/tasks/UIObject.h"
-#include "ViewerDoubles.h"
 
 #include <QSignalSpy>
 #include <QTranslator>
@@ -25,19 +25,21 @@ namespace {
 
 using Keys = std::list<std::wstring>;
 
-struct ColumnCase {
+struct ColumnCase
+{
     const char* title;
     int kind;
     Keys keys;
 };
 
-struct ModelCase {
+struct ModelCase
+{
     const char* name;
     std::function<CHeaderListModel*()> make;
     std::vector<ColumnCase> columns;
     int defaultSort;
     int sizeColumn;
-    bool iconCell;      // hasIconCell of column 0
+    bool iconCell; // hasIconCell of column 0
     bool nameIconInList; // nameCellHasIcon of column 0 with a list viewer attached
     int rowButtons;
 };
@@ -51,71 +53,137 @@ std::function<CHeaderListModel*()> maker()
 const std::vector<ModelCase>& modelCases()
 {
     static const std::vector<ModelCase> cases = {
-        {"photo", maker<CPhotoListModel>(),
+        {"photo",
+         maker<CPhotoListModel>(),
          {{"Name", CK_ICON_NAME, {L"A_NAME", L"A_ICON"}},
           {"Date", CK_DATETIME, {L"A_CTIME"}},
           {"Size", CK_SIZE, {L"A_SZIE"}},
           {"Resolution", CK_RESOLUTION, {L"A_WIDTH", L"A_HEIGTH"}}},
-         0, 2, true, false, 2},
-        {"audio", maker<CAudioListModel>(),
+         0,
+         2,
+         true,
+         false,
+         2},
+        {"audio",
+         maker<CAudioListModel>(),
          {{"Name", CK_ICON_NAME, {L"A_NAME", L"A_ICON"}},
           {"Artist", CK_TEXT, {L"ATT_SINGER"}},
           {"Size", CK_SIZE, {L"A_SZIE"}},
           {"Time", CK_DURATION, {L"ATT_TRACKLENGTH"}}},
-         0, 2, true, false, 2},
-        {"video", maker<CVedioListModel>(),
+         0,
+         2,
+         true,
+         false,
+         2},
+        {"video",
+         maker<CVedioListModel>(),
          {{"Name", CK_ICON_NAME, {L"A_NAME", L"A_ICON"}},
           {"Date", CK_DATETIME, {L"A_CTIME"}},
           {"Size", CK_SIZE, {L"A_SZIE"}},
           {"Time", CK_DURATION, {L"ATT_TRACKLENGTH"}}},
-         0, 2, true, false, 2},
-        {"book", maker<CBookListModel>(),
+         0,
+         2,
+         true,
+         false,
+         2},
+        {"book",
+         maker<CBookListModel>(),
          {{"Name", CK_TEXT, {L"A_NAME"}},
           {"Author", CK_TEXT, {L"ARTIST"}},
           {"Size", CK_SIZE, {L"A_SZIE"}},
           {"Format", CK_TEXT, {L"EXTENSION"}}},
-         0, -1, false, false, 2},
-        {"app", maker<CAppListModel>(),
+         0,
+         -1,
+         false,
+         false,
+         2},
+        {"app",
+         maker<CAppListModel>(),
          {{"Name", CK_ICON_NAME, {L"A_NAME", L"A_ICON"}},
           {"Document Size", CK_SIZE, {L"ATT_APP_DOC_SIZE"}},
           {"App Size", CK_SIZE, {L"ATT_APP_SOFTWARE_SIZE"}},
           {"Version", CK_TEXT, {L"ATT_APP_VERSION"}}},
-         -1, 2, true, true, 3},
-        {"podcast", maker<CPodCastListModel>(),
+         -1,
+         2,
+         true,
+         true,
+         3},
+        {"podcast",
+         maker<CPodCastListModel>(),
          {{"Name", CK_ICON_NAME, {L"A_NAME", L"A_ICON"}},
           {"Album", CK_TEXT, {L"A_ALBUM"}},
           {"Artist", CK_TEXT, {L"ATT_SINGER"}},
           {"Time", CK_DURATION, {L"ATT_TRACKLENGTH"}},
           {"Size", CK_SIZE, {L"A_SZIE"}}},
-         -1, 4, true, true, 3},
-        {"notes", maker<CNotesListModel>(),
+         -1,
+         4,
+         true,
+         true,
+         3},
+        {"notes",
+         maker<CNotesListModel>(),
          {{"Date Created", CK_DATE, {L"DATE_CREATED"}}, {"Date Modified", CK_DATE, {L"DATE_MODIFIED"}}},
-         0, -1, false, false, 3},
-        {"voicemail", maker<CVoiceMailListModel>(),
+         0,
+         -1,
+         false,
+         false,
+         3},
+        {"voicemail",
+         maker<CVoiceMailListModel>(),
          {{"Date", CK_DATETIME, {L"DATE"}},
           {"Number", CK_TEXT, {L"SENDER"}},
           {"Size", CK_SIZE, {L"A_SZIE"}},
           {"Time", CK_DURATION, {L"DURATION"}}},
-         0, 2, false, false, 0},
-        {"messages", maker<CMessagesListModel>(),
+         0,
+         2,
+         false,
+         false,
+         0},
+        {"messages",
+         maker<CMessagesListModel>(),
          {{"Date", CK_CHILD_TEXT, {L"MESSAGE"}}, {"Name", CK_TEXT, {L"FIRST_NAME", L"LAST_NAME"}}},
-         1, 2, false, false, 0},
-        {"contacts", maker<CContactListModel>(),
-         {{"Name", CK_ICON_NAME, {L"FIRST_NAME", L"LAST_NAME", L"IMAGE"}}, {"Number", CK_CHILD_TEXT, {L"PHONE_NUMBER"}}},
-         0, -1, true, true, 3},
-        {"calendar", maker<CCalendarListModel>(),
+         1,
+         2,
+         false,
+         false,
+         0},
+        {"contacts",
+         maker<CContactListModel>(),
+         {{"Name", CK_ICON_NAME, {L"FIRST_NAME", L"LAST_NAME", L"IMAGE"}},
+          {"Number", CK_CHILD_TEXT, {L"PHONE_NUMBER"}}},
+         0,
+         -1,
+         true,
+         true,
+         3},
+        {"calendar",
+         maker<CCalendarListModel>(),
          {{"Start Date", CK_DATE, {L"STARTDATE"}},
           {"End Date", CK_DATE, {L"ENDDATE"}},
           {"Title", CK_TEXT, {L"SUMMARY"}},
           {"Notes", CK_TEXT, {L"DESCRIPTION"}}},
-         0, 2, false, false, 3},
-        {"safari history", maker<CSafariHistoryListModel>(),
+         0,
+         2,
+         false,
+         false,
+         3},
+        {"safari history",
+         maker<CSafariHistoryListModel>(),
          {{"Date", CK_DATETIME, {L"VISIT_TIME"}}, {"Title", CK_TEXT, {L"TITLE"}}, {"URL", CK_TEXT, {L"URL"}}},
-         0, -1, false, false, 0},
+         0,
+         -1,
+         false,
+         false,
+         0},
         {"itunes u", maker<CiTunesUListModel>(), {}, -1, 2, false, false, 3},
-        {"bookmarks", maker<CSafariListModel>(),
+        {"bookmarks",
+         maker<CSafariListModel>(),
          {{"Name", CK_TEXT, {L"A_NAME"}}, {"URL", CK_TEXT, {L"URL"}}},
-         -1, -1, false, false, 3},
+         -1,
+         -1,
+         false,
+         false,
+         3},
     };
     return cases;
 }
@@ -245,17 +313,29 @@ public slots:
 
 TEST(ListModels, FactoryMakesTheListOfEachCategory)
 {
-    struct Case {
+    struct Case
+    {
         int type;
         const char* className; // empty: no list
     };
     const Case cases[] = {
-        {0, "CAudioListModel"},       {3, "CAudioListModel"},     {5, "CVedioListModel"},
-        {13, "CPhotoListModel"},      {11, "CPhotoListModel"},    {22, "CBookListModel"},
-        {23, "CAppListModel"},        {24, "CPodCastListModel"},  {26, "CNotesListModel"},
-        {27, "CVoiceMailListModel"},  {28, "CMessagesListModel"}, {29, "CContactListModel"},
-        {30, "CCalendarListModel"},   {20, ""},                   {21, ""},
-        {25, ""},                     {34, ""},
+        {0, "CAudioListModel"},
+        {3, "CAudioListModel"},
+        {5, "CVedioListModel"},
+        {13, "CPhotoListModel"},
+        {11, "CPhotoListModel"},
+        {22, "CBookListModel"},
+        {23, "CAppListModel"},
+        {24, "CPodCastListModel"},
+        {26, "CNotesListModel"},
+        {27, "CVoiceMailListModel"},
+        {28, "CMessagesListModel"},
+        {29, "CContactListModel"},
+        {30, "CCalendarListModel"},
+        {20, ""},
+        {21, ""},
+        {25, ""},
+        {34, ""},
     };
     CountReceiver receiver;
     CSignalCenter::instance()->addReceiver(&receiver, SIGNAL(checkedNodesChanged(int)), SLOT(onChecked(int)),

@@ -4,27 +4,27 @@
 // and every song page reports into the page's one status bar.
 
 #include "ContentFixtures.h"
-#include "DataType.h"
-#include "content/views/ItemToolBar.h"
 #include "ControllerHarness.h"
+#include "DataType.h"
+#include "content/models/ItemModel.h"
+#include "content/models/ItemRoles.h"
+#include "content/models/PlaylistModel.h"
 #include "content/pages/DetailPageBars.h"
-#include "widgets/IDTab.h"
+#include "content/pages/PlayListDetailPage.h"
+#include "content/pages/PlaylistRightPage.h"
+#include "content/pages/SongDetailPage.h"
 #include "content/views/IconView.h"
 #include "content/views/ItemListView.h"
-#include "content/models/ItemModel.h"
-#include "content/pages/PlayListDetailPage.h"
-#include "content/models/PlaylistModel.h"
-#include "content/pages/PlaylistRightPage.h"
+#include "content/views/ItemToolBar.h"
 #include "content/views/PlaylistView.h"
-#include "content/pages/SongDetailPage.h"
 #include "content/views/ToolBarOp.h"
 #include "core/settings/ViewMode.h"
 #include "core/tasks/CoreMetaTypes.h"
-#include "widgets/SyncButton.h"
-#include "widgets/Tab.h"
-#include "content/models/ItemRoles.h"
 #include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
+#include "widgets/IDTab.h"
+#include "widgets/SyncButton.h"
+#include "widgets/Tab.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -70,8 +70,9 @@ protected:
 
         page = std::make_unique<CPlayListDetailPage>(category(), nullptr);
         page->buildPages();
-        QObject::connect(page.get(), &CDetailPage::sigDetailOperate,
-                         [this](int op, CKvID id) { operations.push_back({op, id}); });
+        QObject::connect(page.get(), &CDetailPage::sigDetailOperate, [this](int op, CKvID id) {
+            operations.push_back({op, id});
+        });
         page->resize(1000, 600);
         page->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(page.get()));
@@ -100,7 +101,8 @@ protected:
     SongDetailPage* shownSongs() const { return page->rightPage()->currentSongPage(); }
     void press(int row)
     {
-        QTest::mousePress(view()->viewport(), Qt::LeftButton, {}, view()->visualRect(view()->model()->index(row, 0)).center());
+        QTest::mousePress(view()->viewport(), Qt::LeftButton, {},
+                          view()->visualRect(view()->model()->index(row, 0)).center());
     }
 
     contenttest::ShippedProgram program;
@@ -171,14 +173,15 @@ TEST_F(MusicPageTest, ChecksOfTheShownSongsGoToTheStatusBarAndTheTransfers)
     SongDetailPage* roadPage = shownSongs();
     const CKvID first = roadPage->model()->index(0, 0).data(ItemIdRole).value<CKvID>();
     roadPage->iconView()->toggleCheck(first);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return page->statusBar()->text().startsWith(QStringLiteral("Selected: 1/2")); }));
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return page->statusBar()->text().startsWith(QStringLiteral("Selected: 1/2")); }));
     std::list<CKvID> checked;
     qint64 size = 0;
     EXPECT_TRUE(page->checkedItems(checked, size));
     EXPECT_EQ(checked, std::list<CKvID>{first});
     EXPECT_EQ(size, 800);
-    EXPECT_TRUE(h.delegate.refreshes().empty() ||
-                h.delegate.refreshes().back().type != Playlists) << "song lists keep their counts to themselves";
+    EXPECT_TRUE(h.delegate.refreshes().empty() || h.delegate.refreshes().back().type != Playlists)
+        << "song lists keep their counts to themselves";
 }
 
 TEST_F(MusicPageTest, PlaylistOperationsReachTheCategoryPageWithThePlaylistId)

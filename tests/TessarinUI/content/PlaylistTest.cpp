@@ -3,21 +3,21 @@
 // playlist, and the dialog that creates one.
 
 #include "ContentFixtures.h"
-#include "DataType.h"
-#include "support/Screenshot.h"
 #include "ControllerHarness.h"
-#include "content/pages/CreatePlaylistDialog.h"
+#include "DataType.h"
 #include "content/models/ItemRoles.h"
 #include "content/models/PlaylistModel.h"
-#include "content/views/PlaylistView.h"
 #include "content/models/Playlists.h"
+#include "content/pages/CreatePlaylistDialog.h"
+#include "content/views/PlaylistView.h"
 #include "content/views/ToolBarOp.h"
 #include "core/tasks/CoreMetaTypes.h"
+#include "support/PopupAnswerer.h"
+#include "support/QtWait.h"
+#include "support/Screenshot.h"
 #include "widgets/DisconnectNotice.h"
 #include "widgets/Edits.h"
 #include "widgets/SyncButton.h"
-#include "support/PopupAnswerer.h"
-#include "support/QtWait.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -133,7 +133,8 @@ TEST_F(PlaylistTest, AllSongsComeFirstThenEachPlaylistWithItsName)
     model.setPlaylists(refreshed());
     ASSERT_TRUE(testsupport::waitUntil([&] { return finished.count() == 1; }));
 
-    struct Row {
+    struct Row
+    {
         QString name;
         int count;
         CKvID id;
@@ -172,7 +173,8 @@ TEST_F(PlaylistTest, TwoAndAHalfThousandPlaylistsLoadInThreeBatchesAndAppearInOn
     QObject::connect(&model, &QAbstractItemModel::modelAboutToBeReset, [&] { ++begun; });
     QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++ended; });
     QSignalSpy finished(&model, &PlaylistModel::sigLoadPlaylistFinished);
-    struct Tick {
+    struct Tick
+    {
         size_t counted;
         int rows;
         bool resetOpen;
@@ -255,7 +257,8 @@ TEST_F(PlaylistTest, RowTextsGiveTheCountItsRoomAndRowsNarrowWhenCrowded)
     EXPECT_EQ(PlaylistItemDelegate::textRect(rowRect, 16, true).width(), text.width() - 15);
     EXPECT_EQ(PlaylistItemDelegate::textRect(rowRect, 0, false).width(), 220 - 15 - 5) << "first row: no icon";
 
-    struct Case {
+    struct Case
+    {
         const char* what;
         QString name;
         int count;
@@ -352,7 +355,8 @@ TEST_F(PlaylistTest, PressingARowSwitchesToItButNotTheCurrentOne)
 
 TEST_F(PlaylistTest, DeletingAsksFirstAndKeepsTheShownPlaylistShown)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         int current;
         int deleted;
@@ -451,13 +455,14 @@ TEST_F(PlaylistTest, TheDialogCreatesAPlaylistUnderTheTrimmedNameWithTheSongs)
     ASSERT_EQ(playlists.size(), 4u);
     EXPECT_EQ(playlists.back().name, L"Night Drive");
     EXPECT_EQ(makePlaylistInfo(playlists.back().id).songCount, 2);
-    EXPECT_EQ(h.calls("DevBridge_CreateChild").front().thread,
-              h.calls("DevBridge_AddToContainer").front().thread) << "both on the worker";
+    EXPECT_EQ(h.calls("DevBridge_CreateChild").front().thread, h.calls("DevBridge_AddToContainer").front().thread)
+        << "both on the worker";
 }
 
 TEST_F(PlaylistTest, TheDialogClosesWithOneAlsoWhenTheDeviceRefusesButAddsNothingThen)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         bool refuse;
         std::list<CKvID> songs;
@@ -500,16 +505,19 @@ TEST_F(PlaylistTest, TheDialogEndsWithZeroForGoodWhenItsDeviceLeavesDuringTheSav
         h.inject(Tablet, DevOffLine);
         otherLeft = dialog.isVisible();
         dialog.nameEdit()->setText(QStringLiteral("Gone"));
-        testsupport::whenReady(&dialog, [] { return devbridgetest::heldCalls("DevBridge_CreateChild") == 1; }, [&] {
-            phone->setConnected(false);
-            h.step();
-        });
+        testsupport::whenReady(
+            &dialog, [] { return devbridgetest::heldCalls("DevBridge_CreateChild") == 1; },
+            [&] {
+                phone->setConnected(false);
+                h.step();
+            });
         dialog.okButton()->click();
     }));
     EXPECT_EQ(dialog.exec(), 0);
     EXPECT_TRUE(otherLeft) << "open after another device left";
     ASSERT_EQ(answerer.count(), 2) << "the dialog, then the disconnect notice";
-    EXPECT_TRUE(answerer.seen()[1].text.contains(QStringLiteral("disconnected"))) << answerer.seen()[1].text.toStdString();
+    EXPECT_TRUE(answerer.seen()[1].text.contains(QStringLiteral("disconnected")))
+        << answerer.seen()[1].text.toStdString();
     EXPECT_TRUE(h.calls("DevBridge_AddToContainer").empty());
 }
 

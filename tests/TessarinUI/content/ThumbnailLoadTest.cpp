@@ -2,8 +2,8 @@
 // own picture, and a load that returns after its row went stale is dropped.
 
 #include "ContentFixtures.h"
-#include "DataType.h"
 #include "ControllerHarness.h"
+#include "DataType.h"
 #include "content/models/ItemRoles.h"
 #include "content/models/ListModels.h"
 #include "core/tasks/SyncBase.h"
@@ -18,8 +18,8 @@
 #include <functional>
 #include <memory>
 
-using contenttest::ReadGate;
 using contenttest::pngBytes;
+using contenttest::ReadGate;
 using contenttest::TestItemView;
 using controllertest::makeId;
 
@@ -35,7 +35,8 @@ QColor centreOf(const QPixmap& picture)
 // A grid of one device's photos.
 struct PhotoGrid
 {
-    PhotoGrid(int device, const QVector<int>& keys) : view(std::make_unique<TestItemView>(false)), model(new CPhotoListModel)
+    PhotoGrid(int device, const QVector<int>& keys)
+        : view(std::make_unique<TestItemView>(false)), model(new CPhotoListModel)
     {
         view->setRootId(makeId({device, Photos}));
         view->setModel(model);

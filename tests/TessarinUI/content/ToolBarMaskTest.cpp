@@ -2,9 +2,9 @@
 // backup-based categories.
 
 #include "ControllerHarness.h"
+#include "DevBridgeTestControl.h"
 #include "content/views/ToolBarOp.h"
 #include "core/controller/BackupMgr.h"
-#include "DevBridgeTestControl.h"
 
 #include <gtest/gtest.h>
 

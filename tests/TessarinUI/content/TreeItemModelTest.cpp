@@ -1,14 +1,14 @@
 // The item model base, the tree item model and the item model over cells
 // held in memory: sorting, check states, removal, thumbnails and roles.
 
+#include "ControllerHarness.h"
+#include "DataType.h"
+#include "TessarinUI/widgets/PlaceholderRes.h"
+#include "ViewerDoubles.h"
 #include "content/models/CellValues.h"
 #include "content/models/ItemRoles.h"
 #include "content/models/ListModels.h"
 #include "core/settings/UiLanguage.h"
-#include "ControllerHarness.h"
-#include "DataType.h"
-#include "ViewerDoubles.h"
-#include "TessarinUI/widgets/PlaceholderRes.h"
 
 #include "support/QtWait.h"
 
@@ -161,16 +161,18 @@ TEST_P(SortedNames, AsPeopleReadThem)
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, SortedNames,
-    testing::Values(
-        CollationCase{0, "en",
-                      {"Tone 10", "Tone 2", "Zoë", "Åsa", "tone 1", "Émile", "apple", "Edgar"},
-                      {"apple", "Åsa", "Edgar", "Émile", "tone 1", "Tone 2", "Tone 10", "Zoë"}},
-        CollationCase{2, "de",
-                      {"Zebra", "Äpfel", "Apfel", "Track 100", "Track 9", "Öl", "Ofen"},
-                      {"Apfel", "Äpfel", "Ofen", "Öl", "Track 9", "Track 100", "Zebra"}},
-        CollationCase{3, "fr",
-                      {"été 12", "Été 3", "zèbre", "abricot", "Élan"},
-                      {"abricot", "Élan", "Été 3", "été 12", "zèbre"}}),
+    testing::Values(CollationCase{0,
+                                  "en",
+                                  {"Tone 10", "Tone 2", "Zoë", "Åsa", "tone 1", "Émile", "apple", "Edgar"},
+                                  {"apple", "Åsa", "Edgar", "Émile", "tone 1", "Tone 2", "Tone 10", "Zoë"}},
+                    CollationCase{2,
+                                  "de",
+                                  {"Zebra", "Äpfel", "Apfel", "Track 100", "Track 9", "Öl", "Ofen"},
+                                  {"Apfel", "Äpfel", "Ofen", "Öl", "Track 9", "Track 100", "Zebra"}},
+                    CollationCase{3,
+                                  "fr",
+                                  {"été 12", "Été 3", "zèbre", "abricot", "Élan"},
+                                  {"abricot", "Élan", "Été 3", "été 12", "zèbre"}}),
     [](const auto& info) { return std::string(info.param.language); });
 
 TEST_F(SongList, EqualValuesSwapAtEachFullSort)
@@ -216,21 +218,17 @@ TEST_F(SongList, CheckStatesAndCounts)
     EXPECT_TRUE(model.hasCheckableItems());
 
     // Each step: item, state, the checked count afterwards.
-    struct Step {
+    struct Step
+    {
         CKvID item;
         int state;
         int count;
     };
     const Step steps[] = {
-        {a, ItemChecked, 1},
-        {a, ItemChecked, 1},       // again: unchanged
-        {b, ItemChecked, 2},
-        {a, ItemUnchecked, 1},
-        {locked, ItemChecked, 1},  // excluded: nothing changes
+        {a, ItemChecked, 1},       {a, ItemChecked, 1}, // again: unchanged
+        {b, ItemChecked, 2},       {a, ItemUnchecked, 1},     {locked, ItemChecked, 1}, // excluded: nothing changes
         {a, ItemPartlyChecked, 1}, // partly checked is not counted either way
-        {a, ItemUnchecked, 1},
-        {b, ItemPartlyChecked, 0},
-        {b, ItemChecked, 1},
+        {a, ItemUnchecked, 1},     {b, ItemPartlyChecked, 0}, {b, ItemChecked, 1},
     };
     for (const Step& step : steps) {
         model.setCheckState(step.item, step.state, false);
@@ -257,7 +255,8 @@ TEST_F(SongList, CheckStatesAndCounts)
     model.checkedItems(&out, &total);
     EXPECT_EQ(out, (std::list<CKvID>{makeId({9}), a, b}));
 
-    struct GroupCase {
+    struct GroupCase
+    {
         QVector<CKvID> ids;
         int state;
     };
@@ -503,8 +502,8 @@ class DefaultPictures : public testing::Test
 protected:
     void SetUp() override
     {
-        const char* files[] = {"default_photo", "bg_video", "bg_audio", "default_recentdelete", "bg_podcast_audio",
-                               "bg_podcast_mov"};
+        const char* files[] = {"default_photo",        "bg_video",         "bg_audio",
+                               "default_recentdelete", "bg_podcast_audio", "bg_podcast_mov"};
         for (int i = 0; i < 6; ++i)
             res.addImage(QStringLiteral("tableList/%1.png").arg(QLatin1String(files[i])), colours[i], 20, 10);
     }
@@ -519,7 +518,8 @@ TEST_F(DefaultPictures, KindsAndTheirPictures)
 {
     CAudioListModel model;
     EXPECT_EQ(model.defaultPixmap(0).size(), QSize(140, 140));
-    struct Case {
+    struct Case
+    {
         int kind;
         int colour;
     };

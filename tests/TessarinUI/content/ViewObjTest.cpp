@@ -3,12 +3,12 @@
 // device controller, and the item roles that read the device.
 
 #include "ContentFixtures.h"
-#include "DataType.h"
 #include "ControllerHarness.h"
+#include "DataType.h"
 #include "content/models/ItemRoles.h"
 #include "content/models/ListModels.h"
-#include "core/text/DisplayText.h"
 #include "core/tasks/SyncTaskMgr.h"
+#include "core/text/DisplayText.h"
 #include "support/QtWait.h"
 #include "support/TestEnv.h"
 
@@ -40,7 +40,7 @@ constexpr int Contacts = DT_Contact;
 class CustomColumns : public CHeaderListModel
 {
 public:
-    explicit CustomColumns(QVector<HeaderColumnInfo> table) : m_table(std::move(table)) {}
+    explicit CustomColumns(QVector<HeaderColumnInfo> table) : m_table(std::move(table)) { }
 
 protected:
     void setupColumns(QVector<HeaderColumnInfo>& columns) const override { columns = m_table; }
@@ -85,17 +85,17 @@ protected:
         note = phone.addRecord(Notes, {{"SUBJECT", "text", "Shopping"},
                                        {"CONTENT", "text", "<div>Hello</div><div>big&nbsp; world</div>"},
                                        {"DATE_CREATED", "int64", "1400000000"}});
-        anna = phone.addRecord(Contacts, {{"FIRST_NAME", "text", "Anna"},
-                                          {"LAST_NAME", "text", "Berg"},
-                                          {"IMAGE", "file", "pictures/anna.png"}});
+        anna = phone.addRecord(
+            Contacts,
+            {{"FIRST_NAME", "text", "Anna"}, {"LAST_NAME", "text", "Berg"}, {"IMAGE", "file", "pictures/anna.png"}});
         phone.addRecord(Contacts, {{"TYPE", "text", "home"}, {"VALUE", "text", "111"}}, anna, "PHONE_NUMBER");
         phone.addRecord(Contacts, {{"TYPE", "text", "work"}, {"VALUE", "text", "222"}}, anna, "PHONE_NUMBER");
         solo = phone.addContact("Solo", "");
         thread = phone.addRecord(Messages, {{"IDENTIFIER", "text", "+49 555"}});
         phone.addRecord(Messages, {{"DATE", "int64", "1400000000"}, {"TEXT", "text", "first"}}, thread, "MESSAGE");
         phone.addRecord(Messages, {{"DATE", "int64", "1500000000"}, {"TEXT", "text", "last"}}, thread, "MESSAGE");
-        album = phone.addRecord(Albums, {{"A_NAME", "text", "Trip"}, {"PICTURE", "file", "pictures/square.png"}}, 0,
-                                {}, true);
+        album = phone.addRecord(Albums, {{"A_NAME", "text", "Trip"}, {"PICTURE", "file", "pictures/square.png"}}, 0, {},
+                                true);
         episode = phone.addMedia(Podcasts, "episode.mp4", "video");
         talk = phone.addMedia(Podcasts, "talk.mp3", "audio");
         clip = phone.addMedia(Movies, "clip.mp4", "video");
@@ -166,7 +166,8 @@ std::vector<ColumnCase> ViewObjTest::columnCases() const
     const QString noText;
     return {
         {"size", Songs, song, columnOf(CK_SIZE, {L"A_SZIE"}), qlonglong(2048), QStringLiteral("2.00 KB")},
-        {"date", Notes, note, columnOf(CK_DATE, {L"DATE_CREATED"}), qlonglong(1400000000), dateText(Device, 1400000000)},
+        {"date", Notes, note, columnOf(CK_DATE, {L"DATE_CREATED"}), qlonglong(1400000000),
+         dateText(Device, 1400000000)},
         {"date and time", Photos, photo, columnOf(CK_DATETIME, {L"A_CTIME"}), qlonglong(1500000000),
          dateTimeText(Device, 1500000000)},
         {"duration", Songs, song, columnOf(CK_DURATION, {L"ATT_TRACKLENGTH"}), qlonglong(3725000),
@@ -283,7 +284,8 @@ TEST_F(ViewObjTest, FillingManyRowsKeepsTheCachesBounded)
 
 TEST_F(ViewObjTest, PicturesFitTheirTilesAndFallBack)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         int type;
         int key;
@@ -367,13 +369,13 @@ TEST_F(ViewObjTest, NameCellsWithAndWithoutIcons)
     const auto table = viewOf(Contacts, contacts, {item(Contacts, anna), item(Contacts, solo)});
     const QSize iconSize = contacts->columnInfo(0).icon.size();
     ASSERT_FALSE(iconSize.isEmpty()) << "the list's icon comes from the resources";
-    const iconNameNode withPhoto =
-        table->cellData(item(Contacts, anna), contacts->index(0, 0), false).value<iconNameNode>();
+    const iconNameNode withPhoto = table->cellData(item(Contacts, anna), contacts->index(0, 0), false)
+                                       .value<iconNameNode>();
     EXPECT_EQ(withPhoto.name, QStringLiteral("Anna Berg"));
     EXPECT_EQ(withPhoto.icon.size(), iconSize);
     EXPECT_EQ(withPhoto.icon.toImage().pixelColor(2, 2), QColor(Qt::yellow));
-    const iconNameNode withoutPhoto =
-        table->cellData(item(Contacts, solo), contacts->index(1, 0), false).value<iconNameNode>();
+    const iconNameNode withoutPhoto = table->cellData(item(Contacts, solo), contacts->index(1, 0), false)
+                                          .value<iconNameNode>();
     EXPECT_EQ(withoutPhoto.name, QStringLiteral("Solo"));
     EXPECT_EQ(withoutPhoto.icon.cacheKey(), contacts->columnInfo(0).icon.cacheKey());
     EXPECT_EQ(table->displayText(item(Contacts, anna), contacts->index(0, 0)), QStringLiteral("Anna Berg"));
@@ -400,7 +402,8 @@ TEST_F(ViewObjTest, NameCellsWithAndWithoutIcons)
     // A name column of one key has no name and no icon.
     auto* single = new CustomColumns({columnOf(CK_ICON_NAME, {L"A_NAME"})});
     const auto singleGrid = viewOf(Photos, single, {item(Photos, photo)}, false);
-    const iconNameNode empty = singleGrid->cellData(item(Photos, photo), single->index(0, 0), true).value<iconNameNode>();
+    const iconNameNode empty = singleGrid->cellData(item(Photos, photo), single->index(0, 0), true)
+                                   .value<iconNameNode>();
     EXPECT_TRUE(empty.name.isEmpty());
     EXPECT_TRUE(empty.icon.isNull());
 }
@@ -469,16 +472,16 @@ TEST_F(ViewObjTest, ChecksReportTheCountsOfTheCategory)
 
 TEST_F(ViewObjTest, ItemRolesReadTheDevice)
 {
-    struct Case {
+    struct Case
+    {
         int type;
         int key;
         bool video;
         const char* duration;
     };
     const Case cases[] = {
-        {Podcasts, episode, true, "00:00:00"}, {Podcasts, talk, false, "00:00:00"},
-        {Movies, clip, true, "00:00:00"},      {Songs, song, false, "01:02:05"},
-        {Songs, 9999, false, "00:00:00"},
+        {Podcasts, episode, true, "00:00:00"}, {Podcasts, talk, false, "00:00:00"}, {Movies, clip, true, "00:00:00"},
+        {Songs, song, false, "01:02:05"},      {Songs, 9999, false, "00:00:00"},
     };
     for (const Case& c : cases) {
         std::unique_ptr<CItemModel> model(CViewObj::createModel(root(c.type)));

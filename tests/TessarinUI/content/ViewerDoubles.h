@@ -8,10 +8,10 @@
 //  - TestItemView: a widget with the view object, as the grid (isList
 //    false) or the table carries it; every row is visible unless told.
 
+#include "KvID.h"
 #include "content/models/ItemModel.h"
 #include "content/models/Viewer.h"
 #include "content/views/ViewObj.h"
-#include "KvID.h"
 
 #include <QPointer>
 #include <QSet>
@@ -25,7 +25,7 @@ namespace contenttest {
 class TableViewer : public IViewer<CKvID>
 {
 public:
-    explicit TableViewer(bool listView = true) : m_listView(listView) {}
+    explicit TableViewer(bool listView = true) : m_listView(listView) { }
 
     void setCell(int key, int column, const QVariant& value);
     QVariant cell(int key, int column) const;
@@ -59,7 +59,7 @@ private:
 class TestItemView : public QWidget, public CViewObj
 {
 public:
-    explicit TestItemView(bool isList, QWidget* parent = nullptr) : QWidget(parent), CViewObj(isList) {}
+    explicit TestItemView(bool isList, QWidget* parent = nullptr) : QWidget(parent), CViewObj(isList) { }
 
     bool isVisible() const override { return shown; }
     bool isIndexVisible(const QModelIndex& index) const override;

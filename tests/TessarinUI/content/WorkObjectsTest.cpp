@@ -8,9 +8,9 @@
 #include "DataType.h"
 #include "ThreadHandOver.h"
 #include "content/jobs/BackupExecs.h"
-#include "core/controller/DevInfoExec.h"
 #include "content/jobs/ItemExecs.h"
 #include "content/jobs/RefreshExec.h"
+#include "core/controller/DevInfoExec.h"
 #include "core/controller/LoadedCategories.h"
 #include "core/tasks/CoreMetaTypes.h"
 #include "core/tasks/OperationIds.h"
@@ -174,11 +174,13 @@ quint64 runAside(CRefreshExec* exec, QVector<CKvID> ids, bool reload, const std:
 {
     auto result = std::async(std::launch::async, [&] { return exec->run(ids, reload); });
     bool duringDone = !during;
-    EXPECT_TRUE(testsupport::waitUntil([&] {
-        if (!duringDone)
-            duringDone = during();
-        return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-    }, 20000));
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] {
+            if (!duringDone)
+                duringDone = during();
+            return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        },
+        20000));
     return result.get();
 }
 
@@ -231,10 +233,10 @@ TEST_F(WorkObjects, RefreshListsEveryCategoryOnceWithPicturesNewestFirst)
     for (const CKvID& id : ids)
         EXPECT_EQ(std::count(log.events.begin(), log.events.end(), "list " + idText(id)), 1) << idText(id);
 
-    EXPECT_EQ(idTexts(log.itemsOf(category(DT_Photo))),
-              (std::vector<std::string>{itemText(DT_Photo, photoHuge), itemText(DT_Photo, photoA),
-                                        itemText(DT_Photo, photoB), itemText(DT_Photo, photoOld),
-                                        itemText(DT_Photo, photoNoTime)}));
+    EXPECT_EQ(
+        idTexts(log.itemsOf(category(DT_Photo))),
+        (std::vector<std::string>{itemText(DT_Photo, photoHuge), itemText(DT_Photo, photoA), itemText(DT_Photo, photoB),
+                                  itemText(DT_Photo, photoOld), itemText(DT_Photo, photoNoTime)}));
     // Each picture comes with the day of the time it was sorted by (time 0
     // when it has none); other categories come without days.
     EXPECT_EQ(log.days[idText(category(DT_Photo))],
@@ -368,7 +370,8 @@ TEST_F(WorkObjects, CancelWhileThreadsRunReportsCancelledAndWaitsForThem)
 
 TEST_F(WorkObjects, DetailListsChildrenOrNothingWhenCancelled)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         CKvID id;
         quint64 result;
@@ -377,8 +380,7 @@ TEST_F(WorkObjects, DetailListsChildrenOrNothingWhenCancelled)
     const Case cases[] = {
         {"playlist", item(DT_Music, party), 1, {idText(item(DT_Music, party) + CKvID(partyEntry))}},
         {"empty playlist", item(DT_Music, quiet), 0, {}},
-        {"ringtones", category(DT_Ringtone), 1,
-         {itemText(DT_Ringtone, ringtone1), itemText(DT_Ringtone, ringtone2)}},
+        {"ringtones", category(DT_Ringtone), 1, {itemText(DT_Ringtone, ringtone1), itemText(DT_Ringtone, ringtone2)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -406,8 +408,7 @@ TEST_F(WorkObjects, DeleteCancelledInsideTheLibraryCompletesWhenItReturns)
     CDoDeleteItemExec exec;
     std::atomic<int> returned{0};
     QObject::connect(&exec, &CDoDeleteItemExec::sigDeviceCallReturned, [&] { ++returned; });
-    auto result = std::async(std::launch::async,
-                             [&] { return exec.run({item(DT_Ringtone, ringtone1)}); });
+    auto result = std::async(std::launch::async, [&] { return exec.run({item(DT_Ringtone, ringtone1)}); });
     ASSERT_TRUE(devbridgetest::waitForHeldCalls(1, "DevBridge_DeleteItems"));
     EXPECT_FALSE(exec.hasReturned());
     EXPECT_EQ(returned.load(), 0);
@@ -444,7 +445,8 @@ TEST_F(WorkObjects, NeedBackupCheckBeforeAndAfterTheBackup)
 
 TEST_F(WorkObjects, DeviceFactsAreReadFromTheDevice)
 {
-    struct Case {
+    struct Case
+    {
         int device;
         quint64 result;
         int factsOf;
@@ -495,7 +497,9 @@ std::string id(std::initializer_list<int32_t> segments)
     return idText(makeId(segments));
 }
 
-void nothing(WorkObjects*) {}
+void nothing(WorkObjects*)
+{
+}
 
 void refuse(const char* function)
 {
@@ -504,38 +508,38 @@ void refuse(const char* function)
 
 quint64 deleteRingtones(WorkObjects* f, Owner* owner)
 {
-    std::list<CKvID> items{makeId({Device, DT_Ringtone, f->ringtone1}),
-                           makeId({Device, DT_Ringtone, f->ringtone2})};
+    std::list<CKvID> items{makeId({Device, DT_Ringtone, f->ringtone1}), makeId({Device, DT_Ringtone, f->ringtone2})};
     return DO_EXEC(nullptr, owner, std::make_unique<CDoDeleteItemExec>(), &CDoDeleteItemExec::run, items);
 }
 
 std::vector<std::string> deleteRingtonesCalls(WorkObjects* f)
 {
-    return {"DeleteItems {" + id({Device, DT_Ringtone, f->ringtone1}) + "," +
-            id({Device, DT_Ringtone, f->ringtone2}) + "}"};
+    return {"DeleteItems {" + id({Device, DT_Ringtone, f->ringtone1}) + "," + id({Device, DT_Ringtone, f->ringtone2})
+            + "}"};
 }
 
 // Adds songs 1 and 2 (none when empty) to the quiet playlist.
 quint64 addToPlaylist(WorkObjects* f, Owner* owner, bool empty)
 {
     auto exec = std::make_unique<CAddToPlaylistExec>();
-    QObject::connect(exec.get(), &CAddToPlaylistExec::sigGetSelectedItems, exec.get(),
-                     [f, empty](std::list<CKvID>& items) {
-                         if (!empty && onGuiThread()) {
-                             items = {makeId({Device, DT_MusicAllSong, f->songs[1]}),
-                                      makeId({Device, DT_MusicAllSong, f->songs[2]})};
-                         }
-                         handOver(&items);
-                     },
-                     Qt::BlockingQueuedConnection);
+    QObject::connect(
+        exec.get(), &CAddToPlaylistExec::sigGetSelectedItems, exec.get(),
+        [f, empty](std::list<CKvID>& items) {
+            if (!empty && onGuiThread()) {
+                items = {makeId({Device, DT_MusicAllSong, f->songs[1]}),
+                         makeId({Device, DT_MusicAllSong, f->songs[2]})};
+            }
+            handOver(&items);
+        },
+        Qt::BlockingQueuedConnection);
     return DO_EXEC(nullptr, owner, std::move(exec), &CAddToPlaylistExec::run, makeId({Device, DT_Music}),
                    static_cast<int>(f->quiet));
 }
 
 std::vector<std::string> addToPlaylistCalls(WorkObjects* f)
 {
-    return {"AddToContainer {" + id({Device, DT_MusicAllSong, f->songs[1]}) + "," +
-            id({Device, DT_MusicAllSong, f->songs[2]}) + "} \"\" " + id({Device, DT_Music, f->quiet})};
+    return {"AddToContainer {" + id({Device, DT_MusicAllSong, f->songs[1]}) + ","
+            + id({Device, DT_MusicAllSong, f->songs[2]}) + "} \"\" " + id({Device, DT_Music, f->quiet})};
 }
 
 quint64 createAlbum(WorkObjects*, Owner* owner)
@@ -575,9 +579,9 @@ TEST_P(ItemOperations, ResultAndDeviceCalls)
         EXPECT_NE(result, 0u);
     else
         EXPECT_EQ(result, c.result);
-    const std::vector<std::string> operations
-        = h.callLines({"DevBridge_DeleteItems", "DevBridge_AddToContainer", "DevBridge_CreateChild",
-                       "DevBridge_Commit", "DevBridge_SetAttribute", "DevBridge_CountChildren"});
+    const std::vector<std::string> operations = h.callLines({"DevBridge_DeleteItems", "DevBridge_AddToContainer",
+                                                             "DevBridge_CreateChild", "DevBridge_Commit",
+                                                             "DevBridge_SetAttribute", "DevBridge_CountChildren"});
     EXPECT_EQ(operations, c.calls(this));
 }
 
@@ -587,8 +591,8 @@ INSTANTIATE_TEST_SUITE_P(
         ItemCase{"DeleteTwoRingtones", nothing, deleteRingtones, 0, deleteRingtonesCalls},
         ItemCase{"DeleteRefused", [](WorkObjects*) { refuse("DevBridge_DeleteItems"); }, deleteRingtones, Refused,
                  deleteRingtonesCalls},
-        ItemCase{"AddTwoSongsToPlaylist", nothing,
-                 [](WorkObjects* f, Owner* o) { return addToPlaylist(f, o, false); }, 0, addToPlaylistCalls},
+        ItemCase{"AddTwoSongsToPlaylist", nothing, [](WorkObjects* f, Owner* o) { return addToPlaylist(f, o, false); },
+                 0, addToPlaylistCalls},
         ItemCase{"AddWithNothingSelectedCallsNothing", nothing,
                  [](WorkObjects* f, Owner* o) { return addToPlaylist(f, o, true); },
                  CAddToPlaylistExec::NothingSelected, [](WorkObjects*) { return std::vector<std::string>{}; }},
@@ -597,16 +601,16 @@ INSTANTIATE_TEST_SUITE_P(
         // The album is committed under the id its creation handed out.
         ItemCase{"CreateAlbumAndCommitIt", nothing, createAlbum, 0,
                  [](WorkObjects*) {
-                     return std::vector<std::string>{
-                         "CreateChild " + id({Device, DT_Album}) + " \"\" {A_NAME} {\"Summer\"}",
-                         "Commit " + firstNewKey};
+                     return std::vector<std::string>{"CreateChild " + id({Device, DT_Album})
+                                                         + " \"\" {A_NAME} {\"Summer\"}",
+                                                     "Commit " + firstNewKey};
                  }},
         // A refused creation commits nothing and is reported.
-        ItemCase{"CreateAlbumRefusedCommitsNothing", [](WorkObjects*) { refuse("DevBridge_CreateChild"); },
-                 createAlbum, Refused,
+        ItemCase{"CreateAlbumRefusedCommitsNothing", [](WorkObjects*) { refuse("DevBridge_CreateChild"); }, createAlbum,
+                 Refused,
                  [](WorkObjects*) {
-                     return std::vector<std::string>{"CreateChild " + id({Device, DT_Album}) +
-                                                     " \"\" {A_NAME} {\"Summer\"}"};
+                     return std::vector<std::string>{"CreateChild " + id({Device, DT_Album})
+                                                     + " \"\" {A_NAME} {\"Summer\"}"};
                  }},
         ItemCase{"CreatePlaylistWithASong", nothing,
                  [](WorkObjects* f, Owner* o) { return createPlaylist(f, o, QStringLiteral("Road")); }, 0,
@@ -619,12 +623,12 @@ INSTANTIATE_TEST_SUITE_P(
                  [](WorkObjects* f, Owner* o) { return createPlaylist(f, o, QString()); }, 0,
                  [](WorkObjects*) { return std::vector<std::string>{}; }},
         // A refused creation fills nothing: no container id goes to the device.
-        ItemCase{"CreatePlaylistRefusedAddsNothing", [](WorkObjects*) { refuse("DevBridge_CreateChild"); },
-                 [](WorkObjects* f, Owner* o) { return createPlaylist(f, o, QStringLiteral("Road")); }, Refused,
-                 [](WorkObjects*) {
-                     return std::vector<std::string>{"CreateChild " + id({Device, DT_Music}) +
-                                                     " \"\" {A_NAME} {\"Road\"}"};
-                 }},
+        ItemCase{
+            "CreatePlaylistRefusedAddsNothing", [](WorkObjects*) { refuse("DevBridge_CreateChild"); },
+            [](WorkObjects* f, Owner* o) { return createPlaylist(f, o, QStringLiteral("Road")); }, Refused,
+            [](WorkObjects*) {
+                return std::vector<std::string>{"CreateChild " + id({Device, DT_Music}) + " \"\" {A_NAME} {\"Road\"}"};
+            }},
         // Messages first; a refusal there leaves voice mails untried.
         ItemCase{"RightPasswordGoesToBothBackupCategories", nothing,
                  [](WorkObjects*, Owner* o) { return checkPassword(o, QStringLiteral("secret")); }, 0,
@@ -633,21 +637,21 @@ INSTANTIATE_TEST_SUITE_P(
                          "SetAttribute " + id({Device, DT_Message}) + " A_BACKUP_PASSWORD ***",
                          "SetAttribute " + id({Device, DT_VoiceMail}) + " A_BACKUP_PASSWORD ***"};
                  }},
-        ItemCase{"RefusedPasswordStopsAtMessages",
-                 [](WorkObjects*) {
-                     devbridgetest::failCalls({.function = "DevBridge_SetAttribute", .key = L"A_BACKUP_PASSWORD"},
-                                              Refused);
-                 },
-                 [](WorkObjects*, Owner* o) { return checkPassword(o, QStringLiteral("secret")); }, Refused,
-                 [](WorkObjects*) {
-                     return std::vector<std::string>{"SetAttribute " + id({Device, DT_Message}) +
-                                                     " A_BACKUP_PASSWORD ***"};
-                 }},
+        ItemCase{
+            "RefusedPasswordStopsAtMessages",
+            [](WorkObjects*) {
+                devbridgetest::failCalls({.function = "DevBridge_SetAttribute", .key = L"A_BACKUP_PASSWORD"}, Refused);
+            },
+            [](WorkObjects*, Owner* o) { return checkPassword(o, QStringLiteral("secret")); }, Refused,
+            [](WorkObjects*) {
+                return std::vector<std::string>{"SetAttribute " + id({Device, DT_Message}) + " A_BACKUP_PASSWORD ***"};
+            }},
         // Unplugged: each operation still makes only its own calls, which fail.
-        ItemCase{"DeleteOnUnpluggedDevice", [](WorkObjects* f) { f->unplug(); }, deleteRingtones, AnyFailure, deleteRingtonesCalls},
+        ItemCase{"DeleteOnUnpluggedDevice", [](WorkObjects* f) { f->unplug(); }, deleteRingtones, AnyFailure,
+                 deleteRingtonesCalls},
         ItemCase{"CreateAlbumOnUnpluggedDevice", [](WorkObjects* f) { f->unplug(); }, createAlbum, AnyFailure,
                  [](WorkObjects*) {
-                     return std::vector<std::string>{"CreateChild " + id({Device, DT_Album}) +
-                                                     " \"\" {A_NAME} {\"Summer\"}"};
+                     return std::vector<std::string>{"CreateChild " + id({Device, DT_Album})
+                                                     + " \"\" {A_NAME} {\"Summer\"}"};
                  }}),
     [](const ::testing::TestParamInfo<ItemCase>& info) { return std::string(info.param.name); });

@@ -2,9 +2,9 @@
 // second request while one runs, and a device unplugged during its backup.
 
 #include "BackupGate.h"
-#include "core/controller/BackupMgr.h"
-#include "DataType.h"
 #include "ControllerHarness.h"
+#include "DataType.h"
+#include "core/controller/BackupMgr.h"
 #include "core/controller/LoadedCategories.h"
 #include "core/tasks/SyncBase.h"
 
@@ -23,10 +23,8 @@ class BackupTest : public ::testing::Test
 {
 protected:
     BackupTest()
-        : mgr(CBackupMgr::instance()),
-          started(mgr, SIGNAL(startBackup(int))),
-          progress(mgr, SIGNAL(backupProgress(int, int, int))),
-          finished(mgr, SIGNAL(backupFinished(int, bool)))
+        : mgr(CBackupMgr::instance()), started(mgr, SIGNAL(startBackup(int))),
+          progress(mgr, SIGNAL(backupProgress(int, int, int))), finished(mgr, SIGNAL(backupFinished(int, bool)))
     {
     }
 
@@ -119,7 +117,7 @@ TEST_F(BackupTest, StopCancelsTheJobWhichFinishesFalse)
     mgr->stopBackup(3);
     EXPECT_FALSE(mgr->hasJob(3));
     EXPECT_TRUE(mgr->isStarted(3)); // until its thread ends
-    mgr->addBackup(3, DT_Message);    // refused meanwhile
+    mgr->addBackup(3, DT_Message); // refused meanwhile
     ASSERT_TRUE(waitFinished());
     EXPECT_EQ(finished.at(0), (QList<QVariant>{3, false}));
     EXPECT_FALSE(mgr->isStarted(3));
@@ -183,7 +181,8 @@ TEST_F(BackupTest, UnplugDuringABackupFinishesFalse)
 
 TEST(BackupProgress, LargeAmountsKeepTheirRatio)
 {
-    struct Case {
+    struct Case
+    {
         int64_t done;
         int64_t total;
         std::pair<int, int> expected;

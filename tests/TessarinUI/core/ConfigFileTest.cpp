@@ -1,5 +1,5 @@
-#include "core/settings/ConfigFile.h"
 #include "ProgramFolder.h"
+#include "core/settings/ConfigFile.h"
 #include "core/settings/UiLanguage.h"
 
 #include "support/TestEnv.h"
@@ -55,8 +55,8 @@ TEST_F(ConfigFileTest, LooksUpUserFileThenLanguageThenMainThenEnglish)
         {"nothing anywhere", "", fonts, 1, "aboutName", "", ""},
         {"group in the user file", "[TRANSCODING]\ntype=2\n", transcoding, 1, "type", "TRANSCODING", "2"},
         {"group in config", "", transcoding, 1, "type", "TRANSCODING", "3"},
-        {"group falls to main, not to the language", "", "[main]\ntype=4\n[ja]\ntype=6\n", 1, "type",
-         "TRANSCODING", "4"},
+        {"group falls to main, not to the language", "", "[main]\ntype=4\n[ja]\ntype=6\n", 1, "type", "TRANSCODING",
+         "4"},
         {"group falls to English", "", "[en]\ntype=5\n[ja]\ntype=6\n", 1, "type", "TRANSCODING", "5"},
         {"comma list comes back whole", "", "[main]\nvideoSites=one, two,three\n", 0, "videoSites", "",
          "one,two,three"},
@@ -79,9 +79,9 @@ TEST_F(ConfigFileTest, SetValueWritesTheUserFileOnly)
     setNeedRate(true);
     EXPECT_TRUE(CConfigFile::setValue(QStringLiteral("type"), QStringLiteral("2"), QStringLiteral("TRANSCODING")));
 
-    EXPECT_EQ(CConfigFile::readIni(QStringLiteral("en"), QStringLiteral("needRate"),
-                                   dataFilePath(QStringLiteral("tsdata"))),
-              QStringLiteral("YES"));
+    EXPECT_EQ(
+        CConfigFile::readIni(QStringLiteral("en"), QStringLiteral("needRate"), dataFilePath(QStringLiteral("tsdata"))),
+        QStringLiteral("YES"));
     EXPECT_EQ(CConfigFile::value(QStringLiteral("type"), QStringLiteral("TRANSCODING")), QStringLiteral("2"));
     EXPECT_EQ(readAll(program.bin() + QStringLiteral("/config.ini")), configBefore);
 }
@@ -143,8 +143,8 @@ TEST(DataDir, ComesFromTheEnvironmentAndIsCreatedOnTheFirstCall)
 TEST(DataDir, DefaultsToTheUsersDataFolder)
 {
     qunsetenv("TESSARIN_DATA_DIR");
-    const QString expected =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/KVT");
+    const QString expected = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                             + QStringLiteral("/KVT");
     EXPECT_TRUE(expected.startsWith(QString::fromStdString(testsupport::TestEnv::current().root().string())));
     EXPECT_EQ(dataDir(), expected);
     EXPECT_TRUE(QFileInfo(expected).isDir());
@@ -159,7 +159,9 @@ TEST(DataDir, IsNeverLeftWritableForEveryone)
     ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
     qputenv("TESSARIN_DATA_DIR", QByteArray::fromStdString(folder));
     dataDir();
-    struct stat info{};
+    struct stat info
+    {
+    };
     ASSERT_EQ(::stat(folder.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & S_IWOTH, 0u);
     EXPECT_NE(info.st_mode & S_IWUSR, 0u);

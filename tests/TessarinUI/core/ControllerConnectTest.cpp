@@ -21,7 +21,8 @@ size_t callsOfDevice(const ControllerHarness& h, const std::string& function, in
     const std::vector<devbridgetest::Call> calls = h.calls(function);
     const std::wstring prefix = L"[" + std::to_wstring(device) + L"]";
     return std::count_if(calls.begin(), calls.end(), [&](const devbridgetest::Call& c) {
-        return c.arguments.rfind(prefix, 0) == 0 && (c.arguments.size() == prefix.size() || c.arguments[prefix.size()] == L' ');
+        return c.arguments.rfind(prefix, 0) == 0
+               && (c.arguments.size() == prefix.size() || c.arguments[prefix.size()] == L' ');
     });
 }
 
@@ -84,8 +85,8 @@ void runTrustCase(const TrustCase& c)
         EXPECT_EQ(all[before + 1], (Delivery{"offline", 1, 2, true}));
     }
     const std::vector<CountRefresh> expected = c.withDelegate && c.userAccepts
-        ? std::vector<CountRefresh>{{1, -1, 0, 0}}
-        : std::vector<CountRefresh>{};
+                                                   ? std::vector<CountRefresh>{{1, -1, 0, 0}}
+                                                   : std::vector<CountRefresh>{};
     EXPECT_EQ(h.delegate.refreshes(), expected);
 }
 

@@ -2,8 +2,8 @@
 // list, the hold while a file dialog is open, and the disconnect usage value.
 
 #include "ControllerHarness.h"
-#include "core/files/DefaultDirDialog.h"
 #include "ProgramFolder.h"
+#include "core/files/DefaultDirDialog.h"
 #include "core/usage/StatProbeApi.h"
 
 #include "support/QtWait.h"
@@ -194,7 +194,8 @@ TEST(ControllerEvents, DisconnectRecordsTheTransferStateInItsUsageValue)
 
     ControllerHarness h;
     h.start();
-    struct Case {
+    struct Case
+    {
         int state;
         const char* value;
     };
@@ -207,8 +208,9 @@ TEST(ControllerEvents, DisconnectRecordsTheTransferStateInItsUsageValue)
         h.controller().setTransferState(c.state);
         h.inject(6, DevOffLine);
         ++handle;
-        expected << QString("ue_action_begin(%1)").arg(handle)
-                 << QString("ue_action_set_date(%1, \"device_disconnect\", \"trigger\", %2, 1)").arg(handle).arg(c.value);
+        expected
+            << QString("ue_action_begin(%1)").arg(handle)
+            << QString("ue_action_set_date(%1, \"device_disconnect\", \"trigger\", %2, 1)").arg(handle).arg(c.value);
     }
     QStringList lines = QString::fromUtf8(readAll(log)).split('\n');
     lines.removeAll(QString());

@@ -45,7 +45,7 @@ public:
     void notifyLowiTunesVersion(int device) override;
     void refreshCategoryCount(int devID, int id, int iCheckedItems, int iItems) override;
     int64_t refreshBackupItems(int) override { return 0; }
-    void startPollTimer() override {}
+    void startPollTimer() override { }
     void stopPollTimer() override { ++pollStops; }
 
     std::vector<int> trustAsked() const;
@@ -68,7 +68,7 @@ struct Delivery
 {
     std::string signal; // "insert", "ready", "offline"
     int device;
-    int event;          // -1 in the one-argument form
+    int event; // -1 in the one-argument form
     bool onGuiThread;
     bool operator==(const Delivery&) const = default;
 };

@@ -41,17 +41,25 @@ TEST(DataCategory, CategoryNamesFiltersAndDefaults)
         const char* name;
         const char* displayName;
         int defaultType;
-        int fromName;  // categoryFromName(name)
+        int fromName; // categoryFromName(name)
     };
     const Row rows[] = {
-        {34, "More", "", 33, 34},          {35, "Audio", "Audio", 3, 35},
-        {36, "Video", "Video", 33, 36},    {37, "Picture", "Picture", 33, 37},
-        {38, "Bookmark", "Bookmark", 33, 38}, {39, "Book", "Book", 33, 39},
-        {40, "App", "App", 23, 40},        {41, "Podcast", "Podcast", 24, 41},
-        {42, "Note", "Note", 26, 42},      {43, "Voice Mail", "Voice Mail", 27, 43},
-        {44, "Message", "Message", 28, 44}, {45, "Contact", "Contact", 29, 45},
-        {46, "Calendar", "", 30, 46},      {47, "", "", 33, 34},
-        {48, "", "More", 33, 34},          {49, "", "", 33, 34},
+        {34, "More", "", 33, 34},
+        {35, "Audio", "Audio", 3, 35},
+        {36, "Video", "Video", 33, 36},
+        {37, "Picture", "Picture", 33, 37},
+        {38, "Bookmark", "Bookmark", 33, 38},
+        {39, "Book", "Book", 33, 39},
+        {40, "App", "App", 23, 40},
+        {41, "Podcast", "Podcast", 24, 41},
+        {42, "Note", "Note", 26, 42},
+        {43, "Voice Mail", "Voice Mail", 27, 43},
+        {44, "Message", "Message", 28, 44},
+        {45, "Contact", "Contact", 29, 45},
+        {46, "Calendar", "", 30, 46},
+        {47, "", "", 33, 34},
+        {48, "", "More", 33, 34},
+        {49, "", "", 33, 34},
         {3, "", "", 33, 34},
     };
     for (const Row& row : rows) {
@@ -67,9 +75,11 @@ TEST(DataCategory, CategoryNamesFiltersAndDefaults)
     const QString audio = QStringLiteral("*.mp3;*.m4a;*.m4b;*.m4p;*.m4r;*.rm;*.wav;*.wma;*.mdi;*.mid;*.aac");
     const QString video = QStringLiteral("*.mp4;*.mov;*.m4v;*.wmv;*.rm;*.mkv;*.avi;*.flv");
     const QString picture = QStringLiteral("*.jpg;*.bmp;*.icon;*.ico;*.tiff;*.png;*.gif");
-    const std::map<int, QString> filters{
-        {35, audio}, {36, video}, {37, picture}, {39, QStringLiteral("*.pdf;*.epub")},
-        {47, QStringLiteral("*.pdf;*.epub;") + picture + ";" + video + ";" + audio}};
+    const std::map<int, QString> filters{{35, audio},
+                                         {36, video},
+                                         {37, picture},
+                                         {39, QStringLiteral("*.pdf;*.epub")},
+                                         {47, QStringLiteral("*.pdf;*.epub;") + picture + ";" + video + ";" + audio}};
     for (int category = 30; category <= 50; ++category) {
         const auto it = filters.find(category);
         EXPECT_EQ(categoryFileFilter(category), it == filters.end() ? QString() : it->second) << category;
@@ -211,10 +221,9 @@ TEST(DataCategory, IdsAndTheirTypes)
 
 TEST(DataCategory, StatsCodeOfEveryType)
 {
-    const std::map<int, int> codes{{0, 11},  {3, 11},  {1, 12},  {2, 13},  {4, 14},  {5, 31},
-                                   {7, 33},  {8, 32},  {11, 22}, {12, 21}, {13, 21}, {15, 21},
-                                   {17, 21}, {22, 81}, {23, 6},  {24, 7},  {26, 82}, {27, 83},
-                                   {28, 5},  {29, 4}};
+    const std::map<int, int> codes{{0, 11}, {3, 11},  {1, 12},  {2, 13},  {4, 14},  {5, 31},  {7, 33},
+                                   {8, 32}, {11, 22}, {12, 21}, {13, 21}, {15, 21}, {17, 21}, {22, 81},
+                                   {23, 6}, {24, 7},  {26, 82}, {27, 83}, {28, 5},  {29, 4}};
     for (int t = -2; t <= 50; ++t) {
         const auto it = codes.find(t);
         EXPECT_EQ(statsCodeOfCategory(t), it == codes.end() ? 0 : it->second) << "type " << t;

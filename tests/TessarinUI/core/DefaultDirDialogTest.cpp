@@ -1,7 +1,7 @@
-#include "core/settings/ConfigFile.h"
-#include "core/files/DefaultDirDialog.h"
 #include "ProgramFolder.h"
 #include "ScriptedFileDialogs.h"
+#include "core/files/DefaultDirDialog.h"
+#include "core/settings/ConfigFile.h"
 
 #include "support/QtWait.h"
 #include "support/TestEnv.h"
@@ -178,8 +178,8 @@ struct FilterCase
 {
     const char* name;
     const char* filter;
-    const char* shown;          // as Qt's dialogs get it
-    QStringList modelPatterns;  // what the dialog then lists by
+    const char* shown; // as Qt's dialogs get it
+    QStringList modelPatterns; // what the dialog then lists by
 };
 
 void PrintTo(const FilterCase& c, std::ostream* out)

@@ -64,22 +64,19 @@ protected:
 
 TEST_F(DevStateNotifyTest, TheSlotTextChoosesTheSignalForm)
 {
-    struct Case {
+    struct Case
+    {
         const char* slot;
         int event;
         bool connects;
         std::vector<std::pair<int, int>> expected;
     };
     const Case cases[] = {
-        {SLOT(onOne(int)), DevInsert, true, {{7, -1}}},
-        {SLOT(onOne(int)), DevReady, true, {{7, -1}}},
-        {SLOT(onOne(int)), DevOffLine, true, {{7, -1}}},
-        {"1onPair(int,int)", DevInsert, true, {{7, 0}}},
-        {"1onPair(int,int)", DevReady, true, {{7, 1}}},
-        {"1onPair(int,int)", DevOffLine, true, {{7, 2}}},
+        {SLOT(onOne(int)), DevInsert, true, {{7, -1}}},  {SLOT(onOne(int)), DevReady, true, {{7, -1}}},
+        {SLOT(onOne(int)), DevOffLine, true, {{7, -1}}}, {"1onPair(int,int)", DevInsert, true, {{7, 0}}},
+        {"1onPair(int,int)", DevReady, true, {{7, 1}}},  {"1onPair(int,int)", DevOffLine, true, {{7, 2}}},
         {"1onPair(int, int)", DevOffLine, false, {}}, // no "int,int": the one-argument form does not fit
-        {"1onMissing(int)", DevOffLine, false, {}},
-        {"1onOne(int)", 3, false, {}},
+        {"1onMissing(int)", DevOffLine, false, {}},      {"1onOne(int)", 3, false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.slot) + " event " + std::to_string(c.event));

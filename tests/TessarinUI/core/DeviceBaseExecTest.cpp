@@ -70,7 +70,8 @@ protected:
 // task runs; the blocking queued connection makes it wait for the GUI thread.
 TEST_F(DeviceBaseExec, OfflineFromAForeignThreadWhileTheTaskRuns)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         int offlineDevice;
         bool showOffline;
@@ -106,8 +107,8 @@ TEST_F(DeviceBaseExec, OfflineFromAForeignThreadWhileTheTaskRuns)
             emittedElsewhere = QThread::currentThreadId() != guiThread;
             emit notifier.sigDevOffLine(c.offlineDevice);
             // The GUI thread has reacted before the emit returned.
-            handledBeforeReturn = raw->isCanceled() == c.cancelled && shown == c.shownSignals &&
-                                  g_noticeCount == c.notices;
+            handledBeforeReturn = raw->isCanceled() == c.cancelled && shown == c.shownSignals
+                                  && g_noticeCount == c.notices;
             release.release();
         });
         const quint64 status = DO_EXEC(nullptr, &owner, std::move(work), &DeviceWork::work, &started, &release);

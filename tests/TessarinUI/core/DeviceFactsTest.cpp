@@ -128,8 +128,8 @@ TEST(DeviceFacts, AReusedRecordNeverKeepsAnotherDevicesFacts)
 TEST(DeviceFacts, SystemVersionsFromIOS8On)
 {
     const std::pair<const wchar_t*, bool> cases[] = {
-        {L"7.1.2", false}, {L"8.0", true}, {L"10.3", true}, {L"", false}, {L"8", true},
-        {L"12abc.1", true}, {L"x9.0", false}, {L".9", false}, {L"07.0", false}, {L"99999999999.1", true},
+        {L"7.1.2", false},  {L"8.0", true},   {L"10.3", true}, {L"", false},     {L"8", true},
+        {L"12abc.1", true}, {L"x9.0", false}, {L".9", false},  {L"07.0", false}, {L"99999999999.1", true},
     };
     for (const auto& [version, expected] : cases) {
         SCOPED_TRACE(QString::fromWCharArray(version).toStdString());
@@ -185,7 +185,8 @@ TEST(DeviceFacts, KindsIconsAndSupportOfFourDevices)
 
 TEST(DeviceFacts, ListOrderOfTwoDevices)
 {
-    struct Case {
+    struct Case
+    {
         const wchar_t* modelA;
         const wchar_t* versionA;
         const wchar_t* modelB;
@@ -204,8 +205,9 @@ TEST(DeviceFacts, ListOrderOfTwoDevices)
         {L"iphone9,3", L"1", L"iPhone9,3", L"2", false}, // removal is case-sensitive: "iphone93" vs "93"
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QString("%1 %2 / %3 %4").arg(QString::fromWCharArray(c.modelA), QString::fromWCharArray(c.versionA),
-                                                 QString::fromWCharArray(c.modelB), QString::fromWCharArray(c.versionB))
+        SCOPED_TRACE(QString("%1 %2 / %3 %4")
+                         .arg(QString::fromWCharArray(c.modelA), QString::fromWCharArray(c.versionA),
+                              QString::fromWCharArray(c.modelB), QString::fromWCharArray(c.versionB))
                          .toStdString());
         DevInfo a;
         a.productType = c.modelA;

@@ -2,8 +2,8 @@
 // the arguments in their places (ids, kinds, keys, operation and task ids).
 
 #include "ControllerHarness.h"
-#include "core/device/DeviceGateway.h"
 #include "DataType.h"
+#include "core/device/DeviceGateway.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,8 @@ TEST(DeviceGateway, EachCallReachesItsEntryPointWithItsArguments)
     h.start();
     const CKvID notes = id({Device, DT_Note});
     const CKvID op(77);
-    struct Case {
+    struct Case
+    {
         const char* entryPoint;
         std::function<void()> call;
         std::string line;
@@ -51,7 +52,9 @@ TEST(DeviceGateway, EachCallReachesItsEntryPointWithItsArguments)
         {"DevBridge_CountChildren", [&] { gateway::countChildren(notes, &count, ObjectKind::ATTACHMENT); },
          "CountChildren [2][26] \"ATTACHMENT\""},
         {"DevBridge_GetAttributes",
-         [&] { gateway::attributes(notes + CKvID(note), {AttrKey::SUBJECT, AttrKey::A_SZIE}, &values); },
+         [&] {
+             gateway::attributes(notes + CKvID(note), {AttrKey::SUBJECT, AttrKey::A_SZIE}, &values);
+         },
          "GetAttributes [2][26][" + std::to_string(note) + "] {SUBJECT,A_SZIE}"},
         {"DevBridge_GetAttributesOfMany",
          [&] { gateway::attributesOfMany(notes, {CKvID(note)}, {AttrKey::SUBJECT}, &objects); },
@@ -63,7 +66,10 @@ TEST(DeviceGateway, EachCallReachesItsEntryPointWithItsArguments)
          [&] { gateway::createChild(notes, ObjectKind::Any, &newId, {AttrKey::SUBJECT}, {CKvVarValue(L"New")}); },
          "CreateChild [2][26] \"\" {SUBJECT} {\"New\"}"},
         {"DevBridge_Commit", [&] { gateway::commit(notes); }, "Commit [2][26]"},
-        {"DevBridge_AddToContainer", [&] { gateway::addToContainer({id({Device, DT_Music, 5})}, id({Device, 3, 9})); },
+        {"DevBridge_AddToContainer",
+         [&] {
+             gateway::addToContainer({id({Device, DT_Music, 5})}, id({Device, 3, 9}));
+         },
          "AddToContainer {[2][3][5]} \"\" [2][3][9]"},
         {"DevBridge_ExportItems", [&] { gateway::exportItems({notes + CKvID(note)}, L"/tmp/out", op); },
          "ExportItems {[2][26][" + std::to_string(note) + "]} \"/tmp/out\" [77]"},

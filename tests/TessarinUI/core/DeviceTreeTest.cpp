@@ -1,12 +1,12 @@
 // Attribute getters, child lists with playlists and contact groups, the
 // checkable bookmark tree and the loaded-category record.
 
-#include "core/controller/ContactGroups.h"
 #include "ControllerHarness.h"
-#include "core/device/DeviceGateway.h"
 #include "DataType.h"
+#include "core/controller/ContactGroups.h"
 #include "core/controller/LoadedCategories.h"
 #include "core/controller/TreeNode.h"
+#include "core/device/DeviceGateway.h"
 
 #include <gtest/gtest.h>
 
@@ -31,13 +31,14 @@ TEST(DeviceAttributes, EachGetterTakesOnlyItsOwnKind)
     ControllerHarness h;
     testsupport::FixtureDevice& phone = h.addDevice(Device);
     const int32_t note = phone.addRecord(DT_Note, {{"SUBJECT", "text", "Shopping"},
-                                                 {"SMALL", "int32", "-5"},
-                                                 {"BIG", "int64", "6000000000"},
-                                                 {"FLAG", "bool", "1"},
-                                                 {"PICTURE", "file", "picture.bin"}});
+                                                   {"SMALL", "int32", "-5"},
+                                                   {"BIG", "int64", "6000000000"},
+                                                   {"FLAG", "bool", "1"},
+                                                   {"PICTURE", "file", "picture.bin"}});
     h.start();
     {
-        std::ofstream(phone.categoryFolder(DT_Note) / "picture.bin", std::ios::binary) << std::string("\x01\x02\x03", 3);
+        std::ofstream(phone.categoryFolder(DT_Note) / "picture.bin", std::ios::binary)
+            << std::string("\x01\x02\x03", 3);
     }
     h.step();
     const CKvID id = item(DT_Note, note);
@@ -52,12 +53,13 @@ TEST(DeviceAttributes, EachGetterTakesOnlyItsOwnKind)
     EXPECT_NE(getStrAttr(missing, L"SUBJECT", &text), 0u);
     EXPECT_EQ(text, L"old");
 
-    struct IntCase {
+    struct IntCase
+    {
         const wchar_t* key;
         int64_t expected;
     };
-    for (const IntCase& c : {IntCase{L"SMALL", -5}, IntCase{L"BIG", 6000000000}, IntCase{L"SUBJECT", 0},
-                             IntCase{L"FLAG", 0}}) {
+    for (const IntCase& c :
+         {IntCase{L"SMALL", -5}, IntCase{L"BIG", 6000000000}, IntCase{L"SUBJECT", 0}, IntCase{L"FLAG", 0}}) {
         int64_t value = 77;
         EXPECT_EQ(getIntAttr(id, c.key, &value), 0u);
         EXPECT_EQ(value, c.expected) << QString::fromWCharArray(c.key).toStdString();
@@ -118,14 +120,15 @@ TEST(DeviceChildren, ContactsGroupedByLetterInOneTable)
 {
     ControllerHarness h;
     testsupport::FixtureDevice& phone = h.addDevice(Device);
-    struct Contact {
+    struct Contact
+    {
         const char* first;
         const char* last;
     };
     // In the device's order.
     const Contact contacts[] = {
-        {"Bob", ""}, {"alice", ""}, {"3M", ""}, {"", ""}, {"A", ""}, {"Émile", "Zola"},
-        {"张", "伟"}, {"bob", ""}, {"", "Young"}, {"Anna", "Berg"},
+        {"Bob", ""},       {"alice", ""}, {"3M", ""},  {"", ""},      {"A", ""},
+        {"Émile", "Zola"}, {"张", "伟"},  {"bob", ""}, {"", "Young"}, {"Anna", "Berg"},
     };
     std::vector<int32_t> keys;
     for (const Contact& c : contacts)
@@ -136,10 +139,20 @@ TEST(DeviceChildren, ContactsGroupedByLetterInOneTable)
     const auto contact = [&](int index) { return item(DT_Contact, keys[index]); };
     const auto header = [](char c) { return makeId({Device, ContactGroupType, c}); };
     const QVector<CKvID> expected{
-        header('A'), contact(4) /* A */, contact(1) /* alice */, contact(9) /* Anna Berg */,
-        header('B'), contact(0) /* Bob */, contact(7) /* bob, after Bob as it came later */,
-        header('Y'), contact(8) /* Young */,
-        header('#'), contact(3) /* no name */, contact(2) /* 3M */, contact(5) /* Émile Zola */, contact(6) /* 张 伟 */,
+        header('A'),
+        contact(4) /* A */,
+        contact(1) /* alice */,
+        contact(9) /* Anna Berg */,
+        header('B'),
+        contact(0) /* Bob */,
+        contact(7) /* bob, after Bob as it came later */,
+        header('Y'),
+        contact(8) /* Young */,
+        header('#'),
+        contact(3) /* no name */,
+        contact(2) /* 3M */,
+        contact(5) /* Émile Zola */,
+        contact(6) /* 张 伟 */,
     };
     QVector<CKvID> out;
     EXPECT_EQ(h.controller().getChildren(makeId({Device, DT_Contact}), &out, true, false), expected.size());
@@ -216,7 +229,8 @@ TEST(DeviceTree, BookmarkTreeWithTriStateCheck)
     ControllerHarness h;
     testsupport::FixtureDevice& phone = h.addDevice(Device);
     const auto bookmark = [&](const char* name, int32_t parent) {
-        return phone.addRecord(DT_SafariBookmark, {{"A_NAME", "text", name}, {"URL", "text", "https://example.org"}}, parent);
+        return phone.addRecord(DT_SafariBookmark, {{"A_NAME", "text", name}, {"URL", "text", "https://example.org"}},
+                               parent);
     };
     const int32_t work = phone.addContainer(DT_SafariBookmark, "Work");
     const int32_t docs = bookmark("Docs", work);
@@ -250,19 +264,15 @@ TEST(DeviceTree, BookmarkTreeWithTriStateCheck)
         EXPECT_TRUE(root.getCheckState(key, &s));
         return s;
     };
-    struct Step {
+    struct Step
+    {
         int32_t key;
         int set;
         std::vector<int> work_tools_git_root; // states after the step
     };
     const Step steps[] = {
-        {docs, 2, {1, 0, 0, 1}},
-        {git, 2, {1, 2, 2, 1}},
-        {mail, 2, {2, 2, 2, 1}},
-        {news, 2, {2, 2, 2, 2}},
-        {tools, 0, {1, 0, 0, 1}},
-        {work, 2, {2, 2, 2, 2}},
-        {work, 0, {0, 0, 0, 1}},
+        {docs, 2, {1, 0, 0, 1}},  {git, 2, {1, 2, 2, 1}},  {mail, 2, {2, 2, 2, 1}}, {news, 2, {2, 2, 2, 2}},
+        {tools, 0, {1, 0, 0, 1}}, {work, 2, {2, 2, 2, 2}}, {work, 0, {0, 0, 0, 1}},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(std::to_string(s.key) + " -> " + std::to_string(s.set));

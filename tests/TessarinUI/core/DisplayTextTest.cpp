@@ -1,7 +1,7 @@
-#include "core/settings/ConfigFile.h"
-#include "core/text/DisplayText.h"
 #include "ProgramFolder.h"
+#include "core/settings/ConfigFile.h"
 #include "core/settings/UiLanguage.h"
+#include "core/text/DisplayText.h"
 
 #include <QFont>
 #include <QLocale>
@@ -58,7 +58,7 @@ protected:
     }
     void TearDown() override { setDeviceTimeZoneSource(nullptr); }
 
-    static constexpr qint64 kMarch7 = 1457341507;  // 2016-03-07 09:05:07 UTC
+    static constexpr qint64 kMarch7 = 1457341507; // 2016-03-07 09:05:07 UTC
 };
 
 TEST_F(DeviceTime, DateAndTimeTexts)
@@ -83,8 +83,8 @@ TEST_F(DeviceTime, DeviceOffsetIsAddedBeforeTheLocalConversion)
 
 TEST_F(DeviceTime, YearsBefore1901ShowAs1900)
 {
-    EXPECT_EQ(dateText(0, -2208988800LL), QStringLiteral("1900/01/01"));  // 1900-01-01
-    EXPECT_EQ(dateText(0, -2240524800LL), QStringLiteral("1900/01/01"));  // 1899-01-01
+    EXPECT_EQ(dateText(0, -2208988800LL), QStringLiteral("1900/01/01")); // 1900-01-01
+    EXPECT_EQ(dateText(0, -2240524800LL), QStringLiteral("1900/01/01")); // 1899-01-01
 }
 
 TEST_F(DeviceTime, DateKeysNameTheDaysOfTheDateTexts)
@@ -96,8 +96,8 @@ TEST_F(DeviceTime, DateKeysNameTheDaysOfTheDateTexts)
         for (int device : {1, 3}) {
             for (qint64 time : {kMarch7, qint64(0), qint64(1711846799), qint64(1711846800), -2240524800LL}) {
                 const QString text = dateText(device, time);
-                EXPECT_EQ(dateKey(device, time), text.left(4).toInt() * 10000 + text.mid(5, 2).toInt() * 100 +
-                                                     text.right(2).toInt())
+                EXPECT_EQ(dateKey(device, time),
+                          text.left(4).toInt() * 10000 + text.mid(5, 2).toInt() * 100 + text.right(2).toInt())
                     << zone << " " << time;
             }
         }
@@ -112,7 +112,7 @@ TEST_F(DeviceTime, DateKeysOfSortedTimesAreThoseOfDateKey)
 {
     setDeviceTimeZoneSource([](int device) -> qint64 { return device == 3 ? 15 * 3600 + 1800 : 0; });
     constexpr qint64 From = 1293840000; // 2011-01-01 UTC
-    constexpr qint64 To = 1333238400;   // 2012-04-01 UTC
+    constexpr qint64 To = 1333238400; // 2012-04-01 UTC
     constexpr qint64 Step = 17 * 60 + 13;
     for (const char* zone : {"UTC", "Europe/Berlin", "America/Sao_Paulo", "Australia/Lord_Howe", "Pacific/Apia"}) {
         setenv("TZ", zone, 1);
@@ -147,9 +147,15 @@ TEST(DisplayText, GbkConversion)
         {"Chinese", "\xd6\xd0\xce\xc4", L"中文"},
         {"mixed", "a\xba\xba\xd7\xd6-\xb2\xe2\xca\xd4", L"a汉字-测试"},
         {"incomplete last character", "AB\xd6\xd0\xce", L"AB中"},
-        {"invalid second byte", "AB\x81\x7f" "CD", L"AB"},
+        {"invalid second byte",
+         "AB\x81\x7f"
+         "CD",
+         L"AB"},
         {"code page extras", "\x80", L"\x20ac"},
-        {"invalid trail byte", "\xd6\xd0\xd6\x0a" "x", L"中"},
+        {"invalid trail byte",
+         "\xd6\xd0\xd6\x0a"
+         "x",
+         L"中"},
         {"empty", "", L""},
     };
     for (const Case& c : cases) {

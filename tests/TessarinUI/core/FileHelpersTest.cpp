@@ -82,8 +82,7 @@ TEST(FileHelpers, Base64RoundTrips)
 
         std::vector<unsigned char> decoded(size + 1, 0xEE);
         int decodedLength = -1;
-        EXPECT_EQ(base64Decode(encoded.data(), encodedLength, decoded.data(), &decodedLength),
-                  static_cast<int>(size));
+        EXPECT_EQ(base64Decode(encoded.data(), encodedLength, decoded.data(), &decodedLength), static_cast<int>(size));
         EXPECT_EQ(decodedLength, static_cast<int>(size));
         EXPECT_TRUE(std::equal(data.begin(), data.end(), decoded.begin()));
         EXPECT_EQ(decoded[size], 0xEE);

@@ -1,5 +1,5 @@
-#include "core/files/KvDownloadApi.h"
 #include "ProgramFolder.h"
+#include "core/files/KvDownloadApi.h"
 
 #include "support/TestEnv.h"
 

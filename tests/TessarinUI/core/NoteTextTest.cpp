@@ -6,7 +6,8 @@ namespace {
 
 TEST(NoteText, HtmlBodiesBecomePlainText)
 {
-    struct Case {
+    struct Case
+    {
         const char* html;
         const char* text;
     };
@@ -40,7 +41,8 @@ TEST(NoteText, HtmlBodiesBecomePlainText)
 TEST(NoteText, ScannerHelpers)
 {
     const QString text = QStringLiteral("ab \t\ncd");
-    struct MatchCase {
+    struct MatchCase
+    {
         const char* pattern;
         int pos;
         bool match;
@@ -51,12 +53,13 @@ TEST(NoteText, ScannerHelpers)
                                MatchCase{"a", -1, false}, MatchCase{"d", 7, false}})
         EXPECT_EQ(matchAt(text, QLatin1String(c.pattern), c.pos), c.match) << c.pattern << " at " << c.pos;
 
-    struct SkipCase {
+    struct SkipCase
+    {
         int pos;
         int result;
     };
-    for (const SkipCase& c : {SkipCase{0, 0}, SkipCase{2, 5}, SkipCase{5, 5}, SkipCase{-3, -3}, SkipCase{7, 7},
-                              SkipCase{9, 9}})
+    for (const SkipCase& c :
+         {SkipCase{0, 0}, SkipCase{2, 5}, SkipCase{5, 5}, SkipCase{-3, -3}, SkipCase{7, 7}, SkipCase{9, 9}})
         EXPECT_EQ(skipBlanks(text, c.pos), c.result) << c.pos;
     EXPECT_EQ(skipBlanks(QStringLiteral("x  "), 1), 3);
 

@@ -14,7 +14,11 @@
 class ProgramFolder
 {
 public:
-    enum class Contents { Empty, Shipped };
+    enum class Contents
+    {
+        Empty,
+        Shipped
+    };
 
     explicit ProgramFolder(Contents contents = Contents::Empty);
     ~ProgramFolder();

@@ -37,8 +37,10 @@ TEST_F(ResourceFilesTest, PathsPointIntoResBesideTheProgramFolder)
     EXPECT_EQ(resPath(QStringLiteral("x.png")), program.root() + QStringLiteral("x.png"));
     EXPECT_EQ(resPath(QStringLiteral("../RES/x.png")), program.root() + QStringLiteral("../RES/x.png"));
 
-    const QString sheet = QStringLiteral("QPushButton{image:url(../res/a.png);} QLabel{border-image:url(../res/b/c.png);}");
-    EXPECT_EQ(resolveStyleSheet(sheet), QStringLiteral("QPushButton{image:url(%1/a.png);} QLabel{border-image:url(%1/b/c.png);}").arg(res));
+    const QString sheet = QStringLiteral(
+        "QPushButton{image:url(../res/a.png);} QLabel{border-image:url(../res/b/c.png);}");
+    EXPECT_EQ(resolveStyleSheet(sheet),
+              QStringLiteral("QPushButton{image:url(%1/a.png);} QLabel{border-image:url(%1/b/c.png);}").arg(res));
 }
 
 TEST_F(ResourceFilesTest, APathAtTheRootStaysAsItIs)
@@ -62,7 +64,8 @@ TEST_F(ResourceFilesTest, StateImagesAndTheirIcon)
     const char* suffixes[] = {"", "_disable", "_hover", "_press"};
     for (int i = 0; i < 4; ++i)
         program.write(QStringLiteral("../res/titleBar/max%1.png").arg(QLatin1String(suffixes[i])), pngOfSize(sides[i]));
-    const QIcon icon = makeStateIcon(stateImagePaths(QStringLiteral("max"), QStringLiteral("titleBar"), QStringLiteral("png")));
+    const QIcon icon = makeStateIcon(
+        stateImagePaths(QStringLiteral("max"), QStringLiteral("titleBar"), QStringLiteral("png")));
     const QIcon::Mode modes[] = {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(icon.pixmap(QSize(sides[i], sides[i]), modes[i]).size(), QSize(sides[i], sides[i])) << i;

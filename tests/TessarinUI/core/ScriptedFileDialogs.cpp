@@ -1,13 +1,13 @@
 #include "ScriptedFileDialogs.h"
 
 QString ScriptedFileDialogs::openFileName(QWidget*, const QString&, const QString& startDir, const QString& filter,
-                                      QString*, QFileDialog::Options)
+                                          QString*, QFileDialog::Options)
 {
     return next("file", startDir, filter);
 }
 
 QStringList ScriptedFileDialogs::openFileNames(QWidget*, const QString&, const QString& startDir, const QString& filter,
-                                           QString*, QFileDialog::Options)
+                                               QString*, QFileDialog::Options)
 {
     const QString answer = next("files", startDir, filter);
     return answer.isEmpty() ? QStringList() : answer.split(QLatin1Char('|'));

@@ -56,8 +56,8 @@ TEST(SignalCenter, EveryModelReachesEveryPageOnce)
 {
     Model early;
     Page first;
-    Page second;   // registers after first: first stays connected once
-    Model late;    // registers after both pages
+    Page second; // registers after first: first stays connected once
+    Model late; // registers after both pages
 
     emit early.checkedNodesChanged(3);
     EXPECT_EQ(first.calls, 1);

@@ -37,11 +37,11 @@ void writeSeries(const QString& path, int count)
 void writeGif(const QString& relative)
 {
     static const unsigned char gif[] = {
-        'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 0xff, 0xff, 0xff,
-        0x21, 0xff, 0x0b, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 0, 0, 0,
-        0x21, 0xf9, 4, 0, 2, 0, 0, 0, 0x2c, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0,
-        0x21, 0xf9, 4, 0, 2, 0, 0, 0, 0x2c, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x4c, 0x01, 0,
-        0x3b};
+        'G',  'I',  'F',  '8',  '9',  'a',  1,   0,    1,    0,   0x80, 0,    0,    0,    0,    0,   0xff,
+        0xff, 0xff, 0x21, 0xff, 0x0b, 'N',  'E', 'T',  'S',  'C', 'A',  'P',  'E',  '2',  '.',  '0', 3,
+        1,    0,    0,    0,    0x21, 0xf9, 4,   0,    2,    0,   0,    0,    0x2c, 0,    0,    0,   0,
+        1,    0,    1,    0,    0,    2,    2,   0x44, 0x01, 0,   0x21, 0xf9, 4,    0,    2,    0,   0,
+        0,    0x2c, 0,    0,    0,    0,    1,   0,    1,    0,   0,    2,    2,    0x4c, 0x01, 0,   0x3b};
     const QString file = resolveInTemp(relative);
     QDir().mkpath(QFileInfo(file).absolutePath());
     QFile out(file);
@@ -72,7 +72,10 @@ protected:
                 widthsDuring.push_back(ui.curPixmap().width());
             });
         }
-        bool waitFor(size_t n) { return testsupport::waitUntil([&] { return frames.size() >= n; }); }
+        bool waitFor(size_t n)
+        {
+            return testsupport::waitUntil([&] { return frames.size() >= n; });
+        }
     };
 };
 
@@ -108,7 +111,8 @@ TEST_F(SyncUITest, PictureFramesRunInOrderAndWrap)
     ui.start();
     ASSERT_TRUE(rec.waitFor(3));
     ui.stop();
-    EXPECT_EQ(std::vector<int>(rec.frames.begin(), rec.frames.begin() + 3), sequence(0, 3, 24)) << "a restart begins at 0";
+    EXPECT_EQ(std::vector<int>(rec.frames.begin(), rec.frames.begin() + 3), sequence(0, 3, 24))
+        << "a restart begins at 0";
 }
 
 TEST_F(SyncUITest, ANewSeriesRestartsARunningAnimation)
@@ -134,7 +138,8 @@ TEST_F(SyncUITest, ANewSeriesRestartsARunningAnimation)
 TEST_F(SyncUITest, IndexPixmapOnlyInsideTheSeries)
 {
     CSyncUI ui(false);
-    struct Case {
+    struct Case
+    {
         int index;
         int width; // 0: empty pixmap
     };

@@ -15,8 +15,8 @@
 #include <atomic>
 #include <chrono>
 #include <list>
-#include <thread>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -28,14 +28,14 @@ struct Probe
     std::atomic<bool> deleted{false};
     std::atomic<bool> deletedAfterReturn{false};
     std::atomic<int> cancelCalls{0};
-    QString seen;                  // written by describe() on the worker
-    QSemaphore* gate = nullptr;    // describe() waits on it first
+    QString seen; // written by describe() on the worker
+    QSemaphore* gate = nullptr; // describe() waits on it first
 };
 
 class ProbeExec : public CBaseExecClass
 {
 public:
-    explicit ProbeExec(Probe& probe) : m_probe(probe) {}
+    explicit ProbeExec(Probe& probe) : m_probe(probe) { }
     ~ProbeExec() override
     {
         m_probe.deletedAfterReturn = m_probe.returned.load();
@@ -100,7 +100,8 @@ TEST_F(TaskFramework, ReturnsTheResultAndDeletesTheWorkObjectFirst)
     Owner owner;
     for (quint64 value : {quint64(0), quint64(0xE5A0001), quint64(1) << 40, ExecNoResult}) {
         Probe probe;
-        const quint64 result = DO_EXEC(nullptr, &owner, std::make_unique<ProbeExec>(probe), &ProbeExec::immediate, value);
+        const quint64 result = DO_EXEC(nullptr, &owner, std::make_unique<ProbeExec>(probe), &ProbeExec::immediate,
+                                       value);
         EXPECT_EQ(result, value);
         EXPECT_TRUE(probe.deleted) << "deleted before DO_EXEC returns";
         EXPECT_EQ(probe.cancelCalls, 1) << "cancel runs on every end";
@@ -118,7 +119,8 @@ TEST_F(TaskFramework, TheGuiHandlesEventsWhileTheWorkerBlocks)
         EXPECT_FALSE(probe.returned) << "the worker is still blocked";
         release.release();
     });
-    const quint64 result = DO_EXEC(nullptr, &owner, std::make_unique<ProbeExec>(probe), &ProbeExec::waitFor, &release, quint64(5));
+    const quint64 result = DO_EXEC(nullptr, &owner, std::make_unique<ProbeExec>(probe), &ProbeExec::waitFor, &release,
+                                   quint64(5));
     EXPECT_TRUE(handled);
     EXPECT_EQ(result, 5u);
 }
@@ -138,7 +140,8 @@ TEST_F(TaskFramework, ArgumentsAreCopiedWhenTheCallIsMade)
         numbers.clear();
         gate.release(); // describe() runs only now
     });
-    const quint64 size = DO_EXEC(nullptr, &owner, std::make_unique<ProbeExec>(probe), &ProbeExec::describe, device, text, numbers);
+    const quint64 size = DO_EXEC(nullptr, &owner, std::make_unique<ProbeExec>(probe), &ProbeExec::describe, device,
+                                 text, numbers);
     EXPECT_EQ(size, 4u) << "a one-segment id made from the stored int";
     EXPECT_EQ(probe.seen, QStringLiteral("3 before 2"));
 }
@@ -147,7 +150,8 @@ TEST_F(TaskFramework, ANullOwnerRunsNothingAndDeletesTheWorkObject)
 {
     Probe probe;
     const int live = WorkerThread::liveCount();
-    const quint64 result = DO_EXEC(nullptr, nullptr, std::make_unique<ProbeExec>(probe), &ProbeExec::immediate, quint64(0));
+    const quint64 result = DO_EXEC(nullptr, nullptr, std::make_unique<ProbeExec>(probe), &ProbeExec::immediate,
+                                   quint64(0));
     EXPECT_EQ(result, ExecNoResult);
     EXPECT_EQ(WorkerThread::liveCount(), live);
     EXPECT_FALSE(probe.returned);
@@ -160,7 +164,8 @@ TEST_F(TaskFramework, StoppingTheOwnerGivesNoResultAndTheWorkEndsLater)
     Probe probe;
     QSemaphore release;
     later([&] { owner.stopTasks(); });
-    const quint64 result = DO_EXEC(nullptr, &owner, std::make_unique<ProbeExec>(probe), &ProbeExec::waitFor, &release, quint64(0));
+    const quint64 result = DO_EXEC(nullptr, &owner, std::make_unique<ProbeExec>(probe), &ProbeExec::waitFor, &release,
+                                   quint64(0));
     EXPECT_EQ(result, ExecNoResult);
     EXPECT_GE(probe.cancelCalls, 1);
     EXPECT_FALSE(probe.deleted) << "the worker still runs the member function";
@@ -181,7 +186,8 @@ TEST_F(TaskFramework, OwnerDestroyedDuringTheWait)
     Probe probe;
     QSemaphore release;
     later([&] { delete owner; });
-    const quint64 result = DO_EXEC(nullptr, owner, std::make_unique<ProbeExec>(probe), &ProbeExec::waitFor, &release, quint64(0));
+    const quint64 result = DO_EXEC(nullptr, owner, std::make_unique<ProbeExec>(probe), &ProbeExec::waitFor, &release,
+                                   quint64(0));
     EXPECT_EQ(result, ExecNoResult);
     EXPECT_FALSE(alive) << "the caller learns that its owner is gone";
     EXPECT_FALSE(probe.deleted);
@@ -210,10 +216,12 @@ TEST_F(TaskFramework, NestedCallsReturnInnerFirst)
             }
         });
         poll->start(1);
-        innerResult = DO_EXEC(nullptr, &owner, std::make_unique<ProbeExec>(innerProbe), &ProbeExec::waitFor, &innerRelease, quint64(2));
+        innerResult = DO_EXEC(nullptr, &owner, std::make_unique<ProbeExec>(innerProbe), &ProbeExec::waitFor,
+                              &innerRelease, quint64(2));
         order.push_back(2);
     });
-    const quint64 outerResult = DO_EXEC(nullptr, &owner, std::make_unique<ProbeExec>(outerProbe), &ProbeExec::waitFor, &outerRelease, quint64(1));
+    const quint64 outerResult = DO_EXEC(nullptr, &owner, std::make_unique<ProbeExec>(outerProbe), &ProbeExec::waitFor,
+                                        &outerRelease, quint64(1));
     order.push_back(1);
     EXPECT_EQ(outerResult, 1u);
     EXPECT_EQ(innerResult, 2u);
@@ -236,12 +244,14 @@ TEST_F(TaskFramework, StoppingTheOwnerEndsTheOuterWaitAfterANestedCallReturned)
     rescue.setSingleShot(true);
     QObject::connect(&rescue, &QTimer::timeout, [&] { outerRelease.release(); });
     later([&] {
-        innerResult = DO_EXEC(nullptr, &owner, std::make_unique<ProbeExec>(innerProbe), &ProbeExec::immediate, quint64(2));
+        innerResult = DO_EXEC(nullptr, &owner, std::make_unique<ProbeExec>(innerProbe), &ProbeExec::immediate,
+                              quint64(2));
         tasksAfterInner = CSyncTaskMgr::instance()->tasksOf(&owner).size();
         owner.stopTasks();
         rescue.start(20000);
     });
-    const quint64 outerResult = DO_EXEC(nullptr, &owner, std::make_unique<ProbeExec>(outerProbe), &ProbeExec::waitFor, &outerRelease, quint64(1));
+    const quint64 outerResult = DO_EXEC(nullptr, &owner, std::make_unique<ProbeExec>(outerProbe), &ProbeExec::waitFor,
+                                        &outerRelease, quint64(1));
     const bool rescued = !rescue.isActive();
     rescue.stop();
     EXPECT_EQ(innerResult, 2u);
@@ -271,11 +281,14 @@ TEST_F(TaskFramework, StoppingAnOwnerStopsAllItsTasks)
                 EXPECT_EQ(CSyncTaskMgr::instance()->tasksOf(&other).size(), 1);
                 releaseOther.release();
             });
-            otherResult = DO_EXEC(nullptr, &other, std::make_unique<ProbeExec>(unrelated), &ProbeExec::waitFor, &releaseOther, quint64(3));
+            otherResult = DO_EXEC(nullptr, &other, std::make_unique<ProbeExec>(unrelated), &ProbeExec::waitFor,
+                                  &releaseOther, quint64(3));
         });
-        secondResult = DO_EXEC(nullptr, &owner, std::make_unique<ProbeExec>(second), &ProbeExec::waitFor, &releaseSecond, quint64(2));
+        secondResult = DO_EXEC(nullptr, &owner, std::make_unique<ProbeExec>(second), &ProbeExec::waitFor,
+                               &releaseSecond, quint64(2));
     });
-    const quint64 firstResult = DO_EXEC(nullptr, &owner, std::make_unique<ProbeExec>(first), &ProbeExec::waitFor, &releaseFirst, quint64(1));
+    const quint64 firstResult = DO_EXEC(nullptr, &owner, std::make_unique<ProbeExec>(first), &ProbeExec::waitFor,
+                                        &releaseFirst, quint64(1));
     EXPECT_EQ(firstResult, ExecNoResult);
     EXPECT_EQ(secondResult, ExecNoResult);
     EXPECT_EQ(otherResult, 3u) << "another owner's task runs on";
@@ -320,7 +333,8 @@ TEST_F(TaskFramework, TheBusyAnimationRunsOnlyDuringTheWait)
         release.release();
     });
     EXPECT_FALSE(busy.isSyncing());
-    EXPECT_EQ(DO_EXEC(&busy, &owner, std::make_unique<ProbeExec>(probe), &ProbeExec::waitFor, &release, quint64(0)), 0u);
+    EXPECT_EQ(DO_EXEC(&busy, &owner, std::make_unique<ProbeExec>(probe), &ProbeExec::waitFor, &release, quint64(0)),
+              0u);
     EXPECT_TRUE(syncingMeanwhile);
     EXPECT_FALSE(busy.isSyncing());
 }
@@ -340,14 +354,15 @@ TEST_F(TaskFramework, StartedWorkReturnsAtOnceAndCompletesOnTheGuiThread)
     Probe probe;
     QSemaphore release;
     Completion done;
-    const bool started = DO_EXEC_ASYNC(&owner, std::make_unique<ProbeExec>(probe), &ProbeExec::waitFor,
-                                       [&](ProbeExec&, quint64 result) {
-                                           ++done.calls;
-                                           done.result = result;
-                                           done.onGuiThread = QThread::currentThread() == qApp->thread();
-                                           done.workObjectLived = !probe.deleted;
-                                       },
-                                       &release, quint64(0xE5A0001));
+    const bool started = DO_EXEC_ASYNC(
+        &owner, std::make_unique<ProbeExec>(probe), &ProbeExec::waitFor,
+        [&](ProbeExec&, quint64 result) {
+            ++done.calls;
+            done.result = result;
+            done.onGuiThread = QThread::currentThread() == qApp->thread();
+            done.workObjectLived = !probe.deleted;
+        },
+        &release, quint64(0xE5A0001));
     ASSERT_TRUE(started);
     EXPECT_FALSE(probe.returned) << "the call does not wait for the work";
     EXPECT_EQ(CSyncTaskMgr::instance()->tasksOf(&owner).size(), 1) << "registered under its owner";
@@ -363,8 +378,9 @@ TEST_F(TaskFramework, StartedWorkReturnsAtOnceAndCompletesOnTheGuiThread)
     // A completion that takes only the result.
     Probe second;
     quint64 secondResult = 0;
-    ASSERT_TRUE(DO_EXEC_ASYNC(&owner, std::make_unique<ProbeExec>(second), &ProbeExec::immediate,
-                              [&](quint64 result) { secondResult = result; }, quint64(7)));
+    ASSERT_TRUE(DO_EXEC_ASYNC(
+        &owner, std::make_unique<ProbeExec>(second), &ProbeExec::immediate,
+        [&](quint64 result) { secondResult = result; }, quint64(7)));
     ASSERT_TRUE(testsupport::waitUntil([&] { return second.deleted.load(); }));
     EXPECT_EQ(secondResult, 7u);
 }
@@ -380,8 +396,9 @@ TEST_F(TaskFramework, StartedWorkOfAStoppedOrDestroyedOwnerIsCancelledAndNeverCo
         Probe probe;
         QSemaphore release;
         int calls = 0;
-        ASSERT_TRUE(DO_EXEC_ASYNC(owner.get(), std::make_unique<ProbeExec>(probe), &ProbeExec::waitFor,
-                                  [&](quint64) { ++calls; }, &release, quint64(1)));
+        ASSERT_TRUE(DO_EXEC_ASYNC(
+            owner.get(), std::make_unique<ProbeExec>(probe), &ProbeExec::waitFor, [&](quint64) { ++calls; }, &release,
+            quint64(1)));
         if (destroy)
             owner.reset();
         else
@@ -402,8 +419,9 @@ TEST_F(TaskFramework, ShutDownWaitsForStartedWork)
     QSemaphore release;
     int calls = 0;
     const int live = WorkerThread::liveCount();
-    ASSERT_TRUE(DO_EXEC_ASYNC(&owner, std::make_unique<ProbeExec>(probe), &ProbeExec::waitFor, [&](quint64) { ++calls; },
-                              &release, quint64(1)));
+    ASSERT_TRUE(DO_EXEC_ASYNC(
+        &owner, std::make_unique<ProbeExec>(probe), &ProbeExec::waitFor, [&](quint64) { ++calls; }, &release,
+        quint64(1)));
     EXPECT_EQ(WorkerThread::liveCount(), live + 1);
     EXPECT_FALSE(CSyncTaskMgr::instance()->stopAndWaitAll(30)) << "the worker is still blocked";
     EXPECT_EQ(probe.cancelCalls, 1);
@@ -418,8 +436,8 @@ TEST_F(TaskFramework, StartingWithoutAnOwnerRunsNothing)
     Probe probe;
     const int live = WorkerThread::liveCount();
     int calls = 0;
-    EXPECT_FALSE(DO_EXEC_ASYNC(nullptr, std::make_unique<ProbeExec>(probe), &ProbeExec::immediate,
-                               [&](quint64) { ++calls; }, quint64(0)));
+    EXPECT_FALSE(DO_EXEC_ASYNC(
+        nullptr, std::make_unique<ProbeExec>(probe), &ProbeExec::immediate, [&](quint64) { ++calls; }, quint64(0)));
     EXPECT_EQ(WorkerThread::liveCount(), live);
     EXPECT_TRUE(probe.deleted);
     EXPECT_FALSE(probe.returned);

@@ -20,10 +20,9 @@ TEST(UiLanguage, CodesNamesAndIds)
         const wchar_t* name;
     };
     const Row rows[] = {
-        {0, "en", L"English"}, {1, "ja", L"Japanese"},    {2, "de", L"German"},
-        {3, "fr", L"French"},  {4, "pt", L"Portuguese"},  {5, "es", L"Spanish"},
-        {6, "it", L"Italian"}, {7, "zh_TW", L"ChineseTrad"}, {8, "nl", L"Dutch"},
-        {9, "en", L"English"}, {-1, "en", L"English"},    {256, "en", L"English"},
+        {0, "en", L"English"},    {1, "ja", L"Japanese"}, {2, "de", L"German"},   {3, "fr", L"French"},
+        {4, "pt", L"Portuguese"}, {5, "es", L"Spanish"},  {6, "it", L"Italian"},  {7, "zh_TW", L"ChineseTrad"},
+        {8, "nl", L"Dutch"},      {9, "en", L"English"},  {-1, "en", L"English"}, {256, "en", L"English"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.id);
@@ -69,7 +68,7 @@ TEST(UiLanguage, ReadsTheRegistryValue)
 class FixedLanguage : public ILanguageIdSource
 {
 public:
-    explicit FixedLanguage(int id) : m_id(id) {}
+    explicit FixedLanguage(int id) : m_id(id) { }
     int languageId() override
     {
         ++calls;

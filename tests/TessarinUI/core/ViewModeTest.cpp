@@ -1,5 +1,5 @@
-#include "core/settings/ConfigFile.h"
 #include "ProgramFolder.h"
+#include "core/settings/ConfigFile.h"
 #include "core/settings/ViewMode.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,8 @@ namespace {
 
 QString storedText()
 {
-    return CConfigFile::readIni(QStringLiteral("en"), QStringLiteral("viewMode"), dataFilePath(QStringLiteral("tsdata")));
+    return CConfigFile::readIni(QStringLiteral("en"), QStringLiteral("viewMode"),
+                                dataFilePath(QStringLiteral("tsdata")));
 }
 
 class ViewModeTest : public testing::Test
@@ -19,7 +20,7 @@ protected:
 
 TEST_F(ViewModeTest, DefaultsAndTheStoredText)
 {
-    const QMap<int, bool> defaults{{0, true}, {1, true}, {2, true}, {3, true}, {4, true},
+    const QMap<int, bool> defaults{{0, true},  {1, true},  {2, true},  {3, true},  {4, true},
                                    {5, false}, {7, false}, {8, false}, {24, false}};
     EXPECT_EQ(viewModeTable(), defaults);
     EXPECT_TRUE(viewModeOf(11));

@@ -190,7 +190,7 @@ public:
         bool released = false;
         std::string bytes;
     };
-    explicit MemoryStream(Trace& trace) : m_trace(trace) {}
+    explicit MemoryStream(Trace& trace) : m_trace(trace) { }
     ~MemoryStream() override { m_trace.released = true; }
 
     void close() override { m_trace.closed = true; }

@@ -8,20 +8,20 @@
 
 #include "ShownProgram.h"
 
+#include "content/models/ItemModel.h"
+#include "content/models/ItemRoles.h"
 #include "content/pages/DetailPage.h"
 #include "content/pages/DetailPageBars.h"
 #include "content/pages/MediaDetailPage.h"
+#include "content/pages/PlayListDetailPage.h"
+#include "content/pages/PlaylistRightPage.h"
+#include "content/pages/SongDetailPage.h"
 #include "content/views/IconView.h"
 #include "content/views/ItemListHeaderView.h"
 #include "content/views/ItemListView.h"
-#include "content/models/ItemModel.h"
-#include "content/models/ItemRoles.h"
 #include "content/views/ItemToolBar.h"
-#include "content/pages/PlayListDetailPage.h"
-#include "content/pages/PlaylistRightPage.h"
 #include "content/views/PlaylistView.h"
 #include "content/views/SelectCategoryMenu.h"
-#include "content/pages/SongDetailPage.h"
 #include "content/views/ToolBarOp.h"
 #include "core/controller/DataCategory.h"
 #include "core/text/TransferTexts.h"
@@ -30,14 +30,14 @@
 #include "device/DevCategory.h"
 #include "device/DevMgrPage.h"
 #include "widgets/CheckBox.h"
-#include "widgets/IconButton.h"
-#include "widgets/TipBar.h"
 #include "widgets/Edits.h"
+#include "widgets/IconButton.h"
 #include "widgets/SyncButton.h"
+#include "widgets/TipBar.h"
 
+#include "core/controller/UIController.h"
 #include "transfer/TransPages.h"
 #include "transfer/TransforWizard.h"
-#include "core/controller/UIController.h"
 
 #include "DevBridge.h"
 #include "DevBridgeTestControl.h"
@@ -184,13 +184,13 @@ TEST_P(CategoryDetailLook, OpenSwitchDeleteAndCreateOnTheDemoDevice)
     const int albumCount = albums->model()->rowCount();
     press(albums, TBO_ADD);
     CLineEdit* name = nullptr;
-    ASSERT_TRUE(testsupport::waitUntil([&] { return (name = albums->iconView()->findChild<CLineEdit*>()) != nullptr; }));
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return (name = albums->iconView()->findChild<CLineEdit*>()) != nullptr; }));
     name->selectAll();
     QTest::keyClicks(name, QStringLiteral("Harbour"));
     QTest::keyClick(name, Qt::Key_Return);
     const std::filesystem::path albumTable = device / testsupport::DeviceFixture::typeFolder(DT_Album) / "items.tsv";
-    ASSERT_TRUE(testsupport::waitUntil(
-        [&] { return fileText(albumTable).find("Harbour") != std::string::npos; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return fileText(albumTable).find("Harbour") != std::string::npos; }));
     ASSERT_TRUE(testsupport::waitUntil([&] { return idle(detail) && albums->model()->rowCount() == albumCount + 1; }));
 
     // Switching to the music from the tool bar's category choice; a new playlist.
@@ -207,7 +207,8 @@ TEST_P(CategoryDetailLook, OpenSwitchDeleteAndCreateOnTheDemoDevice)
     ASSERT_NE(playlists, nullptr);
     QTest::mouseClick(playlists->rightPage()->addButton(), Qt::LeftButton);
     ASSERT_TRUE(testsupport::waitUntil([&] { return idle(detail) && answerer.count() == 2; }));
-    EXPECT_NE(fileText(device / testsupport::DeviceFixture::typeFolder(DT_Music) / "items.tsv").find("Evening"), std::string::npos);
+    EXPECT_NE(fileText(device / testsupport::DeviceFixture::typeFolder(DT_Music) / "items.tsv").find("Evening"),
+              std::string::npos);
 
     // The songs as a list.
     press(music, TBO_VIEW_LIST);
@@ -326,10 +327,10 @@ TEST_P(CategoryDetailLook, EveryWayToACategoryShowsItsItems)
 
     struct Way
     {
-        int type;     // the type clicked on its tile
-        int menuKey;  // its entry in the category choice
+        int type; // the type clicked on its tile
+        int menuKey; // its entry in the category choice
         int pageType; // the page that shows it
-        int other;    // the entry of a category chosen first, whose page's choice then leads here
+        int other; // the entry of a category chosen first, whose page's choice then leads here
     };
     const Way ways[] = {
         {DT_Photo, DT_Photo, DT_Photo, DT_Movies},
@@ -505,9 +506,8 @@ protected:
         openFromGrid(categories, CT_Picture, DT_Photo);
         CCategoryDetailPage* detail = categories->detailPage();
         CDetailPage* page = detail->currentPage();
-        const bool listed = testsupport::waitUntil([&] {
-            return idle(detail) && page->model()->rowCount() > 0 && page->iconView()->isVisible();
-        });
+        const bool listed = testsupport::waitUntil(
+            [&] { return idle(detail) && page->model()->rowCount() > 0 && page->iconView()->isVisible(); });
         return listed ? page : nullptr;
     }
 
@@ -783,4 +783,3 @@ INSTANTIATE_TEST_SUITE_P(Languages, CategoryDetailLook, ::testing::Values(0, 2),
                          [](const auto& info) { return std::string(info.param == 0 ? "en" : "de"); });
 
 } // namespace
-

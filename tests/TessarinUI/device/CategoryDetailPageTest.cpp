@@ -9,13 +9,13 @@
 
 #include "DevBridgeTestControl.h"
 #include "DevicePageEnv.h"
-#include "content/pages/DetailPageBars.h"
-#include "content/views/IconView.h"
 #include "content/models/ItemModel.h"
 #include "content/models/ItemRoles.h"
-#include "content/views/ItemToolBar.h"
+#include "content/pages/DetailPageBars.h"
 #include "content/pages/PlayListDetailPage.h"
 #include "content/pages/PlaylistRightPage.h"
+#include "content/views/IconView.h"
+#include "content/views/ItemToolBar.h"
 #include "content/views/PlaylistView.h"
 #include "content/views/ToolBarOp.h"
 #include "core/controller/DataCategory.h"
@@ -25,8 +25,8 @@
 #include "transfer/ImportWindow.h"
 #include "transfer/TransPages.h"
 #include "transfer/TransWindows.h"
-#include "widgets/IconButton.h"
 #include "widgets/Edits.h"
+#include "widgets/IconButton.h"
 #include "widgets/SyncButton.h"
 
 #include "TessarinUI/transfer/WindowHost.h"
@@ -48,8 +48,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 using controllertest::makeId;
@@ -95,8 +95,10 @@ protected:
         window.resize(1100, 720);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        ASSERT_TRUE(testsupport::waitUntil([&] { return categories->grid()->pendingTypes(CT_Picture).isEmpty() &&
-                                                        categories->grid()->pendingTypes(CT_Audio).isEmpty(); }));
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            return categories->grid()->pendingTypes(CT_Picture).isEmpty()
+                   && categories->grid()->pendingTypes(CT_Audio).isEmpty();
+        }));
         detail = categories->detailPage();
     }
 
@@ -215,16 +217,23 @@ TEST_F(CategoryDetailPageTest, SwitchingTypesShowsThePageOfTheMappedType)
 {
     struct Case
     {
-        int value;      // a data type, or above 34 a category group
-        int shownType;  // the page that shows; -1: the one shown before
+        int value; // a data type, or above 34 a category group
+        int shownType; // the page that shows; -1: the one shown before
     };
     const Case cases[] = {
-        {DT_Photo, DT_Photo},     {DT_Contact, DT_Contact}, {DT_Music, DT_Music}, {DT_Album, DT_Album},
-        {CT_Audio, DT_Music},     {CT_Podcast, DT_PodCast}, {CT_Contact, DT_Contact},
-        {CT_Video, -1},           {DT_Calendar, -1},
+        {DT_Photo, DT_Photo},
+        {DT_Contact, DT_Contact},
+        {DT_Music, DT_Music},
+        {DT_Album, DT_Album},
+        {CT_Audio, DT_Music},
+        {CT_Podcast, DT_PodCast},
+        {CT_Contact, DT_Contact},
+        {CT_Video, -1},
+        {DT_Calendar, -1},
         // The songs' type, the "Music" entry, shows the playlists; the books
         // are the only type of their category.
-        {DT_MusicAllSong, DT_Music}, {CT_Book, DT_Book},
+        {DT_MusicAllSong, DT_Music},
+        {CT_Book, DT_Book},
     };
     show(DT_Contact);
     QSignalSpy switched(detail, &CCategoryDetailPage::sigSwitchType);
@@ -465,7 +474,8 @@ TEST_F(CategoryDetailPageTest, TransferWindowsGetTheirItemsAndLeaveTheirResultOn
     CKvID target;
     QObject::disconnect(&watch, nullptr, nullptr, nullptr);
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (auto* window = detail->findChild<CTransImportToDevice*>(); window && window->isVisible() && target.isNull()) {
+        if (auto* window = detail->findChild<CTransImportToDevice*>();
+            window && window->isVisible() && target.isNull()) {
             target = window->destination().ids.front();
             window->reject();
         }

@@ -2,14 +2,14 @@
 // hit areas made by painting, clicks on loaded and unloaded types, devices
 // below iOS 8 and the fading spinner.
 
-#include "device/CategoryTypeBtn.h"
-#include "device/CategoryTypePage.h"
+#include "DevicePageEnv.h"
 #include "core/controller/ContactGroups.h"
-#include "core/tasks/CoreMetaTypes.h"
 #include "core/controller/DataCategory.h"
 #include "core/controller/LoadedCategories.h"
+#include "core/tasks/CoreMetaTypes.h"
+#include "device/CategoryTypeBtn.h"
+#include "device/CategoryTypePage.h"
 #include "device/DevCategory.h"
-#include "DevicePageEnv.h"
 #include "widgets/TipBar.h"
 
 #include "support/QtWait.h"
@@ -40,8 +40,8 @@ void deliver(CCategoryTypePage* grid, int dev, int type, int items = 0)
     QVector<CKvID> ids;
     for (int i = 0; i < items; ++i)
         ids.append(typeId(dev, type) + CKvID(i + 1));
-    ASSERT_TRUE(QMetaObject::invokeMethod(grid, "onInitFinished", Q_ARG(CKvID, typeId(dev, type)),
-                                          Q_ARG(QVector<CKvID>, ids)));
+    ASSERT_TRUE(
+        QMetaObject::invokeMethod(grid, "onInitFinished", Q_ARG(CKvID, typeId(dev, type)), Q_ARG(QVector<CKvID>, ids)));
 }
 
 // A category page in a main window, for clicks without a device.
@@ -80,8 +80,8 @@ TEST(CategoryGrid, FirstShowLoadsEveryCategoryOfTheDevice)
     window.resize(1100, 800);
     window.show();
 
-    const QList<int> categories{CT_Audio, CT_Picture, CT_Video, CT_Contact, CT_Message, CT_App, CT_Podcast,
-                                CT_MoreDisplay};
+    const QList<int> categories{CT_Audio,   CT_Picture, CT_Video,   CT_Contact,
+                                CT_Message, CT_App,     CT_Podcast, CT_MoreDisplay};
     ASSERT_TRUE(testsupport::waitUntil([&] {
         for (int category : categories) {
             if (!page->grid()->pendingTypes(category).isEmpty())
@@ -181,7 +181,13 @@ TEST(CategoryGrid, ResultsMarkTypesAndMoreTypesGoToMore)
 // found below iOS 8, or the device backup behind a category loaded.
 struct CountEvent
 {
-    enum Kind { Load, Notice, Unsupported, Backup } kind;
+    enum Kind
+    {
+        Load,
+        Notice,
+        Unsupported,
+        Backup
+    } kind;
     int type;
     int items;
     int headings = 0;
@@ -215,8 +221,7 @@ void load(CCategoryTypePage* grid, const CountEvent& event)
 {
     QVector<CKvID> ids;
     for (int i = 0; i < event.headings; ++i) {
-        ids.append(event.type == DT_Music ? typeId(1, DT_MusicAllSong)
-                                          : contactGroupHeader(1, 'A' + i));
+        ids.append(event.type == DT_Music ? typeId(1, DT_MusicAllSong) : contactGroupHeader(1, 'A' + i));
     }
     for (int i = 0; i < event.items; ++i)
         ids.append(typeId(1, event.type) + CKvID(i + 1));
@@ -254,21 +259,26 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CountCase{"NothingLoadedShowsNamesOnly",
                   {},
-                  {{CT_Audio, -1, "Audio"}, {CT_Picture, -1, "Graphic"}, {CT_Audio, DT_Music, "Music"},
+                  {{CT_Audio, -1, "Audio"},
+                   {CT_Picture, -1, "Graphic"},
+                   {CT_Audio, DT_Music, "Music"},
                    {CT_Contact, -1, "Contact"}}},
         CountCase{"EachLoadedTypeAddsToItsButton",
                   {{Load, DT_Photo, 20}, {Load, DT_Album, 2}, {Load, DT_Movies, 0}},
-                  {{CT_Picture, -1, "Graphic (20)"}, {CT_Picture, DT_Photo, "Photo (20)"},
-                   {CT_Picture, DT_Album, "Album (2)"}, {CT_Video, DT_Movies, "Movie (0)"},
-                   {CT_Video, DT_TVShows, "TV Show"}, {CT_Audio, -1, "Audio"}}},
+                  {{CT_Picture, -1, "Graphic (20)"},
+                   {CT_Picture, DT_Photo, "Photo (20)"},
+                   {CT_Picture, DT_Album, "Album (2)"},
+                   {CT_Video, DT_Movies, "Movie (0)"},
+                   {CT_Video, DT_TVShows, "TV Show"},
+                   {CT_Audio, -1, "Audio"}}},
         // A part of the types would read as the whole button's count.
         CountCase{"PartlyLoadedButtonShowsNoTotalYet",
                   {{Load, DT_Ringtone, 4}, {Load, DT_Movies, 2}, {Load, DT_TVShows, 1}},
-                  {{CT_Audio, -1, "Audio"}, {CT_Audio, DT_Ringtone, "Ringtone (4)"},
-                   {CT_Audio, DT_AudioBook, "Audiobook"}, {CT_Video, -1, "Video"}}},
-        CountCase{"ContactLetterHeadersAreNoItems",
-                  {{Load, DT_Contact, 3, 2}},
-                  {{CT_Contact, -1, "Contact (3)"}}},
+                  {{CT_Audio, -1, "Audio"},
+                   {CT_Audio, DT_Ringtone, "Ringtone (4)"},
+                   {CT_Audio, DT_AudioBook, "Audiobook"},
+                   {CT_Video, -1, "Video"}}},
+        CountCase{"ContactLetterHeadersAreNoItems", {{Load, DT_Contact, 3, 2}}, {{CT_Contact, -1, "Contact (3)"}}},
         CountCase{"MusicCountsTheSongsNotThePlaylists",
                   {{Load, DT_Music, 2, 1},
                    {Load, DT_MusicAllSong, 10},
@@ -279,12 +289,12 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"SongsBeforeTheMusicList",
                   {{Load, DT_MusicAllSong, 10}, {Load, DT_Music, 2, 1}},
                   {{CT_Audio, DT_Music, "Music (10)"}, {CT_Audio, -1, "Audio"}}},
-        CountCase{"MusicListAloneCountsItsOwnItems",
-                  {{Load, DT_Music, 2, 1}},
-                  {{CT_Audio, DT_Music, "Music (2)"}}},
+        CountCase{"MusicListAloneCountsItsOwnItems", {{Load, DT_Music, 2, 1}}, {{CT_Audio, DT_Music, "Music (2)"}}},
         CountCase{"SmallButtonsAndMore",
                   {{Load, DT_Contact, 3}, {Load, DT_Note, 4}, {Load, DT_Book, 2}, {Load, DT_App, 0}},
-                  {{CT_Contact, -1, "Contact (3)"}, {CT_MoreDisplay, -1, "More"}, {CT_App, -1, "App (0)"},
+                  {{CT_Contact, -1, "Contact (3)"},
+                   {CT_MoreDisplay, -1, "More"},
+                   {CT_App, -1, "App (0)"},
                    {CT_Podcast, -1, "Podcast"}}},
         // Messages and voice mails list nothing until the device backup is loaded.
         CountCase{"BackupListsBeforeTheBackupAreNotCounted",

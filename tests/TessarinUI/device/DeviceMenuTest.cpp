@@ -1,9 +1,9 @@
 // The switch bar's device button and menu: rows per readable device, the
 // used-space share, opening the menu, choosing a row and ejecting.
 
+#include "DevicePageEnv.h"
 #include "core/controller/DevInfo.h"
 #include "device/DeviceMenu.h"
-#include "DevicePageEnv.h"
 #include "device/SwitchBar.h"
 
 #include "support/PopupAnswerer.h"
@@ -118,8 +118,8 @@ TEST(DeviceMenu, DeviceButtonElidesTheNameOnlyToTheRoomTheBarLeaves)
     EXPECT_NE(f.button->text(), longName);
     EXPECT_TRUE(f.button->text().endsWith(QChar(0x2026)));
     EXPECT_EQ(f.button->toolTip(), longName);
-    const int row = f.bar->oneClickButton()->sizeHint().width() + f.button->sizeHint().width() +
-                    f.bar->downloadButton()->sizeHint().width() + 4 * 32 + 20;
+    const int row = f.bar->oneClickButton()->sizeHint().width() + f.button->sizeHint().width()
+                    + f.bar->downloadButton()->sizeHint().width() + 4 * 32 + 20;
     EXPECT_LE(row, 700) << "the three buttons still fit the bar";
 
     // Never shorter than 100 px, however narrow the bar.
@@ -219,8 +219,8 @@ TEST_P(Eject, AsksAndEjectsOnlyAfterYes)
     const testsupport::SeenPopup asked = answerer.seen()[0];
     EXPECT_EQ(asked.className, QStringLiteral("TipWindow"));
     EXPECT_EQ(asked.text, QStringLiteral("Are you sure you want to eject this device?"));
-    EXPECT_EQ(asked.buttons, (QStringList{QStringLiteral("PopupWindow_CloseButton"), QStringLiteral("Yes"),
-                                          QStringLiteral("No")}));
+    EXPECT_EQ(asked.buttons,
+              (QStringList{QStringLiteral("PopupWindow_CloseButton"), QStringLiteral("Yes"), QStringLiteral("No")}));
     if (GetParam().ejected) {
         ASSERT_TRUE(testsupport::waitUntil([&] { return f.env.harness.controller().isDevOffline(1); }));
         EXPECT_EQ(f.env.harness.calls("DevBridge_CloseDevice").size(), 1u);
@@ -236,8 +236,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EjectCase{"Yes", testsupport::PopupAnswer::press(QStringLiteral("Yes")), true},
                       EjectCase{"No", testsupport::PopupAnswer::press(QStringLiteral("No")), false},
                       EjectCase{"Escape", testsupport::PopupAnswer::escape(), false},
-                      EjectCase{"TitleClose", testsupport::PopupAnswer::press(QStringLiteral("PopupWindow_CloseButton")),
-                                false}),
+                      EjectCase{"TitleClose",
+                                testsupport::PopupAnswer::press(QStringLiteral("PopupWindow_CloseButton")), false}),
     [](const ::testing::TestParamInfo<EjectCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "DevicePageEnv.h"
 
+#include "core/settings/ResourceFiles.h"
 #include "core/tasks/CoreMetaTypes.h"
 #include "core/tasks/SyncUI.h"
-#include "core/settings/ResourceFiles.h"
 
 #include "support/QtWait.h"
 

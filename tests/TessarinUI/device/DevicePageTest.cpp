@@ -1,10 +1,10 @@
 // The device page over event scripts: which page shows, whether the switch
 // bar is visible, which category pages exist and what usage was recorded.
 
+#include "DevicePageEnv.h"
 #include "device/CategoryTypePage.h"
 #include "device/DevCategory.h"
 #include "device/DevMgrPage.h"
-#include "DevicePageEnv.h"
 #include "device/SwitchBar.h"
 #include "transfer/OneClickWizard.h"
 #include "widgets/PushButton.h"
@@ -18,15 +18,16 @@
 
 namespace {
 
-enum class Op {
-    Insert,     // the main window's insert handling
-    Ready,      // listed, then addDevice (removed again when not ready)
-    ReadyGone,  // a ready event for a device that is no longer listed
-    Offline,    // unlisted, then removeDevice
-    Mode,       // a mode button of the switch bar: 2, 3 or 4
-    Choose,     // a device chosen in the device menu
-    HideBar,    // the 1-Click page hides (1) or shows (0) the bar
-    Detail,     // the current category page opens a data type
+enum class Op
+{
+    Insert, // the main window's insert handling
+    Ready, // listed, then addDevice (removed again when not ready)
+    ReadyGone, // a ready event for a device that is no longer listed
+    Offline, // unlisted, then removeDevice
+    Mode, // a mode button of the switch bar: 2, 3 or 4
+    Choose, // a device chosen in the device menu
+    HideBar, // the 1-Click page hides (1) or shows (0) the bar
+    Detail, // the current category page opens a data type
 };
 
 struct Step
@@ -136,52 +137,103 @@ INSTANTIATE_TEST_SUITE_P(
         Script{"InsertOnOneClickPageKeepsIt", {{Op::Ready, 1}, {Op::Insert, 2}}, 4, true, {1}, 1, {}, {}},
         Script{"SecondDeviceWhileDownloadPageKeepsIt",
                {{Op::Ready, 1}, {Op::Mode, 3}, {Op::Ready, 2}},
-               3, true, {1, 2}, 1,
-               {QStringLiteral("1click_trans_mode_select/video_downloader/1/1")}, {}},
+               3,
+               true,
+               {1, 2},
+               1,
+               {QStringLiteral("1click_trans_mode_select/video_downloader/1/1")},
+               {}},
         Script{"ReadyOfDeviceAlreadyGoneReturnsToNoDevice",
-               {{Op::Insert, 1}, {Op::ReadyGone, 1}}, 0, false, {}, -1, {}, {true}},
-        Script{"ReadyOfGoneSecondDeviceKeepsFirst",
-               {{Op::Ready, 1}, {Op::ReadyGone, 2}}, 4, true, {1}, 1, {}, {}},
-        Script{"LastDeviceLeavingReturnsToNoDevice",
-               {{Op::Ready, 1}, {Op::Offline, 1}}, 0, false, {}, -1, {}, {true}},
-        Script{"RemovingDeviceWithoutPageOnlyRefreshes",
-               {{Op::Ready, 1}, {Op::Offline, 2}}, 4, true, {1}, 1, {}, {}},
+               {{Op::Insert, 1}, {Op::ReadyGone, 1}},
+               0,
+               false,
+               {},
+               -1,
+               {},
+               {true}},
+        Script{"ReadyOfGoneSecondDeviceKeepsFirst", {{Op::Ready, 1}, {Op::ReadyGone, 2}}, 4, true, {1}, 1, {}, {}},
+        Script{"LastDeviceLeavingReturnsToNoDevice", {{Op::Ready, 1}, {Op::Offline, 1}}, 0, false, {}, -1, {}, {true}},
+        Script{"RemovingDeviceWithoutPageOnlyRefreshes", {{Op::Ready, 1}, {Op::Offline, 2}}, 4, true, {1}, 1, {}, {}},
         Script{"OneClickToDevicesAndBack",
                {{Op::Ready, 1}, {Op::Mode, 2}, {Op::Mode, 4}},
-               4, true, {1}, 1,
+               4,
+               true,
+               {1},
+               1,
                {QStringLiteral("1click_trans_mode_select/my_device/1/1"), cnt1,
-                QStringLiteral("my_device_primary/1click_trans/1/1")}, {}},
+                QStringLiteral("my_device_primary/1click_trans/1/1")},
+               {}},
         Script{"DevicesToDownloadFromDetailPage",
                {{Op::Ready, 1}, {Op::Ready, 2}, {Op::Mode, 2}, {Op::Detail, 17}, {Op::Mode, 3}, {Op::Mode, 2}},
-               2, true, {1, 2}, 1,
+               2,
+               true,
+               {1, 2},
+               1,
                {QStringLiteral("1click_trans_mode_select/my_device/1/1"), cnt2,
                 QStringLiteral("my_device_secondary/video_downloader/21/1"),
-                QStringLiteral("video_downloader/my_device/1/1")}, {}},
+                QStringLiteral("video_downloader/my_device/1/1")},
+               {}},
         Script{"DownloadToOneClick",
                {{Op::Ready, 1}, {Op::Mode, 3}, {Op::Mode, 4}},
-               4, true, {1}, 1,
+               4,
+               true,
+               {1},
+               1,
                {QStringLiteral("1click_trans_mode_select/video_downloader/1/1"),
-                QStringLiteral("video_downloader/1click_trans/1/1")}, {}},
+                QStringLiteral("video_downloader/1click_trans/1/1")},
+               {}},
         Script{"NoCategoryPageGivesEmptyCategory",
-               {{Op::Ready, 1}, {Op::Mode, 2}, {Op::Offline, 1}, {Op::Ready, 2}, {Op::Mode, 2}, {Op::Offline, 2},
-                {Op::Mode, 2}, {Op::Mode, 4}},
-               4, true, {}, -1,
+               {{Op::Ready, 1},
+                {Op::Mode, 2},
+                {Op::Offline, 1},
+                {Op::Ready, 2},
+                {Op::Mode, 2},
+                {Op::Offline, 2},
+                {Op::Mode, 2},
+                {Op::Mode, 4}},
+               4,
+               true,
+               {},
+               -1,
                {QStringLiteral("1click_trans_mode_select/my_device/1/1"),
                 QStringLiteral("1click_trans_mode_select/my_device/1/1"),
                 // A count of 0 is recorded as 1.
                 cnt1, QStringLiteral("/1click_trans/1/1")},
                {true, true}},
         Script{"ChoosingDeviceShowsItsPage",
-               {{Op::Ready, 1}, {Op::Ready, 2}, {Op::Choose, 2}}, 2, true, {1, 2}, 2, {}, {}},
+               {{Op::Ready, 1}, {Op::Ready, 2}, {Op::Choose, 2}},
+               2,
+               true,
+               {1, 2},
+               2,
+               {},
+               {}},
         // Removing an earlier page keeps the shown page current.
         Script{"RemovingEarlierPageKeepsCurrent",
-               {{Op::Ready, 1}, {Op::Ready, 2}, {Op::Choose, 2}, {Op::Offline, 1}}, 2, true, {2}, 2, {}, {}},
+               {{Op::Ready, 1}, {Op::Ready, 2}, {Op::Choose, 2}, {Op::Offline, 1}},
+               2,
+               true,
+               {2},
+               2,
+               {},
+               {}},
         Script{"RemovingShownPageShowsNeighbour",
-               {{Op::Ready, 1}, {Op::Ready, 2}, {Op::Choose, 1}, {Op::Offline, 1}}, 2, true, {2}, 2, {}, {}},
-        Script{"HideToolbarHidesBarAndTellsWindow",
-               {{Op::Ready, 1}, {Op::HideBar, 1}}, 4, false, {1}, 1, {}, {false}},
+               {{Op::Ready, 1}, {Op::Ready, 2}, {Op::Choose, 1}, {Op::Offline, 1}},
+               2,
+               true,
+               {2},
+               2,
+               {},
+               {}},
+        Script{"HideToolbarHidesBarAndTellsWindow", {{Op::Ready, 1}, {Op::HideBar, 1}}, 4, false, {1}, 1, {}, {false}},
         Script{"ShowToolbarAgain",
-               {{Op::Ready, 1}, {Op::HideBar, 1}, {Op::HideBar, 0}}, 4, true, {1}, 1, {}, {false, true}}));
+               {{Op::Ready, 1}, {Op::HideBar, 1}, {Op::HideBar, 0}},
+               4,
+               true,
+               {1},
+               1,
+               {},
+               {false, true}}));
 
 TEST(DevicePage, LastDeviceLeavingClosesTheOneClickWizard)
 {

@@ -1,7 +1,7 @@
 // The no-device page's hover help and its texts.
 
-#include "device/NoDevicePage.h"
 #include "TessarinUI/widgets/PlaceholderRes.h"
+#include "device/NoDevicePage.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -52,7 +52,9 @@ struct PlaceCase
 };
 
 // A 400 x 300 help window for a label in the area (0, 100)-(999, 799).
-class HelpWindowPlace : public ::testing::TestWithParam<PlaceCase> {};
+class HelpWindowPlace : public ::testing::TestWithParam<PlaceCase>
+{
+};
 
 TEST_P(HelpWindowPlace, AboveElseBelowElseAtTheTopAndAlwaysInside)
 {

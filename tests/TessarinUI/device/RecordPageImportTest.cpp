@@ -3,11 +3,11 @@
 // demo devices): choosing its first page brings every contact of the export,
 // and the page lists them.
 
-#include "ShownProgram.h"
 #include "ScriptedFileDialogs.h"
+#include "ShownProgram.h"
 
-#include "content/pages/DetailPage.h"
 #include "content/models/ItemModel.h"
+#include "content/pages/DetailPage.h"
 #include "content/views/ItemToolBar.h"
 #include "content/views/ToolBarOp.h"
 #include "core/controller/DataCategory.h"
@@ -90,10 +90,10 @@ TEST(RecordPageImport, ALargeContactsExportComesBackFromItsFirstPage)
     ScriptedFileDialogs dialogs;
     dialogs.answers = QStringList{QString::fromStdString((pc / "contact.html").string())};
     QTest::mouseClick(contacts->toolBar()->button(TBO_PC_TO_DEVICE), Qt::LeftButton);
-    ASSERT_TRUE(testsupport::waitUntil(
-        [&] { return !detail->findChild<CTransforWizard*>() && !detail->isBusy(); }, 240000));
-    EXPECT_TRUE(testsupport::waitUntil(
-        [&] { return contacts->model()->checkableCount() == before + ExportedContacts; }, 120000))
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return !detail->findChild<CTransforWizard*>() && !detail->isBusy(); }, 240000));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return contacts->model()->checkableCount() == before + ExportedContacts; },
+                                       120000))
         << contacts->model()->checkableCount() << " listed, " << before << " before";
 }
 

@@ -4,15 +4,15 @@
 // pages, the menu and the information dialog go to the test's temp folder and,
 // when TESSARIN_SCREENSHOT_DIR is set, there too.
 
+#include "DevicePageEnv.h"
+#include "core/controller/DataCategory.h"
 #include "device/CategoryTypeBtn.h"
 #include "device/CategoryTypePage.h"
-#include "core/controller/DataCategory.h"
 #include "device/DevCategory.h"
 #include "device/DevMgrPage.h"
-#include "widgets/DeviceInfoDialog.h"
 #include "device/DeviceMenu.h"
-#include "DevicePageEnv.h"
 #include "device/SwitchBar.h"
+#include "widgets/DeviceInfoDialog.h"
 #include "widgets/Tab.h"
 
 #include "support/PopupAnswerer.h"
@@ -175,8 +175,8 @@ TEST(Screenshots, DevicePageOverFolderDevices)
     ASSERT_EQ(answerer.count(), 1);
     QSettings written(QString::fromStdString((p.env.harness.fixture.root() / "device1" / "device.ini").string()),
                       QSettings::IniFormat);
-    const QStringList keys{"DeviceName", "PhoneNumber", "DeviceGeneralType", "ProductType", "SerialNumber",
-                           "DeviceID", "ModelNumber", "ProductVersion", "HardwareModel", "RegionInfo"};
+    const QStringList keys{"DeviceName", "PhoneNumber", "DeviceGeneralType", "ProductType",   "SerialNumber",
+                           "DeviceID",   "ModelNumber", "ProductVersion",    "HardwareModel", "RegionInfo"};
     ASSERT_EQ(facts.size(), keys.size());
     int compared = 0;
     for (int i = 0; i < keys.size(); ++i) {

@@ -7,13 +7,13 @@
 // ("transfer-page-<case>-<language>-<platform>.png").
 // Offscreen, and on Xvfb with the xcb platform.
 
-#include "ShownProgram.h"
 #include "ScriptedFileDialogs.h"
+#include "ShownProgram.h"
 
-#include "content/pages/DetailPage.h"
-#include "content/pages/DetailPageBars.h"
 #include "content/models/ItemModel.h"
 #include "content/models/ItemRoles.h"
+#include "content/pages/DetailPage.h"
+#include "content/pages/DetailPageBars.h"
 #include "content/views/ItemToolBar.h"
 #include "content/views/ToolBarOp.h"
 #include "core/controller/DataCategory.h"
@@ -178,9 +178,9 @@ protected:
         return {[this, kind] {
                     CTransforWizard* shown = window();
                     return shown && shown->isVisible() && shown->pageKind() == kind
-                        && (kind != CTransforWizard::ProgressPage
-                            || (shown->isCopying()
-                                && !shown->progressWidget()->bar()->descriptionLabel()->text().isEmpty()));
+                           && (kind != CTransforWizard::ProgressPage
+                               || (shown->isCopying()
+                                   && !shown->progressWidget()->bar()->descriptionLabel()->text().isEmpty()));
                 },
                 [this, name, answer] {
                     look(window(), name);

@@ -6,16 +6,16 @@
 // temporary folder and to $TESSARIN_SCREENSHOT_DIR; the same run is repeated
 // on Xvfb with the xcb platform.
 
-#include "download/DownLoadDelegate.h"
-#include "download/DownLoadPage.h"
-#include "download/DownLoadlistModel.h"
-#include "widgets/ElidingComboBox.h"
 #include "core/controller/UIController.h"
 #include "core/settings/ConfigFile.h"
 #include "device/DevMgrPage.h"
 #include "device/SwitchBar.h"
+#include "download/DownLoadDelegate.h"
+#include "download/DownLoadPage.h"
+#include "download/DownLoadlistModel.h"
 #include "shell/StyleSheet.h"
 #include "widgets/Edits.h"
+#include "widgets/ElidingComboBox.h"
 #include "widgets/PushButton.h"
 #include "widgets/SyncButton.h"
 
@@ -90,8 +90,8 @@ protected:
         const fs::path clips = testsupport::makeTempDir("clips");
         ASSERT_TRUE(testsupport::makeVideo(clips / "sunset.mp4", 320, 240, 2.0));
         // Over 4 MiB, so that its copy onto the device takes more than one step.
-        ASSERT_TRUE(testsupport::makeVideo(clips / "harbour.mp4", 1920, 1080, 8.0,
-                                           {"-c:v", "mpeg4", "-q:v", "1", "-g", "1"}));
+        ASSERT_TRUE(
+            testsupport::makeVideo(clips / "harbour.mp4", 1920, 1080, 8.0, {"-c:v", "mpeg4", "-q:v", "1", "-g", "1"}));
         sunset = testsupport::readFileBytes(clips / "sunset.mp4");
         harbour = testsupport::readFileBytes(clips / "harbour.mp4");
         ASSERT_GT(harbour.size(), 4u << 20);
@@ -201,7 +201,8 @@ TEST_P(DownloadEndToEnd, ToThePcAndOntoTheDeviceAsTheProgramShowsIt)
     EXPECT_TRUE(testsupport::waitUntil([&] {
         return CUIController::instance()->devInfo(1, &facts, false)
                && facts.amountDataAvailable == freeBefore - static_cast<int64_t>(sunset.size());
-    })) << freeBefore << " -> " << facts.amountDataAvailable;
+    })) << freeBefore
+        << " -> " << facts.amountDataAvailable;
 
     // A link that leads nowhere fails.
     const CDownLoadData gone = download(0, url("/videos/gone.mp4"));
@@ -210,8 +211,8 @@ TEST_P(DownloadEndToEnd, ToThePcAndOntoTheDeviceAsTheProgramShowsIt)
     // A large video held part-way through its copy onto the device.
     devbridgetest::pauseTransfersAfter(1);
     const CDownLoadData held = download(1, url("/videos/harbour.mp4"));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return row(held.taskId).state == DS_Downloading && row(held.taskId).progress > 70; },
-                                       90000))
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return row(held.taskId).state == DS_Downloading && row(held.taskId).progress > 70; }, 90000))
         << "state " << row(held.taskId).state << " progress " << row(held.taskId).progress;
     EXPECT_LT(row(held.taskId).progress, 100);
 

@@ -3,10 +3,10 @@
 // buttons, the folder choice, downloads to the PC and to a device, device
 // removal and the history read back after a restart of the device library.
 
+#include "core/settings/ConfigFile.h"
 #include "download/DownLoadDelegate.h"
 #include "download/DownLoadPage.h"
 #include "download/DownLoadlistModel.h"
-#include "core/settings/ConfigFile.h"
 #include "widgets/DisconnectNotice.h"
 #include "widgets/Edits.h"
 #include "widgets/ElidingComboBox.h"
@@ -125,10 +125,7 @@ protected:
         ADD_FAILURE() << "no row of task " << taskId;
     }
 
-    QStringList downloadUsage() const
-    {
-        return env.usageActions().filter(QStringLiteral("video_downloader/"));
-    }
+    QStringList downloadUsage() const { return env.usageActions().filter(QStringLiteral("video_downloader/")); }
 
     DevicePageEnv env;
     testsupport::FakeToolFolder tools;

@@ -5,8 +5,8 @@
 #include "download/DownLoadDelegate.h"
 #include "download/DownLoadlistModel.h"
 
-#include "DevBridge.h"
 #include "DataType.h"
+#include "DevBridge.h"
 #include "DevBridgeTestControl.h"
 #include "TaskProgress.h"
 
@@ -58,7 +58,9 @@ void PrintTo(const ProgressCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class ProgressMapping : public ::testing::TestWithParam<ProgressCase> {};
+class ProgressMapping : public ::testing::TestWithParam<ProgressCase>
+{
+};
 
 TEST_P(ProgressMapping, MovesTheRow)
 {
@@ -79,23 +81,38 @@ constexpr int CopyPhase = DT_HomeVideo; // copying home videos onto the device
 
 INSTANTIATE_TEST_SUITE_P(
     Phases, ProgressMapping,
-    ::testing::Values(
-        ProgressCase{"PcPercent", Pc, progressRecord(PhaseDownloading, 100, 40), false, 0, 40, 100, DS_Downloading, false, false},
-        ProgressCase{"PcNoBytesYetIsAnalysing", Pc, progressRecord(PhaseDownloading, 100, 0), false, 0, 0, 100, DS_Analyzing, false, false},
-        ProgressCase{"TotalZeroCountsAsHundred", Pc, progressRecord(PhaseDownloading, 0, 25), false, 0, 25, 100, DS_Downloading, false, false},
-        ProgressCase{"DeviceDownloadDoneIsSeventy", Phone, progressRecord(PhaseDownloading, 100, 100), false, 0, 70, 100, DS_Downloading, false, false},
-        ProgressCase{"DeviceDownloadHalf", Phone, progressRecord(PhaseDownloading, 200, 100), false, 0, 35, 100, DS_Downloading, false, false},
-        ProgressCase{"DoneBeyondTotalStaysInItsPhase", Phone, progressRecord(PhaseDownloading, 100, 250), false, 0, 70, 100, DS_Downloading, false, false},
-        ProgressCase{"TranscodingStartsAtSeventy", Phone, progressRecord(PhaseTranscoding, 100, 0), false, 50, 70, 100, DS_Converting, true, false},
-        ProgressCase{"TranscodingHalf", Phone, progressRecord(PhaseTranscoding, 100, 50), false, 0, 80, 100, DS_Converting, true, false},
-        ProgressCase{"InitialPhaseKeepsTheLastValue", Phone, progressRecord(PhaseInitial, 100, 90), false, 55, 55, 100, DS_Preparing, false, false},
-        ProgressCase{"CopyAfterConversionFromNinety", Phone, progressRecord(CopyPhase, 1000, 500), true, 80, 95, 100, DS_Downloading, true, false},
-        ProgressCase{"CopyWithoutConversionFromSeventy", Phone, progressRecord(CopyPhase, 1000, 500), false, 70, 85, 100, DS_Downloading, false, false},
-        ProgressCase{"PreparingCopyPhase", Phone, progressRecord(PhasePreparing, 0, 0), false, 70, 70, 100, DS_Downloading, false, false},
-        ProgressCase{"FinishedFillsTheBar", Phone, progressRecord(CopyPhase, 1000, 990, 1), false, 70, 100, 100, DS_Finished, false, true},
-        ProgressCase{"PcFinished", Pc, progressRecord(PhaseDownloading, 100, 100, 1), false, 0, 100, 100, DS_Finished, false, true},
-        ProgressCase{"FailedKeepsTheProgress", Pc, progressRecord(PhaseDownloading, 100, 30, 0, 1), false, 0, 30, 100, DS_Failed, false, false},
-        ProgressCase{"FailedWinsOverFinished", Phone, progressRecord(CopyPhase, 100, 100, 1, 1), false, 0, 100, 100, DS_Failed, false, false}),
+    ::testing::Values(ProgressCase{"PcPercent", Pc, progressRecord(PhaseDownloading, 100, 40), false, 0, 40, 100,
+                                   DS_Downloading, false, false},
+                      ProgressCase{"PcNoBytesYetIsAnalysing", Pc, progressRecord(PhaseDownloading, 100, 0), false, 0, 0,
+                                   100, DS_Analyzing, false, false},
+                      ProgressCase{"TotalZeroCountsAsHundred", Pc, progressRecord(PhaseDownloading, 0, 25), false, 0,
+                                   25, 100, DS_Downloading, false, false},
+                      ProgressCase{"DeviceDownloadDoneIsSeventy", Phone, progressRecord(PhaseDownloading, 100, 100),
+                                   false, 0, 70, 100, DS_Downloading, false, false},
+                      ProgressCase{"DeviceDownloadHalf", Phone, progressRecord(PhaseDownloading, 200, 100), false, 0,
+                                   35, 100, DS_Downloading, false, false},
+                      ProgressCase{"DoneBeyondTotalStaysInItsPhase", Phone, progressRecord(PhaseDownloading, 100, 250),
+                                   false, 0, 70, 100, DS_Downloading, false, false},
+                      ProgressCase{"TranscodingStartsAtSeventy", Phone, progressRecord(PhaseTranscoding, 100, 0), false,
+                                   50, 70, 100, DS_Converting, true, false},
+                      ProgressCase{"TranscodingHalf", Phone, progressRecord(PhaseTranscoding, 100, 50), false, 0, 80,
+                                   100, DS_Converting, true, false},
+                      ProgressCase{"InitialPhaseKeepsTheLastValue", Phone, progressRecord(PhaseInitial, 100, 90), false,
+                                   55, 55, 100, DS_Preparing, false, false},
+                      ProgressCase{"CopyAfterConversionFromNinety", Phone, progressRecord(CopyPhase, 1000, 500), true,
+                                   80, 95, 100, DS_Downloading, true, false},
+                      ProgressCase{"CopyWithoutConversionFromSeventy", Phone, progressRecord(CopyPhase, 1000, 500),
+                                   false, 70, 85, 100, DS_Downloading, false, false},
+                      ProgressCase{"PreparingCopyPhase", Phone, progressRecord(PhasePreparing, 0, 0), false, 70, 70,
+                                   100, DS_Downloading, false, false},
+                      ProgressCase{"FinishedFillsTheBar", Phone, progressRecord(CopyPhase, 1000, 990, 1), false, 70,
+                                   100, 100, DS_Finished, false, true},
+                      ProgressCase{"PcFinished", Pc, progressRecord(PhaseDownloading, 100, 100, 1), false, 0, 100, 100,
+                                   DS_Finished, false, true},
+                      ProgressCase{"FailedKeepsTheProgress", Pc, progressRecord(PhaseDownloading, 100, 30, 0, 1), false,
+                                   0, 30, 100, DS_Failed, false, false},
+                      ProgressCase{"FailedWinsOverFinished", Phone, progressRecord(CopyPhase, 100, 100, 1, 1), false, 0,
+                                   100, 100, DS_Failed, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProgressMapping, FilesOfTwoGibibytesAndMoreKeepTheirRatio)
@@ -249,8 +266,8 @@ protected:
         const CDownLoadData data(QStringLiteral("https://example.org/%1").arg(taskId), taskId, Pc,
                                  QString::fromStdString(folder.string()));
         model->addDownload(data);
-        ASSERT_EQ(DevBridge_AddDownloadTask(data.url.toStdWString(), folder.wstring().c_str(), CKvID(Pc), CKvID(taskId)),
-                  0u);
+        ASSERT_EQ(
+            DevBridge_AddDownloadTask(data.url.toStdWString(), folder.wstring().c_str(), CKvID(Pc), CKvID(taskId)), 0u);
         model->startDownload(data);
     }
 

@@ -5,10 +5,10 @@
 #include "DeviceReads.h"
 #include "EditorFixture.h"
 
-#include "editors/ContactDialogs.h"
-#include "editors/ContactRows.h"
 #include "core/files/DefaultDirDialog.h"
 #include "core/tasks/SyncBase.h"
+#include "editors/ContactDialogs.h"
+#include "editors/ContactRows.h"
 #include "widgets/ClickLabels.h"
 #include "widgets/Edits.h"
 #include "widgets/IconButton.h"
@@ -116,14 +116,17 @@ QString writePicture(const QString& name, const QSize& size)
 TEST(ContactRows, AddedEditedAndRemovedInOneSave)
 {
     EditorDevice d;
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::vector<std::vector<FixtureAttr>> phones; // as stored
         std::function<void(ContactDetailDialog&)> edit;
         std::vector<Row> expected;
         int32_t contact = 0;
     };
-    const auto home = [](const char* value) { return std::vector<FixtureAttr>{{"TYPE", "text", "home"}, {"VALUE", "text", value}}; };
+    const auto home = [](const char* value) {
+        return std::vector<FixtureAttr>{{"TYPE", "text", "home"}, {"VALUE", "text", value}};
+    };
     const auto labelled = [](const char* type, const char* label, const char* value) {
         return std::vector<FixtureAttr>{{"TYPE", "text", type}, {"LABEL", "text", label}, {"VALUE", "text", value}};
     };
@@ -145,7 +148,8 @@ TEST(ContactRows, AddedEditedAndRemovedInOneSave)
          },
          {{L"work", L" 112 "}, {L"home", L"222"}}},
         {"an own label is kept, also when shown elided",
-         {labelled("other", "mobile", "555"), {{"TYPE", "text", "Other"}, {"VALUE", "text", "556"}},
+         {labelled("other", "mobile", "555"),
+          {{"TYPE", "text", "Other"}, {"VALUE", "text", "556"}},
           labelled("OTHER", "Emergency contact of the whole family", "557")},
          [](ContactDetailDialog& dialog) {
              EXPECT_EQ(rowAt(dialog.phoneRows(), 0)->typeBox()->currentText(), QStringLiteral("mobile"));
@@ -442,8 +446,8 @@ TEST(ContactEditor, AStoredPictureIsDecodedScaledOffTheGuiThreadWithinThePixelLi
         EXPECT_NE(qRed(portraitCentre(dialog)), 220) << "decoded while the dialog was built";
         ASSERT_TRUE(testsupport::waitUntil([&] { return !dialog.isReadingStoredPicture(); }));
         QCoreApplication::processEvents();
-        EXPECT_EQ(dialog.portrait()->pixmap()->size(), QSize(ContactDetailDialog::PortraitSize,
-                                                             ContactDetailDialog::PortraitSize));
+        EXPECT_EQ(dialog.portrait()->pixmap()->size(),
+                  QSize(ContactDetailDialog::PortraitSize, ContactDetailDialog::PortraitSize));
         EXPECT_EQ(qRed(portraitCentre(dialog)), 220);
     }
     for (const int32_t contact : {tooLarge, noPicture}) {

@@ -5,8 +5,8 @@
 // actions done once the dialog's loop runs.
 
 #include "ControllerHarness.h"
-#include "DeviceReads.h"
 #include "DataType.h"
+#include "DeviceReads.h"
 #include "widgets/FakeDlg.h"
 
 #include <QTimer>

@@ -8,27 +8,27 @@
 
 #include "ShownProgram.h"
 
-#include "editors/Editors.h"
-#include "editors/ContactRows.h"
+#include "content/models/ItemModel.h"
+#include "content/models/ItemRoles.h"
+#include "content/pages/DetailPage.h"
+#include "content/views/ItemListView.h"
+#include "content/views/ItemToolBar.h"
+#include "content/views/ToolBarOp.h"
 #include "core/controller/ContactGroups.h"
 #include "core/controller/DataCategory.h"
 #include "core/controller/UIController.h"
-#include "core/text/DisplayText.h"
 #include "core/files/DefaultDirDialog.h"
 #include "core/settings/UiLanguage.h"
+#include "core/text/DisplayText.h"
 #include "device/CategoryTypePage.h"
 #include "device/DevCategory.h"
 #include "device/DevMgrPage.h"
 #include "device/SwitchBar.h"
-#include "content/pages/DetailPage.h"
-#include "content/views/ItemListView.h"
-#include "content/models/ItemModel.h"
-#include "content/models/ItemRoles.h"
-#include "content/views/ItemToolBar.h"
-#include "content/views/ToolBarOp.h"
-#include "widgets/IconButton.h"
+#include "editors/ContactRows.h"
+#include "editors/Editors.h"
 #include "widgets/ClickLabels.h"
 #include "widgets/Edits.h"
+#include "widgets/IconButton.h"
 #include "widgets/RadioButton.h"
 #include "widgets/SyncButton.h"
 
@@ -57,9 +57,9 @@
 #include <utility>
 #include <vector>
 
-using looktest::ShownProgram;
 using editortest::findItem;
 using editortest::readText;
+using looktest::ShownProgram;
 
 namespace {
 
@@ -287,8 +287,8 @@ TEST_P(EditorLook, MessageThreadReads)
     const CKvID messages = categoryId(DT_Message);
     // The messages page loads the device's backup of them first, off the GUI thread.
     // A std::future, whose hand-over of the result the thread sanitizer sees.
-    std::future<DevBridgeStatus> backup =
-        std::async(std::launch::async, [messages] { return DevBridge_LoadCategory(messages, CKvID(4711)); });
+    std::future<DevBridgeStatus> backup = std::async(
+        std::launch::async, [messages] { return DevBridge_LoadCategory(messages, CKvID(4711)); });
     ASSERT_TRUE(testsupport::waitUntil(
         [&] { return backup.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 60000));
     ASSERT_EQ(backup.get(), 0u);
@@ -468,8 +468,8 @@ TEST_P(EditorLook, NotesShowWhenTheyWereMadeAndChanged)
         const int64_t* time = values.empty() ? nullptr : values.front().int64Ptr();
         return time ? qint64(*time) : qint64(-1);
     };
-    for (const auto& [id, key] : {std::pair{made, L"DATE_CREATED"}, std::pair{made, L"DATE_MODIFIED"},
-                                  std::pair{edited, L"DATE_MODIFIED"}}) {
+    for (const auto& [id, key] :
+         {std::pair{made, L"DATE_CREATED"}, std::pair{made, L"DATE_MODIFIED"}, std::pair{edited, L"DATE_MODIFIED"}}) {
         const qint64 time = stored(id, key);
         EXPECT_GE(time, before) << QString::fromWCharArray(key).toStdString();
         EXPECT_LE(time, after) << QString::fromWCharArray(key).toStdString();
@@ -479,5 +479,3 @@ TEST_P(EditorLook, NotesShowWhenTheyWereMadeAndChanged)
 
 INSTANTIATE_TEST_SUITE_P(Languages, EditorLook, ::testing::Values(0, 2),
                          [](const auto& info) { return languageCode(info.param).toStdString(); });
-
-

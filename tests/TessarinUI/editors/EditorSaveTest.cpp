@@ -40,7 +40,8 @@ std::vector<devbridgetest::Call> callsOf(const std::string& function)
 
 TEST(NoteSubject, TakesTheWholeFirstLine)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::wstring text;
         std::wstring subject;
@@ -74,9 +75,10 @@ TEST(NoteEditors, EditAndCreateNotesThatAreOnTheDeviceAfterAReplug)
 {
     EditorDevice d;
     const int32_t shopping = d.phone.addRecord(
-        DT_Note, {{"SUBJECT", "text", "Shopping"}, {"CONTENT", "text", "<div>Milk</div>\n<div>Bread<br>and&nbsp;butter</div>"}});
-    const int32_t unclosed =
-        d.phone.addRecord(DT_Note, {{"SUBJECT", "text", "Draft"}, {"CONTENT", "text", "<div>Plan</div><div>Call Ann"}});
+        DT_Note,
+        {{"SUBJECT", "text", "Shopping"}, {"CONTENT", "text", "<div>Milk</div>\n<div>Bread<br>and&nbsp;butter</div>"}});
+    const int32_t unclosed = d.phone.addRecord(
+        DT_Note, {{"SUBJECT", "text", "Draft"}, {"CONTENT", "text", "<div>Plan</div><div>Call Ann"}});
     d.plugIn();
 
     {
@@ -209,8 +211,8 @@ TEST(EditorSaves, AFailingWriteIsReportedAndNothingIsCommittedForAnItemNotMade)
 {
     EditorDevice d;
     const int32_t note = d.phone.addRecord(DT_Note, {{"SUBJECT", "text", "Old"}, {"CONTENT", "text", "Old body"}});
-    const int32_t bookmark =
-        d.phone.addRecord(DT_SafariBookmark, {{"A_NAME", "text", "Site"}, {"URL", "text", "https://a.example"}});
+    const int32_t bookmark = d.phone.addRecord(DT_SafariBookmark,
+                                               {{"A_NAME", "text", "Site"}, {"URL", "text", "https://a.example"}});
     const int32_t contact = d.phone.addContact("Ann", "Lee", {"111", "222", "333"});
     d.plugIn();
     const CKvID contactId = item(DT_Contact, contact);
@@ -220,7 +222,8 @@ TEST(EditorSaves, AFailingWriteIsReportedAndNothingIsCommittedForAnItemNotMade)
     const CKvID middleRow = contactId + *std::next(rows.begin());
     constexpr DevBridgeStatus failure = 0x1d0046;
 
-    struct Case {
+    struct Case
+    {
         const char* name;
         devbridgetest::CallMatch fail;
         std::function<std::unique_ptr<CFakeDlg>()> open;
@@ -272,7 +275,10 @@ TEST(EditorSaves, AFailingWriteIsReportedAndNothingIsCommittedForAnItemNotMade)
          contactDetail,
          editContact,
          true},
-        {"contact's names", {.function = "DevBridge_SetAttributes", .key = L"FIRST_NAME"}, contactDetail, editContact,
+        {"contact's names",
+         {.function = "DevBridge_SetAttributes", .key = L"FIRST_NAME"},
+         contactDetail,
+         editContact,
          true},
         {"new contact",
          {.function = "DevBridge_CreateChild"},
@@ -314,9 +320,8 @@ TEST(EditorSaves, AContactSaveWhoseEditorWentAwayWritesNothing)
     CSaveExec exec;
     exec.cancel();
     devbridgetest::clearCalls();
-    std::thread worker([&] {
-        EXPECT_EQ(exec.save(CContactOperation(item(DT_Contact, contact)), {}, {}), StatusSaveStopped);
-    });
+    std::thread worker(
+        [&] { EXPECT_EQ(exec.save(CContactOperation(item(DT_Contact, contact)), {}, {}), StatusSaveStopped); });
     worker.join();
     EXPECT_TRUE(callsOf("DevBridge_SetAttributes").empty());
     EXPECT_TRUE(callsOf("DevBridge_Commit").empty());

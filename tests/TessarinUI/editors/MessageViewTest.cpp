@@ -3,8 +3,8 @@
 
 #include "EditorFixture.h"
 
-#include "editors/MessageDetailDialog.h"
 #include "core/text/DisplayText.h"
+#include "editors/MessageDetailDialog.h"
 #include "support/QtWait.h"
 
 #include <QApplication>
@@ -23,8 +23,9 @@ const QColor kReceived(240, 240, 240);
 
 bool near(QRgb pixel, const QColor& colour)
 {
-    return std::abs(qRed(pixel) - colour.red()) + std::abs(qGreen(pixel) - colour.green()) +
-               std::abs(qBlue(pixel) - colour.blue()) < 6;
+    return std::abs(qRed(pixel) - colour.red()) + std::abs(qGreen(pixel) - colour.green())
+               + std::abs(qBlue(pixel) - colour.blue())
+           < 6;
 }
 
 // The columns of a row's image below its time line that hold the colour.
@@ -127,9 +128,8 @@ TEST(MessageModel, AnswersItsFourRolesAndZeroOtherwise)
 TEST(MessageDelegate, RowsFitTheirTextAndTime)
 {
     const std::wstring longText(60, L'x');
-    MessageModel model({message(false, L"Hi"), message(false, L"Hi", L""), message(false, L""),
-                        message(true, longText)},
-                       nullptr);
+    MessageModel model(
+        {message(false, L"Hi"), message(false, L"Hi", L""), message(false, L""), message(true, longText)}, nullptr);
     MessageDelegate delegate;
     QStyleOptionViewItem option;
     option.font = QApplication::font();
@@ -147,8 +147,8 @@ TEST(MessageDelegate, RowsFitTheirTextAndTime)
 TEST(MessageDelegate, DrawsSentBubblesRightAndReceivedOnesLeft)
 {
     const std::wstring longText = L"This message is much too long to fit on one line of the bubble, so it wraps.";
-    MessageModel model({message(false, L"Hi"), message(true, L"Hi", L"2017/07/14 04:41", true),
-                        message(true, longText), message(false, longText)},
+    MessageModel model({message(false, L"Hi"), message(true, L"Hi", L"2017/07/14 04:41", true), message(true, longText),
+                        message(false, longText)},
                        nullptr);
     constexpr int width = 400;
     // Short: the bubble fits the text, on its side.

@@ -2,10 +2,10 @@
 // swap both catalogues and persist through the registry when its key exists,
 // and the identity texts come from the configuration.
 
-#include "shell/AppInfo.h"
-#include "core/settings/ConfigFile.h"
 #include "ShellTestFolder.h"
+#include "core/settings/ConfigFile.h"
 #include "core/settings/UiLanguage.h"
+#include "shell/AppInfo.h"
 
 #include <QApplication>
 #include <QFile>

@@ -24,7 +24,6 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
-
 namespace {
 
 QImage screen()
@@ -45,8 +44,8 @@ QRect windowGeometry(Display* display, const QByteArray& title)
     for (unsigned int i = 0; i < count && found.isNull(); ++i) {
         XWindowAttributes attributes;
         char* name = nullptr;
-        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
-            XFetchName(display, children[i], &name) && name) {
+        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable
+            && XFetchName(display, children[i], &name) && name) {
             if (title == name)
                 found = QRect(attributes.x, attributes.y, attributes.width, attributes.height);
         }
@@ -105,10 +104,12 @@ int main(int argc, char** argv)
     };
     if (!waitFor([&] { return kvplatform::requestActivation(QStringLiteral("Korvane_Tessarin"), title, 500); }, 60000))
         return result(11);
-    if (!waitFor([&] {
-            QFile log(usageLog);
-            return log.open(QIODevice::ReadOnly) && log.readAll().contains("ue_set_value(5506,");
-        }, 60000))
+    if (!waitFor(
+            [&] {
+                QFile log(usageLog);
+                return log.open(QIODevice::ReadOnly) && log.readAll().contains("ue_set_value(5506,");
+            },
+            60000))
         return result(12);
     // Ready: the window shows the 1-Click Transfer page under the switch bar,
     // whose middle button, below the title bar, is the device button.
@@ -127,15 +128,17 @@ int main(int argc, char** argv)
     // has moved for two seconds.
     QElapsedTimer still;
     still.start();
-    if (!waitFor([&] {
-            QThread::msleep(200);
-            const QImage next = screen();
-            if (next != shot) {
-                shot = next;
-                still.restart();
-            }
-            return still.elapsed() >= 2000;
-        }, 30000))
+    if (!waitFor(
+            [&] {
+                QThread::msleep(200);
+                const QImage next = screen();
+                if (next != shot) {
+                    shot = next;
+                    still.restart();
+                }
+                return still.elapsed() >= 2000;
+            },
+            30000))
         return result(15);
     if (!shot.save(QString::fromLocal8Bit(argv[4])))
         return result(16);

@@ -1,17 +1,17 @@
 // The Apple-driver installation page: progress messages to the bar, the
 // installer program run end to end over the progress socket, and the links.
 
+#include "TitleBarProgram.h"
 #include "shell/InstallItunesPage.h"
 #include "shell/InstallProgressPath.h"
 #include "shell/LowItunesVersion.h"
-#include "TitleBarProgram.h"
 #include "widgets/TransTitle.h"
 
 #include "support/QtWait.h"
 
+#include <QHelpEvent>
 #include <QLabel>
 #include <QProgressBar>
-#include <QHelpEvent>
 #include <QSignalSpy>
 #include <QToolTip>
 

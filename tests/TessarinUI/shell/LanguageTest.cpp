@@ -1,9 +1,9 @@
 // The registry value "Language": written only into the existing key, read
 // back by the settings layer.
 
-#include "shell/LanguageRegistry.h"
 #include "ShellTestFolder.h"
 #include "core/settings/UiLanguage.h"
+#include "shell/LanguageRegistry.h"
 
 #include <gtest/gtest.h>
 

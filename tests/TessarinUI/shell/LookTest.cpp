@@ -9,6 +9,9 @@
 #include "content/pages/DetailPage.h"
 #include "content/views/ItemToolBar.h"
 #include "content/views/SelectCategoryMenu.h"
+#include "core/controller/BackupMgr.h"
+#include "core/controller/DataCategory.h"
+#include "core/settings/UiLanguage.h"
 #include "device/CategoryDetailPage.h"
 #include "device/CategoryTypeBtn.h"
 #include "device/CategoryTypePage.h"
@@ -17,9 +20,6 @@
 #include "device/DeviceMenu.h"
 #include "device/NoDevicePage.h"
 #include "device/SwitchBar.h"
-#include "core/controller/BackupMgr.h"
-#include "core/controller/DataCategory.h"
-#include "core/settings/UiLanguage.h"
 #include "shell/MainWin.h"
 #include "shell/WinTitle.h"
 #include "widgets/ClickLabels.h"
@@ -36,9 +36,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QMenu>
 #include <QTest>
 #include <QTimer>
 
@@ -58,9 +58,9 @@ const QColor violet(0x7C, 0x80, 0xFF), sky(0x5A, 0xC7, 0xF9), pink(0xEC, 0x5B, 0
 
 bool near(QRgb pixel, const QColor& colour)
 {
-    return std::abs(qRed(pixel) - colour.red()) + std::abs(qGreen(pixel) - colour.green()) +
-               std::abs(qBlue(pixel) - colour.blue()) <
-           60;
+    return std::abs(qRed(pixel) - colour.red()) + std::abs(qGreen(pixel) - colour.green())
+               + std::abs(qBlue(pixel) - colour.blue())
+           < 60;
 }
 
 // Share of the points of a grid over rect whose colour is near colour.
@@ -83,8 +83,8 @@ struct Tile
     bool large;
 };
 
-const Tile tiles[] = {{CT_Audio, violet, true},  {CT_Picture, sky, true},    {CT_Video, pink, true},
-                      {CT_Contact, amber, false}, {CT_Message, green, false}, {CT_App, blue, false},
+const Tile tiles[] = {{CT_Audio, violet, true},    {CT_Picture, sky, true},       {CT_Video, pink, true},
+                      {CT_Contact, amber, false},  {CT_Message, green, false},    {CT_App, blue, false},
                       {CT_Podcast, violet, false}, {CT_MoreDisplay, slate, false}};
 
 // Every text button of a window shows its whole text.
@@ -97,7 +97,9 @@ void expectTextsFit(QWidget* window)
     }
 }
 
-class Look : public ::testing::TestWithParam<int> {};
+class Look : public ::testing::TestWithParam<int>
+{
+};
 
 TEST_P(Look, NoDevicePageAndItsHelp)
 {
@@ -282,8 +284,7 @@ TEST_P(Look, MainMenuOpensWholeInsideTheWindow)
 // parent (messages of a thread and contact rows belong to their item).
 int topLevelItems(const std::filesystem::path& device, int type)
 {
-    QFile table(QString::fromStdString(
-        (device / testsupport::DeviceFixture::typeFolder(type) / "items.tsv").string()));
+    QFile table(QString::fromStdString((device / testsupport::DeviceFixture::typeFolder(type) / "items.tsv").string()));
     if (!table.open(QIODevice::ReadOnly))
         return 0;
     int parentColumn = -1;
@@ -310,9 +311,9 @@ int shownCount(const QString& caption)
 struct CountRow
 {
     int category;
-    int shownType;            // the type cell, -1 for the tile's total
+    int shownType; // the type cell, -1 for the tile's total
     QVector<int> deviceTypes; // the categories of the device it counts
-    bool fromBackup;          // known only once the device backup is loaded
+    bool fromBackup; // known only once the device backup is loaded
 };
 
 TEST(DemoDeviceGrid, CountsMatchTheDeviceCategoryByCategory)
@@ -353,8 +354,8 @@ TEST(DemoDeviceGrid, CountsMatchTheDeviceCategoryByCategory)
                 expected += topLevelItems(device, type);
             if (row.fromBackup && !backupLoaded)
                 expected = -1; // no number rather than a wrong one
-            EXPECT_EQ(shownCount(caption), expected) << caption.toStdString() << (backupLoaded ? " after" : " before")
-                                                     << " the backup";
+            EXPECT_EQ(shownCount(caption), expected)
+                << caption.toStdString() << (backupLoaded ? " after" : " before") << " the backup";
         }
     };
     check(false);
@@ -400,8 +401,8 @@ TEST(DemoDeviceGrid, BackupCountsAreShownOnceTheBackupIsMadeAndNeverAsZero)
     const auto menuCounts = [&] {
         return std::make_pair(shownCount(menu->entryText(DT_Message)), shownCount(menu->entryText(DT_VoiceMail)));
     };
-    EXPECT_EQ(menuCounts(), std::make_pair(-1, -1)) << menu->entryText(DT_Message).toStdString() << " / "
-                                                    << menu->entryText(DT_VoiceMail).toStdString();
+    EXPECT_EQ(menuCounts(), std::make_pair(-1, -1))
+        << menu->entryText(DT_Message).toStdString() << " / " << menu->entryText(DT_VoiceMail).toStdString();
 
     // The voice mail page makes the backup; while it runs nothing is counted.
     bool running = false;

@@ -5,18 +5,18 @@
 
 #include "ActivationChannel.h"
 #include "DevBridgeTestControl.h"
-#include "device/DevCategory.h"
-#include "device/DevMgrPage.h"
-#include "shell/StartUp.h"
-#include "widgets/IconButton.h"
-#include "widgets/Tab.h"
 #include "core/controller/DevInfoExec.h"
 #include "core/controller/UIController.h"
 #include "core/settings/ConfigFile.h"
+#include "device/DevCategory.h"
+#include "device/DevMgrPage.h"
 #include "shell/RatingPrompt.h"
 #include "shell/SingleInstance.h"
 #include "shell/SplashWindow.h"
+#include "shell/StartUp.h"
 #include "shell/WinTitle.h"
+#include "widgets/IconButton.h"
+#include "widgets/Tab.h"
 
 #include "support/LocalHttpServer.h"
 #include "support/PopupAnswerer.h"
@@ -24,16 +24,16 @@
 
 #include <QCoreApplication>
 #include <QLabel>
-#include <QSignalSpy>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <ostream>
 #include <future>
+#include <ostream>
 #include <thread>
 
 using namespace shelltest;
@@ -98,7 +98,9 @@ bool startWithOneDevice(ShellHarness& shell)
     return testsupport::waitUntil([&] { return shownDevices(*shell.window().devicePage()) == std::vector<int>{1}; });
 }
 
-class EventScriptTest : public ::testing::TestWithParam<EventScript> {};
+class EventScriptTest : public ::testing::TestWithParam<EventScript>
+{
+};
 
 TEST_P(EventScriptTest, PageAndUsage)
 {
@@ -121,24 +123,23 @@ TEST_P(EventScriptTest, PageAndUsage)
         << script.name << " got " << ::testing::PrintToString(shownDevices(page));
     EXPECT_EQ(countLines(shell.usageLog(), QStringLiteral("ue_set_value(5506, \"")), script.readyValues);
     // A ready device opens the 1-Click Transfer page; without one the no-device page shows.
-    EXPECT_EQ(page.pageStack()->currentIndex(),
-              script.listed.empty() ? CDevMgrPage::NoDevice : CDevMgrPage::OneClick);
+    EXPECT_EQ(page.pageStack()->currentIndex(), script.listed.empty() ? CDevMgrPage::NoDevice : CDevMgrPage::OneClick);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scripts, EventScriptTest,
-    ::testing::Values(EventScript{"insert and ready", 0, {{1, true}}, 1, {1}, 1},
-                      EventScript{"two devices", 0, {{1, true}, {2, true}}, 1, {1, 2}, 2},
-                      EventScript{"offline", 0, {{1, true}, {1, false}}, 1, {}, 1},
-                      EventScript{"other device leaves", 0, {{1, true}, {2, true}, {2, false}}, 1, {1}, 2},
-                      EventScript{"driver missing", 0x150, {}, 0, {}, 0},
-                      EventScript{"driver missing with other high bits", 0x2000151, {}, 0, {}, 0},
-                      EventScript{"other failure opens the device page", 0x2100016, {}, 1, {}, 0}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        std::replace(name.begin(), name.end(), ' ', '_');
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Scripts, EventScriptTest,
+                         ::testing::Values(EventScript{"insert and ready", 0, {{1, true}}, 1, {1}, 1},
+                                           EventScript{"two devices", 0, {{1, true}, {2, true}}, 1, {1, 2}, 2},
+                                           EventScript{"offline", 0, {{1, true}, {1, false}}, 1, {}, 1},
+                                           EventScript{
+                                               "other device leaves", 0, {{1, true}, {2, true}, {2, false}}, 1, {1}, 2},
+                                           EventScript{"driver missing", 0x150, {}, 0, {}, 0},
+                                           EventScript{"driver missing with other high bits", 0x2000151, {}, 0, {}, 0},
+                                           EventScript{"other failure opens the device page", 0x2100016, {}, 1, {}, 0}),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
 
 // A window destroyed before the controller shuts down leaves it no dangling delegate.
 TEST(MainWin, DestroyedWindowIsNoLongerTheDelegate)
@@ -554,7 +555,9 @@ struct StartupCheckCase
     int popups;
 };
 
-class StartupUpdateCheck : public ::testing::TestWithParam<StartupCheckCase> {};
+class StartupUpdateCheck : public ::testing::TestWithParam<StartupCheckCase>
+{
+};
 
 TEST_P(StartupUpdateCheck, OnlyANewerVersionIsShown)
 {
@@ -573,7 +576,8 @@ TEST_P(StartupUpdateCheck, OnlyANewerVersionIsShown)
         QTest::qWait(500); // time enough for a wrong popup to appear
     }
     EXPECT_EQ(server.requestCount(), 1);
-    ASSERT_EQ(answerer.count(), GetParam().popups) << (answerer.count() ? answerer.seen()[0].className.toStdString() : "");
+    ASSERT_EQ(answerer.count(), GetParam().popups)
+        << (answerer.count() ? answerer.seen()[0].className.toStdString() : "");
     if (GetParam().popups) {
         EXPECT_EQ(answerer.seen()[0].className, QStringLiteral("HasNewVersionWindow"));
     }
@@ -615,9 +619,9 @@ TEST(MainWin, DriverReinstallKeepsOrLeavesDriverPage)
 
 TEST(RatingLanguage, Table)
 {
-    const std::pair<int, const char*> cases[] = {{0, "English"}, {1, "Japanese"}, {2, "Deutsch"}, {3, "French"},
-                                                 {4, "PortuguesaBr"}, {5, "Spanish"}, {6, "Italian"},
-                                                 {7, "ChineseTrad"}, {8, "Dutch"}, {9, "English"}, {-1, "English"}};
+    const std::pair<int, const char*> cases[] = {
+        {0, "English"}, {1, "Japanese"},    {2, "Deutsch"}, {3, "French"},  {4, "PortuguesaBr"}, {5, "Spanish"},
+        {6, "Italian"}, {7, "ChineseTrad"}, {8, "Dutch"},   {9, "English"}, {-1, "English"}};
     for (const auto& [id, name] : cases)
         EXPECT_EQ(ratingLanguageName(id), QString::fromLatin1(name)) << id;
 }

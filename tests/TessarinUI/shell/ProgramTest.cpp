@@ -1,12 +1,12 @@
 // The built program as a process: crash reports, the second start, and a
 // screenshot of the main window under Xvfb.
 
-#include "shell/AppInfo.h"
 #include "ActivationChannel.h"
+#include "CrashWriter.h"
 #include "ShellTestFolder.h"
 #include "TileFinder.h"
-#include "CrashWriter.h"
 #include "core/settings/ProgramPaths.h"
+#include "shell/AppInfo.h"
 
 #include "support/ChildProcess.h"
 #include "support/DemoDevice.h"
@@ -60,7 +60,9 @@ void PrintTo(const CrashCase& c, std::ostream* out)
     *out << c.how;
 }
 
-class CrashTest : public ::testing::TestWithParam<CrashCase> {};
+class CrashTest : public ::testing::TestWithParam<CrashCase>
+{
+};
 
 TEST_P(CrashTest, LeavesExactlyOneReport)
 {
@@ -91,7 +93,8 @@ TEST(CrashReport, FolderLinkedByAnotherUserIsNotFollowed)
     prepareSanitizedChildren();
     const fs::path shared = testsupport::makeSharedTempDir();
     const testsupport::VictimFolder victim;
-    ASSERT_TRUE(testsupport::OtherUser::does([&] { return testsupport::plantLink(victim.path(), shared / "Tessarin"); }));
+    ASSERT_TRUE(
+        testsupport::OtherUser::does([&] { return testsupport::plantLink(victim.path(), shared / "Tessarin"); }));
     qputenv("TMPDIR", QByteArray::fromStdString(shared.string()));
     const int pid = testsupport::startProgram(testsupport::testProgram("crash_child"), {"segv"});
     ASSERT_NE(testsupport::waitProgram(pid), 0);
@@ -147,8 +150,8 @@ private:
 struct SecondStart
 {
     int exitCode = -1;
-    bool raised = false;  // it said it raised the first window
-    bool missed = false;  // the first answered no request in time: its "is running" message waits
+    bool raised = false; // it said it raised the first window
+    bool missed = false; // the first answered no request in time: its "is running" message waits
 };
 
 // Starts the program again and waits until it has ended or says that the
@@ -217,9 +220,9 @@ TEST(Program, ScreenshotUnderXvfb)
         GTEST_SKIP() << "Xvfb is not installed";
     ProgramRun run;
     const QString png = QDir::tempPath() + QStringLiteral("/main-window.png");
-    const int code = testsupport::runOnXvfb({testsupport::testProgram("screen_probe").string(),
-                                             testsupport::suiteProgram("TessarinUI").string(),
-                                             run.title().toStdString(), run.usageLog().toStdString(), png.toStdString()});
+    const int code = testsupport::runOnXvfb(
+        {testsupport::testProgram("screen_probe").string(), testsupport::suiteProgram("TessarinUI").string(),
+         run.title().toStdString(), run.usageLog().toStdString(), png.toStdString()});
     ASSERT_EQ(code, 0);
     const QImage shot(png);
     ASSERT_FALSE(shot.isNull());
@@ -234,7 +237,9 @@ TEST(Program, ScreenshotUnderXvfb)
 // The demo device of ./build.sh run in the program as a person sees it on an
 // X server: the probe clicks the device button, and the picture it takes must
 // show every tile of the grid whole, in its colour, in its row.
-class ProgramGrid : public ::testing::TestWithParam<const char*> {};
+class ProgramGrid : public ::testing::TestWithParam<const char*>
+{
+};
 
 TEST_P(ProgramGrid, DeviceButtonShowsTheWholeGridOnXvfb)
 {

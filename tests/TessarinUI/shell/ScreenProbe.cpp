@@ -17,7 +17,6 @@
 #include <QSet>
 #include <QThread>
 
-
 namespace {
 
 int distinctColours(const QImage& image)
@@ -47,16 +46,20 @@ int main(int argc, char** argv)
         return 10;
     if (!waitFor([&] { return kvplatform::requestActivation(QStringLiteral("Korvane_Tessarin"), title, 500); }, 60000))
         return 11;
-    if (!waitFor([&] {
-            QFile log(usageLog);
-            return log.open(QIODevice::ReadOnly) && log.readAll().contains("ue_set_value(5506,");
-        }, 60000))
+    if (!waitFor(
+            [&] {
+                QFile log(usageLog);
+                return log.open(QIODevice::ReadOnly) && log.readAll().contains("ue_set_value(5506,");
+            },
+            60000))
         return 12;
     QImage shot;
-    if (!waitFor([&] {
-            shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-            return distinctColours(shot) >= 3;
-        }, 20000))
+    if (!waitFor(
+            [&] {
+                shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+                return distinctColours(shot) >= 3;
+            },
+            20000))
         return 13;
     if (!shot.save(QString::fromLocal8Bit(argv[4])))
         return 14;

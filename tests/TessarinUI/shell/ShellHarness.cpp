@@ -2,11 +2,11 @@
 
 #include "ProgramFolder.h"
 
+#include "DevBridgeTestControl.h"
+#include "core/controller/UIController.h"
 #include "core/tasks/CoreMetaTypes.h"
 #include "shell/AppInfo.h"
-#include "DevBridgeTestControl.h"
 #include "shell/StartUp.h"
-#include "core/controller/UIController.h"
 
 #include "support/QtWait.h"
 #include "support/TestEnv.h"

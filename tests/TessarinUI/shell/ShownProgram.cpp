@@ -1,16 +1,16 @@
 #include "ShownProgram.h"
 
-#include "device/CategoryTypePage.h"
+#include "core/controller/DataCategory.h"
+#include "core/controller/UIController.h"
+#include "core/settings/ProgramPaths.h"
+#include "core/settings/UiLanguage.h"
+#include "core/tasks/CoreMetaTypes.h"
 #include "device/CategoryTypeBtn.h"
+#include "device/CategoryTypePage.h"
 #include "device/DevCategory.h"
 #include "device/DevMgrPage.h"
 #include "device/DeviceMenu.h"
 #include "device/SwitchBar.h"
-#include "core/controller/DataCategory.h"
-#include "core/controller/UIController.h"
-#include "core/tasks/CoreMetaTypes.h"
-#include "core/settings/ProgramPaths.h"
-#include "core/settings/UiLanguage.h"
 #include "shell/AppInfo.h"
 #include "shell/MainWin.h"
 #include "shell/StartUp.h"
@@ -140,8 +140,8 @@ bool ShownProgram::waitForDevice(int timeoutMs)
 {
     return testsupport::waitUntil(
         [this] {
-            return devicePage().pageStack()->currentIndex() == CDevMgrPage::OneClick &&
-                   devicePage().switchBar()->deviceButton()->currentDevice() > 0;
+            return devicePage().pageStack()->currentIndex() == CDevMgrPage::OneClick
+                   && devicePage().switchBar()->deviceButton()->currentDevice() > 0;
         },
         timeoutMs);
 }
@@ -162,8 +162,8 @@ CCategoryPage* ShownProgram::loadedGrid()
     auto* page = qobject_cast<CCategoryPage*>(devicePage().categories()->currentWidget());
     if (!page)
         return nullptr;
-    const QList<int> categories{CT_Audio, CT_Picture, CT_Video, CT_Contact, CT_Message, CT_App, CT_Podcast,
-                                CT_MoreDisplay};
+    const QList<int> categories{CT_Audio,   CT_Picture, CT_Video,   CT_Contact,
+                                CT_Message, CT_App,     CT_Podcast, CT_MoreDisplay};
     const bool loaded = testsupport::waitUntil(
         [&] {
             for (int category : categories) {
@@ -204,7 +204,8 @@ QImage ShownProgram::picture() const
         area |= w->frameGeometry();
     QCoreApplication::processEvents();
     if (onRealScreen())
-        return QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
             .toImage();
     // Without a window system every window is drawn in its place.
     QImage image(area.size(), QImage::Format_RGB32);
@@ -229,8 +230,7 @@ void ShownProgram::save(const QImage& image, const QString& name) const
     const QString extra = qEnvironmentVariable("TESSARIN_SCREENSHOT_DIR");
     if (!extra.isEmpty())
         folders << extra;
-    const QString file =
-        QStringLiteral("%1-%2-%3.png").arg(name, languageCode(), QGuiApplication::platformName());
+    const QString file = QStringLiteral("%1-%2-%3.png").arg(name, languageCode(), QGuiApplication::platformName());
     for (const QString& folder : folders) {
         ASSERT_TRUE(QDir().mkpath(folder));
         EXPECT_TRUE(image.save(folder + QLatin1Char('/') + file)) << folder.toStdString();

@@ -1,9 +1,9 @@
 // The application style sheet: the font line, the appended StyleSheet.css
 // with its resource paths made absolute, and the rebuild on a language switch.
 
-#include "shell/AppInfo.h"
-#include "core/settings/ProgramPaths.h"
 #include "ShellTestFolder.h"
+#include "core/settings/ProgramPaths.h"
+#include "shell/AppInfo.h"
 #include "shell/StyleSheet.h"
 #include "widgets/PushButton.h"
 
@@ -46,14 +46,17 @@ TEST(StyleSheet, FontLineAndResolvedResourcePaths)
 
     QFile css(root.filePath(QStringLiteral("res/StyleSheet.css")));
     ASSERT_TRUE(css.open(QIODevice::WriteOnly));
-    css.write("QLabel { image: url(../res/a/b.png); }\nQWidget#X { border-image: url(../res/c.png); } /* ../RES stays */\n");
+    css.write(
+        "QLabel { image: url(../res/a/b.png); }\nQWidget#X { border-image: url(../res/c.png); } /* ../RES stays */\n");
     css.close();
 
     const QString sheet = buildStyleSheet(QStringLiteral("DejaVu Sans"));
     const QString res = root.absolutePath() + QStringLiteral("/res");
-    EXPECT_EQ(sheet, QStringLiteral("*{font-size: 13px;font-family:\"DejaVu Sans\";}\r\n"
-                                    "QLabel { image: url(%1/a/b.png); }\nQWidget#X { border-image: url(%1/c.png); } /* ../RES stays */\n")
-                         .arg(res));
+    EXPECT_EQ(sheet,
+              QStringLiteral(
+                  "*{font-size: 13px;font-family:\"DejaVu Sans\";}\r\n"
+                  "QLabel { image: url(%1/a/b.png); }\nQWidget#X { border-image: url(%1/c.png); } /* ../RES stays */\n")
+                  .arg(res));
     overrideProgramDir(QString());
 }
 
@@ -81,7 +84,8 @@ TEST(StyleSheet, LanguageSwitchRebuildsTheSheetWithThatLanguagesFont)
     CAppInfo& info = CAppInfo::instance();
     EXPECT_EQ(firstLine(qApp->styleSheet()), QStringLiteral("*{font-size: 13px;font-family:\"DejaVu Sans\";}\r\n"));
     info.setLanguage(1);
-    EXPECT_EQ(firstLine(qApp->styleSheet()), QStringLiteral("*{font-size: 13px;font-family:\"Noto Sans CJK JP\";}\r\n"));
+    EXPECT_EQ(firstLine(qApp->styleSheet()),
+              QStringLiteral("*{font-size: 13px;font-family:\"Noto Sans CJK JP\";}\r\n"));
     EXPECT_TRUE(qApp->styleSheet().contains(folder.root() + QStringLiteral("/res/widgets/Selected.png")));
     info.setLanguage(2);
     EXPECT_EQ(firstLine(qApp->styleSheet()), QStringLiteral("*{font-size: 13px;font-family:\"DejaVu Sans\";}\r\n"));
@@ -103,7 +107,9 @@ void PrintTo(const OwnSize& c, std::ostream* out)
     *out << c.name;
 }
 
-class SheetKeepsOwnSizes : public ::testing::TestWithParam<OwnSize> {};
+class SheetKeepsOwnSizes : public ::testing::TestWithParam<OwnSize>
+{
+};
 
 // The application's sheet, as start-up applies it, on widgets laid out in a
 // window: a size from the sheet would replace the one set in code.
@@ -170,8 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 QSize(120, 20)},
         // Qt's own buttons (file dialogs) get the sheet's height: 26 inside a 1 px border.
-        OwnSize{"PlainQtButton", [](QWidget* p) { return new QPushButton(QStringLiteral("Open"), p); },
-                QSize(-1, 28)}),
+        OwnSize{"PlainQtButton", [](QWidget* p) { return new QPushButton(QStringLiteral("Open"), p); }, QSize(-1, 28)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
@@ -194,8 +199,8 @@ TEST(StyleSheet, RulesForWholeTypesSetNoMinimumOrMaximumSize)
         for (QString selector : m.captured(1).split(QLatin1Char(','))) {
             selector = selector.trimmed();
             // Named widgets, sub-controls and exact classes (".QPushButton") are scoped.
-            const bool scoped = selector.contains(QLatin1Char('#')) || selector.contains(QLatin1String("::")) ||
-                                selector.startsWith(QLatin1Char('.'));
+            const bool scoped = selector.contains(QLatin1Char('#')) || selector.contains(QLatin1String("::"))
+                                || selector.startsWith(QLatin1Char('.'));
             EXPECT_TRUE(scoped) << selector.toStdString();
         }
     }

@@ -11,9 +11,9 @@ namespace {
 // The pictures carry a gentle gradient over their fill.
 bool near(QRgb pixel, const QColor& colour)
 {
-    return std::abs(qRed(pixel) - colour.red()) + std::abs(qGreen(pixel) - colour.green()) +
-               std::abs(qBlue(pixel) - colour.blue()) <
-           60;
+    return std::abs(qRed(pixel) - colour.red()) + std::abs(qGreen(pixel) - colour.green())
+               + std::abs(qBlue(pixel) - colour.blue())
+           < 60;
 }
 
 constexpr int CardSide = 280;
@@ -56,8 +56,8 @@ QList<QRect> colourAreas(const QImage& picture, const QColor& colour, int minSid
             const int x = at % w;
             const int y = at / w;
             box |= QRect(x, y, 1, 1);
-            for (const int next : {x > 0 ? at - 1 : -1, x + 1 < w ? at + 1 : -1, y > 0 ? at - w : -1,
-                                   y + 1 < h ? at + w : -1}) {
+            for (const int next :
+                 {x > 0 ? at - 1 : -1, x + 1 < w ? at + 1 : -1, y > 0 ? at - w : -1, y + 1 < h ? at + w : -1}) {
                 if (next >= 0 && inArea[next]) {
                     inArea[next] = 0;
                     stack.append(next);

@@ -9,9 +9,9 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
-#include <QUrl>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <string>
 

@@ -1,8 +1,8 @@
 // The title menus: the menu style and the language menu's entries, mark and
 // language switch.
 
-#include "shell/AppInfo.h"
 #include "ShellTestFolder.h"
+#include "shell/AppInfo.h"
 #include "shell/TitleMenu.h"
 
 #include <QAction>
@@ -34,7 +34,11 @@ TEST(TitleMenu, OpensBelowItsButtonLeftwardsWhereTheWindowEndsAndStaysOnScreen)
         {"room on the right: from the button's left edge", {300, 50, 30, 28}, menu, window, {300, 78}},
         {"at the window's right edge: ending at the button's right edge", {1000, 50, 30, 28}, menu, window, {830, 78}},
         {"wider than the window: from the window's left edge", {150, 50, 30, 28}, {1200, 150}, window, {100, 78}},
-        {"window partly off the screen: kept on the screen", {1800, 50, 30, 28}, menu, {900, 50, 1000, 700}, {1400, 78}},
+        {"window partly off the screen: kept on the screen",
+         {1800, 50, 30, 28},
+         menu,
+         {900, 50, 1000, 700},
+         {1400, 78}},
     };
     for (const Case& c : cases) {
         const QPoint at = TitleMenu::placeBelow(c.anchor, c.size, c.within, screen);

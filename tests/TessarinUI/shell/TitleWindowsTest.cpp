@@ -1,24 +1,24 @@
 // The title bar with its commands and menu, and the windows it opens: About,
 // Settings and the update windows.
 
-#include "shell/AboutWindow.h"
-#include "shell/AppInfo.h"
-#include "core/settings/ConfigFile.h"
-#include "shell/SettingWnd.h"
 #include "TitleBarProgram.h"
-#include "shell/TitleMenu.h"
-#include "shell/UpdateWindows.h"
+#include "core/settings/ConfigFile.h"
 #include "core/tasks/SyncBase.h"
 #include "core/usage/UsageOptIn.h"
+#include "shell/AboutWindow.h"
+#include "shell/AppInfo.h"
+#include "shell/SettingWnd.h"
+#include "shell/TitleMenu.h"
+#include "shell/UpdateWindows.h"
 #include "shell/WinTitle.h"
 
 #include "DevBridgeTestControl.h"
-#include "widgets/IconButton.h"
 #include "KvRegistry.h"
-#include "widgets/PushButton.h"
 #include "support/LocalHttpServer.h"
 #include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
+#include "widgets/IconButton.h"
+#include "widgets/PushButton.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,18 +29,19 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <QStandardItemModel>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const QMap<QString, QString> kUrls{{QStringLiteral("supportUrl"), QStringLiteral("https://help.example/support")},
-                                   {QStringLiteral("onlineHelpUrl"), QStringLiteral("https://help.example/online")},
-                                   {QStringLiteral("helpUsTranslateUrl"), QStringLiteral("https://help.example/translate")},
-                                   {QStringLiteral("checkNewVersionUrl"), QString()}};
+const QMap<QString, QString> kUrls{
+    {QStringLiteral("supportUrl"), QStringLiteral("https://help.example/support")},
+    {QStringLiteral("onlineHelpUrl"), QStringLiteral("https://help.example/online")},
+    {QStringLiteral("helpUsTranslateUrl"), QStringLiteral("https://help.example/translate")},
+    {QStringLiteral("checkNewVersionUrl"), QString()}};
 
 using testsupport::PopupAnswer;
 using testsupport::PopupAnswerer;
@@ -77,7 +78,7 @@ struct CommandCase
 {
     int command;
     const char* usage; // "" for none
-    const char* url;   // "" for none
+    const char* url; // "" for none
     const char* window; // "" for none
 };
 
@@ -102,20 +103,18 @@ TEST_P(TitleCommand, RunsItsOperationOnce)
     EXPECT_EQ(classesSeen(answerer), window.isEmpty() ? QStringList() : QStringList{window});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, TitleCommand,
-    testing::Values(CommandCase{0, "title/more/6/1", "", "PopupWindow"},
-                    CommandCase{1, "title/more/1/1", "https://help.example/support", ""},
-                    CommandCase{2, "title/more/2/1", "https://help.example/online", ""},
-                    CommandCase{3, "", "", ""},
-                    CommandCase{4, "title/more/3/1", "", "TipWindow"},
-                    CommandCase{5, "title/more/4/1", "https://help.example/translate", ""},
-                    CommandCase{6, "title/more/5/1", "", "CAboutWindow"},
-                    CommandCase{7, "", "", ""},
-                    CommandCase{12, "", "", ""},
-                    CommandCase{0xFFFF, "", "", ""},
-                    CommandCase{-1, "", "", ""}),
-    [](const testing::TestParamInfo<CommandCase>& info) { return "Command" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Table, TitleCommand,
+                         testing::Values(CommandCase{0, "title/more/6/1", "", "PopupWindow"},
+                                         CommandCase{1, "title/more/1/1", "https://help.example/support", ""},
+                                         CommandCase{2, "title/more/2/1", "https://help.example/online", ""},
+                                         CommandCase{3, "", "", ""}, CommandCase{4, "title/more/3/1", "", "TipWindow"},
+                                         CommandCase{5, "title/more/4/1", "https://help.example/translate", ""},
+                                         CommandCase{6, "title/more/5/1", "", "CAboutWindow"},
+                                         CommandCase{7, "", "", ""}, CommandCase{12, "", "", ""},
+                                         CommandCase{0xFFFF, "", "", ""}, CommandCase{-1, "", "", ""}),
+                         [](const testing::TestParamInfo<CommandCase>& info) {
+                             return "Command" + std::to_string(info.index);
+                         });
 
 TEST(TitleCommands, UsageCodesOfTheMenuCommands)
 {
@@ -193,9 +192,9 @@ TEST(TitleMenuUse, DismissedMenuRecordsZeroAndAboutRecordsFiveOnce)
             popup->close();
     });
     main.title->More();
-    EXPECT_EQ(menuTexts, (QStringList{QStringLiteral("Settings"), QStringLiteral("Help"),
-                                      QStringLiteral("Check for Updates"), QStringLiteral("Help Us Translate"),
-                                      QStringLiteral("About")}));
+    EXPECT_EQ(menuTexts,
+              (QStringList{QStringLiteral("Settings"), QStringLiteral("Help"), QStringLiteral("Check for Updates"),
+                           QStringLiteral("Help Us Translate"), QStringLiteral("About")}));
     // The statistics layer sends the value 0 (with count 1) as 1.
     EXPECT_EQ(program.usageActions(), QStringList{QStringLiteral("title/more/1/1")});
 
@@ -293,7 +292,9 @@ TEST_P(AboutBeta, BadgeOnlyForExactlyYes)
 INSTANTIATE_TEST_SUITE_P(Values, AboutBeta,
                          testing::Values(BetaCase{"YES", true}, BetaCase{"yes", false}, BetaCase{"1", false},
                                          BetaCase{"", false}),
-                         [](const testing::TestParamInfo<BetaCase>& info) { return "Case" + std::to_string(info.index); });
+                         [](const testing::TestParamInfo<BetaCase>& info) {
+                             return "Case" + std::to_string(info.index);
+                         });
 
 // The Settings window over a stored transcode type.
 class Settings : public testing::Test
@@ -346,7 +347,8 @@ TEST_F(Settings, CancelLeavesLanguageAndRegistry)
     kvregistry::Registry registry;
     registry.createKey(kvregistry::Root::CurrentUser, L"SOFTWARE\\Korvane\\Tessarin");
     CAppInfo::instance();
-    const auto storedBefore = registry.stringValue(kvregistry::Root::CurrentUser, L"SOFTWARE\\Korvane\\Tessarin", L"Language");
+    const auto storedBefore = registry.stringValue(kvregistry::Root::CurrentUser, L"SOFTWARE\\Korvane\\Tessarin",
+                                                   L"Language");
 
     CSettingWnd window(nullptr);
     window.languageBox()->setCurrentText(QStringLiteral("Deutsch"));
@@ -451,23 +453,22 @@ TEST_P(UpdateWindowFlow, FollowUpMatchesTheOutcome)
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, UpdateWindowFlow,
-    testing::Values(
-        UpdateCase{"Newer", "[VERSION]\nProduct Version=1.2.3.5\nURL=https://rel.example/new\n", "HasNewVersionWindow",
-                   ">https://rel.example/new</a>"},
-        UpdateCase{"NewerWithoutAddress", "[VERSION]\nProduct Version=1.2.3.5\n", "TipWindow",
-                   "Failed to check for updates."},
-        UpdateCase{"Same", "[VERSION]\nProduct Version=1.2.3.4\nURL=https://rel.example/new\n", "NoNewVersionWindow",
-                   "You are using the latest version."},
-        UpdateCase{"MissingVersion", "[VERSION]\nURL=https://rel.example/new\n", "NoNewVersionWindow",
-                   "You are using the latest version."},
-        UpdateCase{"ServerDown", nullptr, "TipWindow", "Failed to check for updates."}),
+    testing::Values(UpdateCase{"Newer", "[VERSION]\nProduct Version=1.2.3.5\nURL=https://rel.example/new\n",
+                               "HasNewVersionWindow", ">https://rel.example/new</a>"},
+                    UpdateCase{"NewerWithoutAddress", "[VERSION]\nProduct Version=1.2.3.5\n", "TipWindow",
+                               "Failed to check for updates."},
+                    UpdateCase{"Same", "[VERSION]\nProduct Version=1.2.3.4\nURL=https://rel.example/new\n",
+                               "NoNewVersionWindow", "You are using the latest version."},
+                    UpdateCase{"MissingVersion", "[VERSION]\nURL=https://rel.example/new\n", "NoNewVersionWindow",
+                               "You are using the latest version."},
+                    UpdateCase{"ServerDown", nullptr, "TipWindow", "Failed to check for updates."}),
     [](const testing::TestParamInfo<UpdateCase>& info) { return std::string(info.param.name); });
 
 TEST(UpdateWindowCancel, CancelDuringSlowReplyClosesAndShowsNothing)
 {
     testsupport::LocalHttpServer server;
     server.serve("/update.ini", {200, "[VERSION]\nProduct Version=9.0.0.0\nURL=https://rel.example/new\n",
-                                  testsupport::LocalHttpServer::Pace::Hang});
+                                 testsupport::LocalHttpServer::Pace::Hang});
     TitleBarProgram program(updateAddress(server.url("/update.ini")));
 
     PopupAnswerer answerer;

@@ -16,8 +16,8 @@
 
 #include <unistd.h>
 
-#include <vector>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -36,15 +36,12 @@ TEST_P(VersionNumber, PartsWeighAndMissingPartsCountZero)
     EXPECT_EQ(CUpdateIni::versionNumber(GetParam().text), GetParam().number);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, VersionNumber,
-                         testing::Values(VersionCase{"1.2.3.4", 1020304}, VersionCase{"1.2", 1020000},
-                                         VersionCase{"1.2.0.0", 1020000}, VersionCase{"1.10.0.0", 1100000},
-                                         VersionCase{"1.9.9.99", 1090999}, VersionCase{"1.2.150", 1035000},
-                                         VersionCase{"", 0}, VersionCase{"x.y", 0},
-                                         VersionCase{"3000.1.2.3", int64_t(3000010203)}),
-                         [](const testing::TestParamInfo<VersionCase>& info) {
-                             return "Case" + std::to_string(info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Texts, VersionNumber,
+    testing::Values(VersionCase{"1.2.3.4", 1020304}, VersionCase{"1.2", 1020000}, VersionCase{"1.2.0.0", 1020000},
+                    VersionCase{"1.10.0.0", 1100000}, VersionCase{"1.9.9.99", 1090999}, VersionCase{"1.2.150", 1035000},
+                    VersionCase{"", 0}, VersionCase{"x.y", 0}, VersionCase{"3000.1.2.3", int64_t(3000010203)}),
+    [](const testing::TestParamInfo<VersionCase>& info) { return "Case" + std::to_string(info.index); });
 
 TEST(VersionNumber, LaterReleasesCompareGreater)
 {
@@ -59,7 +56,8 @@ struct Check
 {
     Check()
     {
-        startNewVersionCheck(&owner, [this](const NewVersionInfo& info) { list.push_back(info); }, running);
+        startNewVersionCheck(
+            &owner, [this](const NewVersionInfo& info) { list.push_back(info); }, running);
     }
     // The check's work has ended (its answer may still be on its way).
     bool ended() const { return running->count() == 0; }
@@ -118,9 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"Same", "[VERSION]\nProduct Version=1.2.3.4\nURL=https://rel.example/new\n", CHECK_LATEST, "", ""},
         CheckCase{"Older", "[VERSION]\nProduct Version=1.2\nURL=https://rel.example/new\n", CHECK_LATEST, "", ""},
         CheckCase{"MissingVersion", "[VERSION]\nURL=https://rel.example/new\n", CHECK_LATEST, "", ""},
-        CheckCase{"LanguageSectionFirst",
-                  "[en]\nURL=https://rel.example/en\n[VERSION]\nProduct Version=1.10.0.0\nURL=https://rel.example/all\n",
-                  CHECK_NEWER, "https://rel.example/en", "1.10.0.0"},
+        CheckCase{
+            "LanguageSectionFirst",
+            "[en]\nURL=https://rel.example/en\n[VERSION]\nProduct Version=1.10.0.0\nURL=https://rel.example/all\n",
+            CHECK_NEWER, "https://rel.example/en", "1.10.0.0"},
         CheckCase{"NotServed", nullptr, CHECK_FAILED, "", ""}),
     [](const testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
 
@@ -147,7 +146,7 @@ TEST(UpdateCheckCancel, CancelDuringSlowReplyEndsWithoutResultOrFile)
 {
     testsupport::LocalHttpServer server;
     server.serve("/update.ini", {200, "[VERSION]\nProduct Version=9.0.0.0\nURL=https://rel.example/new\n",
-                                  testsupport::LocalHttpServer::Pace::Hang});
+                                 testsupport::LocalHttpServer::Pace::Hang});
     TitleBarProgram program(updateAddress(server.url("/update.ini")));
 
     Check check;

@@ -55,30 +55,37 @@ TEST_P(GroupTypes, TypesAGroupStandsForInADirection)
 
 INSTANTIATE_TEST_SUITE_P(
     Directions, GroupTypes,
-    ::testing::Values(GroupTypesCase{TRANS_PC2DEVICE, CT_Audio, {DT_MusicAllSong}},
-                      GroupTypesCase{TRANS_PC2DEVICE, CT_Video, {DT_Movies}},
-                      GroupTypesCase{TRANS_PC2DEVICE, CT_Picture, {DT_Photo}},
-                      GroupTypesCase{TRANS_PC2DEVICE, CT_MoreDisplay, {DT_Contact, DT_Book}},
-                      GroupTypesCase{TRANS_DEVICE2DEVICE, CT_Audio,
-                                     {DT_MusicAllSong, DT_VoiceMemo, DT_Ringtone, DT_AudioBook}},
-                      GroupTypesCase{TRANS_DEVICE2DEVICE, CT_Video, {DT_Movies, DT_TVShows, DT_MusicVideo}},
-                      GroupTypesCase{TRANS_DEVICE2DEVICE, CT_Picture, {DT_Photo, DT_Album}},
-                      // Messages and voice mails only go to the PC.
-                      GroupTypesCase{TRANS_DEVICE2DEVICE, CT_MoreDisplay, {DT_Contact, DT_Note, DT_PodCast, DT_Book}},
-                      GroupTypesCase{TRANS_DEVICE2PC, CT_MoreDisplay,
-                                     {DT_Contact, DT_Message, DT_Note, DT_PodCast, DT_Book, DT_VoiceMail}},
-                      GroupTypesCase{TRANS_DEVICE2PC, CT_Picture, {DT_Photo, DT_Album}},
-                      GroupTypesCase{TRANS_NONE, CT_Audio, {}}));
+    ::testing::Values(
+        GroupTypesCase{TRANS_PC2DEVICE, CT_Audio, {DT_MusicAllSong}},
+        GroupTypesCase{TRANS_PC2DEVICE, CT_Video, {DT_Movies}}, GroupTypesCase{TRANS_PC2DEVICE, CT_Picture, {DT_Photo}},
+        GroupTypesCase{TRANS_PC2DEVICE, CT_MoreDisplay, {DT_Contact, DT_Book}},
+        GroupTypesCase{TRANS_DEVICE2DEVICE, CT_Audio, {DT_MusicAllSong, DT_VoiceMemo, DT_Ringtone, DT_AudioBook}},
+        GroupTypesCase{TRANS_DEVICE2DEVICE, CT_Video, {DT_Movies, DT_TVShows, DT_MusicVideo}},
+        GroupTypesCase{TRANS_DEVICE2DEVICE, CT_Picture, {DT_Photo, DT_Album}},
+        // Messages and voice mails only go to the PC.
+        GroupTypesCase{TRANS_DEVICE2DEVICE, CT_MoreDisplay, {DT_Contact, DT_Note, DT_PodCast, DT_Book}},
+        GroupTypesCase{
+            TRANS_DEVICE2PC, CT_MoreDisplay, {DT_Contact, DT_Message, DT_Note, DT_PodCast, DT_Book, DT_VoiceMail}},
+        GroupTypesCase{TRANS_DEVICE2PC, CT_Picture, {DT_Photo, DT_Album}}, GroupTypesCase{TRANS_NONE, CT_Audio, {}}));
 
 TEST(CategoryGroups, OrderAndGroupOfEachType)
 {
     EXPECT_EQ(categoryGroupOrder(), (QVector<int>{CT_Picture, CT_Audio, CT_Video, CT_MoreDisplay}));
-    const std::vector<std::pair<int, int>> groups = {
-        {DT_MusicAllSong, CT_Audio}, {DT_VoiceMemo, CT_Audio}, {DT_Movies, CT_Video}, {DT_PhotoVideo, CT_Video},
-        {DT_Album, CT_Picture},      {DT_Photo, CT_Picture},   {DT_Book, CT_MoreDisplay},
-        {DT_PodCast, CT_MoreDisplay}, {DT_Note, CT_MoreDisplay}, {DT_VoiceMail, CT_MoreDisplay},
-        {DT_Message, CT_MoreDisplay}, {DT_Contact, CT_MoreDisplay}, {DT_App, CT_App},
-        {DT_Calendar, CT_Calendar},  {99, 99}};
+    const std::vector<std::pair<int, int>> groups = {{DT_MusicAllSong, CT_Audio},
+                                                     {DT_VoiceMemo, CT_Audio},
+                                                     {DT_Movies, CT_Video},
+                                                     {DT_PhotoVideo, CT_Video},
+                                                     {DT_Album, CT_Picture},
+                                                     {DT_Photo, CT_Picture},
+                                                     {DT_Book, CT_MoreDisplay},
+                                                     {DT_PodCast, CT_MoreDisplay},
+                                                     {DT_Note, CT_MoreDisplay},
+                                                     {DT_VoiceMail, CT_MoreDisplay},
+                                                     {DT_Message, CT_MoreDisplay},
+                                                     {DT_Contact, CT_MoreDisplay},
+                                                     {DT_App, CT_App},
+                                                     {DT_Calendar, CT_Calendar},
+                                                     {99, 99}};
     for (const auto& [type, group] : groups)
         EXPECT_EQ(categoryGroupOfType(type), group) << "type " << type;
 }
@@ -188,44 +195,81 @@ TEST_P(TileStates, ChecksFollowTheUserAndTheNextFaceClickCollapses)
 
 INSTANTIATE_TEST_SUITE_P(
     UserActions, TileStates,
-    ::testing::Values(
-        TileCase{"nothing", TRANS_DEVICE2PC, CT_Audio, [](CTypeItem*) {}, Qt::Checked,
-                 {DT_MusicAllSong, DT_VoiceMemo, DT_Ringtone, DT_AudioBook}, false},
-        TileCase{"one of four audio types unticked", TRANS_DEVICE2PC, CT_Audio,
-                 [](CTypeItem* t) { clickType(t, DT_VoiceMemo); }, Qt::PartiallyChecked,
-                 {DT_MusicAllSong, DT_Ringtone, DT_AudioBook}},
-        TileCase{"every audio type unticked one by one", TRANS_DEVICE2PC, CT_Audio,
-                 [](CTypeItem* t) {
-                     for (int type : {DT_MusicAllSong, DT_VoiceMemo, DT_Ringtone, DT_AudioBook})
-                         clickType(t, type);
-                 },
-                 Qt::Unchecked, {}},
-        TileCase{"all unticked, then one ticked again", TRANS_DEVICE2PC, CT_Audio,
-                 [](CTypeItem* t) {
-                     for (int type : {DT_MusicAllSong, DT_VoiceMemo, DT_Ringtone, DT_AudioBook, DT_Ringtone})
-                         clickType(t, type);
-                 },
-                 Qt::PartiallyChecked, {DT_Ringtone}},
-        TileCase{"the group box unticked", TRANS_DEVICE2PC, CT_Audio, [](CTypeItem* t) { clickGroupBox(t); },
-                 Qt::Unchecked, {}},
-        TileCase{"the group box unticked and ticked", TRANS_DEVICE2PC, CT_Audio,
-                 [](CTypeItem* t) {
-                     clickGroupBox(t);
-                     clickGroupBox(t);
-                 },
-                 Qt::Checked, {DT_MusicAllSong, DT_VoiceMemo, DT_Ringtone, DT_AudioBook}},
-        TileCase{"the group box ticked over a partly ticked panel", TRANS_DEVICE2PC, CT_Audio,
-                 [](CTypeItem* t) {
-                     clickType(t, DT_AudioBook);
-                     clickGroupBox(t);
-                 },
-                 Qt::Checked, {DT_MusicAllSong, DT_VoiceMemo, DT_Ringtone, DT_AudioBook}},
-        TileCase{"albums are chosen as photos", TRANS_DEVICE2PC, CT_Picture, [](CTypeItem*) {}, Qt::Checked,
-                 {DT_Photo, DT_Photo}, false},
-        TileCase{"the only video type of an import unticked", TRANS_PC2DEVICE, CT_Video,
-                 [](CTypeItem* t) { clickType(t, DT_Movies); }, Qt::Unchecked, {}},
-        TileCase{"contacts left out of an import", TRANS_PC2DEVICE, CT_MoreDisplay,
-                 [](CTypeItem* t) { clickType(t, DT_Contact); }, Qt::PartiallyChecked, {DT_Book}}),
+    ::testing::Values(TileCase{"nothing",
+                               TRANS_DEVICE2PC,
+                               CT_Audio,
+                               [](CTypeItem*) {},
+                               Qt::Checked,
+                               {DT_MusicAllSong, DT_VoiceMemo, DT_Ringtone, DT_AudioBook},
+                               false},
+                      TileCase{"one of four audio types unticked",
+                               TRANS_DEVICE2PC,
+                               CT_Audio,
+                               [](CTypeItem* t) { clickType(t, DT_VoiceMemo); },
+                               Qt::PartiallyChecked,
+                               {DT_MusicAllSong, DT_Ringtone, DT_AudioBook}},
+                      TileCase{"every audio type unticked one by one",
+                               TRANS_DEVICE2PC,
+                               CT_Audio,
+                               [](CTypeItem* t) {
+                                   for (int type : {DT_MusicAllSong, DT_VoiceMemo, DT_Ringtone, DT_AudioBook})
+                                       clickType(t, type);
+                               },
+                               Qt::Unchecked,
+                               {}},
+                      TileCase{
+                          "all unticked, then one ticked again",
+                          TRANS_DEVICE2PC,
+                          CT_Audio,
+                          [](CTypeItem* t) {
+                              for (int type : {DT_MusicAllSong, DT_VoiceMemo, DT_Ringtone, DT_AudioBook, DT_Ringtone})
+                                  clickType(t, type);
+                          },
+                          Qt::PartiallyChecked,
+                          {DT_Ringtone}},
+                      TileCase{"the group box unticked",
+                               TRANS_DEVICE2PC,
+                               CT_Audio,
+                               [](CTypeItem* t) { clickGroupBox(t); },
+                               Qt::Unchecked,
+                               {}},
+                      TileCase{"the group box unticked and ticked",
+                               TRANS_DEVICE2PC,
+                               CT_Audio,
+                               [](CTypeItem* t) {
+                                   clickGroupBox(t);
+                                   clickGroupBox(t);
+                               },
+                               Qt::Checked,
+                               {DT_MusicAllSong, DT_VoiceMemo, DT_Ringtone, DT_AudioBook}},
+                      TileCase{"the group box ticked over a partly ticked panel",
+                               TRANS_DEVICE2PC,
+                               CT_Audio,
+                               [](CTypeItem* t) {
+                                   clickType(t, DT_AudioBook);
+                                   clickGroupBox(t);
+                               },
+                               Qt::Checked,
+                               {DT_MusicAllSong, DT_VoiceMemo, DT_Ringtone, DT_AudioBook}},
+                      TileCase{"albums are chosen as photos",
+                               TRANS_DEVICE2PC,
+                               CT_Picture,
+                               [](CTypeItem*) {},
+                               Qt::Checked,
+                               {DT_Photo, DT_Photo},
+                               false},
+                      TileCase{"the only video type of an import unticked",
+                               TRANS_PC2DEVICE,
+                               CT_Video,
+                               [](CTypeItem* t) { clickType(t, DT_Movies); },
+                               Qt::Unchecked,
+                               {}},
+                      TileCase{"contacts left out of an import",
+                               TRANS_PC2DEVICE,
+                               CT_MoreDisplay,
+                               [](CTypeItem* t) { clickType(t, DT_Contact); },
+                               Qt::PartiallyChecked,
+                               {DT_Book}}),
     [](const auto& info) { return testsupport::caseName(info.param.name); });
 
 TEST_F(TilesTest, TheClickOfTheGroupBoxNeitherExpandsNorCollapses)
@@ -321,7 +365,8 @@ TEST_F(TilesTest, LoadingHidesUntickedTilesAndAnimatesTheOthers)
     clickGroupBox(tile(CT_MoreDisplay));
     auto showsIcon = [](CTypeItem* item) {
         const QImage shown = item->expander()->loadingImg()->image().toImage().convertToFormat(QImage::Format_ARGB32);
-        const QImage icon = QImage(CTypeItemExpander::iconPath(item->group(), false)).convertToFormat(QImage::Format_ARGB32);
+        const QImage icon = QImage(CTypeItemExpander::iconPath(item->group(), false))
+                                .convertToFormat(QImage::Format_ARGB32);
         return !icon.isNull() && shown == icon;
     };
     EXPECT_TRUE(showsIcon(tile(CT_Picture)));

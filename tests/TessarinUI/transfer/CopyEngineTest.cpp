@@ -50,7 +50,6 @@ std::vector<std::wstring> argumentsOf(const TransferEnv& env, const std::string&
     return out;
 }
 
-
 // Anna (device 1) has photos (one empty, one over 4 MiB, so that it moves
 // in several steps), songs, a movie and records; Ben (device 2) is empty.
 class CopyEngine : public ::testing::Test
@@ -180,7 +179,7 @@ struct SidesCase
     std::list<CKvID> desIds;
     bool desFolder;
     quint64 status;
-    const char* call;  // the one copy call made, or nullptr
+    const char* call; // the one copy call made, or nullptr
     QVector<bool> loading;
 };
 
@@ -192,9 +191,14 @@ TEST_F(CopyEngine, SidesDecideTheCallOrItsAbsence)
     const std::vector<SidesCase> cases = {
         {"nothing to copy", {}, false, {idOf({2, DT_Photo})}, false, 0, nullptr, {false, true}},
         {"files without a destination", {}, true, {}, false, StatusNoDestinationId, nullptr, {false}},
-        {"items without a destination", {photo(0)}, false, {}, false, StatusNoDestinationFolder, nullptr,
-         {false}},
-        {"both destinations: to the device", {photo(0)}, false, {idOf({2})}, true, 0, "DevBridge_CopyItems",
+        {"items without a destination", {photo(0)}, false, {}, false, StatusNoDestinationFolder, nullptr, {false}},
+        {"both destinations: to the device",
+         {photo(0)},
+         false,
+         {idOf({2})},
+         true,
+         0,
+         "DevBridge_CopyItems",
          {false, true}},
         {"a bare device is no source", {idOf({1})}, false, {}, true, 0, nullptr, {false, true}},
         {"the PC's id is no source", {idOf({-1})}, false, {idOf({2})}, false, 0, nullptr, {false, true}},
@@ -237,11 +241,12 @@ TEST_F(CopyEngine, CancelWhileTheCallIsHeldEndsIt)
 {
     start();
     devbridgetest::holdCalls({.function = "DevBridge_CopyItems"});
-    testsupport::whenReady(&window, [] { return devbridgetest::heldCalls("DevBridge_CopyItems") == 1; },
-                           [this] {
-                               if (window.exec)
-                                   window.exec->cancel();
-                           });
+    testsupport::whenReady(
+        &window, [] { return devbridgetest::heldCalls("DevBridge_CopyItems") == 1; },
+        [this] {
+            if (window.exec)
+                window.exec->cancel();
+        });
     const quint64 status = copy(true, side(TRANS_DEVICE2DEVICE, allPhotos()), side(TRANS_DEVICE2DEVICE, {idOf({2})}));
 
     EXPECT_EQ(status, DevStatusCancelled);
@@ -259,10 +264,12 @@ TEST_F(CopyEngine, CopyWithoutAnIdFromItsCreatorRunsUnderAFreshOneThatCancelReac
     devbridgetest::holdCalls({.function = "DevBridge_ExportItems"});
     auto engine = std::make_unique<CDoCopyExec>(true, false);
     QPointer<CDoCopyExec> exec = engine.get();
-    testsupport::whenReady(&window, [] { return devbridgetest::heldCalls("DevBridge_ExportItems") == 1; }, [exec] {
-        if (exec)
-            exec->cancel();
-    });
+    testsupport::whenReady(
+        &window, [] { return devbridgetest::heldCalls("DevBridge_ExportItems") == 1; },
+        [exec] {
+            if (exec)
+                exec->cancel();
+        });
     const testsupport::Deadline deadline("the copy", CopyWindow::CopyDeadlineMs, [exec] {
         if (exec)
             exec->cancel();
@@ -300,12 +307,14 @@ TEST_F(CopyEngine, OneClickSourceLostWhileItsCategoryLoadsStopsBeforeTheCopy)
 {
     start();
     devbridgetest::holdCalls({.function = "DevBridge_LoadCategory"});
-    testsupport::whenReady(&window, [] { return devbridgetest::heldCalls("DevBridge_LoadCategory") == 1; }, [this] {
-        // Another device's loss changes nothing; the source's stops the transfer.
-        env.harness.inject(7, DevOffLine);
-        EXPECT_EQ(devbridgetest::heldCalls("DevBridge_LoadCategory"), 1);
-        env.harness.inject(1, DevOffLine);
-    });
+    testsupport::whenReady(
+        &window, [] { return devbridgetest::heldCalls("DevBridge_LoadCategory") == 1; },
+        [this] {
+            // Another device's loss changes nothing; the source's stops the transfer.
+            env.harness.inject(7, DevOffLine);
+            EXPECT_EQ(devbridgetest::heldCalls("DevBridge_LoadCategory"), 1);
+            env.harness.inject(1, DevOffLine);
+        });
     const quint64 status = copy(false, side(TRANS_DEVICE2DEVICE, {idOf({1, DT_Contact}), idOf({1, DT_Photo})}),
                                 side(TRANS_DEVICE2DEVICE, {idOf({2})}));
 
@@ -321,7 +330,12 @@ TEST_F(CopyEngine, OneClickSourceLostWhileItsCategoryLoadsStopsBeforeTheCopy)
 // 1-Click messages come from a backup that takes seconds: a cancel that
 // comes as the load is announced, while its call is on its way into the
 // library, or while the backup runs, ends the transfer there.
-enum class CancelAt { LoadAnnounced, LoadHeld, BackupRunning };
+enum class CancelAt
+{
+    LoadAnnounced,
+    LoadHeld,
+    BackupRunning
+};
 
 TEST_F(CopyEngine, OneClickCancelAroundTheBackupLoadEndsTheLoad)
 {
@@ -347,15 +361,16 @@ TEST_F(CopyEngine, OneClickCancelAroundTheBackupLoadEndsTheLoad)
             break;
         case CancelAt::LoadHeld:
             devbridgetest::holdCalls({.function = "DevBridge_LoadCategory"});
-            testsupport::whenReady(&window, [] { return devbridgetest::heldCalls("DevBridge_LoadCategory") == 1; },
-                                   [this] {
-                                       if (window.exec)
-                                           window.exec->cancel();
-                                       // A cancel that misses the held load: it is let go, to run to its end.
-                                       testsupport::whenReady(
-                                           &window, [] { return devbridgetest::heldCalls() == 0; },
-                                           [] { devbridgetest::releaseCalls(); }, 20000);
-                                   });
+            testsupport::whenReady(
+                &window, [] { return devbridgetest::heldCalls("DevBridge_LoadCategory") == 1; },
+                [this] {
+                    if (window.exec)
+                        window.exec->cancel();
+                    // A cancel that misses the held load: it is let go, to run to its end.
+                    testsupport::whenReady(
+                        &window, [] { return devbridgetest::heldCalls() == 0; }, [] { devbridgetest::releaseCalls(); },
+                        20000);
+                });
             break;
         case CancelAt::BackupRunning:
             cancelOnceMoved(1);
@@ -378,12 +393,14 @@ TEST_F(CopyEngine, WindowsOfflineNoticeStopsTheCopyOfItsDevicesOnly)
 {
     start();
     devbridgetest::holdCalls({.function = "DevBridge_CopyItems"});
-    testsupport::whenReady(&window, [] { return devbridgetest::heldCalls("DevBridge_CopyItems") == 1; }, [this] {
-        emit window.sigDevOffline(-1);
-        emit window.sigDevOffline(3);
-        EXPECT_TRUE(env.calls("DevBridge_Cancel").empty());
-        emit window.sigDevOffline(2);  // the destination
-    });
+    testsupport::whenReady(
+        &window, [] { return devbridgetest::heldCalls("DevBridge_CopyItems") == 1; },
+        [this] {
+            emit window.sigDevOffline(-1);
+            emit window.sigDevOffline(3);
+            EXPECT_TRUE(env.calls("DevBridge_Cancel").empty());
+            emit window.sigDevOffline(2); // the destination
+        });
     EXPECT_EQ(copy(true, side(TRANS_DEVICE2DEVICE, allPhotos()), side(TRANS_DEVICE2DEVICE, {idOf({2})})),
               DevStatusCancelled);
 }
@@ -526,11 +543,19 @@ TEST_F(CopyEngine, OneClickLoadsEachGroupOfBackupCategoriesOnce)
 {
     start();
     const std::vector<LoadCase> cases = {
-        {"voice mail and messages", {idOf({1, 27}), idOf({1, 28})}, false,
-         {L"[1][27] [5683]"}, {L"[1][27] \"\" [5684]", L"[1][28] \"\" [5684]"}, {5683, 5684}},
+        {"voice mail and messages",
+         {idOf({1, 27}), idOf({1, 28})},
+         false,
+         {L"[1][27] [5683]"},
+         {L"[1][27] \"\" [5684]", L"[1][28] \"\" [5684]"},
+         {5683, 5684}},
         {"not decrypted", {idOf({1, 27}), idOf({1, 28})}, true, {}, {}, {5685}},
-        {"notes and contacts", {idOf({1, 26}), idOf({1, 29})}, false,
-         {L"[1][26] [5686]"}, {L"[1][26] \"\" [5687]", L"[1][29] \"\" [5687]"}, {5686, 5687}},
+        {"notes and contacts",
+         {idOf({1, 26}), idOf({1, 29})},
+         false,
+         {L"[1][26] [5686]"},
+         {L"[1][26] \"\" [5687]", L"[1][29] \"\" [5687]"},
+         {5686, 5687}},
         {"a message item", {idOf({1, 28, 1})}, false, {}, {}, {5688}},
     };
     for (const LoadCase& c : cases) {

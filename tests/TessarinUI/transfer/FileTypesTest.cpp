@@ -16,12 +16,12 @@ TEST(TransferFileTypes, FileBecomesTheFirstImportableTypeTakingItsExtension)
         const char* path;
         int type;
     };
-    for (const Case& c : {Case{"/pc/IMG_0001.JPG", DT_Photo}, Case{"song.m4a", DT_MusicAllSong},
-                          Case{"/pc/clip.mov", DT_Movies}, Case{"/pc/contact.html", DT_Contact},
-                          Case{"game.ipa", DT_App}, Case{"book.epub", DT_Book},
-                          // Voice mail takes .amr but cannot be imported; no dot: the whole name is the extension.
-                          Case{"/pc/message.amr", DT_None}, Case{"mp3", DT_MusicAllSong}, Case{"/pc/README", DT_None},
-                          Case{"/pc/archive.tar.gz", DT_None}, Case{"", DT_None}}) {
+    for (const Case& c :
+         {Case{"/pc/IMG_0001.JPG", DT_Photo}, Case{"song.m4a", DT_MusicAllSong}, Case{"/pc/clip.mov", DT_Movies},
+          Case{"/pc/contact.html", DT_Contact}, Case{"game.ipa", DT_App}, Case{"book.epub", DT_Book},
+          // Voice mail takes .amr but cannot be imported; no dot: the whole name is the extension.
+          Case{"/pc/message.amr", DT_None}, Case{"mp3", DT_MusicAllSong}, Case{"/pc/README", DT_None},
+          Case{"/pc/archive.tar.gz", DT_None}, Case{"", DT_None}}) {
         EXPECT_EQ(fileTypeOfPath(QString::fromUtf8(c.path)).dataType, c.type) << c.path;
     }
     EXPECT_EQ(fileTypeOfPath(QStringLiteral("x.jpg")), fileTypeInfoByType(DT_Photo)) << "the whole row";

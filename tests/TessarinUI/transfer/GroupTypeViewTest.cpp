@@ -160,14 +160,14 @@ TEST_F(GroupTypeViewTest, EmptiedBoxIsHiddenYetStaysCheckedAndCounted)
     EXPECT_EQ(view.selectAllBox()->checkState(), Qt::PartiallyChecked) << "the hidden box still counts";
     view.addType(DT_Photo, false, 1);
     EXPECT_FALSE(view.boxOfType(DT_Photo)->isHidden());
-    view.removeType(12345);  // no box: nothing
+    view.removeType(12345); // no box: nothing
 }
 
 TEST_F(GroupTypeViewTest, SomeTypesMakeNoBox)
 {
     view.addType(DT_Music, false, 2);
     view.addType(32, false, 2);
-    view.addType(DT_SafariBookmark, false, 4);  // no group
+    view.addType(DT_SafariBookmark, false, 4); // no group
     EXPECT_EQ(view.boxOfType(DT_Music), nullptr);
     EXPECT_EQ(view.boxOfType(32), nullptr);
     EXPECT_EQ(view.boxOfType(DT_SafariBookmark), nullptr);

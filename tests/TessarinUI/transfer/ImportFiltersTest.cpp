@@ -33,24 +33,46 @@ namespace {
 using namespace transfertest;
 using testsupport::PopupAnswer;
 
-enum class Outcome { Taken, Converted, Refused };
+enum class Outcome
+{
+    Taken,
+    Converted,
+    Refused
+};
 
 // What becomes of a file of each extension a dialog offers.
 const std::map<std::string, Outcome>& outcomes()
 {
     static const std::map<std::string, Outcome> table = {
-        {"mp3", Outcome::Taken},     {"m4a", Outcome::Taken},     {"m4b", Outcome::Taken},
-        {"m4p", Outcome::Taken},     {"m4r", Outcome::Taken},     {"aac", Outcome::Taken},
-        {"wav", Outcome::Taken},     {"wma", Outcome::Converted}, {"mid", Outcome::Refused},
+        {"mp3", Outcome::Taken},
+        {"m4a", Outcome::Taken},
+        {"m4b", Outcome::Taken},
+        {"m4p", Outcome::Taken},
+        {"m4r", Outcome::Taken},
+        {"aac", Outcome::Taken},
+        {"wav", Outcome::Taken},
+        {"wma", Outcome::Converted},
+        {"mid", Outcome::Refused},
         // No encoder here writes Monkey's Audio: the file that stands for
         // one is none, and is refused by name as a song that cannot be read.
         {"ape", Outcome::Refused},
-        {"mp4", Outcome::Taken},     {"m4v", Outcome::Taken},     {"mov", Outcome::Taken},
-        {"wmv", Outcome::Converted}, {"rm", Outcome::Converted},  {"mkv", Outcome::Converted},
-        {"avi", Outcome::Converted}, {"flv", Outcome::Converted},
-        {"jpg", Outcome::Taken},     {"jpeg", Outcome::Taken},    {"bmp", Outcome::Taken},
-        {"tif", Outcome::Taken},     {"tiff", Outcome::Taken},    {"png", Outcome::Taken},
-        {"gif", Outcome::Taken},     {"pdf", Outcome::Taken},     {"epub", Outcome::Taken},
+        {"mp4", Outcome::Taken},
+        {"m4v", Outcome::Taken},
+        {"mov", Outcome::Taken},
+        {"wmv", Outcome::Converted},
+        {"rm", Outcome::Converted},
+        {"mkv", Outcome::Converted},
+        {"avi", Outcome::Converted},
+        {"flv", Outcome::Converted},
+        {"jpg", Outcome::Taken},
+        {"jpeg", Outcome::Taken},
+        {"bmp", Outcome::Taken},
+        {"tif", Outcome::Taken},
+        {"tiff", Outcome::Taken},
+        {"png", Outcome::Taken},
+        {"gif", Outcome::Taken},
+        {"pdf", Outcome::Taken},
+        {"epub", Outcome::Taken},
         {"ipa", Outcome::Taken},
     };
     return table;
@@ -165,7 +187,7 @@ TEST_P(ImportFilters, EveryOfferedFileIsTakenConvertedOrRefusedByName)
 
 INSTANTIATE_TEST_SUITE_P(Categories, ImportFilters, ::testing::ValuesIn(importingTypes()), [](const auto& info) {
     return QString::fromLatin1(categoryTraits(info.param)->importName).remove(QLatin1Char(' ')).toStdString()
-        + std::to_string(info.param);
+           + std::to_string(info.param);
 });
 
 } // namespace

@@ -18,8 +18,8 @@
 #include "transfer/OneClickWizard.h"
 #include "transfer/TransferArea.h"
 
-#include "content/pages/DetailPage.h"
 #include "content/models/ItemModel.h"
+#include "content/pages/DetailPage.h"
 #include "core/controller/DataCategory.h"
 #include "core/controller/UIController.h"
 #include "device/CategoryDetailPage.h"
@@ -44,8 +44,8 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QPushButton>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -221,8 +221,8 @@ protected:
             auto* progress = qobject_cast<C1ClickProgressPage*>(wizard->pages()->currentWidget());
             // Shot once a group is being copied.
             bool copying = false;
-            for (const CProgressDisplayItem* item : progress ? progress->sourceDisplay()->items()
-                                                             : QVector<CProgressDisplayItem*>())
+            for (const CProgressDisplayItem* item :
+                 progress ? progress->sourceDisplay()->items() : QVector<CProgressDisplayItem*>())
                 copying = copying || item->state() == CProgressDisplayItem::InProgress;
             if (!copying)
                 return;
@@ -384,8 +384,7 @@ TEST_P(OneClickFlowLook, AContactWhosePictureIsMissingFailsByNameOnTheResult)
         }));
         emit result->failedLabel()->linkActivated(QStringLiteral("Detail"));
         EXPECT_TRUE(opened.urls.isEmpty());
-        report = QString::fromUtf8(
-                     testsupport::readFileBytes(CTranRltBase::reportPath().toStdString()).c_str())
+        report = QString::fromUtf8(testsupport::readFileBytes(CTranRltBase::reportPath().toStdString()).c_str())
                      .split(QStringLiteral("\r\n"));
     }
     EXPECT_EQ(listed, QStringList{QString::fromWCharArray(name.front().wstr())});
@@ -546,7 +545,8 @@ TEST_P(OneClickFlowLook, PhotosAndSongsToTheTabletWithTheirAlbumsAndPlaylists)
     ASSERT_TRUE(result);
     complete(result);
 
-    const auto added = [](std::vector<TransferEnv::Container> after, const std::vector<TransferEnv::Container>& before) {
+    const auto added = [](std::vector<TransferEnv::Container> after,
+                          const std::vector<TransferEnv::Container>& before) {
         for (const TransferEnv::Container& had : before) {
             const auto kept = std::find(after.begin(), after.end(), had);
             if (kept != after.end())
@@ -556,8 +556,10 @@ TEST_P(OneClickFlowLook, PhotosAndSongsToTheTabletWithTheirAlbumsAndPlaylists)
         return after;
     };
     for (const auto& [containers, copies] :
-         {std::pair{TransferEnv::containerList(kPhone, DT_Album), added(TransferEnv::containerList(kTablet, DT_Album), albumsBefore)},
-          std::pair{TransferEnv::containerList(kPhone, DT_Music), added(TransferEnv::containerList(kTablet, DT_Music), listsBefore)}}) {
+         {std::pair{TransferEnv::containerList(kPhone, DT_Album),
+                    added(TransferEnv::containerList(kTablet, DT_Album), albumsBefore)},
+          std::pair{TransferEnv::containerList(kPhone, DT_Music),
+                    added(TransferEnv::containerList(kTablet, DT_Music), listsBefore)}}) {
         ASSERT_FALSE(containers.empty());
         std::vector<TransferEnv::Container> sources = containers;
         std::sort(sources.begin(), sources.end());
@@ -568,8 +570,9 @@ TEST_P(OneClickFlowLook, PhotosAndSongsToTheTabletWithTheirAlbumsAndPlaylists)
     EXPECT_EQ(result->totalCount(), photos + songs) << "each item counted once";
     EXPECT_TRUE(testsupport::waitUntil([&] {
         return listedOnPage(tabletPages, DT_Photo) == photosBefore + photos
-            && listedOnPage(tabletPages, DT_MusicAllSong) == songsBefore + songs;
-    })) << listedOnPage(tabletPages, DT_Photo) << " photos, " << listedOnPage(tabletPages, DT_MusicAllSong) << " songs";
+               && listedOnPage(tabletPages, DT_MusicAllSong) == songsBefore + songs;
+    })) << listedOnPage(tabletPages, DT_Photo)
+        << " photos, " << listedOnPage(tabletPages, DT_MusicAllSong) << " songs";
 }
 
 // The tablet taken away while the songs go over: the disconnect notice,

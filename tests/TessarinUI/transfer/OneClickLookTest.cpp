@@ -142,9 +142,8 @@ protected:
             return false;
         ini.close();
         program.open();
-        return program.waitForDevice() && testsupport::waitUntil([] {
-                   return CUIController::instance()->getDevList(-1).size() == 2;
-               });
+        return program.waitForDevice()
+               && testsupport::waitUntil([] { return CUIController::instance()->getDevList(-1).size() == 2; });
     }
 
     // The page shown in the device page's 1-Click place.

@@ -53,10 +53,7 @@ protected:
         return out;
     }
 
-    static QString movieName(const C1ClickProgressPage& page)
-    {
-        return QFileInfo(page.animationFile()).fileName();
-    }
+    static QString movieName(const C1ClickProgressPage& page) { return QFileInfo(page.animationFile()).fileName(); }
 
     ProgramFolder program;
 };
@@ -67,7 +64,8 @@ TEST_F(ProgressPage, BeforeAnyAnswerItPreparesInTheModesWords)
     {
         int mode;
         const char* text;
-    } cases[] = {{TRANS_PC2DEVICE, "PC to iDevice"}, {TRANS_DEVICE2DEVICE, "iDevice to iDevice"},
+    } cases[] = {{TRANS_PC2DEVICE, "PC to iDevice"},
+                 {TRANS_DEVICE2DEVICE, "iDevice to iDevice"},
                  {TRANS_DEVICE2PC, "iDevice to PC"}};
     for (const auto& c : cases) {
         C1ClickProgressPage page(c.mode);
@@ -97,7 +95,7 @@ TEST_F(ProgressPage, GroupsFollowTheTypesBeingCopied)
     const struct
     {
         int phase;
-        QVector<int> states;  // Picture, Audio, Video, More
+        QVector<int> states; // Picture, Audio, Video, More
         const char* movie;
     } steps[] = {{DT_Photo, {0, 2, 2, 2}, "transfer_photo.gif"},
                  {DT_MusicAllSong, {1, 0, 2, 2}, "transfer_audio.gif"},

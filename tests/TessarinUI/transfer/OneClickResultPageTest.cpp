@@ -36,9 +36,9 @@ constexpr int kTablet = 2;
 struct PageCase
 {
     const char* name;
-    int readable;    // photos exported
-    int unreadable;  // photos that fail
-    bool copied;     // a copy ran at all
+    int readable; // photos exported
+    int unreadable; // photos that fail
+    bool copied; // a copy ran at all
     int mode;
     int destination;
     const char* title;
@@ -61,8 +61,8 @@ protected:
         testsupport::FixtureDevice& phone = env.addDevice(kPhone, "Demo iPhone");
         std::string faults;
         for (int i = 0; i < readable + unreadable; ++i) {
-            const int32_t item =
-                phone.addMedia(DT_Photo, "IMG_" + std::to_string(1000 + i) + ".JPG", "photo " + std::to_string(i));
+            const int32_t item = phone.addMedia(DT_Photo, "IMG_" + std::to_string(1000 + i) + ".JPG",
+                                                "photo " + std::to_string(i));
             if (i >= readable)
                 faults += (faults.empty() ? "17/" : ", 17/") + std::to_string(item);
         }
@@ -128,20 +128,18 @@ TEST_P(ResultTexts, TitleCountNoticeAndButtons)
     EXPECT_EQ(fetches[0].arguments, L"[" + std::to_wstring(op) + L"]");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outcomes, ResultTexts,
-    ::testing::Values(
-        PageCase{"Success", 12, 0, true, TRANS_DEVICE2PC, 0, "Transfer Completed", 12,
-                 "../res/transfer/pc_complete.png"},
-        PageCase{"PartialFailure", 5, 2, true, TRANS_DEVICE2PC, 0, "Transfer Completed", 5,
-                 "../res/transfer/pc_complete.png"},
-        PageCase{"EveryFileFailed", 0, 3, true, TRANS_DEVICE2DEVICE, kPhone, "Copy Completed", 0,
-                 "../res/transfer/iphone_complete.png"},
-        PageCase{"NothingCopied", 0, 0, false, TRANS_PC2DEVICE, kTablet, "Import Completed", 0,
-                 "../res/transfer/ipad_complete.png"},
-        PageCase{"ImportToAPhone", 2, 0, true, TRANS_PC2DEVICE, kPhone, "Import Completed", 2,
-                 "../res/transfer/iphone_complete.png"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Outcomes, ResultTexts,
+                         ::testing::Values(PageCase{"Success", 12, 0, true, TRANS_DEVICE2PC, 0, "Transfer Completed",
+                                                    12, "../res/transfer/pc_complete.png"},
+                                           PageCase{"PartialFailure", 5, 2, true, TRANS_DEVICE2PC, 0,
+                                                    "Transfer Completed", 5, "../res/transfer/pc_complete.png"},
+                                           PageCase{"EveryFileFailed", 0, 3, true, TRANS_DEVICE2DEVICE, kPhone,
+                                                    "Copy Completed", 0, "../res/transfer/iphone_complete.png"},
+                                           PageCase{"NothingCopied", 0, 0, false, TRANS_PC2DEVICE, kTablet,
+                                                    "Import Completed", 0, "../res/transfer/ipad_complete.png"},
+                                           PageCase{"ImportToAPhone", 2, 0, true, TRANS_PC2DEVICE, kPhone,
+                                                    "Import Completed", 2, "../res/transfer/iphone_complete.png"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ResultPage, DetailWritesTheReportOfTheFailedFilesAndListsThem)
 {

@@ -74,8 +74,8 @@ protected:
         root = testsupport::makeTempDir("chosen");
         outside = testsupport::makeTempDir("elsewhere");
         testsupport::writeFileBytes(outside / "far.jpg", "far");
-        for (const char* file : {"top.jpg", "music/a.mp3", "music/deep/b.mp3", "music/deep/deeper/c.m4a",
-                                 ".hidden.jpg", ".cache/x.jpg", "photos/.thumb.jpg"})
+        for (const char* file : {"top.jpg", "music/a.mp3", "music/deep/b.mp3", "music/deep/deeper/c.m4a", ".hidden.jpg",
+                                 ".cache/x.jpg", "photos/.thumb.jpg"})
             testsupport::writeFileBytes(root / file, file);
         fs::create_directory_symlink(outside, root / "linked");
         fs::create_symlink(outside / "far.jpg", root / "far-link.jpg");
@@ -139,8 +139,8 @@ TEST_F(FolderScan, ReportsOnlyFilesTheOwnerDoesNotHoldYet)
     ScanOwner owner;
     owner.known.insert(qpath(root / "top.jpg"));
     // A file chosen again inside a chosen folder is reported once.
-    const QVariantList first =
-        owner.scan({qpath(root / "music"), qpath(root / "top.jpg"), qpath(root / "music/a.mp3")});
+    const QVariantList first = owner.scan(
+        {qpath(root / "music"), qpath(root / "top.jpg"), qpath(root / "music/a.mp3")});
     EXPECT_EQ(first.size(), 3);
     EXPECT_EQ(asSet(first), under({"music/a.mp3", "music/deep/b.mp3", "music/deep/deeper/c.m4a"}));
     // The same choice again: everything is known now, and an empty list still arrives.
@@ -213,12 +213,12 @@ TEST(InitItems, HandsTheWindowsListBackUnlessItsDeviceLeftMeanwhile)
     struct Case
     {
         const char* name;
-        int offlineDevice;  // reported while the window fills the list; 0: none
+        int offlineDevice; // reported while the window fills the list; 0: none
         quint64 status;
         bool handedBack;
     };
-    for (const Case& c : {Case{"plain", 0, 0, true}, Case{"another device left", 4, 0, true},
-                          Case{"its device left", 3, 1, false}}) {
+    for (const Case& c :
+         {Case{"plain", 0, 0, true}, Case{"another device left", 4, 0, true}, Case{"its device left", 3, 1, false}}) {
         SCOPED_TRACE(c.name);
         ListWindow window;
         auto exec = std::make_unique<CInitItemsExec>(3);
@@ -248,9 +248,11 @@ protected:
     {
         testsupport::FixtureDevice& device = env.addDevice(1, "Anna");
         for (int i = 0; i < 12; ++i)
-            device.addContact("First" + std::to_string(i), "Last" + std::to_string(i), {"+44 1234 " + std::to_string(i)});
+            device.addContact("First" + std::to_string(i), "Last" + std::to_string(i),
+                              {"+44 1234 " + std::to_string(i)});
         for (const char* subject : {"Groceries", "Ideas"})
-            device.addRecord(DT_Note, {{"SUBJECT", "text", subject}, {"CONTENT", "text", std::string(subject) + " body"}});
+            device.addRecord(DT_Note,
+                             {{"SUBJECT", "text", subject}, {"CONTENT", "text", std::string(subject) + " body"}});
         env.start();
         const fs::path pc = testsupport::makeTempDir("pc");
         CopyWindow window;
@@ -280,7 +282,7 @@ TEST_F(RecordFiles, ParseCountsTheRecordsOfAnExport)
     {
         QString* file;
         quint64 status;
-        int count, type;  // as the receiver holds them afterwards
+        int count, type; // as the receiver holds them afterwards
     };
     for (const Case& c : {Case{&contacts, 0, 12, DT_Contact}, Case{&notes, 0, 2, DT_Note}, Case{&photo, 1, 0, -1}}) {
         SCOPED_TRACE(c.file->toStdString());
@@ -323,8 +325,7 @@ TEST_F(RecordFiles, AFifoNamedLikeAPageIsNoExportAndNothingWaitsForIt)
     });
     const bool answered = checked.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
     // Lets a check stuck in open() go, as often as it waits.
-    for (int i = 0; !answered && i < 30 && checked.wait_for(std::chrono::seconds(1)) != std::future_status::ready;
-         ++i)
+    for (int i = 0; !answered && i < 30 && checked.wait_for(std::chrono::seconds(1)) != std::future_status::ready; ++i)
         if (const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK); writer >= 0)
             ::close(writer);
     EXPECT_TRUE(answered) << "a check waited for a writer of the FIFO";
@@ -390,9 +391,9 @@ TEST_F(ICloudJobs, RefreshListsContactsBeforeNotes)
                      &CRefreshiCloudTypeResult::onGetResult);
     QObject::connect(exec.get(), &CRefreshiCloudTypeExec::sigRemoveType, &owner, &RefreshOwner::onRemoveType,
                      Qt::BlockingQueuedConnection);
-    EXPECT_EQ(DO_EXEC(nullptr, &owner, std::move(exec), &CRefreshiCloudTypeExec::run, 2,
-                      QVector<int>{DT_Note, DT_Contact}),
-              0u);
+    EXPECT_EQ(
+        DO_EXEC(nullptr, &owner, std::move(exec), &CRefreshiCloudTypeExec::run, 2, QVector<int>{DT_Note, DT_Contact}),
+        0u);
     EXPECT_EQ(owner.removed, (QVector<int>{DT_Contact, DT_Note}));
     std::vector<CKvID> items;
     for (const QVariant& v : result.items)

@@ -135,7 +135,8 @@ TEST_F(TransferResult, DetailWritesTheReportAsTheGoldenFileAndListsTheFilesInThe
     }
     EXPECT_EQ(lines, 3);
     report.replace(time, QStringLiteral("YYYY-MM-DD hh:mm:ss"));
-    const std::string golden = testsupport::readFileBytes(fs::path(TESSARIN_TRANSFER_GOLDEN_DIR) / "TessarinTransErr.txt");
+    const std::string golden = testsupport::readFileBytes(fs::path(TESSARIN_TRANSFER_GOLDEN_DIR)
+                                                          / "TessarinTransErr.txt");
     EXPECT_EQ(report.toStdString(), golden);
     EXPECT_TRUE(opened.urls.isEmpty()) << "a desktop may have nothing that opens it";
     EXPECT_EQ(CTranRltBase::reportPath(), dataDir() + QStringLiteral("/TessarinTransErr.txt"));
@@ -182,7 +183,7 @@ TEST_F(TransferResult, LinksAreMatchedExactly)
 
 TEST_F(TransferResult, AReportThatCannotBeWrittenStillListsTheFiles)
 {
-    ASSERT_TRUE(QDir().mkpath(CTranRltBase::reportPath()));  // a folder where the report goes
+    ASSERT_TRUE(QDir().mkpath(CTranRltBase::reportPath())); // a folder where the report goes
     CTranRltBase result(op);
     EXPECT_FALSE(result.writeFailedReport());
     EXPECT_EQ(followDetail(result).size(), 3);
@@ -194,8 +195,9 @@ TEST(TransferFailTip, CarriesTheTwoLinksInItsFixedForm)
     bool linksShown = false;
     CTranRltBase result;
     EXPECT_EQ(result.failTip(&linksShown),
-              QStringLiteral(" Some files fail to transfer. <a  style=\"color: rgb(57, 155, 255)\" href=\"Detail\">Details</a>"
-                             " <a  style=\"color: rgb(57, 155, 255)\" href=\"Solution\">Solution</a>"));
+              QStringLiteral(
+                  " Some files fail to transfer. <a  style=\"color: rgb(57, 155, 255)\" href=\"Detail\">Details</a>"
+                  " <a  style=\"color: rgb(57, 155, 255)\" href=\"Solution\">Solution</a>"));
     EXPECT_TRUE(linksShown);
 }
 
@@ -225,11 +227,11 @@ TEST(TransferReportTypes, FilesNothingTakesAreNamedAsNotTakenNeverAsSongs)
              .mid(2, 3))
         rows << line.mid(26); // the time cell left out
     const QString notTaken = QStringLiteral("not taken: unknown type");
-    EXPECT_EQ(rows, (QStringList{CTranRltBase::formatRow({notTaken, QStringLiteral("notes.xyz")}, {26, -1}),
-                                 CTranRltBase::formatRow({notTaken, QStringLiteral("README")}, {26, -1}),
-                                 CTranRltBase::formatRow({fileTypeInfoByType(DT_MusicAllSong).displayName,
-                                                          QStringLiteral("tune.mp3")},
-                                                         {26, -1})}));
+    EXPECT_EQ(rows, (QStringList{
+                        CTranRltBase::formatRow({notTaken, QStringLiteral("notes.xyz")}, {26, -1}),
+                        CTranRltBase::formatRow({notTaken, QStringLiteral("README")}, {26, -1}),
+                        CTranRltBase::formatRow(
+                            {fileTypeInfoByType(DT_MusicAllSong).displayName, QStringLiteral("tune.mp3")}, {26, -1})}));
 }
 
 TEST(TransferReportRows, CellsArePaddedToTheirWidthAndNeverCut)
@@ -242,7 +244,8 @@ TEST(TransferReportRows, CellsArePaddedToTheirWidthAndNeverCut)
     };
     const Case cases[] = {
         {{QStringLiteral("ab"), QStringLiteral("c"), QStringLiteral("rest")}, {4, 3, -1}, "ab  c  rest"},
-        {{QStringLiteral("Music Video Long Type Name!"), QStringLiteral("f.mp4")}, {26, -1},
+        {{QStringLiteral("Music Video Long Type Name!"), QStringLiteral("f.mp4")},
+         {26, -1},
          "Music Video Long Type Name!f.mp4"},
         {{QStringLiteral("exactly26charactersxxxxxxx"), QStringLiteral("x")}, {26, -1}, "exactly26charactersxxxxxxxx"},
         {{QStringLiteral("\u00e9t\u00e9"), QStringLiteral("x")}, {5, -1}, "\u00e9t\u00e9  x"},
@@ -253,4 +256,3 @@ TEST(TransferReportRows, CellsArePaddedToTheirWidthAndNeverCut)
 }
 
 } // namespace
-

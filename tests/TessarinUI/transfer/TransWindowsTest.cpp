@@ -155,7 +155,8 @@ TEST_F(TransferWindows, ExportOfThreePhotosLandsByteForByteAndShowsTheResult)
     EXPECT_EQ(run.pagesSeen.value(0), QStringLiteral("1"));
     EXPECT_TRUE(run.becameDialog);
     EXPECT_TRUE(run.buttonsInsideWindow);
-    EXPECT_TRUE(progressText.contains(QStringLiteral("Transferring(")) || progressText.contains(QStringLiteral("Preparing")))
+    EXPECT_TRUE(progressText.contains(QStringLiteral("Transferring("))
+                || progressText.contains(QStringLiteral("Preparing")))
         << progressText.toStdString();
     EXPECT_GT(barValue, 0);
     EXPECT_LE(barValue, 100);
@@ -198,9 +199,10 @@ TEST_F(TransferWindows, AnExportThatCannotStartOpensNoWindow)
     };
     const QString deep = qpath(pc) + QLatin1Char('/') + QString(230, QLatin1Char('d'));
     fs::create_directories(deep.toStdString());
-    for (const Case& c : {Case{"dialog closed", QString(), nullptr},
-                          Case{"export path of 260 characters or more", deep,
-                               "Cannot export to the target directory, please select another directory and try again."}}) {
+    for (const Case& c :
+         {Case{"dialog closed", QString(), nullptr},
+          Case{"export path of 260 characters or more", deep,
+               "Cannot export to the target directory, please select another directory and try again."}}) {
         SCOPED_TRACE(c.name);
         dialogs.folderAnswers = {c.folder};
         const int popupsBefore = popups.count();
@@ -315,17 +317,21 @@ TEST_F(TransferWindows, DeviceLostDuringTheCopyShowsTheNoticeAndTheResult)
 
     EXPECT_FALSE(run.accepted);
     ASSERT_GE(popups.count(), 1);
-    EXPECT_TRUE(popups.seen()[0].text.contains(QStringLiteral("\"Anna\" disconnected"))) << popups.seen()[0].text.toStdString();
+    EXPECT_TRUE(popups.seen()[0].text.contains(QStringLiteral("\"Anna\" disconnected")))
+        << popups.seen()[0].text.toStdString();
     ASSERT_TRUE(run.result);
     EXPECT_EQ(run.result->anomalyState(), 2);
     EXPECT_EQ(run.result->lostName(), QStringLiteral("Anna"));
     // The result page words the loss as the notice does.
     const QList<QLabel*> labels = run.result->findChildren<QLabel*>();
     EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const QLabel* label) {
-        return QTextDocumentFragment::fromHtml(label->text()).toPlainText().contains(QStringLiteral("Device \"Anna\" disconnected"));
+        return QTextDocumentFragment::fromHtml(label->text())
+            .toPlainText()
+            .contains(QStringLiteral("Device \"Anna\" disconnected"));
     }));
     ASSERT_TRUE(run.result->partialLabel());
-    EXPECT_TRUE(run.result->partialLabel()->text().contains(QStringLiteral("<b>") + qpath(pc) + QStringLiteral("</b>")));
+    EXPECT_TRUE(
+        run.result->partialLabel()->text().contains(QStringLiteral("<b>") + qpath(pc) + QStringLiteral("</b>")));
     EXPECT_EQ(env.exportedFiles(pc, DT_Photo), filesOf(photos, {"beach.jpg", "dunes.jpg"}));
     EXPECT_TRUE(TransferEnv::partialFiles(pc).empty());
 }
@@ -595,7 +601,8 @@ TEST_F(ImportWindow, CancellingTheImportAsksFirst)
 {
     start();
     devbridgetest::pauseTransfersAfter(250000);
-    dialogs.fileAnswers = {{pcFile("one.mp3", songs.at("one.mp3").bytes), pcFile("two.mp3", songs.at("two.mp3").bytes)}};
+    dialogs.fileAnswers = {
+        {pcFile("one.mp3", songs.at("one.mp3").bytes), pcFile("two.mp3", songs.at("two.mp3").bytes)}};
     popups.answerNext(PopupAnswer::press(QStringLiteral("No")));
     popups.answerNext(PopupAnswer::press(QStringLiteral("Yes")));
     bool copyingAfterNo = false;

@@ -24,13 +24,13 @@
 #include "support/TestEnv.h"
 
 #include <QAction>
-#include <QLayout>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
@@ -122,9 +122,8 @@ TEST_F(DeviceSides, WithOneDeviceTheDestinationStaysEmptyAndTheButtonDisabled)
 
     // The button asks the sides, as the prepare page connects them.
     CTransferArea area(TRANS_DEVICE2DEVICE);
-    QObject::connect(&area, &CTransferArea::sigWillGoOn, [&](bool& ok) {
-        ok = ok && source.isCurrentSupported() && destination.isCurrentSupported();
-    });
+    QObject::connect(&area, &CTransferArea::sigWillGoOn,
+                     [&](bool& ok) { ok = ok && source.isCurrentSupported() && destination.isCurrentSupported(); });
     area.onSetEnabled();
     EXPECT_TRUE(area.isButtonDisabled());
 
@@ -139,7 +138,7 @@ TEST_F(DeviceSides, ADestinationWithoutASourceAsksAndGetsNoDevice)
 {
     env.setReady(1, true);
     env.setReady(2, true);
-    CDevEnumList source(true);  // never filled
+    CDevEnumList source(true); // never filled
     CDevEnumList destination(false);
     QVector<int> answers;
     QObject::connect(&destination, &CDevEnumList::sigGetSrcDev, &source, &CDevEnumList::onGetCurDev);
@@ -261,12 +260,13 @@ TEST(TransferArea, TheButtonNamesTheDirectionAndStartsLoading)
         int mode;
         const char* text;
     };
-    for (const Case& c : {Case{TRANS_PC2DEVICE, "Import"}, Case{TRANS_DEVICE2DEVICE, "Copy"},
-                          Case{TRANS_DEVICE2PC, "Transfer"}}) {
+    for (const Case& c :
+         {Case{TRANS_PC2DEVICE, "Import"}, Case{TRANS_DEVICE2DEVICE, "Copy"}, Case{TRANS_DEVICE2PC, "Transfer"}}) {
         CTransferArea area(c.mode);
         EXPECT_EQ(area.button()->text(), QLatin1String(c.text));
         QStringList order;
-        QObject::connect(&area, &CTransferArea::sigDisableBack, [&](bool on) { order << (on ? "back off" : "back on"); });
+        QObject::connect(&area, &CTransferArea::sigDisableBack,
+                         [&](bool on) { order << (on ? "back off" : "back on"); });
         QObject::connect(&area, &CTransferArea::sigStartTrans, [&] { order << "start"; });
         QTest::mouseClick(area.button(), Qt::LeftButton);
         EXPECT_EQ(order, (QStringList{"back off", "start"}));

@@ -39,9 +39,9 @@ namespace {
 struct Language
 {
     const char* code;
-    const wchar_t* name;  // as the registry stores it
+    const wchar_t* name; // as the registry stores it
     const char* selectAll;
-    const char* photos;   // the photos box with its count
+    const char* photos; // the photos box with its count
 };
 
 void PrintTo(const Language& language, std::ostream* out)

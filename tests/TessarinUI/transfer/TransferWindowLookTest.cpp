@@ -30,8 +30,8 @@
 #include "support/QtWait.h"
 #include "support/TestEnv.h"
 
-#include <QApplication>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QTimer>
 
@@ -208,8 +208,8 @@ TEST_P(TransferLook, ImportOfSongsCancelledAfterTheFirst)
     }));
     page->duringCopy = [&](CTransforWizard& window) {
         ASSERT_TRUE(testsupport::waitUntil([&] { return stored().size() == 1; }, 20000));
-        ASSERT_TRUE(testsupport::waitUntil(
-            [&] { return window.progressWidget()->bar()->progressBar()->value() > 0; }, 30000));
+        ASSERT_TRUE(
+            testsupport::waitUntil([&] { return window.progressWidget()->bar()->progressBar()->value() > 0; }, 30000));
         QApplication::processEvents();
         program.save(program.picture(), QStringLiteral("transfer-import-progress"));
         window.leftButton()->click();
@@ -256,8 +256,8 @@ TEST_P(TransferLook, SongsToTheSecondDeviceUntilItIsUnplugged)
         PopupAnswer::press(QStringLiteral("OkButton")).apply(notice);
     }));
     page->duringCopy = [&](CTransforWizard&) {
-        ASSERT_TRUE(testsupport::waitUntil(
-            [&] { return filesIn(ipad / "Music" / "files").size() > after.size(); }, 20000));
+        ASSERT_TRUE(
+            testsupport::waitUntil([&] { return filesIn(ipad / "Music" / "files").size() > after.size(); }, 20000));
         fs::rename(ipad, program.devicesRoot().parent_path() / "unplugged iPad");
     };
     const WindowRun lost = page->copyToDevice(ids, 2);
@@ -360,8 +360,8 @@ TEST_P(TransferLook, SongsOfEveryKindUntilThePhoneIsUnplugged)
     devbridgetest::pauseTransfersAfter(static_cast<int64_t>(fs::file_size(pc / "A.m4b")) + 1);
     popups->answerNext(PopupAnswer::press(QStringLiteral("OkButton")));
     page->duringCopy = [&](CTransforWizard&) {
-        ASSERT_TRUE(testsupport::waitUntil(
-            [&] { return filesIn(iphone / "Music" / "files").size() > before.size(); }, 20000));
+        ASSERT_TRUE(
+            testsupport::waitUntil([&] { return filesIn(iphone / "Music" / "files").size() > before.size(); }, 20000));
         fs::rename(iphone, program.devicesRoot().parent_path() / "unplugged iPhone");
     };
     const WindowRun lost = page->importInto(CKvID(1) + CKvID(DT_MusicAllSong));

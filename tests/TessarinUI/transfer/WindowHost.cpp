@@ -78,8 +78,8 @@ WindowRun WindowHost::runWindow(CTransforWizard& window)
     WindowRun run;
     connect(this, &WindowHost::sigCloseTranWin, &window, &CTransforWizard::reject);
     CTransRlt* result = window.resultPage();
-    const QMetaObject::Connection tips =
-        connect(result, &CTransRlt::sigShowTip, this, [&run](int mask) { run.tipMasks << mask; });
+    const QMetaObject::Connection tips = connect(result, &CTransRlt::sigShowTip, this,
+                                                 [&run](int mask) { run.tipMasks << mask; });
 
     // Watches the window from inside its loop, as a person would.
     QTimer watch;
@@ -87,12 +87,13 @@ WindowRun WindowHost::runWindow(CTransforWizard& window)
     bool shownSeen = false;
     QObject::connect(&watch, &QTimer::timeout, this, [&] {
         const int kind = window.pageKind();
-        if (kind != CTransforWizard::NoPage &&
-            (run.pagesSeen.isEmpty() || run.pagesSeen.last() != QString::number(kind)))
+        if (kind != CTransforWizard::NoPage
+            && (run.pagesSeen.isEmpty() || run.pagesSeen.last() != QString::number(kind)))
             run.pagesSeen << QString::number(kind);
         if (window.isWindow() && window.windowFlags().testFlag(Qt::FramelessWindowHint))
             run.becameDialog = true;
-        for (QWidget* button : {static_cast<QWidget*>(window.leftButton()), static_cast<QWidget*>(window.rightButton())})
+        for (QWidget* button :
+             {static_cast<QWidget*>(window.leftButton()), static_cast<QWidget*>(window.rightButton())})
             if (button->isVisible() && !window.isAncestorOf(button))
                 run.buttonsInsideWindow = false;
         if (!shownSeen && kind != CTransforWizard::NoPage && window.isVisible()) {

@@ -51,10 +51,10 @@ struct WindowRun
     bool accepted = false;
     CKvID operationId;
     quint64 copyResult = 0;
-    QStringList pagesSeen;  // page kinds in the order they became current
+    QStringList pagesSeen; // page kinds in the order they became current
     bool becameDialog = false;
     bool buttonsInsideWindow = true;
-    QPointer<CTransRlt> result;  // shown by the page when run() answered false
+    QPointer<CTransRlt> result; // shown by the page when run() answered false
     QVector<int> tipMasks;
 };
 

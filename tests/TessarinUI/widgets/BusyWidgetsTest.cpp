@@ -1,11 +1,11 @@
+#include "PlaceholderRes.h"
 #include "core/settings/ResourceFiles.h"
 #include "core/tasks/BaseExec.h"
-#include "widgets/LoadingLabel.h"
-#include "widgets/LoopingDialog.h"
-#include "PlaceholderRes.h"
-#include "widgets/SyncButton.h"
 #include "core/tasks/SyncExec.h"
 #include "core/tasks/SyncUI.h"
+#include "widgets/LoadingLabel.h"
+#include "widgets/LoopingDialog.h"
+#include "widgets/SyncButton.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QSignalSpy>
@@ -101,7 +101,12 @@ TEST_F(BusyWidgets, ClrButtonShadowFollowsTheEnabledState)
         {"parent disabled", [&] { parent.setEnabled(false); }, false, false},
         {"parent enabled", [&] { parent.setEnabled(true); }, true, true},
         {"shadow off", [&] { button.setShadowEnabled(false); }, true, false},
-        {"re-enabled without shadow", [&] { button.setEnabled(false); button.setEnabled(true); }, true, false},
+        {"re-enabled without shadow",
+         [&] {
+             button.setEnabled(false);
+             button.setEnabled(true);
+         },
+         true, false},
         {"shadow on", [&] { button.setShadowEnabled(true); }, true, true},
     };
     for (const Step& step : steps) {

@@ -1,5 +1,5 @@
-#include "widgets/IconButton.h"
 #include "PlaceholderRes.h"
+#include "widgets/IconButton.h"
 #include "widgets/PushButton.h"
 
 #include <QSignalSpy>
@@ -11,8 +11,9 @@ namespace {
 // Every QPushButton selector of a sheet names the same object.
 bool allSelectorsName(const QString& sheet, const QString& name)
 {
-    return sheet.count(QStringLiteral("QPushButton")) == sheet.count(QStringLiteral("QPushButton#") + name + "{")
-                                                            + sheet.count(QStringLiteral("QPushButton#") + name + ":");
+    return sheet.count(QStringLiteral("QPushButton"))
+           == sheet.count(QStringLiteral("QPushButton#") + name + "{")
+                  + sheet.count(QStringLiteral("QPushButton#") + name + ":");
 }
 
 TEST(PushButton, ShowsOnlyWithAParent)

@@ -1,6 +1,6 @@
+#include "PlaceholderRes.h"
 #include "widgets/CheckBox.h"
 #include "widgets/ClickLabels.h"
-#include "PlaceholderRes.h"
 #include "widgets/RadioButton.h"
 
 #include <QButtonGroup>
@@ -66,8 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CheckBoxPress,
                                          PressCase{Qt::PartiallyChecked, Qt::LeftButton, true, Qt::Checked},
                                          PressCase{Qt::Checked, Qt::LeftButton, true, Qt::Unchecked},
                                          PressCase{Qt::Unchecked, Qt::RightButton, true, Qt::Unchecked},
-                                         PressCase{Qt::PartiallyChecked, Qt::LeftButton, false,
-                                                   Qt::PartiallyChecked}));
+                                         PressCase{Qt::PartiallyChecked, Qt::LeftButton, false, Qt::PartiallyChecked}));
 
 TEST(CheckBox, LongTextIsElidedInTheMiddleUnlessFull)
 {

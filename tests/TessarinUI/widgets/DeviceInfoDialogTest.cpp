@@ -2,9 +2,9 @@
 // shares, the facts read from a folder device, and closing when its own
 // device goes offline.
 
-#include "widgets/DeviceInfoDialog.h"
-#include "DevicePageEnv.h"
 #include "DataType.h"
+#include "DevicePageEnv.h"
+#include "widgets/DeviceInfoDialog.h"
 
 #include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
@@ -17,9 +17,8 @@
 
 namespace {
 
-const QStringList colours{QStringLiteral("104,192,99"), QStringLiteral("245,166,35"), QStringLiteral("255,122,68"),
-                          QStringLiteral("101,182,247"), QStringLiteral("139,160,177"),
-                          QStringLiteral("232,238,245")};
+const QStringList colours{QStringLiteral("104,192,99"),  QStringLiteral("245,166,35"),  QStringLiteral("255,122,68"),
+                          QStringLiteral("101,182,247"), QStringLiteral("139,160,177"), QStringLiteral("232,238,245")};
 
 struct StopCase
 {
@@ -54,20 +53,33 @@ TEST_P(StorageStops, BandsPerNonZeroShare)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, StorageStops,
-    ::testing::Values(
-        StopCase{"OnlyFreeSpace", {0, 0, 0, 0, 0, 1}, {{0, 5}, {1, 5}}},
-        StopCase{"FullMix", {0.1f, 0.2f, 0.1f, 0.05f, 0.05f, 0.5f},
-                 {{0, 0}, {0.1, 0}, {0.1, 1}, {0.3, 1}, {0.3, 2}, {0.4, 2}, {0.4, 3}, {0.45, 3}, {0.45, 4},
-                  {0.5, 4}, {0.5, 5}, {1, 5}}},
-        StopCase{"ZeroShareAddsNoStops", {0.25f, 0, 0.25f, 0, 0, 0.5f},
-                 {{0, 0}, {0.25, 0}, {0.25, 2}, {0.5, 2}, {0.5, 5}, {1, 5}}},
-        StopCase{"NothingFreeEndsWithTheLastUsedBand", {0.5f, 0, 0, 0, 0.5f, 0}, {{0, 0}, {0.5, 0}, {0.5, 4}, {1, 4}}},
-        // Shares beyond the capacity stay inside the bar and never run backwards.
-        StopCase{"OverfullSharesAreClamped", {0.8f, 0.6f, 0, 0, 0, 0.2f},
-                 {{0, 0}, {0.8, 0}, {0.8, 1}, {1, 1}, {1, 5}, {1, 5}}},
-        StopCase{"NoCapacity", {0, 0, 0, 0, 0, 0}, {}}));
+INSTANTIATE_TEST_SUITE_P(Table, StorageStops,
+                         ::testing::Values(StopCase{"OnlyFreeSpace", {0, 0, 0, 0, 0, 1}, {{0, 5}, {1, 5}}},
+                                           StopCase{"FullMix",
+                                                    {0.1f, 0.2f, 0.1f, 0.05f, 0.05f, 0.5f},
+                                                    {{0, 0},
+                                                     {0.1, 0},
+                                                     {0.1, 1},
+                                                     {0.3, 1},
+                                                     {0.3, 2},
+                                                     {0.4, 2},
+                                                     {0.4, 3},
+                                                     {0.45, 3},
+                                                     {0.45, 4},
+                                                     {0.5, 4},
+                                                     {0.5, 5},
+                                                     {1, 5}}},
+                                           StopCase{"ZeroShareAddsNoStops",
+                                                    {0.25f, 0, 0.25f, 0, 0, 0.5f},
+                                                    {{0, 0}, {0.25, 0}, {0.25, 2}, {0.5, 2}, {0.5, 5}, {1, 5}}},
+                                           StopCase{"NothingFreeEndsWithTheLastUsedBand",
+                                                    {0.5f, 0, 0, 0, 0.5f, 0},
+                                                    {{0, 0}, {0.5, 0}, {0.5, 4}, {1, 4}}},
+                                           // Shares beyond the capacity stay inside the bar and never run backwards.
+                                           StopCase{"OverfullSharesAreClamped",
+                                                    {0.8f, 0.6f, 0, 0, 0, 0.2f},
+                                                    {{0, 0}, {0.8, 0}, {0.8, 1}, {1, 1}, {1, 5}, {1, 5}}},
+                                           StopCase{"NoCapacity", {0, 0, 0, 0, 0, 0}, {}}));
 
 TEST(StorageStops, StyleSheetListsTheStopsInOrder)
 {
@@ -75,9 +87,8 @@ TEST(StorageStops, StyleSheetListsTheStopsInOrder)
     EXPECT_TRUE(
         style.startsWith(QStringLiteral("QProgressBar {border: none; }QProgressBar::chunk {background-color: ")));
     EXPECT_TRUE(style.endsWith(QStringLiteral(")}")));
-    EXPECT_TRUE(style.contains(QStringLiteral(
-        "y2:0, stop:0 rgb(104,192,99), stop:0.25 rgb(104,192,99), "
-        "stop:0.250001 rgb(232,238,245), stop:1 rgb(232,238,245))}")))
+    EXPECT_TRUE(style.contains(QStringLiteral("y2:0, stop:0 rgb(104,192,99), stop:0.25 rgb(104,192,99), "
+                                              "stop:0.250001 rgb(232,238,245), stop:1 rgb(232,238,245))}")))
         << style.toStdString();
 }
 

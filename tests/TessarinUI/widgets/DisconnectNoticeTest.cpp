@@ -1,10 +1,10 @@
-#include "core/tasks/BaseExec.h"
-#include "TessarinUI/core/ControllerHarness.h"
-#include "widgets/DisconnectNotice.h"
 #include "PopupFixture.h"
-#include "widgets/TipWindow.h"
+#include "TessarinUI/core/ControllerHarness.h"
+#include "core/tasks/BaseExec.h"
 #include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
+#include "widgets/DisconnectNotice.h"
+#include "widgets/TipWindow.h"
 
 #include <QApplication>
 #include <QLabel>

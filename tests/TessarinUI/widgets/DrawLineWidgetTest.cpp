@@ -1,7 +1,7 @@
-#include "widgets/Box.h"
-#include "widgets/DrawLineWidget.h"
 #include "MainWinDouble.h"
 #include "PlaceholderRes.h"
+#include "widgets/Box.h"
+#include "widgets/DrawLineWidget.h"
 
 #include <QImage>
 #include <QMouseEvent>
@@ -12,15 +12,13 @@
 #include <string>
 #include <vector>
 
-
 namespace {
 
 // A page that records a usage category of its own, as subclasses do.
 class Page : public CDrawLineWidget
 {
 public:
-    Page(QWidget* parent, const std::wstring& category, qint64 value = 1)
-        : CDrawLineWidget(parent)
+    Page(QWidget* parent, const std::wstring& category, qint64 value = 1) : CDrawLineWidget(parent)
     {
         usageCategory = category;
         usageValue = value;

@@ -1,5 +1,5 @@
-#include "widgets/ExtraButtons.h"
 #include "PlaceholderRes.h"
+#include "widgets/ExtraButtons.h"
 
 #include <QMenu>
 #include <QSignalSpy>

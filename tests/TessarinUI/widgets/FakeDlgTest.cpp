@@ -1,6 +1,6 @@
+#include "MainWinDouble.h"
 #include "core/controller/DevStateNotify.h"
 #include "widgets/FakeDlg.h"
-#include "MainWinDouble.h"
 
 #include <QTest>
 #include <QTimer>
@@ -50,13 +50,20 @@ TEST_F(FakeDlg, ResultCodesOfTheWaysToEnd)
     };
     const Case cases[] = {
         {"saved", [](ItemDlg& d) { d.onSaveButtonClicked(); }, 1, true},
-        {"save failed", [](ItemDlg& d) { d.saveStatus = 0xE1F0001; d.onSaveButtonClicked(); }, 0, true},
+        {"save failed",
+         [](ItemDlg& d) {
+             d.saveStatus = 0xE1F0001;
+             d.onSaveButtonClicked();
+         },
+         0, true},
         {"cancel", [](ItemDlg& d) { d.cancel(); }, 0, true},
-        {"Esc", [](ItemDlg& d) {
+        {"Esc",
+         [](ItemDlg& d) {
              QTest::keyClick(&d, Qt::Key_Escape);
              if (d.isRunning())
                  d.done(-5); // the key did not end it
-         }, 0, true},
+         },
+         0, true},
         {"hide", [](ItemDlg& d) { d.hide(); }, 0, false},
         {"main window closes", [&](ItemDlg&) { emit mainWin.sigAboutToQuit(); }, 0, true},
     };

@@ -1,6 +1,6 @@
+#include "PopupFixture.h"
 #include "widgets/Edits.h"
 #include "widgets/PWProtectedContent.h"
-#include "PopupFixture.h"
 #include "widgets/SyncButton.h"
 
 #include <QLabel>
@@ -42,8 +42,8 @@ protected:
     {
         // The status line's icon is the only label in the status row with a pixmap.
         for (QLabel* label : page.findChildren<QLabel*>()) {
-            if (label->isVisible() && !label->pixmap(Qt::ReturnByValue).isNull() &&
-                label->pixmap(Qt::ReturnByValue).width() == 40)
+            if (label->isVisible() && !label->pixmap(Qt::ReturnByValue).isNull()
+                && label->pixmap(Qt::ReturnByValue).width() == 40)
                 return pictureColour(label);
         }
         return QColor();
@@ -114,7 +114,8 @@ TEST_F(PasswordPanel, DescriptionAndVerifyingTextOnlyOnTheBackupPage)
         bool describes;
         const char* trigger;
     };
-    for (const Case& c : {Case{true, true, "itunes_backup/trigger/21/1"}, Case{false, false, "itunes_backup/trigger/11/1"}}) {
+    for (const Case& c :
+         {Case{true, true, "itunes_backup/trigger/21/1"}, Case{false, false, "itunes_backup/trigger/11/1"}}) {
         QWidget host;
         auto* own = new CPWProtectedContent(c.showDescription);
         host.setLayout(own);

@@ -11,8 +11,7 @@ const QColor PlaceholderRes::disabled(128, 128, 128);
 const QColor PlaceholderRes::hover(20, 20, 200);
 const QColor PlaceholderRes::press(200, 20, 20);
 
-PlaceholderRes::PlaceholderRes()
-    : usageLog(program.root() + QStringLiteral("/usage.log"))
+PlaceholderRes::PlaceholderRes() : usageLog(program.root() + QStringLiteral("/usage.log"))
 {
     program.addSuiteFile("libstatprobe.so");
     qputenv("TESSARIN_FAKE_STATPROBE_LOG", usageLog.toLocal8Bit());
@@ -138,7 +137,8 @@ void PlaceholderRes::addAnimatedGif(const QString& relative, const QList<QColor>
     // Loop for ever: sub-block {1, count 0}, then the block terminator.
     gif.append(QByteArray::fromHex("21FF0B") + QByteArray("NETSCAPE2.0") + QByteArray::fromHex("0301000000"));
     for (int f = 0; f < frames.size() && f < 4; ++f) {
-        gif.append(QByteArray::fromHex("21F90400020000" "00")); // 20 ms delay
+        gif.append(QByteArray::fromHex("21F90400020000"
+                                       "00")); // 20 ms delay
         gif.append(char(0x2c));
         appendLe16(gif, 0);
         appendLe16(gif, 0);

@@ -1,10 +1,10 @@
-#include "core/controller/DevStateNotify.h"
-#include "widgets/IconButton.h"
 #include "PopupFixture.h"
-#include "widgets/PopupWindow.h"
-#include "widgets/TipWindow.h"
+#include "core/controller/DevStateNotify.h"
 #include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
+#include "widgets/IconButton.h"
+#include "widgets/PopupWindow.h"
+#include "widgets/TipWindow.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -130,14 +130,14 @@ TEST(PopupPlacement, CentresOnlyPopupsThatAreAlmostOffTheScreen)
     };
     const QPoint centred(250, 200); // (800 - 300) / 2, (600 - 200) / 2
     const Case cases[] = {
-        {QRect(100, 100, 300, 200), 5, QPoint(100, 100)},  // on screen
-        {QRect(795, 100, 300, 200), 5, QPoint(795, 100)},  // 5 px visible: stays
-        {QRect(796, 100, 300, 200), 5, centred},           // 4 px visible
-        {QRect(100, -196, 300, 200), 5, centred},          // 4 px high visible
+        {QRect(100, 100, 300, 200), 5, QPoint(100, 100)}, // on screen
+        {QRect(795, 100, 300, 200), 5, QPoint(795, 100)}, // 5 px visible: stays
+        {QRect(796, 100, 300, 200), 5, centred}, // 4 px visible
+        {QRect(100, -196, 300, 200), 5, centred}, // 4 px high visible
         {QRect(-295, 100, 300, 200), 5, QPoint(-295, 100)}, // 5 px at the left
-        {QRect(770, 100, 300, 200), 45, centred},          // below a task bar's 40 + 5
+        {QRect(770, 100, 300, 200), 45, centred}, // below a task bar's 40 + 5
         {QRect(755, 100, 300, 200), 45, QPoint(755, 100)},
-        {QRect(2000, 2000, 300, 200), 5, centred},         // entirely off
+        {QRect(2000, 2000, 300, 200), 5, centred}, // entirely off
     };
     for (const Case& c : cases)
         EXPECT_EQ(popupPlacement(c.frame, screen, c.threshold), c.expected) << c.frame.x() << "," << c.frame.y();
@@ -179,8 +179,7 @@ TEST_F(PopupWindowTest, DraggingTheTitleBarWithTheLeftButtonMovesThePopup)
         QApplication::sendEvent(title, &press);
         QMouseEvent move(QEvent::MouseMove, start + QPoint(30, 20), Qt::NoButton, c.button, Qt::NoModifier);
         QApplication::sendEvent(title, &move);
-        QMouseEvent release(QEvent::MouseButtonRelease, start + QPoint(30, 20), c.button, Qt::NoButton,
-                            Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, start + QPoint(30, 20), c.button, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(title, &release);
         EXPECT_EQ(popup.pos(), QPoint(100, 100) + c.expectedShift) << c.button;
         EXPECT_EQ(clicks.count(), 0);

@@ -54,8 +54,7 @@ TEST_F(ProgressWidget, DescriptionElidedToTheFreeWidth)
     const QString text = QString(QStringLiteral("photo_")).repeated(40);
     widget.setTexts(text, QString(), CProgressWidget::DescriptionText);
     const int free = widget.progressBar()->width() - widget.percentTextLabel()->width() - 20;
-    const QString expected =
-        QFontMetrics(widget.descriptionLabel()->font()).elidedText(text, Qt::ElideRight, free);
+    const QString expected = QFontMetrics(widget.descriptionLabel()->font()).elidedText(text, Qt::ElideRight, free);
     EXPECT_EQ(widget.descriptionLabel()->text(), expected);
     EXPECT_TRUE(expected.endsWith(QChar(0x2026)));
 }

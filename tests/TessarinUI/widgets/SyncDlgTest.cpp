@@ -1,9 +1,9 @@
 #include "PopupFixture.h"
-#include "widgets/SyncButton.h"
-#include "widgets/SyncDlg.h"
 #include "core/tasks/SyncExec.h"
 #include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
+#include "widgets/SyncButton.h"
+#include "widgets/SyncDlg.h"
 
 #include <QTest>
 
@@ -42,7 +42,7 @@ struct WorkGate
 class GatedWork : public CBaseExecClass
 {
 public:
-    explicit GatedWork(std::shared_ptr<WorkGate> gate) : gate(std::move(gate)) {}
+    explicit GatedWork(std::shared_ptr<WorkGate> gate) : gate(std::move(gate)) { }
 
     quint64 run()
     {
@@ -107,7 +107,8 @@ protected:
     {
         return PopupAnswer::run([this, step](QWidget* popup) {
             auto* dlg = static_cast<GatedDlg*>(popup);
-            testsupport::whenReady(dlg, [this] { return gate->started > 0; }, [dlg, step] { step(dlg); });
+            testsupport::whenReady(
+                dlg, [this] { return gate->started > 0; }, [dlg, step] { step(dlg); });
             QTest::keyClick(dlg, Qt::Key_Return);
         });
     }
@@ -130,10 +131,12 @@ TEST_F(SyncDlgTest, OkRunsTheWorkAndClosesByItsResult)
         PopupAnswerer answerer;
         answerer.answerNext(PopupAnswer::run([this, c](QWidget* popup) {
             auto* ok = popup->findChild<QAbstractButton*>(QStringLiteral("BtnOK"));
-            testsupport::whenReady(popup, [this] { return gate->started > 0; }, [this, c, ok] {
-                EXPECT_FALSE(ok->isEnabled()); // busy while the work runs
-                gate->release(c.status);
-            });
+            testsupport::whenReady(
+                popup, [this] { return gate->started > 0; },
+                [this, c, ok] {
+                    EXPECT_FALSE(ok->isEnabled()); // busy while the work runs
+                    gate->release(c.status);
+                });
             ok->click();
         }));
         GatedDlg dlg(&window, gate);

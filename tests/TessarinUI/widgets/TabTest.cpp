@@ -4,14 +4,24 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QStringList>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
 namespace {
 
-enum class Op { Add, AddNull, Remove, SetIndex, SetIndexSilent, SetWidget, SetWidgetSilent, RemoveAll };
+enum class Op
+{
+    Add,
+    AddNull,
+    Remove,
+    SetIndex,
+    SetIndexSilent,
+    SetWidget,
+    SetWidgetSilent,
+    RemoveAll
+};
 
 // One operation and the state expected right after it. Pages are named by the
 // order in which they were created ("p0", "p1", ...); "" means no page.
@@ -75,12 +85,24 @@ TEST_P(TabSequence, KeepsOnePageCurrentAndVisible)
         case Op::AddNull:
             EXPECT_EQ(tab.addTab(nullptr), -1);
             break;
-        case Op::Remove: tab.removeTab(step.arg); break;
-        case Op::SetIndex: tab.setCurrentIndex(step.arg, true); break;
-        case Op::SetIndexSilent: tab.setCurrentIndex(step.arg, false); break;
-        case Op::SetWidget: tab.setCurrentWidget(created.at(step.arg), true); break;
-        case Op::SetWidgetSilent: tab.setCurrentWidget(created.at(step.arg), false); break;
-        case Op::RemoveAll: tab.removeAllTabs(); break;
+        case Op::Remove:
+            tab.removeTab(step.arg);
+            break;
+        case Op::SetIndex:
+            tab.setCurrentIndex(step.arg, true);
+            break;
+        case Op::SetIndexSilent:
+            tab.setCurrentIndex(step.arg, false);
+            break;
+        case Op::SetWidget:
+            tab.setCurrentWidget(created.at(step.arg), true);
+            break;
+        case Op::SetWidgetSilent:
+            tab.setCurrentWidget(created.at(step.arg), false);
+            break;
+        case Op::RemoveAll:
+            tab.removeAllTabs();
+            break;
         }
         EXPECT_EQ(tab.currentIndex(), step.current);
         const QString visible = QString::fromLatin1(step.visible);
@@ -193,11 +215,11 @@ TEST(Tab, LooksUpPagesByIndexAndPointer)
 struct DeletionCase
 {
     const char* name;
-    int current;  // made current (silently) before the deletion
+    int current; // made current (silently) before the deletion
     // Deletes some of the five pages p0..p4 (p[i]) of the shown tab; p1 deletes
     // its victim when it is hidden.
     std::function<void(CTab& tab, const std::vector<QWidget*>& pages)> remove;
-    QStringList left;  // the pages listed afterwards, in order
+    QStringList left; // the pages listed afterwards, in order
     const char* shown; // the current and only visible page
     std::vector<int> emitted;
 };
@@ -271,39 +293,67 @@ TEST_P(TabDeletion, DropsThePageAndKeepsOneCurrent)
 }
 
 const DeletionCase deletionCases[] = {
-    {"TheCurrentPageDeleted", 2, [](CTab&, const std::vector<QWidget*>& p) { delete p[2]; },
-     {"p0", "p1", "p3", "p4"}, "p3", {2}},
-    {"TheLastPageDeletedWhileCurrent", 4, [](CTab&, const std::vector<QWidget*>& p) { delete p[4]; },
-     {"p0", "p1", "p2", "p3"}, "p3", {3}},
-    {"APageBeforeTheCurrentDeleted", 4, [](CTab&, const std::vector<QWidget*>& p) { delete p[0]; },
-     {"p1", "p2", "p3", "p4"}, "p4", {}},
-    {"APageAfterTheCurrentDeleted", 0, [](CTab&, const std::vector<QWidget*>& p) { delete p[2]; },
-     {"p0", "p1", "p3", "p4"}, "p0", {}},
-    {"APageDeletedLaterThenAnotherChosen", 0,
+    {"TheCurrentPageDeleted",
+     2,
+     [](CTab&, const std::vector<QWidget*>& p) { delete p[2]; },
+     {"p0", "p1", "p3", "p4"},
+     "p3",
+     {2}},
+    {"TheLastPageDeletedWhileCurrent",
+     4,
+     [](CTab&, const std::vector<QWidget*>& p) { delete p[4]; },
+     {"p0", "p1", "p2", "p3"},
+     "p3",
+     {3}},
+    {"APageBeforeTheCurrentDeleted",
+     4,
+     [](CTab&, const std::vector<QWidget*>& p) { delete p[0]; },
+     {"p1", "p2", "p3", "p4"},
+     "p4",
+     {}},
+    {"APageAfterTheCurrentDeleted",
+     0,
+     [](CTab&, const std::vector<QWidget*>& p) { delete p[2]; },
+     {"p0", "p1", "p3", "p4"},
+     "p0",
+     {}},
+    {"APageDeletedLaterThenAnotherChosen",
+     0,
      [](CTab& tab, const std::vector<QWidget*>& p) {
          p[4]->deleteLater();
          QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
          tab.setCurrentIndex(tab.count() - 1, true);
      },
-     {"p0", "p1", "p2", "p3"}, "p3", {3}},
-    {"APageHidingDeletesAnotherWhileTheStackSwitches", 1,
+     {"p0", "p1", "p2", "p3"},
+     "p3",
+     {3}},
+    {"APageHidingDeletesAnotherWhileTheStackSwitches",
+     1,
      // Leaving p1 hides it, and its hide deletes p3, the page being chosen.
      [](CTab& tab, const std::vector<QWidget*>& p) {
          static_cast<HideDeleter*>(p[1])->victim = p[3];
          tab.setCurrentIndex(3, true);
      },
-     {"p0", "p1", "p2", "p4"}, "p4", {3}},
-    {"APageTakenOutThenDeletedIsNoneOfTheStacks", 2,
+     {"p0", "p1", "p2", "p4"},
+     "p4",
+     {3}},
+    {"APageTakenOutThenDeletedIsNoneOfTheStacks",
+     2,
      [](CTab& tab, const std::vector<QWidget*>&) { delete tab.takeTab(2); },
-     {"p0", "p1", "p3", "p4"}, "p3", {2}},
-    {"PagesDeletedWithTheirNewParent", 0,
+     {"p0", "p1", "p3", "p4"},
+     "p3",
+     {2}},
+    {"PagesDeletedWithTheirNewParent",
+     0,
      [](CTab& tab, const std::vector<QWidget*>& p) {
          auto* other = new QWidget(tab.window());
          p[2]->setParent(other);
          p[3]->setParent(other);
          delete other;
      },
-     {"p0", "p1", "p4"}, "p0", {}},
+     {"p0", "p1", "p4"},
+     "p0",
+     {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, TabDeletion, testing::ValuesIn(deletionCases),

@@ -56,20 +56,21 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ElideCase{"Fits", QStringLiteral("Movie 12"), 200, Qt::ElideMiddle},
                     ElideCase{"Middle", kLong, 120, Qt::ElideMiddle},
                     ElideCase{"MiddleNarrow", kLong, 30, Qt::ElideMiddle},
-                    ElideCase{"Right", kLong, 120, Qt::ElideRight},
-                    ElideCase{"Left", kLong, 120, Qt::ElideLeft},
+                    ElideCase{"Right", kLong, 120, Qt::ElideRight}, ElideCase{"Left", kLong, 120, Qt::ElideLeft},
                     ElideCase{"DateTime", QStringLiteral("2023/11/14 22:13:20"), 84, Qt::ElideMiddle},
                     ElideCase{"NarrowerThanEllipsis", kLong, 3, Qt::ElideMiddle},
                     ElideCase{"OneCharacter", QStringLiteral("W"), 2, Qt::ElideMiddle},
                     ElideCase{"Combining", QStringLiteral("Cafe\u0301 cre\u0300me bru\u0302le\u0301e"), 70,
                               Qt::ElideMiddle},
-                    ElideCase{"Japanese", QStringLiteral("\u5199\u771F\u306E\u30A2\u30EB\u30D0\u30E0\u3068\u52D5"
-                                                         "\u753B\u306E\u4E00\u89A7"),
+                    ElideCase{"Japanese",
+                              QStringLiteral("\u5199\u771F\u306E\u30A2\u30EB\u30D0\u30E0\u3068\u52D5"
+                                             "\u753B\u306E\u4E00\u89A7"),
                               80, Qt::ElideMiddle},
                     ElideCase{"SurrogatePairs", QStringLiteral("Trip \U0001F600\U0001F601\U0001F602 summer 2023"), 70,
                               Qt::ElideRight},
-                    ElideCase{"RightToLeft", QStringLiteral("\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD "
-                                                            "\u05E9\u05DC\u05D5\u05DD"),
+                    ElideCase{"RightToLeft",
+                              QStringLiteral("\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD "
+                                             "\u05E9\u05DC\u05D5\u05DD"),
                               40, Qt::ElideMiddle}),
     [](const testing::TestParamInfo<ElideCase>& info) { return info.param.name; });
 
@@ -84,9 +85,9 @@ TEST(ElidedText, DrawsAsThePainterDrawsTheElidedString)
                            mode);
         });
         const QImage qt = painted({130, 34}, font, [&](QPainter& painter) {
-            painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter,
-                             painter.fontMetrics().elidedText(QStringLiteral("Holiday 2023 beach.mov"), mode,
-                                                              rect.width()));
+            painter.drawText(
+                rect, Qt::AlignLeft | Qt::AlignVCenter,
+                painter.fontMetrics().elidedText(QStringLiteral("Holiday 2023 beach.mov"), mode, rect.width()));
         });
         EXPECT_EQ(ours, qt) << "mode " << mode;
     }
@@ -100,8 +101,8 @@ TEST(ElidedTextCache, FollowsTextWidthAndFont)
     QFont font = testFont();
     const auto draw = [&](const QString& text, int width, ElidedTextCache* through) {
         return painted({200, 30}, font, [&](QPainter& painter) {
-            drawElidedText(&painter, QRect(0, 0, width, 30), Qt::AlignLeft | Qt::AlignVCenter, text,
-                           Qt::ElideMiddle, through);
+            drawElidedText(&painter, QRect(0, 0, width, 30), Qt::AlignLeft | Qt::AlignVCenter, text, Qt::ElideMiddle,
+                           through);
         });
     };
     const QString first = QStringLiteral("IMG_0001 from the first day.JPG");

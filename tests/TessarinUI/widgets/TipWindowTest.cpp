@@ -1,6 +1,6 @@
 #include "PopupFixture.h"
-#include "widgets/TipWindow.h"
 #include "support/PopupAnswerer.h"
+#include "widgets/TipWindow.h"
 
 #include <QAbstractButton>
 #include <QFile>

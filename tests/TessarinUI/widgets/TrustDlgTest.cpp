@@ -1,9 +1,9 @@
-#include "TessarinUI/core/ControllerHarness.h"
 #include "PopupFixture.h"
+#include "TessarinUI/core/ControllerHarness.h"
 #include "core/tasks/SyncBase.h"
-#include "widgets/TrustDlg.h"
 #include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
+#include "widgets/TrustDlg.h"
 
 #include <QAbstractButton>
 #include <QTest>
@@ -16,7 +16,8 @@ using testsupport::PopupAnswerer;
 
 namespace {
 
-const QString tapText = QStringLiteral("Please tap the \"Trust\" pop-up on Test iPhone's device. And then click \"OK\"");
+const QString tapText = QStringLiteral(
+    "Please tap the \"Trust\" pop-up on Test iPhone's device. And then click \"OK\"");
 const QString reconnectText = QStringLiteral(
     "Please reconnect your iOS device if \"Trust This Computer\" does not pup up on Test iPhone's device.");
 
@@ -56,7 +57,8 @@ protected:
     PopupAnswer okThen(std::function<void(QWidget*)> step)
     {
         return PopupAnswer::run([this, step](QWidget* popup) {
-            testsupport::whenReady(popup, [this] { return openCalls() > 0; }, [popup, step] { step(popup); });
+            testsupport::whenReady(
+                popup, [this] { return openCalls() > 0; }, [popup, step] { step(popup); });
             popup->findChild<QAbstractButton*>(QStringLiteral("BtnOK"))->click();
         });
     }

@@ -12,23 +12,22 @@ using namespace kvregistry;
 TEST(RegFile, ImportsKeysValuesAndDeletions)
 {
     Registry reg(testsupport::makeTempDir("registry"));
-    const wchar_t* text =
-        L"Windows Registry Editor Version 5.00\r\n"
-        L"\r\n"
-        L"; a comment\r\n"
-        L"[HKEY_LOCAL_MACHINE\\SOFTWARE\\Apple Inc.\\Apple Mobile Device Support]\r\n"
-        L"@=\"default\"\r\n"
-        L"\"InstallDir\"=\"C:\\\\Program Files\\\\Common Files\\\\Apple\\\\\"\r\n"
-        L"\"Quote\"=\"say \\\"hi\\\"\"\r\n"
-        L"\"Version\"=dword:0000001f\r\n"
-        L"\"Raw\"=hex:01,02,\\\r\n"
-        L"  03,ff\r\n"
-        L"\"Path\"=hex(2):25,00,41,00,25,00,00,00\r\n"
-        L"\"List\"=hex(7):61,00,00,00,62,00,00,00,00,00\r\n"
-        L"\"Gone\"=\"x\"\r\n"
-        L"\"Gone\"=-\r\n"
-        L"[HKEY_CURRENT_USER\\Software\\Old\\Child]\r\n"
-        L"[-HKEY_CURRENT_USER\\Software\\Old]\r\n";
+    const wchar_t* text = L"Windows Registry Editor Version 5.00\r\n"
+                          L"\r\n"
+                          L"; a comment\r\n"
+                          L"[HKEY_LOCAL_MACHINE\\SOFTWARE\\Apple Inc.\\Apple Mobile Device Support]\r\n"
+                          L"@=\"default\"\r\n"
+                          L"\"InstallDir\"=\"C:\\\\Program Files\\\\Common Files\\\\Apple\\\\\"\r\n"
+                          L"\"Quote\"=\"say \\\"hi\\\"\"\r\n"
+                          L"\"Version\"=dword:0000001f\r\n"
+                          L"\"Raw\"=hex:01,02,\\\r\n"
+                          L"  03,ff\r\n"
+                          L"\"Path\"=hex(2):25,00,41,00,25,00,00,00\r\n"
+                          L"\"List\"=hex(7):61,00,00,00,62,00,00,00,00,00\r\n"
+                          L"\"Gone\"=\"x\"\r\n"
+                          L"\"Gone\"=-\r\n"
+                          L"[HKEY_CURRENT_USER\\Software\\Old\\Child]\r\n"
+                          L"[-HKEY_CURRENT_USER\\Software\\Old]\r\n";
     auto result = importRegText(reg, text);
     ASSERT_TRUE(result.ok) << result.line << ": " << result.error;
 
@@ -73,7 +72,8 @@ TEST(RegFile, CommandLineImportsUtf16File)
 {
     const auto dir = testsupport::makeTempDir("registry");
     setenv("TESSARIN_REGISTRY_DIR", dir.c_str(), 1);
-    const std::u16string text = u"Windows Registry Editor Version 5.00\r\n[HKEY_CURRENT_USER\\Software\\Korvane\\Tessarin]\r\n\"Language\"=\"Fran\u00E7ais\"\r\n";
+    const std::u16string text =
+        u"Windows Registry Editor Version 5.00\r\n[HKEY_CURRENT_USER\\Software\\Korvane\\Tessarin]\r\n\"Language\"=\"Fran\u00E7ais\"\r\n";
     std::string bytes("\xFF\xFE", 2);
     for (char16_t c : text) {
         bytes.push_back(static_cast<char>(c & 0xFF));

@@ -23,7 +23,8 @@ TEST(Registry, KeysAreCreatedWithParentsAndMatchWithoutCase)
 
     ASSERT_TRUE(reg.createKey(Root::CurrentUser, L"SOFTWARE\\Korvane\\Tessarin"));
     EXPECT_TRUE(reg.keyExists(Root::CurrentUser, L"software\\korvane"));
-    EXPECT_TRUE(reg.setValue(Root::CurrentUser, L"Software/Korvane//Tessarin\\", L"Language", Value::string(L"German")));
+    EXPECT_TRUE(
+        reg.setValue(Root::CurrentUser, L"Software/Korvane//Tessarin\\", L"Language", Value::string(L"German")));
     EXPECT_EQ(reg.stringValue(Root::CurrentUser, L"SOFTWARE\\KORVANE\\TESSARIN", L"language"), L"German");
     EXPECT_EQ(reg.subKeys(Root::CurrentUser, L"Software"), std::vector<std::wstring>{L"Korvane"});
     EXPECT_FALSE(reg.keyExists(Root::LocalMachine, L"SOFTWARE\\Korvane")) << "roots are separate";
@@ -63,7 +64,8 @@ TEST(Registry, DeletingKeysAndValues)
 
     EXPECT_TRUE(reg.deleteKey(Root::LocalMachine, L"software\\a", View::Key64));
     EXPECT_FALSE(reg.keyExists(Root::LocalMachine, L"SOFTWARE\\A\\B\\C", View::Key64));
-    EXPECT_TRUE(reg.keyExists(Root::LocalMachine, L"SOFTWARE\\AB", View::Key64)) << "a sibling with a common prefix stays";
+    EXPECT_TRUE(reg.keyExists(Root::LocalMachine, L"SOFTWARE\\AB", View::Key64))
+        << "a sibling with a common prefix stays";
     EXPECT_FALSE(reg.deleteKey(Root::LocalMachine, L"SOFTWARE\\A", View::Key64));
 }
 
@@ -76,7 +78,8 @@ TEST(Registry, ThirtyTwoBitViewOfMachineSoftwareIsRedirected)
     EXPECT_TRUE(reg.keyExists(Root::LocalMachine, L"SOFTWARE\\Apple Inc.")) << "the default view is 32-bit";
 
     ASSERT_TRUE(reg.createKey(Root::CurrentUser, L"SOFTWARE\\Korvane", View::Key32));
-    EXPECT_TRUE(reg.keyExists(Root::CurrentUser, L"SOFTWARE\\Korvane", View::Key64)) << "only the machine root is redirected";
+    EXPECT_TRUE(reg.keyExists(Root::CurrentUser, L"SOFTWARE\\Korvane", View::Key64))
+        << "only the machine root is redirected";
 }
 
 TEST(Registry, ConcurrentWritersLoseNothing)

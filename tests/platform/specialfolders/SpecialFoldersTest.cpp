@@ -15,27 +15,37 @@ TEST(SpecialFolders, MapsEachKnownNumberOntoItsCounterpart)
     const fs::path config = std::getenv("XDG_CONFIG_HOME");
     const fs::path data = std::getenv("XDG_DATA_HOME");
     const fs::path cache = std::getenv("XDG_CACHE_HOME");
-    testsupport::writeFileBytes(config / "user-dirs.dirs",
-                                "# written by xdg-user-dirs-update\n"
-                                "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
-                                "XDG_MUSIC_DIR=\"/srv/music\"\n"
-                                "XDG_VIDEOS_DIR=\"relative/ignored\"\n");
+    testsupport::writeFileBytes(config / "user-dirs.dirs", "# written by xdg-user-dirs-update\n"
+                                                           "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
+                                                           "XDG_MUSIC_DIR=\"/srv/music\"\n"
+                                                           "XDG_VIDEOS_DIR=\"relative/ignored\"\n");
     const struct
     {
         int csidl;
         fs::path folder;
     } cases[] = {
-        {0, home / "Schreibtisch"},   {16, home / "Schreibtisch"},
-        {5, home / "Documents"},      {13, "/srv/music"},
-        {14, home / "Videos"},        {39, home / "Pictures"},
-        {21, home / "Templates"},     {26, config},
-        {28, data},                   {32, cache},
-        {40, home},                   {2, data / "applications"},
-        {11, data / "applications"},  {7, config / "autostart"},
-        {35, "/var/lib"},             {38, "/opt"},
-        {42, "/opt"},                 {43, "/opt/common"},
-        {44, "/opt/common"},          {20, "/usr/share/fonts"},
-        {22, "/usr/share/applications"}, {23, "/usr/share/applications"},
+        {0, home / "Schreibtisch"},
+        {16, home / "Schreibtisch"},
+        {5, home / "Documents"},
+        {13, "/srv/music"},
+        {14, home / "Videos"},
+        {39, home / "Pictures"},
+        {21, home / "Templates"},
+        {26, config},
+        {28, data},
+        {32, cache},
+        {40, home},
+        {2, data / "applications"},
+        {11, data / "applications"},
+        {7, config / "autostart"},
+        {35, "/var/lib"},
+        {38, "/opt"},
+        {42, "/opt"},
+        {43, "/opt/common"},
+        {44, "/opt/common"},
+        {20, "/usr/share/fonts"},
+        {22, "/usr/share/applications"},
+        {23, "/usr/share/applications"},
         {24, "/etc/xdg/autostart"},
     };
     for (const auto& c : cases) {

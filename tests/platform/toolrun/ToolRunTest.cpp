@@ -72,7 +72,7 @@ TEST(ToolProcess, TerminateEndsTheWholeProcessGroup)
     EXPECT_FALSE(status.exited);
     EXPECT_EQ(status.signal, SIGKILL);
     EXPECT_TRUE(testsupport::waitFor([&] { return processEnded(sleeper); }));
-    process.terminate();   // after reaping: no signal to a reused pid
+    process.terminate(); // after reaping: no signal to a reused pid
 }
 
 class RecordingJob : public ToolJob
@@ -102,7 +102,7 @@ TEST(ToolRunner, OutcomesOfARun)
                           Case{"print failing\\n\nexit 2\n", true, ToolOutcome::Failed, "failing\n"},
                           Case{"", false, ToolOutcome::NotStarted, ""}}) {
         tools.setScript(c.script);
-        ToolRunner runner({std::chrono::milliseconds(10), 7});   // read in pieces of 7 bytes
+        ToolRunner runner({std::chrono::milliseconds(10), 7}); // read in pieces of 7 bytes
         RecordingJob job;
         ASSERT_TRUE(runner.start({c.found ? findTool("tool") : fs::path(), {}}, job));
         ASSERT_TRUE(testsupport::waitFor([&] { return !runner.isRunning(); }));
@@ -121,7 +121,7 @@ TEST(ToolRunner, CancelEndsTheProgramAndRefusesNothingAfterwards)
     RecordingJob job;
     ASSERT_TRUE(runner.start({findTool("tool"), {}}, job));
     RecordingJob other;
-    EXPECT_FALSE(runner.start({findTool("tool"), {}}, other));   // one run at a time
+    EXPECT_FALSE(runner.start({findTool("tool"), {}}, other)); // one run at a time
     ASSERT_TRUE(testsupport::waitFor([&] { return tools.recordedPid() != 0; }));
     int pid = tools.recordedPid();
 
@@ -163,7 +163,7 @@ TEST(DetachedLaunch, StartsWithoutLeavingAChild)
     ASSERT_TRUE(testsupport::waitFor([&] { return tools.recordedArguments().size() == 2; }));
     EXPECT_THAT(tools.recordedArguments(), testing::ElementsAre("a b", "c"));
     errno = 0;
-    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);   // no child of ours is left
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1); // no child of ours is left
     EXPECT_EQ(errno, ECHILD);
 
     EXPECT_EQ(launchDetached("/nonexistent/viewer", {}), ENOENT);
