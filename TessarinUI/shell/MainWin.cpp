@@ -108,7 +108,10 @@ CMainWin::CMainWin(QWidget* parent) : CDrawLineWidget(parent)
 
     // The controller (and with it the device signals) exists before anyone subscribes.
     CUIController::instance();
-    connectDevSignals(this, SLOT(onDevStateChg(int, int)), false);
+    // The slot text must hold "int,int" without a blank to get the two-argument signals.
+    // clang-format off
+    connectDevSignals(this, SLOT(onDevStateChg(int,int)), false);
+    // clang-format on
 
     connect(this, &CMainWin::sigRefreshCategoryCnt, this, &CMainWin::onRefreshCategoryCnt);
     connect(this, &CMainWin::sigShowTitleIcon, this, &CMainWin::onShowTitleIcon);

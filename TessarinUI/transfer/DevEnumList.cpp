@@ -54,7 +54,10 @@ CDevEnumList::CDevEnumList(bool isSource, QWidget* parent) : CDrawLineWidget(par
 
     layout->addSpacer(0, 0);
     // Queued from the device library's thread: the library never waits here.
-    connectDevSignals(this, SLOT(onDevNotify(int, int)), false);
+    // The slot text must hold "int,int" without a blank to get the two-argument signals.
+    // clang-format off
+    connectDevSignals(this, SLOT(onDevNotify(int,int)), false);
+    // clang-format on
     setFixedWidth(246);
 }
 
