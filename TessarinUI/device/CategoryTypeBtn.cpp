@@ -328,6 +328,9 @@ void CCategoryTypeBtn::paintEvent(QPaintEvent*)
                     const QPixmap frame = m_animation->curPixmap();
                     painter.drawPixmap(overlay.width() / 2 - frame.width() / 2,
                                        overlay.height() / 2 - frame.height() / 2, frame);
+                } else {
+                    // Loaded: it opens while its veil fades out, as a tile of several types does.
+                    m_hitAreas.insert(t, rect());
                 }
             } else {
                 m_hitAreas.insert(t, rect());

@@ -245,6 +245,10 @@ QString ShownProgram::languageCode() const
 void openFromGrid(CCategoryPage* categories, int tile, int type)
 {
     CCategoryTypeBtn* button = categories->grid()->button(tile);
+    // A tile opens a type once it has loaded and its spinner is gone; a person
+    // waits for that too (the grid reloads when it is shown again).
+    EXPECT_TRUE(testsupport::waitUntil([button, type] { return button->isIdle() && button->isLoaded(type); }))
+        << "type " << type << " of tile " << tile << " never loaded";
     QEvent enter(QEvent::Enter);
     QCoreApplication::sendEvent(button, &enter);
     button->grab();

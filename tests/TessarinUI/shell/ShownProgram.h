@@ -80,7 +80,8 @@ private:
     std::unique_ptr<CMainWin> m_window;
 };
 
-// A click on the type's picture in its grid tile, where a person clicks.
+// A click on the type's picture in its grid tile, where a person clicks,
+// once the tile has loaded the type.
 void openFromGrid(CCategoryPage* categories, int tile, int type);
 
 // Whether a push button's text is shown whole within its contents.
