@@ -336,10 +336,13 @@ TEST_P(TransferWindowPages, SkippingTranscodingSaysWhatWasLeftOut)
 // writes the report.
 TEST_P(TransferWindowPages, DetailsListTheFailedFiles)
 {
-    testsupport::writeFileBytes(pc / "Old tape.wma", "not a song the device takes");
+    // A WMA is converted before import; this one cannot be read, so it fails by name.
+    testsupport::writeFileBytes(pc / "Old tape.wma", "not a song anything can read");
     testsupport::writeFileBytes(pc / "tune.mp3", "ID3");
     CDetailPage* songs = open(CT_Audio, DT_Music);
     dialogs.answers = QStringList{qpath(pc / "Old tape.wma") + QLatin1Char('|') + qpath(pc / "tune.mp3")};
+    runScript({atPage(CTransforWizard::TranscodePage, QStringLiteral("transcoding-songs"),
+                      [](CTransforWizard& w) { clickLater(w.leftButton()); })});
     press(songs, TBO_PC_TO_DEVICE);
     expectEnded();
     CDetailPageTipBar* tips = songs->tipBar();
