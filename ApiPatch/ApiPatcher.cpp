@@ -21,9 +21,7 @@ int apiPatchMain(int argc, const char* const argv[], std::ostream& out, std::ost
     const char* path = argv[1];
 
     kvplatform::UniqueFd file(::open(path, O_RDWR | O_CLOEXEC | O_NOCTTY));
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (!file || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
         const char* reason = file ? "not a regular file" : std::strerror(errno);
         err << "ApiPatch: cannot open " << path << " for reading and writing: " << reason << '\n';

@@ -31,9 +31,7 @@ bool isPartFile(const std::string& name)
 // no leftover.
 bool isFinishedFile(int folder, const std::string& name)
 {
-    struct stat st
-    {
-    };
+    struct stat st = {};
     return !name.empty() && name.find('/') == std::string::npos && name != "." && name != ".." && !isPartFile(name)
            && ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
 }

@@ -51,9 +51,7 @@ std::vector<std::string> downloaderArguments(DownloaderKind kind, const fs::path
 std::string reportedPath(int folder)
 {
     const UniqueFd fd(::openat(folder, ReportFile, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
-    struct stat st
-    {
-    };
+    struct stat st = {};
     std::string text;
     if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)
         || !kvplatform::readToEnd(fd.get(), text, 64 * 1024))

@@ -24,9 +24,7 @@ bool makeFolders(const std::string& path)
         if (!partial.empty() && ::mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST)
             return false;
     }
-    struct stat st
-    {
-    };
+    struct stat st = {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -114,9 +112,7 @@ bool readWholeFile(const std::string& path, std::string& bytes, std::size_t limi
 
 bool readOpenFile(int fd, std::string& bytes, std::size_t limit)
 {
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (::fstat(fd, &st) != 0)
         return false;
     if (!S_ISREG(st.st_mode)) {

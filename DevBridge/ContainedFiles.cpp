@@ -76,9 +76,7 @@ UniqueFd keepRegular(UniqueFd fd)
 {
     if (!fd.valid())
         return fd;
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (::fstat(fd.get(), &st) != 0)
         return {};
     if (!S_ISREG(st.st_mode)) {

@@ -74,9 +74,7 @@ void removeExportLeftovers(int base)
                     continue;
                 const UniqueFd file(
                     ::openat(categoryFolder.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-                struct stat st
-                {
-                };
+                struct stat st = {};
                 if (file.valid() && ::fstat(file.get(), &st) == 0 && S_ISREG(st.st_mode)
                     && ::flock(file.get(), LOCK_EX | LOCK_NB) == 0) {
                     ::unlinkat(categoryFolder.get(), name.c_str(), 0);

@@ -27,9 +27,7 @@ inline FileStamp stampOf(const struct stat& st)
 // The version of an open file; size -1 when it cannot be asked.
 inline FileStamp stampOfOpen(int fd)
 {
-    struct stat st
-    {
-    };
+    struct stat st = {};
     return ::fstat(fd, &st) == 0 ? stampOf(st) : FileStamp{};
 }
 

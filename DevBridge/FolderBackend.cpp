@@ -47,9 +47,7 @@ std::wstring reason(int error)
 Failure loadFacts(int device, IniDocument& facts, std::vector<std::string>& problems, FileStamp& stamp)
 {
     UniqueFd fd = openRegularBelow(device, kFactsFile);
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (!fd.valid() || ::fstat(fd.get(), &st) != 0)
         return {CodeReadFailed, errno};
     stamp = stampOf(st);
@@ -183,9 +181,7 @@ public:
         UniqueFd fd = openRegularBelow(category.get(), kTableFile);
         if (!fd.valid())
             return missingOrFailed();
-        struct stat st
-        {
-        };
+        struct stat st = {};
         std::string text;
         if (::fstat(fd.get(), &st) != 0 || !readOpenFile(fd.get(), text, kTableLimit)) {
             table.readable = false;
@@ -225,9 +221,7 @@ public:
             keptAs = keepCopy(category.get());
         if (!replaceFileIn(category.get(), kTableFile, formatTable(records)))
             return {errno == ENOSPC ? CodeStorageFull : CodeWriteFailed, errno};
-        struct stat st
-        {
-        };
+        struct stat st = {};
         if (::fstatat(category.get(), kTableFile, &st, AT_SYMLINK_NOFOLLOW) == 0)
             stamp = stampOf(st);
         settlePending(type, category.get(), namedFiles(records));
@@ -238,9 +232,7 @@ public:
     {
         UniqueFd device = openFolder(m_folder);
         UniqueFd category = device.valid() ? openFolderBelow(device.get(), typeFolder(type)) : UniqueFd();
-        struct stat st
-        {
-        };
+        struct stat st = {};
         if (!category.valid() || ::fstatat(category.get(), kTableFile, &st, AT_SYMLINK_NOFOLLOW) != 0)
             return {};
         return stampOf(st);
@@ -316,9 +308,7 @@ public:
     int64_t mediumFreeBytes() const override
     {
         UniqueFd device = openFolder(m_folder);
-        struct statvfs vfs
-        {
-        };
+        struct statvfs vfs = {};
         if (!device.valid() || ::fstatvfs(device.get(), &vfs) != 0)
             return 0;
         const auto bytes = static_cast<unsigned __int128>(vfs.f_bavail) * vfs.f_frsize;
@@ -328,9 +318,7 @@ public:
     bool present() const override
     {
         UniqueFd device = openFolder(m_folder);
-        struct stat st
-        {
-        };
+        struct stat st = {};
         return device.valid() && ::fstatat(device.get(), kFactsFile, &st, 0) == 0;
     }
 
@@ -515,9 +503,7 @@ private:
             return;
         std::string rest;
         for (auto it = pending.begin(); it != pending.end();) {
-            struct stat st
-            {
-            };
+            struct stat st = {};
             const bool gone = ::fstatat(category, it->c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
             if (listed.count(*it) || gone) {
                 it = pending.erase(it);
@@ -616,9 +602,7 @@ std::vector<DevicePresence> FolderBackend::scan()
         UniqueFd device = openFolder(m_root + "/" + name);
         if (!device.valid())
             continue;
-        struct stat st
-        {
-        }; // through links: one that leaves the folder fails when the file is read
+        struct stat st = {}; // through links: one that leaves the folder fails when the file is read
         const bool hasFacts = ::fstatat(device.get(), kFactsFile, &st, 0) == 0;
         if (!hasFacts && errno == ENOENT)
             continue; // not a device folder

@@ -96,9 +96,7 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
         const PageSeries series = page && item.type >= 0 && itemKind(item.type) == ItemKind::Records
                                       ? pageSeriesAt(item.pcPath)
                                       : PageSeries();
-        struct stat st
-        {
-        };
+        struct stat st = {};
         if (item.name.empty() || item.name == L"." || item.name == L"..") {
             run.fail(item, CodeBadName);
         } else if (::stat(item.pcPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -195,9 +193,7 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
                 run.failRest(items, i, CodeCancelled);
                 break;
             }
-            struct stat st
-            {
-            };
+            struct stat st = {};
             if (outcome != VideoDecoder::Outcome::Done || ::stat(converted.path.c_str(), &st) != 0) {
                 writeLog(L"DevBridge: %ls cannot be converted for the device", item.name.c_str());
                 run.fail(item, CodeUnsupported);

@@ -65,9 +65,7 @@ uint32_t itemValue(Device& device, int type, const Record& record, const std::st
         out = CKvVarValue(fromUtf8(ext));
     } else if (spellsKey(key, AttrKey::A_SZIE)) {
         UniqueFd fd;
-        struct stat st
-        {
-        };
+        struct stat st = {};
         const bool known = !device.storage().openPayload(type, record.file, fd) && ::fstat(fd.get(), &st) == 0;
         out = CKvVarValue::fromInt64(known ? st.st_size : 0);
     } else if (spellsKey(key, AttrKey::A_MEDIATYPE)) {

@@ -421,9 +421,7 @@ PageSeries pageSeriesAt(const std::string& path)
     PageSeries series;
     series.pages = exportPageSeries(path);
     for (const std::string& page : series.pages) {
-        struct stat st
-        {
-        };
+        struct stat st = {};
         const int64_t bytes = ::stat(page.c_str(), &st) == 0 ? st.st_size : 0;
         series.bytes += bytes;
         if (series.tooLarge.empty() && static_cast<uint64_t>(bytes) > MaxExportPageBytes) {

@@ -20,9 +20,7 @@ int64_t payloadSize(Device& device, int type, const Record& r)
     if (const Value* v = r.find(keys::aSize()))
         return std::max<int64_t>(0, v->number);
     UniqueFd fd;
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (!r.file.empty() && !device.storage().openPayload(type, r.file, fd) && ::fstat(fd.get(), &st) == 0)
         return st.st_size;
     return 0;

@@ -100,9 +100,7 @@ std::string readSmallFile(const std::string& path)
 {
     constexpr std::size_t Limit = 64 * 1024;
     kvplatform::UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (!file || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return {};
     std::string bytes;

@@ -141,9 +141,7 @@ std::string LogTarget::folder()
 
 bool LogTarget::entryExists(const std::string& name)
 {
-    struct stat st
-    {
-    };
+    struct stat st = {};
     return ::lstat((folder() + name).c_str(), &st) == 0;
 }
 
@@ -167,9 +165,7 @@ bool LogTarget::ensureOpen()
     }
     kvplatform::UniqueFd file(::openat(folderFd, m_fileName.c_str(),
                                        O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600));
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (!file || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     m_fd = file.release();

@@ -29,17 +29,13 @@ std::string sessionText(int (*get)(const char*, char**), const char* session)
 
 bool isSocket(const std::string& path)
 {
-    struct stat st
-    {
-    };
+    struct stat st = {};
     return ::stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
 }
 
 bool isFile(const std::string& path)
 {
-    struct stat st
-    {
-    };
+    struct stat st = {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -48,9 +44,7 @@ bool isFile(const std::string& path)
 void addRuntimeFolder(SessionInfo& session)
 {
     const std::string folder = "/run/user/" + std::to_string(session.uid);
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != session.uid)
         return;
     session.runtimeDir = folder;
@@ -95,9 +89,7 @@ std::optional<UserAccount> LogindSessionSource::account(uid_t uid)
 {
     long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
     std::string buffer(size > 0 ? static_cast<std::size_t>(size) : 4096, '\0');
-    struct passwd entry
-    {
-    };
+    struct passwd entry = {};
     struct passwd* found = nullptr;
     int error = 0;
     while ((error = ::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found)) == ERANGE)

@@ -18,9 +18,7 @@ namespace {
 kvplatform::UniqueFd openUnitFolder(const fs::path& folder)
 {
     kvplatform::UniqueFd fd = kvplatform::openFolder(folder);
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (::fstat(fd.get(), &st) != 0)
         throw fs::filesystem_error("cannot read", folder, std::error_code(errno, std::generic_category()));
     if ((st.st_uid != 0 && st.st_uid != ::geteuid()) || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
@@ -40,9 +38,7 @@ bool ServiceUnit::install(std::ostream& log) const
 {
     try {
         const kvplatform::UniqueFd built(::open(m_builtUnit.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-        struct stat st
-        {
-        };
+        struct stat st = {};
         if (!built || ::fstat(built.get(), &st) != 0 || !S_ISREG(st.st_mode))
             throw fs::filesystem_error("cannot read", m_builtUnit,
                                        std::error_code(built ? EINVAL : errno, std::generic_category()));

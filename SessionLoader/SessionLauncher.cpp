@@ -19,9 +19,7 @@ bool isGraphical(const SessionInfo& session)
 
 bool isExecutableFile(const fs::path& path)
 {
-    struct stat st
-    {
-    };
+    struct stat st = {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0111) != 0;
 }
 

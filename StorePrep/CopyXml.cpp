@@ -105,9 +105,7 @@ bool shouldCopy(const fs::path& source, const fs::path& target, bool copynew, bo
 void replaceFile(const fs::path& source, const fs::path& target)
 {
     const kvplatform::UniqueFd input(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (!input || ::fstat(input.get(), &st) != 0)
         throw fs::filesystem_error("cannot read", source, std::error_code(errno, std::generic_category()));
     if (!S_ISREG(st.st_mode))

@@ -215,9 +215,7 @@ boost::property_tree::ptree read(const std::string& path)
 {
     // O_NONBLOCK: a FIFO under the name is refused instead of waited for.
     const kvplatform::UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (!file || ::fstat(file.get(), &st) != 0)
         throw xml_parser_error(std::strerror(errno), path, 0);
     if (!S_ISREG(st.st_mode))

@@ -46,9 +46,7 @@ bool hasWildcards(std::string_view name)
 bool describe(int dirFd, const char* name, std::string_view shownName, KvFileInfo& info)
 {
     constexpr unsigned mask = STATX_BASIC_STATS | STATX_BTIME;
-    struct statx own
-    {
-    };
+    struct statx own = {};
     if (::statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, mask, &own) != 0)
         return false;
     struct statx target = own;
@@ -150,9 +148,7 @@ KvHandle CKvLocalDevice::OpenItem(const std::wstring& path, int mode)
 {
     const int flags = mode == OpenForRead ? O_RDONLY : O_RDWR | O_CREAT | O_TRUNC;
     kvplatform::UniqueFd fd(::open(nativePath(path).c_str(), flags | O_CLOEXEC, 0644));
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (!fd.valid() || ::fstat(fd.get(), &st) != 0)
         return -1;
     if (S_ISDIR(st.st_mode)) {
@@ -223,9 +219,7 @@ uint64_t CKvLocalDevice::GetFreeSpace(const std::wstring& folder)
 {
     if (folder.empty())
         return 0;
-    struct statvfs st
-    {
-    };
+    struct statvfs st = {};
     const bool ok = ::statvfs(nativePath(folder).c_str(), &st) == 0;
     const uint64_t unit = ok ? st.f_frsize : 0;
     const uint64_t free = unit * st.f_bfree;
@@ -248,9 +242,7 @@ bool CKvLocalDevice::RenameItem(const std::wstring& from, const std::wstring& to
     if (errno != EINVAL && errno != ENOSYS)
         return false;
     // A file system without RENAME_NOREPLACE: look first.
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (::lstat(target.c_str(), &st) == 0) {
         errno = EEXIST;
         return false;

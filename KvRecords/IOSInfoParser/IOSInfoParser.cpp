@@ -176,9 +176,7 @@ PagePathParts pagePathParts(const std::string& path)
 
 bool isRegularFile(const std::string& path)
 {
-    struct stat st
-    {
-    };
+    struct stat st = {};
     return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -429,12 +427,8 @@ void CKvIOSInfoParser::copyLogo() const
     copyResource(LogoResource, L"logo.dat");
     const std::string imageFolder = wStringToMultiByte(trimTrailingSlash(m_imageFolder));
     const std::string styleFolder = imageFolder.substr(0, imageFolder.rfind('/') + 1) + "image";
-    struct stat image
-    {
-    };
-    struct stat style
-    {
-    };
+    struct stat image = {};
+    struct stat style = {};
     if (::stat(imageFolder.c_str(), &image) != 0 || ::lstat(styleFolder.c_str(), &style) == 0)
         return; // the same folder (names without case), or a link or folder made before
     // Where links cannot be made, the logo stays in the image folder alone.

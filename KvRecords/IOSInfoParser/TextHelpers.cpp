@@ -113,9 +113,7 @@ bool readFileStart(const std::string& path, std::string& text, std::size_t bytes
 {
     text.clear();
     const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     text.resize(bytes);
@@ -147,9 +145,7 @@ bool readFileBelow(int folder, const std::string& name, std::string& text, std::
 
 bool readOpenFile(int fd, std::string& text, std::size_t maxBytes)
 {
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > maxBytes)
         return false;
     // Read to the end: the file may have grown since fstat.

@@ -162,9 +162,7 @@ int nativeBitness()
 
 bool pathExists(const std::wstring& path)
 {
-    struct stat st
-    {
-    };
+    struct stat st = {};
     return !path.empty() && ::stat(widetext::toUtf8(path).c_str(), &st) == 0;
 }
 

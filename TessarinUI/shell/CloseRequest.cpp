@@ -37,9 +37,7 @@ void closeOnTerminationRequest(CMainWin* window)
         if (target && !target->isClosing())
             target->onCloseWindow();
     });
-    struct sigaction action
-    {
-    };
+    struct sigaction action = {};
     action.sa_handler = onTerminationSignal;
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);

@@ -112,9 +112,7 @@ int openReportFolder()
     for (const char* leaf : {g_leaf, g_ownLeaf}) {
         ::mkdirat(parent, leaf, 0700);
         folder = ::openat(parent, leaf, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        struct stat st
-        {
-        };
+        struct stat st = {};
         if (folder >= 0 && ::fstat(folder, &st) == 0 && st.st_uid == ::geteuid()
             && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0)
             break;
@@ -202,9 +200,7 @@ bool installCrashWriter(const std::string& folder)
     std::memcpy(g_ownLeaf, ownLeaf.c_str(), ownLeaf.size() + 1);
 
     const time_t now = ::time(nullptr);
-    struct tm local
-    {
-    };
+    struct tm local = {};
     ::localtime_r(&now, &local);
     g_utcOffset.store(local.tm_gmtoff);
 
@@ -221,9 +217,7 @@ bool installCrashWriter(const std::string& folder)
     stack.ss_size = sizeof g_altStack;
     ::sigaltstack(&stack, nullptr);
 
-    struct sigaction action
-    {
-    };
+    struct sigaction action = {};
     action.sa_sigaction = onFatalSignal;
     action.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_ONSTACK;
     sigemptyset(&action.sa_mask);

@@ -33,9 +33,7 @@ OwnFolder OwnFolder::open(const std::string& base, const std::vector<std::string
             return fail(Status::Failed, EINVAL);
         if (::mkdirat(dir.get(), part.c_str(), 0700) != 0 && errno != EEXIST)
             return fail(Status::Failed, errno);
-        struct stat entry
-        {
-        };
+        struct stat entry = {};
         if (::fstatat(dir.get(), part.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
             return fail(Status::Failed, errno);
         if (S_ISLNK(entry.st_mode))
@@ -48,9 +46,7 @@ OwnFolder OwnFolder::open(const std::string& base, const std::vector<std::string
         UniqueFd next(::openat(dir.get(), part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!next)
             return fail(errno == ELOOP ? Status::Foreign : Status::Failed, errno);
-        struct stat opened
-        {
-        };
+        struct stat opened = {};
         if (::fstat(next.get(), &opened) != 0)
             return fail(Status::Failed, errno);
         if (opened.st_uid != ::geteuid())
@@ -83,9 +79,7 @@ std::string OwnFolder::productPath(const std::string& base, const std::string& p
                                    const std::vector<std::string>& below)
 {
     std::string path = base + "/" + product;
-    struct stat entry
-    {
-    };
+    struct stat entry = {};
     if (::lstat(path.c_str(), &entry) == 0
         && (S_ISLNK(entry.st_mode) || entry.st_uid != ::geteuid() || (entry.st_mode & (S_IWGRP | S_IWOTH)) != 0))
         path += "-" + std::to_string(::geteuid());

@@ -26,12 +26,8 @@ inline std::string currentPath(int folder)
         return {};
     const std::string path(buffer, static_cast<std::size_t>(size));
     // A deleted folder reads "path (deleted)": the path must lead to the folder itself.
-    struct stat open
-    {
-    };
-    struct stat named
-    {
-    };
+    struct stat open = {};
+    struct stat named = {};
     return ::fstat(folder, &open) == 0 && ::stat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev
                    && open.st_ino == named.st_ino
                ? path

@@ -69,9 +69,7 @@ bool copyAll(int in, int out)
 bool copyToNewFile(int fromDir, const std::string& from, int toDir, const std::string& name)
 {
     const UniqueFd in(::openat(fromDir, from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat source
-    {
-    };
+    struct stat source = {};
     if (!in.valid() || ::fstat(in.get(), &source) != 0)
         return false;
     if (!S_ISREG(source.st_mode)) {
@@ -86,12 +84,8 @@ bool copyToNewFile(int fromDir, const std::string& from, int toDir, const std::s
         return true;
     const int error = errno;
     // Ours only while it is still the file made above.
-    struct stat made
-    {
-    };
-    struct stat named
-    {
-    };
+    struct stat made = {};
+    struct stat named = {};
     if (::fstat(out.get(), &made) == 0 && ::fstatat(toDir, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0
         && made.st_dev == named.st_dev && made.st_ino == named.st_ino)
         ::unlinkat(toDir, name.c_str(), 0);

@@ -92,9 +92,7 @@ const PlantCase plantCases[] = {
 std::vector<fs::path> entriesOwnedByMe(const fs::path& folder)
 {
     std::vector<fs::path> mine;
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (::lstat(folder.c_str(), &st) != 0 || S_ISLNK(st.st_mode))
         return mine;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {

@@ -23,9 +23,7 @@ int fileSizeByName(const char* path)
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errno == EACCES ? kAccessDenied : 0;
-    struct stat info
-    {
-    };
+    struct stat info = {};
     const int size = ::fstat(fd, &info) == 0 ? static_cast<int>(static_cast<uint32_t>(info.st_size)) : 0;
     ::close(fd);
     return size;

@@ -13,9 +13,7 @@ bool readOutsideFile(const QString& path, QByteArray& bytes, qint64 maxBytes)
 {
     bytes.clear();
     const kvplatform::UniqueFd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxBytes || maxBytes < 0)
         return false;
     std::string read;

@@ -118,9 +118,7 @@ int CWinFile::size() const
 {
     if (m_stream)
         return m_stream->size();
-    struct stat info
-    {
-    };
+    struct stat info = {};
     if (!isOpen() || ::fstat(m_fd, &info) != 0)
         return 0;
     return static_cast<int>(static_cast<uint32_t>(info.st_size));

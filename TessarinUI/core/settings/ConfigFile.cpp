@@ -56,9 +56,7 @@ QString defaultDataDir()
 void removeWriteForOthers(const QString& folder)
 {
     const QByteArray path = QFile::encodeName(folder);
-    struct stat info
-    {
-    };
+    struct stat info = {};
     if (::stat(path.constData(), &info) != 0 || !(info.st_mode & S_IWOTH))
         return;
     const mode_t mode = info.st_mode & 07777 & ~static_cast<mode_t>(S_IWOTH);

@@ -98,9 +98,7 @@ int main(int argc, char** argv)
         }
         ::kill(pid, SIGTERM);
         int status = 0;
-        struct rusage usage
-        {
-        };
+        struct rusage usage = {};
         ::wait4(pid, &status, 0, &usage);
         run.peakMiB = usage.ru_maxrss / 1024.0;
         std::printf("run %d: shown %.0f ms, device ready %.0f ms, peak %.1f MiB, exit %d\n", i + 1, run.shownMs,

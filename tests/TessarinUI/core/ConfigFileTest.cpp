@@ -159,9 +159,7 @@ TEST(DataDir, IsNeverLeftWritableForEveryone)
     ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
     qputenv("TESSARIN_DATA_DIR", QByteArray::fromStdString(folder));
     dataDir();
-    struct stat info
-    {
-    };
+    struct stat info = {};
     ASSERT_EQ(::stat(folder.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & S_IWOTH, 0u);
     EXPECT_NE(info.st_mode & S_IWUSR, 0u);
