@@ -89,9 +89,10 @@ protected:
         ASSERT_TRUE(downloader.available()) << downloader.problem();
         const fs::path clips = testsupport::makeTempDir("clips");
         ASSERT_TRUE(testsupport::makeVideo(clips / "sunset.mp4", 320, 240, 2.0));
-        // Over 4 MiB, so that its copy onto the device takes more than one step.
-        ASSERT_TRUE(
-            testsupport::makeVideo(clips / "harbour.mp4", 1920, 1080, 8.0, {"-c:v", "mpeg4", "-q:v", "1", "-g", "1"}));
+        // Over 4 MiB, so that its copy onto the device takes more than one step: noise keeps every intra frame
+        // large, so a small picture gets there with little encoding work.
+        ASSERT_TRUE(testsupport::makeVideo(clips / "harbour.mp4", 320, 240, 8.0,
+                                           {"-vf", "noise=alls=40:allf=t", "-c:v", "mpeg4", "-q:v", "1", "-g", "1"}));
         sunset = testsupport::readFileBytes(clips / "sunset.mp4");
         harbour = testsupport::readFileBytes(clips / "harbour.mp4");
         ASSERT_GT(harbour.size(), 4u << 20);

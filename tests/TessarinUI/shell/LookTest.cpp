@@ -23,6 +23,7 @@
 #include "shell/MainWin.h"
 #include "shell/WinTitle.h"
 #include "widgets/ClickLabels.h"
+#include "widgets/DeviceInfoDialog.h"
 #include "widgets/IconButton.h"
 #include "widgets/Tab.h"
 
@@ -44,6 +45,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -200,7 +202,15 @@ TEST_P(Look, DeviceMenuInformationAndEject)
 
     testsupport::PopupAnswerer answerer;
     answerer.answerNext(testsupport::PopupAnswer::run([&](QWidget* dialog) {
-        QTest::qWait(300); // the facts arrive from their own thread
+        // The facts arrive from their own thread: the picture waits for every placeholder to go.
+        auto* info = qobject_cast<DeviceInfoDialog*>(dialog);
+        ASSERT_NE(info, nullptr);
+        const auto shown = [info] {
+            const QStringList texts = info->shownSizes() + info->shownFacts();
+            return std::none_of(texts.begin(), texts.end(),
+                                [](const QString& text) { return text.endsWith(QLatin1String("--")); });
+        };
+        ASSERT_TRUE(testsupport::waitUntil(shown, 20000)) << info->shownFacts().join(QLatin1Char('|')).toStdString();
         program.save(program.picture(), QStringLiteral("device-info"));
         expectTextsFit(dialog);
         dialog->close();
