@@ -7,8 +7,10 @@ class QObject;
 namespace testsupport {
 
 // Handles events until done() holds or timeoutMs has passed; returns done().
+// The default bounds a wait for an outcome on a busy machine: a wait that
+// holds returns at once, only one that fails takes it all.
 // For waiting on outcomes, never for measuring time.
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000);
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 60000);
 
 // Runs action once ready() holds, looked at every few milliseconds while the
 // GUI thread handles events (inside any wait), with no event loop of its

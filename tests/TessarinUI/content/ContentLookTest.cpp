@@ -201,7 +201,7 @@ TEST_P(ContentLook, PhotoGridWithDateGroups)
         }
         return true;
     };
-    ASSERT_TRUE(testsupport::waitUntil(shownThumbnailsLoaded, 30000));
+    ASSERT_TRUE(testsupport::waitUntil(shownThumbnailsLoaded));
     grid->viewport()->update();
     const QImage picture = snapshot(program, QStringLiteral("photo-grid"));
 
@@ -233,7 +233,7 @@ TEST_P(ContentLook, PhotoGridWithDateGroups)
         ++middle;
     grid->scrollTo(model->index(middle, 0), QAbstractItemView::PositionAtTop);
     grid->viewport()->repaint();
-    ASSERT_TRUE(testsupport::waitUntil(shownThumbnailsLoaded, 30000));
+    ASSERT_TRUE(testsupport::waitUntil(shownThumbnailsLoaded));
     grid->viewport()->update();
     const QImage scrolled = snapshot(program, QStringLiteral("photo-grid-middle"));
     EXPECT_EQ(grid->visualRect(model->index(middle, 0)).topLeft(), QPoint(0, 0));
@@ -545,8 +545,8 @@ TEST_P(ContentLook, PhotoViewerOnADemoPhoto)
     // What the user sees once the second photo has loaded.
     const auto look = [&](ImageViewer* viewer) {
         viewer->bottomArea()->nextButton()->click();
-        ASSERT_TRUE(testsupport::waitUntil(
-            [&] { return !viewer->isLoading() && !viewer->imageLabel()->pixmap().isNull(); }, 20000));
+        ASSERT_TRUE(
+            testsupport::waitUntil([&] { return !viewer->isLoading() && !viewer->imageLabel()->pixmap().isNull(); }));
         QTest::qWait(100);
         const QImage picture = snapshot(program, QStringLiteral("photo-viewer"));
         looked = true;
@@ -629,12 +629,9 @@ TEST_P(ContentLook, NotesKeepTheirSortAfterASave)
              editor->saveButton()->click();
          }},
     });
-    ASSERT_TRUE(testsupport::waitUntil(
-        [&] {
-            return script.done() && panel->count() == 0 && model->rowCount() == 5
-                   && !categories->detailPage()->isBusy();
-        },
-        30000));
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return script.done() && panel->count() == 0 && model->rowCount() == 5 && !categories->detailPage()->isBusy();
+    }));
     snapshot(program, QStringLiteral("notes-sorted-after-save"));
     EXPECT_EQ(shownKeys(), QVector<int>({2, 5, 4, 3, 1}));
     EXPECT_EQ(header->sortState(modified), CItemListHeaderView::SortedDown);

@@ -105,16 +105,14 @@ TEST_P(DetailPagesLook, AlbumsOnThePhotoPage)
     CItemModel* model = page->model();
     ASSERT_GE(model->rowCount(), 2);
     CIconView* grid = page->iconView();
-    ASSERT_TRUE(testsupport::waitUntil(
-        [&] {
-            for (int row = 0; row < model->rowCount(); ++row) {
-                const QModelIndex index = model->index(row, 0);
-                if (grid->isIndexVisible(index) && !grid->visualRect(index).isValid())
-                    return false;
-            }
-            return true;
-        },
-        30000));
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, 0);
+            if (grid->isIndexVisible(index) && !grid->visualRect(index).isValid())
+                return false;
+        }
+        return true;
+    }));
     QTest::qWait(500); // album covers
     grid->viewport()->update();
     snapshot(QStringLiteral("album-page"));
@@ -196,7 +194,7 @@ TEST_P(DetailPagesLook, AContactOpensInTheOperationPanel)
              dynamic_cast<CFakeDlg*>(editor)->cancel();
          }},
     });
-    ASSERT_TRUE(testsupport::waitUntil([&] { return script.done() && panel->count() == 0; }, 30000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return script.done() && panel->count() == 0; }));
     EXPECT_TRUE(seen);
     EXPECT_FALSE(panel->isVisible());
 }

@@ -672,13 +672,11 @@ TEST_F(DetailPagesTest, NeedBackupTakesAWrongThenTheRightPasswordAndShowsTheBack
     page->pageTab()->setCurrentIndex(CDetailPage::NoItemPage, true);
     EXPECT_EQ(page->pageTab()->currentIndex(), CNeedBackupDetailPage::BackupPage) << "the progress stays in front";
 
-    ASSERT_TRUE(testsupport::waitUntil(
-        [&] {
-            return std::count(operations.begin(), operations.end(),
-                              Operation{CDetailPage::RelistAfterBackup, category(DT_Message)})
-                   == 1;
-        },
-        15000));
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return std::count(operations.begin(), operations.end(),
+                          Operation{CDetailPage::RelistAfterBackup, category(DT_Message)})
+               == 1;
+    }));
     ASSERT_GE(percents.size(), 3);
     EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
     EXPECT_GT(percents.last(), percents.first()) << "the bar grew";
@@ -699,8 +697,7 @@ TEST_F(DetailPagesTest, AFailedBackupShowsTheEmptyNoticeAndOtherDevicesAreIgnore
         testsupport::waitUntil([&] { return page->pageTab()->currentIndex() == CNeedBackupDetailPage::BackupPage; }));
     emit CBackupMgr::instance()->backupFinished(Device + 1, true);
     EXPECT_EQ(page->pageTab()->currentIndex(), CNeedBackupDetailPage::BackupPage);
-    ASSERT_TRUE(
-        testsupport::waitUntil([&] { return page->pageTab()->currentIndex() == CDetailPage::NoItemPage; }, 15000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page->pageTab()->currentIndex() == CDetailPage::NoItemPage; }));
     EXPECT_TRUE(operations.empty()) << "no relisting after a failure";
 }
 

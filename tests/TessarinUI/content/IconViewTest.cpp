@@ -590,7 +590,7 @@ TEST_F(LargeGroupedGrid, TheFirstScreenIsShownBeforeEveryDayIsReadAndTheGroupsEn
     EXPECT_EQ(daysAskedOneByOne(), shownReads) << "the rows shown were read already";
 
     devbridgetest::releaseCalls();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !tiles->readsDays(); }, 30000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !tiles->readsDays(); }));
     EXPECT_EQ(daysAskedOneByOne() + daysAskedInBatches(), Count) << "every day read once";
     auto eager = gridOf(true);
     eager->show();

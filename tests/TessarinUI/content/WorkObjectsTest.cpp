@@ -174,13 +174,11 @@ quint64 runAside(CRefreshExec* exec, QVector<CKvID> ids, bool reload, const std:
 {
     auto result = std::async(std::launch::async, [&] { return exec->run(ids, reload); });
     bool duringDone = !during;
-    EXPECT_TRUE(testsupport::waitUntil(
-        [&] {
-            if (!duringDone)
-                duringDone = during();
-            return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-        },
-        20000));
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        if (!duringDone)
+            duringDone = during();
+        return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }));
     return result.get();
 }
 

@@ -187,7 +187,7 @@ void ControllerHarness::runOffGuiThread(const std::function<void()>& work)
         work();
         done = true;
     });
-    EXPECT_TRUE(testsupport::waitUntil([&] { return done.load(); }, 30000));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return done.load(); }));
     thread.join();
 }
 

@@ -137,7 +137,7 @@ TEST(Screenshots, DevicePageOverFolderDevices)
     ASSERT_EQ(p.shownPage(), CDevMgrPage::Categories);
     CCategoryPage* anna = p.shownCategoryPage();
     ASSERT_NE(anna, nullptr);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return gridLoaded(anna); }, 30000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return gridLoaded(anna); }));
     EXPECT_EQ(anna->grid()->button(CT_Picture)->nameCaption(), QStringLiteral("Graphic (20)"));
     EXPECT_EQ(anna->grid()->button(CT_Audio)->nameCaption(), QStringLiteral("Audio (10)"));
     EXPECT_EQ(anna->grid()->button(CT_Contact)->nameCaption(), QStringLiteral("Contact (3)"));
@@ -210,7 +210,7 @@ TEST(Screenshots, DevicePageOverFolderDevices)
     benRow->trigger();
     EXPECT_EQ(p.page->currentCategoryDevice(), 2);
     EXPECT_EQ(deviceButton->text(), QStringLiteral("Ben"));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return gridLoaded(p.shownCategoryPage()); }, 30000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return gridLoaded(p.shownCategoryPage()); }));
     EXPECT_EQ(p.shownCategoryPage()->grid()->button(CT_Contact)->nameCaption(), QStringLiteral("Contact (1)"));
     screenshot(&p.window, QStringLiteral("device-page-second-device.png"));
 

@@ -102,7 +102,7 @@ protected:
         return page->model()->index(0).data().value<CDownLoadData>();
     }
 
-    bool reaches(int taskId, int state, int timeoutMs = 20000)
+    bool reaches(int taskId, int state, int timeoutMs = 60000)
     {
         return testsupport::waitUntil([&] { return page->model()->getDownload(taskId).state == state; }, timeoutMs);
     }

@@ -134,10 +134,10 @@ protected:
         // The content view tells that its device went.
         testsupport::PopupAnswerer notice;
         setConnected(false);
-        ASSERT_TRUE(testsupport::waitUntil([&] { return CUIController::instance()->isDevOffline(device); }, 30000));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return CUIController::instance()->isDevOffline(device); }));
         setConnected(true);
         ASSERT_TRUE(program->waitForDevice());
-        ASSERT_TRUE(testsupport::waitUntil([&] { return !CUIController::instance()->isDevOffline(device); }, 30000));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !CUIController::instance()->isDevOffline(device); }));
         categories = program->showGrid();
         ASSERT_NE(categories, nullptr);
     }

@@ -210,7 +210,7 @@ TEST_P(Look, DeviceMenuInformationAndEject)
             return std::none_of(texts.begin(), texts.end(),
                                 [](const QString& text) { return text.endsWith(QLatin1String("--")); });
         };
-        ASSERT_TRUE(testsupport::waitUntil(shown, 20000)) << info->shownFacts().join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(testsupport::waitUntil(shown)) << info->shownFacts().join(QLatin1Char('|')).toStdString();
         program.save(program.picture(), QStringLiteral("device-info"));
         expectTextsFit(dialog);
         dialog->close();
@@ -424,7 +424,7 @@ TEST(DemoDeviceGrid, BackupCountsAreShownOnceTheBackupIsMadeAndNeverAsZero)
     int finished = 0;
     QObject::connect(CBackupMgr::instance(), &CBackupMgr::backupFinished, page, [&](int, bool ok) { finished += ok; });
     emit page->grid()->sigShowType(DT_VoiceMail);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return finished == 1; }, 30000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return finished == 1; }));
     EXPECT_TRUE(running);
     for (const auto& seen : seenWhileRunning)
         EXPECT_EQ(seen, std::make_pair(-1, -1)) << "while the backup runs";

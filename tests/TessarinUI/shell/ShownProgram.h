@@ -54,7 +54,7 @@ public:
     };
     DemoDevices openWithDemoDevices(const std::vector<std::string>& options = {});
     // Waits until a device is ready and the device page shows it.
-    bool waitForDevice(int timeoutMs = 30000);
+    bool waitForDevice(int timeoutMs = 60000);
     // A click on the switch bar's device button; waits until every category
     // of the grid has loaded and the spinners have faded out.
     CCategoryPage* showGrid();

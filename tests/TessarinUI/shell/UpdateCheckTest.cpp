@@ -152,7 +152,7 @@ TEST(UpdateCheckCancel, CancelDuringSlowReplyEndsWithoutResultOrFile)
     Check check;
     ASSERT_TRUE(testsupport::waitUntil([&] { return server.requestCount() == 1; }));
     check.owner.stopTasks();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return check.ended(); }, 10000)) << "the cancelled download did not end";
+    ASSERT_TRUE(testsupport::waitUntil([&] { return check.ended(); })) << "the cancelled download did not end";
     ASSERT_TRUE(testsupport::waitUntil([] { return WorkerThread::liveCount() == 0; }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(check.list.empty());

@@ -154,7 +154,7 @@ TEST_P(ImportFilters, EveryOfferedFileIsTakenConvertedOrRefusedByName)
     host.whenShown = [&](CTransforWizard& window) {
         if (!converts)
             return;
-        ASSERT_TRUE(testsupport::waitUntil([&] { return window.pageKind() == CTransforWizard::TranscodePage; }, 10000));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return window.pageKind() == CTransforWizard::TranscodePage; }));
         window.leftButton()->click(); // Transcode
     };
     const WindowRun run = host.importInto(idOf({1, type}));

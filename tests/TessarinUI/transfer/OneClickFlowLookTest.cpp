@@ -604,9 +604,9 @@ TEST_P(OneClickFlowLook, TheTabletUnpluggedDuringACopy)
     program.window().activateWindow();
     QTest::qWaitForWindowActive(&program.window());
     QTest::mouseClick(page->transferArea()->button(), Qt::LeftButton);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return unplug.done(); }, 30000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return unplug.done(); }));
     ASSERT_TRUE(testsupport::waitUntil(
-        [&] { return qobject_cast<C1ClickResultPage*>(wizard->pages()->currentWidget()) != nullptr; }, 30000));
+        [&] { return qobject_cast<C1ClickResultPage*>(wizard->pages()->currentWidget()) != nullptr; }));
     auto* result = qobject_cast<C1ClickResultPage*>(wizard->pages()->currentWidget());
     ASSERT_GE(popups->count(), 1);
     EXPECT_TRUE(popups->seen()[0].text.contains(QStringLiteral("Demo iPad"))) << popups->seen()[0].text.toStdString();

@@ -127,9 +127,9 @@ protected:
     void shootProgress(WindowHost& host, const QString& name, std::function<bool()> firstArrived)
     {
         host.duringCopy = [this, name, firstArrived](CTransforWizard& window) {
-            ASSERT_TRUE(testsupport::waitUntil(firstArrived, 20000));
-            ASSERT_TRUE(testsupport::waitUntil(
-                [&] { return window.progressWidget()->bar()->progressBar()->value() > 0; }, 30000));
+            ASSERT_TRUE(testsupport::waitUntil(firstArrived));
+            ASSERT_TRUE(
+                testsupport::waitUntil([&] { return window.progressWidget()->bar()->progressBar()->value() > 0; }));
             QApplication::processEvents();
             EXPECT_TRUE(looktest::textFits(window.leftButton()));
             EXPECT_TRUE(window.isAncestorOf(window.leftButton()));
@@ -207,9 +207,8 @@ TEST_P(TransferLook, ImportOfSongsCancelledAfterTheFirst)
         PopupAnswer::press(QStringLiteral("OkButton")).apply(question);
     }));
     page->duringCopy = [&](CTransforWizard& window) {
-        ASSERT_TRUE(testsupport::waitUntil([&] { return stored().size() == 1; }, 20000));
-        ASSERT_TRUE(
-            testsupport::waitUntil([&] { return window.progressWidget()->bar()->progressBar()->value() > 0; }, 30000));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return stored().size() == 1; }));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return window.progressWidget()->bar()->progressBar()->value() > 0; }));
         QApplication::processEvents();
         program.save(program.picture(), QStringLiteral("transfer-import-progress"));
         window.leftButton()->click();
@@ -256,8 +255,7 @@ TEST_P(TransferLook, SongsToTheSecondDeviceUntilItIsUnplugged)
         PopupAnswer::press(QStringLiteral("OkButton")).apply(notice);
     }));
     page->duringCopy = [&](CTransforWizard&) {
-        ASSERT_TRUE(
-            testsupport::waitUntil([&] { return filesIn(ipad / "Music" / "files").size() > after.size(); }, 20000));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return filesIn(ipad / "Music" / "files").size() > after.size(); }));
         fs::rename(ipad, program.devicesRoot().parent_path() / "unplugged iPad");
     };
     const WindowRun lost = page->copyToDevice(ids, 2);
@@ -291,7 +289,7 @@ TEST_P(TransferLook, EverySongTheMusicDialogOffersReachesTheMusicPage)
     auto page = pageOf(1, DT_MusicAllSong);
     bool tipNamesFiles = false;
     page->whenShown = [&](CTransforWizard& window) {
-        ASSERT_TRUE(testsupport::waitUntil([&] { return window.pageKind() == CTransforWizard::TranscodePage; }, 20000));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return window.pageKind() == CTransforWizard::TranscodePage; }));
         QApplication::processEvents();
         const QString tip = QObject::tr("Some files need to be converted before transferring to play on the device. "
                                         "(Those files won't be transferred if skipping)");
@@ -353,15 +351,14 @@ TEST_P(TransferLook, SongsOfEveryKindUntilThePhoneIsUnplugged)
     dialogs.fileAnswers = {chosen};
     auto page = pageOf(1, DT_MusicAllSong);
     page->whenShown = [](CTransforWizard& window) {
-        ASSERT_TRUE(testsupport::waitUntil([&] { return window.pageKind() == CTransforWizard::TranscodePage; }, 20000));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return window.pageKind() == CTransforWizard::TranscodePage; }));
         // Clicked once this handler has returned, so that the copy is watched as it runs.
         QTimer::singleShot(0, window.leftButton(), &QAbstractButton::click);
     };
     devbridgetest::pauseTransfersAfter(static_cast<int64_t>(fs::file_size(pc / "A.m4b")) + 1);
     popups->answerNext(PopupAnswer::press(QStringLiteral("OkButton")));
     page->duringCopy = [&](CTransforWizard&) {
-        ASSERT_TRUE(
-            testsupport::waitUntil([&] { return filesIn(iphone / "Music" / "files").size() > before.size(); }, 20000));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return filesIn(iphone / "Music" / "files").size() > before.size(); }));
         fs::rename(iphone, program.devicesRoot().parent_path() / "unplugged iPhone");
     };
     const WindowRun lost = page->importInto(CKvID(1) + CKvID(DT_MusicAllSong));

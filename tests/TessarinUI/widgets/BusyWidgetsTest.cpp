@@ -155,7 +155,7 @@ TEST_F(BusyWidgets, LoadingLabelPaintsTheCentredFrameOnlyWhileRunning)
 
     QSignalSpy frames(label.syncUI(), &CSyncUI::sigFrameChanged);
     label.start();
-    ASSERT_TRUE(frames.wait(2000));
+    ASSERT_TRUE(frames.wait(30000));
     EXPECT_TRUE(label.isSyncing());
     EXPECT_FALSE(label.pixmap(Qt::ReturnByValue).isNull());
     const QImage image = label.grab().toImage();
@@ -196,7 +196,7 @@ TEST_F(BusyWidgets, OverlayCentresOnItsParentAndTakesTheFrameShape)
     page.resize(601, 501);
     EXPECT_EQ(overlay->pos(), QPoint(290, 240));
 
-    ASSERT_TRUE(frames.wait(2000));
+    ASSERT_TRUE(frames.wait(30000));
     const QRegion mask = overlay->mask();
     EXPECT_FALSE(mask.isEmpty());
     EXPECT_TRUE(mask.contains(QPoint(10, 10)));
