@@ -1,12 +1,19 @@
 #pragma once
 
-// IdStateTable: an int state per id in one flat table (open addressing with
-// linear probing, each entry's hash kept), for the check states of a list:
-// filling and checking a million rows allocate once instead of once per
-// row. Keys need qHash and ==.
+// IdStateTable: an int state per id, for the check states of a list.
+// The ids are kept in the order they came (their slots) in one implicitly
+// shared vector, so that a list filled from a vector shares it instead of
+// copying it. The states are a flat vector by slot, made when a state is
+// first set (every state is 0 until then). An open-addressing index of
+// (hash, slot) pairs, 8 bytes a bucket, finds an id's slot; it is made
+// when an id is first looked up. Filling an empty table with a million
+// ids finds repeats through two bit sets of their hashes instead (2 MB),
+// comparing only the ids whose hash bits meet. Keys need qHash and ==.
 
+#include <QVector>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -16,116 +23,240 @@ class IdStateTable
 public:
     int size() const { return m_size; }
     bool isEmpty() const { return m_size == 0; }
-    // Room for count entries without growing.
-    void reserve(int count)
-    {
-        if (count > 0 && static_cast<size_t>(count) * 2 > m_buckets.size())
-            rehash(capacityFor(count));
-    }
     void clear()
     {
-        m_buckets.clear();
+        m_ids = QVector<T>();
+        m_states = std::vector<int>();
+        m_buckets = std::vector<Bucket>();
         m_size = 0;
+        m_removed = 0;
     }
 
-    // The state of id, or fallback when it has none.
-    int value(const T& id, int fallback = 0) const
+    // Records the ids that are not there yet with state 0, each once;
+    // returns them in their order (ids itself, shared, when all are new).
+    QVector<T> insertAll(const QVector<T>& ids)
     {
-        const Bucket* bucket = findBucket(id);
-        return bucket ? bucket->state : fallback;
+        if (m_size == 0) {
+            clear();
+            m_ids = withoutRepeats(ids);
+            m_size = m_ids.size();
+            return m_ids;
+        }
+        makeIndex();
+        reserve(m_size + ids.size());
+        QVector<T> added;
+        bool repeated = false;
+        for (int i = 0; i < ids.size(); ++i) {
+            const T& id = ids.at(i);
+            const uint hash = hashOf(id);
+            Bucket& bucket = m_buckets[probe(id, hash)];
+            if (bucket.hash) {
+                if (!repeated)
+                    added = ids.mid(0, i);
+                repeated = true;
+                continue;
+            }
+            bucket = Bucket{hash, m_ids.size()};
+            m_ids.append(id);
+            ++m_size;
+            if (repeated)
+                added.append(id);
+        }
+        return repeated ? added : ids;
     }
-    // The state of id, or null when it has none.
+
+    // The state of id; 0 for an id that is not there.
+    int stateOf(const T& id) const
+    {
+        if (m_states.empty())
+            return 0;
+        const int slot = slotOf(id);
+        return slot >= 0 && static_cast<size_t>(slot) < m_states.size() ? m_states[slot] : 0;
+    }
+    // The state of id, or null when it is not there; valid until the table changes.
     int* find(const T& id)
     {
-        const Bucket* bucket = findBucket(id);
-        return bucket ? const_cast<int*>(&bucket->state) : nullptr;
+        const int slot = slotOf(id);
+        if (slot < 0)
+            return nullptr;
+        makeStates();
+        return &m_states[slot];
     }
-    // Records id with state; false (nothing changed) when it is there.
-    bool insert(const T& id, int state)
-    {
-        reserve(m_size + 1);
-        const uint hash = hashOf(id);
-        Bucket& bucket = m_buckets[probe(id, hash)];
-        if (bucket.hash)
-            return false;
-        bucket = Bucket{id, state, hash};
-        ++m_size;
-        return true;
-    }
-    // Forgets id; its state, or fallback when it had none.
+    // Forgets id; its state, or fallback when it was not there.
     int take(const T& id, int fallback = 0)
     {
-        Bucket* bucket = const_cast<Bucket*>(findBucket(id));
-        if (!bucket)
+        if (m_size == 0)
             return fallback;
-        const int state = bucket->state;
-        erase(static_cast<size_t>(bucket - m_buckets.data()));
+        makeIndex();
+        const size_t bucket = probe(id, hashOf(id));
+        if (!m_buckets[bucket].hash)
+            return fallback;
+        const int slot = m_buckets[bucket].slot;
+        makeStates();
+        const int state = std::exchange(m_states[slot], Removed);
+        erase(bucket);
+        --m_size;
+        if (++m_removed > m_size)
+            compact();
         return state;
     }
-    // Calls visit(id, state) for every entry, in no particular order; the
+    // Calls visit(id, state) for every entry in the order they came; the
     // state may be changed through a table that is not const.
     template <typename Visit>
     void forEach(Visit visit) const
     {
-        for (const Bucket& bucket : m_buckets) {
-            if (bucket.hash)
-                visit(bucket.id, bucket.state);
+        for (int slot = 0; slot < m_ids.size(); ++slot) {
+            const int state = static_cast<size_t>(slot) < m_states.size() ? m_states[slot] : 0;
+            if (state != Removed)
+                visit(m_ids.at(slot), state);
         }
     }
     template <typename Visit>
     void forEach(Visit visit)
     {
-        for (Bucket& bucket : m_buckets) {
-            if (bucket.hash)
-                visit(std::as_const(bucket.id), bucket.state);
+        makeStates();
+        for (int slot = 0; slot < m_ids.size(); ++slot) {
+            if (m_states[slot] != Removed)
+                visit(m_ids.at(slot), m_states[slot]);
         }
     }
 
 private:
+    // The state of a slot whose id was taken.
+    static constexpr int Removed = -1;
+
     // hash is 0 for a free bucket; the hash of an entry has its top bit set.
     struct Bucket
     {
-        T id;
-        int state = 0;
         uint hash = 0;
+        int slot = 0;
     };
 
-    static size_t capacityFor(int count)
+    static uint hashOf(const T& id) { return qHash(id, 0) | 0x80000000u; }
+
+    // ids without the later occurrences of any id; ids itself when none repeats.
+    static QVector<T> withoutRepeats(const QVector<T>& ids)
     {
+        // A bit per hash value (8 bits an id): ids whose bit another id set
+        // too are the only ones that can repeat.
+        size_t bits = 64;
+        while (bits < static_cast<size_t>(ids.size()) * 8)
+            bits *= 2;
+        const size_t mask = bits - 1;
+        std::vector<quint64> seen(bits / 64);
+        std::vector<quint64> shared(bits / 64);
+        bool any = false;
+        for (const T& id : ids) {
+            const size_t bit = hashOf(id) & mask;
+            const quint64 flag = quint64(1) << (bit % 64);
+            if (seen[bit / 64] & flag) {
+                shared[bit / 64] |= flag;
+                any = true;
+            } else {
+                seen[bit / 64] |= flag;
+            }
+        }
+        if (!any)
+            return ids;
+        std::vector<std::pair<uint, int>> candidates; // hash, position
+        for (int i = 0; i < ids.size(); ++i) {
+            const uint hash = hashOf(ids.at(i));
+            const size_t bit = hash & mask;
+            if (shared[bit / 64] & (quint64(1) << (bit % 64)))
+                candidates.emplace_back(hash, i);
+        }
+        std::sort(candidates.begin(), candidates.end());
+        std::vector<int> repeats;
+        for (size_t first = 0; first < candidates.size();) {
+            size_t end = first + 1;
+            while (end < candidates.size() && candidates[end].first == candidates[first].first)
+                ++end;
+            for (size_t j = first + 1; j < end; ++j) {
+                const T& id = ids.at(candidates[j].second);
+                for (size_t k = first; k < j; ++k) {
+                    if (ids.at(candidates[k].second) == id) {
+                        repeats.push_back(candidates[j].second);
+                        break;
+                    }
+                }
+            }
+            first = end;
+        }
+        if (repeats.empty())
+            return ids;
+        std::sort(repeats.begin(), repeats.end());
+        QVector<T> kept;
+        kept.reserve(ids.size() - static_cast<int>(repeats.size()));
+        auto repeat = repeats.cbegin();
+        for (int i = 0; i < ids.size(); ++i) {
+            if (repeat != repeats.cend() && *repeat == i)
+                ++repeat;
+            else
+                kept.append(ids.at(i));
+        }
+        return kept;
+    }
+
+    // The index of every entry, made when first needed.
+    void makeIndex() const
+    {
+        if (!m_buckets.empty() || m_size == 0)
+            return;
+        size_t capacity = 16;
+        while (capacity < static_cast<size_t>(m_size) * 2)
+            capacity *= 2;
+        m_buckets.resize(capacity);
+        const size_t mask = capacity - 1;
+        for (int slot = 0; slot < m_ids.size(); ++slot) {
+            if (static_cast<size_t>(slot) < m_states.size() && m_states[slot] == Removed)
+                continue;
+            const uint hash = hashOf(m_ids.at(slot));
+            size_t i = hash & mask;
+            while (m_buckets[i].hash)
+                i = (i + 1) & mask;
+            m_buckets[i] = Bucket{hash, slot};
+        }
+    }
+    // Room in the index for count entries: at most half the buckets in use.
+    void reserve(int count)
+    {
+        if (static_cast<size_t>(count) * 2 <= m_buckets.size())
+            return;
         size_t capacity = 16;
         while (capacity < static_cast<size_t>(count) * 2)
             capacity *= 2;
-        return capacity;
-    }
-    static uint hashOf(const T& id) { return qHash(id, 0) | 0x80000000u; }
-    // Where id is, or the free bucket where it would go.
-    size_t probe(const T& id, uint hash) const
-    {
-        const size_t mask = m_buckets.size() - 1;
-        size_t i = hash & mask;
-        while (m_buckets[i].hash && !(m_buckets[i].hash == hash && m_buckets[i].id == id))
-            i = (i + 1) & mask;
-        return i;
-    }
-    const Bucket* findBucket(const T& id) const
-    {
-        if (m_size == 0)
-            return nullptr;
-        const Bucket& bucket = m_buckets[probe(id, hashOf(id))];
-        return bucket.hash ? &bucket : nullptr;
-    }
-    void rehash(size_t capacity)
-    {
         std::vector<Bucket> old = std::exchange(m_buckets, std::vector<Bucket>(capacity));
         const size_t mask = capacity - 1;
-        for (Bucket& bucket : old) {
+        for (const Bucket& bucket : old) {
             if (!bucket.hash)
                 continue;
             size_t i = bucket.hash & mask;
             while (m_buckets[i].hash)
                 i = (i + 1) & mask;
-            m_buckets[i] = std::move(bucket);
+            m_buckets[i] = bucket;
         }
+    }
+    void makeStates()
+    {
+        if (m_states.size() < static_cast<size_t>(m_ids.size()))
+            m_states.resize(static_cast<size_t>(m_ids.size()), 0);
+    }
+    // Where id is in the index, or the free bucket where it would go.
+    size_t probe(const T& id, uint hash) const
+    {
+        const size_t mask = m_buckets.size() - 1;
+        size_t i = hash & mask;
+        while (m_buckets[i].hash && !(m_buckets[i].hash == hash && m_ids.at(m_buckets[i].slot) == id))
+            i = (i + 1) & mask;
+        return i;
+    }
+    int slotOf(const T& id) const
+    {
+        if (m_size == 0)
+            return -1;
+        makeIndex();
+        const Bucket& bucket = m_buckets[probe(id, hashOf(id))];
+        return bucket.hash ? bucket.slot : -1;
     }
     // Empties bucket i and moves later entries of its run back, so that
     // every entry stays reachable from its home.
@@ -136,14 +267,38 @@ private:
             const size_t k = m_buckets[j].hash & mask;
             const bool between = i <= j ? (i < k && k <= j) : (i < k || k <= j);
             if (!between) {
-                m_buckets[i] = std::move(m_buckets[j]);
+                m_buckets[i] = m_buckets[j];
                 i = j;
             }
         }
         m_buckets[i] = Bucket();
-        --m_size;
+    }
+    // Drops the slots of taken ids once they outnumber the entries; the
+    // index is made again when next needed.
+    void compact()
+    {
+        QVector<T> ids;
+        std::vector<int> states;
+        ids.reserve(m_size);
+        states.reserve(static_cast<size_t>(m_size));
+        for (int slot = 0; slot < m_ids.size(); ++slot) {
+            if (m_states[slot] != Removed) {
+                ids.append(m_ids.at(slot));
+                states.push_back(m_states[slot]);
+            }
+        }
+        m_ids = std::move(ids);
+        m_states = std::move(states);
+        m_buckets = std::vector<Bucket>();
+        m_removed = 0;
     }
 
-    std::vector<Bucket> m_buckets;
+    // The ids by slot (a taken one stays until the slots are compacted),
+    // the states by slot (shorter while every later one is 0), the index
+    // (empty until made).
+    QVector<T> m_ids;
+    std::vector<int> m_states;
+    mutable std::vector<Bucket> m_buckets;
     int m_size = 0;
+    int m_removed = 0;
 };

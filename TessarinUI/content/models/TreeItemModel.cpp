@@ -95,17 +95,18 @@ void CBaseSrcData<T>::appendRows(const QVector<T>& ids, bool excluded)
 {
     for (int column = 0; column < m_columnCount; ++column)
         m_descending.insert(column, false);
-    m_rows.reserve(m_rows.size() + ids.size());
-    m_checkStates.reserve(m_checkStates.size() + ids.size());
-    for (const T& id : ids) {
-        // A list shows an item once.
-        if (!m_checkStates.insert(id, 0))
-            continue;
-        if (excluded)
+    // A list shows an item once. An empty list shares the vector of new
+    // items instead of copying it.
+    const QVector<T> added = m_checkStates.insertAll(ids);
+    if (excluded) {
+        for (const T& id : added)
             m_excluded.insert(id);
-        m_rows.append(id);
-        ++m_appended;
     }
+    if (m_rows.isEmpty())
+        m_rows = added;
+    else
+        m_rows += added;
+    m_appended += static_cast<quint64>(added.size());
 }
 
 namespace {

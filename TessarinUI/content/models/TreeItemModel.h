@@ -100,7 +100,7 @@ protected:
     // state is checked (2).
     void setCheckState(const T& id, int state);
     void setCheckStates(const QVector<T>& ids, int state);
-    int checkStateOf(const T& id) const { return m_checkStates.value(id, 0); }
+    int checkStateOf(const T& id) const { return m_checkStates.stateOf(id); }
     int checkedTotal() const { return m_checkedCount; }
     // Checked items that are not excluded, in id order.
     QVector<T> checkedIds() const;

@@ -483,6 +483,35 @@ TEST_F(SongList, AddingAnnouncesAndScrollsEveryViewToTheTop)
     EXPECT_EQ(model.activeViewer(), &viewer);
 }
 
+// A list filled anew keeps the listing's vector itself when no item repeats
+// and each item once when some do; checks and removals still find every item.
+TEST_F(SongList, AFillSharesTheListingAndKeepsEachItemOnce)
+{
+    QVector<CKvID> listed;
+    for (int key = 1; key <= 5000; ++key)
+        listed.append(song(key));
+    model.addItems(listed, false);
+    EXPECT_EQ(model.rowCount(), 5000);
+    EXPECT_EQ(model.itemIds().constData(), listed.constData()) << "the rows share the listing";
+    EXPECT_EQ(model.checkState(song(4000)), ItemUnchecked);
+    model.setCheckState(song(4000), ItemChecked, false);
+    model.setCheckState(song(6000), ItemChecked, false);
+    EXPECT_EQ(model.checkedCount(), 1);
+    EXPECT_EQ(model.checkState(song(4000)), ItemChecked);
+    model.removeItem(QModelIndex(), song(4000));
+    EXPECT_EQ(model.checkedCount(), 0);
+    EXPECT_EQ(model.rowCount(), 4999);
+
+    model.reset();
+    QVector<CKvID> repeated = listed;
+    repeated.insert(10, song(3));
+    repeated.append(song(5000));
+    model.addItems(repeated, false);
+    EXPECT_EQ(model.itemIds(), listed);
+    model.addItems({song(5001), song(2)}, false);
+    EXPECT_EQ(model.rowCount(), 5001);
+}
+
 TEST(ItemModel, ThumbnailKeysTellDevicesCategoriesAndAlbumsApart)
 {
     CPhotoListModel model;
