@@ -2,6 +2,7 @@
 // changes survive unplugging while uncommitted ones do not.
 
 #include "BridgeTestSupport.h"
+#include "DataType.h"
 
 #include <gtest/gtest.h>
 
@@ -189,6 +190,31 @@ TEST_F(DevBridgeChanges, DeletingSongsRemovesTheirFilesAndPlaylistEntries)
     EXPECT_EQ(children(id({1, 0})), (std::vector<int32_t>{song2}));
     EXPECT_NE(DevBridge_DeleteItems({id({1, 0, 424242}), id({1, 0, song2})}), 0u) << "unknown ids are reported";
     EXPECT_TRUE(children(id({1, 0})).empty()) << "the known ones are deleted still";
+}
+
+// Deleted media leave every container that listed them: photos their
+// albums as songs their playlists; the entries of the media kept stay.
+TEST_F(DevBridgeChanges, DeletedPhotosLeaveTheirAlbums)
+{
+    const int32_t kept = phone->addMedia(DT_Photo, "Kept.jpg", std::string(300, 'k'));
+    const int32_t gone = phone->addMedia(DT_Photo, "Gone.jpg", std::string(400, 'g'));
+    const int32_t both = phone->addContainer(DT_Album, "Both");
+    phone->addEntry(DT_Album, both, DT_Photo, gone);
+    const int32_t keptEntry = phone->addEntry(DT_Album, both, DT_Photo, kept);
+    const int32_t onlyGone = phone->addContainer(DT_Album, "Only the gone one");
+    phone->addEntry(DT_Album, onlyGone, DT_Photo, gone);
+    phone->write();
+    replug();
+    ASSERT_EQ(children(id({1, DT_Album, both})).size(), 2u);
+
+    ASSERT_EQ(DevBridge_DeleteItems({id({1, DT_Photo, gone})}), 0u);
+    EXPECT_EQ(children(id({1, DT_Photo})), (std::vector<int32_t>{kept}));
+    EXPECT_EQ(children(id({1, DT_Album, both})), (std::vector<int32_t>{keptEntry}));
+    EXPECT_TRUE(children(id({1, DT_Album, onlyGone})).empty());
+    EXPECT_EQ(children(id({1, DT_Album})).size(), 2u) << "the albums themselves stay";
+    replug();
+    EXPECT_EQ(children(id({1, DT_Album, both})), (std::vector<int32_t>{keptEntry})) << "as saved";
+    EXPECT_TRUE(children(id({1, DT_Album, onlyGone})).empty());
 }
 
 TEST_F(DevBridgeChanges, RenamingAnItemIsSavedOnlyByItsCommit)

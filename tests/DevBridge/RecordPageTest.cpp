@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <set>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -204,6 +205,100 @@ TEST_F(DevBridgeRecordPages, APageGoesOnlyIntoItsOwnCategory)
     EXPECT_TRUE(children(id({1, 26})).empty());
     ASSERT_EQ(DevBridge_ImportFiles({page}, id({1, 26}), CKvID(3)), 0u);
     EXPECT_EQ(children(id({1, 26})).size(), 3u);
+}
+
+namespace {
+
+// Writes notes as the notes page folder/name through the program's writer.
+void writeNotesPage(const fs::path& folder, const std::string& name, const NoteMap& notes)
+{
+    const fs::path written = testsupport::makeTempDir("written");
+    ASSERT_EQ(CKvNotesParser().ExportNotes(exportpages::wide(written), L"", notes, nullptr), 0u);
+    fs::rename(written / "notes.html", folder / name);
+}
+
+NoteMap oneNote(const std::wstring& title)
+{
+    NoteMap notes;
+    insertRecord(notes, exportpages::note(title, 1500000000, 1500000000, L"text of " + title));
+    return notes;
+}
+
+std::multiset<std::wstring> noteTitles(int device)
+{
+    std::multiset<std::wstring> titles;
+    for (int32_t n : children(id({device, 26})))
+        titles.insert(text(id({device, 26, n}), L"SUBJECT"));
+    return titles;
+}
+
+} // namespace
+
+// The largest page the writer makes is taken whole, into a category and
+// onto a whole device.
+TEST_F(DevBridgeRecordPages, ANotesPageOfTheLargestSizeTheWriterMakesIsImportedWhole)
+{
+    fixture.addDevice("phone", 1);
+    start();
+    const fs::path pc = testsupport::makeTempDir("pc");
+    NoteMap notes;
+    const Notes_NoteRecord big = exportpages::noteFillingPage(MaxExportPageBytes);
+    insertRecord(notes, big);
+    writeNotesPage(pc, "notes.html", notes);
+    ASSERT_EQ(fs::file_size(pc / "notes.html"), MaxExportPageBytes);
+    int32_t op = 70;
+    for (const CKvID& destination : {id({1, 26}), CKvID(1)}) {
+        ASSERT_EQ(DevBridge_ImportFiles({(pc / "notes.html").wstring()}, destination, CKvID(++op)), 0u);
+        OperationResult result;
+        ASSERT_EQ(DevBridge_GetResult(&result, CKvID(op)), 0u);
+        EXPECT_EQ(result.countPerType, (std::map<int, int>{{26, 1}}));
+        EXPECT_TRUE(failedNames(result).empty());
+    }
+    const std::vector<int32_t> imported = children(id({1, 26}));
+    ASSERT_EQ(imported.size(), 2u);
+    for (int32_t n : imported)
+        EXPECT_EQ(text(id({1, 26, n}), L"CONTENT").size(), big.content.size());
+}
+
+// Pages of a series given without the page before them: each page is read
+// once, with the pages after it, whichever of them are given and in any
+// order.
+TEST_F(DevBridgeRecordPages, EachPageOfASeriesIsReadOnceWhicheverOfItsPagesAreGiven)
+{
+    struct Case
+    {
+        std::vector<std::string> given;
+        std::multiset<std::wstring> titles;
+    };
+    const Case cases[] = {
+        {{"notes-2.html", "notes-3.html"}, {L"two", L"three", L"four"}},
+        {{"notes-4.html", "notes-3.html", "notes-2.html"}, {L"two", L"three", L"four"}},
+        {{"notes.html", "notes-4.html"}, {L"one", L"two", L"three", L"four"}},
+        {{"notes-3.html", "notes.html", "notes-2.html"}, {L"one", L"two", L"three", L"four"}},
+        {{"notes-3.html"}, {L"three", L"four"}},
+        {{"notes-4.html"}, {L"four"}},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        fixture.addDevice("device" + std::to_string(i + 1), static_cast<int>(i + 1), "Empty iPhone");
+    start();
+    const fs::path pc = testsupport::makeTempDir("pc");
+    writeNotesPage(pc, "notes.html", oneNote(L"one"));
+    writeNotesPage(pc, "notes-2.html", oneNote(L"two"));
+    writeNotesPage(pc, "notes-3.html", oneNote(L"three"));
+    writeNotesPage(pc, "notes-4.html", oneNote(L"four"));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const int device = static_cast<int>(i + 1);
+        std::list<std::wstring> given;
+        for (const std::string& name : c.given)
+            given.push_back((pc / name).wstring());
+        SCOPED_TRACE(testing::PrintToString(c.given));
+        ASSERT_EQ(DevBridge_ImportFiles(given, id({device, 26}), CKvID(80 + device)), 0u);
+        OperationResult result;
+        ASSERT_EQ(DevBridge_GetResult(&result, CKvID(80 + device)), 0u);
+        EXPECT_EQ(result.countPerType, (std::map<int, int>{{26, static_cast<int>(c.titles.size())}}));
+        EXPECT_EQ(noteTitles(device), c.titles);
+    }
 }
 
 namespace {

@@ -6,6 +6,7 @@
 // define TESSARIN_EXPORT_GOLDEN_DIR.
 
 #include "IOSInfoParser/IOSInfoParser.h"
+#include "IOSInfoParser/KvNotesParser.h"
 
 #include "WideText.h"
 #include "support/TestEnv.h"
@@ -213,6 +214,21 @@ inline std::string repeated(const std::string& piece, std::size_t times)
     for (std::size_t i = 0; i < times; ++i)
         out += piece;
     return out;
+}
+
+// A note whose page, written alone by the notes writer with an empty title,
+// is pageBytes long: its content is as many 'x' as make it so.
+inline Notes_NoteRecord noteFillingPage(std::size_t pageBytes)
+{
+    constexpr std::size_t probeBytes = 1000;
+    Notes_NoteRecord probe = note(L"big", 1500000000, 1500000000, std::wstring(probeBytes, L'x'));
+    NoteMap notes;
+    insertRecord(notes, probe);
+    const fs::path folder = testsupport::makeTempDir("probe");
+    CKvNotesParser().ExportNotes(wide(folder), L"", notes, nullptr);
+    const std::size_t written = fs::file_size(folder / "notes.html");
+    probe.content.assign(probeBytes + pageBytes - written, L'x');
+    return probe;
 }
 
 // Writes a page into a fresh folder; returns its path.

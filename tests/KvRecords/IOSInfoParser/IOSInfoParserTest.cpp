@@ -151,3 +151,72 @@ TEST(ExportFolders, TheResourceFolderIsResBesideTheProgramsFolder)
     EXPECT_EQ(exportResourceFolder(), wide(res) + L"/");
     EXPECT_TRUE(fs::is_regular_file(res / "HtmlImage" / "AboutLogo_small.png"));
 }
+
+// Continuation pages are "name-N.ext" with N from 2 without a leading zero
+// and at most nine digits; every other name begins a series of its own.
+TEST(ExportSeries, APageNameTellsItsSeriesAndItsPlaceInIt)
+{
+    struct Case
+    {
+        const char* path;
+        const char* first; // "" for a page that begins its series
+        int number;
+    };
+    const Case cases[] = {
+        {"/pc/Notes/notes-2.html", "/pc/Notes/notes.html", 2},
+        {"/pc/Notes/notes-10.html", "/pc/Notes/notes.html", 10},
+        {"/pc/Notes/notes-999999999.html", "/pc/Notes/notes.html", 999999999},
+        {"/pc/Notes/my-notes-3.html", "/pc/Notes/my-notes.html", 3},
+        {"/pc/Notes.d/notes-4", "/pc/Notes.d/notes", 4},
+        {"notes-2.htm", "notes.htm", 2},
+        {"/pc/Notes/notes.html", "", 1},
+        {"/pc/Notes/notes-1.html", "", 1},
+        {"/pc/Notes/notes-0.html", "", 1},
+        {"/pc/Notes/notes-02.html", "", 1},
+        {"/pc/Notes/notes-0002.html", "", 1},
+        {"/pc/Notes/notes-1000000000.html", "", 1},
+        {"/pc/Notes/notes-.html", "", 1},
+        {"/pc/Notes/-2.html", "", 1},
+        {"/pc/Notes/notes-2x.html", "", 1},
+        {"/pc/Notes/notes-+2.html", "", 1},
+        {"/pc/Notes/notes- 2.html", "", 1},
+        {"/pc/Notes-2/notes.html", "", 1},
+        {"/pc/Notes/notes-2.backup.html", "", 1},
+    };
+    for (const Case& c : cases) {
+        int number = -7;
+        EXPECT_EQ(firstPageOfSeries(c.path, &number), c.first) << c.path;
+        EXPECT_EQ(number, c.number) << c.path;
+        if (*c.first)
+            EXPECT_EQ(seriesPagePath(c.first, c.number), c.path) << "the first page and the number name the page";
+    }
+}
+
+// A series runs from the page given through the regular files numbered one
+// after the other beside it; a gap, a folder or a link ends it.
+TEST(ExportSeries, ASeriesRunsThroughTheRegularPagesNumberedOneAfterTheOther)
+{
+    const fs::path folder = testsupport::makeTempDir("series");
+    for (const char* name : {"notes.html", "notes-2.html", "notes-3.html", "notes-5.html", "notes-02.html"})
+        testsupport::writeFileBytes(folder / name, "<title>Notes</title>");
+    const auto series = [&](const char* name) {
+        std::vector<std::string> names;
+        for (const std::string& page : exportPageSeries((folder / name).string())) {
+            EXPECT_EQ(fs::path(page).parent_path(), folder) << page;
+            names.push_back(fs::path(page).filename().string());
+        }
+        return names;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(series("notes.html"), (Names{"notes.html", "notes-2.html", "notes-3.html"}));
+    EXPECT_EQ(series("notes-2.html"), (Names{"notes-2.html", "notes-3.html"}));
+    EXPECT_EQ(series("notes-3.html"), (Names{"notes-3.html"}));
+    EXPECT_EQ(series("notes-02.html"), (Names{"notes-02.html"}));
+
+    fs::remove(folder / "notes-3.html");
+    fs::create_directory(folder / "notes-3.html");
+    EXPECT_EQ(series("notes.html"), (Names{"notes.html", "notes-2.html"})) << "a folder ends the series";
+    fs::remove(folder / "notes-2.html");
+    fs::create_symlink(folder / "notes-5.html", folder / "notes-2.html");
+    EXPECT_EQ(series("notes.html"), (Names{"notes.html"})) << "a link ends the series";
+}

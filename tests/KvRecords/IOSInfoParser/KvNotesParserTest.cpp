@@ -94,6 +94,60 @@ TEST(NotesExport, ASecondExportReplacesThePageAndLeavesNothingElse)
     EXPECT_EQ(entries, (std::set<std::string>{"Image", "image", "notes.html"}));
 }
 
+// An older export of more pages leaves them beside the page; the pages that
+// would read as this export's continuation go, other files stay.
+TEST(NotesExport, AnExportOfOnePageRemovesTheContinuationPagesOfAnOlderLongerSeries)
+{
+    const fs::path folder = testsupport::makeTempDir("export");
+    for (const char* name : {"notes-2.html", "notes-3.html", "notes-02.html", "other-2.html"})
+        testsupport::writeFileBytes(folder / name, "<title>Notes</title><p>Korvane Tessarin</p>");
+    NoteMap one;
+    insertRecord(one, note(L"only", 1500000000, 1500000000, L"x"));
+    ASSERT_EQ(CKvNotesParser().ExportNotes(wide(folder), L"", one, nullptr), 0u);
+    std::set<std::string> entries;
+    for (const auto& entry : fs::directory_iterator(folder))
+        entries.insert(entry.path().filename().string());
+    EXPECT_EQ(entries, (std::set<std::string>{"Image", "image", "notes.html", "notes-02.html", "other-2.html"}));
+    EXPECT_EQ(exportPageSeries((folder / "notes.html").string()),
+              std::vector<std::string>{(folder / "notes.html").string()});
+}
+
+// The largest page the writer makes is the largest the readers take: a
+// note that fills it to the last byte is written and read back whole; one
+// character more and the note is left out by name, with no page passing the
+// limit.
+TEST(NotesExport, ANoteFillingThePageToTheLastByteIsKeptAndOneCharacterMoreIsLeftOut)
+{
+    const Notes_NoteRecord fitting = noteFillingPage(MaxExportPageBytes);
+    for (const std::size_t extra : {std::size_t{0}, std::size_t{1}}) {
+        SCOPED_TRACE(extra);
+        Notes_NoteRecord big = fitting;
+        big.content.append(extra, L'x');
+        NoteMap notes;
+        insertRecord(notes, big);
+        const fs::path folder = testsupport::makeTempDir("export");
+        TaskProgressBlock block;
+        block.setRunning(true);
+        CKvNotesParser writer;
+        const uint32_t status = writer.ExportNotes(wide(folder), L"", notes, &block);
+        for (const std::string& page : exportPageSeries((folder / "notes.html").string()))
+            EXPECT_LE(fs::file_size(page), MaxExportPageBytes) << page;
+        if (extra == 0) {
+            ASSERT_EQ(status, 0u);
+            EXPECT_EQ(fs::file_size(folder / "notes.html"), MaxExportPageBytes);
+            const std::vector<Notes_NoteRecord> back = inOrder(readNotes(folder / "notes.html"));
+            ASSERT_EQ(back.size(), 1u);
+            EXPECT_EQ(back[0].content.size(), big.content.size());
+            EXPECT_EQ(back[0].content, big.content);
+        } else {
+            EXPECT_NE(status, 0u);
+            ASSERT_EQ(writer.failedRecords().size(), 1u);
+            EXPECT_EQ(writer.failedRecords()[0].uid, big.uid);
+            EXPECT_EQ(block.typeCounts[DT_Note], 0);
+        }
+    }
+}
+
 TEST(NotesExport, ReportsEveryNoteWhenThePageCannotBeWrittenOrTheWorkStops)
 {
     const fs::path base = testsupport::makeTempDir("export");

@@ -19,6 +19,7 @@
 #include "content/views/PlaylistView.h"
 #include "content/views/ToolBarOp.h"
 #include "core/controller/DataCategory.h"
+#include "core/controller/LoadedCategories.h"
 #include "core/tasks/SyncTaskMgr.h"
 #include "device/CategoryTypePage.h"
 #include "device/DevCategory.h"
@@ -312,6 +313,31 @@ TEST_F(CategoryDetailPageTest, RefreshingContactsReloadsNotesToo_PlaylistsTheSon
     for (const QList<QVariant>& signal : counts)
         songCount |= signal.at(0).value<CKvID>() == category(DT_MusicAllSong) && signal.at(1).toInt() == 3;
     EXPECT_TRUE(songCount);
+}
+
+// Messages and voice mail are listed from the device's backup: until it is
+// loaded their empty listing sends no count, only "no number" (-1); once
+// loaded, their count.
+TEST_F(CategoryDetailPageTest, BackupCategoriesSendNoCountUntilTheirBackupIsLoaded)
+{
+    for (const int type : {DT_Message, DT_VoiceMail}) {
+        SCOPED_TRACE(type);
+        QSignalSpy counts(detail, &CCategoryDetailPage::sigRefreshType);
+        const auto sentCounts = [&] {
+            QVector<int> sent;
+            for (const QList<QVariant>& signal : counts)
+                sent.append(signal.at(1).toInt());
+            counts.clear();
+            return sent;
+        };
+        setCategoryLoaded(category(type), false);
+        detail->addItems(category(type), {});
+        EXPECT_EQ(sentCounts(), QVector<int>{-1});
+        setCategoryLoaded(category(type), true);
+        detail->addItems(category(type), {});
+        EXPECT_EQ(sentCounts(), QVector<int>{0});
+        setCategoryLoaded(category(type), false);
+    }
 }
 
 TEST_F(CategoryDetailPageTest, DeleteAsksFirstAndRereadsTheDeviceFactsAfterwards)

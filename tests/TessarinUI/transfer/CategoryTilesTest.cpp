@@ -397,6 +397,35 @@ TEST_F(TilesTest, LoadingHidesUntickedTilesAndAnimatesTheOthers)
     EXPECT_TRUE(tile(CT_MoreDisplay)->isVisible());
 }
 
+// The tiles belong to the row's widget, not to the row: one deleted by its
+// owner is left out of everything the row does afterwards.
+TEST_F(TilesTest, ATileDeletedByItsOwnerIsLeftOutOfTheRow)
+{
+    showRow(TRANS_DEVICE2PC);
+    QVector<int> others;
+    for (const CTypeItem* item : row->items())
+        if (item->group() != CT_Video)
+            others.append(item->group());
+    ASSERT_EQ(others.size(), row->items().size() - 1);
+
+    delete tile(CT_Video);
+    const QVector<CTypeItem*> left = row->items();
+    ASSERT_FALSE(left.contains(nullptr));
+    QVector<int> groups;
+    for (const CTypeItem* item : left)
+        groups.append(item->group());
+    EXPECT_EQ(groups, others);
+    EXPECT_EQ(tile(CT_Video), nullptr);
+
+    row->setItemState(CT_Video, 2);
+    row->setAllStates(0);
+    EXPECT_EQ(row->selectedGroups(), others);
+    clickFace(tile(CT_Audio));
+    EXPECT_EQ(tile(CT_Audio)->expandMode(), CTypeItem::Expanded);
+    row->collapseAll();
+    EXPECT_EQ(tile(CT_Audio)->expandMode(), CTypeItem::Normal);
+}
+
 TEST_F(TilesTest, TheFaceStaysEnabledAndItsPictureMovesWhileHovered)
 {
     showRow(TRANS_DEVICE2PC);

@@ -333,6 +333,27 @@ TEST_F(OneClickFlow, TheDirectionTilesTakeTheKeyboardFocus)
     EXPECT_EQ(tiles->wizard()->mode(), shown[0]->mode());
 }
 
+// A direction chosen again while its wizard is open (a second click that
+// arrives before the tiles are gone) opens no second wizard: the first one
+// stays, shown, and Back leaves the tiles alone.
+TEST_F(OneClickFlow, AChoiceWhileAWizardIsOpenOpensNoSecondOne)
+{
+    start();
+    C1ClickPageWizard* first = open(TRANS_DEVICE2PC);
+    ASSERT_NE(first, nullptr);
+    for (int mode : {TRANS_DEVICE2PC, TRANS_PC2DEVICE}) {
+        EXPECT_EQ(open(mode), first) << mode;
+        EXPECT_EQ(tiles->count(), 2) << "the tiles and one wizard";
+        EXPECT_EQ(tiles->currentWidget(), first);
+        EXPECT_EQ(first->mode(), TRANS_DEVICE2PC);
+    }
+    emit first->sigBack();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tiles->wizard(), nullptr);
+    EXPECT_EQ(tiles->count(), 1);
+    EXPECT_EQ(tiles->currentIndex(), 0);
+}
+
 TEST_F(OneClickFlow, DeviceToDeviceNeedsTwoDevices)
 {
     start();
