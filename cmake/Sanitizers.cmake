@@ -23,8 +23,11 @@ if(TESSARIN_FUZZ)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
-# tessarin_links_qt_gui(<target> <out-var>): true in out-var when the target
-# links Qt's GUI library, directly or through other targets.
+# tessarin_links_qt_gui(<target> <out-var>): true in out-var when the code
+# linked into the target uses Qt's GUI library: the target links it directly
+# or through static libraries, or a library's interface carries it. A shared
+# library that uses it privately does not count: only the program's own code
+# makes a GUI application.
 function(tessarin_links_qt_gui target out)
     set(seen)
     set(pending ${target})
@@ -42,8 +45,9 @@ function(tessarin_links_qt_gui target out)
             continue()
         endif()
         get_target_property(imported ${current} IMPORTED)
+        get_target_property(type ${current} TYPE)
         set(links)
-        if(NOT imported)
+        if(NOT imported AND NOT type MATCHES "^(SHARED|MODULE)_LIBRARY$")
             get_target_property(direct ${current} LINK_LIBRARIES)
             if(direct)
                 list(APPEND links ${direct})
@@ -65,7 +69,8 @@ endfunction()
 # sanitizer's defaults (platform/sanitizer) into every program of the build,
 # so that each process, also a helper that a test starts or a program run by
 # hand, gets the same options and suppressions. Under ASan, programs with
-# Qt's GUI also get the full stacks their suppressions need.
+# Qt's GUI also get the full stacks their suppressions need; the others keep
+# the fast unwind, as a full one at every allocation slows them many times.
 function(tessarin_link_sanitizer_defaults)
     if(TARGET kv_tsan_defaults)
         set(defaults kv_tsan_defaults)

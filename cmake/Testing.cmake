@@ -6,23 +6,22 @@ include(GoogleTest)
 # QT gives the program a QApplication on the offscreen platform. The
 # programs share precompiled GoogleTest (and Qt) headers (tests/support).
 # PRELOAD_REFUSING_FOLDER runs its cases with the shim of
-# tests/support/RefusingFolder.h preloaded (ahead of AddressSanitizer's
-# run-time library in that build, which is told so). TIMEOUT (300 s) bounds
-# each case; only programs that move hundreds of thousands of records need more.
+# tests/support/RefusingFolder.h preloaded by the program's test runner
+# tests/support/refusing-folder-exec (GoogleTest's discovery splits a test
+# property's list into separate arguments, so the properties cannot set both
+# of its variables). TIMEOUT (300 s) bounds each case; only programs that move
+# hundreds of thousands of records need more.
+set(TESSARIN_REFUSING_FOLDER_EXEC ${CMAKE_CURRENT_LIST_DIR}/../tests/support/refusing-folder-exec)
 function(tessarin_add_test name)
     cmake_parse_arguments(ARG "QT;PRELOAD_REFUSING_FOLDER" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
-    set(preload)
-    if(ARG_PRELOAD_REFUSING_FOLDER)
-        set(preload ENVIRONMENT_MODIFICATION LD_PRELOAD=set:$<TARGET_FILE:refusing_folder_shim>)
-        if(TESSARIN_SANITIZE STREQUAL "address")
-            # AddressSanitizer's run-time library comes after the shim.
-            list(APPEND preload ASAN_OPTIONS=string_append::verify_asan_link_order=0)
-        endif()
-    endif()
     add_executable(${name} ${ARG_SOURCES})
+    if(ARG_PRELOAD_REFUSING_FOLDER)
+        set_target_properties(${name} PROPERTIES
+            CROSSCOMPILING_EMULATOR "${TESSARIN_REFUSING_FOLDER_EXEC};$<TARGET_FILE:refusing_folder_shim>")
+    endif()
     if(ARG_QT)
         target_link_libraries(${name} PRIVATE tessarin_test_support_qt)
         target_precompile_headers(${name} REUSE_FROM tessarin_test_pch_qt)
@@ -35,7 +34,7 @@ function(tessarin_add_test name)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen ${preload} TIMEOUT ${ARG_TIMEOUT})
+        PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT ${ARG_TIMEOUT})
     if(ARG_PRELOAD_REFUSING_FOLDER)
         add_dependencies(${name} refusing_folder_shim)
     endif()

@@ -149,14 +149,18 @@ constexpr const DataTypeFacts* dataTypeFacts(int type)
     return type >= DT_First && type <= DT_Last ? &kDataTypes[static_cast<std::size_t>(type - DT_First)] : nullptr;
 }
 
+// Reads the member rows by index, not through dataTypeFacts(): GCC's
+// undefined-behaviour checks make a null test of a pointer non-constant.
 constexpr bool membersAreMediaOfTheirContainers()
 {
     for (const DataTypeFacts& row : kDataTypes) {
-        const DataTypeFacts* member = dataTypeFacts(row.member);
-        const bool container = row.kind == ItemKind::Containers;
-        if (!member || container == (row.member == row.type))
+        if (row.member < DT_First || row.member > DT_Last)
             return false;
-        if (container && (member->kind != ItemKind::Media || (member->accepts & ~row.accepts) != 0))
+        const DataTypeFacts& member = kDataTypes[static_cast<std::size_t>(row.member - DT_First)];
+        const bool container = row.kind == ItemKind::Containers;
+        if (container == (row.member == row.type))
+            return false;
+        if (container && (member.kind != ItemKind::Media || (member.accepts & ~row.accepts) != 0))
             return false;
     }
     return true;

@@ -115,6 +115,7 @@ public:
 
     void run() override
     {
+        takeOver(this);
         m_part();
         m_part = nullptr; // what it holds goes before the run that waits for it goes on
         m_ticket.end();
@@ -129,7 +130,9 @@ private:
 
 void startPoolPart(CRunningWork& group, std::function<void()> part)
 {
-    taskPool().start(new PoolPart(group.ticket(), std::move(part))); // the pool deletes it after run()
+    auto* pooled = new PoolPart(group.ticket(), std::move(part)); // the pool deletes it after run()
+    handOver(pooled);
+    taskPool().start(pooled);
 }
 
 WorkerThread::WorkerThread(CSyncBase* task, Work work) : m_task(task), m_work(work)
