@@ -356,6 +356,8 @@ TEST(DevBridgeControl, ABackupAdvancesOverItsTimeAndCanBeCancelledUnpluggedOrFai
         std::vector<int64_t> seen;
         while (stillRunning(load)) {
             const TaskProgressRecord r = progressOf(567);
+            if (r.total == 0)
+                continue; // the call has not registered its work yet
             EXPECT_EQ(r.total, c.total);
             if (seen.empty() || r.done != seen.back())
                 seen.push_back(r.done);
@@ -373,6 +375,7 @@ TEST(DevBridgeControl, ABackupAdvancesOverItsTimeAndCanBeCancelledUnpluggedOrFai
         const TaskProgressRecord last = progressOf(567);
         EXPECT_EQ(last.finished, 1);
         EXPECT_EQ(last.failed, status ? 1 : 0);
+        EXPECT_EQ(last.total, c.total);
         int count = 0;
         if (status == 0) {
             EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
