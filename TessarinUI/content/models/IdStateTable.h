@@ -202,19 +202,10 @@ private:
     {
         if (!m_buckets.empty() || m_size == 0)
             return;
-        size_t capacity = 16;
-        while (capacity < static_cast<size_t>(m_size) * 2)
-            capacity *= 2;
-        m_buckets.resize(capacity);
-        const size_t mask = capacity - 1;
+        m_buckets.resize(capacityFor(m_size));
         for (int slot = 0; slot < m_ids.size(); ++slot) {
-            if (static_cast<size_t>(slot) < m_states.size() && m_states[slot] == Removed)
-                continue;
-            const uint hash = hashOf(m_ids.at(slot));
-            size_t i = hash & mask;
-            while (m_buckets[i].hash)
-                i = (i + 1) & mask;
-            m_buckets[i] = Bucket{hash, slot};
+            if (static_cast<size_t>(slot) >= m_states.size() || m_states[slot] != Removed)
+                place(Bucket{hashOf(m_ids.at(slot)), slot});
         }
     }
     // Room in the index for count entries: at most half the buckets in use.
@@ -222,19 +213,28 @@ private:
     {
         if (static_cast<size_t>(count) * 2 <= m_buckets.size())
             return;
+        const std::vector<Bucket> old = std::exchange(m_buckets, std::vector<Bucket>(capacityFor(count)));
+        for (const Bucket& bucket : old) {
+            if (bucket.hash)
+                place(bucket);
+        }
+    }
+    // Buckets for count entries: a power of two, at most half of it in use.
+    static size_t capacityFor(int count)
+    {
         size_t capacity = 16;
         while (capacity < static_cast<size_t>(count) * 2)
             capacity *= 2;
-        std::vector<Bucket> old = std::exchange(m_buckets, std::vector<Bucket>(capacity));
-        const size_t mask = capacity - 1;
-        for (const Bucket& bucket : old) {
-            if (!bucket.hash)
-                continue;
-            size_t i = bucket.hash & mask;
-            while (m_buckets[i].hash)
-                i = (i + 1) & mask;
-            m_buckets[i] = bucket;
-        }
+        return capacity;
+    }
+    // Puts bucket into the first free bucket of its run (its id is not in the index).
+    void place(const Bucket& bucket) const
+    {
+        const size_t mask = m_buckets.size() - 1;
+        size_t i = bucket.hash & mask;
+        while (m_buckets[i].hash)
+            i = (i + 1) & mask;
+        m_buckets[i] = bucket;
     }
     void makeStates()
     {
