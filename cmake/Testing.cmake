@@ -65,3 +65,27 @@ function(tessarin_add_xcb_cases program suite)
         endforeach()
     endforeach()
 endfunction()
+
+# tessarin_add_compile_failure_test(<name> SOURCE <file> [LIBS ...]
+#     [DEFINITIONS ...] PASS_REGULAR_EXPRESSION <regex>)
+# Passes when <file>, compiled syntax-only with the include directories and
+# definitions that linking LIBS gives, fails with a message matching <regex>.
+# Only the compiler runs: the test builds nothing of the build tree, so it
+# cannot relink a library under the tests running beside it. The probe target
+# only carries the flags and is never built.
+function(tessarin_add_compile_failure_test name)
+    cmake_parse_arguments(ARG "" "SOURCE;PASS_REGULAR_EXPRESSION" "LIBS;DEFINITIONS" ${ARGN})
+    string(MAKE_C_IDENTIFIER "compile_failure_${name}" probe)
+    add_library(${probe} OBJECT EXCLUDE_FROM_ALL ${ARG_SOURCE})
+    target_link_libraries(${probe} PRIVATE ${ARG_LIBS})
+    target_compile_definitions(${probe} PRIVATE ${ARG_DEFINITIONS})
+    set(includes "$<TARGET_PROPERTY:${probe},INCLUDE_DIRECTORIES>")
+    set(definitions "$<TARGET_PROPERTY:${probe},COMPILE_DEFINITIONS>")
+    add_test(NAME ${name}
+        COMMAND ${CMAKE_CXX_COMPILER} -fsyntax-only -std=c++${CMAKE_CXX_STANDARD} -fPIC
+            "$<$<BOOL:${includes}>:-I$<JOIN:${includes},;-I>>"
+            "$<$<BOOL:${definitions}>:-D$<JOIN:${definitions},;-D>>"
+            ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_SOURCE}
+        COMMAND_EXPAND_LISTS)
+    set_tests_properties(${name} PROPERTIES PASS_REGULAR_EXPRESSION "${ARG_PASS_REGULAR_EXPRESSION}")
+endfunction()
