@@ -12,6 +12,16 @@ elseif(NOT TESSARIN_SANITIZE STREQUAL "")
     message(FATAL_ERROR "TESSARIN_SANITIZE must be empty, address or thread")
 endif()
 
+# How many times slower the sanitizer's code runs; the test limits widen by it
+# (as tests/support/TimeBudget.h widens the limits inside the tests).
+if(TESSARIN_SANITIZE STREQUAL "thread")
+    set(TESSARIN_SANITIZER_SLOWDOWN 6)
+elseif(TESSARIN_SANITIZE STREQUAL "address")
+    set(TESSARIN_SANITIZER_SLOWDOWN 3)
+else()
+    set(TESSARIN_SANITIZER_SLOWDOWN 1)
+endif()
+
 # The fuzz build instruments everything for libFuzzer, with ASan and UBSan;
 # only the fuzz targets link libFuzzer itself.
 if(TESSARIN_FUZZ)

@@ -10,13 +10,15 @@ include(GoogleTest)
 # tests/support/refusing-folder-exec (GoogleTest's discovery splits a test
 # property's list into separate arguments, so the properties cannot set both
 # of its variables). TIMEOUT (300 s) bounds each case; only programs that move
-# hundreds of thousands of records need more.
+# hundreds of thousands of records need more. Sanitizer builds widen every
+# limit by their slowdown.
 set(TESSARIN_REFUSING_FOLDER_EXEC ${CMAKE_CURRENT_LIST_DIR}/../tests/support/refusing-folder-exec)
 function(tessarin_add_test name)
     cmake_parse_arguments(ARG "QT;PRELOAD_REFUSING_FOLDER" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
+    math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * ${TESSARIN_SANITIZER_SLOWDOWN}")
     add_executable(${name} ${ARG_SOURCES})
     if(ARG_PRELOAD_REFUSING_FOLDER)
         set_target_properties(${name} PROPERTIES
@@ -55,12 +57,13 @@ function(tessarin_add_xcb_cases program suite)
     if(NOT XVFB)
         return()
     endif()
+    math(EXPR timeout "300 * ${TESSARIN_SANITIZER_SLOWDOWN}")
     foreach(page ${ARG_CASES})
         foreach(language ${ARG_LANGUAGES})
             set(case Languages/${suite}.${page}/${language})
             add_test(NAME xcb/${case}
                 COMMAND ${TESSARIN_XVFB_EXEC} $<TARGET_FILE:${program}> --gtest_filter=${case})
-            set_tests_properties(xcb/${case} PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=xcb TIMEOUT 300
+            set_tests_properties(xcb/${case} PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=xcb TIMEOUT ${timeout}
                 PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] 1 test")
         endforeach()
     endforeach()
