@@ -16,12 +16,12 @@ DevBridgeStatus setBackupPassword(const CKvID& id, const QString& password)
     return status;
 }
 
-quint64 CCheckNeedBackupExec::run(CKvID category)
+quint64 CCheckNeedBackupExec::run(CKvID category, bool backupRunning)
 {
     int count = 0;
     bool encrypted = false;
     quint64 result = 0;
-    if (!isBackupDataReady(category, &count)) {
+    if (!backupRunning && !isBackupDataCountable(category, &count)) {
         getBoolAttr(category, AttrKey::A_BACKUP_WILL_ENCRYPT, &encrypted);
         result = 1;
     }

@@ -24,7 +24,9 @@ class CCheckNeedBackupExec : public QObject, public CBaseExecClass
 public:
     // 1 when a backup must be made first (sigEmitResult tells whether it
     // will be encrypted), 0 when the data can be read (with its count).
-    quint64 run(CKvID category);
+    // backupRunning: a backup of the device runs (read on the GUI thread),
+    // so the data can be read without asking the device.
+    quint64 run(CKvID category, bool backupRunning);
 
 signals:
     // Not sent when cancelled.

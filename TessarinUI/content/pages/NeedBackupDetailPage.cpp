@@ -60,10 +60,13 @@ bool CNeedBackupDetailPage::checkBeforeShow()
     connect(exec.get(), &CCheckNeedBackupExec::sigEmitResult, &result, &CCheckNeedBackupResult::onGetResult);
     auto* owner = dynamic_cast<CThreadOwerObj*>(window());
 
+    const CBackupMgr* backups = CBackupMgr::instance();
+    const bool backupRunning = backups && backups->hasJob(deviceNumber());
+
     const QPointer<CNeedBackupDetailPage> alive(this);
     m_checking = true;
     emit sigSyncStateChg(true);
-    const quint64 status = DO_EXEC(nullptr, owner, std::move(exec), &CCheckNeedBackupExec::run, getID());
+    const quint64 status = DO_EXEC(nullptr, owner, std::move(exec), &CCheckNeedBackupExec::run, getID(), backupRunning);
     // The page may have gone, or been hidden, while the check ran.
     if (!alive)
         return true;

@@ -40,8 +40,11 @@ bool isBackupDataReady(const CKvID& id, int* count)
     CBackupMgr* backups = CBackupMgr::instance();
     if (!backups)
         return false;
-    if (backups->hasJob(id.toInt()))
-        return true;
+    return backups->hasJob(id.toInt()) || isBackupDataCountable(id, count);
+}
+
+bool isBackupDataCountable(const CKvID& id, int* count)
+{
     // A failed count leaves its output as it was: start from no child.
     int children = 0;
     const DevBridgeStatus status = gateway::countChildren(id, &children);

@@ -20,5 +20,9 @@ void maskClearBit(int* mask, int bit);
 // Whether the data under id (a voicemail or message category) can be read
 // now: a backup of the device runs, or the category lists its children (or
 // could be counted). count receives the number of children when they were
-// counted. False means a device backup has to be made first.
+// counted. False means a device backup has to be made first. GUI thread (the
+// backup manager lives there).
 bool isBackupDataReady(const CKvID& id, int* count);
+// The device's part of isBackupDataReady, for work that learnt on the GUI
+// thread that no backup of the device runs: any thread.
+bool isBackupDataCountable(const CKvID& id, int* count);

@@ -418,9 +418,19 @@ TEST_F(WorkObjects, DeleteCancelledInsideTheLibraryCompletesWhenItReturns)
 }
 
 // Messages need a backup until one was made; the check says whether it
-// will be encrypted, then how many items the backup holds.
+// will be encrypted, then how many items the backup holds. While a backup of
+// the device runs, the data counts as readable without asking the device.
 TEST_F(WorkObjects, NeedBackupCheckBeforeAndAfterTheBackup)
 {
+    {
+        SCOPED_TRACE("while a backup runs");
+        devbridgetest::clearCalls();
+        Owner owner;
+        auto exec = std::make_unique<CCheckNeedBackupExec>();
+        EXPECT_EQ(DO_EXEC(nullptr, &owner, std::move(exec), &CCheckNeedBackupExec::run, category(DT_Message), true),
+                  0u);
+        EXPECT_TRUE(h.calls("DevBridge_CountChildren").empty());
+    }
     for (const bool backedUp : {false, true}) {
         SCOPED_TRACE(backedUp ? "after the backup" : "before");
         devbridgetest::clearCalls();
@@ -429,7 +439,7 @@ TEST_F(WorkObjects, NeedBackupCheckBeforeAndAfterTheBackup)
         auto exec = std::make_unique<CCheckNeedBackupExec>();
         QObject::connect(exec.get(), &CCheckNeedBackupExec::sigEmitResult, &answer,
                          &CCheckNeedBackupResult::onGetResult);
-        EXPECT_EQ(DO_EXEC(nullptr, &owner, std::move(exec), &CCheckNeedBackupExec::run, category(DT_Message)),
+        EXPECT_EQ(DO_EXEC(nullptr, &owner, std::move(exec), &CCheckNeedBackupExec::run, category(DT_Message), false),
                   backedUp ? 0u : 1u);
         EXPECT_EQ(answer.encrypted(), !backedUp);
         EXPECT_EQ(answer.count(), backedUp ? 1 : 0);
