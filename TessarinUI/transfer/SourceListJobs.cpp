@@ -18,7 +18,9 @@ quint64 CInitItemsExec::run()
     takeOver(&list);
     if (isCanceled())
         return 1;
-    emit sigAddItems(list);
+    handOver(&list);
+    emit sigAddItems(&list);
+    takeOver(&list);
     return 0;
 }
 

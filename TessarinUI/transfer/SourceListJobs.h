@@ -13,7 +13,9 @@
 
 // Asks the window for its source list (sigGetSrcList, connected blocking
 // queued, so the list is filled when the emit returns; the slot hands it
-// over, ThreadHandOver.h) and hands it back (sigAddItems). run() returns 1 when cancelled meanwhile, else 0.
+// over, ThreadHandOver.h) and hands it back (sigAddItems, blocking queued as
+// well: the slot takes the list over, reads it and hands it back before the
+// emit returns). run() returns 1 when cancelled meanwhile, else 0.
 class CInitItemsExec : public QObject, public CBaseExecClass, public CIDObj
 {
     Q_OBJECT
@@ -24,7 +26,7 @@ public:
 
 signals:
     void sigGetSrcList(QList<QVariant>* list);
-    void sigAddItems(QVariantList list);
+    void sigAddItems(QList<QVariant>* list);
 
 public slots:
     // Cancels when the device of the object's id goes offline.

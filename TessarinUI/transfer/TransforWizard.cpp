@@ -245,9 +245,11 @@ void CTransforWizard::onGetSrcList(QList<QVariant>* list)
     handOver(list);
 }
 
-void CTransforWizard::onAddItems(QVariantList list)
+void CTransforWizard::onAddItems(QList<QVariant>* list)
 {
-    addSrcItems(list);
+    takeOver(list);
+    addSrcItems(*list);
+    handOver(list);
     refreshTypeTexts();
 }
 

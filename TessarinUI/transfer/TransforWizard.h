@@ -134,7 +134,7 @@ public slots:
     void onTimeout();
     void onSetLoading(bool loading);
     void onGetSrcList(QList<QVariant>* list);
-    void onAddItems(QVariantList list);
+    void onAddItems(QList<QVariant>* list);
     void onAddClicked();
     void onSelChanged(int state);
     void onTextChanged(const QString& text);

@@ -200,10 +200,12 @@ public slots:
             whileFilling();
         handOver(list);
     }
-    void onAddItems(QList<QVariant> list)
+    void onAddItems(QList<QVariant>* list)
     {
+        takeOver(list);
         addedCalled = true;
-        added = list;
+        added = *list;
+        handOver(list);
     }
 };
 
