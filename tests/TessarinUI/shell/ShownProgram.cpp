@@ -1,5 +1,6 @@
 #include "ShownProgram.h"
 
+#include "core/controller/CategoryTraits.h"
 #include "core/controller/DataCategory.h"
 #include "core/controller/UIController.h"
 #include "core/settings/ProgramPaths.h"
@@ -174,6 +175,23 @@ CCategoryPage* ShownProgram::loadedGrid()
             return true;
         },
         LoadedGridTimeoutMs);
+    if (!loaded) {
+        // Which tiles are still loading, and which of their types have not come.
+        std::string state;
+        for (int category : categories) {
+            const CCategoryTypeBtn* tile = page->grid()->button(category);
+            state += "\n  tile " + std::to_string(category) + (tile->isIdle() ? " idle" : " busy") + ", frame "
+                     + std::to_string(tile->animationFrame()) + ", types not loaded:";
+            for (int type : gridTypes(category))
+                if (!tile->isLoaded(type))
+                    state += " " + std::to_string(type);
+        }
+        const int device = page->getID().toInt();
+        ADD_FAILURE() << "the grid of device " << device << " did not load in " << LoadedGridTimeoutMs << " ms"
+                      << (page->grid()->isVisible() ? " (shown)" : " (hidden)")
+                      << (CUIController::instance()->isDevReady(device) ? ", device ready" : ", device not ready")
+                      << state;
+    }
     return loaded ? page : nullptr;
 }
 
