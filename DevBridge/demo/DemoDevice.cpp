@@ -423,8 +423,11 @@ std::string makeDemoDevice(const DemoOptions& o)
     for (int i = 0; i < o.photos; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "IMG_%04d.JPG", i + 1);
-        Record r = media(name, name, photoSizes[static_cast<std::size_t>(i)],
-                         now - 3600 * 6 * static_cast<int64_t>(o.photos - i));
+        // The two newest a minute apart, the others 6 h apart before them:
+        // the newest day holds at least two photos at any hour of the day.
+        const int64_t age = o.photos - 1 - i;
+        const int64_t taken = age < 2 ? now - 60 * (age + 1) : now - 120 - 3600 * 6 * (age - 1);
+        Record r = media(name, name, photoSizes[static_cast<std::size_t>(i)], taken);
         r.set(key("A_WIDTH"), Value::int32(o.photoWidth));
         r.set(key("A_HEIGTH"), Value::int32(o.photoHeight));
         photoKeys.push_back(tables[DT_Photo].add(std::move(r)));
