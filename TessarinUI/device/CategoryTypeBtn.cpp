@@ -83,7 +83,10 @@ void CCategoryTypeBtn::startLoading()
 
 void CCategoryTypeBtn::finishLoading()
 {
-    m_frame = 0;
+    // Once: a list that arrives after the fade (one the button does not
+    // wait for) would otherwise stop it at its first frame.
+    if (m_frame < 0)
+        m_frame = 0;
 }
 
 void CCategoryTypeBtn::setCount(int type, int count)

@@ -34,6 +34,7 @@ public:
     void setSupported(bool supported);
     void setLoaded(int type, bool loaded);
     void startLoading();
+    // Starts the spinner's fade, unless it has started since startLoading().
     void finishLoading();
     // The number of items of a type, as its list loaded.
     void setCount(int type, int count);

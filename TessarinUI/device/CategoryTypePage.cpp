@@ -120,10 +120,26 @@ void CCategoryTypePage::retranslate()
 
 void CCategoryTypePage::showEvent(QShowEvent*)
 {
-    if (m_initStarted)
+    if (m_loads > 0 || m_initTimer.isActive() || (m_initStarted && !isLoadUnfinished()))
         return;
     m_initStarted = true;
     m_initTimer.start(initDelayMs);
+}
+
+bool CCategoryTypePage::isLoadUnfinished() const
+{
+    return m_supported && std::any_of(m_pending.cbegin(), m_pending.cend(), [](const QVector<int>& types) {
+               return !types.isEmpty();
+           });
+}
+
+void CCategoryTypePage::runLoad()
+{
+    QPointer<CCategoryTypePage> self(this);
+    ++m_loads;
+    init({});
+    if (self)
+        --m_loads;
 }
 
 void CCategoryTypePage::onInitTimeout()
@@ -132,13 +148,13 @@ void CCategoryTypePage::onInitTimeout()
     if (!controller)
         return;
     controller->startConnectThread(device());
-    // The owner stops all its tasks when any device leaves; a load stopped
-    // that way starts again while this device stays ready and shown.
+    // A load that ends before every list arrived (its owner stops all its
+    // tasks when any device leaves) starts again while this device stays
+    // ready and shown; otherwise the next show starts it.
     QPointer<CCategoryTypePage> self(this);
     for (int attempt = 0; attempt <= MaxLoadRestarts; ++attempt) {
-        if (init({}) != static_cast<qint64>(ExecNoResult))
-            return;
-        if (!self || !self->isVisible() || !dynamic_cast<CThreadOwerObj*>(self->window())
+        runLoad();
+        if (!self || !self->isLoadUnfinished() || !self->isVisible() || !dynamic_cast<CThreadOwerObj*>(self->window())
             || controller->isDevOffline(self->device()) || QCoreApplication::closingDown())
             return;
     }
@@ -221,7 +237,7 @@ void CCategoryTypePage::reload()
         it.value()->setBusy(true);
         it.value()->startLoading();
     }
-    init({});
+    runLoad();
 }
 
 void CCategoryTypePage::onBtnClicked()

@@ -4,7 +4,8 @@
 // groups of data categories. One second after its first show it opens the
 // device and loads every data category in one task; each category list that
 // arrives marks its type loaded, shows its item count and goes on to the
-// detail page (sigAddItems).
+// detail page (sigAddItems). A load that ended before every list arrived
+// starts again on the next show.
 
 #include "core/tasks/UIObject.h"
 #include "widgets/DrawLineWidget.h"
@@ -42,6 +43,7 @@ public:
     CCategoryTypeBtn* button(int category) const { return m_buttons.value(category); }
     CLowVersionTipBar* tipBar() const { return m_tipBar; }
     QVector<int> pendingTypes(int category) const { return m_pending.value(category); }
+    bool isLoading() const { return m_loads > 0; }
 
 signals:
     void sigShowType(int type);
@@ -59,11 +61,16 @@ private slots:
 private:
     void buildCategoryMap();
     void createButtons(const QVector<int>& categories, const QSize& size, CHBox* row);
+    // Some list of a supported device has not arrived.
+    bool isLoadUnfinished() const;
+    // Loads every category, counted in m_loads while it runs.
+    void runLoad();
     int device() const { return getID().toInt(); }
 
     bool m_supported = true;
     CLowVersionTipBar* m_tipBar;
     bool m_initStarted = false;
+    int m_loads = 0; // loads running, nested in one another's waits
     QTimer m_initTimer;
     QMap<int, QVector<int>> m_pending;
     QMap<int, CCategoryTypeBtn*> m_buttons;

@@ -140,10 +140,12 @@ TEST(CategoryGrid, LoadStoppedByItsOwnerStartsAgain)
     EXPECT_GE(env.harness.calls("DevBridge_Cancel").size(), 2u);
 }
 
-TEST(CategoryGrid, LoadOfDeviceThatLeftEndsWithSpinnersRunning)
+// A load that ends before its lists came keeps the spinners running and
+// starts again on the grid's next show; a finished one does not.
+TEST(CategoryGrid, UnfinishedLoadStartsAgainOnTheNextShow)
 {
     DevicePageEnv env;
-    env.addDevice(1, "Anna");
+    env.addDevice(1, "Anna").addMedia(DT_Photo, "photo.jpg", "jpeg");
     env.start();
     CCategoryTypePage::initDelayMs = 0;
     MainWindowDouble window;
@@ -151,8 +153,24 @@ TEST(CategoryGrid, LoadOfDeviceThatLeftEndsWithSpinnersRunning)
     window.show();
     // Not ready: the load gives up and nothing is marked.
     ASSERT_TRUE(testsupport::waitUntil([&] { return !env.harness.calls("DevBridge_Cancel").empty(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !page->grid()->isLoading(); }));
     EXPECT_FALSE(page->grid()->button(CT_Picture)->isIdle());
     EXPECT_EQ(page->grid()->button(CT_Picture)->animationFrame(), -1);
+
+    env.setReady(1, true);
+    window.hide();
+    window.show();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page->grid()->pendingTypes(CT_Picture).isEmpty(); }));
+    EXPECT_TRUE(page->grid()->button(CT_Picture)->isIdle());
+    EXPECT_EQ(page->detailPage()->itemsOf(typeId(1, DT_Photo)).size(), 1);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !page->grid()->isLoading(); }));
+
+    devbridgetest::clearCalls();
+    window.hide();
+    window.show();
+    QTest::qWait(50);
+    EXPECT_FALSE(page->grid()->isLoading());
+    EXPECT_TRUE(env.harness.calls("DevBridge_OpenDevice").empty());
 }
 
 TEST(CategoryGrid, ResultsMarkTypesAndMoreTypesGoToMore)
@@ -173,6 +191,22 @@ TEST(CategoryGrid, ResultsMarkTypesAndMoreTypesGoToMore)
     EXPECT_EQ(f.grid->pendingTypes(CT_Audio).size(), 4);
     EXPECT_TRUE(f.grid->button(CT_Audio)->isIdle());
     EXPECT_EQ(f.page->detailPage()->itemsOf(typeId(1, DT_Photo)).size(), 2);
+    EXPECT_EQ(f.page->detailPage()->itemsOf(typeId(1, DT_MusicAllSong)).size(), 3);
+}
+
+// A list the tile does not wait for (every song, counted by Music) may come
+// long after the tile's own lists: the faded spinner stays gone.
+TEST(CategoryGrid, ListArrivingAfterTheFadeLeavesTheTileClear)
+{
+    GridFixture f;
+    CCategoryTypeBtn* audio = f.grid->button(CT_Audio);
+    for (int type : f.grid->pendingTypes(CT_Audio))
+        deliver(f.grid, 1, type);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return audio->animationFrame() == 7; }));
+    deliver(f.grid, 1, DT_MusicAllSong, 3);
+    QTest::qWait(200);
+    EXPECT_EQ(audio->animationFrame(), 7);
+    EXPECT_EQ(audio->veilAlpha(), 0);
     EXPECT_EQ(f.page->detailPage()->itemsOf(typeId(1, DT_MusicAllSong)).size(), 3);
 }
 

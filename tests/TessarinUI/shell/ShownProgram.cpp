@@ -16,6 +16,7 @@
 #include "shell/MainWin.h"
 #include "shell/StartUp.h"
 #include "widgets/Tab.h"
+#include "widgets/TipBar.h"
 
 #include "support/ChildProcess.h"
 #include "support/DemoDevice.h"
@@ -188,7 +189,10 @@ CCategoryPage* ShownProgram::loadedGrid()
         }
         const int device = page->getID().toInt();
         ADD_FAILURE() << "the grid of device " << device << " did not load in " << LoadedGridTimeoutMs << " ms"
-                      << (page->grid()->isVisible() ? " (shown)" : " (hidden)")
+                      << (page->grid()->isVisible() ? " (shown" : " (hidden")
+                      << (page->grid()->isLoading() ? ", loading" : ", no load running")
+                      << (page->grid()->tipBar()->isVisible() ? ", unsupported)" : ")") << ", page "
+                      << devicePage().pageStack()->currentIndex() << " of the device area"
                       << (CUIController::instance()->isDevReady(device) ? ", device ready" : ", device not ready")
                       << state;
     }
