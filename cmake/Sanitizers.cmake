@@ -12,11 +12,11 @@ elseif(NOT TESSARIN_SANITIZE STREQUAL "")
     message(FATAL_ERROR "TESSARIN_SANITIZE must be empty, address or thread")
 endif()
 
-# How many times slower the sanitizer's code runs; the test limits widen by it
-# (as tests/support/TimeBudget.h widens the limits inside the tests).
+# How many times slower the sanitizer's code runs: the test programs' limits
+# widen by it, and the tests get it (tests/support/TimeBudget.h) for theirs.
 if(TESSARIN_SANITIZE STREQUAL "thread")
     set(TESSARIN_SANITIZER_SLOWDOWN 6)
-elseif(TESSARIN_SANITIZE STREQUAL "address")
+elseif(TESSARIN_SANITIZE STREQUAL "address" OR TESSARIN_FUZZ)
     set(TESSARIN_SANITIZER_SLOWDOWN 3)
 else()
     set(TESSARIN_SANITIZER_SLOWDOWN 1)

@@ -7,15 +7,11 @@
 
 namespace testsupport {
 
+// How many times slower the build's sanitizer runs the code; the build
+// defines it, and widens the test programs' own limits by it too.
 constexpr int sanitizerSlowdown()
 {
-#if defined(__SANITIZE_THREAD__)
-    return 6;
-#elif defined(__SANITIZE_ADDRESS__)
-    return 3;
-#else
-    return 1;
-#endif
+    return TESSARIN_SANITIZER_SLOWDOWN;
 }
 
 template <typename Rep, typename Period>
