@@ -575,7 +575,8 @@ TEST_F(LargeGroupedGrid, TheFirstScreenIsShownBeforeEveryDayIsReadAndTheGroupsEn
     EXPECT_GT(shownReads, 0);
     EXPECT_LE(shownReads, 512) << "the rows in view and a read-ahead, not all " << Count;
     EXPECT_TRUE(tiles->readsDays());
-    EXPECT_EQ(devbridgetest::heldCalls("DevBridge_GetAttributesOfMany"), 1);
+    // The worker may reach its first batch only after the paint.
+    EXPECT_TRUE(testsupport::waitUntil([] { return devbridgetest::heldCalls("DevBridge_GetAttributesOfMany") == 1; }));
 
     // The first screen (three tiles a row) is grouped as it will stay.
     auto* items = grid->model();
