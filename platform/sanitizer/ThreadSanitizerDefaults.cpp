@@ -11,9 +11,14 @@
 //    header template for typed ones), which a blocking queued call reads
 //    from the waiting emitter's stack. Inlined, that template's frame shows
 //    only as "call" in qobjectdefs_impl.h, so the file is named too.
+//  - a moc-generated signal function as the top frame: the emitter writing
+//    its arguments on its stack again, in a later emit, where an earlier
+//    blocking call's receiver read them (Qt's semaphore orders the two).
+//    The receiver's read matches the line above when its stack is restored;
+//    this one is for when it is not.
 //  - history_size=7: the longest access history, so that in long runs the
 //    stack of such an argument read is still restored and the suppression
-//    below can match it; an earlier access without a stack matches none.
+//    of qt_static_metacall can match it.
 // Our own code stays checked, also where Qt calls it (copy constructors of
 // queued arguments, slots); ThreadHandOver.h shows the sanitizer Qt's
 // hand-overs of queued copies, and the answer a slot writes for a waiting
@@ -29,5 +34,6 @@ extern "C" const char* __tsan_default_suppressions()
 {
     return "race_top:qt_static_metacall\n"
            "race_top:QtPrivate::FunctorCall\n"
-           "race_top:qobjectdefs_impl.h\n";
+           "race_top:qobjectdefs_impl.h\n"
+           "race_top:/moc_\n";
 }
