@@ -102,12 +102,10 @@ void CIconViewDelegate::readGroups() const
     m_groupsRead = count;
     if (count == 0)
         return;
-    m_rowIds = model->shownIds();
-    m_grouped = isDateGrouped(m_rowIds.constFirst());
-    if (!m_grouped) {
-        m_rowIds.clear();
+    m_grouped = isDateGrouped(idOf(model->index(0, 0)));
+    if (!m_grouped)
         return;
-    }
+    m_rowIds = model->shownIds();
     // The rows keep the listing's order; items removed since are skipped,
     // others are looked up, and the days of items the listing did not read
     // are read.
