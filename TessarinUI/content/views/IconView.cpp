@@ -111,6 +111,12 @@ void CIconViewDelegate::readGroups() const
     // are read.
     const QVector<CKvID>& listed = model->listedIds();
     const QVector<int>& listedDays = model->listedDays();
+    if (m_rowIds.size() == listed.size() && m_rowIds.constData() == listed.constData()) {
+        // The rows are the listing itself, as a page's open leaves them.
+        m_rowDays = listedDays;
+        extendRuns();
+        return;
+    }
     QHash<CKvID, int> listedAt;
     int next = 0;
     m_rowDays = QVector<int>(count, UnreadDay);
