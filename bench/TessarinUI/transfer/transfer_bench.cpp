@@ -10,9 +10,9 @@
 // includes flushing its own files to the disk (fdatasync of each file it
 // wrote, as the library does); before each side the file system settles,
 // outside the time. The paired ratio of a round is the geometric mean of
-// cp's time over the engine's in the two orders (1.0: as fast as cp); the
-// CPU ratio pairs CPU times the same way (cp's process; this process while
-// the engine runs). Progress: the longest time the GUI thread, polling every
+// the engine's time over cp's in the two orders (1.0: as fast as cp, 2.0:
+// twice as long); the CPU ratio pairs CPU times the same way (this process
+// while the engine runs over cp's process). Progress: the longest time the GUI thread, polling every
 // 5 ms, saw no change of the copy's progress record while bytes were still
 // to move, and the time from the last byte counted to the call's end.
 
