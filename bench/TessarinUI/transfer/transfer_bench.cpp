@@ -2,8 +2,9 @@
 //   transfer_bench [work folder] [MiB] [rounds]
 // A folder of mixed files (about 1 GiB: a few large videos, songs, many
 // small photos) goes through CDoCopyExec as a transfer window runs it
-// (DO_EXEC, operation ids from the window, the GUI thread polling progress):
-// PC to device, device to PC, device to device. Beside each run cp -r of the
+// (DO_EXEC, operation ids from the window, the GUI thread polling progress,
+// the program's folder with its usage library): PC to device, device to PC,
+// device to device. Beside each run cp -r of the
 // same files and the device library's copy call made directly (what the
 // engine adds is the difference). Each round runs the three twice, next to
 // each other: cp, library, engine, then engine, library, cp. Every side pays
@@ -25,6 +26,7 @@
 #include "transfer/DoCopyExec.h"
 
 #include "core/controller/UIController.h"
+#include "core/settings/ProgramPaths.h"
 #include "core/tasks/CoreMetaTypes.h"
 #include "core/tasks/SyncExec.h"
 
@@ -259,6 +261,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     registerCoreMetaTypes();
+    // The engine finds what the program finds beside it (the usage library,
+    // config.ini): the build's program folder, not this benchmark's.
+    overrideProgramDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin"));
 
     const fs::path source = work / "source";
     const fs::path devices = work / "devices";
