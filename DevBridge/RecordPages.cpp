@@ -1,14 +1,14 @@
 #include "RecordPages.h"
 
-#include "DataTypes.h"
 #include "ContainedFiles.h"
+#include "DataTypes.h"
 #include "ItemValues.h"
 #include "Status.h"
 #include "Text.h"
 
-#include "IOSInfoParser/KvBookmarkParser.h"
 #include "IOSInfoParser/HtmlDocument.h"
 #include "IOSInfoParser/HtmlPage.h"
+#include "IOSInfoParser/KvBookmarkParser.h"
 #include "IOSInfoParser/KvContactsParser.h"
 #include "IOSInfoParser/KvHtmlInfoParser.h"
 #include "IOSInfoParser/KvNotesParser.h"
@@ -520,8 +520,7 @@ private:
 
 // Why a page that gave no records gave none, under the category it is
 // named; opened: whether it was a regular file beneath its folder.
-UnreadPage unreadPage(int type, const std::string& path, bool opened, int64_t bytes,
-                      kvrecords::html::HtmlPage& page)
+UnreadPage unreadPage(int type, const std::string& path, bool opened, int64_t bytes, kvrecords::html::HtmlPage& page)
 {
     constexpr int64_t MiB = int64_t{1} << 20;
     const std::wstring name = pageName(path);

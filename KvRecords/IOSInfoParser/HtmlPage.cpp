@@ -8,13 +8,15 @@ namespace kvrecords::html {
 bool HtmlPage::load(const std::string& path, std::size_t maxBytes)
 {
     std::string text;
-    return take(readFileText(path, text, maxBytes), std::move(text));
+    const bool read = readFileText(path, text, maxBytes);
+    return take(read, std::move(text));
 }
 
 bool HtmlPage::load(int fd, std::size_t maxBytes)
 {
     std::string text;
-    return take(readOpenFile(fd, text, maxBytes), std::move(text));
+    const bool read = readOpenFile(fd, text, maxBytes);
+    return take(read, std::move(text));
 }
 
 bool HtmlPage::take(bool read, std::string text)

@@ -584,8 +584,9 @@ TEST_F(DevBridgeRecordPages, AFolderNestedTooDeeplyFailsAloneByName)
     bookmark("Top", 0);
     const int32_t news = phone.addContainer(20, "News");
     bookmark("Daily", news);
+    // As deep as the device keeps a chain of folders (64).
     int32_t deepest = phone.addContainer(20, "Deep");
-    for (int level = 1; level < 100; ++level)
+    for (int level = 1; level < 64; ++level)
         deepest = phone.addContainer(20, "Level " + std::to_string(level), deepest);
     bookmark("Bottom", deepest);
     start();
@@ -612,6 +613,6 @@ TEST_F(DevBridgeRecordPages, AFolderNestedTooDeeplyFailsAloneByName)
     }
     for (const wchar_t* kept : {L"Top", L"News", L"Daily"})
         EXPECT_NE(std::find(names.begin(), names.end(), kept), names.end()) << kept;
-    EXPECT_EQ(std::find(names.begin(), names.end(), L"Bottom"), names.end()) << "what is too deep is not on the page";
-    EXPECT_LT(names.size(), 103u);
+    for (const wchar_t* tooDeep : {L"Level 63", L"Bottom"})
+        EXPECT_EQ(std::find(names.begin(), names.end(), tooDeep), names.end()) << "not on the page: " << tooDeep;
 }

@@ -57,9 +57,8 @@ std::string notesPageText(int n)
 std::string contactsPageText()
 {
     const fs::path folder = testsupport::makeTempDir("written");
-    EXPECT_EQ(CKvContactsParser().ExportContacts(exportpages::wide(folder), L"", exportpages::goldenContacts(),
-                                                 nullptr),
-              0u);
+    EXPECT_EQ(
+        CKvContactsParser().ExportContacts(exportpages::wide(folder), L"", exportpages::goldenContacts(), nullptr), 0u);
     return testsupport::readFileBytes(folder / "contact.html");
 }
 
@@ -187,8 +186,13 @@ const HandedCase HandedCases[] = {
      {1, 2, 3},
      {},
      {}},
-    {"WholeSeriesHandedInAnyOrder", [](const Series&) {}, {"notes-2.html", "notes-3.html", "notes.html"}, false,
-     {1, 2, 3}, {}, {}},
+    {"WholeSeriesHandedInAnyOrder",
+     [](const Series&) {},
+     {"notes-2.html", "notes-3.html", "notes.html"},
+     false,
+     {1, 2, 3},
+     {},
+     {}},
 };
 
 // The note titles on the device, in its order.

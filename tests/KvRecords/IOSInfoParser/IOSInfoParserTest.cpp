@@ -210,7 +210,8 @@ TEST(ExportSeries, ASeriesRunsThroughTheRegularPagesNumberedAfterThePageGiven)
         return names;
     };
     using Names = std::vector<std::string>;
-    EXPECT_EQ(series("notes.html"), (Names{"notes.html", "notes-2.html", "notes-3.html", "notes-5.html", "notes-12.html"}));
+    EXPECT_EQ(series("notes.html"),
+              (Names{"notes.html", "notes-2.html", "notes-3.html", "notes-5.html", "notes-12.html"}));
     EXPECT_EQ(series("notes-3.html"), (Names{"notes-3.html", "notes-5.html", "notes-12.html"}));
     EXPECT_EQ(series("notes-12.html"), (Names{"notes-12.html"}));
     EXPECT_EQ(series("notes-02.html"), (Names{"notes-02.html"}));
@@ -239,8 +240,9 @@ TEST(ExportSeries, ThePagesAfterAPageComeFromTheFolderListingInNumberOrder)
         return pages;
     };
     using Pages = std::vector<std::pair<std::string, int>>;
-    EXPECT_EQ(after("x.html"),
-              (Pages{{"x-7.html", 7}, {"x-8.html", 8}, {"x-99999999.html", 99999999}, {"x-999999999.html", 999999999}}));
+    EXPECT_EQ(
+        after("x.html"),
+        (Pages{{"x-7.html", 7}, {"x-8.html", 8}, {"x-99999999.html", 99999999}, {"x-999999999.html", 999999999}}));
     EXPECT_EQ(after("x-99999999.html"), (Pages{{"x-999999999.html", 999999999}}));
     EXPECT_TRUE(after("x-999999999.html").empty());
 }
