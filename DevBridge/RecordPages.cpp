@@ -451,19 +451,6 @@ std::wstring pageName(const std::string& path)
     return fromUtf8(path.substr(path.rfind('/') + 1));
 }
 
-// The records category whose page the text is, as the import judges a
-// page (bookmarks, contacts, notes); -1 when none.
-int recordTypeOfText(const std::string& text)
-{
-    if (CKvBookmarkParser().canParseText(text))
-        return DT_SafariBookmark;
-    if (CKvContactsParser().canParseText(text))
-        return DT_Contact;
-    if (CKvNotesParser().canParseText(text))
-        return DT_Note;
-    return -1;
-}
-
 // The pages of runs of missing numbers: "notes-2.html", or the first and
 // the last of a longer run.
 std::wstring missingName(const std::string& first, std::pair<int, int> run)
@@ -538,7 +525,7 @@ UnreadPage unreadPage(int type, const std::string& path, bool opened, int64_t by
         writeLog(L"DevBridge: %ls is not taken: it cannot be read", name.c_str());
         return {name, type, CodeReadFailed, FailReason::Unreadable};
     }
-    if (const int other = recordTypeOfText(page.text()); other >= 0 && other != type) {
+    if (const int other = CKvHtmlInfoParser::dataTypeOfText(page.text()); other >= 0 && other != type) {
         writeLog(L"DevBridge: %ls is not taken: it is a page of another category (%d)", name.c_str(), other);
         return {name, other, CodeUnsupported, FailReason::OtherCategory};
     }

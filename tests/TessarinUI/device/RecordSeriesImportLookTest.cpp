@@ -19,6 +19,7 @@
 #include "core/text/TransferTexts.h"
 #include "device/CategoryDetailPage.h"
 #include "device/CategoryTypePage.h"
+#include "device/DevCategory.h"
 #include "shell/MainWin.h"
 #include "transfer/FailedFilesDialog.h"
 #include "transfer/TranRltBase.h"
@@ -67,7 +68,7 @@ void writeNotesPage(const fs::path& folder, const std::string& name, const std::
         Notes_NoteRecord note;
         note.setIdTextFromUid();
         note.title = stem + L" " + std::to_wstring(i);
-        note.content = L"Written on page " + widetext::fromUtf8(name);
+        note.content = L"Written on page " + std::wstring(name.begin(), name.end());
         note.created = note.modified = 1500000000;
         insertRecord(notes, note);
     }
@@ -100,9 +101,12 @@ protected:
         categories = program.showGridOf(1);
         ASSERT_NE(categories, nullptr);
         detail = categories->detailPage();
-        looktest::openFromGrid(categories, CT_Note, DT_Note);
+        // As a click on the Notes picture of the grid's "More" tile does.
+        emit categories->grid()->sigShowType(DT_Note);
+        ASSERT_EQ(detail->shownType(), DT_Note);
         notes = detail->currentPage();
-        ASSERT_TRUE(testsupport::waitUntil([&] { return !detail->isBusy() && notes->model()->rowCount() > 0; }));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !detail->isBusy() && notes->model()->rowCount() > 0; }))
+            << detail->isBusy() << " busy, " << notes->model()->rowCount() << " rows";
         before = notes->model()->checkableCount();
         popups.emplace(PopupAnswer::press(QStringLiteral("OkButton")));
         popups->passOver([](QWidget* w) { return qobject_cast<CTransforWizard*>(w) != nullptr; });
@@ -229,7 +233,7 @@ TEST_P(RecordSeriesImport, AnImportUnpluggedPartWayCountsOnlyWhatTheDeviceHolds)
     ASSERT_TRUE(testsupport::waitUntil([] { return CUIController::instance()->getDevList(-1).size() == 2; }));
     categories = program.showGridOf(1);
     ASSERT_NE(categories, nullptr);
-    looktest::openFromGrid(categories, CT_Note, DT_Note);
+    emit categories->grid()->sigShowType(DT_Note);
     CDetailPage* again = categories->detailPage()->currentPage();
     EXPECT_TRUE(testsupport::waitUntil([&] { return again->model()->checkableCount() == before + held; }))
         << again->model()->checkableCount() << " listed, " << before << " before, " << held << " held";
