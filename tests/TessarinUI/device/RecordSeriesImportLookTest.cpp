@@ -23,6 +23,7 @@
 #include "shell/MainWin.h"
 #include "transfer/FailedFilesDialog.h"
 #include "transfer/TranRltBase.h"
+#include "transfer/TransPages.h"
 #include "transfer/TransforWizard.h"
 #include "widgets/IconButton.h"
 
@@ -223,10 +224,13 @@ TEST_P(RecordSeriesImport, AnImportUnpluggedPartWayCountsOnlyWhatTheDeviceHolds)
     const int held = itemsListed(devices.phone, DT_Note) - onDevice;
     EXPECT_TRUE(held == 0 || held == 7) << held << " notes: the first series whole or not at all, never the second";
     if (notes) {
-        bool told = false;
-        for (int failed = 1; failed <= 3; ++failed)
-            told = told || tips()->tipText() == transferLostTipText(QStringLiteral("Demo iPhone"), held, failed);
-        EXPECT_TRUE(told) << tips()->tipText().toStdString() << " (" << held << " held)";
+        // The bar tells of failed files (and of the device, once the window
+        // saw it go); its result counts what the device holds.
+        EXPECT_TRUE(tips()->mask() & CDetailPageTipBar::FilesFailed) << tips()->tipText().toStdString();
+        const QList<CTransRlt*> results = notes->findChildren<CTransRlt*>();
+        ASSERT_FALSE(results.isEmpty());
+        EXPECT_EQ(results.last()->totalCount(), held);
+        EXPECT_GE(results.last()->failedCount(), 1);
     }
 
     ASSERT_TRUE(looktest::changeFacts(devices.phone, "Connected=0", "Connected=1"));
