@@ -89,10 +89,10 @@ void TransferRun::begin(const std::vector<SourceItem>& items)
     });
 }
 
-void TransferRun::fail(const SourceItem& item, uint32_t code)
+void TransferRun::fail(const SourceItem& item, uint32_t code, FailReason reason)
 {
     // What no category takes is failed without a data type (DT_None).
-    m_op->addFailed(item.type < 0 ? DT_None : item.type, item.name);
+    m_op->addFailed(item.type < 0 ? DT_None : item.type, item.name, reason);
     if (!m_status)
         m_status = code;
 }

@@ -113,7 +113,8 @@ void ShownProgram::open()
     EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
 }
 
-ShownProgram::DemoDevices ShownProgram::openWithDemoDevices(const std::vector<std::string>& options)
+ShownProgram::DemoDevices ShownProgram::openWithDemoDevices(const std::vector<std::string>& options,
+                                                            const std::function<void(const DemoDevices&)>& beforeOpen)
 {
     const auto with = [&options](std::vector<std::string> own) {
         own.insert(own.end(), options.begin(), options.end());
@@ -121,6 +122,8 @@ ShownProgram::DemoDevices ShownProgram::openWithDemoDevices(const std::vector<st
     };
     const fs::path phone = addDemoDevice("Demo iPhone", with({"--index", "1"}));
     const fs::path tablet = addDemoDevice("Demo iPad", with({"--ipad", "--index", "2", "--name", "Demo iPad"}));
+    if (beforeOpen)
+        beforeOpen({phone, tablet});
     open();
     // Both ready, and taken in by the main window: their pages made and their
     // disconnect notices armed.

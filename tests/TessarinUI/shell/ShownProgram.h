@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,7 +53,10 @@ public:
         std::filesystem::path phone;
         std::filesystem::path tablet;
     };
-    DemoDevices openWithDemoDevices(const std::vector<std::string>& options = {});
+    // beforeOpen, when given, runs on the made folders before the program
+    // opens (to change their device.ini, say).
+    DemoDevices openWithDemoDevices(const std::vector<std::string>& options = {},
+                                    const std::function<void(const DemoDevices&)>& beforeOpen = {});
     // Waits until a device is ready and the device page shows it.
     bool waitForDevice(int timeoutMs = 60000);
     // A click on the switch bar's device button; waits until every category
