@@ -62,9 +62,12 @@ struct DemoDevice
 // only take FFmpeg's time.
 const std::array<DemoDevice, 4> demoDevices{{
     {1, "Demo iPhone", {"--index", "1", "--photos", "7", "--songs", "1", "--videos", "1"}},
-    {2, "Demo iPad", {"--ipad", "--index", "2", "--name", "Demo iPad", "--photos", "8", "--songs", "1", "--videos", "1"}},
+    {2,
+     "Demo iPad",
+     {"--ipad", "--index", "2", "--name", "Demo iPad", "--photos", "8", "--songs", "1", "--videos", "1"}},
     {3, "Work Phone", {"--index", "3", "--name", "Work Phone", "--photos", "9", "--songs", "1", "--videos", "1"}},
-    {4, "Family iPad",
+    {4,
+     "Family iPad",
      {"--ipad", "--index", "4", "--name", "Family iPad", "--photos", "10", "--songs", "1", "--videos", "1"}},
 }};
 
@@ -196,7 +199,8 @@ protected:
         ASSERT_NE(grid, nullptr);
         EXPECT_EQ(grid->getID().toInt(), device) << "the grid shown";
         const int photos = photosIn(folderOf(device));
-        EXPECT_TRUE(grid->grid()->button(CT_Picture)->typeCaption(DT_Photo).endsWith(QStringLiteral("(%1)").arg(photos)))
+        EXPECT_TRUE(
+            grid->grid()->button(CT_Picture)->typeCaption(DT_Photo).endsWith(QStringLiteral("(%1)").arg(photos)))
             << grid->grid()->button(CT_Picture)->typeCaption(DT_Photo).toStdString() << ", " << photos
             << " photos on the device";
 
@@ -205,9 +209,10 @@ protected:
         ASSERT_EQ(detail->shownType(), DT_Photo);
         CDetailPage* photoPage = detail->currentPage();
         EXPECT_EQ(photoPage->getID().toInt(), device) << "the Photo page shown";
-        ASSERT_TRUE(testsupport::waitUntil(
-            [&] { return !detail->isBusy() && photoPage->model()->checkableCount() == photos; }))
-            << photoPage->model()->checkableCount() << " photos listed, " << photos << " on the device";
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            return !detail->isBusy() && photoPage->model()->checkableCount() == photos;
+        })) << photoPage->model()->checkableCount()
+            << " photos listed, " << photos << " on the device";
 
         const std::map<int, int> before = photosOnEveryDevice();
         photoPage->model()->setCheckState(photoPage->model()->index(0, 0).data(ItemIdRole).value<CKvID>(), 2, true);

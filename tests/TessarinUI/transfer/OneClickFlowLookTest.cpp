@@ -254,6 +254,34 @@ protected:
     }
     const fs::path& folderOf(int device) const { return device == kPhone ? iphone : ipad; }
 
+    // Presses the transfer button with the copy held after heldBytes; from
+    // inside the copy's loop, once arrived() holds, the device in folder is
+    // unplugged (moved to away) and the copy goes on. The notice is shot as
+    // noticeShot and answered; returns the result page.
+    C1ClickResultPage* transferUntilUnplugged(C1ClickPreparePage* page, int64_t heldBytes,
+                                              const std::function<bool()>& arrived, const fs::path& folder,
+                                              const fs::path& away, const QString& noticeShot)
+    {
+        C1ClickPageWizard* wizard = tiles().wizard();
+        devbridgetest::pauseTransfersAfter(heldBytes);
+        popups->answerNext(testsupport::PopupAnswer::run([this, noticeShot](QWidget* notice) {
+            shoot(noticeShot);
+            testsupport::PopupAnswer::press(QStringLiteral("OkButton")).apply(notice);
+        }));
+        testsupport::StepScript unplug({{arrived, [&] {
+                                             fs::rename(folder, away);
+                                             devbridgetest::resumeTransfers();
+                                         }}});
+        // The notice shows over the active window (on a bare X server no window is active by itself).
+        program.window().activateWindow();
+        QTest::qWaitForWindowActive(&program.window());
+        QTest::mouseClick(page->transferArea()->button(), Qt::LeftButton);
+        EXPECT_TRUE(testsupport::waitUntil([&] { return unplug.done(); }));
+        testsupport::waitUntil(
+            [&] { return qobject_cast<C1ClickResultPage*>(wizard->pages()->currentWidget()) != nullptr; });
+        return qobject_cast<C1ClickResultPage*>(wizard->pages()->currentWidget());
+    }
+
     void complete(C1ClickResultPage* result)
     {
         QTest::mouseClick(result->completeButton(), Qt::LeftButton);
@@ -600,27 +628,13 @@ TEST_P(OneClickFlowLook, TheTabletUnpluggedDuringACopy)
     choose(page->srcSelect()->srcDevList(), kPhone);
     choose(page->srcSelect()->desDevList(), kTablet);
     tickOnly(page, {DT_MusicAllSong});
-    C1ClickPageWizard* wizard = tiles().wizard();
     const fs::path away = program.devicesRoot().parent_path() / "unplugged iPad";
-    devbridgetest::pauseTransfersAfter(static_cast<int64_t>(songs.begin()->second.bytes.size()) * 2 + 1);
-    popups->answerNext(testsupport::PopupAnswer::run([this](QWidget* notice) {
-        shoot(QStringLiteral("oneclick-unplugged-notice"));
-        testsupport::PopupAnswer::press(QStringLiteral("OkButton")).apply(notice);
-    }));
-    // From inside the copy's loop: the tablet goes after two songs.
-    testsupport::StepScript unplug({{[&] { return stored(ipad, DT_MusicAllSong).size() >= before.size() + 2; },
-                                     [&] {
-                                         fs::rename(ipad, away);
-                                         devbridgetest::resumeTransfers();
-                                     }}});
-    // The notice shows over the active window (on a bare X server no window is active by itself).
-    program.window().activateWindow();
-    QTest::qWaitForWindowActive(&program.window());
-    QTest::mouseClick(page->transferArea()->button(), Qt::LeftButton);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return unplug.done(); }));
-    ASSERT_TRUE(testsupport::waitUntil(
-        [&] { return qobject_cast<C1ClickResultPage*>(wizard->pages()->currentWidget()) != nullptr; }));
-    auto* result = qobject_cast<C1ClickResultPage*>(wizard->pages()->currentWidget());
+    // The tablet goes after two songs.
+    C1ClickResultPage* result = transferUntilUnplugged(
+        page, static_cast<int64_t>(songs.begin()->second.bytes.size()) * 2 + 1,
+        [&] { return stored(ipad, DT_MusicAllSong).size() >= before.size() + 2; }, ipad, away,
+        QStringLiteral("oneclick-unplugged-notice"));
+    ASSERT_TRUE(result);
     ASSERT_GE(popups->count(), 1);
     EXPECT_TRUE(popups->seen()[0].text.contains(QStringLiteral("Demo iPad"))) << popups->seen()[0].text.toStdString();
     shoot(QStringLiteral("oneclick-unplugged-result"));
@@ -672,30 +686,16 @@ TEST_P(OneClickFlowLook, TheShownDeviceUnpluggedDuringAnExport)
     ASSERT_EQ(page->srcSelect()->srcDevList()->currentDevice(), shown);
     page->srcSelect()->desLocal()->onSelected({qpath(pc)});
     tickOnly(page, {DT_Photo});
-    C1ClickPageWizard* wizard = tiles().wizard();
-    const fs::path away = program.devicesRoot().parent_path() / "unplugged device";
-    devbridgetest::pauseTransfersAfter(static_cast<int64_t>(photos.begin()->second.bytes.size()) * 2 + 1);
-    popups->answerNext(testsupport::PopupAnswer::run([this](QWidget* notice) {
-        shoot(QStringLiteral("oneclick-shown-unplugged-notice"));
-        testsupport::PopupAnswer::press(QStringLiteral("OkButton")).apply(notice);
-    }));
     const auto exported = [&pc] {
         const fs::path made = exportFolderIn(pc);
         return made.empty() ? Files() : filesIn(made / "Photos");
     };
-    testsupport::StepScript unplug({{[&] { return exported().size() >= 2; },
-                                     [&] {
-                                         fs::rename(folder, away);
-                                         devbridgetest::resumeTransfers();
-                                     }}});
-    // The notice shows over the active window (on a bare X server no window is active by itself).
-    program.window().activateWindow();
-    QTest::qWaitForWindowActive(&program.window());
-    QTest::mouseClick(page->transferArea()->button(), Qt::LeftButton);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return unplug.done(); }));
-    ASSERT_TRUE(testsupport::waitUntil(
-        [&] { return qobject_cast<C1ClickResultPage*>(wizard->pages()->currentWidget()) != nullptr; }));
-    auto* result = qobject_cast<C1ClickResultPage*>(wizard->pages()->currentWidget());
+    const fs::path away = program.devicesRoot().parent_path() / "unplugged device";
+    // The shown device goes after two photos.
+    C1ClickResultPage* result = transferUntilUnplugged(
+        page, static_cast<int64_t>(photos.begin()->second.bytes.size()) * 2 + 1, [&] { return exported().size() >= 2; },
+        folder, away, QStringLiteral("oneclick-shown-unplugged-notice"));
+    ASSERT_TRUE(result);
     ASSERT_GE(popups->count(), 1);
     const testsupport::SeenPopup notice = popups->seen()[0];
     EXPECT_TRUE(notice.text.contains(shown == kPhone ? QStringLiteral("Demo iPhone") : QStringLiteral("Demo iPad")))
