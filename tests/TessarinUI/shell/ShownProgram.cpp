@@ -209,14 +209,17 @@ CCategoryPage* ShownProgram::showGridOf(int device)
         auto* page = qobject_cast<CCategoryPage*>(devicePage().categories()->currentWidget());
         return page && page->getID().toInt() == device && button->currentDevice() == device;
     };
-    // Chosen again while the device list still settles (a device made ready later takes the button).
+    // Chosen again until the device page has taken the device in (the bar and the pages follow the choice).
     testsupport::waitUntil([&] {
-        if (!chosen()) {
-            button->setDevice(device);
+        if (!chosen())
             emit button->sigDevChanged(device);
-        }
         return chosen();
     });
+    return shownGrid();
+}
+
+CCategoryPage* ShownProgram::shownGrid()
+{
     // On the device page already, the button would open the device menu.
     return devicePage().switchBar()->markedPage() == CSwitchBar::DevicePage ? loadedGrid() : showGrid();
 }

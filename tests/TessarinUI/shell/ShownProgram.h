@@ -62,8 +62,11 @@ public:
     // A click on the switch bar's device button; waits until every category
     // of the grid has loaded and the spinners have faded out.
     CCategoryPage* showGrid();
-    // The device chosen in the switch bar's device menu, then showGrid().
+    // The device chosen as in the switch bar's device menu, then shownGrid().
     CCategoryPage* showGridOf(int device);
+    // The grid the device page shows, reached as showGrid() reaches it unless
+    // it is shown already, once every category has loaded.
+    CCategoryPage* shownGrid();
 
     CMainWin& window() const { return *m_window; }
     CDevMgrPage& devicePage() const;
