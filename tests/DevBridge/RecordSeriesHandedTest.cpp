@@ -311,8 +311,11 @@ TEST_F(DevBridgeRecordSeriesLookup, ANineDigitPageNumberIsAnsweredSoonAlsoWithAC
         } else {
             EXPECT_TRUE(cancel) << std::hex << status;
             EXPECT_EQ(status, 2u);
-            EXPECT_TRUE(result.countPerType.empty());
-            EXPECT_EQ(result.failedPerType, (Named{{Notes, {L"x-999999999.html"}}}));
+            // A Cancel that comes after the page was stored leaves it counted.
+            const bool counted = result.countPerType == std::map<int, int>{{Notes, 3}};
+            const bool named = result.failedPerType == Named{{Notes, {L"x-999999999.html"}}};
+            EXPECT_TRUE(counted != named) << "the page is counted whole or named, once";
+            EXPECT_TRUE(counted || result.countPerType.empty());
         }
     }
     const std::size_t imports = notesOnDevice().size();
