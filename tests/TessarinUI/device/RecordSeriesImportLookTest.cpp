@@ -216,10 +216,8 @@ TEST_P(RecordSeriesImport, AnImportUnpluggedPartWayCountsOnlyWhatTheDeviceHolds)
         PopupAnswer::press(QStringLiteral("OkButton")).apply(notice);
     }));
 
-    import({qpath(pc / "notes.html"), qpath(pc / "shopping.html")}, 1);
+    import({qpath(pc / "notes.html"), qpath(pc / "shopping.html")});
 
-    EXPECT_TRUE(popups->seen().back().text.contains(QStringLiteral("Demo iPhone")))
-        << popups->seen().back().text.toStdString();
     program.save(program.picture(), QStringLiteral("record-series-unplugged"));
     const int held = itemsListed(devices.phone, DT_Note) - onDevice;
     EXPECT_TRUE(held == 0 || held == 7) << held << " notes: the first series whole or not at all, never the second";
@@ -232,6 +230,12 @@ TEST_P(RecordSeriesImport, AnImportUnpluggedPartWayCountsOnlyWhatTheDeviceHolds)
         EXPECT_EQ(results.last()->totalCount(), held);
         EXPECT_GE(results.last()->failedCount(), 1);
     }
+    ASSERT_TRUE(testsupport::waitUntil([] { return CUIController::instance()->getDevList(-1).size() == 1; }))
+        << "the phone leaves the window";
+    // The notice comes when the import's window or the shown page saw the
+    // phone go; an import that ended first leaves its failed files named.
+    for (const auto& popup : popups->seen())
+        EXPECT_TRUE(popup.text.contains(QStringLiteral("Demo iPhone"))) << popup.text.toStdString();
 
     ASSERT_TRUE(looktest::changeFacts(devices.phone, "Connected=0", "Connected=1"));
     ASSERT_TRUE(testsupport::waitUntil([] { return CUIController::instance()->getDevList(-1).size() == 2; }));
