@@ -60,6 +60,23 @@ uint32_t convert(const SourceItem& item, bool song, int mode, int64_t room, Oper
     return code;
 }
 
+// Why a conversion failed with code, as the result names it.
+FailReason conversionReason(uint32_t code)
+{
+    switch (code) {
+    case CodeReadFailed:
+        return FailReason::Unreadable;
+    case CodeChangedWhileRead:
+        return FailReason::Changed;
+    case CodeDamaged:
+        return FailReason::Damaged;
+    case CodeStorageFull:
+        return FailReason::NoSpace;
+    default:
+        return FailReason::Unconvertible;
+    }
+}
+
 // The name of the folder a PC file lies in.
 std::string parentName(const std::string& path)
 {
@@ -254,7 +271,8 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
             }
             struct stat st = {};
             if (code || ::stat(converted.path().c_str(), &st) != 0) {
-                run.fail(item, code ? code : uint32_t(CodeUnsupported));
+                const uint32_t failure = code ? code : uint32_t(CodeUnsupported);
+                run.fail(item, failure, conversionReason(failure));
                 continue;
             }
             op->setItem(item.type, static_cast<int32_t>(i), static_cast<int32_t>(items.size()), item.name);

@@ -58,11 +58,12 @@ struct Handed
     {
         StoredAsIs, // on the device byte for byte as handed
         Converted, // on the device as an MP3 of the song's whole length
-        Named, // among the failed files, with code as the reason
+        Named, // among the failed files, with code as the status and reason as the result's
     };
     std::string name;
     Fate fate;
     uint32_t code = 0;
+    FailReason reason = FailReason::Unknown;
 };
 
 // What a row works in.
@@ -159,7 +160,8 @@ void swappingSongs(Scene& scene)
 const HostileInput kRows[] = {
     {"import",
      "changed while converted: truncated",
-     {{"kept.mp3", Handed::Fate::StoredAsIs}, {"changing.wma", Handed::Fate::Named, devbridge::CodeChangedWhileRead}},
+     {{"kept.mp3", Handed::Fate::StoredAsIs},
+      {"changing.wma", Handed::Fate::Named, devbridge::CodeChangedWhileRead, FailReason::Changed}},
      changedWhileConverted("truncate", "100000"),
      {},
      -1,
@@ -167,7 +169,8 @@ const HostileInput kRows[] = {
      {}},
     {"import",
      "changed while converted: overwritten in place",
-     {{"kept.mp3", Handed::Fate::StoredAsIs}, {"changing.wma", Handed::Fate::Named, devbridge::CodeChangedWhileRead}},
+     {{"kept.mp3", Handed::Fate::StoredAsIs},
+      {"changing.wma", Handed::Fate::Named, devbridge::CodeChangedWhileRead, FailReason::Changed}},
      changedWhileConverted("scribble", "300000 200000"), // noise over the middle, the size unchanged
      {},
      -1,
@@ -176,7 +179,7 @@ const HostileInput kRows[] = {
     {"import",
      "damaged in the middle",
      {{"kept.mp3", Handed::Fate::StoredAsIs},
-      {"damaged.wma", Handed::Fate::Named, devbridge::CodeDamaged},
+      {"damaged.wma", Handed::Fate::Named, devbridge::CodeDamaged, FailReason::Damaged},
       {"fine.wma", Handed::Fate::Converted}},
      [](Scene& scene) {
          storedAsIs(scene, "kept.mp3", kMiB);
@@ -193,7 +196,7 @@ const HostileInput kRows[] = {
     {"import",
      "cut short",
      {{"kept.mp3", Handed::Fate::StoredAsIs},
-      {"cut.wma", Handed::Fate::Named, devbridge::CodeDamaged},
+      {"cut.wma", Handed::Fate::Named, devbridge::CodeDamaged, FailReason::Damaged},
       {"fine.wma", Handed::Fate::Converted}},
      [](Scene& scene) {
          storedAsIs(scene, "kept.mp3", kMiB);
@@ -223,7 +226,8 @@ const HostileInput kRows[] = {
      {}},
     {"import",
      "decodes to hours",
-     {{"kept.mp3", Handed::Fate::StoredAsIs}, {"hours.wma", Handed::Fate::Named, devbridge::CodeStorageFull}},
+     {{"kept.mp3", Handed::Fate::StoredAsIs},
+      {"hours.wma", Handed::Fate::Named, devbridge::CodeStorageFull, FailReason::NoSpace}},
      [](Scene& scene) {
          storedAsIs(scene, "kept.mp3", kMiB);
          // FLAC named as WMA: 15 KB that decode to an hour, 86 MB as MP3.
@@ -257,7 +261,8 @@ const HostileInput kRows[] = {
      "killed.wma"},
     {"import",
      "conversion folder full",
-     {{"kept.mp3", Handed::Fate::StoredAsIs}, {"fine.wma", Handed::Fate::Named, devbridge::CodeStorageFull}},
+     {{"kept.mp3", Handed::Fate::StoredAsIs},
+      {"fine.wma", Handed::Fate::Named, devbridge::CodeStorageFull, FailReason::NoSpace}},
      [](Scene& scene) {
          storedAsIs(scene, "kept.mp3", kMiB);
          wma(scene, "fine.wma", FineSeconds);
@@ -276,7 +281,7 @@ struct Reported
     bool ended = false;
     DevBridgeStatus status = 0;
     std::map<int, int> counts;
-    std::map<std::string, int> failed; // name -> data type
+    std::map<std::string, std::pair<int, FailReason>> failed; // name -> data type, reason
 };
 
 Reported parse(const ForkedChild& child)
@@ -292,8 +297,9 @@ Reported parse(const ForkedChild& child)
         } else if (word == "failed") {
             int type = 0;
             std::string name;
-            in >> type >> name;
-            reported.failed[name] = type;
+            int32_t reason = 0;
+            in >> type >> name >> reason;
+            reported.failed[name] = {type, static_cast<FailReason>(reason)};
         } else if (word == "end") {
             reported.ended = true;
         }
@@ -351,8 +357,13 @@ protected:
             for (const auto& [type, count] : result.countPerType)
                 out << "count " << type << " " << count << "\n";
             for (const auto& [type, failed] : result.failedPerType)
-                for (const std::wstring& name : failed)
-                    out << "failed " << type << " " << std::string(name.begin(), name.end()) << "\n";
+                for (const std::wstring& name : failed) {
+                    const auto reason = result.failedReasons[type].find(name);
+                    out << "failed " << type << " " << std::string(name.begin(), name.end()) << " "
+                        << static_cast<int32_t>(reason == result.failedReasons[type].end() ? FailReason::Unknown
+                                                                                           : reason->second)
+                        << "\n";
+                }
             ForkedChild::say(out.str() + "end\n");
             DevBridge_Uninit();
             return 0;
@@ -394,11 +405,11 @@ TEST_P(HandedFiles, AreStoredWholeOrNamedWithTheirReason)
 
     // The files handed are those stored plus those named, each named with its reason.
     std::set<std::string> storedNames;
-    std::map<std::string, int> named;
+    std::map<std::string, std::pair<int, FailReason>> named;
     uint32_t reason = 0;
     for (const Handed& handed : row.handed) {
         if (handed.fate == Handed::Fate::Named) {
-            named[handed.name] = Music;
+            named[handed.name] = {Music, handed.reason};
             reason = reason ? reason : handed.code;
         } else {
             storedNames.insert(handed.fate == Handed::Fate::Converted ? fs::path(handed.name).stem().string() + ".mp3"
@@ -455,8 +466,7 @@ TEST_P(HandedFiles, AreStoredWholeOrNamedWithTheirReason)
 
 INSTANTIATE_TEST_SUITE_P(Rows, HandedFiles, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<HostileInput>& info) {
-                             return testsupport::caseName(std::string(info.param.operation) + " "
-                                                          + info.param.input);
+                             return testsupport::caseName(std::string(info.param.operation) + " " + info.param.input);
                          });
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "core/controller/DataCategory.h"
 #include "core/controller/UIController.h"
 #include "core/text/DisplayText.h"
+#include "core/text/TransferTexts.h"
 #include "device/CategoryDetailPage.h"
 #include "device/CategoryTypeBtn.h"
 #include "device/CategoryTypePage.h"
@@ -44,8 +45,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
-#include <QPointer>
 #include <QLayout>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -214,8 +215,8 @@ protected:
         EXPECT_TRUE(!script || script->done()) << "a page was not reached";
     }
 
-    // The files "Details" on the page's result bar lists, after a look at
-    // its dialog ("transfer-page-<picture>").
+    // The files "Details" on the page's result bar lists, each as
+    // "name|reason", after a look at its dialog ("transfer-page-<picture>").
     QStringList detailsListed(CDetailPage* page, const QString& picture)
     {
         QStringList listed;
@@ -223,7 +224,8 @@ protected:
             if (auto* dialog = qobject_cast<CFailedFilesDialog*>(popup)) {
                 look(dialog, picture);
                 for (int i = 0; i < dialog->fileList()->topLevelItemCount(); ++i)
-                    listed << dialog->fileList()->topLevelItem(i)->text(1);
+                    listed << dialog->fileList()->topLevelItem(i)->text(1) + QLatin1Char('|')
+                                  + dialog->fileList()->topLevelItem(i)->text(2);
             }
             PopupAnswer::press(QStringLiteral("OkButton")).apply(popup);
         }));
@@ -412,7 +414,7 @@ TEST_P(TransferWindowPages, DetailsListTheFailedFiles)
     ASSERT_TRUE(tips->mask() & CDetailPageTipBar::FilesFailed) << tips->tipText().toStdString();
 
     const QStringList listed = detailsListed(songs, QStringLiteral("failed-files"));
-    EXPECT_EQ(listed, QStringList{QStringLiteral("Old tape.wma")});
+    EXPECT_EQ(listed, QStringList{QStringLiteral("Old tape.wma|")});
     const std::string report = testsupport::readFileBytes(CTranRltBase::reportPath().toStdString());
     EXPECT_NE(report.find("Old tape.wma"), std::string::npos) << report;
 }
@@ -442,7 +444,9 @@ TEST_P(TransferWindowPages, ConvertedSongsArriveAndADamagedOneIsNamed)
     ASSERT_TRUE(testsupport::waitUntil([&] { return tips->isVisible(); }));
     ASSERT_TRUE(tips->mask() & CDetailPageTipBar::FilesFailed) << tips->tipText().toStdString();
     EXPECT_EQ(detailsListed(songs, QStringLiteral("damaged-song-details")),
-              QStringList{QStringLiteral("Old tape.wma")});
+              QStringList{QStringLiteral("Old tape.wma|") + failReasonText(FailReason::Damaged)});
+    EXPECT_TRUE(tips->tipText().contains(QStringLiteral("Old tape.wma (%1)").arg(failReasonText(FailReason::Damaged))))
+        << tips->tipText().toStdString();
 
     // On the device: the MP3 as it was, the WMA's conversion, nothing else.
     std::set<fs::path> arrived;
@@ -502,8 +506,7 @@ TEST_P(TransferWindowPages, SongsImportedUntilTheDeviceIsUnplugged)
     const QPointer<CCategoryDetailPage> page(detail);
     press(songs, TBO_PC_TO_DEVICE);
     ASSERT_TRUE(testsupport::waitUntil(
-        [&] { return script->done() && (!page || (!page->findChild<CTransforWizard*>() && !page->isBusy())); },
-        120000))
+        [&] { return script->done() && (!page || (!page->findChild<CTransforWizard*>() && !page->isBusy())); }, 120000))
         << "unplugged " << script->done() << ", largest song being written " << partialSongBytes();
 
     // Back again: the page lists what the device holds, and it holds whole files only.
