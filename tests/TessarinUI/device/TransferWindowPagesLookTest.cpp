@@ -58,6 +58,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -215,6 +216,32 @@ protected:
         EXPECT_TRUE(!script || script->done()) << "a page was not reached";
     }
 
+    // Imports the PC files into the songs of page as a person does, converting
+    // what needs it (a look at that question as "transfer-page-<picture>"):
+    // the page's result bar once it names failed files, or null.
+    CDetailPageTipBar* importNamingFailures(CDetailPage* page, const std::vector<fs::path>& files,
+                                            const QString& picture)
+    {
+        QStringList chosen;
+        for (const fs::path& file : files)
+            chosen << qpath(file);
+        dialogs.answers = QStringList{chosen.join(QLatin1Char('|'))};
+        runScript(
+            {atPage(CTransforWizard::TranscodePage, picture, [](CTransforWizard& w) { clickLater(w.leftButton()); })});
+        press(page, TBO_PC_TO_DEVICE);
+        expectEnded();
+        CDetailPageTipBar* tips = page->tipBar();
+        if (!testsupport::waitUntil([&] { return tips->isVisible(); })) {
+            ADD_FAILURE() << "no result bar";
+            return nullptr;
+        }
+        if (!(tips->mask() & CDetailPageTipBar::FilesFailed)) {
+            ADD_FAILURE() << "no file named: " << tips->tipText().toStdString();
+            return nullptr;
+        }
+        return tips;
+    }
+
     // The files "Details" on the page's result bar lists, each as
     // "name|reason", after a look at its dialog ("transfer-page-<picture>").
     QStringList detailsListed(CDetailPage* page, const QString& picture)
@@ -244,6 +271,8 @@ protected:
     static std::set<CKvID> itemsOf(CDetailPage* page)
     {
         std::set<CKvID> ids;
+        if (!page || !page->model()) // between a refresh's old model and its new one
+            return ids;
         for (int row = 0; row < page->model()->rowCount(); ++row) {
             const CKvID id = page->model()->index(row, 0).data(ItemIdRole).value<CKvID>();
             if (id.isItem())
@@ -400,21 +429,16 @@ TEST_P(TransferWindowPages, SkippingTranscodingSaysWhatWasLeftOut)
 // writes the report.
 TEST_P(TransferWindowPages, DetailsListTheFailedFiles)
 {
-    // A WMA is converted before import; this one cannot be read, so it fails by name.
+    // A WMA is converted before import; this one cannot be read, so it fails by name
+    // and reason.
     testsupport::writeFileBytes(pc / "Old tape.wma", "not a song anything can read");
     testsupport::writeFileBytes(pc / "tune.mp3", "ID3");
     CDetailPage* songs = open(CT_Audio, DT_Music);
-    dialogs.answers = QStringList{qpath(pc / "Old tape.wma") + QLatin1Char('|') + qpath(pc / "tune.mp3")};
-    runScript({atPage(CTransforWizard::TranscodePage, QStringLiteral("transcoding-songs"),
-                      [](CTransforWizard& w) { clickLater(w.leftButton()); })});
-    press(songs, TBO_PC_TO_DEVICE);
-    expectEnded();
-    CDetailPageTipBar* tips = songs->tipBar();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return tips->isVisible(); }));
-    ASSERT_TRUE(tips->mask() & CDetailPageTipBar::FilesFailed) << tips->tipText().toStdString();
+    ASSERT_TRUE(
+        importNamingFailures(songs, {pc / "Old tape.wma", pc / "tune.mp3"}, QStringLiteral("transcoding-songs")));
 
     const QStringList listed = detailsListed(songs, QStringLiteral("failed-files"));
-    EXPECT_EQ(listed, QStringList{QStringLiteral("Old tape.wma|")});
+    EXPECT_EQ(listed, QStringList{QStringLiteral("Old tape.wma|") + failReasonText(FailReason::Unconvertible)});
     const std::string report = testsupport::readFileBytes(CTranRltBase::reportPath().toStdString());
     EXPECT_NE(report.find("Old tape.wma"), std::string::npos) << report;
 }
@@ -434,15 +458,9 @@ TEST_P(TransferWindowPages, ConvertedSongsArriveAndADamagedOneIsNamed)
     CDetailPage* songs = open(CT_Audio, DT_Music);
     const std::set<CKvID> before = itemsOf(songs);
     const std::set<fs::path> filesBefore = songFiles();
-    dialogs.answers = QStringList{qpath(pc / "Tune.mp3") + QLatin1Char('|') + qpath(pc / "Old song.wma")
-                                  + QLatin1Char('|') + qpath(pc / "Old tape.wma")};
-    runScript({atPage(CTransforWizard::TranscodePage, QStringLiteral("transcoding-damaged-song"),
-                      [](CTransforWizard& w) { clickLater(w.leftButton()); })});
-    press(songs, TBO_PC_TO_DEVICE);
-    expectEnded();
-    CDetailPageTipBar* tips = songs->tipBar();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return tips->isVisible(); }));
-    ASSERT_TRUE(tips->mask() & CDetailPageTipBar::FilesFailed) << tips->tipText().toStdString();
+    CDetailPageTipBar* tips = importNamingFailures(songs, {pc / "Tune.mp3", pc / "Old song.wma", pc / "Old tape.wma"},
+                                                   QStringLiteral("transcoding-damaged-song"));
+    ASSERT_TRUE(tips);
     EXPECT_EQ(detailsListed(songs, QStringLiteral("damaged-song-details")),
               QStringList{QStringLiteral("Old tape.wma|") + failReasonText(FailReason::Damaged)});
     EXPECT_TRUE(tips->tipText().contains(QStringLiteral("Old tape.wma (%1)").arg(failReasonText(FailReason::Damaged))))
@@ -459,8 +477,10 @@ TEST_P(TransferWindowPages, ConvertedSongsArriveAndADamagedOneIsNamed)
                                               + fs::file_size(songFolder() / "Old song.mp3"));
 
     // On the page: two songs more, which tell the bytes stored when ticked.
-    ASSERT_TRUE(testsupport::waitUntil([&] { return itemsOf(songs).size() == before.size() + 2; }))
-        << itemsOf(songs).size() << " listed, " << before.size() << " before";
+    ASSERT_TRUE(testsupport::waitUntil([&] { return itemsOf(detail->currentPage()).size() == before.size() + 2; }))
+        << itemsOf(detail->currentPage()).size() << " listed, " << before.size() << " before";
+    // The page the device shows now: a refresh after the import may have made it anew.
+    songs = detail->currentPage();
     for (const CKvID& id : itemsOf(songs))
         if (!before.count(id))
             songs->model()->setCheckState(id, ItemChecked, true);
