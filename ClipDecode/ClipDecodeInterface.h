@@ -38,6 +38,18 @@ struct MediaFileInfo
     std::map<std::wstring, std::wstring> metadata; // the container's tags
 };
 
+// Why a conversion failed.
+enum TranscodeFailure : int32_t
+{
+    TranscodeNoFailure = 0,
+    TranscodeFailed = 1, // the source cannot be read as media, or ffmpeg failed on it
+    TranscodeNoSpace = 2, // the conversion folder is full
+    TranscodeTooLarge = 3, // the output grew beyond maxOutputBytes
+    // ffmpeg met decode errors, or the output is well short of the length
+    // the source states (more than a second and more than 1 %)
+    TranscodeDamaged = 4,
+};
+
 // Request and status of one conversion.
 class CKvTranscodePara
 {
@@ -55,6 +67,15 @@ public:
     int32_t state = ToolRunNone; // a ToolRunState value
     int32_t profile = 1; // ffmpeg's argument set: 1 MPEG-4, 2 Xvid
     TaskProgressBlock* progressBlock = nullptr; // caller-owned, may be null
+    // The caller's open descriptor of srcPath, which the conversion reads
+    // instead of the path (it stays the caller's); -1: srcPath is opened.
+    int32_t sourceFd = -1;
+    // The output's largest size in bytes; the conversion stops and fails
+    // once it would grow beyond. -1: no bound.
+    int64_t maxOutputBytes = -1;
+    // Why the conversion failed; kept when a failure resets the record, until
+    // the next conversion starts.
+    int32_t failure = TranscodeNoFailure;
 };
 
 class IKvDecodeInterface
@@ -66,13 +87,14 @@ public:
     // Fills *info; on false *errorText tells why.
     virtual bool GetMediaInfo(std::wstring path, MediaFileInfo* info, std::wstring* errorText) = 0;
     // Starts converting para->srcPath in the background and fills
-    // para->dstPath. False for a music file, a file that is not a playable
-    // video, while another conversion runs, or when none can start.
+    // para->dstPath, a file of the conversion folder under a name of its
+    // own. The source is opened once (or taken from para->sourceFd) and
+    // ffmpeg reads that open file. False for a music file, a file that is not
+    // a playable video, while another conversion runs, or when none can
+    // start; para->failure then tells why.
     virtual bool TranscodeToMP4(CKvTranscodePara* para) = 0;
-    // Starts converting the music file para->srcPath into an MP3 in the
-    // background and fills para->dstPath (profile is not read). False for a
-    // file that is no music file or that cannot be read, while another
-    // conversion runs, or when none can start.
+    // The same for a music file, converted into an MP3 (profile is not
+    // read). False for a file that is no music file or that cannot be read.
     virtual bool TranscodeToMP3(CKvTranscodePara* para) = 0;
     virtual bool IsTranscoding() = 0;
     // Copies the current conversion's record into *out; returns out.

@@ -10,7 +10,11 @@
 #include "ToolLocator.h"
 #include "WideText.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -22,12 +26,6 @@ fs::path fileSystemPath(const std::wstring& path)
     return fs::path(widetext::toUtf8(path));
 }
 
-bool sameFile(const std::wstring& a, const std::wstring& b)
-{
-    std::error_code ec;
-    return fs::weakly_canonical(fileSystemPath(a), ec) == fs::weakly_canonical(fileSystemPath(b), ec);
-}
-
 // "<temp>/Tessarin/Video" as a folder of the user's own: a link or another
 // user's folder in the shared temporary folder is never written through.
 kvplatform::OwnFolder openVideoFolder()
@@ -35,11 +33,50 @@ kvplatform::OwnFolder openVideoFolder()
     return kvplatform::OwnFolder::forProduct(kvplatform::tempFolder(), "Tessarin", {"Video"});
 }
 
+// The source of a conversion, opened once: the caller's descriptor, or
+// srcPath opened without blocking; only a regular file.
+kvplatform::UniqueFd openSource(const CKvTranscodePara& para)
+{
+    kvplatform::UniqueFd fd(para.sourceFd >= 0 ? ::fcntl(para.sourceFd, F_DUPFD_CLOEXEC, 0)
+                                               : ::open(fileSystemPath(para.srcPath).c_str(),
+                                                        O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat st = {};
+    if (fd.valid() && (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)))
+        fd.reset();
+    return fd;
+}
+
+// How this process reads an open file by name: the file as opened,
+// whatever its path is now.
+fs::path openFilePath(int fd)
+{
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+std::wstring fileNameOf(const std::wstring& path)
+{
+    return path.substr(path.rfind(L'/') + 1);
+}
+
+// A conversion may come out this much shorter than the length its source
+// states (the encoders' padding and rounding): a second, or 1 % of a longer
+// source.
+int64_t shortfallAllowed(int64_t statedMicroseconds)
+{
+    return std::max<int64_t>(1000000, statedMicroseconds / 100);
+}
+
 } // namespace
 
 CKvClipDecode::CKvClipDecode(LibavNames libavNames)
     : m_libav(std::move(libavNames)), m_runner({std::chrono::milliseconds(50), 4096})
 {
+    const kvplatform::OwnFolder video = openVideoFolder();
+    if (!video.ready())
+        return;
+    for (const std::string& name : removeConversionLeftovers(video.fd()))
+        writeLog(L"CKvClipDecode removed %ls, left by a conversion that did not end",
+                 widetext::fromUtf8(video.path() + "/" + name).c_str());
 }
 
 CKvClipDecode::~CKvClipDecode()
@@ -78,14 +115,15 @@ bool CKvClipDecode::GetMediaInfo(std::wstring path, MediaFileInfo* info, std::ws
     return false;
 }
 
-bool CKvClipDecode::IsVailedVideo(const std::wstring& path)
+bool CKvClipDecode::IsVailedVideo(const fs::path& source, int64_t* stated)
 {
     if (!m_libav.isLibavLoaded()) {
         writeDetailLog(L"CKvClipDecode::IsVailedVideo Para: the Api Is UnValid!");
         return true;
     }
     MediaInfoReader reader(m_libav, {});
-    if (reader.hasDuration(fileSystemPath(path)))
+    *stated = reader.duration(source);
+    if (*stated > 0)
         return true;
     switch (reader.errorCode()) {
     case MediaOpenFailed:
@@ -123,18 +161,28 @@ bool CKvClipDecode::startTranscode(CKvTranscodePara* para, bool audio)
     std::lock_guard<std::mutex> guard(m_lock);
     if (!para)
         return false;
+    para->failure = TranscodeFailed;
     m_libav.loadLibav();
-    if (!audio && (musicKind(para->srcPath) != MusicKind::NotMusic || !IsVailedVideo(para->srcPath))) {
+    kvplatform::UniqueFd source = openSource(*para);
+    if (!source.valid()) {
+        writeLog(L"CKvClipDecode: %ls cannot be opened as a regular file", para->srcPath.c_str());
+        return false;
+    }
+    const fs::path reading = openFilePath(source.get());
+    int64_t stated = 0;
+    if (!audio && (musicKind(para->srcPath) != MusicKind::NotMusic || !IsVailedVideo(reading, &stated))) {
         writeLog(L"CKvClipDecode::TranscodeToMP4 Para: the Srouce File can be IsMusicFile or IsUnVailedVideo!");
         return false;
     }
     // A song the FFmpeg libraries cannot read (no decoder for its kind) is
     // refused before ffmpeg starts.
-    if (audio
-        && (musicKind(para->srcPath) == MusicKind::NotMusic || !m_libav.isLibavLoaded()
-            || !MediaInfoReader(m_libav, {}).hasDuration(fileSystemPath(para->srcPath)))) {
-        writeLog(L"CKvClipDecode::TranscodeToMP3 %ls is no music file it can read", para->srcPath.c_str());
-        return false;
+    if (audio) {
+        if (musicKind(para->srcPath) != MusicKind::NotMusic && m_libav.isLibavLoaded())
+            stated = MediaInfoReader(m_libav, {}).duration(reading);
+        if (stated <= 0) {
+            writeLog(L"CKvClipDecode::TranscodeToMP3 %ls is no music file it can read", para->srcPath.c_str());
+            return false;
+        }
     }
     if (m_runner.isRunning())
         return false;
@@ -143,29 +191,41 @@ bool CKvClipDecode::startTranscode(CKvTranscodePara* para, bool audio)
         writeLog(L"CKvClipDecode::TranscodeToMP4 cannot write to %ls", widetext::fromUtf8(video.error()).c_str());
         return false;
     }
-    const std::wstring folder = widetext::fromUtf8(video.path());
-    std::wstring output = makeOutputPath(para->srcPath, folder, audio);
-    if (sameFile(para->srcPath, output)) {
-        // The failed conversion would delete its own source.
-        writeLog(L"CKvClipDecode::TranscodeToMP4 the source is its own output: %ls", output.c_str());
+    const std::wstring wanted = fileNameOf(makeOutputPath(para->srcPath, widetext::fromUtf8(video.path()), audio));
+    ConversionFile output = ConversionFile::make(video.fd(), video.path(), widetext::toUtf8(wanted));
+    if (!output.valid()) {
+        const bool full = output.errorCode() == ENOSPC || output.errorCode() == EDQUOT;
+        writeLog(L"CKvClipDecode: no file for the conversion of %ls can be made in %ls: %ls", para->srcPath.c_str(),
+                 widetext::fromUtf8(video.path()).c_str(), full ? L"no space" : L"it refuses new files");
+        para->failure = full ? TranscodeNoSpace : TranscodeFailed;
         return false;
     }
-    para->dstPath = output;
+    para->dstPath = widetext::fromUtf8(output.path());
+    para->failure = TranscodeNoFailure;
     {
         std::lock_guard<std::mutex> paraGuard(m_paraMutex);
         m_para = *para;
     }
     m_parser = TranscodeProgressParser();
+    m_troubles = FfmpegTroubles();
+    m_source = std::move(source);
+    m_statedDuration = stated;
+    m_output = std::move(output);
+    // ffmpeg reads the file as it was opened here, whatever its path leads to meanwhile.
+    const fs::path input = kvplatform::passedFdPath(0);
     kvplatform::ToolCommand command;
-    command.args = audio ? ffmpegAudioArguments(fileSystemPath(para->srcPath), fileSystemPath(para->dstPath))
-                         : ffmpegArguments(fileSystemPath(para->srcPath), fileSystemPath(para->dstPath), para->profile);
+    command.args = audio ? ffmpegAudioArguments(input, fileSystemPath(para->dstPath))
+                         : ffmpegArguments(input, fileSystemPath(para->dstPath), para->profile);
     if (!command.args.empty())
         command.program = kvplatform::findTool("ffmpeg");
+    kvplatform::ToolSetup setup;
+    setup.passedFds = {m_source.get()};
+    setup.maxFileBytes = para->maxOutputBytes;
     m_commandLine = widetext::fromUtf8(
         kvplatform::commandLineText(command.program.empty() ? fs::path("ffmpeg") : command.program, command.args));
-    if (!m_runner.start(std::move(command), *this)) {
+    if (!m_runner.start(std::move(command), *this, std::move(setup))) {
         setProgress(0, ToolRunFailed, true);
-        discardCurrent();
+        discardCurrent(TranscodeFailed);
         return false;
     }
     return true;
@@ -188,7 +248,7 @@ CKvTranscodePara* CKvClipDecode::GetTranscodePara(CKvTranscodePara* out)
 void CKvClipDecode::CancelTranscode()
 {
     m_runner.cancel();
-    discardCurrent();
+    discardCurrent(TranscodeNoFailure);
 }
 
 bool CKvClipDecode::PreviewVideo(std::wstring path)
@@ -211,16 +271,20 @@ void CKvClipDecode::started()
 
 void CKvClipDecode::output(std::string_view text)
 {
+    m_troubles.feed(text);
     if (std::optional<int> percent = m_parser.feed(text))
         setProgress(*percent, ToolRunProgress, false);
 }
 
 void CKvClipDecode::ended(kvplatform::ToolOutcome outcome)
 {
-    switch (outcome) {
-    case kvplatform::ToolOutcome::Succeeded:
+    const TranscodeFailure failure = outcome == kvplatform::ToolOutcome::Succeeded ? checkOutput() : failureOf(outcome);
+    if (failure == TranscodeNoFailure) {
+        m_source.reset();
         setProgress(100, ToolRunDone, true);
         return;
+    }
+    switch (outcome) {
     case kvplatform::ToolOutcome::NotStarted:
         writeLog(L"TranscodeThread CreateProcess Failed:  %ls", m_commandLine.c_str());
         break;
@@ -230,9 +294,57 @@ void CKvClipDecode::ended(kvplatform::ToolOutcome outcome)
     case kvplatform::ToolOutcome::Cancelled:
         writeLog(L"Transcode Process Cancled by User, Exit the ReadProgress Thread!");
         break;
+    case kvplatform::ToolOutcome::Succeeded:
+        break;
     }
     setProgress(0, ToolRunFailed, true);
-    discardCurrent();
+    discardCurrent(failure);
+}
+
+TranscodeFailure CKvClipDecode::checkOutput()
+{
+    CKvTranscodePara current;
+    const std::wstring source = GetTranscodePara(&current)->srcPath;
+    if (m_troubles.decodeErrors()) {
+        writeLog(L"CKvClipDecode: %ls is damaged: ffmpeg met decode errors", source.c_str());
+        return TranscodeDamaged;
+    }
+    if (m_statedDuration <= 0)
+        return TranscodeNoFailure;
+    int64_t converted = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        converted = MediaInfoReader(m_libav, {}).duration(openFilePath(m_output.fd()));
+    }
+    if (converted + shortfallAllowed(m_statedDuration) >= m_statedDuration)
+        return TranscodeNoFailure;
+    writeLog(L"CKvClipDecode: %ls is damaged: it states %lld ms, of which %lld ms were converted", source.c_str(),
+             static_cast<long long>(m_statedDuration / 1000), static_cast<long long>(converted / 1000));
+    return TranscodeDamaged;
+}
+
+TranscodeFailure CKvClipDecode::failureOf(kvplatform::ToolOutcome outcome)
+{
+    if (outcome != kvplatform::ToolOutcome::Failed)
+        return TranscodeFailed;
+    CKvTranscodePara current;
+    const std::wstring source = GetTranscodePara(&current)->srcPath;
+    struct stat st = {};
+    const int64_t bound = current.maxOutputBytes;
+    if (bound >= 0 && ::fstat(m_output.fd(), &st) == 0 && st.st_size >= bound) {
+        writeLog(L"CKvClipDecode: the conversion of %ls was stopped at %lld bytes, all the room there is",
+                 source.c_str(), static_cast<long long>(bound));
+        return TranscodeTooLarge;
+    }
+    if (m_troubles.noSpace()) {
+        writeLog(L"CKvClipDecode: the conversion of %ls failed: no space in the conversion folder", source.c_str());
+        return TranscodeNoSpace;
+    }
+    if (m_troubles.decodeErrors()) {
+        writeLog(L"CKvClipDecode: %ls is damaged: ffmpeg met decode errors", source.c_str());
+        return TranscodeDamaged;
+    }
+    return TranscodeFailed;
 }
 
 void CKvClipDecode::setProgress(int progress, ToolRunState state, bool finished)
@@ -247,12 +359,15 @@ void CKvClipDecode::setProgress(int progress, ToolRunState state, bool finished)
     kvplatform::reportToolProgress(block, progress, finished);
 }
 
-void CKvClipDecode::discardCurrent()
+void CKvClipDecode::discardCurrent(TranscodeFailure failure)
 {
     std::lock_guard<std::mutex> guard(m_paraMutex);
     if (!m_para.dstPath.empty()) {
         std::error_code ec;
         fs::remove(fileSystemPath(m_para.dstPath), ec);
     }
+    m_output = ConversionFile();
+    m_source.reset();
     m_para.reset();
+    m_para.failure = failure;
 }

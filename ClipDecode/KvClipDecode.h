@@ -1,11 +1,15 @@
 #pragma once
 
 #include "ClipDecodeInterface.h"
+#include "ConversionFile.h"
+#include "FfmpegTroubles.h"
 #include "LibavApi.h"
 #include "ToolRunner.h"
 #include "TranscodeProgressParser.h"
+#include "UniqueFd.h"
 
 #include <atomic>
+#include <filesystem>
 #include <mutex>
 
 // The library's object: media facts and thumbnails through the FFmpeg
@@ -15,6 +19,7 @@
 class CKvClipDecode final : public IKvDecodeInterface, private kvplatform::ToolJob
 {
 public:
+    // Removes what conversions of ended processes left in the conversion folder.
     explicit CKvClipDecode(LibavNames libavNames = {});
     // Stops a running conversion (and deletes its output).
     ~CKvClipDecode() override;
@@ -34,15 +39,21 @@ public:
 
 private:
     bool startTranscode(CKvTranscodePara* para, bool audio);
-    bool IsVailedVideo(const std::wstring& path);
+    // Whether the open source is a video it can convert; *stated receives
+    // the length it states (microseconds, 0 when unknown).
+    bool IsVailedVideo(const std::filesystem::path& source, int64_t* stated);
+    // Why a finished run's output cannot be kept, TranscodeNoFailure when it can.
+    TranscodeFailure checkOutput();
+    TranscodeFailure failureOf(kvplatform::ToolOutcome outcome);
 
     void started() override;
     void output(std::string_view text) override;
     void ended(kvplatform::ToolOutcome outcome) override;
 
     void setProgress(int progress, ToolRunState state, bool finished);
-    // Deletes the current conversion's output and resets its record.
-    void discardCurrent();
+    // Deletes the current conversion's output and resets its record, which
+    // keeps why it failed.
+    void discardCurrent(TranscodeFailure failure);
 
     std::mutex m_lock; // serialises GetMediaInfo, the conversions' start and PreviewVideo
     std::atomic<int> m_maxKeyFrames{20};
@@ -51,6 +62,13 @@ private:
     mutable std::mutex m_paraMutex; // m_para, written by the conversion's threads
     CKvTranscodePara m_para;
     TranscodeProgressParser m_parser; // reader thread only while a conversion runs
+    FfmpegTroubles m_troubles; // the same
+    // The current conversion's source as opened, its stated length
+    // (microseconds, 0 when unknown) and its output, held (and locked) until
+    // the next conversion or a cancel.
+    kvplatform::UniqueFd m_source;
+    int64_t m_statedDuration = 0;
+    ConversionFile m_output;
     std::wstring m_commandLine; // of the running conversion, for the log
     kvplatform::ToolRunner m_runner; // last: stops the run before the rest goes
 };

@@ -72,9 +72,9 @@ bool MediaInfoReader::read(const std::filesystem::path& file, MediaFileInfo& inf
     return keyFrameThumbnail(info);
 }
 
-bool MediaInfoReader::hasDuration(const std::filesystem::path& file)
+int64_t MediaInfoReader::duration(const std::filesystem::path& file)
 {
-    return open(file) && m_format->duration != AV_NOPTS_VALUE && m_format->duration > 0;
+    return open(file) && m_format->duration != AV_NOPTS_VALUE && m_format->duration > 0 ? m_format->duration : 0;
 }
 
 bool MediaInfoReader::open(const std::filesystem::path& file)

@@ -28,8 +28,9 @@ public:
     bool read(const std::filesystem::path& file, MediaFileInfo& info);
     int errorCode() const { return m_errorCode; }
 
-    // Whether the file opens as media with a known, positive duration.
-    bool hasDuration(const std::filesystem::path& file);
+    // The length the file states when it opens as media, in microseconds;
+    // 0 when it does not open or states none.
+    int64_t duration(const std::filesystem::path& file);
 
 private:
     bool open(const std::filesystem::path& file);

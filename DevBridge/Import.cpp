@@ -25,19 +25,57 @@ namespace devbridge {
 
 namespace {
 
-// A conversion made for one import, removed with the item.
-struct ConvertedFile
+// Converts the PC file of item, opened once here (pcFile: its stamp then),
+// into converted: 0 or why not. The PC file is read as it was opened; when
+// it changed meanwhile, the item fails as a copy's would (CodeChangedWhileRead).
+uint32_t convert(const SourceItem& item, bool song, int mode, int64_t room, Operation& op, ConvertedFile& converted,
+                 FileStamp& pcFile)
 {
-    std::string path;
-    ConvertedFile() = default;
-    ConvertedFile(const ConvertedFile&) = delete;
-    ConvertedFile& operator=(const ConvertedFile&) = delete;
-    ~ConvertedFile()
-    {
-        if (!path.empty())
-            ::unlink(path.c_str());
+    const UniqueFd opened = openRegular(item.pcPath);
+    if (!opened.valid()) {
+        writeLog(L"DevBridge: import source %ls cannot be read", fromUtf8(item.pcPath).c_str());
+        return CodeReadFailed;
     }
-};
+    pcFile = stampOfOpen(opened.get());
+    uint32_t code = VideoDecoder::instance().transcode(opened.get(), item.pcPath, song, mode, room, op, converted);
+    if (code != CodeCancelled && stampOfOpen(opened.get()) != pcFile)
+        code = CodeChangedWhileRead;
+    switch (code) {
+    case 0:
+    case CodeCancelled:
+        break;
+    case CodeChangedWhileRead:
+        writeLog(L"DevBridge: %ls changed while it was converted; nothing of it is kept", item.name.c_str());
+        break;
+    case CodeDamaged:
+        writeLog(L"DevBridge: %ls is damaged; it cannot be converted whole", item.name.c_str());
+        break;
+    case CodeStorageFull:
+        writeLog(L"DevBridge: %ls cannot be converted: no space (%lld bytes free on the device)", item.name.c_str(),
+                 static_cast<long long>(room));
+        break;
+    default:
+        writeLog(L"DevBridge: %ls cannot be converted for the device", item.name.c_str());
+    }
+    return code;
+}
+
+// Why a conversion failed with code, as the result names it.
+FailReason conversionReason(uint32_t code)
+{
+    switch (code) {
+    case CodeReadFailed:
+        return FailReason::Unreadable;
+    case CodeChangedWhileRead:
+        return FailReason::Changed;
+    case CodeDamaged:
+        return FailReason::Damaged;
+    case CodeStorageFull:
+        return FailReason::NoSpace;
+    default:
+        return FailReason::Unconvertible;
+    }
+}
 
 // The name of the folder a PC file lies in.
 std::string parentName(const std::string& path)
@@ -218,6 +256,7 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
         std::string source = item.pcPath;
         std::wstring storedName = item.name;
         ConvertedFile converted;
+        FileStamp pcFile; // the PC file as the conversion read it
         if (needsTranscoding(ext)) {
             const bool song = kvcore::fileExtension(ext)->kind == kvcore::FK_Audio;
             if (transcodeMode() == TranscodeSkip) {
@@ -225,26 +264,26 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
                 op->addFailed(item.type, item.name);
                 continue;
             }
-            const auto outcome = VideoDecoder::instance().transcode(item.pcPath, song, transcodeMode(), *op,
-                                                                    converted.path);
-            if (outcome == VideoDecoder::Outcome::Cancelled) {
+            const uint32_t code = convert(item, song, transcodeMode(), device.freeBytes(), *op, converted, pcFile);
+            if (code == CodeCancelled) {
                 run.failRest(items, i, CodeCancelled);
                 break;
             }
             struct stat st = {};
-            if (outcome != VideoDecoder::Outcome::Done || ::stat(converted.path.c_str(), &st) != 0) {
-                writeLog(L"DevBridge: %ls cannot be converted for the device", item.name.c_str());
-                run.fail(item, CodeUnsupported);
+            if (code || ::stat(converted.path().c_str(), &st) != 0) {
+                const uint32_t failure = code ? code : uint32_t(CodeUnsupported);
+                run.fail(item, failure, conversionReason(failure));
                 continue;
             }
             op->setItem(item.type, static_cast<int32_t>(i), static_cast<int32_t>(items.size()), item.name);
             op->update([&](TaskProgressRecord& r) { r.total = addClamped(r.total, st.st_size - item.size); });
             item.size = st.st_size;
-            source = converted.path;
+            source = converted.path();
             storedName = storedName.substr(0, storedName.rfind(L'.')) + (song ? L".mp3" : L".mp4");
         }
         // An empty file is no song, picture or video: refused by name.
-        const auto open = [&source, &item](UniqueFd& fd) {
+        UniqueFd stored; // the file as opened for the copy, where its length is read
+        const auto open = [&source, &item, &stored](UniqueFd& fd) {
             fd = openRegular(source);
             if (!fd.valid())
                 return uint32_t(CodeReadFailed);
@@ -252,28 +291,28 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
                 writeLog(L"DevBridge: %ls is empty; it is no song, picture or video", item.name.c_str());
                 return uint32_t(CodeUnsupported);
             }
+            stored = UniqueFd(::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0));
             return 0u;
         };
-        StoredPayload stored;
+        StoredPayload payload;
         const PayloadOutcome outcome = run.storePayload(items, i, open, device, item.type, toUtf8(storedName), devices,
-                                                        stored);
+                                                        payload);
         if (outcome == PayloadOutcome::RunStopped)
             break;
         if (outcome == PayloadOutcome::ItemFailed)
             continue;
         anyStored = true;
         Record record;
-        record.file = stored.file;
+        record.file = payload.file;
         record.set(keys::aName(), Value::utf8(toUtf8(storedName)));
-        record.set(keys::aSize(), Value::int64(stored.source.size));
+        record.set(keys::aSize(), Value::int64(payload.source.size));
         // The time of the PC file, also for its conversion.
-        struct stat pcFile = {};
-        const bool wasConverted = !converted.path.empty() && ::stat(item.pcPath.c_str(), &pcFile) == 0;
-        record.set(keys::aCTime(),
-                   Value::int64(wasConverted ? pcFile.st_mtime : stored.source.modifiedNs / 1000000000));
-        // Songs, tones, memos and videos show their length.
-        if (!isPictureType(item.type) && item.type != DT_Book && item.type != DT_App) {
-            if (const int64_t length = VideoDecoder::instance().durationMs(source); length > 0)
+        const int64_t madeNs = converted.valid() ? pcFile.modifiedNs : payload.source.modifiedNs;
+        record.set(keys::aCTime(), Value::int64(madeNs / 1000000000));
+        // Songs, tones, memos and videos show their length, read from what
+        // was stored, never from the PC path again.
+        if (!isPictureType(item.type) && item.type != DT_Book && item.type != DT_App && stored.valid()) {
+            if (const int64_t length = VideoDecoder::instance().durationMs(stored.get()); length > 0)
                 record.set(keys::id(AttrKey::ATT_TRACKLENGTH), Value::int64(length));
         }
         int32_t key = 0;

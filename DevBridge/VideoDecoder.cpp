@@ -3,9 +3,33 @@
 #include "ClipDecodeInterface.h"
 #include "DevBridge.h"
 #include "SiblingLibrary.h"
+#include "Status.h"
 #include "Text.h"
 
 namespace devbridge {
+
+namespace {
+
+uint32_t codeOf(int32_t failure)
+{
+    switch (failure) {
+    case TranscodeNoSpace:
+    case TranscodeTooLarge:
+        return CodeStorageFull;
+    case TranscodeDamaged:
+        return CodeDamaged;
+    default:
+        return CodeUnsupported;
+    }
+}
+
+} // namespace
+
+ConvertedFile::~ConvertedFile()
+{
+    if (m_decode)
+        m_decode->CancelTranscode(); // deletes the output
+}
 
 VideoDecoder& VideoDecoder::instance()
 {
@@ -37,7 +61,7 @@ std::string VideoDecoder::thumbnail(const std::string& path)
     return std::string(info.thumbnail.begin(), info.thumbnail.end());
 }
 
-int64_t VideoDecoder::durationMs(const std::string& path)
+int64_t VideoDecoder::durationMs(int fd)
 {
     IKvDecodeInterface* decode = load();
     if (!decode)
@@ -45,28 +69,30 @@ int64_t VideoDecoder::durationMs(const std::string& path)
     // A song without a cover picture answers false, with its facts read.
     MediaFileInfo info;
     std::wstring error;
-    decode->GetMediaInfo(fromUtf8(path), &info, &error);
+    decode->GetMediaInfo(fromUtf8("/proc/self/fd/" + std::to_string(fd)), &info, &error);
     return info.duration > 0 ? info.duration / 1000 : 0;
 }
 
-VideoDecoder::Outcome VideoDecoder::transcode(const std::string& source, bool song, int mode, Operation& op,
-                                              std::string& output)
+uint32_t VideoDecoder::transcode(int source, const std::string& path, bool song, int mode, int64_t maxBytes,
+                                 Operation& op, ConvertedFile& output)
 {
     IKvDecodeInterface* decode = load();
     if (!decode)
-        return Outcome::Missing;
+        return CodeUnsupported;
     op.update([](TaskProgressRecord& r) { r.phase = PhaseTranscoding; });
     std::unique_lock turn(m_turn, std::defer_lock);
     while (!turn.try_lock())
         if (op.sleepUnlessCancelled(50))
-            return Outcome::Cancelled;
+            return CodeCancelled;
     TaskProgressBlock block;
     CKvTranscodePara para;
-    para.srcPath = fromUtf8(source);
+    para.srcPath = fromUtf8(path);
+    para.sourceFd = source;
+    para.maxOutputBytes = maxBytes;
     para.profile = mode == TranscodeSmallest ? 2 : 1;
     para.progressBlock = &block;
     if (!(song ? decode->TranscodeToMP3(&para) : decode->TranscodeToMP4(&para)))
-        return Outcome::Failed;
+        return codeOf(para.failure);
     while (decode->IsTranscoding()) {
         if (op.sleepUnlessCancelled(50))
             decode->CancelTranscode();
@@ -74,11 +100,13 @@ VideoDecoder::Outcome VideoDecoder::transcode(const std::string& source, bool so
     CKvTranscodePara result;
     decode->GetTranscodePara(&result);
     if (op.cancelled())
-        return Outcome::Cancelled;
+        return CodeCancelled;
     if (result.state != ToolRunDone)
-        return Outcome::Failed;
-    output = toUtf8(result.dstPath);
-    return Outcome::Done;
+        return codeOf(result.failure);
+    output.m_turn = std::move(turn);
+    output.m_decode = decode;
+    output.m_path = toUtf8(result.dstPath);
+    return 0;
 }
 
 } // namespace devbridge

@@ -13,28 +13,44 @@ class IKvDecodeInterface;
 
 namespace devbridge {
 
+// The output of a conversion, kept with the conversion library's turn
+// until this goes: then it is deleted and the next conversion may start.
+class ConvertedFile
+{
+public:
+    ConvertedFile() = default;
+    ~ConvertedFile();
+    ConvertedFile(const ConvertedFile&) = delete;
+    ConvertedFile& operator=(const ConvertedFile&) = delete;
+
+    bool valid() const { return !m_path.empty(); }
+    const std::string& path() const { return m_path; }
+
+private:
+    friend class VideoDecoder;
+    std::unique_lock<std::mutex> m_turn;
+    IKvDecodeInterface* m_decode = nullptr;
+    std::string m_path;
+};
+
 class VideoDecoder
 {
 public:
-    enum class Outcome
-    {
-        Done,
-        Failed,
-        Cancelled,
-        Missing
-    };
-
     static VideoDecoder& instance();
 
     // A JPEG of a key frame or the cover picture; empty when there is none.
     std::string thumbnail(const std::string& path);
-    // The length of a song or video in milliseconds; 0 when it cannot be read.
-    int64_t durationMs(const std::string& path);
-    // Converts source into an MP4 (mode: TranscodeBestQuality or
-    // TranscodeSmallest), a song into an MP3, while op shows the transcoding
-    // phase and may cancel; output receives the new file, which the caller
-    // removes.
-    Outcome transcode(const std::string& source, bool song, int mode, Operation& op, std::string& output);
+    // The length of the open song or video in milliseconds; 0 when it cannot be read.
+    int64_t durationMs(int fd);
+    // Converts the open file source (the PC file path, whose name tells its
+    // kind) into an MP4 (mode: TranscodeBestQuality or TranscodeSmallest), a
+    // song into an MP3, of at most maxBytes, while op shows the transcoding
+    // phase and may cancel; output receives the new file. 0, or why not:
+    // CodeCancelled, CodeStorageFull (the output would be larger than
+    // maxBytes, or the conversion folder is full), CodeDamaged,
+    // CodeUnsupported (no media it can convert, or no library).
+    uint32_t transcode(int source, const std::string& path, bool song, int mode, int64_t maxBytes, Operation& op,
+                       ConvertedFile& output);
 
 private:
     VideoDecoder() = default;

@@ -983,5 +983,21 @@
         <source>holds no records</source>
         <translation>enthält keine Einträge</translation>
     </message>
+    <message>
+        <source>damaged</source>
+        <translation>beschädigt</translation>
+    </message>
+    <message>
+        <source>changed while it was read</source>
+        <translation>während des Lesens geändert</translation>
+    </message>
+    <message>
+        <source>no space</source>
+        <translation>kein Speicherplatz</translation>
+    </message>
+    <message>
+        <source>cannot be converted</source>
+        <translation>kann nicht umgewandelt werden</translation>
+    </message>
 </context>
 </TS>

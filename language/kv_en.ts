@@ -983,5 +983,21 @@
         <source>holds no records</source>
         <translation>holds no records</translation>
     </message>
+    <message>
+        <source>damaged</source>
+        <translation>damaged</translation>
+    </message>
+    <message>
+        <source>changed while it was read</source>
+        <translation>changed while it was read</translation>
+    </message>
+    <message>
+        <source>no space</source>
+        <translation>no space</translation>
+    </message>
+    <message>
+        <source>cannot be converted</source>
+        <translation>cannot be converted</translation>
+    </message>
 </context>
 </TS>

@@ -983,5 +983,21 @@
         <source>holds no records</source>
         <translation>no contiene registros</translation>
     </message>
+    <message>
+        <source>damaged</source>
+        <translation>dañado</translation>
+    </message>
+    <message>
+        <source>changed while it was read</source>
+        <translation>modificado durante la lectura</translation>
+    </message>
+    <message>
+        <source>no space</source>
+        <translation>sin espacio</translation>
+    </message>
+    <message>
+        <source>cannot be converted</source>
+        <translation>no se puede convertir</translation>
+    </message>
 </context>
 </TS>

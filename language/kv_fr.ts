@@ -983,5 +983,21 @@
         <source>holds no records</source>
         <translation>ne contient aucun élément</translation>
     </message>
+    <message>
+        <source>damaged</source>
+        <translation>endommagé</translation>
+    </message>
+    <message>
+        <source>changed while it was read</source>
+        <translation>modifié pendant la lecture</translation>
+    </message>
+    <message>
+        <source>no space</source>
+        <translation>espace insuffisant</translation>
+    </message>
+    <message>
+        <source>cannot be converted</source>
+        <translation>ne peut pas être converti</translation>
+    </message>
 </context>
 </TS>

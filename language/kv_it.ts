@@ -983,5 +983,21 @@
         <source>holds no records</source>
         <translation>non contiene voci</translation>
     </message>
+    <message>
+        <source>damaged</source>
+        <translation>danneggiato</translation>
+    </message>
+    <message>
+        <source>changed while it was read</source>
+        <translation>modificato durante la lettura</translation>
+    </message>
+    <message>
+        <source>no space</source>
+        <translation>spazio insufficiente</translation>
+    </message>
+    <message>
+        <source>cannot be converted</source>
+        <translation>non può essere convertito</translation>
+    </message>
 </context>
 </TS>

@@ -983,5 +983,21 @@
         <source>holds no records</source>
         <translation>項目がありません</translation>
     </message>
+    <message>
+        <source>damaged</source>
+        <translation>破損しています</translation>
+    </message>
+    <message>
+        <source>changed while it was read</source>
+        <translation>読み込み中に変更されました</translation>
+    </message>
+    <message>
+        <source>no space</source>
+        <translation>空き容量がありません</translation>
+    </message>
+    <message>
+        <source>cannot be converted</source>
+        <translation>変換できません</translation>
+    </message>
 </context>
 </TS>

@@ -983,5 +983,21 @@
         <source>holds no records</source>
         <translation>bevat geen items</translation>
     </message>
+    <message>
+        <source>damaged</source>
+        <translation>beschadigd</translation>
+    </message>
+    <message>
+        <source>changed while it was read</source>
+        <translation>gewijzigd tijdens het lezen</translation>
+    </message>
+    <message>
+        <source>no space</source>
+        <translation>geen ruimte</translation>
+    </message>
+    <message>
+        <source>cannot be converted</source>
+        <translation>kan niet worden geconverteerd</translation>
+    </message>
 </context>
 </TS>

@@ -983,5 +983,21 @@
         <source>holds no records</source>
         <translation>não contém registos</translation>
     </message>
+    <message>
+        <source>damaged</source>
+        <translation>danificado</translation>
+    </message>
+    <message>
+        <source>changed while it was read</source>
+        <translation>alterado durante a leitura</translation>
+    </message>
+    <message>
+        <source>no space</source>
+        <translation>sem espaço</translation>
+    </message>
+    <message>
+        <source>cannot be converted</source>
+        <translation>não pode ser convertido</translation>
+    </message>
 </context>
 </TS>

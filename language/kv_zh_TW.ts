@@ -983,5 +983,21 @@
         <source>holds no records</source>
         <translation>沒有任何項目</translation>
     </message>
+    <message>
+        <source>damaged</source>
+        <translation>已損毀</translation>
+    </message>
+    <message>
+        <source>changed while it was read</source>
+        <translation>讀取時已變更</translation>
+    </message>
+    <message>
+        <source>no space</source>
+        <translation>空間不足</translation>
+    </message>
+    <message>
+        <source>cannot be converted</source>
+        <translation>無法轉換</translation>
+    </message>
 </context>
 </TS>

@@ -41,6 +41,10 @@ enum class FailReason : int32_t
     OtherCategory, // a page of another category among the pages of a series
     PageMissing, // a page of a series is not beside the others
     NoRecords, // a page that holds no records of its category
+    Damaged, // a song or video that cannot be decoded whole
+    Changed, // grew, shrank or was written while it was read
+    NoSpace, // its conversion found no room
+    Unconvertible, // no media the conversion knows
 };
 
 // What one finished transfer did, per data type.

@@ -62,8 +62,9 @@ public:
     ToolRunner& operator=(const ToolRunner&) = delete;
 
     // Starts a run when none is going. False when one is, or when no thread
-    // could be made; job must outlive the run.
-    bool start(ToolCommand command, ToolJob& job);
+    // could be made; job must outlive the run, and so must the descriptors
+    // that setup passes.
+    bool start(ToolCommand command, ToolJob& job, ToolSetup setup = {});
 
     bool isRunning() const { return m_running.load(); }
     bool stopRequested() const { return m_stop.load(); }
@@ -73,7 +74,7 @@ public:
     void cancel();
 
 private:
-    void work(ToolCommand command, ToolJob& job);
+    void work(ToolCommand command, ToolSetup setup, ToolJob& job);
     void read(ToolJob& job);
 
     const Options m_options;

@@ -8,6 +8,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -52,6 +54,20 @@ protected:
     CKvClipDecode decode;
 };
 
+// An output of the conversion folder, under a name of its own that ends in wanted.
+void expectOwnOutput(const std::wstring& output, const fs::path& folder, const std::string& wanted)
+{
+    const fs::path path(output);
+    EXPECT_EQ(path.parent_path(), folder);
+    const std::string name = path.filename().string();
+    EXPECT_EQ(name.rfind(".convert-", 0), 0u) << name;
+    EXPECT_GT(name.size(), wanted.size());
+    EXPECT_EQ(name.substr(name.size() - wanted.size() - 1), "-" + wanted) << name;
+}
+
+// A fake ffmpeg that converts by copying what it reads.
+const char* const CopiesItsInput = "copy {last} {arg:-i}\n";
+
 const char* const FfmpegHead =
     "eprint Input #0, matroska,webm, from 'x':\\n  Duration: 00:00:10.00, start: 0.000000, bitrate: 50 kb/s\\n\n";
 
@@ -60,7 +76,7 @@ TEST_F(TranscodeTest, RealConversionEndsDoneWithAPlayableMp4)
     for (int profile : {1, 2}) {
         para.profile = profile;
         ASSERT_TRUE(decode.TranscodeToMP4(&para)) << profile;
-        EXPECT_EQ(para.dstPath, CKvClipDecode::videoFolder() + L"/my clip.mp4");
+        expectOwnOutput(para.dstPath, CKvClipDecode::videoFolder(), "my clip.mp4");
         ASSERT_TRUE(waitUntilIdle());
         CKvTranscodePara done = current();
         EXPECT_EQ(done.state, ToolRunDone);
@@ -83,7 +99,7 @@ TEST_F(TranscodeTest, RealConversionEndsDoneWithAPlayableMp4)
 TEST_F(TranscodeTest, ProgressRisesIntoTheCallersBlock)
 {
     useFakeFfmpeg(std::string(FfmpegHead) + "eprint frame=1 time=00:00:02.50 bitrate=1\\r\n" + releaseCommand()
-                  + "eprint frame=2 time=00:00:07.00 bitrate=1\\r\n" + "write {last} 100\n");
+                  + "eprint frame=2 time=00:00:07.00 bitrate=1\\r\n" + CopiesItsInput);
     ASSERT_TRUE(decode.TranscodeToMP4(&para));
     EXPECT_TRUE(decode.IsTranscoding());
     ASSERT_TRUE(waitFor([&] { return current().progress == 25; }));
@@ -99,12 +115,13 @@ TEST_F(TranscodeTest, ProgressRisesIntoTheCallersBlock)
     EXPECT_EQ(current().state, ToolRunDone);
     EXPECT_EQ(block.snapshot().done, 100);
     EXPECT_EQ(block.snapshot().finished, 1);
-    EXPECT_TRUE(fs::exists(fs::path(para.dstPath)));
+    // ffmpeg read the source through the file opened for it.
+    EXPECT_EQ(testsupport::readFileBytes(fs::path(para.dstPath)), testsupport::readFileBytes(source));
 
     std::vector<std::string> args = tools.recordedArguments();
     ASSERT_GE(args.size(), 4u);
     EXPECT_THAT(std::vector<std::string>(args.begin(), args.begin() + 3),
-                testing::ElementsAre("-y", "-i", source.string()));
+                testing::ElementsAre("-y", "-i", kvplatform::passedFdPath(0)));
     EXPECT_EQ(fs::path(args.back()), fs::path(para.dstPath));
 }
 
@@ -178,7 +195,7 @@ TEST_F(TranscodeTest, SongsConvertToMp3AndUnreadableOnesAreRefused)
     ASSERT_TRUE(testsupport::makeFileOfItsKind(dir / "tune.mid"));
     para.srcPath = (dir / "old song.wma").wstring();
     ASSERT_TRUE(decode.TranscodeToMP3(&para));
-    EXPECT_EQ(para.dstPath, CKvClipDecode::videoFolder() + L"/old song.mp3");
+    expectOwnOutput(para.dstPath, CKvClipDecode::videoFolder(), "old song.mp3");
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(current().state, ToolRunDone);
     MediaFileInfo info;
@@ -200,15 +217,18 @@ TEST_F(TranscodeTest, SongsConvertToMp3AndUnreadableOnesAreRefused)
     }
 }
 
-TEST_F(TranscodeTest, SourceThatWouldBeItsOwnOutputIsRefused)
+// A source in the conversion folder under the name its conversion wants is
+// never written: the output takes a name of its own.
+TEST_F(TranscodeTest, ASourceInTheConversionFolderIsNeverItsOutput)
 {
     fs::path video(CKvClipDecode::videoFolder());
     fs::create_directories(video);
     fs::copy_file(source, video / "clip.mp4");
-    useFakeFfmpeg("exit 1\n");
+    useFakeFfmpeg("write {last} 10\nexit 1\n");
     para.srcPath = (video / "clip.mp4").wstring();
-    EXPECT_FALSE(decode.TranscodeToMP4(&para));
-    EXPECT_FALSE(decode.IsTranscoding());
+    ASSERT_TRUE(decode.TranscodeToMP4(&para));
+    EXPECT_NE(fs::path(para.dstPath), video / "clip.mp4");
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(testsupport::readFileBytes(video / "clip.mp4"), testsupport::readFileBytes(source));
 }
 
@@ -221,14 +241,14 @@ TEST_F(TranscodeTest, VideoFolderLinkedByAnotherUserIsNotWrittenThrough)
     ASSERT_TRUE(
         testsupport::OtherUser::does([&] { return testsupport::plantLink(victim.path(), shared / "Tessarin"); }));
     setenv("TMPDIR", shared.c_str(), 1);
-    useFakeFfmpeg("write {last} 100\n");
+    useFakeFfmpeg(CopiesItsInput);
 
     ASSERT_TRUE(decode.TranscodeToMP4(&para));
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(current().state, ToolRunDone);
     const fs::path own = shared / ("Tessarin-" + std::to_string(::geteuid())) / "Video";
-    EXPECT_EQ(fs::path(para.dstPath), own / "my clip.mp4");
-    EXPECT_TRUE(fs::exists(own / "my clip.mp4"));
+    expectOwnOutput(para.dstPath, own, "my clip.mp4");
+    EXPECT_TRUE(fs::exists(fs::path(para.dstPath)));
     EXPECT_TRUE(victim.untouched());
 }
 
@@ -271,8 +291,10 @@ TEST_F(TranscodeTest, WithoutTheLibrariesTheSourceIsNotChecked)
 TEST_F(TranscodeTest, UnwritableVideoFolderIsRefused)
 {
     fs::path video(CKvClipDecode::videoFolder());
+    fs::remove_all(video); // made when the library started
     fs::create_directories(video.parent_path());
     testsupport::writeFileBytes(video, "a file where the folder belongs");
+    ASSERT_TRUE(fs::is_regular_file(video));
     useFakeFfmpeg("");
     EXPECT_FALSE(decode.TranscodeToMP4(&para));
     EXPECT_FALSE(decode.IsTranscoding());
@@ -281,7 +303,7 @@ TEST_F(TranscodeTest, UnwritableVideoFolderIsRefused)
 
 TEST_F(TranscodeTest, CancelAfterAFinishedConversionDeletesItsOutput)
 {
-    useFakeFfmpeg("write {last} 10\n");
+    useFakeFfmpeg(CopiesItsInput);
     ASSERT_TRUE(decode.TranscodeToMP4(&para));
     ASSERT_TRUE(waitUntilIdle());
     ASSERT_TRUE(fs::exists(fs::path(para.dstPath)));
@@ -307,6 +329,117 @@ TEST_F(TranscodeTest, PreviewOfMusicStartsNothingAndMissingFfplayFails)
     testsupport::FakeToolFolder noPrograms;
     EXPECT_FALSE(decode.PreviewVideo(source.wstring()));
     EXPECT_TRUE(tools.recordedArguments().empty());
+}
+
+// How a conversion ends, as the record tells it after the run: only an output
+// that holds the whole source is kept, and a failure says why.
+TEST_F(TranscodeTest, AConversionKeepsOnlyAWholeOutputAndSaysWhyNot)
+{
+    ASSERT_TRUE(testsupport::makeAudio(dir / "song.wma", 30, {"-c:a", "wmav2", "-f", "asf"}));
+    ASSERT_TRUE(testsupport::makeAudio(dir / "short.mp3", 5, {"-c:a", "libmp3lame"}));
+    ASSERT_TRUE(testsupport::makeAudio(dir / "whole.mp3", 30, {"-c:a", "libmp3lame"}));
+    const std::string shortOutput = "copy {last} " + (dir / "short.mp3").string() + "\n";
+    const std::string wholeOutput = "copy {last} " + (dir / "whole.mp3").string() + "\n";
+    struct Case
+    {
+        const char* what;
+        std::string script;
+        int64_t maxOutputBytes;
+        TranscodeFailure failure;
+    };
+    const Case cases[] = {
+        {"whole", wholeOutput, -1, TranscodeNoFailure},
+        {"decode errors",
+         "eprint Error while decoding stream #0:0: Invalid data found when processing input\\n\n" + wholeOutput, -1,
+         TranscodeDamaged},
+        {"well short of the length stated", shortOutput, -1, TranscodeDamaged},
+        {"the disk full",
+         "write {last} 4000\neprint Error writing trailer of x.mp3: No space left on device\\n\n"
+         "eprint Conversion failed!\\n\nexit 1\n",
+         -1, TranscodeNoSpace},
+        {"beyond its bound", "write {last} 5000\n", 4000, TranscodeTooLarge},
+        {"another failure", "write {last} 4000\nexit 1\n", -1, TranscodeFailed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        useFakeFfmpeg(c.script);
+        CKvTranscodePara request;
+        request.srcPath = (dir / "song.wma").wstring();
+        request.maxOutputBytes = c.maxOutputBytes;
+        ASSERT_TRUE(decode.TranscodeToMP3(&request));
+        ASSERT_TRUE(waitUntilIdle());
+        const CKvTranscodePara after = current();
+        EXPECT_EQ(after.failure, c.failure);
+        EXPECT_EQ(after.state, c.failure == TranscodeNoFailure ? ToolRunDone : ToolRunNone);
+        EXPECT_EQ(fs::exists(fs::path(request.dstPath)), c.failure == TranscodeNoFailure);
+    }
+}
+
+// The source is read as it was opened: the caller's descriptor, whatever
+// the path leads to meanwhile.
+TEST_F(TranscodeTest, TheSourceIsReadThroughTheCallersDescriptor)
+{
+    const kvplatform::UniqueFd opened(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_TRUE(opened.valid());
+    const std::string original = testsupport::readFileBytes(source);
+    ASSERT_TRUE(testsupport::makeVideo(dir / "other.mkv", 32, 24, 2.0, {"-c:v", "mpeg4"}));
+    fs::rename(dir / "other.mkv", source);
+    useFakeFfmpeg(CopiesItsInput);
+    para.sourceFd = opened.get();
+    ASSERT_TRUE(decode.TranscodeToMP4(&para));
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(current().state, ToolRunDone);
+    EXPECT_EQ(testsupport::readFileBytes(fs::path(para.dstPath)), original);
+}
+
+// Two processes converting songs of one name at once each get their own
+// output (two library objects stand for them here).
+TEST_F(TranscodeTest, ConversionsOfOneNameAtOnceNeverShareAnOutput)
+{
+    fs::create_directories(dir / "a");
+    fs::create_directories(dir / "b");
+    ASSERT_TRUE(testsupport::makeAudio(dir / "a" / "song.wma", 1, {"-c:a", "wmav2", "-f", "asf"}));
+    ASSERT_TRUE(testsupport::makeAudio(dir / "b" / "song.wma", 2, {"-c:a", "wmav2", "-f", "asf"}));
+    useFakeFfmpeg(releaseCommand() + CopiesItsInput);
+    CKvClipDecode other;
+    CKvTranscodePara first;
+    first.srcPath = (dir / "a" / "song.wma").wstring();
+    CKvTranscodePara second;
+    second.srcPath = (dir / "b" / "song.wma").wstring();
+    ASSERT_TRUE(decode.TranscodeToMP3(&first));
+    ASSERT_TRUE(other.TranscodeToMP3(&second));
+    EXPECT_NE(first.dstPath, second.dstPath);
+    release();
+    ASSERT_TRUE(waitUntilIdle());
+    ASSERT_TRUE(waitFor([&] { return !other.IsTranscoding(); }));
+    EXPECT_EQ(testsupport::readFileBytes(fs::path(first.dstPath)), testsupport::readFileBytes(dir / "a" / "song.wma"));
+    EXPECT_EQ(testsupport::readFileBytes(fs::path(second.dstPath)), testsupport::readFileBytes(dir / "b" / "song.wma"));
+}
+
+// At its start the library removes what conversions of ended processes
+// left, by their names, and nothing else: not what a live conversion holds.
+TEST(ConversionLeftovers, TheStartRemovesOnlyWhatEndedConversionsLeft)
+{
+    const fs::path video(CKvClipDecode::videoFolder());
+    fs::create_directories(video);
+    fs::permissions(video.parent_path(), fs::perms::owner_all);
+    fs::permissions(video, fs::perms::owner_all);
+    const std::vector<std::string> leftovers = {".convert-Ab3dE9-song.mp3", ".convert-000000-clip.mp4"};
+    const std::vector<std::string> kept = {
+        ".convert-Ab3dE-song.mp3",   ".convert-Ab3dE9song.mp3",  "song.mp3",
+        "x.convert-Ab3dE9-song.mp3", ".convert-Ab3-E9-song.mp3", ".convert-Held01-song.mp3"};
+    for (const std::string& name : leftovers)
+        testsupport::writeFileBytes(video / name, "half");
+    for (const std::string& name : kept)
+        testsupport::writeFileBytes(video / name, "mine");
+    const kvplatform::UniqueFd held(::open((video / ".convert-Held01-song.mp3").c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_EQ(::flock(held.get(), LOCK_EX), 0);
+
+    CKvClipDecode decode;
+    for (const std::string& name : leftovers)
+        EXPECT_FALSE(fs::exists(video / name)) << name;
+    for (const std::string& name : kept)
+        EXPECT_TRUE(fs::exists(video / name)) << name;
 }
 
 } // namespace

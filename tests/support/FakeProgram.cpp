@@ -7,6 +7,9 @@
 //   write PATH BYTES           make a file of that size
 //   copy PATH FROM             make a file with the bytes of the file FROM
 //   append PATH TEXT           add TEXT (escapes as in print) to a file
+//   truncate PATH BYTES        cut (or extend) a file to that size in place
+//   scribble PATH OFFSET BYTES write that many bytes of noise into a file at
+//                              OFFSET, in place
 //   await PATH                 wait until that file exists
 //   hang                       wait until killed
 //   exit CODE                  end with that code
@@ -15,6 +18,7 @@
 // argument that is a downloader's name template, where "%%" stands for "%". Without a script, or at its end, it exits with the
 // code N of an argument "--exit=N" (0 without one).
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -142,6 +146,22 @@ int followScript(const char* scriptFile)
             const std::size_t space = rest.find(' ');
             std::ofstream(expand(rest.substr(0, space)), std::ios::binary | std::ios::app)
                 << expand(unescape(space == std::string::npos ? std::string() : rest.substr(space + 1)));
+        } else if (command == "truncate") {
+            std::string path;
+            std::uintmax_t bytes = 0;
+            words >> path >> bytes;
+            std::filesystem::resize_file(expand(path), bytes);
+        } else if (command == "scribble") {
+            std::string path;
+            std::streamoff offset = 0;
+            std::size_t bytes = 0;
+            words >> path >> offset >> bytes;
+            std::string noise(bytes, '\0');
+            for (std::size_t i = 0; i < bytes; ++i)
+                noise[i] = static_cast<char>((i * 2654435761u) >> 13);
+            std::fstream file(expand(path), std::ios::binary | std::ios::in | std::ios::out);
+            file.seekp(offset);
+            file.write(noise.data(), static_cast<std::streamsize>(noise.size()));
         } else if (command == "await") {
             while (!std::filesystem::exists(expand(rest)))
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));

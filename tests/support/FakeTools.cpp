@@ -82,6 +82,13 @@ bool processExists(int pid)
     return pid > 0 && fs::exists(fs::path("/proc") / std::to_string(pid), ec);
 }
 
+bool processEnded(int pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string pidField, name, state;
+    return !(stat >> pidField >> name >> state) || state == "Z";
+}
+
 bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit)
 {
     auto deadline = std::chrono::steady_clock::now() + limit;

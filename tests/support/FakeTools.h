@@ -45,6 +45,8 @@ std::string downloadedVideo(const std::string& name, std::size_t bytes);
 
 // True while a process with this pid exists (a zombie included).
 bool processExists(int pid);
+// True once the process is gone, or has ended and waits for a parent that is not us.
+bool processEnded(int pid);
 
 // Polls until the condition holds; false when it did not within the limit.
 bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(30));

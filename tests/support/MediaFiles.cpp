@@ -50,6 +50,14 @@ bool makeAudio(const fs::path& file, double seconds, const std::vector<std::stri
     return runFfmpeg(args);
 }
 
+bool makeSilence(const fs::path& file, double seconds, const std::vector<std::string>& extra)
+{
+    std::vector<std::string> args = {"-f", "lavfi", "-i", "anullsrc=r=8000:cl=mono", "-t", std::to_string(seconds)};
+    args.insert(args.end(), extra.begin(), extra.end());
+    args.push_back(file.string());
+    return runFfmpeg(args);
+}
+
 bool makePicture(const fs::path& file, int width, int height)
 {
     std::string size = std::to_string(width) + "x" + std::to_string(height);

@@ -22,6 +22,9 @@ bool makeVideo(const std::filesystem::path& file, int width, int height, double 
                const std::vector<std::string>& extra = {});
 // A tone only.
 bool makeAudio(const std::filesystem::path& file, double seconds, const std::vector<std::string>& extra = {});
+// Silence at 8 kHz on one channel: much sound in few bytes (as FLAC with
+// frames of 65535 samples, an hour is about 15 KB).
+bool makeSilence(const std::filesystem::path& file, double seconds, const std::vector<std::string>& extra = {});
 // A picture of test pattern (the format follows the extension).
 bool makePicture(const std::filesystem::path& file, int width, int height);
 // A standard MIDI file: one track playing one note for about a second.

@@ -53,6 +53,14 @@ QString failReasonText(FailReason reason)
         return QObject::tr("page missing from its series");
     case FailReason::NoRecords:
         return QObject::tr("holds no records");
+    case FailReason::Damaged:
+        return QObject::tr("damaged");
+    case FailReason::Changed:
+        return QObject::tr("changed while it was read");
+    case FailReason::NoSpace:
+        return QObject::tr("no space");
+    case FailReason::Unconvertible:
+        return QObject::tr("cannot be converted");
     case FailReason::Unknown:
         break;
     }

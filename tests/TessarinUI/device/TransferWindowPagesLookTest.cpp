@@ -18,6 +18,8 @@
 #include "content/views/ToolBarOp.h"
 #include "core/controller/DataCategory.h"
 #include "core/controller/UIController.h"
+#include "core/text/DisplayText.h"
+#include "core/text/TransferTexts.h"
 #include "device/CategoryDetailPage.h"
 #include "device/CategoryTypeBtn.h"
 #include "device/CategoryTypePage.h"
@@ -32,6 +34,7 @@
 
 #include "DevBridgeTestControl.h"
 
+#include "support/DeviceFixture.h"
 #include "support/MediaFiles.h"
 #include "support/MenuAnswer.h"
 #include "support/PopupAnswerer.h"
@@ -43,6 +46,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -53,6 +57,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -210,6 +216,93 @@ protected:
         EXPECT_TRUE(!script || script->done()) << "a page was not reached";
     }
 
+    // Imports the PC files into the songs of page as a person does, converting
+    // what needs it (a look at that question as "transfer-page-<picture>"):
+    // the page's result bar once it names failed files, or null.
+    CDetailPageTipBar* importNamingFailures(CDetailPage* page, const std::vector<fs::path>& files,
+                                            const QString& picture)
+    {
+        QStringList chosen;
+        for (const fs::path& file : files)
+            chosen << qpath(file);
+        dialogs.answers = QStringList{chosen.join(QLatin1Char('|'))};
+        runScript(
+            {atPage(CTransforWizard::TranscodePage, picture, [](CTransforWizard& w) { clickLater(w.leftButton()); })});
+        press(page, TBO_PC_TO_DEVICE);
+        expectEnded();
+        CDetailPageTipBar* tips = page->tipBar();
+        if (!testsupport::waitUntil([&] { return tips->isVisible(); })) {
+            ADD_FAILURE() << "no result bar";
+            return nullptr;
+        }
+        if (!(tips->mask() & CDetailPageTipBar::FilesFailed)) {
+            ADD_FAILURE() << "no file named: " << tips->tipText().toStdString();
+            return nullptr;
+        }
+        return tips;
+    }
+
+    // The files "Details" on the page's result bar lists, each as
+    // "name|reason", after a look at its dialog ("transfer-page-<picture>").
+    QStringList detailsListed(CDetailPage* page, const QString& picture)
+    {
+        QStringList listed;
+        popups->answerNext(PopupAnswer::run([&](QWidget* popup) {
+            if (auto* dialog = qobject_cast<CFailedFilesDialog*>(popup)) {
+                look(dialog, picture);
+                for (int i = 0; i < dialog->fileList()->topLevelItemCount(); ++i)
+                    listed << dialog->fileList()->topLevelItem(i)->text(1) + QLatin1Char('|')
+                                  + dialog->fileList()->topLevelItem(i)->text(2);
+            }
+            PopupAnswer::press(QStringLiteral("OkButton")).apply(popup);
+        }));
+        // The link of the bar, as a click on it reports it.
+        QLabel* line = nullptr;
+        for (QLabel* label : page->tipBar()->findChildren<QLabel*>())
+            if (label->text().contains(QStringLiteral("href=\"Detail\"")))
+                line = label;
+        EXPECT_NE(line, nullptr) << "no Details link";
+        if (line)
+            emit line->linkActivated(QStringLiteral("Detail"));
+        return listed;
+    }
+
+    // The items a page lists (rows of categories and headers left out).
+    static std::set<CKvID> itemsOf(CDetailPage* page)
+    {
+        std::set<CKvID> ids;
+        if (!page || !page->model()) // between a refresh's old model and its new one
+            return ids;
+        for (int row = 0; row < page->model()->rowCount(); ++row) {
+            const CKvID id = page->model()->index(row, 0).data(ItemIdRole).value<CKvID>();
+            if (id.isItem())
+                ids.insert(id);
+        }
+        return ids;
+    }
+
+    // The songs the phone stores, and whether one is still being written.
+    fs::path songFolder() const { return phone / testsupport::DeviceFixture::typeFolder(DT_MusicAllSong) / "files"; }
+    std::set<fs::path> songFiles() const
+    {
+        std::set<fs::path> files;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(songFolder(), error))
+            if (entry.is_regular_file() && entry.path().filename().string().front() != '.')
+                files.insert(entry.path());
+        return files;
+    }
+    // The bytes of the largest song being written; -1 when none is.
+    std::intmax_t partialSongBytes() const
+    {
+        std::intmax_t largest = -1;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(songFolder(), error))
+            if (entry.path().filename().string().rfind(".part-", 0) == 0)
+                largest = std::max<std::intmax_t>(largest, static_cast<std::intmax_t>(entry.file_size(error)));
+        return largest;
+    }
+
     // A click that opens a waiting loop, from a loop of its own.
     static void clickLater(QAbstractButton* button)
     {
@@ -336,38 +429,127 @@ TEST_P(TransferWindowPages, SkippingTranscodingSaysWhatWasLeftOut)
 // writes the report.
 TEST_P(TransferWindowPages, DetailsListTheFailedFiles)
 {
-    // A WMA is converted before import; this one cannot be read, so it fails by name.
+    // A WMA is converted before import; this one cannot be read, so it fails by name
+    // and reason.
     testsupport::writeFileBytes(pc / "Old tape.wma", "not a song anything can read");
     testsupport::writeFileBytes(pc / "tune.mp3", "ID3");
     CDetailPage* songs = open(CT_Audio, DT_Music);
-    dialogs.answers = QStringList{qpath(pc / "Old tape.wma") + QLatin1Char('|') + qpath(pc / "tune.mp3")};
-    runScript({atPage(CTransforWizard::TranscodePage, QStringLiteral("transcoding-songs"),
-                      [](CTransforWizard& w) { clickLater(w.leftButton()); })});
-    press(songs, TBO_PC_TO_DEVICE);
-    expectEnded();
-    CDetailPageTipBar* tips = songs->tipBar();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return tips->isVisible(); }));
-    ASSERT_TRUE(tips->mask() & CDetailPageTipBar::FilesFailed) << tips->tipText().toStdString();
+    ASSERT_TRUE(
+        importNamingFailures(songs, {pc / "Old tape.wma", pc / "tune.mp3"}, QStringLiteral("transcoding-songs")));
 
-    QStringList listed;
-    popups->answerNext(PopupAnswer::run([&](QWidget* popup) {
-        if (auto* dialog = qobject_cast<CFailedFilesDialog*>(popup)) {
-            look(dialog, QStringLiteral("failed-files"));
-            for (int i = 0; i < dialog->fileList()->topLevelItemCount(); ++i)
-                listed << dialog->fileList()->topLevelItem(i)->text(1);
-        }
-        PopupAnswer::press(QStringLiteral("OkButton")).apply(popup);
-    }));
-    // The link of the bar, as a click on it reports it.
-    QLabel* line = nullptr;
-    for (QLabel* label : tips->findChildren<QLabel*>())
-        if (label->text().contains(QStringLiteral("href=\"Detail\"")))
-            line = label;
-    ASSERT_NE(line, nullptr);
-    emit line->linkActivated(QStringLiteral("Detail"));
-    EXPECT_EQ(listed, QStringList{QStringLiteral("Old tape.wma")});
+    const QStringList listed = detailsListed(songs, QStringLiteral("failed-files"));
+    EXPECT_EQ(listed, QStringList{QStringLiteral("Old tape.wma|") + failReasonText(FailReason::Unconvertible)});
     const std::string report = testsupport::readFileBytes(CTranRltBase::reportPath().toStdString());
     EXPECT_NE(report.find("Old tape.wma"), std::string::npos) << report;
+}
+
+// Songs imported onto the Music page: an MP3 arrives as it is, a WMA as the
+// MP3 it converts to, and a WMA damaged in the middle, which cannot be
+// converted whole, is named in the result's Details and nothing of it
+// reaches the device. The page lists the two others with the bytes stored.
+TEST_P(TransferWindowPages, ConvertedSongsArriveAndADamagedOneIsNamed)
+{
+    ASSERT_TRUE(testsupport::makeAudio(pc / "Tune.mp3", 5, {"-c:a", "libmp3lame"}));
+    ASSERT_TRUE(testsupport::makeAudio(pc / "Old song.wma", 20, {"-c:a", "wmav2", "-f", "asf"}));
+    ASSERT_TRUE(testsupport::makeAudio(pc / "Old tape.wma", 120, {"-c:a", "wmav2", "-b:a", "64k", "-f", "asf"}));
+    std::string tape = testsupport::readFileBytes(pc / "Old tape.wma");
+    tape.replace(500000, 65536, std::string(65536, '\x5a'));
+    testsupport::writeFileBytes(pc / "Old tape.wma", tape);
+    CDetailPage* songs = open(CT_Audio, DT_Music);
+    const std::set<CKvID> before = itemsOf(songs);
+    const std::set<fs::path> filesBefore = songFiles();
+    CDetailPageTipBar* tips = importNamingFailures(songs, {pc / "Tune.mp3", pc / "Old song.wma", pc / "Old tape.wma"},
+                                                   QStringLiteral("transcoding-damaged-song"));
+    ASSERT_TRUE(tips);
+    EXPECT_EQ(detailsListed(songs, QStringLiteral("damaged-song-details")),
+              QStringList{QStringLiteral("Old tape.wma|") + failReasonText(FailReason::Damaged)});
+    EXPECT_TRUE(tips->tipText().contains(QStringLiteral("Old tape.wma (%1)").arg(failReasonText(FailReason::Damaged))))
+        << tips->tipText().toStdString();
+
+    // On the device: the MP3 as it was, the WMA's conversion, nothing else.
+    std::set<fs::path> arrived;
+    for (const fs::path& file : songFiles())
+        if (!filesBefore.count(file))
+            arrived.insert(file.filename());
+    EXPECT_EQ(arrived, (std::set<fs::path>{"Tune.mp3", "Old song.mp3"}));
+    EXPECT_EQ(testsupport::readFileBytes(songFolder() / "Tune.mp3"), testsupport::readFileBytes(pc / "Tune.mp3"));
+    const qint64 stored = static_cast<qint64>(fs::file_size(songFolder() / "Tune.mp3")
+                                              + fs::file_size(songFolder() / "Old song.mp3"));
+
+    // On the page: two songs more, which tell the bytes stored when ticked.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return itemsOf(detail->currentPage()).size() == before.size() + 2; }))
+        << itemsOf(detail->currentPage()).size() << " listed, " << before.size() << " before";
+    // The page the device shows now: a refresh after the import may have made it anew.
+    songs = detail->currentPage();
+    for (const CKvID& id : itemsOf(songs))
+        if (!before.count(id))
+            songs->model()->setCheckState(id, ItemChecked, true);
+    std::list<CKvID> ticked;
+    qint64 size = 0;
+    ASSERT_TRUE(songs->checkedItems(ticked, size));
+    EXPECT_EQ(ticked.size(), 2u);
+    EXPECT_EQ(size, stored);
+    EXPECT_EQ(songs->statusBar()->text(), QObject::tr("Selected: %1/%2 item(s)%3.")
+                                              .arg(2)
+                                              .arg(static_cast<int>(before.size()) + 2)
+                                              .arg(QStringLiteral("(%1)").arg(sizeText(static_cast<quint64>(stored)))));
+    program.save(program.picture(), QStringLiteral("transfer-page-songs-imported"));
+}
+
+// Songs imported until the device is unplugged part-way, during the copy of
+// a large one: the import ends, and once the device is back its Music page
+// lists what the device holds, each file whole, nothing half-written.
+TEST_P(TransferWindowPages, SongsImportedUntilTheDeviceIsUnplugged)
+{
+    ASSERT_TRUE(testsupport::makeAudio(pc / "Old song.wma", 20, {"-c:a", "wmav2", "-f", "asf"}));
+    ASSERT_TRUE(testsupport::makeAudio(pc / "Tune.mp3", 5, {"-c:a", "libmp3lame"}));
+    testsupport::writeFileBytes(pc / "Large.mp3", std::string(6 << 20, 'L'));
+    CDetailPage* songs = open(CT_Audio, DT_Music);
+    const std::size_t listedBefore = itemsOf(songs).size();
+    const std::set<fs::path> filesBefore = songFiles();
+    dialogs.answers = QStringList{qpath(pc / "Old song.wma") + QLatin1Char('|') + qpath(pc / "Tune.mp3")
+                                  + QLatin1Char('|') + qpath(pc / "Large.mp3")};
+    // The two small songs take less than a megabyte: the pause comes while
+    // the large one is copied (a copy moves 4 MiB a step), and the device goes then.
+    constexpr std::intmax_t PausedAt = 4 << 20;
+    devbridgetest::pauseTransfersAfter(PausedAt);
+    const fs::path away = phone.parent_path().parent_path() / "unplugged phone";
+    runScript({atPage(CTransforWizard::TranscodePage, QStringLiteral("transcoding-before-unplug"),
+                      [](CTransforWizard& w) { clickLater(w.leftButton()); }),
+               {[&] { return partialSongBytes() >= PausedAt; },
+                [&] {
+                    look(window(), QStringLiteral("songs-import-unplugged"));
+                    fs::rename(phone, away);
+                    devbridgetest::resumeTransfers();
+                }}});
+    // The page goes with its device.
+    const QPointer<CCategoryDetailPage> page(detail);
+    press(songs, TBO_PC_TO_DEVICE);
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return script->done() && (!page || (!page->findChild<CTransforWizard*>() && !page->isBusy())); }, 120000))
+        << "unplugged " << script->done() << ", largest song being written " << partialSongBytes();
+
+    // Back again: the page lists what the device holds, and it holds whole files only.
+    fs::rename(away, phone);
+    ASSERT_TRUE(testsupport::waitUntil([] {
+        const std::vector<int> ready = CUIController::instance()->getDevList(-1);
+        return std::find(ready.begin(), ready.end(), 1) != ready.end();
+    }));
+    categories = program.showGridOf(1);
+    ASSERT_NE(categories, nullptr);
+    detail = categories->detailPage();
+    songs = open(CT_Audio, DT_Music);
+    std::set<fs::path> arrived;
+    for (const fs::path& file : songFiles())
+        if (!filesBefore.count(file))
+            arrived.insert(file.filename());
+    EXPECT_FALSE(arrived.count("Large.mp3")) << "unplugged during its copy";
+    EXPECT_TRUE(testsupport::waitUntil([&] { return itemsOf(songs).size() == listedBefore + arrived.size(); }))
+        << itemsOf(songs).size() << " listed, " << listedBefore << " before, " << arrived.size() << " arrived";
+    if (arrived.count("Tune.mp3")) {
+        EXPECT_EQ(testsupport::readFileBytes(songFolder() / "Tune.mp3"), testsupport::readFileBytes(pc / "Tune.mp3"));
+    }
+    EXPECT_EQ(partialSongBytes(), -1) << "nothing half-written stays";
 }
 
 // Language ids as the language menu numbers them.

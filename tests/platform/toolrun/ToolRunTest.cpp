@@ -5,13 +5,16 @@
 
 #include "support/ChildProcess.h"
 #include "support/FakeTools.h"
+#include "support/ForkedChild.h"
 #include "support/TestEnv.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <fstream>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 namespace fs = std::filesystem;
@@ -25,14 +28,6 @@ std::string readAll(ToolProcess& process)
     while (process.read(text, 100, std::chrono::milliseconds(1000)) != ReadResult::EndOfOutput) {
     }
     return text;
-}
-
-// Gone, or ended and waiting for a parent that is not us.
-bool processEnded(int pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string pidField, name, state;
-    return !(stat >> pidField >> name >> state) || state == "Z";
 }
 
 TEST(ToolProcess, ArgumentsReachTheProgramUnchanged)
@@ -71,8 +66,104 @@ TEST(ToolProcess, TerminateEndsTheWholeProcessGroup)
     ExitStatus status = process.wait();
     EXPECT_FALSE(status.exited);
     EXPECT_EQ(status.signal, SIGKILL);
-    EXPECT_TRUE(testsupport::waitFor([&] { return processEnded(sleeper); }));
+    EXPECT_TRUE(testsupport::waitFor([&] { return testsupport::processEnded(sleeper); }));
     process.terminate(); // after reaping: no signal to a reused pid
+}
+
+// The program reads the caller's open files as they were opened, whatever
+// their names lead to meanwhile.
+TEST(ToolProcess, PassedFilesAreReadAsTheCallerOpenedThem)
+{
+    testsupport::FakeToolFolder tools;
+    tools.add("tool");
+    const fs::path dir = testsupport::makeTempDir("passed");
+    testsupport::writeFileBytes(dir / "first", "the first as opened");
+    testsupport::writeFileBytes(dir / "second", "the second as opened");
+    const UniqueFd first(::open((dir / "first").c_str(), O_RDONLY | O_CLOEXEC));
+    const UniqueFd second(::open((dir / "second").c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_TRUE(first.valid() && second.valid());
+    testsupport::writeFileBytes(dir / "planted", "planted");
+    fs::rename(dir / "planted", dir / "first");
+    fs::remove(dir / "second");
+
+    tools.setScript("copy {arg:--out}/1 {arg:--first}\ncopy {arg:--out}/2 {arg:--second}\n");
+    ToolProcess process;
+    ASSERT_EQ(process.start(findTool("tool"),
+                            {"--first", passedFdPath(0), "--second", passedFdPath(1), "--out", dir.string()},
+                            {{first.get(), second.get()}}),
+              0);
+    EXPECT_TRUE(process.wait().success());
+    EXPECT_EQ(testsupport::readFileBytes(dir / "1"), "the first as opened");
+    EXPECT_EQ(testsupport::readFileBytes(dir / "2"), "the second as opened");
+}
+
+// A program that writes a file beyond its bound is ended there; the bound
+// never loosens the caller's own.
+TEST(ToolProcess, AFileBoundEndsTheProgramAtTheBound)
+{
+    testsupport::FakeToolFolder tools;
+    tools.add("tool");
+    tools.setScript("write {arg:--to} 5000\n");
+    const fs::path dir = testsupport::makeTempDir("bound");
+    struct Case
+    {
+        int64_t bound;
+        bool ended; // by SIGXFSZ
+        uintmax_t written;
+    };
+    for (const Case& c : {Case{1000, true, 1000}, Case{5000, false, 5000}, Case{-1, false, 5000}}) {
+        SCOPED_TRACE(c.bound);
+        const fs::path file = dir / ("out" + std::to_string(c.bound));
+        ToolProcess process;
+        ToolSetup setup;
+        setup.maxFileBytes = c.bound;
+        ASSERT_EQ(process.start(findTool("tool"), {"--to", file.string()}, setup), 0);
+        const ExitStatus status = process.wait();
+        EXPECT_EQ(status.signal, c.ended ? SIGXFSZ : 0);
+        EXPECT_EQ(status.success(), !c.ended);
+        EXPECT_EQ(fs::file_size(file), c.written);
+    }
+    // A caller bound to 2000 bytes gives no more, whatever it asks for.
+    testsupport::ForkedChild caller([&] {
+        const rlimit own{2000, RLIM_INFINITY};
+        ToolProcess process;
+        ToolSetup setup;
+        setup.maxFileBytes = 4000;
+        if (::setrlimit(RLIMIT_FSIZE, &own) != 0
+            || process.start(findTool("tool"), {"--to", (dir / "caller").string()}, setup) != 0)
+            return 1;
+        return process.wait().signal == SIGXFSZ ? 0 : 2;
+    });
+    EXPECT_EQ(caller.wait(std::chrono::seconds(60)), 0);
+    EXPECT_EQ(fs::file_size(dir / "caller"), 2000u);
+}
+
+// A caller killed while its program runs leaves nothing running: the
+// program is killed with it.
+TEST(ToolProcess, TheProgramEndsWithItsCaller)
+{
+    testsupport::FakeToolFolder tools;
+    tools.add("tool");
+    tools.setScript("print running\nhang\n");
+    testsupport::ForkedChild caller([&] {
+        ToolProcess process;
+        if (process.start(findTool("tool"), {}) != 0)
+            return 1;
+        std::string text;
+        while (text.find("running") == std::string::npos)
+            if (process.read(text, 100, std::chrono::milliseconds(1000)) == ReadResult::EndOfOutput)
+                return 2;
+        testsupport::ForkedChild::say("program " + std::to_string(process.pid()) + "\n");
+        for (;;)
+            ::pause();
+    });
+    ASSERT_TRUE(caller.waitFor("\n", std::chrono::seconds(60))) << caller.output();
+    const int program = std::stoi(caller.output().substr(caller.output().find(' ') + 1));
+    ASSERT_FALSE(testsupport::processEnded(program));
+    caller.kill();
+    EXPECT_TRUE(testsupport::waitFor([&] { return testsupport::processEnded(program); }));
+    if (!testsupport::processEnded(program))
+        ::kill(program, SIGKILL); // not left behind by this test
 }
 
 class RecordingJob : public ToolJob

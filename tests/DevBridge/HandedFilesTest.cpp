@@ -1,0 +1,472 @@
+// Every file handed to an operation is stored whole, as it was when it was
+// opened, or named as failed with its reason: the files handed are the files
+// stored plus the files named, the device holds nothing else, nothing of a
+// conversion stays in the conversion folder and no outside program outlives
+// the operation or its process. One row per operation and hostile input.
+// Each operation runs in a process of its own: a fault may hang it for good,
+// and one row kills it on purpose.
+
+#include "BridgeTestSupport.h"
+#include "DataType.h"
+#include "Status.h"
+
+#include "support/FakeTools.h"
+#include "support/ForkedChild.h"
+#include "support/MediaFiles.h"
+#include "support/RefusingFolder.h"
+#include "support/TimeBudget.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace devbridgetests;
+using testsupport::DeviceFixture;
+using testsupport::FixtureDevice;
+using testsupport::ForkedChild;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int Music = DT_MusicAllSong;
+constexpr int Operation = 800;
+constexpr int64_t kMiB = 1 << 20;
+constexpr int64_t Free = 256 * kMiB;
+// The library copies 4 MiB a step: a pause after the first step of a larger
+// file comes while it is copied.
+constexpr int64_t CopyStep = 4 * kMiB;
+// A song that converts whole, and one long enough to damage in the middle.
+constexpr double FineSeconds = 20;
+constexpr double LongSeconds = 120;
+// The longest an operation of a row may take on a busy machine.
+constexpr std::chrono::seconds OperationLimit{240};
+
+// A file handed to the operation and what must become of it.
+struct Handed
+{
+    enum class Fate
+    {
+        StoredAsIs, // on the device byte for byte as handed
+        Converted, // on the device as an MP3 of the song's whole length
+        Named, // among the failed files, with code as the status and reason as the result's
+    };
+    std::string name;
+    Fate fate;
+    uint32_t code = 0;
+    FailReason reason = FailReason::Unknown;
+};
+
+// What a row works in.
+struct Scene
+{
+    DeviceFixture devices{testsupport::makeTempDir("devices")};
+    FixtureDevice* phone = nullptr;
+    fs::path pc = testsupport::makeTempDir("pc");
+    int64_t free = Free; // the device's free space before the operation
+    std::map<std::string, std::string> handedBytes; // of the files stored as they are
+    std::optional<testsupport::FakeToolFolder> tools;
+    std::optional<testsupport::RefusingFolder> refusing;
+};
+
+struct HostileInput
+{
+    const char* operation;
+    const char* input;
+    std::vector<Handed> handed;
+    // In the test's process, before the operation: the files and the ground.
+    std::function<void(Scene&)> prepare;
+    // In the operation's process, before the library starts.
+    std::function<void()> beforeStart;
+    // The operation waits once it has moved this many bytes (-1: never)
+    // while `during` runs in its process.
+    int64_t pauseAt = -1;
+    std::function<void(Scene&)> during;
+    // A file handed to an earlier run that is killed while it converts it;
+    // the run checked is the next start's.
+    std::string killedWhileConverting;
+};
+
+void PrintTo(const HostileInput& row, std::ostream* os)
+{
+    *os << row.operation << ": " << row.input;
+}
+
+std::string pattern(std::size_t size, char seed)
+{
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>(seed + static_cast<char>(i % 251));
+    return bytes;
+}
+
+fs::path conversionFolder()
+{
+    return testsupport::TestEnv::current().tmp() / "Tessarin" / "Video";
+}
+
+void storedAsIs(Scene& scene, const std::string& name, std::size_t size)
+{
+    scene.handedBytes[name] = pattern(size, name[0]);
+    testsupport::writeFileBytes(scene.pc / name, scene.handedBytes[name]);
+}
+
+void wma(Scene& scene, const std::string& name, double seconds)
+{
+    ASSERT_TRUE(testsupport::makeAudio(scene.pc / name, seconds, {"-c:a", "wmav2", "-b:a", "64k", "-f", "asf"}));
+}
+
+// A fake ffmpeg that changes the source with a command of its script
+// ("truncate PATH BYTES", "scribble PATH OFFSET BYTES"), then converts what
+// it reads on, as ffmpeg would: the output holds what the source holds then.
+std::function<void(Scene&)> changedWhileConverted(const std::string& command, const std::string& arguments)
+{
+    return [command, arguments](Scene& scene) {
+        storedAsIs(scene, "kept.mp3", kMiB);
+        wma(scene, "changing.wma", LongSeconds);
+        scene.tools.emplace(true);
+        scene.tools->add("ffmpeg");
+        const std::string source = (scene.pc / "changing.wma").string();
+        scene.tools->setScript(command + " " + source + " " + arguments + "\ncopy {last} {arg:-i}\n");
+    };
+}
+
+// A path swapped during the copy of its file for something that never
+// ends (mv -f): the rename of an entry made beside it.
+std::function<void(Scene&)> swappedFor(std::function<void(const fs::path&)> make)
+{
+    return [make](Scene& scene) {
+        const fs::path swap = scene.pc / ".swap";
+        make(swap);
+        fs::rename(swap, scene.pc / "swapped.mp3");
+    };
+}
+
+void swappingSongs(Scene& scene)
+{
+    storedAsIs(scene, "swapped.mp3", 6 * kMiB);
+    wma(scene, "fine.wma", FineSeconds);
+}
+
+const HostileInput kRows[] = {
+    {"import",
+     "changed while converted: truncated",
+     {{"kept.mp3", Handed::Fate::StoredAsIs},
+      {"changing.wma", Handed::Fate::Named, devbridge::CodeChangedWhileRead, FailReason::Changed}},
+     changedWhileConverted("truncate", "100000"),
+     {},
+     -1,
+     {},
+     {}},
+    {"import",
+     "changed while converted: overwritten in place",
+     {{"kept.mp3", Handed::Fate::StoredAsIs},
+      {"changing.wma", Handed::Fate::Named, devbridge::CodeChangedWhileRead, FailReason::Changed}},
+     changedWhileConverted("scribble", "300000 200000"), // noise over the middle, the size unchanged
+     {},
+     -1,
+     {},
+     {}},
+    {"import",
+     "damaged in the middle",
+     {{"kept.mp3", Handed::Fate::StoredAsIs},
+      {"damaged.wma", Handed::Fate::Named, devbridge::CodeDamaged, FailReason::Damaged},
+      {"fine.wma", Handed::Fate::Converted}},
+     [](Scene& scene) {
+         storedAsIs(scene, "kept.mp3", kMiB);
+         wma(scene, "damaged.wma", LongSeconds);
+         wma(scene, "fine.wma", FineSeconds);
+         std::string bytes = testsupport::readFileBytes(scene.pc / "damaged.wma");
+         bytes.replace(500000, 65536, pattern(65536, 'n'));
+         testsupport::writeFileBytes(scene.pc / "damaged.wma", bytes);
+     },
+     {},
+     -1,
+     {},
+     {}},
+    {"import",
+     "cut short",
+     {{"kept.mp3", Handed::Fate::StoredAsIs},
+      {"cut.wma", Handed::Fate::Named, devbridge::CodeDamaged, FailReason::Damaged},
+      {"fine.wma", Handed::Fate::Converted}},
+     [](Scene& scene) {
+         storedAsIs(scene, "kept.mp3", kMiB);
+         wma(scene, "cut.wma", LongSeconds);
+         wma(scene, "fine.wma", FineSeconds);
+         fs::resize_file(scene.pc / "cut.wma", 400000);
+     },
+     {},
+     -1,
+     {},
+     {}},
+    {"import",
+     "path swapped for a FIFO after the copy",
+     {{"swapped.mp3", Handed::Fate::StoredAsIs}, {"fine.wma", Handed::Fate::Converted}},
+     swappingSongs,
+     {},
+     CopyStep,
+     swappedFor([](const fs::path& swap) { ASSERT_EQ(::mkfifo(swap.c_str(), 0600), 0); }),
+     {}},
+    {"import",
+     "path swapped for a link to /dev/zero after the copy",
+     {{"swapped.mp3", Handed::Fate::StoredAsIs}, {"fine.wma", Handed::Fate::Converted}},
+     swappingSongs,
+     {},
+     CopyStep,
+     swappedFor([](const fs::path& swap) { fs::create_symlink("/dev/zero", swap); }),
+     {}},
+    {"import",
+     "decodes to hours",
+     {{"kept.mp3", Handed::Fate::StoredAsIs},
+      {"hours.wma", Handed::Fate::Named, devbridge::CodeStorageFull, FailReason::NoSpace}},
+     [](Scene& scene) {
+         storedAsIs(scene, "kept.mp3", kMiB);
+         // FLAC named as WMA: 15 KB that decode to an hour, 86 MB as MP3.
+         ASSERT_TRUE(testsupport::makeSilence(scene.pc / "hours.wma", 3600,
+                                              {"-c:a", "flac", "-frame_size", "65535", "-f", "flac"}));
+         ASSERT_LT(fs::file_size(scene.pc / "hours.wma"), 64u << 10);
+         scene.free = kMiB + 3 * kMiB;
+     },
+     [] {
+         // A conversion that is not bounded meets this limit first, and is
+         // ended as a program that failed.
+         const rlimit tripwire{static_cast<rlim_t>(32 * kMiB), RLIM_INFINITY};
+         ::setrlimit(RLIMIT_FSIZE, &tripwire);
+     },
+     -1,
+     {},
+     {}},
+    {"import",
+     "process killed while converting",
+     {{"kept.mp3", Handed::Fate::StoredAsIs}},
+     [](Scene& scene) {
+         storedAsIs(scene, "kept.mp3", kMiB);
+         wma(scene, "killed.wma", FineSeconds);
+         scene.tools.emplace(true);
+         scene.tools->add("ffmpeg");
+         scene.tools->setScript("write {last} 4000\nhang\n");
+     },
+     {},
+     -1,
+     {},
+     "killed.wma"},
+    {"import",
+     "conversion folder full",
+     {{"kept.mp3", Handed::Fate::StoredAsIs},
+      {"fine.wma", Handed::Fate::Named, devbridge::CodeStorageFull, FailReason::NoSpace}},
+     [](Scene& scene) {
+         storedAsIs(scene, "kept.mp3", kMiB);
+         wma(scene, "fine.wma", FineSeconds);
+         scene.refusing.emplace(conversionFolder());
+         scene.refusing->refuseNewFiles();
+     },
+     {},
+     -1,
+     {},
+     {}},
+};
+
+// What the operation answered, as its process reported it.
+struct Reported
+{
+    bool ended = false;
+    DevBridgeStatus status = 0;
+    std::map<int, int> counts;
+    std::map<std::string, std::pair<int, FailReason>> failed; // name -> data type, reason
+};
+
+Reported parse(const ForkedChild& child)
+{
+    Reported reported;
+    std::istringstream in(child.output());
+    for (std::string word; in >> word;) {
+        if (word == "status") {
+            in >> reported.status;
+        } else if (word == "count") {
+            int type = 0;
+            in >> type >> reported.counts[type];
+        } else if (word == "failed") {
+            int type = 0;
+            std::string name;
+            int32_t reason = 0;
+            in >> type >> name >> reason;
+            reported.failed[name] = {type, static_cast<FailReason>(reason)};
+        } else if (word == "end") {
+            reported.ended = true;
+        }
+    }
+    return reported;
+}
+
+class HandedFiles : public ::testing::TestWithParam<HostileInput>
+{
+protected:
+    void SetUp() override
+    {
+        scene.phone = &scene.devices.addDevice("phone", 1);
+        GetParam().prepare(scene);
+        scene.phone->set("Device", "AmountDataAvailable", std::to_string(scene.free));
+        scene.devices.write();
+    }
+
+    void TearDown() override
+    {
+        // What a program that outlived its caller would leave running.
+        const int converter = scene.tools ? scene.tools->recordedPid() : 0;
+        if (converter > 0 && !testsupport::processEnded(converter))
+            ::kill(converter, SIGKILL);
+        DevBridge_Uninit();
+    }
+
+    // Imports the files into the songs of the device in a process of its own.
+    std::unique_ptr<ForkedChild> import(const std::vector<std::string>& names)
+    {
+        const HostileInput& row = GetParam();
+        return std::make_unique<ForkedChild>([this, &row, names] {
+            if (row.beforeStart)
+                row.beforeStart();
+            RecordingSink sink;
+            openLibrary(sink, scene.devices);
+            if (row.pauseAt >= 0)
+                devbridgetest::pauseTransfersAfter(row.pauseAt);
+            std::list<std::wstring> paths;
+            for (const std::string& name : names)
+                paths.push_back((scene.pc / name).wstring());
+            auto running = std::async(std::launch::async, [&] {
+                return DevBridge_ImportFiles(paths, id({1, Music}), CKvID(Operation));
+            });
+            if (row.pauseAt >= 0) {
+                waitForBytes(Operation, row.pauseAt);
+                row.during(scene);
+                devbridgetest::resumeTransfers();
+            }
+            const DevBridgeStatus status = running.get();
+            OperationResult result;
+            DevBridge_GetResult(&result, CKvID(Operation));
+            std::ostringstream out;
+            out << "status " << status << "\n";
+            for (const auto& [type, count] : result.countPerType)
+                out << "count " << type << " " << count << "\n";
+            for (const auto& [type, failed] : result.failedPerType)
+                for (const std::wstring& name : failed) {
+                    const auto reason = result.failedReasons[type].find(name);
+                    out << "failed " << type << " " << std::string(name.begin(), name.end()) << " "
+                        << static_cast<int32_t>(reason == result.failedReasons[type].end() ? FailReason::Unknown
+                                                                                           : reason->second)
+                        << "\n";
+                }
+            ForkedChild::say(out.str() + "end\n");
+            DevBridge_Uninit();
+            return 0;
+        });
+    }
+
+    // An earlier run killed while ffmpeg converts the file: ffmpeg goes with it.
+    void killWhileConverting(const std::string& name)
+    {
+        const std::unique_ptr<ForkedChild> killed = import({name});
+        ASSERT_TRUE(testsupport::waitFor(
+            [&] {
+                return scene.tools->recordedPid() != 0 && fs::exists(conversionFolder())
+                       && !fs::is_empty(conversionFolder());
+            },
+            testsupport::timeBudget(OperationLimit)))
+            << "no conversion started";
+        const int converter = scene.tools->recordedPid();
+        killed->kill();
+        EXPECT_TRUE(testsupport::waitFor([&] { return testsupport::processEnded(converter); }))
+            << "the conversion outlived the process that started it";
+    }
+
+    Scene scene;
+};
+
+TEST_P(HandedFiles, AreStoredWholeOrNamedWithTheirReason)
+{
+    const HostileInput& row = GetParam();
+    if (!row.killedWhileConverting.empty())
+        killWhileConverting(row.killedWhileConverting);
+    std::vector<std::string> names;
+    for (const Handed& handed : row.handed)
+        names.push_back(handed.name);
+    const std::unique_ptr<ForkedChild> operation = import(names);
+    ASSERT_EQ(operation->wait(testsupport::timeBudget(OperationLimit)), 0) << "the operation did not end";
+    const Reported reported = parse(*operation);
+    ASSERT_TRUE(reported.ended) << operation->output();
+
+    // The files handed are those stored plus those named, each named with its reason.
+    std::set<std::string> storedNames;
+    std::map<std::string, std::pair<int, FailReason>> named;
+    uint32_t reason = 0;
+    for (const Handed& handed : row.handed) {
+        if (handed.fate == Handed::Fate::Named) {
+            named[handed.name] = {Music, handed.reason};
+            reason = reason ? reason : handed.code;
+        } else {
+            storedNames.insert(handed.fate == Handed::Fate::Converted ? fs::path(handed.name).stem().string() + ".mp3"
+                                                                      : handed.name);
+        }
+    }
+    EXPECT_EQ(reported.failed, named);
+    EXPECT_EQ(statusCode(reported.status), reason) << std::hex << reported.status;
+    std::map<int, int> counted;
+    if (!storedNames.empty())
+        counted[Music] = static_cast<int>(storedNames.size());
+    EXPECT_EQ(reported.counts, counted);
+
+    // The device holds those stored, whole, and nothing else.
+    RecordingSink sink;
+    openLibrary(sink, scene.devices);
+    std::set<std::string> listed;
+    int64_t listedBytes = 0;
+    for (int32_t key : children(id({1, Music}))) {
+        const CKvID song = id({1, Music, key});
+        const std::wstring wide = text(song, L"A_NAME");
+        const std::string name(wide.begin(), wide.end());
+        listed.insert(name);
+        listedBytes += number(song, L"A_SZIE");
+        if (const auto handed = scene.handedBytes.find(name); handed != scene.handedBytes.end()) {
+            EXPECT_EQ(number(song, L"A_SZIE"), static_cast<int64_t>(handed->second.size())) << name;
+        } else {
+            EXPECT_NEAR(number(song, L"ATT_TRACKLENGTH"), FineSeconds * 1000, 1000) << name << ": its whole length";
+        }
+    }
+    EXPECT_EQ(listed, storedNames);
+    const fs::path files = scene.phone->categoryFolder(Music) / "files";
+    int64_t storedBytes = 0;
+    std::multiset<std::string> asHanded;
+    for (const fs::path& file : filesIn(files)) {
+        storedBytes += static_cast<int64_t>(fs::file_size(file));
+        if (scene.handedBytes.count(file.filename().string()))
+            asHanded.insert(testsupport::readFileBytes(file));
+    }
+    EXPECT_EQ(filesIn(files).size(), storedNames.size());
+    EXPECT_EQ(storedBytes, listedBytes) << "the rows tell the sizes stored";
+    std::multiset<std::string> expected;
+    for (const auto& [name, bytes] : scene.handedBytes)
+        if (storedNames.count(name))
+            expected.insert(bytes);
+    EXPECT_EQ(asHanded, expected) << "stored as they were handed";
+    EXPECT_TRUE(partialFiles(scene.phone->folder()).empty());
+    EXPECT_EQ(number(CKvID(1), L"AmountDataAvailable"), scene.free - storedBytes);
+
+    // Nothing of a conversion stays behind.
+    EXPECT_TRUE(!fs::exists(conversionFolder()) || fs::is_empty(conversionFolder()))
+        << fs::directory_iterator(conversionFolder())->path();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, HandedFiles, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<HostileInput>& info) {
+                             return testsupport::caseName(std::string(info.param.operation) + " " + info.param.input);
+                         });
+
+} // namespace
