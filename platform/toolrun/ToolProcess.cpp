@@ -4,34 +4,15 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
 namespace kvplatform {
 
 namespace {
-
-// posix_spawn attributes and file actions, released on every path.
-struct SpawnSetup
-{
-    posix_spawnattr_t attr;
-    posix_spawn_file_actions_t actions;
-
-    SpawnSetup()
-    {
-        posix_spawnattr_init(&attr);
-        posix_spawn_file_actions_init(&actions);
-    }
-    ~SpawnSetup()
-    {
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attr);
-    }
-    SpawnSetup(const SpawnSetup&) = delete;
-    SpawnSetup& operator=(const SpawnSetup&) = delete;
-};
 
 std::vector<char*> argumentVector(std::vector<std::string>& storage)
 {
@@ -40,6 +21,37 @@ std::vector<char*> argumentVector(std::vector<std::string>& storage)
         argv.push_back(item.data());
     argv.push_back(nullptr);
     return argv;
+}
+
+// The child's side of start(): a process group of its own, killed when
+// the thread that started it ends (the caller killed included), signals as
+// a fresh program has them, standard input on /dev/null, both outputs on
+// the pipe, then the program. A failure is written to report as an errno
+// value. Only async-signal-safe calls.
+[[noreturn]] void startChild(char* const* argv, pid_t parent, int output, int workingFolder, int report)
+{
+    ::setpgid(0, 0);
+    int error = 0;
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) {
+        error = ECHILD; // the parent is gone already
+    } else {
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        struct sigaction fresh = {};
+        fresh.sa_handler = SIG_DFL;
+        ::sigaction(SIGPIPE, &fresh, nullptr);
+        const int input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (input < 0 || ::dup2(input, STDIN_FILENO) < 0 || ::dup2(output, STDOUT_FILENO) < 0
+            || ::dup2(output, STDERR_FILENO) < 0 || (workingFolder >= 0 && ::fchdir(workingFolder) != 0))
+            error = errno;
+        else
+            ::execve(argv[0], argv, environ);
+        if (error == 0)
+            error = errno;
+    }
+    (void)!::write(report, &error, sizeof error);
+    ::_exit(127);
 }
 
 ExitStatus statusOf(int raw)
@@ -64,7 +76,7 @@ ToolProcess::~ToolProcess()
     }
 }
 
-int ToolProcess::start(const std::filesystem::path& program, const std::vector<std::string>& args)
+int ToolProcess::start(const std::filesystem::path& program, const std::vector<std::string>& args, int workingFolder)
 {
     if (m_pid > 0)
         return EBUSY;
@@ -73,28 +85,36 @@ int ToolProcess::start(const std::filesystem::path& program, const std::vector<s
         return errno;
     UniqueFd readEnd(fds[0]);
     UniqueFd writeEnd(fds[1]);
+    // The child reports a failed start through this pipe; a successful exec closes it.
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        return errno;
+    UniqueFd reportRead(fds[0]);
+    UniqueFd reportWrite(fds[1]);
 
-    SpawnSetup setup;
-    sigset_t signals;
-    sigemptyset(&signals);
-    posix_spawnattr_setsigmask(&setup.attr, &signals);
-    sigaddset(&signals, SIGPIPE);
-    posix_spawnattr_setsigdefault(&setup.attr, &signals);
-    posix_spawnattr_setpgroup(&setup.attr, 0);
-    posix_spawnattr_setflags(&setup.attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&setup.actions, writeEnd.get(), STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&setup.actions, writeEnd.get(), STDERR_FILENO);
-
+    // Everything the child needs is prepared here: between fork and exec
+    // only async-signal-safe calls are made.
     std::vector<std::string> storage;
     storage.push_back(program.string());
     storage.insert(storage.end(), args.begin(), args.end());
     std::vector<char*> argv = argumentVector(storage);
+    const pid_t parent = ::getpid();
 
-    pid_t pid = -1;
-    int error = posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attr, argv.data(), environ);
-    if (error != 0)
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return errno;
+    if (pid == 0)
+        startChild(argv.data(), parent, writeEnd.get(), workingFolder, reportWrite.get());
+    ::setpgid(pid, pid); // also here, so that terminate() reaches the group at once
+    reportWrite.reset();
+    int error = 0;
+    ssize_t n;
+    while ((n = ::read(reportRead.get(), &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    if (n == static_cast<ssize_t>(sizeof error)) {
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
         return error;
+    }
     m_pid = pid;
     m_output = std::move(readEnd);
     return 0;

@@ -30,8 +30,10 @@ enum class ReadResult
 // One outside program with its standard output and error on a pipe and its
 // standard input on /dev/null. Arguments go to the program as a list, never
 // through a shell. The child leads a process group of its own, so that
-// terminate() also ends whatever it started. The child is always reaped:
-// the destructor kills and waits for one that is still running.
+// terminate() also ends whatever it started, and is killed when the thread
+// that started it ends, so that it never outlives its caller (killed or
+// not). The child is always reaped: the destructor kills and waits for one
+// that is still running.
 class ToolProcess
 {
 public:
@@ -41,8 +43,10 @@ public:
     ToolProcess& operator=(const ToolProcess&) = delete;
 
     // 0 when the program runs, else an errno value (ENOENT for a missing
-    // program). One start per object.
-    int start(const std::filesystem::path& program, const std::vector<std::string>& args);
+    // program). The program starts in the open folder workingFolder when it
+    // is not -1, so that its relative paths lead into that folder whatever
+    // becomes of its name. One start per object.
+    int start(const std::filesystem::path& program, const std::vector<std::string>& args, int workingFolder = -1);
 
     pid_t pid() const { return m_pid; }
 

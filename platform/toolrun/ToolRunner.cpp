@@ -67,7 +67,7 @@ void ToolRunner::work(ToolCommand command, ToolJob& job)
         std::lock_guard<std::mutex> guard(m_processMutex);
         if (!m_stop.load() && !command.program.empty()) {
             m_process = std::make_unique<ToolProcess>();
-            launched = m_process->start(command.program, command.args) == 0;
+            launched = m_process->start(command.program, command.args, command.workingFolder) == 0;
         }
     }
     ExitStatus status;

@@ -41,6 +41,7 @@ struct ToolCommand
 {
     std::filesystem::path program; // empty: the program was not found
     std::vector<std::string> args;
+    int workingFolder = -1; // an open folder the program starts in (see ToolProcess::start); not owned
 };
 
 // Runs one outside program at a time: a worker thread starts it and waits

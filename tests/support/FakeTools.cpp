@@ -70,6 +70,16 @@ int FakeToolFolder::recordedPid() const
     return pid;
 }
 
+fs::path FakeToolFolder::recordedWorkingFolder() const
+{
+    std::ifstream in(m_folder / "pid.txt");
+    std::string pid;
+    std::string folder;
+    std::getline(in, pid);
+    std::getline(in, folder);
+    return folder;
+}
+
 std::string downloadedVideo(const std::string& name, std::size_t bytes)
 {
     return "print [download] Destination: {tdir:-o}/" + name + "\\n\n" + "write {tdir:-o}/" + name + " "
@@ -80,6 +90,25 @@ bool processExists(int pid)
 {
     std::error_code ec;
     return pid > 0 && fs::exists(fs::path("/proc") / std::to_string(pid), ec);
+}
+
+bool processEnded(int pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string pidField, name, state;
+    return !(stat >> pidField >> name >> state) || state == "Z";
+}
+
+std::vector<int> childProcesses(int pid)
+{
+    std::vector<int> children;
+    std::error_code ec;
+    for (const auto& task : fs::directory_iterator(fs::path("/proc") / std::to_string(pid) / "task", ec)) {
+        std::ifstream list(task.path() / "children");
+        for (int child = 0; list >> child;)
+            children.push_back(child);
+    }
+    return children;
 }
 
 bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit)

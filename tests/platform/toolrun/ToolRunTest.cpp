@@ -3,16 +3,20 @@
 #include "ToolProcess.h"
 #include "ToolRunner.h"
 
+#include "UniqueFd.h"
+
 #include "support/ChildProcess.h"
 #include "support/FakeTools.h"
+#include "support/ForkedChild.h"
 #include "support/TestEnv.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <fstream>
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace kvplatform;
@@ -25,14 +29,6 @@ std::string readAll(ToolProcess& process)
     while (process.read(text, 100, std::chrono::milliseconds(1000)) != ReadResult::EndOfOutput) {
     }
     return text;
-}
-
-// Gone, or ended and waiting for a parent that is not us.
-bool processEnded(int pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string pidField, name, state;
-    return !(stat >> pidField >> name >> state) || state == "Z";
 }
 
 TEST(ToolProcess, ArgumentsReachTheProgramUnchanged)
@@ -71,8 +67,30 @@ TEST(ToolProcess, TerminateEndsTheWholeProcessGroup)
     ExitStatus status = process.wait();
     EXPECT_FALSE(status.exited);
     EXPECT_EQ(status.signal, SIGKILL);
-    EXPECT_TRUE(testsupport::waitFor([&] { return processEnded(sleeper); }));
+    EXPECT_TRUE(testsupport::waitFor([&] { return testsupport::processEnded(sleeper); }));
     process.terminate(); // after reaping: no signal to a reused pid
+}
+
+// The program starts in the folder given: its relative names lead there,
+// also once the folder was renamed under it.
+TEST(ToolProcess, StartsInTheFolderGivenWhateverItsNameBecomes)
+{
+    testsupport::FakeToolFolder tools;
+    tools.add("tool");
+    const fs::path parent = testsupport::makeTempDir("work");
+    fs::create_directory(parent / "before");
+    const fs::path go = tools.folder() / "go";
+    tools.setScript("write started 0\nawait " + go.string() + "\nwrite finished 5\n");
+    const UniqueFd folder(::open((parent / "before").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_TRUE(folder.valid());
+    ToolProcess process;
+    ASSERT_EQ(process.start(findTool("tool"), {}, folder.get()), 0);
+    ASSERT_TRUE(testsupport::waitFor([&] { return fs::exists(parent / "before" / "started"); }));
+    fs::rename(parent / "before", parent / "after");
+    testsupport::writeFileBytes(go, "");
+    EXPECT_TRUE(process.wait().success());
+    EXPECT_EQ(fs::file_size(parent / "after" / "finished"), 5u);
+    EXPECT_FALSE(fs::exists(parent / "before"));
 }
 
 class RecordingJob : public ToolJob
@@ -152,6 +170,29 @@ TEST(ToolRunner, DestroyingARunnerStopsItsRun)
     }
     EXPECT_EQ(job.outcome, ToolOutcome::Cancelled);
     EXPECT_FALSE(testsupport::processExists(tools.recordedPid()));
+}
+
+// A run's program never outlives the process that runs it: killed with
+// SIGKILL, the caller takes the program with it.
+TEST(ToolRunner, AProgramDiesWithItsCaller)
+{
+    testsupport::FakeToolFolder tools;
+    tools.add("tool");
+    tools.setScript("hang\n");
+    testsupport::ForkedChild caller([] {
+        ToolRunner runner({std::chrono::milliseconds(10), 4096});
+        RecordingJob job;
+        if (!runner.start({findTool("tool"), {}}, job))
+            return 1;
+        testsupport::ForkedChild::say("started\n");
+        for (;;) // until killed
+            ::pause();
+    });
+    ASSERT_TRUE(caller.waitFor("started", std::chrono::seconds(30)));
+    ASSERT_TRUE(testsupport::waitFor([&] { return tools.recordedPid() != 0; }));
+    const int program = tools.recordedPid();
+    caller.kill();
+    EXPECT_TRUE(testsupport::waitFor([&] { return testsupport::processEnded(program); }));
 }
 
 TEST(DetachedLaunch, StartsWithoutLeavingAChild)
