@@ -18,30 +18,18 @@ namespace {
 // no name the downloader makes ("%(title)s.%(ext)s") lacks a dot.
 constexpr const char* ReportFile = "downloaded";
 
-// The text with every "%" doubled, so that the downloader's name template
-// takes it as it stands.
-std::string templateText(const std::string& text)
+// The downloader's arguments for one download. It works in the staging
+// folder, so its names are relative to it ("./" keeps a name from reading
+// as an option) and reach the folder whatever becomes of the target
+// folder's path meanwhile; the name template holds nothing of the folder's
+// name either. "--" ends the options, so that no address is ever read as
+// one. yt-dlp writes the path of the finished video into the report file;
+// youtube-dl names it in its output.
+std::vector<std::string> downloaderArguments(DownloaderKind kind, const std::wstring& url)
 {
-    std::string out;
-    for (char c : text) {
-        out.push_back(c);
-        if (c == '%')
-            out.push_back('%');
-    }
-    return out;
-}
-
-// The downloader's arguments for one download into folder. "--" ends the
-// options, so that no address is ever read as one. yt-dlp writes the path
-// of the finished video into the report file; youtube-dl names it in its
-// output.
-std::vector<std::string> downloaderArguments(DownloaderKind kind, const fs::path& folder, const std::wstring& url)
-{
-    const std::string templateFolder = templateText(folder.string());
-    std::vector<std::string> args = {
-        "-f", "best", "-i", "--no-playlist", "--all-subs", "-o", templateFolder + "/%(title)s.%(ext)s"};
+    std::vector<std::string> args = {"-f", "best", "-i", "--no-playlist", "--all-subs", "-o", "./%(title)s.%(ext)s"};
     if (kind == DownloaderKind::YtDlp)
-        args.insert(args.end(), {"--print-to-file", "after_move:filepath", templateFolder + "/" + ReportFile});
+        args.insert(args.end(), {"--print-to-file", "after_move:filepath", std::string("./") + ReportFile});
     args.insert(args.end(), {"--no-playlist", "--", widetext::toUtf8(url)});
     return args;
 }
@@ -138,7 +126,7 @@ int CKvClipFetch::startDownload(CKvClipFetchPara* para)
     }
     const fs::path program = findDownloader();
     m_kind = downloaderKind(program);
-    kvplatform::ToolCommand command{program, downloaderArguments(m_kind, m_staging.folder(), para->url)};
+    kvplatform::ToolCommand command{program, downloaderArguments(m_kind, para->url), m_staging.descriptor()};
     if (!m_runner.start(std::move(command), *this)) {
         m_staging.discard();
         setProgress(0, ToolRunFailed, true);
@@ -183,7 +171,7 @@ std::string CKvClipFetch::downloadedName() const
 {
     const fs::path named(m_kind == DownloaderKind::YtDlp ? reportedPath(m_staging.descriptor())
                                                          : m_destination.destination());
-    return named.parent_path() == m_staging.folder() ? named.filename().string() : std::string();
+    return m_staging.holds(named) ? named.filename().string() : std::string();
 }
 
 void CKvClipFetch::ended(kvplatform::ToolOutcome outcome)

@@ -1,8 +1,10 @@
+#include "HeldFolder.h"
 #include "KvClipFetch.h"
 #include "WideText.h"
 
 #include "support/ChildProcess.h"
 #include "support/FakeTools.h"
+#include "support/ForkedChild.h"
 #include "support/RefusingFolder.h"
 #include "support/TestEnv.h"
 
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <memory>
 #include <optional>
 
@@ -119,9 +122,9 @@ TEST_F(ClipFetchTest, DownloaderGetsItsArgumentsAsAList)
     ASSERT_EQ(args.size(), 10u);
     EXPECT_THAT(std::vector<std::string>(args.begin(), args.begin() + 6),
                 testing::ElementsAre("-f", "best", "-i", "--no-playlist", "--all-subs", "-o"));
-    fs::path target = args[6];
-    EXPECT_EQ(target.filename(), "%(title)s.%(ext)s");
-    EXPECT_EQ(target.parent_path().parent_path(), outDir);
+    // It works in a folder of its own inside the target folder, where its names lead.
+    EXPECT_EQ(args[6], "./%(title)s.%(ext)s");
+    EXPECT_EQ(tools.recordedWorkingFolder().parent_path(), outDir);
     EXPECT_THAT(std::vector<std::string>(args.begin() + 7, args.end()),
                 testing::ElementsAre("--no-playlist", "--", "https://example.invalid/v?a=1&b=\"two words\" \xC3\xBC"));
     // A download that produced no file has failed.
@@ -321,11 +324,8 @@ TEST_F(ClipFetchTest, PercentSignsOfTheFolderAreNoPartOfTheNameTemplate)
         const auto o = std::find(args.begin(), args.end(), "-o");
         ASSERT_NE(o, args.end());
         ASSERT_NE(o + 1, args.end());
-        std::string escaped;
-        for (char ch : folder.string())
-            escaped += ch == '%' ? std::string("%%") : std::string(1, ch);
-        EXPECT_EQ(o[1].substr(0, escaped.size() + 1), escaped + "/") << o[1];
-        EXPECT_EQ(fs::path(o[1]).filename(), "%(title)s.%(ext)s");
+        EXPECT_EQ(o[1], "./%(title)s.%(ext)s") << "nothing of the folder's name";
+        EXPECT_EQ(tools.recordedWorkingFolder().parent_path(), folder);
     }
 }
 
@@ -434,6 +434,55 @@ TEST_F(ClipFetchTest, AFinishedDownloadOutlivesChangesOfItsFolder)
         }
         EXPECT_TRUE(testsupport::readFileBytes(file) == video) << file;
     }
+}
+
+// What downloads killed part-way left in the target folder, their hidden
+// staging folders (empty, or with partial files and subtitles), goes when
+// the next download there starts. A staging folder another download holds,
+// here in another process, stays, as do a kept video whose folder could not
+// be shown and whatever else bears the name without being such a folder;
+// the other download's folder goes once that process was killed.
+TEST_F(ClipFetchTest, ADownloadRemovesWhatKilledDownloadsLeftInItsFolder)
+{
+    testsupport::ForkedChild other([&] {
+        kvplatform::HeldFolder held;
+        const kvplatform::UniqueFd folder(::open(outDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!held.create(folder.get(), ".ClipFetch-"))
+            return 1;
+        testsupport::ForkedChild::say(held.name() + "\n");
+        for (;;) // until killed
+            ::pause();
+    });
+    ASSERT_TRUE(other.waitFor("\n", std::chrono::seconds(30)));
+    const std::string held = other.output().substr(0, other.output().find('\n'));
+
+    for (const char* left :
+         {".ClipFetch-Empty1", ".ClipFetch-Part22", ".ClipFetch-Kept33", ".ClipFetch-short", ".ClipFetch-Fold3r.x"})
+        fs::create_directory(outDir / left);
+    testsupport::writeFileBytes(outDir / ".ClipFetch-Part22" / "Trip.mp4.part", "partial");
+    testsupport::writeFileBytes(outDir / ".ClipFetch-Part22" / "Trip.en.vtt", "WEBVTT");
+    testsupport::writeFileBytes(outDir / ".ClipFetch-Kept33" / "Trip.mp4", "kept video");
+    testsupport::writeFileBytes(outDir / ".ClipFetch-Kept33" / "Trip.en.vtt", "WEBVTT");
+    testsupport::writeFileBytes(outDir / ".ClipFetch-File44", "the user's file");
+    const fs::path elsewhere = testsupport::makeTempDir("elsewhere");
+    testsupport::writeFileBytes(elsewhere / "mine.txt", "the user's other file");
+    fs::create_directory_symlink(elsewhere, outDir / ".ClipFetch-Link55");
+
+    tools.setScript(testsupport::downloadedVideo("clip.mp4", 10));
+    ASSERT_NE(fetch->StartDownload(&para), 0);
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(current().state, ToolRunDone);
+    EXPECT_THAT(folderEntries(outDir),
+                testing::UnorderedElementsAre("clip.mp4", held, ".ClipFetch-Kept33", ".ClipFetch-short",
+                                              ".ClipFetch-Fold3r.x", ".ClipFetch-File44", ".ClipFetch-Link55"));
+    EXPECT_EQ(testsupport::readFileBytes(outDir / ".ClipFetch-Kept33" / "Trip.mp4"), "kept video");
+    EXPECT_EQ(testsupport::readFileBytes(elsewhere / "mine.txt"), "the user's other file");
+
+    other.kill();
+    ASSERT_NE(fetch->StartDownload(&para), 0);
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_FALSE(fs::exists(outDir / held)) << "no process holds it any more";
+    EXPECT_TRUE(fs::exists(outDir / "clip (1).mp4"));
 }
 
 // A name at the length limit taken a hundred times: "Name (100).mp4" would

@@ -71,6 +71,16 @@ std::string readFileBytes(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+bool holdsFileWithExtension(const fs::path& folder, const std::string& extension)
+{
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        if (it->path().extension() == extension)
+            return true;
+    return false;
+}
+
 std::string caseName(std::string description)
 {
     for (char& c : description) {

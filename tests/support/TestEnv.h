@@ -36,6 +36,8 @@ std::filesystem::path makeTempDir(const std::string& stem = "dir");
 // Reads a whole file as bytes; empty when it cannot be read.
 std::string readFileBytes(const std::filesystem::path& path);
 void writeFileBytes(const std::filesystem::path& path, const std::string& bytes);
+// Whether a file below folder, in hidden folders too, ends in extension (".part").
+bool holdsFileWithExtension(const std::filesystem::path& folder, const std::string& extension);
 
 // A description made fit to name a parameterised case: every character but
 // ASCII letters and digits becomes "_".
