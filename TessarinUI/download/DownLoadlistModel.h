@@ -62,8 +62,10 @@ public:
     // longer waits.
     int beginRun(int taskId);
     // A run that ended with a failure status fails its row, unless the row
-    // was reset or removed meanwhile.
-    void endRun(int taskId, int ticket, quint32 status);
+    // was reset or removed meanwhile. A finished one takes folderNow, where
+    // the device library's record says its video is now (the folder may have
+    // been renamed during the download), when it is not empty.
+    void endRun(int taskId, int ticket, quint32 status, const QString& folderNow);
 
     QThreadPool& pool() { return m_pool; }
 
