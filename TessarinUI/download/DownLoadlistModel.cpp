@@ -125,6 +125,7 @@ void CDownLoadlistModel::updateRow(const QModelIndex& index, const CDownLoadData
         return;
     CDownLoadData merged = data;
     merged.polling = row.polling;
+    merged.folder = row.folder; // the run's, which may have taken it while the copy was polled
     if (row.isFinal() && row.state != data.state) {
         merged.state = row.state;
         merged.progress = row.progress;

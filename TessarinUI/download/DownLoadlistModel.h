@@ -44,7 +44,8 @@ public:
     CDownLoadData getDownload(int taskId) const;
     bool hasDownload(int taskId) const;
     // Writes a polled copy back to its row (matched by task id). A row that
-    // reached a final state keeps it; the polling flag is the pool's.
+    // reached a final state keeps it; the polling flag and the folder are
+    // the pool's.
     void updateRow(const QModelIndex& index, const CDownLoadData& data);
     void setPolling(const CDownLoadData& data, bool on);
     void setState(int taskId, int state);

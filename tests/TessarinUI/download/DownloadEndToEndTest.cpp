@@ -317,7 +317,9 @@ TEST_P(DownloadEndToEnd, ToAFolderRenamedDuringTheDownloadAsTheProgramShowsIt)
     ASSERT_TRUE(testsupport::waitUntil([&] { return row(held.taskId).size > 0; }));
     EXPECT_EQ(row(held.taskId).fileName, QStringLiteral("evening.mp4"));
     EXPECT_EQ(row(held.taskId).size, static_cast<qint64>(sunset.size()));
-    EXPECT_EQ(row(held.taskId).folder, renamed);
+    // Taken once the library's run has returned, which may come after the row was polled finished.
+    EXPECT_TRUE(testsupport::waitUntil([&] { return row(held.taskId).folder == renamed; }))
+        << row(held.taskId).folder.toStdString();
     EXPECT_EQ(testsupport::readFileBytes((renamed + QStringLiteral("/evening.mp4")).toStdString()), sunset);
     EXPECT_EQ(QDir(renamed).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("evening.mp4")});
