@@ -140,6 +140,12 @@ protected:
     {
         applyStyleSheet();
         shell.start();
+        openPage();
+    }
+
+    // Once a device is ready: the download page, as the user opens it.
+    void openPage()
+    {
         shell.step();
         CDevMgrPage* devicePage = shell.window().devicePage();
         ASSERT_TRUE(testsupport::waitUntil([&] { return devicePage->switchBar()->isVisible(); }));
@@ -346,17 +352,18 @@ TEST_P(DownloadEndToEnd, OntoADeviceUnpluggedDuringItsCopyAsTheProgramShowsIt)
     shell.step();
     ASSERT_TRUE(reaches(held.taskId, DS_Failed)) << "state " << row(held.taskId).state;
     EXPECT_TRUE(testsupport::waitUntil([&] { return answerer.count() > 0; })) << "the disconnect notice";
-    QCoreApplication::processEvents();
-    testsupport::saveScreenshot(&shell.window(), screenshotName("", "download-unplugged"));
     devbridgetest::resumeTransfers();
     EXPECT_TRUE(testsupport::waitUntil([&] {
         return QDir(page->stagingFolder()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     })) << "nothing of the download stays in the staging folder";
 
     phone->setConnected(true);
-    shell.step();
+    ASSERT_NO_FATAL_FAILURE(openPage());
     ASSERT_TRUE(testsupport::waitUntil([&] { return page->targetCombo()->count() == 2; }));
     EXPECT_TRUE(moviesOf(1).isEmpty()) << moviesOf(1).join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(row(held.taskId).state, DS_Failed);
+    QCoreApplication::processEvents();
+    testsupport::saveScreenshot(&shell.window(), screenshotName("", "download-unplugged"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DownloadEndToEnd,
