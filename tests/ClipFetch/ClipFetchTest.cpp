@@ -23,15 +23,6 @@ using testsupport::waitFor;
 
 namespace {
 
-std::vector<std::string> folderEntries(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec))
-        names.push_back(entry.path().filename().string());
-    return names;
-}
-
 // Bytes that differ from their neighbours, so that a misplaced block shows.
 std::string videoBytes(std::size_t size)
 {
@@ -107,7 +98,7 @@ TEST_F(ClipFetchTest, DownloadReportsProgressAndPublishesTheFile)
     TaskProgressRecord finished = block.snapshot();
     EXPECT_EQ(finished.done, 100);
     EXPECT_EQ(finished.finished, 1);
-    EXPECT_THAT(folderEntries(outDir), testing::UnorderedElementsAre("clip.mp4", "clip.en.vtt"));
+    EXPECT_THAT(testsupport::entryNames(outDir), testing::UnorderedElementsAre("clip.mp4", "clip.en.vtt"));
     EXPECT_EQ(fs::file_size(outDir / "clip.mp4"), 1000u);
 }
 
@@ -129,7 +120,7 @@ TEST_F(ClipFetchTest, DownloaderGetsItsArgumentsAsAList)
                 testing::ElementsAre("--no-playlist", "--", "https://example.invalid/v?a=1&b=\"two words\" \xC3\xBC"));
     // A download that produced no file has failed.
     EXPECT_EQ(current().state, ToolRunFailed);
-    EXPECT_TRUE(folderEntries(outDir).empty());
+    EXPECT_TRUE(testsupport::entryNames(outDir).empty());
 }
 
 TEST_F(ClipFetchTest, FailingDownloaderLeavesNoPartialFile)
@@ -144,7 +135,7 @@ TEST_F(ClipFetchTest, FailingDownloaderLeavesNoPartialFile)
     EXPECT_EQ(current().state, ToolRunFailed);
     EXPECT_EQ(current().progress, 0);
     EXPECT_EQ(block.snapshot().finished, 1);
-    EXPECT_TRUE(folderEntries(outDir).empty());
+    EXPECT_TRUE(testsupport::entryNames(outDir).empty());
 }
 
 TEST_F(ClipFetchTest, CancelEndsTheDownloaderAndRemovesItsFiles)
@@ -162,14 +153,14 @@ TEST_F(ClipFetchTest, CancelEndsTheDownloaderAndRemovesItsFiles)
     EXPECT_FALSE(testsupport::processExists(pid)); // killed and reaped
     EXPECT_EQ(current().state, ToolRunFailed);
     EXPECT_EQ(block.snapshot().finished, 1);
-    EXPECT_TRUE(folderEntries(outDir).empty());
+    EXPECT_TRUE(testsupport::entryNames(outDir).empty());
 
     // A later download starts afresh.
     tools.setScript(testsupport::downloadedVideo("again.mp4", 5));
     ASSERT_NE(fetch->StartDownload(&para), 0);
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(current().state, ToolRunDone);
-    EXPECT_THAT(folderEntries(outDir), testing::ElementsAre("again.mp4"));
+    EXPECT_THAT(testsupport::entryNames(outDir), testing::ElementsAre("again.mp4"));
 }
 
 TEST_F(ClipFetchTest, StartWhileBusyIsRefusedAndChangesNothing)
@@ -193,7 +184,7 @@ TEST_F(ClipFetchTest, MissingDownloaderFails)
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(current().state, ToolRunFailed);
     EXPECT_EQ(block.snapshot().finished, 1);
-    EXPECT_TRUE(folderEntries(outDir).empty());
+    EXPECT_TRUE(testsupport::entryNames(outDir).empty());
 }
 
 TEST_F(ClipFetchTest, SettingChoosesTheDownloader)
@@ -249,7 +240,7 @@ TEST_F(ClipFetchTest, ADownloadNeverReplacesAFileAndTakesTheNextFreeName)
     EXPECT_TRUE(fs::is_symlink(outDir / "Holiday (2).mp4"));
     EXPECT_EQ(fs::read_symlink(outDir / "Holiday (2).mp4"), "/nonexistent/planted");
     EXPECT_TRUE(fs::is_directory(outDir / "Holiday (3).mp4"));
-    EXPECT_THAT(folderEntries(outDir),
+    EXPECT_THAT(testsupport::entryNames(outDir),
                 testing::UnorderedElementsAre("Holiday.mp4", "Holiday.en.vtt", "Holiday (1).mp4", "Holiday (1).en.vtt",
                                               "Holiday (2).mp4", "Holiday (3).mp4", "Holiday (4).mp4",
                                               "Holiday (4).en.vtt"));
@@ -283,7 +274,7 @@ TEST_F(ClipFetchTest, TheDownloadIsTheMediaFileTheDownloaderNames)
         ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(current().state, ToolRunDone);
         EXPECT_EQ(current().file, (target / "Trip.mp4").wstring());
-        EXPECT_THAT(folderEntries(target),
+        EXPECT_THAT(testsupport::entryNames(target),
                     testing::UnorderedElementsAre("Trip.mp4", "Trip.zh-Hans.vtt", "Trip.zh-Hant.vtt"));
     }
 }
@@ -304,7 +295,7 @@ TEST_F(ClipFetchTest, ADownloadWithoutANamedFileFails)
         ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(current().state, ToolRunFailed);
         EXPECT_TRUE(current().file.empty());
-        EXPECT_TRUE(folderEntries(outDir).empty());
+        EXPECT_TRUE(testsupport::entryNames(outDir).empty());
     }
 }
 
@@ -420,14 +411,14 @@ TEST_F(ClipFetchTest, AFinishedDownloadOutlivesChangesOfItsFolder)
             EXPECT_EQ(keptFolder.rfind("ClipFetch-", 0), 0u) << file;
             EXPECT_EQ(file.parent_path().parent_path(), folder);
             EXPECT_EQ(file.filename(), "Holiday.mp4");
-            EXPECT_THAT(folderEntries(folder),
+            EXPECT_THAT(testsupport::entryNames(folder),
                         testing::UnorderedElementsAre("Holiday.mp4", "Holiday.en.vtt", "Holiday (1).mp4", keptFolder));
-            EXPECT_THAT(folderEntries(file.parent_path()),
+            EXPECT_THAT(testsupport::entryNames(file.parent_path()),
                         testing::UnorderedElementsAre("Holiday.mp4", "Holiday.en.vtt"));
             EXPECT_EQ(testsupport::readFileBytes(file.parent_path() / "Holiday.en.vtt"), "WEBVTT downloaded");
         } else {
             EXPECT_EQ(file, folder / "Holiday (2).mp4");
-            EXPECT_THAT(folderEntries(folder),
+            EXPECT_THAT(testsupport::entryNames(folder),
                         testing::UnorderedElementsAre("Holiday.mp4", "Holiday.en.vtt", "Holiday (1).mp4",
                                                       "Holiday (2).mp4", "Holiday (2).en.vtt"));
             EXPECT_EQ(testsupport::readFileBytes(folder / "Holiday (2).en.vtt"), "WEBVTT downloaded");
@@ -472,7 +463,7 @@ TEST_F(ClipFetchTest, ADownloadRemovesWhatKilledDownloadsLeftInItsFolder)
     ASSERT_NE(fetch->StartDownload(&para), 0);
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(current().state, ToolRunDone);
-    EXPECT_THAT(folderEntries(outDir),
+    EXPECT_THAT(testsupport::entryNames(outDir),
                 testing::UnorderedElementsAre("clip.mp4", held, ".ClipFetch-Kept33", ".ClipFetch-short",
                                               ".ClipFetch-Fold3r.x", ".ClipFetch-File44", ".ClipFetch-Link55"));
     EXPECT_EQ(testsupport::readFileBytes(outDir / ".ClipFetch-Kept33" / "Trip.mp4"), "kept video");
@@ -515,7 +506,7 @@ TEST_F(ClipFetchTest, ALongNameTakenAHundredTimesIsShortenedToFit)
         const std::string expected = stem.substr(0, c.keptBytes) + " (100).mp4";
         EXPECT_EQ(widetext::toUtf8(current().file), (target / expected).string());
         EXPECT_EQ(testsupport::readFileBytes(target / expected), std::string(1000, 'x'));
-        EXPECT_EQ(folderEntries(target).size(), 101u);
+        EXPECT_EQ(testsupport::entryNames(target).size(), 101u);
         for (int n = 0; n < 100; ++n)
             EXPECT_EQ(testsupport::readFileBytes(target / taken(n)), "the user's " + std::to_string(n));
     }

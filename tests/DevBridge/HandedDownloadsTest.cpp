@@ -51,15 +51,6 @@ void PrintTo(const HandedCase& c, std::ostream* out)
     *out << c.operation << " to the " << (c.target == Target::Pc ? "PC" : "device") << ", " << c.hostile;
 }
 
-std::vector<std::string> entriesOf(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec))
-        names.push_back(entry.path().filename().string());
-    return names;
-}
-
 // The downloader's partial file somewhere below folder, once it made one.
 bool holdsPartialFile(const fs::path& folder)
 {
@@ -95,16 +86,6 @@ protected:
     {
         const std::wstring url = fs::path(server.url(path)).wstring();
         return DevBridge_AddDownloadTask(url, folder.wstring().c_str(), CKvID(deviceOf()), CKvID(task));
-    }
-
-    DownloadRecord record(int32_t task)
-    {
-        std::list<DownloadRecord> history;
-        EXPECT_EQ(DevBridge_GetDownloadHistory(&history), 0u);
-        for (const DownloadRecord& r : history)
-            if (r.taskId == task)
-                return r;
-        return {};
     }
 
     // The names of the device's videos whose bytes are the video's, each as often as it is there.
@@ -149,7 +130,7 @@ void HandedDownloads::changeTheFolder()
     const uint32_t status = run.get();
     ASSERT_TRUE(partial) << "the downloader made no partial file";
 
-    const DownloadRecord done = record(HeldTask);
+    const DownloadRecord done = downloadRecord(HeldTask);
     const bool stored = c.change == Hostile::FolderRenamed;
     int storedWhole = 0;
     if (c.target == Target::Pc) {
@@ -167,16 +148,16 @@ void HandedDownloads::changeTheFolder()
         EXPECT_EQ(done.state, 3);
         EXPECT_EQ(done.fileName, L"clip.mp4");
         EXPECT_EQ(done.fileSize, static_cast<int64_t>(video.size()));
-        EXPECT_EQ(entriesOf(parent), std::vector<std::string>{"Renamed"});
+        EXPECT_EQ(testsupport::entryNames(parent), std::vector<std::string>{"Renamed"});
         if (c.target == Target::Pc) {
             EXPECT_EQ(fs::path(done.folder), renamed) << "the record names the folder where it is now";
-            EXPECT_EQ(entriesOf(renamed), std::vector<std::string>{"clip.mp4"});
+            EXPECT_EQ(testsupport::entryNames(renamed), std::vector<std::string>{"clip.mp4"});
         } else {
-            EXPECT_TRUE(entriesOf(renamed).empty()) << "the download goes once it is on the device";
+            EXPECT_TRUE(testsupport::entryNames(renamed).empty()) << "the download goes once it is on the device";
         }
     } else {
         EXPECT_EQ(statusCode(status), devbridge::CodeReadFailed);
-        EXPECT_TRUE(entriesOf(parent).empty()) << "nothing of the download came back";
+        EXPECT_TRUE(testsupport::entryNames(parent).empty()) << "nothing of the download came back";
     }
 }
 
@@ -213,11 +194,11 @@ void HandedDownloads::killTheProcess()
     ASSERT_EQ(add(NextTask, "/v/next.mp4"), 0u);
     ASSERT_EQ(DevBridge_RunDownloadTask(CKvID(NextTask)), 0u);
     if (target == Target::Pc) {
-        EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"next.mp4"});
+        EXPECT_EQ(testsupport::entryNames(folder), std::vector<std::string>{"next.mp4"});
         EXPECT_EQ(testsupport::readFileBytes(folder / "next.mp4"), video);
     } else {
         EXPECT_THAT(wholeVideosOnTheDevice(), testing::ElementsAre(L"next.mp4"));
-        EXPECT_TRUE(entriesOf(folder).empty()) << "nothing stays in the device downloads' folder";
+        EXPECT_TRUE(testsupport::entryNames(folder).empty()) << "nothing stays in the device downloads' folder";
     }
 }
 
