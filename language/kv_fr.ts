@@ -959,5 +959,29 @@
         <source>Device%1 disconnected: %2 item(s) are on it, %3 failed.</source>
         <translation>Appareil%1 déconnecté : %2 élément(s) s'y trouvent, %3 en échec.</translation>
     </message>
+    <message>
+        <source>Reason</source>
+        <translation>Motif</translation>
+    </message>
+    <message>
+        <source>cannot be read</source>
+        <translation>illisible</translation>
+    </message>
+    <message>
+        <source>too large</source>
+        <translation>trop volumineux</translation>
+    </message>
+    <message>
+        <source>a page of another category</source>
+        <translation>une page d’une autre catégorie</translation>
+    </message>
+    <message>
+        <source>page missing from its series</source>
+        <translation>page manquante dans sa série</translation>
+    </message>
+    <message>
+        <source>holds no records</source>
+        <translation>ne contient aucun élément</translation>
+    </message>
 </context>
 </TS>

@@ -959,5 +959,29 @@
         <source>Device%1 disconnected: %2 item(s) are on it, %3 failed.</source>
         <translation>デバイス%1の接続が切断されました: %2 件がデバイス上にあり、%3 件が失敗しました。</translation>
     </message>
+    <message>
+        <source>Reason</source>
+        <translation>理由</translation>
+    </message>
+    <message>
+        <source>cannot be read</source>
+        <translation>読み取れません</translation>
+    </message>
+    <message>
+        <source>too large</source>
+        <translation>大きすぎます</translation>
+    </message>
+    <message>
+        <source>a page of another category</source>
+        <translation>別のカテゴリのページ</translation>
+    </message>
+    <message>
+        <source>page missing from its series</source>
+        <translation>シリーズのページがありません</translation>
+    </message>
+    <message>
+        <source>holds no records</source>
+        <translation>項目がありません</translation>
+    </message>
 </context>
 </TS>

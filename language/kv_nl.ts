@@ -959,5 +959,29 @@
         <source>Device%1 disconnected: %2 item(s) are on it, %3 failed.</source>
         <translation>Apparaat%1 losgekoppeld: %2 item(s) staan erop, %3 mislukt.</translation>
     </message>
+    <message>
+        <source>Reason</source>
+        <translation>Reden</translation>
+    </message>
+    <message>
+        <source>cannot be read</source>
+        <translation>kan niet worden gelezen</translation>
+    </message>
+    <message>
+        <source>too large</source>
+        <translation>te groot</translation>
+    </message>
+    <message>
+        <source>a page of another category</source>
+        <translation>een pagina van een andere categorie</translation>
+    </message>
+    <message>
+        <source>page missing from its series</source>
+        <translation>pagina ontbreekt in de reeks</translation>
+    </message>
+    <message>
+        <source>holds no records</source>
+        <translation>bevat geen items</translation>
+    </message>
 </context>
 </TS>
