@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using kvplatform::UniqueFd;
@@ -93,10 +94,16 @@ bool DownloadStaging::create(const fs::path& target)
     return true;
 }
 
+fs::path DownloadStaging::folder() const
+{
+    if (!m_staging.held())
+        return {};
+    return fs::path("/proc") / std::to_string(::getpid()) / "fd" / std::to_string(m_staging.descriptor());
+}
+
 bool DownloadStaging::holds(const fs::path& path) const
 {
-    const fs::path folder = path.parent_path();
-    return m_staging.held() && (folder.empty() || folder == "." || folder.filename() == m_staging.name());
+    return m_staging.held() && path.parent_path() == folder();
 }
 
 DownloadStaging::Placed DownloadStaging::publish(const std::string& media)

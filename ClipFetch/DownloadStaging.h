@@ -31,13 +31,14 @@ public:
     // Removes the staging folders that downloads killed part-way left in
     // target, then makes this one; false when target cannot take it.
     bool create(const std::filesystem::path& target);
-    // The open staging folder; -1 when there is none. The downloader works
-    // in it, so that its files reach it whatever becomes of its path.
+    // The open staging folder; -1 when there is none.
     int descriptor() const { return m_staging.descriptor(); }
-    // Whether path, as the downloader names a file of the staging folder,
-    // leads there: a name relative to the staging folder, or a path whose
-    // folder has the staging folder's name (the target folder may have
-    // been renamed since it was told).
+    // The path by which the downloader (and any program it starts) reaches
+    // the staging folder as it was opened, whatever becomes of the target
+    // folder's path meanwhile: "/proc/<pid>/fd/<n>", which holds no "%"
+    // either. Empty when there is none.
+    std::filesystem::path folder() const;
+    // Whether path, as the downloader names a file, lies in folder().
     bool holds(const std::filesystem::path& path) const;
 
     // Moves the video media (a file name of the staging folder) into the

@@ -18,18 +18,18 @@ namespace {
 // no name the downloader makes ("%(title)s.%(ext)s") lacks a dot.
 constexpr const char* ReportFile = "downloaded";
 
-// The downloader's arguments for one download. It works in the staging
-// folder, so its names are relative to it ("./" keeps a name from reading
-// as an option) and reach the folder whatever becomes of the target
-// folder's path meanwhile; the name template holds nothing of the folder's
-// name either. "--" ends the options, so that no address is ever read as
-// one. yt-dlp writes the path of the finished video into the report file;
-// youtube-dl names it in its output.
-std::vector<std::string> downloaderArguments(DownloaderKind kind, const std::wstring& url)
+// The downloader's arguments for one download into folder, a path that
+// reaches the staging folder whatever becomes of the target folder's path
+// (see DownloadStaging::folder) and holds no "%" of the name template.
+// "--" ends the options, so that no address is ever read as one. yt-dlp
+// writes the path of the finished video into the report file; youtube-dl
+// names it in its output.
+std::vector<std::string> downloaderArguments(DownloaderKind kind, const fs::path& folder, const std::wstring& url)
 {
-    std::vector<std::string> args = {"-f", "best", "-i", "--no-playlist", "--all-subs", "-o", "./%(title)s.%(ext)s"};
+    std::vector<std::string> args = {
+        "-f", "best", "-i", "--no-playlist", "--all-subs", "-o", (folder / "%(title)s.%(ext)s").string()};
     if (kind == DownloaderKind::YtDlp)
-        args.insert(args.end(), {"--print-to-file", "after_move:filepath", std::string("./") + ReportFile});
+        args.insert(args.end(), {"--print-to-file", "after_move:filepath", (folder / ReportFile).string()});
     args.insert(args.end(), {"--no-playlist", "--", widetext::toUtf8(url)});
     return args;
 }
@@ -126,7 +126,7 @@ int CKvClipFetch::startDownload(CKvClipFetchPara* para)
     }
     const fs::path program = findDownloader();
     m_kind = downloaderKind(program);
-    kvplatform::ToolCommand command{program, downloaderArguments(m_kind, para->url), m_staging.descriptor()};
+    kvplatform::ToolCommand command{program, downloaderArguments(m_kind, m_staging.folder(), para->url)};
     if (!m_runner.start(std::move(command), *this)) {
         m_staging.discard();
         setProgress(0, ToolRunFailed, true);

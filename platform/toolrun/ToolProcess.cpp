@@ -5,8 +5,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 extern char** environ;
 
@@ -23,37 +23,6 @@ std::vector<char*> argumentVector(std::vector<std::string>& storage)
     return argv;
 }
 
-// The child's side of start(): a process group of its own, killed when
-// the thread that started it ends (the caller killed included), signals as
-// a fresh program has them, standard input on /dev/null, both outputs on
-// the pipe, then the program. A failure is written to report as an errno
-// value. Only async-signal-safe calls.
-[[noreturn]] void startChild(char* const* argv, pid_t parent, int output, int workingFolder, int report)
-{
-    ::setpgid(0, 0);
-    int error = 0;
-    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) {
-        error = ECHILD; // the parent is gone already
-    } else {
-        sigset_t none;
-        sigemptyset(&none);
-        ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        struct sigaction fresh = {};
-        fresh.sa_handler = SIG_DFL;
-        ::sigaction(SIGPIPE, &fresh, nullptr);
-        const int input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-        if (input < 0 || ::dup2(input, STDIN_FILENO) < 0 || ::dup2(output, STDOUT_FILENO) < 0
-            || ::dup2(output, STDERR_FILENO) < 0 || (workingFolder >= 0 && ::fchdir(workingFolder) != 0))
-            error = errno;
-        else
-            ::execve(argv[0], argv, environ);
-        if (error == 0)
-            error = errno;
-    }
-    (void)!::write(report, &error, sizeof error);
-    ::_exit(127);
-}
-
 ExitStatus statusOf(int raw)
 {
     ExitStatus status;
@@ -66,7 +35,77 @@ ExitStatus statusOf(int raw)
     return status;
 }
 
+// A copy of fd numbered at least `lowest`, closed on exec.
+UniqueFd copyAbove(int fd, int lowest)
+{
+    return UniqueFd(::fcntl(fd, F_DUPFD_CLOEXEC, lowest));
+}
+
+// Everything the child does between fork and exec, prepared before the fork:
+// after it only async-signal-safe calls may run.
+struct ChildPlan
+{
+    pid_t parent = 0;
+    const char* program = nullptr;
+    char** argv = nullptr;
+    char** envp = nullptr;
+    int input = -1; // becomes 0
+    int output = -1; // becomes 1 and 2
+    std::vector<int> passed; // become 3, 4, ...
+    int report = -1; // the exec's errno goes here when it fails
+    bool limitFiles = false;
+    rlimit fileLimit{};
+};
+
+[[noreturn]] void runChild(const ChildPlan& plan)
+{
+    // Its own process group, so that terminate() ends what it starts too.
+    ::setpgid(0, 0);
+    // Killed with the thread that started it, also when the caller is killed;
+    // a caller that ended before this line is seen here.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != plan.parent)
+        ::_exit(127);
+    struct sigaction standard = {};
+    standard.sa_handler = SIG_DFL;
+    for (int signal : {SIGPIPE, SIGXFSZ})
+        ::sigaction(signal, &standard, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    // The sources lie above every number filled here, so none is overwritten before it is used.
+    bool placed = ::dup2(plan.input, STDIN_FILENO) >= 0 && ::dup2(plan.output, STDOUT_FILENO) >= 0
+                  && ::dup2(plan.output, STDERR_FILENO) >= 0;
+    for (std::size_t i = 0; placed && i < plan.passed.size(); ++i)
+        placed = ::dup2(plan.passed[i], STDERR_FILENO + 1 + static_cast<int>(i)) >= 0;
+    if (placed && plan.limitFiles) {
+        // A program ended at its file bound leaves no core file either.
+        const rlimit noCore{0, 0};
+        placed = ::setrlimit(RLIMIT_FSIZE, &plan.fileLimit) == 0 && ::setrlimit(RLIMIT_CORE, &noCore) == 0;
+    }
+    if (placed)
+        ::execve(plan.program, plan.argv, plan.envp);
+    const int error = errno;
+    [[maybe_unused]] const ssize_t written = ::write(plan.report, &error, sizeof error);
+    ::_exit(127);
+}
+
+// The errno the child reported before its exec, 0 when the exec went through.
+int childStartError(int report)
+{
+    int error = 0;
+    ssize_t n = -1;
+    while ((n = ::read(report, &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    return n == static_cast<ssize_t>(sizeof error) ? error : 0;
+}
+
 } // namespace
+
+std::string passedFdPath(std::size_t index)
+{
+    return "/proc/self/fd/" + std::to_string(STDERR_FILENO + 1 + index);
+}
 
 ToolProcess::~ToolProcess()
 {
@@ -76,7 +115,8 @@ ToolProcess::~ToolProcess()
     }
 }
 
-int ToolProcess::start(const std::filesystem::path& program, const std::vector<std::string>& args, int workingFolder)
+int ToolProcess::start(const std::filesystem::path& program, const std::vector<std::string>& args,
+                       const ToolSetup& setup)
 {
     if (m_pid > 0)
         return EBUSY;
@@ -85,33 +125,55 @@ int ToolProcess::start(const std::filesystem::path& program, const std::vector<s
         return errno;
     UniqueFd readEnd(fds[0]);
     UniqueFd writeEnd(fds[1]);
-    // The child reports a failed start through this pipe; a successful exec closes it.
     if (pipe2(fds, O_CLOEXEC) != 0)
         return errno;
     UniqueFd reportRead(fds[0]);
     UniqueFd reportWrite(fds[1]);
+    UniqueFd nullInput(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    if (!nullInput.valid())
+        return errno;
 
-    // Everything the child needs is prepared here: between fork and exec
-    // only async-signal-safe calls are made.
+    // The child's descriptors 0 to 2 + passedFds.size() are filled from copies above them.
+    const int lowest = STDERR_FILENO + 1 + static_cast<int>(setup.passedFds.size());
+    std::vector<UniqueFd> copies;
+    for (int fd : {nullInput.get(), writeEnd.get(), reportWrite.get()})
+        copies.push_back(copyAbove(fd, lowest));
+    for (int fd : setup.passedFds)
+        copies.push_back(copyAbove(fd, lowest));
+    for (const UniqueFd& copy : copies)
+        if (!copy.valid())
+            return errno;
+
+    ChildPlan plan;
+    plan.parent = ::getpid();
+    plan.input = copies[0].get();
+    plan.output = copies[1].get();
+    plan.report = copies[2].get();
+    for (std::size_t i = 3; i < copies.size(); ++i)
+        plan.passed.push_back(copies[i].get());
+    if (setup.maxFileBytes >= 0 && ::getrlimit(RLIMIT_FSIZE, &plan.fileLimit) == 0) {
+        const auto bound = static_cast<rlim_t>(setup.maxFileBytes);
+        if (plan.fileLimit.rlim_cur == RLIM_INFINITY || plan.fileLimit.rlim_cur > bound)
+            plan.fileLimit.rlim_cur = bound;
+        plan.limitFiles = true;
+    }
     std::vector<std::string> storage;
     storage.push_back(program.string());
     storage.insert(storage.end(), args.begin(), args.end());
     std::vector<char*> argv = argumentVector(storage);
-    const pid_t parent = ::getpid();
+    plan.program = storage.front().c_str();
+    plan.argv = argv.data();
+    plan.envp = environ;
 
     const pid_t pid = ::fork();
     if (pid < 0)
         return errno;
     if (pid == 0)
-        startChild(argv.data(), parent, writeEnd.get(), workingFolder, reportWrite.get());
-    ::setpgid(pid, pid); // also here, so that terminate() reaches the group at once
+        runChild(plan);
+    copies.clear();
     reportWrite.reset();
-    int error = 0;
-    ssize_t n;
-    while ((n = ::read(reportRead.get(), &error, sizeof error)) < 0 && errno == EINTR) {
-    }
-    if (n == static_cast<ssize_t>(sizeof error)) {
-        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    if (const int error = childStartError(reportRead.get())) {
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
         }
         return error;
     }

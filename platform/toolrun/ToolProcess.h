@@ -3,6 +3,7 @@
 #include "UniqueFd.h"
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -27,13 +28,29 @@ enum class ReadResult
     EndOfOutput
 };
 
+// What a program gets besides its arguments.
+struct ToolSetup
+{
+    // Open descriptors the program gets as 3, 4, ...; passedFdPath names
+    // them to it. They must stay open until start() has returned.
+    std::vector<int> passedFds;
+    // The largest file the program may write, in bytes: a write beyond it
+    // ends the program (RLIMIT_FSIZE, never looser than the caller's own).
+    // -1: the caller's own limit.
+    int64_t maxFileBytes = -1;
+};
+
+// The path by which the program opens passedFds[index] ("/proc/self/fd/3"
+// for the first): the file the caller opened, whatever its name is now.
+std::string passedFdPath(std::size_t index);
+
 // One outside program with its standard output and error on a pipe and its
 // standard input on /dev/null. Arguments go to the program as a list, never
 // through a shell. The child leads a process group of its own, so that
-// terminate() also ends whatever it started, and is killed when the thread
-// that started it ends, so that it never outlives its caller (killed or
-// not). The child is always reaped: the destructor kills and waits for one
-// that is still running.
+// terminate() also ends whatever it started, and it is killed when the
+// thread that started it ends (the caller killed included), so no program
+// outlives its caller. The child is always reaped: the destructor kills and
+// waits for one that is still running.
 class ToolProcess
 {
 public:
@@ -43,10 +60,9 @@ public:
     ToolProcess& operator=(const ToolProcess&) = delete;
 
     // 0 when the program runs, else an errno value (ENOENT for a missing
-    // program). The program starts in the open folder workingFolder when it
-    // is not -1, so that its relative paths lead into that folder whatever
-    // becomes of its name. One start per object.
-    int start(const std::filesystem::path& program, const std::vector<std::string>& args, int workingFolder = -1);
+    // program). One start per object; the thread that calls it must live
+    // as long as the program is to run.
+    int start(const std::filesystem::path& program, const std::vector<std::string>& args, const ToolSetup& setup = {});
 
     pid_t pid() const { return m_pid; }
 

@@ -27,7 +27,7 @@ ToolRunner::~ToolRunner()
     cancel();
 }
 
-bool ToolRunner::start(ToolCommand command, ToolJob& job)
+bool ToolRunner::start(ToolCommand command, ToolJob& job, ToolSetup setup)
 {
     std::lock_guard<std::mutex> guard(m_threadMutex);
     if (m_running.load())
@@ -38,7 +38,7 @@ bool ToolRunner::start(ToolCommand command, ToolJob& job)
     m_ended = false;
     m_running = true;
     try {
-        m_worker = std::thread(&ToolRunner::work, this, std::move(command), std::ref(job));
+        m_worker = std::thread(&ToolRunner::work, this, std::move(command), std::move(setup), std::ref(job));
     } catch (const std::system_error&) {
         m_running = false;
         return false;
@@ -59,7 +59,7 @@ void ToolRunner::cancel()
         m_worker.join();
 }
 
-void ToolRunner::work(ToolCommand command, ToolJob& job)
+void ToolRunner::work(ToolCommand command, ToolSetup setup, ToolJob& job)
 {
     guarded([&] { job.started(); });
     bool launched = false;
@@ -67,7 +67,7 @@ void ToolRunner::work(ToolCommand command, ToolJob& job)
         std::lock_guard<std::mutex> guard(m_processMutex);
         if (!m_stop.load() && !command.program.empty()) {
             m_process = std::make_unique<ToolProcess>();
-            launched = m_process->start(command.program, command.args, command.workingFolder) == 0;
+            launched = m_process->start(command.program, command.args, setup) == 0;
         }
     }
     ExitStatus status;

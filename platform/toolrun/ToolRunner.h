@@ -41,7 +41,6 @@ struct ToolCommand
 {
     std::filesystem::path program; // empty: the program was not found
     std::vector<std::string> args;
-    int workingFolder = -1; // an open folder the program starts in (see ToolProcess::start); not owned
 };
 
 // Runs one outside program at a time: a worker thread starts it and waits
@@ -63,8 +62,9 @@ public:
     ToolRunner& operator=(const ToolRunner&) = delete;
 
     // Starts a run when none is going. False when one is, or when no thread
-    // could be made; job must outlive the run.
-    bool start(ToolCommand command, ToolJob& job);
+    // could be made; job must outlive the run, and so must the descriptors
+    // that setup passes.
+    bool start(ToolCommand command, ToolJob& job, ToolSetup setup = {});
 
     bool isRunning() const { return m_running.load(); }
     bool stopRequested() const { return m_stop.load(); }
@@ -74,7 +74,7 @@ public:
     void cancel();
 
 private:
-    void work(ToolCommand command, ToolJob& job);
+    void work(ToolCommand command, ToolSetup setup, ToolJob& job);
     void read(ToolJob& job);
 
     const Options m_options;

@@ -17,11 +17,18 @@
 #include <fcntl.h>
 #include <memory>
 #include <optional>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using testsupport::waitFor;
 
 namespace {
+
+// The downloader's name template in a folder this process holds open.
+testing::Matcher<std::string> heldFolderTemplate()
+{
+    return testing::MatchesRegex("/proc/" + std::to_string(::getpid()) + "/fd/[0-9]+/%\\(title\\)s\\.%\\(ext\\)s");
+}
 
 // Bytes that differ from their neighbours, so that a misplaced block shows.
 std::string videoBytes(std::size_t size)
@@ -113,9 +120,8 @@ TEST_F(ClipFetchTest, DownloaderGetsItsArgumentsAsAList)
     ASSERT_EQ(args.size(), 10u);
     EXPECT_THAT(std::vector<std::string>(args.begin(), args.begin() + 6),
                 testing::ElementsAre("-f", "best", "-i", "--no-playlist", "--all-subs", "-o"));
-    // It works in a folder of its own inside the target folder, where its names lead.
-    EXPECT_EQ(args[6], "./%(title)s.%(ext)s");
-    EXPECT_EQ(tools.recordedWorkingFolder().parent_path(), outDir);
+    // Its names lead into a folder this process holds open, whatever becomes of the folder's path.
+    EXPECT_THAT(args[6], heldFolderTemplate());
     EXPECT_THAT(std::vector<std::string>(args.begin() + 7, args.end()),
                 testing::ElementsAre("--no-playlist", "--", "https://example.invalid/v?a=1&b=\"two words\" \xC3\xBC"));
     // A download that produced no file has failed.
@@ -315,8 +321,7 @@ TEST_F(ClipFetchTest, PercentSignsOfTheFolderAreNoPartOfTheNameTemplate)
         const auto o = std::find(args.begin(), args.end(), "-o");
         ASSERT_NE(o, args.end());
         ASSERT_NE(o + 1, args.end());
-        EXPECT_EQ(o[1], "./%(title)s.%(ext)s") << "nothing of the folder's name";
-        EXPECT_EQ(tools.recordedWorkingFolder().parent_path(), folder);
+        EXPECT_THAT(o[1], heldFolderTemplate()) << "nothing of the folder's name";
     }
 }
 

@@ -1,8 +1,7 @@
 // A stand-in program for tests. Appends one line with its arguments (argv[0]
 // first, separated by tabs) to the file named by TESSARIN_FAKE_TRACE, writes
-// its pid and the folder it works in (a line each) into TESSARIN_FAKE_PID,
-// then follows the script named by TESSARIN_FAKE_SCRIPT when there is one,
-// one command a line:
+// its pid into TESSARIN_FAKE_PID, then follows the script named by
+// TESSARIN_FAKE_SCRIPT when there is one, one command a line:
 //   print TEXT / eprint TEXT   to standard output / error (\n \r \t \\ escapes)
 //   sleep MS                   pause
 //   write PATH BYTES           make a file of that size
@@ -53,9 +52,8 @@ void appendTrace(int argc, char** argv)
 
 void writePid()
 {
-    std::error_code ec;
     if (const char* file = std::getenv("TESSARIN_FAKE_PID"); file && *file)
-        std::ofstream(file, std::ios::trunc) << getpid() << '\n' << std::filesystem::current_path(ec).string() << '\n';
+        std::ofstream(file, std::ios::trunc) << getpid() << '\n';
 }
 
 std::string argumentAfter(const std::string& option)

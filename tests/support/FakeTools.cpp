@@ -70,16 +70,6 @@ int FakeToolFolder::recordedPid() const
     return pid;
 }
 
-fs::path FakeToolFolder::recordedWorkingFolder() const
-{
-    std::ifstream in(m_folder / "pid.txt");
-    std::string pid;
-    std::string folder;
-    std::getline(in, pid);
-    std::getline(in, folder);
-    return folder;
-}
-
 std::string downloadedVideo(const std::string& name, std::size_t bytes)
 {
     return "print [download] Destination: {tdir:-o}/" + name + "\\n\n" + "write {tdir:-o}/" + name + " "
@@ -99,6 +89,17 @@ bool processEnded(int pid)
     return !(stat >> pidField >> name >> state) || state == "Z";
 }
 
+bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit)
+{
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
 std::vector<int> childProcesses(int pid)
 {
     std::vector<int> children;
@@ -109,17 +110,6 @@ std::vector<int> childProcesses(int pid)
             children.push_back(child);
     }
     return children;
-}
-
-bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit)
-{
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
 }
 
 } // namespace testsupport

@@ -32,8 +32,6 @@ public:
     std::vector<std::string> recordedArguments() const;
     // Pid of the last fake started, 0 before one has run.
     int recordedPid() const;
-    // The folder the last fake started in, as it was named then.
-    std::filesystem::path recordedWorkingFolder() const;
 
 private:
     std::filesystem::path m_folder;
@@ -47,12 +45,14 @@ std::string downloadedVideo(const std::string& name, std::size_t bytes);
 
 // True while a process with this pid exists (a zombie included).
 bool processExists(int pid);
-// True once the process is gone, or has ended and waits for a parent that is not us.
+// True once the process with this pid is gone or has ended: a zombie that
+// waits for a parent which is not this process has ended.
 bool processEnded(int pid);
-// The pids of the processes that process pid started and has not reaped, of all its threads.
-std::vector<int> childProcesses(int pid);
 
 // Polls until the condition holds; false when it did not within the limit.
 bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(30));
+
+// The pids of the processes that process pid started and has not reaped, of all its threads.
+std::vector<int> childProcesses(int pid);
 
 } // namespace testsupport

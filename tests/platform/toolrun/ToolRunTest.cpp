@@ -3,8 +3,6 @@
 #include "ToolProcess.h"
 #include "ToolRunner.h"
 
-#include "UniqueFd.h"
-
 #include "support/ChildProcess.h"
 #include "support/FakeTools.h"
 #include "support/ForkedChild.h"
@@ -14,9 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace kvplatform;
@@ -71,26 +70,100 @@ TEST(ToolProcess, TerminateEndsTheWholeProcessGroup)
     process.terminate(); // after reaping: no signal to a reused pid
 }
 
-// The program starts in the folder given: its relative names lead there,
-// also once the folder was renamed under it.
-TEST(ToolProcess, StartsInTheFolderGivenWhateverItsNameBecomes)
+// The program reads the caller's open files as they were opened, whatever
+// their names lead to meanwhile.
+TEST(ToolProcess, PassedFilesAreReadAsTheCallerOpenedThem)
 {
     testsupport::FakeToolFolder tools;
     tools.add("tool");
-    const fs::path parent = testsupport::makeTempDir("work");
-    fs::create_directory(parent / "before");
-    const fs::path go = tools.folder() / "go";
-    tools.setScript("write started 0\nawait " + go.string() + "\nwrite finished 5\n");
-    const UniqueFd folder(::open((parent / "before").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    ASSERT_TRUE(folder.valid());
+    const fs::path dir = testsupport::makeTempDir("passed");
+    testsupport::writeFileBytes(dir / "first", "the first as opened");
+    testsupport::writeFileBytes(dir / "second", "the second as opened");
+    const UniqueFd first(::open((dir / "first").c_str(), O_RDONLY | O_CLOEXEC));
+    const UniqueFd second(::open((dir / "second").c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_TRUE(first.valid() && second.valid());
+    testsupport::writeFileBytes(dir / "planted", "planted");
+    fs::rename(dir / "planted", dir / "first");
+    fs::remove(dir / "second");
+
+    tools.setScript("copy {arg:--out}/1 {arg:--first}\ncopy {arg:--out}/2 {arg:--second}\n");
     ToolProcess process;
-    ASSERT_EQ(process.start(findTool("tool"), {}, folder.get()), 0);
-    ASSERT_TRUE(testsupport::waitFor([&] { return fs::exists(parent / "before" / "started"); }));
-    fs::rename(parent / "before", parent / "after");
-    testsupport::writeFileBytes(go, "");
+    ASSERT_EQ(process.start(findTool("tool"),
+                            {"--first", passedFdPath(0), "--second", passedFdPath(1), "--out", dir.string()},
+                            {{first.get(), second.get()}}),
+              0);
     EXPECT_TRUE(process.wait().success());
-    EXPECT_EQ(fs::file_size(parent / "after" / "finished"), 5u);
-    EXPECT_FALSE(fs::exists(parent / "before"));
+    EXPECT_EQ(testsupport::readFileBytes(dir / "1"), "the first as opened");
+    EXPECT_EQ(testsupport::readFileBytes(dir / "2"), "the second as opened");
+}
+
+// A program that writes a file beyond its bound is ended there; the bound
+// never loosens the caller's own.
+TEST(ToolProcess, AFileBoundEndsTheProgramAtTheBound)
+{
+    testsupport::FakeToolFolder tools;
+    tools.add("tool");
+    tools.setScript("write {arg:--to} 5000\n");
+    const fs::path dir = testsupport::makeTempDir("bound");
+    struct Case
+    {
+        int64_t bound;
+        bool ended; // by SIGXFSZ
+        uintmax_t written;
+    };
+    for (const Case& c : {Case{1000, true, 1000}, Case{5000, false, 5000}, Case{-1, false, 5000}}) {
+        SCOPED_TRACE(c.bound);
+        const fs::path file = dir / ("out" + std::to_string(c.bound));
+        ToolProcess process;
+        ToolSetup setup;
+        setup.maxFileBytes = c.bound;
+        ASSERT_EQ(process.start(findTool("tool"), {"--to", file.string()}, setup), 0);
+        const ExitStatus status = process.wait();
+        EXPECT_EQ(status.signal, c.ended ? SIGXFSZ : 0);
+        EXPECT_EQ(status.success(), !c.ended);
+        EXPECT_EQ(fs::file_size(file), c.written);
+    }
+    // A caller bound to 2000 bytes gives no more, whatever it asks for.
+    testsupport::ForkedChild caller([&] {
+        const rlimit own{2000, RLIM_INFINITY};
+        ToolProcess process;
+        ToolSetup setup;
+        setup.maxFileBytes = 4000;
+        if (::setrlimit(RLIMIT_FSIZE, &own) != 0
+            || process.start(findTool("tool"), {"--to", (dir / "caller").string()}, setup) != 0)
+            return 1;
+        return process.wait().signal == SIGXFSZ ? 0 : 2;
+    });
+    EXPECT_EQ(caller.wait(std::chrono::seconds(60)), 0);
+    EXPECT_EQ(fs::file_size(dir / "caller"), 2000u);
+}
+
+// A caller killed while its program runs leaves nothing running: the
+// program is killed with it.
+TEST(ToolProcess, TheProgramEndsWithItsCaller)
+{
+    testsupport::FakeToolFolder tools;
+    tools.add("tool");
+    tools.setScript("print running\nhang\n");
+    testsupport::ForkedChild caller([&] {
+        ToolProcess process;
+        if (process.start(findTool("tool"), {}) != 0)
+            return 1;
+        std::string text;
+        while (text.find("running") == std::string::npos)
+            if (process.read(text, 100, std::chrono::milliseconds(1000)) == ReadResult::EndOfOutput)
+                return 2;
+        testsupport::ForkedChild::say("program " + std::to_string(process.pid()) + "\n");
+        for (;;)
+            ::pause();
+    });
+    ASSERT_TRUE(caller.waitFor("\n", std::chrono::seconds(60))) << caller.output();
+    const int program = std::stoi(caller.output().substr(caller.output().find(' ') + 1));
+    ASSERT_FALSE(testsupport::processEnded(program));
+    caller.kill();
+    EXPECT_TRUE(testsupport::waitFor([&] { return testsupport::processEnded(program); }));
+    if (!testsupport::processEnded(program))
+        ::kill(program, SIGKILL); // not left behind by this test
 }
 
 class RecordingJob : public ToolJob
@@ -170,29 +243,6 @@ TEST(ToolRunner, DestroyingARunnerStopsItsRun)
     }
     EXPECT_EQ(job.outcome, ToolOutcome::Cancelled);
     EXPECT_FALSE(testsupport::processExists(tools.recordedPid()));
-}
-
-// A run's program never outlives the process that runs it: killed with
-// SIGKILL, the caller takes the program with it.
-TEST(ToolRunner, AProgramDiesWithItsCaller)
-{
-    testsupport::FakeToolFolder tools;
-    tools.add("tool");
-    tools.setScript("hang\n");
-    testsupport::ForkedChild caller([] {
-        ToolRunner runner({std::chrono::milliseconds(10), 4096});
-        RecordingJob job;
-        if (!runner.start({findTool("tool"), {}}, job))
-            return 1;
-        testsupport::ForkedChild::say("started\n");
-        for (;;) // until killed
-            ::pause();
-    });
-    ASSERT_TRUE(caller.waitFor("started", std::chrono::seconds(30)));
-    ASSERT_TRUE(testsupport::waitFor([&] { return tools.recordedPid() != 0; }));
-    const int program = tools.recordedPid();
-    caller.kill();
-    EXPECT_TRUE(testsupport::waitFor([&] { return testsupport::processEnded(program); }));
 }
 
 TEST(DetachedLaunch, StartsWithoutLeavingAChild)
