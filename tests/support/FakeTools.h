@@ -45,8 +45,7 @@ std::string downloadedVideo(const std::string& name, std::size_t bytes);
 
 // True while a process with this pid exists (a zombie included).
 bool processExists(int pid);
-// True once the process with this pid is gone or has ended: a zombie that
-// waits for a parent which is not this process has ended.
+// True once the process is gone, or has ended and waits for a parent that is not us.
 bool processEnded(int pid);
 
 // Polls until the condition holds; false when it did not within the limit.
