@@ -4,11 +4,12 @@
 #include "FolderNames.h"
 #include "FreeName.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
-#include <random>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using kvplatform::UniqueFd;
@@ -17,14 +18,12 @@ namespace {
 
 // The staging folder's name: a dot hides it while the download runs.
 constexpr const char* StagingPrefix = ".ClipFetch-";
-// Tries at a free random staging name before the target folder counts as full.
-constexpr int StagingNameTries = 100;
 
-// Leftovers of an unfinished download.
+// Leftovers of an unfinished download: "Name.mp4.part", "Name.mp4.part-Frag3", "Name.mp4.ytdl".
 bool isPartFile(const std::string& name)
 {
     const std::string ext = fs::path(name).extension().string();
-    return ext == ".part" || ext == ".ytdl";
+    return ext.rfind(".part", 0) == 0 || ext == ".ytdl";
 }
 
 // A finished file of the folder: a regular file by its own name (no link),
@@ -36,23 +35,32 @@ bool isFinishedFile(int folder, const std::string& name)
            && ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
 }
 
+// Whether name begins as a side file of the video media ("Name.en.vtt" of
+// "Name.mp4" or of its part file "Name.mp4.part").
+bool sharesStem(const std::string& name, const std::string& media)
+{
+    const std::string video = isPartFile(media) ? fs::path(media).stem().string() : media;
+    const std::string stem = fs::path(video).stem().string() + ".";
+    return name != media && name.compare(0, stem.size(), stem) == 0;
+}
+
 // A side file of the video media: "Name.en.vtt" beside "Name.mp4".
 bool isSideFile(int folder, const std::string& name, const std::string& media)
 {
-    const std::string stem = fs::path(media).stem().string() + ".";
-    return name != media && name.compare(0, stem.size(), stem) == 0 && isFinishedFile(folder, name);
+    return sharesStem(name, media) && isFinishedFile(folder, name);
 }
 
-// Six random letters and digits.
-std::string randomSuffix()
+// Whether the staging folder holds a finished video: a finished file that
+// is no side file of another. A download killed part-way leaves none; a
+// kept video whose folder could not be shown is one.
+bool holdsFinishedVideo(int folder)
 {
-    static constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::mt19937 random{std::random_device{}()};
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof Letters - 2);
-    std::string suffix(6, ' ');
-    for (char& c : suffix)
-        c = Letters[pick(random)];
-    return suffix;
+    const std::vector<std::string> names = kvplatform::namesIn(folder);
+    return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+        return isFinishedFile(folder, name) && std::none_of(names.begin(), names.end(), [&](const std::string& other) {
+                   return sharesStem(name, other);
+               });
+    });
 }
 
 // Renames the folder from of dir to the free name to, never over a folder
@@ -78,35 +86,35 @@ bool DownloadStaging::create(const fs::path& target)
     UniqueFd folder(::open(target.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder.valid())
         return false;
-    for (int i = 0; i < StagingNameTries; ++i) {
-        const std::string name = StagingPrefix + randomSuffix();
-        if (::mkdirat(folder.get(), name.c_str(), 0700) != 0) {
-            if (errno == EEXIST)
-                continue;
-            return false;
-        }
-        m_staging.reset(::openat(folder.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!m_staging.valid()) {
-            ::unlinkat(folder.get(), name.c_str(), AT_REMOVEDIR);
-            return false;
-        }
-        m_target = std::move(folder);
-        m_name = name;
-        m_folder = target / name;
-        return true;
-    }
-    return false;
+    kvplatform::removeLeftoverFolders(folder.get(), StagingPrefix, holdsFinishedVideo);
+    if (!m_staging.create(folder.get(), StagingPrefix))
+        return false;
+    m_target = std::move(folder);
+    m_given = target;
+    return true;
+}
+
+fs::path DownloadStaging::folder() const
+{
+    if (!m_staging.held())
+        return {};
+    return fs::path("/proc") / std::to_string(::getpid()) / "fd" / std::to_string(m_staging.descriptor());
+}
+
+bool DownloadStaging::holds(const fs::path& path) const
+{
+    return m_staging.held() && path.parent_path() == folder();
 }
 
 DownloadStaging::Placed DownloadStaging::publish(const std::string& media)
 {
     Placed placed;
-    if (m_name.empty() || !isFinishedFile(m_staging.get(), media)) {
+    if (!m_staging.held() || !isFinishedFile(m_staging.descriptor(), media)) {
         discard();
         return placed;
     }
     std::string name;
-    if (!kvplatform::moveToFreeName(m_staging.get(), media, m_target.get(), media, name)) {
+    if (!kvplatform::moveToFreeName(m_staging.descriptor(), media, m_target.get(), media, name)) {
         placed.file = keep(media);
         placed.kept = !placed.file.empty();
         return placed;
@@ -115,11 +123,11 @@ DownloadStaging::Placed DownloadStaging::publish(const std::string& media)
     // "Name.en.vtt" beside "Name.mp4" follows it to "Name (1).en.vtt".
     const std::string stem = fs::path(media).stem().string() + ".";
     const std::string placedStem = fs::path(name).stem().string() + ".";
-    for (const std::string& side : kvplatform::namesIn(m_staging.get())) {
-        if (!isSideFile(m_staging.get(), side, media))
+    for (const std::string& side : kvplatform::namesIn(m_staging.descriptor())) {
+        if (!isSideFile(m_staging.descriptor(), side, media))
             continue;
         std::string sidePlaced;
-        kvplatform::moveToFreeName(m_staging.get(), side, m_target.get(), placedStem + side.substr(stem.size()),
+        kvplatform::moveToFreeName(m_staging.descriptor(), side, m_target.get(), placedStem + side.substr(stem.size()),
                                    sidePlaced);
     }
     discard();
@@ -128,31 +136,29 @@ DownloadStaging::Placed DownloadStaging::publish(const std::string& media)
 
 fs::path DownloadStaging::keep(const std::string& media)
 {
-    for (const std::string& name : kvplatform::namesIn(m_staging.get()))
-        if (name != media && !isSideFile(m_staging.get(), name, media))
-            kvplatform::removeTreeAt(m_staging.get(), name);
-    const std::string visible = m_name.substr(1);
-    const std::string name = renameFolderToFreeName(m_target.get(), m_name, visible) ? visible : m_name;
+    const int staging = m_staging.descriptor();
+    for (const std::string& name : kvplatform::namesIn(staging))
+        if (name != media && !isSideFile(staging, name, media))
+            kvplatform::removeTreeAt(staging, name);
+    const std::string& hidden = m_staging.name();
+    const std::string visible = hidden.substr(1);
+    const std::string name = renameFolderToFreeName(m_target.get(), hidden, visible) ? visible : hidden;
     const fs::path kept = targetPath() / name / media;
-    m_staging.reset();
+    m_staging.release();
     m_target.reset();
-    m_name.clear();
-    m_folder.clear();
     return kept;
 }
 
 fs::path DownloadStaging::targetPath() const
 {
     const std::string now = kvplatform::currentPath(m_target.get());
-    return now.empty() ? m_folder.parent_path() : fs::path(now);
+    return now.empty() ? m_given : fs::path(now);
 }
 
 void DownloadStaging::discard()
 {
-    if (!m_name.empty())
-        kvplatform::removeTreeAt(m_target.get(), m_name);
-    m_staging.reset();
+    if (m_staging.held())
+        kvplatform::removeTreeAt(m_target.get(), m_staging.name());
+    m_staging.release();
     m_target.reset();
-    m_name.clear();
-    m_folder.clear();
 }

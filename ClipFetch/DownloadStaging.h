@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HeldFolder.h"
 #include "UniqueFd.h"
 
 #include <filesystem>
@@ -10,6 +11,8 @@
 // a file there; whatever a failed or stopped download leaves behind goes
 // with the staging folder. Both folders are held open from the start, so a
 // target folder renamed or moved meanwhile still receives the download.
+// The staging folder is a HeldFolder: what a download killed part-way left
+// in the target folder is removed when the next download there starts.
 class DownloadStaging
 {
 public:
@@ -25,12 +28,18 @@ public:
     DownloadStaging(const DownloadStaging&) = delete;
     DownloadStaging& operator=(const DownloadStaging&) = delete;
 
-    // Makes the staging folder in target; false when target cannot take it.
+    // Removes the staging folders that downloads killed part-way left in
+    // target, then makes this one; false when target cannot take it.
     bool create(const std::filesystem::path& target);
-    // The staging folder's path when it was made, for the downloader.
-    const std::filesystem::path& folder() const { return m_folder; }
     // The open staging folder; -1 when there is none.
-    int descriptor() const { return m_staging.get(); }
+    int descriptor() const { return m_staging.descriptor(); }
+    // The path by which the downloader (and any program it starts) reaches
+    // the staging folder as it was opened, whatever becomes of the target
+    // folder's path meanwhile: "/proc/<pid>/fd/<n>", which holds no "%"
+    // either. Empty when there is none.
+    std::filesystem::path folder() const;
+    // Whether path, as the downloader names a file, lies in folder().
+    bool holds(const std::filesystem::path& path) const;
 
     // Moves the video media (a file name of the staging folder) into the
     // target folder under its name, or the first free "Name (1).ext", ...,
@@ -52,7 +61,6 @@ private:
     std::filesystem::path targetPath() const;
 
     kvplatform::UniqueFd m_target; // the target folder, as opened by create()
-    kvplatform::UniqueFd m_staging;
-    std::string m_name; // the staging folder's name in the target folder
-    std::filesystem::path m_folder;
+    kvplatform::HeldFolder m_staging;
+    std::filesystem::path m_given; // the target folder's path as given
 };

@@ -18,30 +18,18 @@ namespace {
 // no name the downloader makes ("%(title)s.%(ext)s") lacks a dot.
 constexpr const char* ReportFile = "downloaded";
 
-// The text with every "%" doubled, so that the downloader's name template
-// takes it as it stands.
-std::string templateText(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        out.push_back(c);
-        if (c == '%')
-            out.push_back('%');
-    }
-    return out;
-}
-
-// The downloader's arguments for one download into folder. "--" ends the
-// options, so that no address is ever read as one. yt-dlp writes the path
-// of the finished video into the report file; youtube-dl names it in its
-// output.
+// The downloader's arguments for one download into folder, a path that
+// reaches the staging folder whatever becomes of the target folder's path
+// (see DownloadStaging::folder) and holds no "%" of the name template.
+// "--" ends the options, so that no address is ever read as one. yt-dlp
+// writes the path of the finished video into the report file; youtube-dl
+// names it in its output.
 std::vector<std::string> downloaderArguments(DownloaderKind kind, const fs::path& folder, const std::wstring& url)
 {
-    const std::string templateFolder = templateText(folder.string());
     std::vector<std::string> args = {
-        "-f", "best", "-i", "--no-playlist", "--all-subs", "-o", templateFolder + "/%(title)s.%(ext)s"};
+        "-f", "best", "-i", "--no-playlist", "--all-subs", "-o", (folder / "%(title)s.%(ext)s").string()};
     if (kind == DownloaderKind::YtDlp)
-        args.insert(args.end(), {"--print-to-file", "after_move:filepath", templateFolder + "/" + ReportFile});
+        args.insert(args.end(), {"--print-to-file", "after_move:filepath", (folder / ReportFile).string()});
     args.insert(args.end(), {"--no-playlist", "--", widetext::toUtf8(url)});
     return args;
 }
@@ -183,7 +171,7 @@ std::string CKvClipFetch::downloadedName() const
 {
     const fs::path named(m_kind == DownloaderKind::YtDlp ? reportedPath(m_staging.descriptor())
                                                          : m_destination.destination());
-    return named.parent_path() == m_staging.folder() ? named.filename().string() : std::string();
+    return m_staging.holds(named) ? named.filename().string() : std::string();
 }
 
 void CKvClipFetch::ended(kvplatform::ToolOutcome outcome)

@@ -1,7 +1,9 @@
 #include "DownloadService.h"
 
 #include "AtomicFile.h"
+#include "FolderAt.h"
 #include "FolderBackend.h"
+#include "HeldFolder.h"
 #include "IniFile.h"
 #include "LogClient.h"
 #include "Status.h"
@@ -16,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace devbridge {
@@ -23,10 +26,12 @@ namespace devbridge {
 namespace {
 constexpr const char* kHistoryFile = "download_history.ini";
 constexpr const char* kThumbnailFolder = "thumbnails";
+constexpr const char* kDeviceDownloadPrefix = ".device-download-";
 
 // The folder of one device download inside its task's folder: the video
 // and its side files wait there until the video is on the device, then go
-// with the folder.
+// with the folder. What a device download killed part-way left there is
+// removed when the next one starts.
 class DeviceDownloadFolder
 {
 public:
@@ -35,22 +40,28 @@ public:
     DeviceDownloadFolder& operator=(const DeviceDownloadFolder&) = delete;
     ~DeviceDownloadFolder()
     {
-        std::error_code ec;
-        if (!m_path.empty())
-            std::filesystem::remove_all(m_path, ec);
+        if (m_folder.held())
+            kvplatform::removeTreeAt(m_parent.get(), m_folder.name());
     }
 
     bool create(const std::string& parent)
     {
-        std::string pattern = parent + "/.device-download-XXXXXX";
-        if (!::mkdtemp(pattern.data()))
+        m_parent.reset(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!m_parent.valid())
             return false;
-        m_path = pattern;
+        for (const std::string& name : kvplatform::removeLeftoverFolders(m_parent.get(), kDeviceDownloadPrefix))
+            writeLog(L"DevBridge: removed %ls/%ls, left by a download that did not finish", fromUtf8(parent).c_str(),
+                     fromUtf8(name).c_str());
+        if (!m_folder.create(m_parent.get(), kDeviceDownloadPrefix))
+            return false;
+        m_path = parent + "/" + m_folder.name();
         return true;
     }
     const std::string& path() const { return m_path; }
 
 private:
+    kvplatform::UniqueFd m_parent;
+    kvplatform::HeldFolder m_folder;
     std::string m_path;
 };
 } // namespace

@@ -5,6 +5,23 @@
 #include "LogClient.h"
 #include "core/device/DeviceGateway.h"
 
+#include <list>
+
+namespace {
+
+// The folder the device library's record of the task names; empty when there is none.
+QString recordedFolder(int taskId)
+{
+    std::list<DownloadRecord> records;
+    if (gateway::downloadHistory(&records) == 0)
+        for (const DownloadRecord& record : records)
+            if (record.taskId == taskId)
+                return QString::fromStdWString(record.folder);
+    return {};
+}
+
+} // namespace
+
 CDownLoadlistModel::CDownLoadlistModel(QObject* parent) : QAbstractListModel(parent)
 {
     registerDownloadMetaTypes();
@@ -108,6 +125,7 @@ void CDownLoadlistModel::updateRow(const QModelIndex& index, const CDownLoadData
         return;
     CDownLoadData merged = data;
     merged.polling = row.polling;
+    merged.folder = row.folder; // the run's, which may have taken it while the copy was polled
     if (row.isFinal() && row.state != data.state) {
         merged.state = row.state;
         merged.progress = row.progress;
@@ -181,15 +199,18 @@ int CDownLoadlistModel::beginRun(int taskId)
     return ticket;
 }
 
-void CDownLoadlistModel::endRun(int taskId, int ticket, quint32 status)
+void CDownLoadlistModel::endRun(int taskId, int ticket, quint32 status, const QString& folderNow)
 {
-    if (status == 0)
-        return;
-    writeLog(L"download task %d ended with 0x%x", taskId, static_cast<unsigned>(status));
+    if (status != 0)
+        writeLog(L"download task %d ended with 0x%x", taskId, static_cast<unsigned>(status));
     std::lock_guard lock(m_mutex);
     const int row = rowOf(taskId);
-    if (row >= 0 && m_runTickets.value(taskId) == ticket)
+    if (row < 0 || m_runTickets.value(taskId) != ticket)
+        return;
+    if (status != 0)
         m_rows[row].state = DS_Failed;
+    else if (!folderNow.isEmpty())
+        m_rows[row].folder = folderNow;
 }
 
 DownLoadTask::DownLoadTask(const CDownLoadData& data, CDownLoadlistModel* model) : m_data(data), m_model(model)
@@ -202,7 +223,9 @@ void DownLoadTask::run()
     const int ticket = m_model ? m_model->beginRun(m_data.taskId) : 0;
     if (ticket == 0)
         return;
-    m_model->endRun(m_data.taskId, ticket, gateway::runDownload(m_data.taskId));
+    const quint32 status = gateway::runDownload(m_data.taskId);
+    const bool toPc = m_data.deviceId <= 0;
+    m_model->endRun(m_data.taskId, ticket, status, status == 0 && toPc ? recordedFolder(m_data.taskId) : QString());
     // A download onto a device is listed on its pages.
     CContentChanges::instance().announce(m_data.deviceId);
 }

@@ -44,7 +44,8 @@ public:
     CDownLoadData getDownload(int taskId) const;
     bool hasDownload(int taskId) const;
     // Writes a polled copy back to its row (matched by task id). A row that
-    // reached a final state keeps it; the polling flag is the pool's.
+    // reached a final state keeps it; the polling flag and the folder are
+    // the pool's.
     void updateRow(const QModelIndex& index, const CDownLoadData& data);
     void setPolling(const CDownLoadData& data, bool on);
     void setState(int taskId, int state);
@@ -62,8 +63,10 @@ public:
     // longer waits.
     int beginRun(int taskId);
     // A run that ended with a failure status fails its row, unless the row
-    // was reset or removed meanwhile.
-    void endRun(int taskId, int ticket, quint32 status);
+    // was reset or removed meanwhile. A finished one takes folderNow, where
+    // the device library's record says its video is now (the folder may have
+    // been renamed during the download), when it is not empty.
+    void endRun(int taskId, int ticket, quint32 status, const QString& folderNow);
 
     QThreadPool& pool() { return m_pool; }
 

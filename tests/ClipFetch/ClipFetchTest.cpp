@@ -1,8 +1,10 @@
+#include "HeldFolder.h"
 #include "KvClipFetch.h"
 #include "WideText.h"
 
 #include "support/ChildProcess.h"
 #include "support/FakeTools.h"
+#include "support/ForkedChild.h"
 #include "support/RefusingFolder.h"
 #include "support/TestEnv.h"
 
@@ -12,21 +14,20 @@
 #include <algorithm>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <memory>
 #include <optional>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using testsupport::waitFor;
 
 namespace {
 
-std::vector<std::string> folderEntries(const fs::path& folder)
+// The downloader's name template in a folder this process holds open.
+testing::Matcher<std::string> heldFolderTemplate()
 {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec))
-        names.push_back(entry.path().filename().string());
-    return names;
+    return testing::MatchesRegex("/proc/" + std::to_string(::getpid()) + "/fd/[0-9]+/%\\(title\\)s\\.%\\(ext\\)s");
 }
 
 // Bytes that differ from their neighbours, so that a misplaced block shows.
@@ -104,7 +105,7 @@ TEST_F(ClipFetchTest, DownloadReportsProgressAndPublishesTheFile)
     TaskProgressRecord finished = block.snapshot();
     EXPECT_EQ(finished.done, 100);
     EXPECT_EQ(finished.finished, 1);
-    EXPECT_THAT(folderEntries(outDir), testing::UnorderedElementsAre("clip.mp4", "clip.en.vtt"));
+    EXPECT_THAT(testsupport::entryNames(outDir), testing::UnorderedElementsAre("clip.mp4", "clip.en.vtt"));
     EXPECT_EQ(fs::file_size(outDir / "clip.mp4"), 1000u);
 }
 
@@ -119,14 +120,13 @@ TEST_F(ClipFetchTest, DownloaderGetsItsArgumentsAsAList)
     ASSERT_EQ(args.size(), 10u);
     EXPECT_THAT(std::vector<std::string>(args.begin(), args.begin() + 6),
                 testing::ElementsAre("-f", "best", "-i", "--no-playlist", "--all-subs", "-o"));
-    fs::path target = args[6];
-    EXPECT_EQ(target.filename(), "%(title)s.%(ext)s");
-    EXPECT_EQ(target.parent_path().parent_path(), outDir);
+    // Its names lead into a folder this process holds open, whatever becomes of the folder's path.
+    EXPECT_THAT(args[6], heldFolderTemplate());
     EXPECT_THAT(std::vector<std::string>(args.begin() + 7, args.end()),
                 testing::ElementsAre("--no-playlist", "--", "https://example.invalid/v?a=1&b=\"two words\" \xC3\xBC"));
     // A download that produced no file has failed.
     EXPECT_EQ(current().state, ToolRunFailed);
-    EXPECT_TRUE(folderEntries(outDir).empty());
+    EXPECT_TRUE(testsupport::entryNames(outDir).empty());
 }
 
 TEST_F(ClipFetchTest, FailingDownloaderLeavesNoPartialFile)
@@ -141,7 +141,7 @@ TEST_F(ClipFetchTest, FailingDownloaderLeavesNoPartialFile)
     EXPECT_EQ(current().state, ToolRunFailed);
     EXPECT_EQ(current().progress, 0);
     EXPECT_EQ(block.snapshot().finished, 1);
-    EXPECT_TRUE(folderEntries(outDir).empty());
+    EXPECT_TRUE(testsupport::entryNames(outDir).empty());
 }
 
 TEST_F(ClipFetchTest, CancelEndsTheDownloaderAndRemovesItsFiles)
@@ -159,14 +159,14 @@ TEST_F(ClipFetchTest, CancelEndsTheDownloaderAndRemovesItsFiles)
     EXPECT_FALSE(testsupport::processExists(pid)); // killed and reaped
     EXPECT_EQ(current().state, ToolRunFailed);
     EXPECT_EQ(block.snapshot().finished, 1);
-    EXPECT_TRUE(folderEntries(outDir).empty());
+    EXPECT_TRUE(testsupport::entryNames(outDir).empty());
 
     // A later download starts afresh.
     tools.setScript(testsupport::downloadedVideo("again.mp4", 5));
     ASSERT_NE(fetch->StartDownload(&para), 0);
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(current().state, ToolRunDone);
-    EXPECT_THAT(folderEntries(outDir), testing::ElementsAre("again.mp4"));
+    EXPECT_THAT(testsupport::entryNames(outDir), testing::ElementsAre("again.mp4"));
 }
 
 TEST_F(ClipFetchTest, StartWhileBusyIsRefusedAndChangesNothing)
@@ -190,7 +190,7 @@ TEST_F(ClipFetchTest, MissingDownloaderFails)
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(current().state, ToolRunFailed);
     EXPECT_EQ(block.snapshot().finished, 1);
-    EXPECT_TRUE(folderEntries(outDir).empty());
+    EXPECT_TRUE(testsupport::entryNames(outDir).empty());
 }
 
 TEST_F(ClipFetchTest, SettingChoosesTheDownloader)
@@ -246,7 +246,7 @@ TEST_F(ClipFetchTest, ADownloadNeverReplacesAFileAndTakesTheNextFreeName)
     EXPECT_TRUE(fs::is_symlink(outDir / "Holiday (2).mp4"));
     EXPECT_EQ(fs::read_symlink(outDir / "Holiday (2).mp4"), "/nonexistent/planted");
     EXPECT_TRUE(fs::is_directory(outDir / "Holiday (3).mp4"));
-    EXPECT_THAT(folderEntries(outDir),
+    EXPECT_THAT(testsupport::entryNames(outDir),
                 testing::UnorderedElementsAre("Holiday.mp4", "Holiday.en.vtt", "Holiday (1).mp4", "Holiday (1).en.vtt",
                                               "Holiday (2).mp4", "Holiday (3).mp4", "Holiday (4).mp4",
                                               "Holiday (4).en.vtt"));
@@ -280,7 +280,7 @@ TEST_F(ClipFetchTest, TheDownloadIsTheMediaFileTheDownloaderNames)
         ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(current().state, ToolRunDone);
         EXPECT_EQ(current().file, (target / "Trip.mp4").wstring());
-        EXPECT_THAT(folderEntries(target),
+        EXPECT_THAT(testsupport::entryNames(target),
                     testing::UnorderedElementsAre("Trip.mp4", "Trip.zh-Hans.vtt", "Trip.zh-Hant.vtt"));
     }
 }
@@ -301,7 +301,7 @@ TEST_F(ClipFetchTest, ADownloadWithoutANamedFileFails)
         ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(current().state, ToolRunFailed);
         EXPECT_TRUE(current().file.empty());
-        EXPECT_TRUE(folderEntries(outDir).empty());
+        EXPECT_TRUE(testsupport::entryNames(outDir).empty());
     }
 }
 
@@ -321,11 +321,7 @@ TEST_F(ClipFetchTest, PercentSignsOfTheFolderAreNoPartOfTheNameTemplate)
         const auto o = std::find(args.begin(), args.end(), "-o");
         ASSERT_NE(o, args.end());
         ASSERT_NE(o + 1, args.end());
-        std::string escaped;
-        for (char ch : folder.string())
-            escaped += ch == '%' ? std::string("%%") : std::string(1, ch);
-        EXPECT_EQ(o[1].substr(0, escaped.size() + 1), escaped + "/") << o[1];
-        EXPECT_EQ(fs::path(o[1]).filename(), "%(title)s.%(ext)s");
+        EXPECT_THAT(o[1], heldFolderTemplate()) << "nothing of the folder's name";
     }
 }
 
@@ -420,20 +416,69 @@ TEST_F(ClipFetchTest, AFinishedDownloadOutlivesChangesOfItsFolder)
             EXPECT_EQ(keptFolder.rfind("ClipFetch-", 0), 0u) << file;
             EXPECT_EQ(file.parent_path().parent_path(), folder);
             EXPECT_EQ(file.filename(), "Holiday.mp4");
-            EXPECT_THAT(folderEntries(folder),
+            EXPECT_THAT(testsupport::entryNames(folder),
                         testing::UnorderedElementsAre("Holiday.mp4", "Holiday.en.vtt", "Holiday (1).mp4", keptFolder));
-            EXPECT_THAT(folderEntries(file.parent_path()),
+            EXPECT_THAT(testsupport::entryNames(file.parent_path()),
                         testing::UnorderedElementsAre("Holiday.mp4", "Holiday.en.vtt"));
             EXPECT_EQ(testsupport::readFileBytes(file.parent_path() / "Holiday.en.vtt"), "WEBVTT downloaded");
         } else {
             EXPECT_EQ(file, folder / "Holiday (2).mp4");
-            EXPECT_THAT(folderEntries(folder),
+            EXPECT_THAT(testsupport::entryNames(folder),
                         testing::UnorderedElementsAre("Holiday.mp4", "Holiday.en.vtt", "Holiday (1).mp4",
                                                       "Holiday (2).mp4", "Holiday (2).en.vtt"));
             EXPECT_EQ(testsupport::readFileBytes(folder / "Holiday (2).en.vtt"), "WEBVTT downloaded");
         }
         EXPECT_TRUE(testsupport::readFileBytes(file) == video) << file;
     }
+}
+
+// What downloads killed part-way left in the target folder, their hidden
+// staging folders (empty, or with partial files and subtitles), goes when
+// the next download there starts. A staging folder another download holds,
+// here in another process, stays, as do a kept video whose folder could not
+// be shown and whatever else bears the name without being such a folder;
+// the other download's folder goes once that process was killed.
+TEST_F(ClipFetchTest, ADownloadRemovesWhatKilledDownloadsLeftInItsFolder)
+{
+    testsupport::ForkedChild other([&] {
+        kvplatform::HeldFolder held;
+        const kvplatform::UniqueFd folder(::open(outDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!held.create(folder.get(), ".ClipFetch-"))
+            return 1;
+        testsupport::ForkedChild::say(held.name() + "\n");
+        for (;;) // until killed
+            ::pause();
+    });
+    ASSERT_TRUE(other.waitFor("\n", std::chrono::seconds(30)));
+    const std::string held = other.output().substr(0, other.output().find('\n'));
+
+    for (const char* left :
+         {".ClipFetch-Empty1", ".ClipFetch-Part22", ".ClipFetch-Kept33", ".ClipFetch-short", ".ClipFetch-Fold3r.x"})
+        fs::create_directory(outDir / left);
+    testsupport::writeFileBytes(outDir / ".ClipFetch-Part22" / "Trip.mp4.part", "partial");
+    testsupport::writeFileBytes(outDir / ".ClipFetch-Part22" / "Trip.en.vtt", "WEBVTT");
+    testsupport::writeFileBytes(outDir / ".ClipFetch-Kept33" / "Trip.mp4", "kept video");
+    testsupport::writeFileBytes(outDir / ".ClipFetch-Kept33" / "Trip.en.vtt", "WEBVTT");
+    testsupport::writeFileBytes(outDir / ".ClipFetch-File44", "the user's file");
+    const fs::path elsewhere = testsupport::makeTempDir("elsewhere");
+    testsupport::writeFileBytes(elsewhere / "mine.txt", "the user's other file");
+    fs::create_directory_symlink(elsewhere, outDir / ".ClipFetch-Link55");
+
+    tools.setScript(testsupport::downloadedVideo("clip.mp4", 10));
+    ASSERT_NE(fetch->StartDownload(&para), 0);
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(current().state, ToolRunDone);
+    EXPECT_THAT(testsupport::entryNames(outDir),
+                testing::UnorderedElementsAre("clip.mp4", held, ".ClipFetch-Kept33", ".ClipFetch-short",
+                                              ".ClipFetch-Fold3r.x", ".ClipFetch-File44", ".ClipFetch-Link55"));
+    EXPECT_EQ(testsupport::readFileBytes(outDir / ".ClipFetch-Kept33" / "Trip.mp4"), "kept video");
+    EXPECT_EQ(testsupport::readFileBytes(elsewhere / "mine.txt"), "the user's other file");
+
+    other.kill();
+    ASSERT_NE(fetch->StartDownload(&para), 0);
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_FALSE(fs::exists(outDir / held)) << "no process holds it any more";
+    EXPECT_TRUE(fs::exists(outDir / "clip (1).mp4"));
 }
 
 // A name at the length limit taken a hundred times: "Name (100).mp4" would
@@ -466,7 +511,7 @@ TEST_F(ClipFetchTest, ALongNameTakenAHundredTimesIsShortenedToFit)
         const std::string expected = stem.substr(0, c.keptBytes) + " (100).mp4";
         EXPECT_EQ(widetext::toUtf8(current().file), (target / expected).string());
         EXPECT_EQ(testsupport::readFileBytes(target / expected), std::string(1000, 'x'));
-        EXPECT_EQ(folderEntries(target).size(), 101u);
+        EXPECT_EQ(testsupport::entryNames(target).size(), 101u);
         for (int n = 0; n < 100; ++n)
             EXPECT_EQ(testsupport::readFileBytes(target / taken(n)), "the user's " + std::to_string(n));
     }

@@ -73,6 +73,16 @@ TaskProgressRecord progress(int op)
     return record;
 }
 
+DownloadRecord downloadRecord(int32_t taskId)
+{
+    std::list<DownloadRecord> history;
+    EXPECT_EQ(DevBridge_GetDownloadHistory(&history), 0u);
+    for (const DownloadRecord& r : history)
+        if (r.taskId == taskId)
+            return r;
+    return {};
+}
+
 void waitForBytes(int op, int64_t bytes)
 {
     for (;;) {

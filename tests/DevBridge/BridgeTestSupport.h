@@ -46,6 +46,8 @@ std::vector<int32_t> children(const CKvID& parent, const std::wstring& kind = L"
 
 // The progress record of an operation.
 TaskProgressRecord progress(int op);
+// The download history's record of a task; a blank one (task id -1) when it has none.
+DownloadRecord downloadRecord(int32_t taskId);
 // Waits until the operation has moved at least bytes (it then waits in a pause).
 void waitForBytes(int op, int64_t bytes);
 // The failed item names of every type of a result.

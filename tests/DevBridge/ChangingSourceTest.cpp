@@ -1,21 +1,28 @@
 // Source files that change while a throttled transfer reads them: a PC file
-// during an import, a device's file during a copy to another device. The
-// device stores a file whole, as it was opened, or nothing of it; its row
-// tells the size stored and its free space what is left; the source is
-// never written.
+// during an import, a device's file during a copy to another device, also
+// through a shared mapping. The device stores a file whole, as it was
+// opened, or nothing of it; its row tells the size stored and its free
+// space what is left; the source is never written.
 
 #include "BridgeTestSupport.h"
 #include "DataType.h"
 #include "Status.h"
 
+#include "UniqueFd.h"
+
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
+#include <iostream>
+#include <linux/magic.h>
 #include <map>
 #include <set>
+#include <sys/mman.h>
+#include <sys/statfs.h>
 
 using namespace devbridgetests;
 using testsupport::DeviceFixture;
@@ -68,10 +75,62 @@ std::string replace(const fs::path& path)
     return bytes;
 }
 
+// A shared writable mapping of a file, written through as soon as it is
+// made: its pages are dirty and writable, so that a later write through it
+// reaches the file without a page fault, which alone would not give the
+// file a new modification time.
+class DirtyMapping
+{
+public:
+    ~DirtyMapping() { unmap(); }
+
+    void map(const fs::path& path)
+    {
+        const kvplatform::UniqueFd fd(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+        m_size = static_cast<std::size_t>(fs::file_size(path));
+        void* bytes = ::mmap(nullptr, m_size, PROT_READ | PROT_WRITE, MAP_SHARED, fd.get(), 0);
+        m_bytes = bytes == MAP_FAILED ? nullptr : static_cast<char*>(bytes);
+        fill(0);
+    }
+    // Adds seed to every byte (0: writes each as it is).
+    void fill(char seed)
+    {
+        volatile char* bytes = m_bytes;
+        for (std::size_t i = 0; bytes && i < m_size; ++i)
+            bytes[i] = static_cast<char>(bytes[i] + seed);
+    }
+    void unmap()
+    {
+        if (m_bytes)
+            ::munmap(m_bytes, m_size);
+        m_bytes = nullptr;
+    }
+
+private:
+    char* m_bytes = nullptr;
+    std::size_t m_size = 0;
+};
+
+DirtyMapping g_mapping; // of the case that maps its file first
+
+std::string rewriteThroughTheMapping(const fs::path& path)
+{
+    g_mapping.fill(1);
+    return testsupport::readFileBytes(path);
+}
+
+// Whether the folder lies on tmpfs, whose pages are never written back.
+bool onTmpfs(const fs::path& folder)
+{
+    struct statfs fileSystem = {};
+    return ::statfs(folder.c_str(), &fileSystem) == 0 && fileSystem.f_type == TMPFS_MAGIC;
+}
+
 struct Case
 {
     const char* what;
     bool duringItsCopy; // else while the file before it is copied
+    bool mappedFirst; // mapped shared and written through before the transfer starts (g_mapping)
     Change change;
     // What the device holds of the changing file: the bytes it had when
     // opened (original), its bytes after the change (changed), or nothing.
@@ -84,13 +143,15 @@ struct Case
 };
 
 const Case kCases[] = {
-    {"grows while it is read", true, grow, Case::Stored::Nothing},
-    {"shrinks while it is read", true, shrink, Case::Stored::Nothing},
-    {"is written in place while it is read", true, writeInPlace, Case::Stored::Nothing},
-    {"is replaced while it is read", true, replace, Case::Stored::Original},
-    {"grows before its turn", false, grow, Case::Stored::Changed},
-    {"shrinks before its turn", false, shrink, Case::Stored::Changed},
-    {"is replaced before its turn", false, replace, Case::Stored::Changed},
+    {"grows while it is read", true, false, grow, Case::Stored::Nothing},
+    {"shrinks while it is read", true, false, shrink, Case::Stored::Nothing},
+    {"is written in place while it is read", true, false, writeInPlace, Case::Stored::Nothing},
+    {"is rewritten through a shared mapping while it is read", true, true, rewriteThroughTheMapping,
+     Case::Stored::Nothing},
+    {"is replaced while it is read", true, false, replace, Case::Stored::Original},
+    {"grows before its turn", false, false, grow, Case::Stored::Changed},
+    {"shrinks before its turn", false, false, shrink, Case::Stored::Changed},
+    {"is replaced before its turn", false, false, replace, Case::Stored::Changed},
 };
 
 class ChangingSource : public ::testing::TestWithParam<bool> // true: a device-to-device copy
@@ -132,6 +193,13 @@ TEST_P(ChangingSource, TheDeviceStoresAFileAsOpenedOrNothingOfIt)
         const fs::path source = copy ? from.categoryFolder(DT_MusicAllSong) / "files" / "changing.mp3"
                                      : pc / "changing.mp3";
         startLibrary(sink, devices);
+        if (c.mappedFirst && onTmpfs(source.parent_path())) {
+            std::cout << "not checked: " << c.what << " on tmpfs, which the system does not tell (README)\n";
+            DevBridge_Uninit();
+            continue;
+        }
+        if (c.mappedFirst)
+            g_mapping.map(source);
 
         ++op;
         const int64_t before = c.duringItsCopy ? kMiB + kStep : kMiB;
@@ -144,6 +212,7 @@ TEST_P(ChangingSource, TheDeviceStoresAFileAsOpenedOrNothingOfIt)
         const std::string changed = c.change(source);
         devbridgetest::resumeTransfers();
         const DevBridgeStatus status = transfer.get();
+        g_mapping.unmap();
 
         std::multiset<std::string> expected = {files[0].second, files[2].second};
         if (c.stored == Case::Stored::Original)

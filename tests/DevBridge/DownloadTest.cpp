@@ -31,15 +31,7 @@ protected:
         ASSERT_EQ(DevBridge_SetDownloadDataDir(testsupport::makeTempDir("appdata").wstring() + L"/"), 0u);
     }
 
-    DownloadRecord task(int32_t id)
-    {
-        std::list<DownloadRecord> history;
-        EXPECT_EQ(DevBridge_GetDownloadHistory(&history), 0u);
-        for (const DownloadRecord& r : history)
-            if (r.taskId == id)
-                return r;
-        return {};
-    }
+    DownloadRecord task(int32_t id) { return downloadRecord(id); }
 
     testsupport::FakeToolFolder tools;
     fs::path target = testsupport::makeTempDir("videos");

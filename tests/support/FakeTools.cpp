@@ -100,4 +100,16 @@ bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds l
     return true;
 }
 
+std::vector<int> childProcesses(int pid)
+{
+    std::vector<int> children;
+    std::error_code ec;
+    for (const auto& task : fs::directory_iterator(fs::path("/proc") / std::to_string(pid) / "task", ec)) {
+        std::ifstream list(task.path() / "children");
+        for (int child = 0; list >> child;)
+            children.push_back(child);
+    }
+    return children;
+}
+
 } // namespace testsupport

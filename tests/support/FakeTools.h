@@ -51,4 +51,7 @@ bool processEnded(int pid);
 // Polls until the condition holds; false when it did not within the limit.
 bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(30));
 
+// The pids of the processes that process pid started and has not reaped, of all its threads.
+std::vector<int> childProcesses(int pid);
+
 } // namespace testsupport

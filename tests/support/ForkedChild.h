@@ -37,6 +37,7 @@ public:
     // SIGKILL now, then reaped.
     void kill();
     const std::string& output() const { return m_output; }
+    pid_t pid() const { return m_pid; }
 
 private:
     bool readSome(std::chrono::milliseconds timeout);

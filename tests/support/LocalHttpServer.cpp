@@ -87,6 +87,10 @@ LocalHttpServer::LocalHttpServer()
         throw std::runtime_error("LocalHttpServer: cannot listen on 127.0.0.1");
     m_wakeRead.reset(pipeFds[0]);
     m_wakeWrite.reset(pipeFds[1]);
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+        throw std::runtime_error("LocalHttpServer: no pipe");
+    m_releaseRead.reset(pipeFds[0]);
+    m_releaseWrite.reset(pipeFds[1]);
     m_thread = std::thread([this] { run(); });
 }
 
@@ -114,6 +118,12 @@ void LocalHttpServer::stop()
     [[maybe_unused]] auto written = ::write(m_wakeWrite.get(), &wake, 1);
     m_thread.join();
     m_listener.reset();
+}
+
+void LocalHttpServer::release()
+{
+    const char go = 1;
+    [[maybe_unused]] auto written = ::write(m_releaseWrite.get(), &go, 1);
 }
 
 int LocalHttpServer::requestCount() const
@@ -174,6 +184,12 @@ void LocalHttpServer::answer(int client)
         while (pause(client, -1)) {
         }
         break;
+    case Pace::Held: {
+        const std::size_t half = reply.body.size() / 2;
+        if (sendAll(client, reply.body.data(), half) && hold(client))
+            sendAll(client, reply.body.data() + half, reply.body.size() - half);
+        break;
+    }
     }
 }
 
@@ -189,6 +205,26 @@ bool LocalHttpServer::pause(int client, int milliseconds)
         return ::recv(client, &byte, 1, MSG_DONTWAIT) > 0; // 0: the client closed
     }
     return true;
+}
+
+bool LocalHttpServer::hold(int client)
+{
+    for (;;) {
+        pollfd fds[3] = {{client, POLLIN, 0}, {m_wakeRead.get(), POLLIN, 0}, {m_releaseRead.get(), POLLIN, 0}};
+        if (::poll(fds, 3, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (fds[1].revents)
+            return false;
+        if (fds[2].revents)
+            return true;
+        char byte;
+        const ssize_t got = fds[0].revents ? ::recv(client, &byte, 1, MSG_DONTWAIT) : 1;
+        if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR))
+            return false; // the client closed
+    }
 }
 
 ClosedPort::ClosedPort()

@@ -22,6 +22,7 @@ public:
         Whole, // the reply at once
         Slow, // headers, then the body one byte every 50 ms
         Hang, // headers announcing the body, then nothing until the client leaves or stop()
+        Held, // headers and the first half of the body, the rest once release() was called
     };
     struct Reply
     {
@@ -42,6 +43,8 @@ public:
     // Closes the listening socket and ends a reply in progress; later
     // connections are refused.
     void stop();
+    // Lets held replies send the rest of their body, now and from now on.
+    void release();
 
     int requestCount() const;
     // Waits until count requests have been read; the bound (120 s) only ends a
@@ -52,10 +55,13 @@ private:
     void run();
     void answer(int client);
     bool pause(int client, int milliseconds); // false once the client left or stop() was called
+    bool hold(int client); // false once the client left or stop() was called before release()
 
     kvplatform::UniqueFd m_listener;
     kvplatform::UniqueFd m_wakeRead;
     kvplatform::UniqueFd m_wakeWrite;
+    kvplatform::UniqueFd m_releaseRead; // readable once release() was called
+    kvplatform::UniqueFd m_releaseWrite;
     int m_port = 0;
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_requestSeen;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -36,6 +37,10 @@ std::filesystem::path makeTempDir(const std::string& stem = "dir");
 // Reads a whole file as bytes; empty when it cannot be read.
 std::string readFileBytes(const std::filesystem::path& path);
 void writeFileBytes(const std::filesystem::path& path, const std::string& bytes);
+// The names in folder, hidden ones included, in no particular order; none when it cannot be read.
+std::vector<std::string> entryNames(const std::filesystem::path& folder);
+// Whether a file below folder, in hidden folders too, ends in extension (".part").
+bool holdsFileWithExtension(const std::filesystem::path& folder, const std::string& extension);
 
 // A description made fit to name a parameterised case: every character but
 // ASCII letters and digits becomes "_".

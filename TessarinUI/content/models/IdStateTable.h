@@ -8,8 +8,11 @@
 // (hash, slot) pairs, 8 bytes a bucket, finds an id's slot; it is made
 // when an id is first looked up. Filling an empty table with a million
 // ids finds repeats through two bit sets of their hashes instead (2 MB),
-// comparing only the ids whose hash bits meet. Keys need qHash and ==.
+// comparing only the ids whose hash bits meet. Keys need qHash and ==;
+// each table hashes under a seed of its own, drawn at random, so that with
+// a keyed qHash (that of CKvID) nobody can choose ids that share buckets.
 
+#include <QRandomGenerator>
 #include <QVector>
 #include <QtGlobal>
 
@@ -23,6 +26,10 @@ class IdStateTable
 public:
     int size() const { return m_size; }
     bool isEmpty() const { return m_size == 0; }
+    // The buckets the index has stepped over beyond the first one looked
+    // at, to find ids and places for them: its cost, well under one a
+    // lookup while ids hash apart.
+    quint64 probeSteps() const { return m_probeSteps; }
     void clear()
     {
         m_ids = QVector<T>();
@@ -132,10 +139,10 @@ private:
         int slot = 0;
     };
 
-    static uint hashOf(const T& id) { return qHash(id, 0) | 0x80000000u; }
+    uint hashOf(const T& id) const { return qHash(id, m_seed) | 0x80000000u; }
 
     // ids without the later occurrences of any id; ids itself when none repeats.
-    static QVector<T> withoutRepeats(const QVector<T>& ids)
+    QVector<T> withoutRepeats(const QVector<T>& ids) const
     {
         // A bit per hash value (8 bits an id): ids whose bit another id set
         // too are the only ones that can repeat.
@@ -232,8 +239,10 @@ private:
     {
         const size_t mask = m_buckets.size() - 1;
         size_t i = bucket.hash & mask;
-        while (m_buckets[i].hash)
+        while (m_buckets[i].hash) {
             i = (i + 1) & mask;
+            ++m_probeSteps;
+        }
         m_buckets[i] = bucket;
     }
     void makeStates()
@@ -246,8 +255,10 @@ private:
     {
         const size_t mask = m_buckets.size() - 1;
         size_t i = hash & mask;
-        while (m_buckets[i].hash && !(m_buckets[i].hash == hash && m_ids.at(m_buckets[i].slot) == id))
+        while (m_buckets[i].hash && !(m_buckets[i].hash == hash && m_ids.at(m_buckets[i].slot) == id)) {
             i = (i + 1) & mask;
+            ++m_probeSteps;
+        }
         return i;
     }
     int slotOf(const T& id) const
@@ -301,4 +312,6 @@ private:
     mutable std::vector<Bucket> m_buckets;
     int m_size = 0;
     int m_removed = 0;
+    uint m_seed = QRandomGenerator::global()->generate();
+    mutable quint64 m_probeSteps = 0;
 };

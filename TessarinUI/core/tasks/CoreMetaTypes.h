@@ -11,20 +11,15 @@
 #include <QMetaType>
 #include <QVector>
 
-#include <functional>
-#include <string_view>
-
 Q_DECLARE_METATYPE(CKvID)
 
-// Qt's byte hash without a CRC unit (h = 31 h + byte) gives a million items
-// of one category only about 130,000 values; the standard library's byte
-// hash gives each its own.
-inline uint qHash(const CKvID& id, uint seed = 0) noexcept
-{
-    const size_t hash = std::hash<std::string_view>()(
-        std::string_view(reinterpret_cast<const char*>(id.data()), id.size()));
-    return static_cast<uint>(hash ^ (hash >> 32)) ^ seed;
-}
+// A keyed hash (SipHash-1-3) of the id's bytes under a key drawn at random
+// once per process, with seed mixed into the key: ids a device lists
+// cannot be chosen to share buckets, as they could under a hash that is the
+// same in every run (the standard library's byte hash), and Qt's byte hash
+// without a CRC unit (h = 31 h + byte) would give a million items of one
+// category only about 130,000 values.
+uint qHash(const CKvID& id, uint seed = 0) noexcept;
 
 // Registers the types; idempotent and safe on any thread. main calls it
 // before any window or device thread exists.

@@ -1,14 +1,17 @@
 // The check-state table of the lists: ids recorded once in their order,
 // states by id, ids taken out of long probe runs, slots compacted; and the
-// hash of ids that keys it.
+// hash of ids that keys it, also against ids chosen to share buckets.
 
 #include "content/models/IdStateTable.h"
 #include "core/tasks/CoreMetaTypes.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <map>
 #include <set>
+#include <string_view>
 #include <vector>
 
 // A key whose hash is given, so that different keys can share one.
@@ -41,6 +44,25 @@ int colliding(int i)
     return i * 4096;
 }
 
+// Items of a category whose ids the standard library's byte hash, the same
+// in every process, puts into the first 64 buckets of an index of 65,536
+// (folded to 32 bits as ids were hashed): keys a device could be made to
+// list, chosen offline so that each id lengthens one probe run.
+QVector<CKvID> idsChosenToShareBuckets(int count)
+{
+    constexpr int32_t Segments[] = {1, 17, 0};
+    char bytes[sizeof Segments];
+    std::memcpy(bytes, Segments, sizeof Segments);
+    QVector<CKvID> ids;
+    for (int32_t key = 1; ids.size() < count; ++key) {
+        std::memcpy(bytes + 8, &key, sizeof key);
+        const size_t hash = std::hash<std::string_view>()(std::string_view(bytes, sizeof bytes));
+        if (((hash ^ (hash >> 32)) & 0xFFFF) < 64)
+            ids.append(CKvID(bytes, sizeof bytes));
+    }
+    return ids;
+}
+
 struct InsertCase
 {
     const char* name;
@@ -70,6 +92,26 @@ TEST(IdStateTable, ItemsOfACategoryHashApart)
         EXPECT_GE(low.size(), size_t(65000));
     }
     EXPECT_NE(qHash(CKvID(1) + CKvID(17), 1), qHash(CKvID(1) + CKvID(17), 2)) << "the seed counts";
+}
+
+// Ids chosen to share buckets cost the index what any ids cost: its steps
+// stay well under one a lookup, where a hash that is the same in every run
+// made them grow with the square of the ids (200 million steps here).
+TEST(IdStateTable, IdsChosenToShareBucketsCostWhatOthersCost)
+{
+    constexpr int Count = 20000;
+    const QVector<CKvID> ids = idsChosenToShareBuckets(Count);
+    IdStateTable<CKvID> table;
+    ASSERT_EQ(table.insertAll(ids).size(), Count);
+    for (const CKvID& id : ids) {
+        int* state = table.find(id);
+        ASSERT_NE(state, nullptr);
+        *state = 2;
+    }
+    // A later batch, each id once more, looks every one up again.
+    EXPECT_TRUE(table.insertAll(ids).isEmpty());
+    EXPECT_EQ(table.stateOf(ids.at(Count / 2)), 2);
+    EXPECT_LT(table.probeSteps(), quint64(Count) * 2);
 }
 
 TEST(IdStateTable, RecordsEachIdOnceInTheOrderTheyCame)

@@ -29,6 +29,7 @@
 #include "support/LocalHttpServer.h"
 #include "support/MediaFiles.h"
 #include "support/OfflineDownloader.h"
+#include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
 #include "support/RefusingFolder.h"
 #include "support/Screenshot.h"
@@ -109,13 +110,14 @@ protected:
         shelltest::storeLanguageName(GetParam().name);
         pcFolder = QString::fromStdString(testsupport::makeTempDir("My Videos").string());
         CConfigFile::setValue(QStringLiteral("downloadVideoDir"), pcFolder);
-        shell.addDevice(1, "Demo iPhone").set("Device", "AmountDataAvailable", "2000000000");
+        phone = &shell.addDevice(1, "Demo iPhone").set("Device", "AmountDataAvailable", "2000000000");
     }
 
-    QString screenshotName(const char* look) const
+    QString screenshotName(const char* look, const char* shot = "download-page") const
     {
-        return QStringLiteral("download-page-%1-%2%3.png")
-            .arg(QLatin1String(GetParam().code), QGuiApplication::platformName(), QLatin1String(look));
+        return QStringLiteral("%1-%2-%3%4.png")
+            .arg(QLatin1String(shot), QLatin1String(GetParam().code), QGuiApplication::platformName(),
+                 QLatin1String(look));
     }
 
     void TearDown() override { devbridgetest::resumeTransfers(); }
@@ -138,6 +140,12 @@ protected:
     {
         applyStyleSheet();
         shell.start();
+        openPage();
+    }
+
+    // Once a device is ready: the download page, as the user opens it.
+    void openPage()
+    {
         shell.step();
         CDevMgrPage* devicePage = shell.window().devicePage();
         ASSERT_TRUE(testsupport::waitUntil([&] { return devicePage->switchBar()->isVisible(); }));
@@ -158,6 +166,7 @@ protected:
     std::string sunset;
     std::string harbour;
     shelltest::ShellHarness shell;
+    testsupport::FixtureDevice* phone = nullptr;
     QString pcFolder;
     CDownLoadPage* page = nullptr;
 };
@@ -294,6 +303,69 @@ TEST_P(DownloadEndToEnd, ToAFolderWithoutNoReplaceRenamesNorLinksAsTheProgramSho
     testsupport::saveScreenshot(&shell.window(), screenshotName("-kept"));
 }
 
+// The PC folder is renamed while the downloader writes into it (the server
+// holds the video half-way until then): the row finishes with the video's
+// size, the renamed folder holds the video whole and nothing else, and the
+// row's folder, which its view button opens, is the renamed one.
+TEST_P(DownloadEndToEnd, ToAFolderRenamedDuringTheDownloadAsTheProgramShowsIt)
+{
+    server.serve("/videos/evening.mp4", {200, sunset, testsupport::LocalHttpServer::Pace::Held});
+    ASSERT_NO_FATAL_FAILURE(showPage());
+    const CDownLoadData held = download(0, url("/videos/evening.mp4"));
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return testsupport::holdsFileWithExtension(pcFolder.toStdString(), ".part"); }, 90000))
+        << "the downloader made no partial file";
+    const QString renamed = pcFolder + QStringLiteral(" (renamed)");
+    ASSERT_TRUE(QDir().rename(pcFolder, renamed));
+    server.release();
+
+    ASSERT_TRUE(reaches(held.taskId, DS_Finished)) << "state " << row(held.taskId).state;
+    ASSERT_TRUE(testsupport::waitUntil([&] { return row(held.taskId).size > 0; }));
+    EXPECT_EQ(row(held.taskId).fileName, QStringLiteral("evening.mp4"));
+    EXPECT_EQ(row(held.taskId).size, static_cast<qint64>(sunset.size()));
+    // Taken once the library's run has returned, which may come after the row was polled finished.
+    EXPECT_TRUE(testsupport::waitUntil([&] { return row(held.taskId).folder == renamed; }))
+        << row(held.taskId).folder.toStdString();
+    EXPECT_EQ(testsupport::readFileBytes((renamed + QStringLiteral("/evening.mp4")).toStdString()), sunset);
+    EXPECT_EQ(QDir(renamed).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("evening.mp4")});
+    EXPECT_FALSE(QFileInfo::exists(pcFolder));
+    QCoreApplication::processEvents();
+    testsupport::saveScreenshot(&shell.window(), screenshotName("", "download-renamed"));
+}
+
+// The device is unplugged while the downloaded video is copied onto it: the
+// row fails with the disconnect notice, the device, plugged in again, holds
+// nothing of the video, and nothing of the download stays in the staging
+// folder.
+TEST_P(DownloadEndToEnd, OntoADeviceUnpluggedDuringItsCopyAsTheProgramShowsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(showPage());
+    devbridgetest::pauseTransfersAfter(1);
+    const CDownLoadData held = download(1, url("/videos/harbour.mp4"));
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return row(held.taskId).state == DS_Downloading && row(held.taskId).progress > 70; }, 90000))
+        << "state " << row(held.taskId).state << " progress " << row(held.taskId).progress;
+
+    testsupport::PopupAnswerer answerer;
+    phone->setConnected(false);
+    shell.step();
+    ASSERT_TRUE(reaches(held.taskId, DS_Failed)) << "state " << row(held.taskId).state;
+    EXPECT_TRUE(testsupport::waitUntil([&] { return answerer.count() > 0; })) << "the disconnect notice";
+    devbridgetest::resumeTransfers();
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        return QDir(page->stagingFolder()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    })) << "nothing of the download stays in the staging folder";
+
+    phone->setConnected(true);
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page->targetCombo()->count() == 2; }));
+    EXPECT_TRUE(moviesOf(1).isEmpty()) << moviesOf(1).join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(row(held.taskId).state, DS_Failed);
+    QCoreApplication::processEvents();
+    testsupport::saveScreenshot(&shell.window(), screenshotName("", "download-unplugged"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, DownloadEndToEnd,
                          ::testing::Values(Language{"en", L"English"}, Language{"de", L"German"}),
                          [](const auto& info) { return std::string(info.param.code); });
@@ -309,6 +381,12 @@ TEST_P(DownloadEndToEndOnXvfb, WithTheXcbPlatform)
 {
     testsupport::expectLooksOnXvfb("Languages/DownloadEndToEnd.ToThePcAndOntoTheDeviceAsTheProgramShowsIt/",
                                    "download-page", GetParam());
+}
+
+TEST_P(DownloadEndToEndOnXvfb, ARenamedFolderWithTheXcbPlatform)
+{
+    testsupport::expectLooksOnXvfb("Languages/DownloadEndToEnd.ToAFolderRenamedDuringTheDownloadAsTheProgramShowsIt/",
+                                   "download-renamed", GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DownloadEndToEndOnXvfb, ::testing::Values("en", "de"),

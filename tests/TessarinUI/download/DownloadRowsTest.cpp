@@ -213,6 +213,19 @@ TEST(DownloadRows, APolledCopyNeverUndoesACloseOrTheWorkersStart)
     EXPECT_TRUE(now.polling);
     EXPECT_EQ(now.fileName, QStringLiteral("clip.mp4")) << "file facts still arrive";
     EXPECT_EQ(model->beginRun(11), 0) << "a closed row does not run";
+
+    // A finished run names the folder where the video is now (renamed meanwhile); a copy taken before keeps it.
+    model->addDownload(row(12, Pc, DS_Analyzing));
+    const QModelIndex second = model->index(0);
+    ASSERT_EQ(second.data().value<CDownLoadData>().taskId, 12);
+    CDownLoadData before = second.data().value<CDownLoadData>();
+    const int ticket = model->beginRun(12);
+    ASSERT_NE(ticket, 0);
+    model->endRun(12, ticket, 0, QStringLiteral("/videos/renamed"));
+    before.state = DS_Finished;
+    model->updateRow(second, before);
+    EXPECT_EQ(model->getDownload(12).folder, QStringLiteral("/videos/renamed"));
+    EXPECT_EQ(model->getDownload(12).state, DS_Finished);
 }
 
 TEST(DownloadRows, ButtonsActOnlyWhenPressedAndReleasedOnTheSameOne)
