@@ -139,6 +139,13 @@ private:
     QWidget* createPWProtectedPage(int mask);
     void showNoItemPage(const CPrepareData& src, const CPrepareData& des);
     void showPage(QWidget* page);
+    // The result page of the last copy with the files left out before it;
+    // unless evenEmpty, false and nothing shown when it names no file.
+    bool showResult(int destination, const QString& exportFolder, const QVector<LeftOutFile>& leftOut, bool evenEmpty);
+    // Takes out of a PC source the files that need converting when the
+    // setting leaves them out or the person skips them (asked first); may
+    // wait for the answer.
+    QVector<LeftOutFile> settleConversions(CPrepareData* src);
 
     CTab* m_tab = nullptr;
     const int m_mode;

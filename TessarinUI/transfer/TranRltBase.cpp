@@ -2,6 +2,8 @@
 
 #include "core/device/DeviceGateway.h"
 
+#include "transfer/TransferFileTypes.h"
+
 #include "DataType.h"
 #include "DataTypeTable.h"
 
@@ -25,9 +27,16 @@ const QVector<int> kReportWidths{26, 26, -1};
 
 } // namespace
 
-CTranRltBase::CTranRltBase(const CKvID& operationId, const QStringList& notTaken)
-    : m_notTaken(notTaken), m_operationId(operationId)
+CTranRltBase::CTranRltBase(const CKvID& operationId, const QStringList& notTaken) : m_operationId(operationId)
 {
+    for (const QString& file : notTaken)
+        m_leftOut.append({file, DT_None, LeftOutReason::None});
+}
+
+void CTranRltBase::addLeftOut(const QVector<LeftOutFile>& files)
+{
+    m_leftOut += files;
+    m_fetched = false;
 }
 
 void CTranRltBase::setOperationId(const CKvID& id)
@@ -42,8 +51,12 @@ void CTranRltBase::fetchResults()
     m_fetched = true;
     m_result = OperationResult();
     gateway::result(m_operationId, &m_result);
-    for (const QString& file : m_notTaken)
-        m_result.failedPerType[DT_None].push_back(file.toStdWString());
+    m_reasons.clear();
+    for (const LeftOutFile& file : m_leftOut) {
+        m_result.failedPerType[file.type].push_back(file.path.toStdWString());
+        if (file.reason != LeftOutReason::None)
+            m_reasons.insert(file.path, file.reason);
+    }
 }
 
 void CTranRltBase::ensureFetched()
@@ -111,9 +124,11 @@ QVector<FailedFile> CTranRltBase::failedFiles()
             // Files nothing takes are named by the folder they came from, if it is a category's.
             const int named = type != DT_None ? type
                                               : kvcore::typeOfFolderName(QFileInfo(file).dir().dirName().toStdString());
+            const LeftOutReason reason = m_reasons.value(
+                file, unconvertibleOnImport(file) ? LeftOutReason::CannotBeConverted : LeftOutReason::None);
             files.append(
                 {named == DT_None ? QObject::tr("not taken: unknown type") : fileTypeInfoByType(named).displayName,
-                 file});
+                 file, leftOutReasonText(reason)});
         }
     }
     return files;
@@ -149,7 +164,9 @@ bool CTranRltBase::writeFailedReport()
     text += formatRow({QObject::tr("Time"), QObject::tr("Type"), QObject::tr("File name")}, kReportWidths) + eol;
     for (const FailedFile& file : failedFiles()) {
         const QString time = QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        text += formatRow({time, file.typeName, file.name}, kReportWidths) + eol;
+        const QString name = file.reason.isEmpty() ? file.name
+                                                   : file.name + QStringLiteral(" (") + file.reason + QLatin1Char(')');
+        text += formatRow({time, file.typeName, name}, kReportWidths) + eol;
     }
     // Written whole or not at all: a failed write leaves the old report.
     QSaveFile file(path);

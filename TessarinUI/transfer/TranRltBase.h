@@ -3,16 +3,19 @@
 // CTranRltBase: what one finished transfer did, as the result pages show
 // it. The device library keeps per operation id the number of items moved
 // per data type and the names of the files that failed; this base fetches
-// them once per id, when first asked, and answers the pages' questions. It
+// them once per id, when first asked, and answers the pages' questions,
+// counting among the failed the PC files the transfer left out before. It
 // also makes the failure tip with its "Detail" and "Solution" links and,
 // for "Detail", writes the failed-file report "TessarinTransErr.txt" into
 // the data folder and shows the failed files in a dialog of the program.
 // GUI thread only.
 
 #include "transfer/FailedFilesDialog.h"
+#include "transfer/LeftOutFiles.h"
 
 #include "DevBridgeTypes.h"
 
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -26,6 +29,10 @@ public:
     // notTaken: PC files the transfer left out because nothing takes them;
     // they are failed items without a data type, named in the report.
     explicit CTranRltBase(const CKvID& operationId = CKvID(), const QStringList& notTaken = {});
+
+    // More files the transfer left out before its copy, failed items under
+    // their type, each named with its reason.
+    void addLeftOut(const QVector<LeftOutFile>& files);
 
     // A different id drops the fetched result; the same id keeps it.
     void setOperationId(const CKvID& id);
@@ -41,8 +48,10 @@ public:
     // Items moved per data type, ascending.
     QMap<int, int> typeCounts();
 
-    // The failed files in the report's order, each typed: a file the
-    // library named without a type by the export folder it lies in.
+    // The failed files in the report's order, each typed (a file the
+    // library named without a type by the export folder it lies in) and
+    // with its reason when one is known: the one it was left out for, or,
+    // for a file the library refused, one its kind tells.
     QVector<FailedFile> failedFiles();
 
     // The tip the result pages show; linksShown becomes true.
@@ -63,7 +72,9 @@ private:
     void ensureFetched();
 
     OperationResult m_result;
-    QStringList m_notTaken;
+    QVector<LeftOutFile> m_leftOut;
+    // The reasons of the left-out files, by the name the result holds them under.
+    QHash<QString, LeftOutReason> m_reasons;
     int m_total = 0;
     CKvID m_operationId;
     bool m_fetched = false;

@@ -234,6 +234,53 @@ TEST(TransferReportTypes, FilesNothingTakesAreNamedAsNotTakenNeverAsSongs)
                             {fileTypeInfoByType(DT_MusicAllSong).displayName, QStringLiteral("tune.mp3")}, {26, -1})}));
 }
 
+// Each file an import left out, or the library refused for a reason its
+// kind tells, is named with that reason: in the Details dialog beside its
+// type, and in the report after its name.
+TEST(TransferReportReasons, LeftOutAndUnconvertibleFilesAreNamedWithTheirReason)
+{
+    TransferEnv env;
+    env.addDevice(1, "Anna");
+    env.start();
+    const fs::path pc = testsupport::makeTempDir("pc");
+    testsupport::writeFileBytes(pc / "Tune.mid", "MThd");
+    CopyWindow window;
+    window.run(std::make_unique<CDoCopyExec>(true, false), side(TRANS_PC2DEVICE, {}, {qpath(pc / "Tune.mid")}),
+               side(TRANS_PC2DEVICE, {idOf({1, DT_MusicAllSong})}));
+    CTranRltBase result(CKvID(window.lastId), {QStringLiteral("/pc/readme.xyz")});
+    result.addLeftOut({{QStringLiteral("/pc/cover.jpg"), DT_Photo, LeftOutReason::NotThisCategory},
+                       {QStringLiteral("/pc/Old.wma"), DT_MusicAllSong, LeftOutReason::ConversionSkipped},
+                       {QStringLiteral("/pc/clip.avi"), DT_Movies, LeftOutReason::ConversionsOff}});
+
+    const QString music = fileTypeInfoByType(DT_MusicAllSong).displayName;
+    const QStringList expected{
+        QStringLiteral("not taken: unknown type|/pc/readme.xyz|"),
+        music + QStringLiteral("|Tune.mid|cannot be converted"),
+        music + QStringLiteral("|/pc/Old.wma|skipped, as it needs transcoding"),
+        QStringLiteral("Movie|/pc/clip.avi|left out by the setting \"Do not import videos which need to transcode.\""),
+        QStringLiteral("Photo|/pc/cover.jpg|not a type this category takes")};
+    QStringList rows;
+    for (const FailedFile& file : result.failedFiles())
+        rows << file.typeName + QLatin1Char('|') + file.name + QLatin1Char('|') + file.reason;
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(result.failedCount(), 5);
+
+    CFailedFilesDialog dialog(result.failedFiles(), CTranRltBase::reportPath(), nullptr);
+    QStringList shown;
+    for (int i = 0; i < dialog.fileList()->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = dialog.fileList()->topLevelItem(i);
+        shown << row->text(0) + QLatin1Char('|') + row->text(1) + QLatin1Char('|') + row->text(2);
+    }
+    EXPECT_EQ(shown, expected);
+    EXPECT_FALSE(dialog.fileList()->isColumnHidden(2));
+    EXPECT_EQ(dialog.fileList()->headerItem()->text(2), QStringLiteral("Reason"));
+
+    ASSERT_TRUE(result.writeFailedReport());
+    const std::string report = testsupport::readFileBytes(CTranRltBase::reportPath().toStdString());
+    EXPECT_NE(report.find("Tune.mid (cannot be converted)\r\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("/pc/readme.xyz\r\n"), std::string::npos) << "no reason, nothing after the name";
+}
+
 TEST(TransferReportRows, CellsArePaddedToTheirWidthAndNeverCut)
 {
     struct Case
