@@ -2,8 +2,10 @@
 
 // The 1-Click Transfer: the page of the three direction tiles and the
 // wizard that one tile opens over them. The wizard leads from the prepare
-// page through the tip pages (iCloud, backup password) to the copy with
-// its progress page, and on to the result page or the nothing-found page.
+// page through the tip pages (iCloud, backup password) and, for PC files the
+// device cannot play, the conversion question of the category pages, to the
+// copy with its progress page, and on to the result page or the
+// nothing-found page.
 //
 //  - CTransTypeSelect: page 0 is the tile row, an open wizard the page above
 //    it. It relays the main window's Back to the wizard (onBack) and the

@@ -48,6 +48,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -223,34 +224,25 @@ protected:
         QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
     }
 
-    // A key pressed where the keyboard's focus is, from a loop of its own.
-    static void pressLater(Qt::Key key)
+    // The window's transcoding question answered with a key, pressed where
+    // the keyboard's focus is, from a loop of its own; a question the key
+    // leaves fails the test and is answered with the button.
+    static void answerWithKey(CTransforWizard& window, Qt::Key key, QAbstractButton* button)
     {
         QTimer::singleShot(0, [key] {
             QWidget* focus = QApplication::focusWidget();
             ASSERT_NE(focus, nullptr) << "no widget takes the keys";
             QTest::keyClick(focus, key);
         });
-    }
-
-    // The songs the page lists and their bytes, as its status line sums
-    // them up when all are ticked.
-    static std::pair<int, qint64> listedWithBytes(CDetailPage* page)
-    {
-        if (!page || !page->model())
-            return {-1, 0};
-        QVector<CKvID> items;
-        for (int row = 0; row < page->model()->rowCount(); ++row) {
-            const CKvID id = page->model()->index(row, 0).data(ItemIdRole).value<CKvID>();
-            if (id.size() > 8)
-                items.append(id);
-        }
-        page->model()->setCheckStates(items, ItemChecked);
-        std::list<CKvID> checked;
-        qint64 bytes = 0;
-        page->checkedItems(checked, bytes);
-        page->model()->setCheckStates(items, ItemUnchecked);
-        return {static_cast<int>(checked.size()), bytes};
+        const QPointer<CTransforWizard> shown(&window);
+        const auto asked = [shown] { return shown && shown->pageKind() == CTransforWizard::TranscodePage; };
+        testsupport::whenReady(
+            &window, [asked] { return !asked(); },
+            [asked, button = QPointer<QAbstractButton>(button)] {
+                if (asked() && button)
+                    clickLater(button);
+            },
+            20000);
     }
 
     // The rows of the Details dialog, "type|name|reason", that the link of
@@ -366,7 +358,7 @@ TEST_P(TransferWindowPages, SkippingTranscodingSaysWhatWasLeftOut)
     bool keysReachTheQuestion = false;
     runScript({atPage(CTransforWizard::TranscodePage, QStringLiteral("transcoding-skip"), [&](CTransforWizard& w) {
         keysReachTheQuestion = w.isAncestorOf(QApplication::focusWidget());
-        pressLater(Qt::Key_Escape);
+        answerWithKey(w, Qt::Key_Escape, w.rightButton());
     })});
     press(movies, TBO_PC_TO_DEVICE);
     expectEnded();
@@ -400,7 +392,7 @@ TEST_P(TransferWindowPages, SongsTypedIntoTheMusicDialogAllReachTheMusicPage)
         typed += QLatin1Char('"') + name + QStringLiteral("\" ");
     }
     CDetailPage* songs = open(CT_Audio, DT_Music);
-    const auto [countBefore, bytesBefore] = listedWithBytes(songs);
+    const auto [countBefore, bytesBefore] = looktest::listedWithBytes(songs);
     CConfigFile::setValue(QStringLiteral("srcDefaultDir"), qpath(pc));
     CDefaultDirDialog::instance().setRunner(nullptr); // Qt's own dialog, as main shows it
     QStringList filters;
@@ -429,7 +421,7 @@ TEST_P(TransferWindowPages, SongsTypedIntoTheMusicDialogAllReachTheMusicPage)
     runScript(
         {atPage(CTransforWizard::TranscodePage, QStringLiteral("transcoding-typed-songs"), [&](CTransforWizard& w) {
             keysReachTheQuestion = w.isAncestorOf(QApplication::focusWidget());
-            pressLater(Qt::Key_Return);
+            answerWithKey(w, Qt::Key_Return, w.leftButton());
         })});
     press(songs, TBO_PC_TO_DEVICE);
     expectEnded();
@@ -449,9 +441,9 @@ TEST_P(TransferWindowPages, SongsTypedIntoTheMusicDialogAllReachTheMusicPage)
             EXPECT_EQ(testsupport::readFileBytes(file), testsupport::readFileBytes(pc / stored)) << stored;
         }
     }
-    EXPECT_TRUE(
-        testsupport::waitUntil([&] { return listedWithBytes(detail->currentPage()).first == countBefore + 6; }));
-    EXPECT_EQ(listedWithBytes(detail->currentPage()), std::make_pair(countBefore + 6, bytesBefore + bytes));
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return looktest::listedWithBytes(detail->currentPage()).first == countBefore + 6; }));
+    EXPECT_EQ(looktest::listedWithBytes(detail->currentPage()), std::make_pair(countBefore + 6, bytesBefore + bytes));
 }
 
 // What the Music page does not import is named with its reason under
@@ -470,7 +462,7 @@ TEST_P(TransferWindowPages, WhatTheMusicPageLeavesOutIsNamedWithItsReason)
     testsupport::writeFileBytes(pc / "notes.txt", "text");
     chosen << qpath(pc / "notes.txt");
     CDetailPage* songs = open(CT_Audio, DT_Music);
-    const auto [countBefore, bytesBefore] = listedWithBytes(songs);
+    const auto [countBefore, bytesBefore] = looktest::listedWithBytes(songs);
     dialogs.answers = QStringList{chosen.join(QLatin1Char('|'))};
     bool asked = false;
     QTimer watch;
@@ -504,9 +496,9 @@ TEST_P(TransferWindowPages, WhatTheMusicPageLeavesOutIsNamedWithItsReason)
 
     ASSERT_TRUE(fs::is_regular_file(phone / "Music" / "files" / "Tune.mp3"));
     const auto bytes = static_cast<qint64>(fs::file_size(pc / "Tune.mp3"));
-    EXPECT_TRUE(
-        testsupport::waitUntil([&] { return listedWithBytes(detail->currentPage()).first == countBefore + 1; }));
-    EXPECT_EQ(listedWithBytes(detail->currentPage()), std::make_pair(countBefore + 1, bytesBefore + bytes));
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return looktest::listedWithBytes(detail->currentPage()).first == countBefore + 1; }));
+    EXPECT_EQ(looktest::listedWithBytes(detail->currentPage()), std::make_pair(countBefore + 1, bytesBefore + bytes));
 }
 
 // "Details" on the page's result bar lists the files that failed in a dialog

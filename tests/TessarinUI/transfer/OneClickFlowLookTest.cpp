@@ -151,25 +151,10 @@ int listedOnPage(CCategoryPage* categories, int type)
     return page && page->model() ? page->model()->checkableCount() : -1;
 }
 
-// The songs a device's Music page lists and their bytes, as its status line
-// sums them up when all are ticked.
+// The songs a device's Music page lists and their bytes.
 std::pair<int, qint64> songsOnPage(CCategoryPage* categories)
 {
-    CDetailPage* page = categories ? categories->detailPage()->pageOfType(DT_Music) : nullptr;
-    if (!page || !page->model())
-        return {-1, 0};
-    QVector<CKvID> items;
-    for (int row = 0; row < page->model()->rowCount(); ++row) {
-        const CKvID id = page->model()->index(row, 0).data(ItemIdRole).value<CKvID>();
-        if (id.size() > 8)
-            items.append(id);
-    }
-    page->model()->setCheckStates(items, ItemChecked);
-    std::list<CKvID> checked;
-    qint64 bytes = 0;
-    page->checkedItems(checked, bytes);
-    page->model()->setCheckStates(items, ItemUnchecked);
-    return {static_cast<int>(checked.size()), bytes};
+    return looktest::listedWithBytes(categories ? categories->detailPage()->pageOfType(DT_Music) : nullptr);
 }
 
 // The failed files of a result, "type|name|reason".
@@ -309,6 +294,27 @@ protected:
             shoot(shot);
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : popup, key);
         }));
+    }
+
+    // Presses the transfer button; from inside the copy's loop the device's
+    // folder moves away (the device is unplugged) once unplugNow() holds,
+    // and the held copy goes on. The result page the copy ends on.
+    C1ClickResultPage* transferUntilUnplugged(C1ClickPreparePage* page, const fs::path& device, const fs::path& away,
+                                              std::function<bool()> unplugNow)
+    {
+        C1ClickPageWizard* wizard = tiles().wizard();
+        testsupport::StepScript unplug({{std::move(unplugNow), [&] {
+                                             fs::rename(device, away);
+                                             devbridgetest::resumeTransfers();
+                                         }}});
+        // The notice shows over the active window (on a bare X server no window is active by itself).
+        program.window().activateWindow();
+        static_cast<void>(QTest::qWaitForWindowActive(&program.window()));
+        QTest::mouseClick(page->transferArea()->button(), Qt::LeftButton);
+        EXPECT_TRUE(testsupport::waitUntil([&] { return unplug.done(); })) << "not unplugged";
+        testsupport::waitUntil(
+            [&] { return qobject_cast<C1ClickResultPage*>(wizard->pages()->currentWidget()) != nullptr; });
+        return qobject_cast<C1ClickResultPage*>(wizard->pages()->currentWidget());
     }
 
     void complete(C1ClickResultPage* result)
@@ -492,7 +498,6 @@ TEST_P(OneClickFlowLook, APcFolderOfSongsUntilThePhoneIsUnplugged)
     const std::multiset<std::string> before = stored(iphone, DT_MusicAllSong);
     C1ClickPreparePage* page = songsFrom(pc);
     ASSERT_TRUE(page);
-    C1ClickPageWizard* wizard = tiles().wizard();
     answerQuestionWith(Qt::Key_Escape, QStringLiteral("oneclick-convert-question-unplug"));
     popups->answerNext(testsupport::PopupAnswer::press(QStringLiteral("OkButton")));
     const fs::path away = program.devicesRoot().parent_path() / "unplugged iPhone";
@@ -501,19 +506,10 @@ TEST_P(OneClickFlowLook, APcFolderOfSongsUntilThePhoneIsUnplugged)
     for (const char* name : {"Song MP3.mp3", "Song FLAC.flac", "Song OGG.ogg"})
         largest = std::max(largest, fs::file_size(pc / name));
     devbridgetest::pauseTransfersAfter(static_cast<int64_t>(largest) + 1);
-    // From inside the copy's loop: the phone goes once the first song is on it.
-    testsupport::StepScript unplug({{[&] { return stored(iphone, DT_MusicAllSong).size() > before.size(); },
-                                     [&] {
-                                         fs::rename(iphone, away);
-                                         devbridgetest::resumeTransfers();
-                                     }}});
-    program.window().activateWindow();
-    static_cast<void>(QTest::qWaitForWindowActive(&program.window()));
-    QTest::mouseClick(page->transferArea()->button(), Qt::LeftButton);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return unplug.done(); }));
-    ASSERT_TRUE(testsupport::waitUntil(
-        [&] { return qobject_cast<C1ClickResultPage*>(wizard->pages()->currentWidget()) != nullptr; }));
-    auto* result = qobject_cast<C1ClickResultPage*>(wizard->pages()->currentWidget());
+    // The phone goes once the first song is on it.
+    C1ClickResultPage* result = transferUntilUnplugged(
+        page, iphone, away, [&] { return stored(iphone, DT_MusicAllSong).size() > before.size(); });
+    ASSERT_TRUE(result);
     ASSERT_TRUE(testsupport::waitUntil([&] { return popups->count() >= 2; })) << "no disconnect notice";
     EXPECT_TRUE(popups->seen()[1].text.contains(QStringLiteral("Demo iPhone"))) << popups->seen()[1].text.toStdString();
     shoot(QStringLiteral("oneclick-songs-unplugged-result"));
@@ -783,27 +779,16 @@ TEST_P(OneClickFlowLook, TheTabletUnpluggedDuringACopy)
     choose(page->srcSelect()->srcDevList(), kPhone);
     choose(page->srcSelect()->desDevList(), kTablet);
     tickOnly(page, {DT_MusicAllSong});
-    C1ClickPageWizard* wizard = tiles().wizard();
     const fs::path away = program.devicesRoot().parent_path() / "unplugged iPad";
     devbridgetest::pauseTransfersAfter(static_cast<int64_t>(songs.begin()->second.bytes.size()) * 2 + 1);
     popups->answerNext(testsupport::PopupAnswer::run([this](QWidget* notice) {
         shoot(QStringLiteral("oneclick-unplugged-notice"));
         testsupport::PopupAnswer::press(QStringLiteral("OkButton")).apply(notice);
     }));
-    // From inside the copy's loop: the tablet goes after two songs.
-    testsupport::StepScript unplug({{[&] { return stored(ipad, DT_MusicAllSong).size() >= before.size() + 2; },
-                                     [&] {
-                                         fs::rename(ipad, away);
-                                         devbridgetest::resumeTransfers();
-                                     }}});
-    // The notice shows over the active window (on a bare X server no window is active by itself).
-    program.window().activateWindow();
-    QTest::qWaitForWindowActive(&program.window());
-    QTest::mouseClick(page->transferArea()->button(), Qt::LeftButton);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return unplug.done(); }));
-    ASSERT_TRUE(testsupport::waitUntil(
-        [&] { return qobject_cast<C1ClickResultPage*>(wizard->pages()->currentWidget()) != nullptr; }));
-    auto* result = qobject_cast<C1ClickResultPage*>(wizard->pages()->currentWidget());
+    // The tablet goes after two songs.
+    C1ClickResultPage* result = transferUntilUnplugged(
+        page, ipad, away, [&] { return stored(ipad, DT_MusicAllSong).size() >= before.size() + 2; });
+    ASSERT_TRUE(result);
     ASSERT_GE(popups->count(), 1);
     EXPECT_TRUE(popups->seen()[0].text.contains(QStringLiteral("Demo iPad"))) << popups->seen()[0].text.toStdString();
     shoot(QStringLiteral("oneclick-unplugged-result"));
