@@ -979,5 +979,25 @@
         <source>Reason</source>
         <translation>Raison</translation>
     </message>
+    <message>
+        <source>cannot be read</source>
+        <translation>illisible</translation>
+    </message>
+    <message>
+        <source>too large</source>
+        <translation>trop volumineux</translation>
+    </message>
+    <message>
+        <source>a page of another category</source>
+        <translation>une page d’une autre catégorie</translation>
+    </message>
+    <message>
+        <source>page missing from its series</source>
+        <translation>page manquante dans sa série</translation>
+    </message>
+    <message>
+        <source>holds no records</source>
+        <translation>ne contient aucun élément</translation>
+    </message>
 </context>
 </TS>

@@ -979,5 +979,25 @@
         <source>Reason</source>
         <translation>理由</translation>
     </message>
+    <message>
+        <source>cannot be read</source>
+        <translation>読み取れません</translation>
+    </message>
+    <message>
+        <source>too large</source>
+        <translation>大きすぎます</translation>
+    </message>
+    <message>
+        <source>a page of another category</source>
+        <translation>別のカテゴリのページ</translation>
+    </message>
+    <message>
+        <source>page missing from its series</source>
+        <translation>シリーズのページがありません</translation>
+    </message>
+    <message>
+        <source>holds no records</source>
+        <translation>項目がありません</translation>
+    </message>
 </context>
 </TS>

@@ -979,5 +979,25 @@
         <source>Reason</source>
         <translation>Reden</translation>
     </message>
+    <message>
+        <source>cannot be read</source>
+        <translation>kan niet worden gelezen</translation>
+    </message>
+    <message>
+        <source>too large</source>
+        <translation>te groot</translation>
+    </message>
+    <message>
+        <source>a page of another category</source>
+        <translation>een pagina van een andere categorie</translation>
+    </message>
+    <message>
+        <source>page missing from its series</source>
+        <translation>pagina ontbreekt in de reeks</translation>
+    </message>
+    <message>
+        <source>holds no records</source>
+        <translation>bevat geen items</translation>
+    </message>
 </context>
 </TS>

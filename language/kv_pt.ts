@@ -979,5 +979,25 @@
         <source>Reason</source>
         <translation>Motivo</translation>
     </message>
+    <message>
+        <source>cannot be read</source>
+        <translation>não é possível ler</translation>
+    </message>
+    <message>
+        <source>too large</source>
+        <translation>muito grande</translation>
+    </message>
+    <message>
+        <source>a page of another category</source>
+        <translation>uma página de outra categoria</translation>
+    </message>
+    <message>
+        <source>page missing from its series</source>
+        <translation>página em falta na sua série</translation>
+    </message>
+    <message>
+        <source>holds no records</source>
+        <translation>não contém registos</translation>
+    </message>
 </context>
 </TS>

@@ -979,5 +979,25 @@
         <source>Reason</source>
         <translation>原因</translation>
     </message>
+    <message>
+        <source>cannot be read</source>
+        <translation>無法讀取</translation>
+    </message>
+    <message>
+        <source>too large</source>
+        <translation>太大</translation>
+    </message>
+    <message>
+        <source>a page of another category</source>
+        <translation>其他類別的頁面</translation>
+    </message>
+    <message>
+        <source>page missing from its series</source>
+        <translation>系列中缺少此頁</translation>
+    </message>
+    <message>
+        <source>holds no records</source>
+        <translation>沒有任何項目</translation>
+    </message>
 </context>
 </TS>

@@ -41,8 +41,13 @@ CFailedFilesDialog::CFailedFilesDialog(const QVector<FailedFile>& files, const Q
     m_list->setRootIsDecorated(false);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setHeaderLabels({QObject::tr("Type"), QObject::tr("File name"), QObject::tr("Reason")});
-    for (const FailedFile& file : files)
-        m_list->addTopLevelItem(new QTreeWidgetItem({file.typeName, file.name, file.reason}));
+    for (const FailedFile& file : files) {
+        // Each cell whole in its tooltip, where the list shortens or wraps it.
+        auto* row = new QTreeWidgetItem({file.typeName, file.name, file.reason});
+        row->setToolTip(1, file.name);
+        row->setToolTip(2, file.reason);
+        m_list->addTopLevelItem(row);
+    }
     m_list->resizeColumnToContents(0);
     if (anyReason) {
         // The name gives up its middle, the folders, before the reason is cut.
@@ -54,7 +59,6 @@ CFailedFilesDialog::CFailedFilesDialog(const QVector<FailedFile>& files, const Q
         m_list->setStyleSheet(kRowsOfThreeLines);
     } else {
         m_list->header()->setStretchLastSection(true);
-        m_list->setColumnHidden(2, true);
     }
     contentLayout->addWidget(m_list, 1);
 

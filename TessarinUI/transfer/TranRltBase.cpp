@@ -111,12 +111,37 @@ QString CTranRltBase::failTip(bool* linksShown)
 {
     if (linksShown)
         *linksShown = true;
-    return transferFailTipText();
+    return transferFailTipText(namedFailures());
+}
+
+QVector<NamedFailure> CTranRltBase::namedFailures()
+{
+    ensureFetched();
+    QVector<NamedFailure> named;
+    for (const auto& [type, names] : m_result.failedPerType) {
+        const auto reasons = m_result.failedReasons.find(type);
+        if (reasons == m_result.failedReasons.end())
+            continue;
+        for (const std::wstring& name : names)
+            if (const auto reason = reasons->second.find(name); reason != reasons->second.end())
+                named.append({QString::fromStdWString(name), reason->second});
+    }
+    return named;
 }
 
 QVector<FailedFile> CTranRltBase::failedFiles()
 {
     ensureFetched();
+    // The reason it was left out for, else the one the library told, else one its kind tells.
+    const auto reasonOf = [this](int type, const std::wstring& name, const QString& file) {
+        if (const auto leftOut = m_reasons.constFind(file); leftOut != m_reasons.constEnd())
+            return leftOutReasonText(*leftOut);
+        if (const auto reasons = m_result.failedReasons.find(type); reasons != m_result.failedReasons.end())
+            if (const auto reason = reasons->second.find(name); reason != reasons->second.end())
+                if (const QString told = failReasonText(reason->second); !told.isEmpty())
+                    return told;
+        return leftOutReasonText(unconvertibleOnImport(file) ? LeftOutReason::CannotBeConverted : LeftOutReason::None);
+    };
     QVector<FailedFile> files;
     for (const auto& [type, names] : m_result.failedPerType) {
         for (const std::wstring& name : names) {
@@ -124,11 +149,9 @@ QVector<FailedFile> CTranRltBase::failedFiles()
             // Files nothing takes are named by the folder they came from, if it is a category's.
             const int named = type != DT_None ? type
                                               : kvcore::typeOfFolderName(QFileInfo(file).dir().dirName().toStdString());
-            const LeftOutReason reason = m_reasons.value(
-                file, unconvertibleOnImport(file) ? LeftOutReason::CannotBeConverted : LeftOutReason::None);
             files.append(
                 {named == DT_None ? QObject::tr("not taken: unknown type") : fileTypeInfoByType(named).displayName,
-                 file, leftOutReasonText(reason)});
+                 file, reasonOf(type, name, file)});
         }
     }
     return files;
@@ -164,8 +187,7 @@ bool CTranRltBase::writeFailedReport()
     text += formatRow({QObject::tr("Time"), QObject::tr("Type"), QObject::tr("File name")}, kReportWidths) + eol;
     for (const FailedFile& file : failedFiles()) {
         const QString time = QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        const QString name = file.reason.isEmpty() ? file.name
-                                                   : file.name + QStringLiteral(" (") + file.reason + QLatin1Char(')');
+        const QString name = file.reason.isEmpty() ? file.name : QStringLiteral("%1 (%2)").arg(file.name, file.reason);
         text += formatRow({time, file.typeName, name}, kReportWidths) + eol;
     }
     // Written whole or not at all: a failed write leaves the old report.

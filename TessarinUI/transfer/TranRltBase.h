@@ -13,6 +13,8 @@
 #include "transfer/FailedFilesDialog.h"
 #include "transfer/LeftOutFiles.h"
 
+#include "core/text/TransferTexts.h"
+
 #include "DevBridgeTypes.h"
 
 #include <QHash>
@@ -49,12 +51,18 @@ public:
     QMap<int, int> typeCounts();
 
     // The failed files in the report's order, each typed (a file the
+    // The failed files in the report's order, each typed (a file the
     // library named without a type by the export folder it lies in) and
-    // with its reason when one is known: the one it was left out for, or,
-    // for a file the library refused, one its kind tells.
+    // with its reason when one is known: the one it was left out for, the
+    // one the library told, or, for a file the library refused, one its
+    // kind tells.
     QVector<FailedFile> failedFiles();
 
-    // The tip the result pages show; linksShown becomes true.
+    // The failed files whose reason the library told, in the report's order.
+    QVector<NamedFailure> namedFailures();
+
+    // The tip the result pages show, with the first of namedFailures();
+    // linksShown becomes true.
     QString failTip(bool* linksShown);
     // "Detail" writes the report and shows the failed files over parent,
     // "Solution" opens the configured help page ("solution_kb_url"); other
