@@ -960,6 +960,22 @@
         <translation>Gerät%1 getrennt: %2 Element(e) sind darauf, %3 fehlgeschlagen.</translation>
     </message>
     <message>
+        <source>not a type this category takes</source>
+        <translation>kein Typ, den diese Kategorie aufnimmt</translation>
+    </message>
+    <message>
+        <source>cannot be converted</source>
+        <translation>kann nicht umgewandelt werden</translation>
+    </message>
+    <message>
+        <source>skipped, as it needs transcoding</source>
+        <translation>übersprungen, da eine Umwandlung nötig wäre</translation>
+    </message>
+    <message>
+        <source>left out by the setting &quot;%1&quot;</source>
+        <translation>ausgelassen wegen der Einstellung „%1“</translation>
+    </message>
+    <message>
         <source>Reason</source>
         <translation>Grund</translation>
     </message>

@@ -960,6 +960,22 @@
         <translation>Device%1 disconnected: %2 item(s) are on it, %3 failed.</translation>
     </message>
     <message>
+        <source>not a type this category takes</source>
+        <translation>not a type this category takes</translation>
+    </message>
+    <message>
+        <source>cannot be converted</source>
+        <translation>cannot be converted</translation>
+    </message>
+    <message>
+        <source>skipped, as it needs transcoding</source>
+        <translation>skipped, as it needs transcoding</translation>
+    </message>
+    <message>
+        <source>left out by the setting &quot;%1&quot;</source>
+        <translation>left out by the setting &quot;%1&quot;</translation>
+    </message>
+    <message>
         <source>Reason</source>
         <translation>Reason</translation>
     </message>

@@ -960,6 +960,22 @@
         <translation>Dispositivo%1 desconectado: %2 elemento(s) están en él, %3 fallaron.</translation>
     </message>
     <message>
+        <source>not a type this category takes</source>
+        <translation>tipo que esta categoría no admite</translation>
+    </message>
+    <message>
+        <source>cannot be converted</source>
+        <translation>no se puede convertir</translation>
+    </message>
+    <message>
+        <source>skipped, as it needs transcoding</source>
+        <translation>omitido, porque necesita conversión</translation>
+    </message>
+    <message>
+        <source>left out by the setting &quot;%1&quot;</source>
+        <translation>excluido por el ajuste &quot;%1&quot;</translation>
+    </message>
+    <message>
         <source>Reason</source>
         <translation>Motivo</translation>
     </message>

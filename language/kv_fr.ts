@@ -960,8 +960,24 @@
         <translation>Appareil%1 déconnecté : %2 élément(s) s'y trouvent, %3 en échec.</translation>
     </message>
     <message>
+        <source>not a type this category takes</source>
+        <translation>type non pris en charge par cette catégorie</translation>
+    </message>
+    <message>
+        <source>cannot be converted</source>
+        <translation>ne peut pas être converti</translation>
+    </message>
+    <message>
+        <source>skipped, as it needs transcoding</source>
+        <translation>ignoré, car une conversion serait nécessaire</translation>
+    </message>
+    <message>
+        <source>left out by the setting &quot;%1&quot;</source>
+        <translation>exclu par le réglage « %1 »</translation>
+    </message>
+    <message>
         <source>Reason</source>
-        <translation>Motif</translation>
+        <translation>Raison</translation>
     </message>
     <message>
         <source>cannot be read</source>

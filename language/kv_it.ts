@@ -960,6 +960,22 @@
         <translation>Dispositivo%1 scollegato: %2 elemento/i sono sul dispositivo, %3 non riusciti.</translation>
     </message>
     <message>
+        <source>not a type this category takes</source>
+        <translation>tipo non accettato da questa categoria</translation>
+    </message>
+    <message>
+        <source>cannot be converted</source>
+        <translation>non può essere convertito</translation>
+    </message>
+    <message>
+        <source>skipped, as it needs transcoding</source>
+        <translation>saltato, perché richiede la conversione</translation>
+    </message>
+    <message>
+        <source>left out by the setting &quot;%1&quot;</source>
+        <translation>escluso dall&apos;impostazione &quot;%1&quot;</translation>
+    </message>
+    <message>
         <source>Reason</source>
         <translation>Motivo</translation>
     </message>

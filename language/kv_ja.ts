@@ -960,6 +960,22 @@
         <translation>デバイス%1の接続が切断されました: %2 件がデバイス上にあり、%3 件が失敗しました。</translation>
     </message>
     <message>
+        <source>not a type this category takes</source>
+        <translation>このカテゴリが受け付けない種類</translation>
+    </message>
+    <message>
+        <source>cannot be converted</source>
+        <translation>変換できません</translation>
+    </message>
+    <message>
+        <source>skipped, as it needs transcoding</source>
+        <translation>変換が必要なためスキップ</translation>
+    </message>
+    <message>
+        <source>left out by the setting &quot;%1&quot;</source>
+        <translation>設定「%1」により除外</translation>
+    </message>
+    <message>
         <source>Reason</source>
         <translation>理由</translation>
     </message>

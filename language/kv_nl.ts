@@ -960,6 +960,22 @@
         <translation>Apparaat%1 losgekoppeld: %2 item(s) staan erop, %3 mislukt.</translation>
     </message>
     <message>
+        <source>not a type this category takes</source>
+        <translation>geen type dat deze categorie opneemt</translation>
+    </message>
+    <message>
+        <source>cannot be converted</source>
+        <translation>kan niet worden omgezet</translation>
+    </message>
+    <message>
+        <source>skipped, as it needs transcoding</source>
+        <translation>overgeslagen, omdat het omgezet moet worden</translation>
+    </message>
+    <message>
+        <source>left out by the setting &quot;%1&quot;</source>
+        <translation>weggelaten door de instelling &quot;%1&quot;</translation>
+    </message>
+    <message>
         <source>Reason</source>
         <translation>Reden</translation>
     </message>

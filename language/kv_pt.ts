@@ -960,6 +960,22 @@
         <translation>Dispositivo%1 desconectado: %2 item(ns) estão nele, %3 falharam.</translation>
     </message>
     <message>
+        <source>not a type this category takes</source>
+        <translation>tipo não aceito por esta categoria</translation>
+    </message>
+    <message>
+        <source>cannot be converted</source>
+        <translation>não pode ser convertido</translation>
+    </message>
+    <message>
+        <source>skipped, as it needs transcoding</source>
+        <translation>ignorado, pois precisaria ser convertido</translation>
+    </message>
+    <message>
+        <source>left out by the setting &quot;%1&quot;</source>
+        <translation>deixado de fora pela configuração &quot;%1&quot;</translation>
+    </message>
+    <message>
         <source>Reason</source>
         <translation>Motivo</translation>
     </message>

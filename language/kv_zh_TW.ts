@@ -960,6 +960,22 @@
         <translation>裝置%1已中斷連線：%2 個項目已在裝置上，%3 個失敗。</translation>
     </message>
     <message>
+        <source>not a type this category takes</source>
+        <translation>此類別不接受的類型</translation>
+    </message>
+    <message>
+        <source>cannot be converted</source>
+        <translation>無法轉換</translation>
+    </message>
+    <message>
+        <source>skipped, as it needs transcoding</source>
+        <translation>已略過，因為需要轉換</translation>
+    </message>
+    <message>
+        <source>left out by the setting &quot;%1&quot;</source>
+        <translation>因設定「%1」而略過</translation>
+    </message>
+    <message>
         <source>Reason</source>
         <translation>原因</translation>
     </message>

@@ -3,6 +3,7 @@
 #include "core/device/DeviceGateway.h"
 #include "core/settings/ConfigFile.h"
 #include "core/settings/ResourceFiles.h"
+#include "core/settings/TranscodeSetting.h"
 #include "core/usage/StatProbeApi.h"
 #include "shell/AppInfo.h"
 #include "shell/TitleMenu.h"
@@ -18,10 +19,6 @@
 
 namespace {
 
-const char* const kBestQuality = QT_TRANSLATE_NOOP("QObject", "Transcode vidoes by 'Best Quality' while importing.");
-const char* const kSmallestSize = QT_TRANSLATE_NOOP("QObject", "Transcode vidoes by 'Smallest Size' while importing.");
-const char* const kNoImport = QT_TRANSLATE_NOOP("QObject", "Do not import videos which need to transcode.");
-
 MainWindowCommand mainWindowCommand = nullptr;
 
 } // namespace
@@ -33,10 +30,7 @@ void setMainWindowCommand(MainWindowCommand run)
 
 int transcodeType(bool apply)
 {
-    int type = 1;
-    const QString text = CConfigFile::value(QStringLiteral("type"), QStringLiteral("TRANSCODING"));
-    if (!text.isEmpty())
-        type = text.toInt(nullptr, 10);
+    const int type = storedTranscodeType();
     if (apply)
         gateway::setTranscodeMode(static_cast<TranscodeMode>(type));
     return type;
@@ -127,9 +121,9 @@ void CSettingWnd::build()
     languageSection->addWidget(languageLabel);
     languageSection->addLayout(languageBox);
 
-    bestQualityRadio = new CRadioButton(QObject::tr(kBestQuality), nullptr);
-    smallestSizeRadio = new CRadioButton(QObject::tr(kSmallestSize), nullptr);
-    noImportRadio = new CRadioButton(QObject::tr(kNoImport), nullptr);
+    bestQualityRadio = new CRadioButton(QObject::tr(kTranscodeBestQualityOption), nullptr);
+    smallestSizeRadio = new CRadioButton(QObject::tr(kTranscodeSmallestSizeOption), nullptr);
+    noImportRadio = new CRadioButton(QObject::tr(kTranscodeLeaveOutOption), nullptr);
     buttonGroup = new QButtonGroup(this);
     buttonGroup->setExclusive(true);
     buttonGroup->addButton(bestQualityRadio->radioButton(), 1);
@@ -220,9 +214,9 @@ void CSettingWnd::retranslate()
         return;
     languageLabel->setText(QObject::tr("Language"));
     transcodeLabel->setText(QObject::tr("Transcode"));
-    bestQualityRadio->setText(QObject::tr(kBestQuality));
-    smallestSizeRadio->setText(QObject::tr(kSmallestSize));
-    noImportRadio->setText(QObject::tr(kNoImport));
+    bestQualityRadio->setText(QObject::tr(kTranscodeBestQualityOption));
+    smallestSizeRadio->setText(QObject::tr(kTranscodeSmallestSizeOption));
+    noImportRadio->setText(QObject::tr(kTranscodeLeaveOutOption));
     okButton->setText(QObject::tr("OK"));
     cancelButton->setText(QObject::tr("Cancel"));
 }

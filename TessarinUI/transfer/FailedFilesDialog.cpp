@@ -12,11 +12,14 @@
 
 namespace {
 
-// Wide enough for a long file name beside its type.
+// Wide enough for a long file name beside its type, and wider with reasons
+// beside them, which wrap within their column onto three lines (a reason
+// that names a setting quotes its whole text).
 constexpr int kDialogWidth = 620;
+constexpr int kDialogWithReasonsWidth = 900;
 constexpr int kDialogHeight = 420;
-// A long file name leaves room for the reason beside it (the whole name is its tooltip).
-constexpr int kNameColumnMaxWidth = 300;
+constexpr int kReasonWidth = 330;
+const QString kRowsOfThreeLines = QStringLiteral("QTreeView::item { height: 56px; }");
 
 } // namespace
 
@@ -24,7 +27,9 @@ CFailedFilesDialog::CFailedFilesDialog(const QVector<FailedFile>& files, const Q
     : PopupWindow(parent), m_list(new QTreeWidget(this))
 {
     setTitle(QObject::tr("Details"));
-    setFixedSize(kDialogWidth, kDialogHeight);
+    const bool anyReason = std::any_of(files.begin(), files.end(),
+                                       [](const FailedFile& file) { return !file.reason.isEmpty(); });
+    setFixedSize(anyReason ? kDialogWithReasonsWidth : kDialogWidth, kDialogHeight);
     contentLayout->setContentsMargins(20, 16, 20, 16);
     contentLayout->setSpacing(10);
 
@@ -36,16 +41,25 @@ CFailedFilesDialog::CFailedFilesDialog(const QVector<FailedFile>& files, const Q
     m_list->setRootIsDecorated(false);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setHeaderLabels({QObject::tr("Type"), QObject::tr("File name"), QObject::tr("Reason")});
-    m_list->header()->setStretchLastSection(true);
     for (const FailedFile& file : files) {
+        // Each cell whole in its tooltip, where the list shortens or wraps it.
         auto* row = new QTreeWidgetItem({file.typeName, file.name, file.reason});
         row->setToolTip(1, file.name);
         row->setToolTip(2, file.reason);
         m_list->addTopLevelItem(row);
     }
     m_list->resizeColumnToContents(0);
-    m_list->resizeColumnToContents(1);
-    m_list->setColumnWidth(1, std::min(m_list->columnWidth(1), kNameColumnMaxWidth));
+    if (anyReason) {
+        // The name gives up its middle, the folders, before the reason is cut.
+        m_list->header()->setStretchLastSection(false);
+        m_list->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+        m_list->header()->resizeSection(2, kReasonWidth);
+        m_list->setTextElideMode(Qt::ElideMiddle);
+        m_list->setWordWrap(true);
+        m_list->setStyleSheet(kRowsOfThreeLines);
+    } else {
+        m_list->header()->setStretchLastSection(true);
+    }
     contentLayout->addWidget(m_list, 1);
 
     // Where the same list was written, selectable for a copy.

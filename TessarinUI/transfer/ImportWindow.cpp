@@ -6,6 +6,7 @@
 
 #include "core/files/DefaultDirDialog.h"
 #include "core/settings/ResourceFiles.h"
+#include "core/settings/TranscodeSetting.h"
 #include "core/tasks/SyncExec.h"
 #include "widgets/TipWindow.h"
 
@@ -14,21 +15,6 @@
 #include <QFileInfo>
 
 #include <map>
-
-namespace {
-
-bool needsTranscoding(const QString& path)
-{
-    return kvcore::convertedBeforeImport(QFileInfo(path).suffix().toLower().toStdString());
-}
-
-bool isSongToConvert(const QString& path)
-{
-    const kvcore::FileExtension* file = kvcore::fileExtension(QFileInfo(path).suffix().toLower().toStdString());
-    return file && file->converted && file->kind == kvcore::FK_Audio;
-}
-
-} // namespace
 
 CTransImportToDevice::CTransImportToDevice(const CKvID& target, bool myDeviceMode, QWidget* parent)
     : CTransWin<QString>(TRANS_PC2DEVICE, myDeviceMode, parent), m_target(target)
@@ -48,23 +34,41 @@ bool CTransImportToDevice::run()
     const FileTypeInfo info = fileTypeInfoByType(targetType());
     CDefaultDirDialog& dialog = CDefaultDirDialog::instance();
     dialog.setDirKind(0);
-    QStringList files = dialog.getOpenFileNames(
+    const QStringList chosen = dialog.getOpenFileNames(
         nullptr, QString(), QString(), info.displayName + QLatin1Char('(') + info.fileFilter + QLatin1Char(')'));
-    if (files.isEmpty())
+    if (chosen.isEmpty())
         return false;
-    QStringList parts = files.first().split(QLatin1Char('/'));
+    QStringList parts = chosen.first().split(QLatin1Char('/'));
     parts.removeLast();
     const QString folder = parts.join(QLatin1Char('/'));
+    QStringList files = chosen;
     if (!filterSupportedFiles(&files, info.fileFilter)) {
         TipWindow(QObject::tr("Oops, Tessarin loaded 0 file from folder '%1' for you this time.").arg(folder),
                   parentWidget())
             .exec();
         return false;
     }
+    // What the category does not take is named in the result, not dropped.
+    for (const QString& file : chosen) {
+        if (!files.contains(file))
+            m_leftOut.append({file, fileTypeOfPath(file).dataType, LeftOutReason::NotThisCategory});
+    }
+    const bool leaveConversionsOut = importsLeaveConversionsOut();
+    const kvcore::DataTypeFacts* target = kvcore::dataTypeFacts(targetType());
+    const int storedType = target ? target->member : targetType();
     for (const QString& file : withContinuationPages(files)) {
+        if (convertedOnImport(file) && leaveConversionsOut) {
+            m_leftOut.append({file, storedType, LeftOutReason::ConversionsOff});
+            continue;
+        }
         m_src.paths.push_back(file);
-        m_needsTranscoding = m_needsTranscoding || needsTranscoding(file);
-        m_convertsSongs = m_convertsSongs || isSongToConvert(file);
+        m_needsTranscoding = m_needsTranscoding || convertedOnImport(file);
+        m_convertsSongs = m_convertsSongs || isSongConvertedOnImport(file);
+    }
+    if (m_src.paths.empty()) {
+        // Every file was left out: the result names them.
+        ensureResultPage();
+        return false;
     }
     showPage(SourcePage);
     return exec() == 1;
@@ -173,7 +177,7 @@ void CTransImportToDevice::skipTranscoding()
     m_transcodeSkipped = true;
     m_needsTranscoding = false;
     m_src.paths.remove_if([this](const QString& path) {
-        if (!needsTranscoding(path))
+        if (!convertedOnImport(path))
             return false;
         m_skippedVideos << QFileInfo(path).fileName();
         return true;

@@ -2,11 +2,13 @@
 
 // CTransImportToDevice: the window that imports PC files into a category
 // (or one of its playlists). It asks for the files, keeps those whose
-// extension the category takes, and hands them to the copy engine. Files
-// of record categories (notes, messages, contacts, calendars) must include
-// one of the program's own HTML exports of that kind, which counts as many
-// items as records it holds. Videos the device cannot play are converted
-// on the way; the window asks first whether to convert or to leave them out.
+// extension the category takes, and hands them to the copy engine; the
+// others are named in the result with the reason. Files of record
+// categories (notes, messages, contacts, calendars) must include one of the
+// program's own HTML exports of that kind, which counts as many items as
+// records it holds. Songs and videos the device cannot play are converted on
+// the way; the window asks first whether to convert or to leave them out,
+// unless the setting leaves them out (then they are named in the result).
 
 #include "transfer/TransWindows.h"
 

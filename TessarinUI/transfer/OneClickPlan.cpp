@@ -23,12 +23,15 @@ QVector<int> C1ClickPlan::selectedGroups() const
     return groups;
 }
 
-QStringList C1ClickPlan::notTaken() const
+QVector<LeftOutFile> C1ClickPlan::notTaken() const
 {
     QStringList files;
     if (m_content)
         m_content->onGetNotTaken(files);
-    return files;
+    QVector<LeftOutFile> leftOut;
+    for (const QString& file : files)
+        leftOut.append({file});
+    return leftOut;
 }
 
 QVector<CKvID> C1ClickPlan::iCloudCategories() const

@@ -10,6 +10,7 @@
 // (C1ClickPreparePage::sigAboutToTransfer) and that the tip pages clear
 // one by one.
 
+#include "transfer/LeftOutFiles.h"
 #include "transfer/PrepareData.h"
 
 #include "KvID.h"
@@ -42,7 +43,7 @@ public:
     // The category groups the user ticked, in display order.
     QVector<int> selectedGroups() const;
     // The PC files of the source that nothing takes.
-    QStringList notTaken() const;
+    QVector<LeftOutFile> notTaken() const;
     // The source's categories found kept in iCloud.
     QVector<CKvID> iCloudCategories() const;
     // The source device; -1 for none.

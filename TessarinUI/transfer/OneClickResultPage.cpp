@@ -22,9 +22,10 @@ const wchar_t* const kUsageCategory = L"1click_trans_transfered";
 
 } // namespace
 
-C1ClickResultPage::C1ClickResultPage(const CKvID& id, int mode, QWidget* parent, const QStringList& notTaken)
-    : CDrawLineWidget(parent), CTranRltBase(CKvID(id.toInt()), notTaken), m_mode(mode)
+C1ClickResultPage::C1ClickResultPage(const CKvID& id, int mode, QWidget* parent, const QVector<LeftOutFile>& leftOut)
+    : CDrawLineWidget(parent), CTranRltBase(CKvID(id.toInt())), m_mode(mode)
 {
+    addLeftOut(leftOut);
     auto* outer = new CVBox;
     outer->setContentsMargins(0, 200, 0, 45);
     setLayout(outer);

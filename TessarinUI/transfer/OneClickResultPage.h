@@ -27,8 +27,9 @@ class C1ClickResultPage : public CDrawLineWidget, public CUIObject, public CTran
 public:
     // id: the wizard's operation number followed by the destination device
     // number; the result is read under the operation number alone.
-    // notTaken: the PC files of the source that nothing takes, named among the failed.
-    C1ClickResultPage(const CKvID& id, int mode, QWidget* parent = nullptr, const QStringList& notTaken = {});
+    // leftOut: the PC files of the source left out before the copy (those
+    // nothing takes, those not converted), named among the failed.
+    C1ClickResultPage(const CKvID& id, int mode, QWidget* parent = nullptr, const QVector<LeftOutFile>& leftOut = {});
 
     // The folder View opens when the destination is the PC.
     void setExportFolder(const QString& folder) { m_exportFolder = folder; }

@@ -7,12 +7,15 @@
 #include "transfer/OneClickResultPage.h"
 #include "transfer/TipTransPages.h"
 #include "transfer/TransWindows.h"
+#include "transfer/TranscodeQuestion.h"
 #include "transfer/TransferArea.h"
+#include "transfer/TransferFileTypes.h"
 
 #include "core/controller/ContentChanges.h"
 #include "core/controller/DeviceFacts.h"
 #include "core/controller/UIController.h"
 #include "core/settings/ResourceFiles.h"
+#include "core/settings/TranscodeSetting.h"
 #include "core/tasks/OperationIds.h"
 #include "core/tasks/SyncExec.h"
 #include "core/usage/StatProbeApi.h"
@@ -347,6 +350,19 @@ void C1ClickPageWizard::doTransfer()
     m_plan.prepare(&src, &des);
     if (!prepared)
         return;
+    const QVector<LeftOutFile> notConverted = m_mode == TRANS_PC2DEVICE ? settleConversions(&src)
+                                                                        : QVector<LeftOutFile>();
+    if (!prepared)
+        return;
+    const QVector<LeftOutFile> leftOut = m_plan.notTaken() + notConverted;
+    const int destination = des.ids.empty() ? 0 : des.ids.front().toInt();
+    m_operationIds = std::make_shared<COperationIdSequence>();
+    if (src.paths.empty() && !notConverted.isEmpty() && isSideUsable(des, false)) {
+        // Every file found was left out: the result names them, nothing is copied.
+        showResult(destination, QString(), leftOut, true);
+        emit sigEanbleBack(true);
+        return;
+    }
     if (!isSideUsable(src, true) || !isSideUsable(des, false)) {
         showNoItemPage(src, des);
         emit sigEanbleBack(true);
@@ -355,7 +371,6 @@ void C1ClickPageWizard::doTransfer()
     QPointer<C1ClickProgressPage> progress = new C1ClickProgressPage(m_mode);
     progress->setSelectedGroups(m_plan.selectedGroups());
     progress->setSideKinds(sideKindOf(src, true), sideKindOf(des, false));
-    m_operationIds = std::make_shared<COperationIdSequence>();
     progress->setOperationSource([ids = m_operationIds] { return ids->current(); });
     showPage(progress);
 
@@ -365,7 +380,6 @@ void C1ClickPageWizard::doTransfer()
     const QString folder = exportFolderPath(des.paths.empty() ? defaultTransferFolder(false) : des.paths.front());
     QPointer<C1ClickPageWizard> alive(this);
     const quint64 status = DO_EXEC(nullptr, this, std::move(exec), &CDoCopyExec::doCopy, src, des);
-    const int destination = des.ids.empty() ? 0 : des.ids.front().toInt();
     // The destination's pages show what arrived, also when the copy stopped part-way.
     CContentChanges::instance().announce(destination);
     if (!alive)
@@ -377,17 +391,57 @@ void C1ClickPageWizard::doTransfer()
         emit sigEanbleBack(true);
         return;
     }
-    auto* result = new C1ClickResultPage(operationId() + CKvID(destination), m_mode, nullptr, m_plan.notTaken());
-    if (result->failedCount() + result->totalCount() == 0 && status == 0) {
+    // A copy that failed as a whole shows its result also when it names nothing.
+    if (!showResult(destination, folder, leftOut, status != 0))
         showNoItemPage(src, des);
-        result->deleteLater();
-    } else {
-        m_transferStarted = false;
-        result->setExportFolder(folder);
-        connect(result, &C1ClickResultPage::sigComplete, this, &C1ClickPageWizard::onBack);
-        showPage(result);
-    }
     emit sigEanbleBack(true);
+}
+
+bool C1ClickPageWizard::showResult(int destination, const QString& exportFolder, const QVector<LeftOutFile>& leftOut,
+                                   bool evenEmpty)
+{
+    auto* result = new C1ClickResultPage(operationId() + CKvID(destination), m_mode, nullptr, leftOut);
+    if (!evenEmpty && result->failedCount() + result->totalCount() == 0) {
+        result->deleteLater();
+        return false;
+    }
+    m_transferStarted = false;
+    result->setExportFolder(exportFolder);
+    connect(result, &C1ClickResultPage::sigComplete, this, &C1ClickPageWizard::onBack);
+    showPage(result);
+    return true;
+}
+
+QVector<LeftOutFile> C1ClickPageWizard::settleConversions(CPrepareData* src)
+{
+    bool songsAmong = false;
+    bool any = false;
+    for (const QString& path : src->paths) {
+        any = any || convertedOnImport(path);
+        songsAmong = songsAmong || isSongConvertedOnImport(path);
+    }
+    if (!any)
+        return {};
+    LeftOutReason reason = LeftOutReason::ConversionsOff;
+    if (!importsLeaveConversionsOut()) {
+        // Asked as the category pages ask; only Transcode converts.
+        CTranscodeQuestion question(songsAmong, this);
+        const int answer = question.exec();
+        // The window the question was over is the active one again, as the
+        // notices of the copy expect, also where no window manager sees to it.
+        window()->activateWindow();
+        if (answer == QDialog::Accepted)
+            return {};
+        reason = LeftOutReason::ConversionSkipped;
+    }
+    QVector<LeftOutFile> leftOut;
+    src->paths.remove_if([&](const QString& path) {
+        if (!convertedOnImport(path))
+            return false;
+        leftOut.append({path, fileTypeOfPath(path).dataType, reason});
+        return true;
+    });
+    return leftOut;
 }
 
 void C1ClickPageWizard::showNoItemPage(const CPrepareData& src, const CPrepareData&)

@@ -2,8 +2,10 @@
 
 // The 1-Click Transfer: the page of the three direction tiles and the
 // wizard that one tile opens over them. The wizard leads from the prepare
-// page through the tip pages (iCloud, backup password) to the copy with
-// its progress page, and on to the result page or the nothing-found page.
+// page through the tip pages (iCloud, backup password) and, for PC files the
+// device cannot play, the conversion question of the category pages, to the
+// copy with its progress page, and on to the result page or the
+// nothing-found page.
 //
 //  - CTransTypeSelect: page 0 is the tile row, an open wizard the page above
 //    it. It relays the main window's Back to the wizard (onBack) and the
@@ -139,6 +141,13 @@ private:
     QWidget* createPWProtectedPage(int mask);
     void showNoItemPage(const CPrepareData& src, const CPrepareData& des);
     void showPage(QWidget* page);
+    // The result page of the last copy with the files left out before it;
+    // unless evenEmpty, false and nothing shown when it names no file.
+    bool showResult(int destination, const QString& exportFolder, const QVector<LeftOutFile>& leftOut, bool evenEmpty);
+    // Takes out of a PC source the files that need converting when the
+    // setting leaves them out or the person skips them (asked first); may
+    // wait for the answer.
+    QVector<LeftOutFile> settleConversions(CPrepareData* src);
 
     CTab* m_tab = nullptr;
     const int m_mode;

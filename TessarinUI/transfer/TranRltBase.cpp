@@ -2,6 +2,8 @@
 
 #include "core/device/DeviceGateway.h"
 
+#include "transfer/TransferFileTypes.h"
+
 #include "DataType.h"
 #include "DataTypeTable.h"
 
@@ -25,9 +27,16 @@ const QVector<int> kReportWidths{26, 26, -1};
 
 } // namespace
 
-CTranRltBase::CTranRltBase(const CKvID& operationId, const QStringList& notTaken)
-    : m_notTaken(notTaken), m_operationId(operationId)
+CTranRltBase::CTranRltBase(const CKvID& operationId, const QStringList& notTaken) : m_operationId(operationId)
 {
+    for (const QString& file : notTaken)
+        m_leftOut.append({file, DT_None, LeftOutReason::None});
+}
+
+void CTranRltBase::addLeftOut(const QVector<LeftOutFile>& files)
+{
+    m_leftOut += files;
+    m_fetched = false;
 }
 
 void CTranRltBase::setOperationId(const CKvID& id)
@@ -42,8 +51,12 @@ void CTranRltBase::fetchResults()
     m_fetched = true;
     m_result = OperationResult();
     gateway::result(m_operationId, &m_result);
-    for (const QString& file : m_notTaken)
-        m_result.failedPerType[DT_None].push_back(file.toStdWString());
+    m_reasons.clear();
+    for (const LeftOutFile& file : m_leftOut) {
+        m_result.failedPerType[file.type].push_back(file.path.toStdWString());
+        if (file.reason != LeftOutReason::None)
+            m_reasons.insert(file.path, file.reason);
+    }
 }
 
 void CTranRltBase::ensureFetched()
@@ -119,12 +132,15 @@ QVector<NamedFailure> CTranRltBase::namedFailures()
 QVector<FailedFile> CTranRltBase::failedFiles()
 {
     ensureFetched();
-    const auto reasonOf = [this](int type, const std::wstring& name) {
-        const auto reasons = m_result.failedReasons.find(type);
-        if (reasons == m_result.failedReasons.end())
-            return QString();
-        const auto reason = reasons->second.find(name);
-        return reason == reasons->second.end() ? QString() : failReasonText(reason->second);
+    // The reason it was left out for, else the one the library told, else one its kind tells.
+    const auto reasonOf = [this](int type, const std::wstring& name, const QString& file) {
+        if (const auto leftOut = m_reasons.constFind(file); leftOut != m_reasons.constEnd())
+            return leftOutReasonText(*leftOut);
+        if (const auto reasons = m_result.failedReasons.find(type); reasons != m_result.failedReasons.end())
+            if (const auto reason = reasons->second.find(name); reason != reasons->second.end())
+                if (const QString told = failReasonText(reason->second); !told.isEmpty())
+                    return told;
+        return leftOutReasonText(unconvertibleOnImport(file) ? LeftOutReason::CannotBeConverted : LeftOutReason::None);
     };
     QVector<FailedFile> files;
     for (const auto& [type, names] : m_result.failedPerType) {
@@ -135,7 +151,7 @@ QVector<FailedFile> CTranRltBase::failedFiles()
                                               : kvcore::typeOfFolderName(QFileInfo(file).dir().dirName().toStdString());
             files.append(
                 {named == DT_None ? QObject::tr("not taken: unknown type") : fileTypeInfoByType(named).displayName,
-                 file, reasonOf(type, name)});
+                 file, reasonOf(type, name, file)});
         }
     }
     return files;

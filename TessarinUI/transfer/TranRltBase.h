@@ -3,18 +3,21 @@
 // CTranRltBase: what one finished transfer did, as the result pages show
 // it. The device library keeps per operation id the number of items moved
 // per data type and the names of the files that failed; this base fetches
-// them once per id, when first asked, and answers the pages' questions. It
+// them once per id, when first asked, and answers the pages' questions,
+// counting among the failed the PC files the transfer left out before. It
 // also makes the failure tip with its "Detail" and "Solution" links and,
 // for "Detail", writes the failed-file report "TessarinTransErr.txt" into
 // the data folder and shows the failed files in a dialog of the program.
 // GUI thread only.
 
 #include "transfer/FailedFilesDialog.h"
+#include "transfer/LeftOutFiles.h"
 
 #include "core/text/TransferTexts.h"
 
 #include "DevBridgeTypes.h"
 
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -28,6 +31,10 @@ public:
     // notTaken: PC files the transfer left out because nothing takes them;
     // they are failed items without a data type, named in the report.
     explicit CTranRltBase(const CKvID& operationId = CKvID(), const QStringList& notTaken = {});
+
+    // More files the transfer left out before its copy, failed items under
+    // their type, each named with its reason.
+    void addLeftOut(const QVector<LeftOutFile>& files);
 
     // A different id drops the fetched result; the same id keeps it.
     void setOperationId(const CKvID& id);
@@ -44,8 +51,11 @@ public:
     QMap<int, int> typeCounts();
 
     // The failed files in the report's order, each typed (a file the
-    // library named without a type by the export folder it lies in), with
-    // the reason the library told.
+    // The failed files in the report's order, each typed (a file the
+    // library named without a type by the export folder it lies in) and
+    // with its reason when one is known: the one it was left out for, the
+    // one the library told, or, for a file the library refused, one its
+    // kind tells.
     QVector<FailedFile> failedFiles();
 
     // The failed files whose reason the library told, in the report's order.
@@ -70,7 +80,9 @@ private:
     void ensureFetched();
 
     OperationResult m_result;
-    QStringList m_notTaken;
+    QVector<LeftOutFile> m_leftOut;
+    // The reasons of the left-out files, by the name the result holds them under.
+    QHash<QString, LeftOutReason> m_reasons;
     int m_total = 0;
     CKvID m_operationId;
     bool m_fetched = false;

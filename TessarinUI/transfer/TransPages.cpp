@@ -115,8 +115,10 @@ void CTransRlt::build()
     if (m_built)
         return;
     m_built = true;
-    if (m_window)
+    if (m_window) {
         m_outcome = m_window->outcome();
+        addLeftOut(m_outcome.leftOut);
+    }
     if (buildLostView())
         return;
     m_mainLayout->setSpacing(10);

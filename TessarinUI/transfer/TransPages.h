@@ -83,6 +83,8 @@ struct TransferOutcome
     bool transcodeSkipped = false;
     // The videos the window left out instead of converting them.
     QStringList skippedVideos;
+    // The chosen files the window left out before the copy, with their reasons.
+    QVector<LeftOutFile> leftOut;
     CPrepareData src;
     CPrepareData des;
     bool sideLost = false;

@@ -2,6 +2,9 @@
 
 #include "content/views/ToolBarOp.h"
 
+#include "DataTypeTable.h"
+
+#include <QFileInfo>
 #include <QSet>
 
 #include <set>
@@ -22,6 +25,12 @@ QSet<QString> extensionsOf(const QString& filter)
 QString extensionOf(const QString& path)
 {
     return path.split(QLatin1Char('.')).last();
+}
+
+// The shared table's row of a file's extension; null for one it does not know.
+const kvcore::FileExtension* extensionRow(const QString& path)
+{
+    return kvcore::fileExtension(QFileInfo(path).suffix().toLower().toStdString());
 }
 
 } // namespace
@@ -77,4 +86,22 @@ bool filterSupportedFiles(QStringList* files, const QString& filter)
     }
     *files = kept;
     return !files->isEmpty();
+}
+
+bool convertedOnImport(const QString& path)
+{
+    const kvcore::FileExtension* row = extensionRow(path);
+    return row && row->import == kvcore::Import::Converted;
+}
+
+bool isSongConvertedOnImport(const QString& path)
+{
+    const kvcore::FileExtension* row = extensionRow(path);
+    return row && row->import == kvcore::Import::Converted && row->kind == kvcore::FK_Audio;
+}
+
+bool unconvertibleOnImport(const QString& path)
+{
+    const kvcore::FileExtension* row = extensionRow(path);
+    return row && row->import == kvcore::Import::Unconvertible;
 }

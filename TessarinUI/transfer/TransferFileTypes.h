@@ -2,7 +2,8 @@
 
 // PC files and the data types they can become on a device: the importable
 // type of a file name, the file-dialog patterns of every importable type,
-// and the filtering of chosen files by a type's patterns.
+// the filtering of chosen files by a type's patterns, and which files an
+// import converts first or cannot convert (from the shared type table).
 
 #include "core/controller/DataCategory.h"
 
@@ -30,3 +31,11 @@ QString importFilePatterns(bool forImport, bool withoutApps);
 // Keeps, in order, the files whose extension is in the patterns of filter,
 // without regard to case; true when any is left.
 bool filterSupportedFiles(QStringList* files, const QString& filter);
+
+// Whether an import converts the file before the device takes it (songs to
+// MP3, videos to MP4), by its extension.
+bool convertedOnImport(const QString& path);
+// Whether the file is a song an import converts first.
+bool isSongConvertedOnImport(const QString& path);
+// Whether the file would need a conversion that nothing here can make.
+bool unconvertibleOnImport(const QString& path);

@@ -5,12 +5,12 @@
 #include "transfer/DoCopyExec.h"
 #include "transfer/GroupTypeView.h"
 #include "transfer/SourceListJobs.h"
+#include "transfer/TranscodeQuestion.h"
 #include "transfer/TransferFileTypes.h"
 
 #include "core/controller/DataCategory.h"
 #include "core/controller/DevStateNotify.h"
 #include "core/controller/UIController.h"
-#include "core/settings/ResourceFiles.h"
 #include "core/tasks/OperationIds.h"
 #include "core/tasks/SyncExec.h"
 #include "core/usage/StatProbeApi.h"
@@ -29,7 +29,6 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QSpacerItem>
 
 #include <algorithm>
 
@@ -333,7 +332,8 @@ void CTransforWizard::showPage(int kind)
     if (!page) {
         page = createPage(kind);
         if (!page) {
-            if (m_copyResult == 0)
+            // Files left out before the copy are named by the result page, which the category page then shows.
+            if (m_copyResult == 0 && m_leftOut.isEmpty())
                 done(1);
             else if (!anySideLost(m_src, m_des))
                 done(0);
@@ -438,7 +438,8 @@ void CTransforWizard::ensureResultPage()
 
 TransferOutcome CTransforWizard::outcome() const
 {
-    TransferOutcome result{m_copyResult, m_transcodeSkipped, m_skippedVideos, m_src, m_des, anySideLost(m_src, m_des)};
+    TransferOutcome result{m_copyResult, m_transcodeSkipped,       m_skippedVideos, m_leftOut, m_src,
+                           m_des,        anySideLost(m_src, m_des)};
     // A device that is gone counts as lost also while its notice is still on
     // its way, so the result page names the side that was really lost.
     if (CUIController* controller = CUIController::instance()) {
@@ -493,6 +494,9 @@ void CTransforWizard::updateButtons(int kind)
         m_confirmButton = m_leftButton;
         if (m_myDeviceMode)
             becomeQuestionDialog();
+        // The keys answer it (keyPressEvent) once the window has the focus.
+        activateWindow();
+        m_confirmButton->setFocus();
         break;
     default:
         return;
@@ -679,10 +683,7 @@ void CTransforWizard::writeCloseAction()
 void CTransforWizard::retranslate()
 {
     if (m_transcodeTipLabel)
-        m_transcodeTipLabel->setText(m_convertsSongs ? convertFilesText()
-                                                     : QObject::tr("Some videos need to be transcoded before "
-                                                                   "transferring to play on the device. (Those "
-                                                                   "videos won't be transferred if skipping.)"));
+        m_transcodeTipLabel->setText(transcodeQuestionText(m_convertsSongs, true));
     m_leftButton->setText(QObject::tr("Cancel"));
     m_rightButton->setText(QObject::tr("OK"));
     updateButtons(pageKind());
@@ -697,7 +698,18 @@ void CTransforWizard::retranslate()
 
 void CTransforWizard::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape) {
+    const int key = event->key();
+    // The transcoding question is answered from the keyboard too: Return
+    // and Enter transcode, Esc skips. Elsewhere Esc leaves the window alone.
+    if (pageKind() == TranscodePage && m_confirmButton && m_leftButton && m_rightButton) {
+        CSyncButton* skip = m_confirmButton == m_leftButton ? m_rightButton : m_leftButton;
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+            event->accept();
+            (key == Qt::Key_Escape ? skip : m_confirmButton)->click();
+            return;
+        }
+    }
+    if (key == Qt::Key_Escape) {
         event->ignore();
         return;
     }
@@ -711,36 +723,7 @@ void CTransforWizard::resizeEvent(QResizeEvent* event)
         centreOnMainWindow();
 }
 
-QString CTransforWizard::convertFilesText()
-{
-    return QObject::tr("Some files need to be converted before transferring to play on the device. (Those files "
-                       "won't be transferred if skipping)");
-}
-
 QLayout* CTransforWizard::transcodeTipLayout()
 {
-    auto* box = new CVBox;
-    box->addSpacer(0, 0);
-    auto* picture = new QLabel;
-    picture->setPixmap(QPixmap(resPath(QStringLiteral("../res/transfer/tips_transcoding.png"))));
-    box->addWidget(picture, 0, Qt::AlignHCenter);
-    box->addItem(new QSpacerItem(0, 36, QSizePolicy::Expanding, QSizePolicy::Fixed));
-    auto* row = new CHBox;
-    box->addLayout(row);
-    row->addSpacer(0, 0);
-    auto* info = new QLabel;
-    info->setPixmap(QPixmap(resPath(QStringLiteral("../res/widgets/info.png"))));
-    row->addWidget(info, 0, Qt::AlignVCenter);
-    row->setSpacing(20);
-    m_transcodeTipLabel = new QLabel(m_convertsSongs ? convertFilesText()
-                                                     : QObject::tr("Some videos need to be transcoded before "
-                                                                   "transferring to play on the device. (Those "
-                                                                   "videos won't be transferred if skipping)"));
-    m_transcodeTipLabel->setMinimumWidth(500);
-    m_transcodeTipLabel->setWordWrap(true);
-    m_transcodeTipLabel->setStyleSheet(QStringLiteral("QLabel{color: rgb(68,76,87); font-size: 16px;}"));
-    row->addWidget(m_transcodeTipLabel, 0, Qt::AlignVCenter);
-    row->addSpacer(0, 0);
-    box->addSpacer(0, 0);
-    return box;
+    return transcodeQuestionLayout(transcodeQuestionText(m_convertsSongs), &m_transcodeTipLabel);
 }

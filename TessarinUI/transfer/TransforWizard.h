@@ -167,6 +167,8 @@ protected:
     bool m_transcodeSkipped = false;
     // The names of the videos left out instead of converted.
     QStringList m_skippedVideos;
+    // The chosen files left out before the copy, named in the result.
+    QVector<LeftOutFile> m_leftOut;
     quint64 m_copyResult = 0;
     int m_resultState = 0;
 
@@ -181,7 +183,6 @@ private:
     QWidget* createPage(int kind);
     void buildSourceArea(QBoxLayout* layout);
     QLayout* transcodeTipLayout();
-    static QString convertFilesText();
     void becomeProgressDialog();
     void becomeQuestionDialog();
     // From a part of the page to a frameless window-modal dialog of that size over the main window.

@@ -47,32 +47,45 @@ enum FileKind : unsigned
     FK_Calendar = 1u << 8,
 };
 
+// What an import does with a file of an extension.
+enum class Import
+{
+    AsIs, // the device plays it as it is
+    Converted, // the device cannot play it: converted before it is imported
+    Unconvertible, // the device cannot play it and nothing here reads it: refused
+};
+
 struct FileExtension
 {
     std::string_view ext;
     FileKind kind;
-    bool converted; // the device cannot play it: converted before it is imported
+    Import import;
 };
 
+// MIDI files are offered by the song dialogs, but FFmpeg has no reader for
+// them: no type takes them, and a refusal says they cannot be converted.
+using I = Import;
 // clang-format off
 inline constexpr FileExtension kFileExtensions[] = {
-    {"mp3", FK_Audio, false},  {"m4a", FK_Audio, false},  {"m4b", FK_Audio, false},  {"m4p", FK_Audio, false},
-    {"m4r", FK_Audio, false},  {"aac", FK_Audio, false},  {"wav", FK_Audio, false},  {"aif", FK_Audio, false},
-    {"aiff", FK_Audio, false}, {"flac", FK_Audio, false}, {"ogg", FK_Audio, false},
-    {"wma", FK_Audio, true},   {"ape", FK_Audio, true},   {"mid", FK_Audio, true},
-    {"mp4", FK_Video, false},  {"m4v", FK_Video, false},  {"mov", FK_Video, false},
-    {"avi", FK_Video, true},   {"mkv", FK_Video, true},   {"wmv", FK_Video, true},   {"flv", FK_Video, true},
-    {"webm", FK_Video, true},  {"mpg", FK_Video, true},   {"mpeg", FK_Video, true},  {"3gp", FK_Video, true},
-    {"rm", FK_Video, true},    {"rmvb", FK_Video, true},
-    {"jpg", FK_Picture, false}, {"jpeg", FK_Picture, false}, {"png", FK_Picture, false}, {"gif", FK_Picture, false},
-    {"bmp", FK_Picture, false}, {"heic", FK_Picture, false}, {"tif", FK_Picture, false}, {"tiff", FK_Picture, false},
-    {"webp", FK_Picture, false},
-    {"epub", FK_Book, false},  {"pdf", FK_Book, false},   {"ibooks", FK_Book, false},
-    {"ipa", FK_App, false},
-    {"vcf", FK_VCard, false},
-    {"txt", FK_Text, false},
-    {"html", FK_Page, false},  {"htm", FK_Page, false},
-    {"ics", FK_Calendar, false},
+    {"mp3", FK_Audio, I::AsIs},     {"m4a", FK_Audio, I::AsIs},      {"m4b", FK_Audio, I::AsIs},
+    {"m4p", FK_Audio, I::AsIs},     {"m4r", FK_Audio, I::AsIs},      {"aac", FK_Audio, I::AsIs},
+    {"wav", FK_Audio, I::AsIs},     {"aif", FK_Audio, I::AsIs},      {"aiff", FK_Audio, I::AsIs},
+    {"flac", FK_Audio, I::AsIs},    {"ogg", FK_Audio, I::AsIs},
+    {"wma", FK_Audio, I::Converted}, {"ape", FK_Audio, I::Converted}, {"mid", FK_Audio, I::Unconvertible},
+    {"mp4", FK_Video, I::AsIs},     {"m4v", FK_Video, I::AsIs},      {"mov", FK_Video, I::AsIs},
+    {"avi", FK_Video, I::Converted}, {"mkv", FK_Video, I::Converted}, {"wmv", FK_Video, I::Converted},
+    {"flv", FK_Video, I::Converted}, {"webm", FK_Video, I::Converted}, {"mpg", FK_Video, I::Converted},
+    {"mpeg", FK_Video, I::Converted}, {"3gp", FK_Video, I::Converted}, {"rm", FK_Video, I::Converted},
+    {"rmvb", FK_Video, I::Converted},
+    {"jpg", FK_Picture, I::AsIs},   {"jpeg", FK_Picture, I::AsIs},   {"png", FK_Picture, I::AsIs},
+    {"gif", FK_Picture, I::AsIs},   {"bmp", FK_Picture, I::AsIs},    {"heic", FK_Picture, I::AsIs},
+    {"tif", FK_Picture, I::AsIs},   {"tiff", FK_Picture, I::AsIs},   {"webp", FK_Picture, I::AsIs},
+    {"epub", FK_Book, I::AsIs},     {"pdf", FK_Book, I::AsIs},       {"ibooks", FK_Book, I::AsIs},
+    {"ipa", FK_App, I::AsIs},
+    {"vcf", FK_VCard, I::AsIs},
+    {"txt", FK_Text, I::AsIs},
+    {"html", FK_Page, I::AsIs},     {"htm", FK_Page, I::AsIs},
+    {"ics", FK_Calendar, I::AsIs},
 };
 // clang-format on
 
@@ -203,12 +216,14 @@ constexpr const FileExtension* fileExtension(std::string_view ext)
     return nullptr;
 }
 
-// Whether a type takes files of the extension (a container: its members' files).
+// Whether a type takes files of the extension (a container: its members'
+// files); never those that cannot be converted.
 constexpr bool typeTakesExtension(int type, std::string_view ext)
 {
     const DataTypeFacts* row = dataTypeFacts(type);
     const FileExtension* file = fileExtension(ext);
-    return row && file && (dataTypeFacts(row->member)->accepts & file->kind) != 0;
+    return row && file && file->import != Import::Unconvertible
+           && (dataTypeFacts(row->member)->accepts & file->kind) != 0;
 }
 
 // Files of these extensions are converted before they are imported: videos to
@@ -216,7 +231,14 @@ constexpr bool typeTakesExtension(int type, std::string_view ext)
 constexpr bool convertedBeforeImport(std::string_view ext)
 {
     const FileExtension* file = fileExtension(ext);
-    return file && file->converted;
+    return file && file->import == Import::Converted;
+}
+
+// Files of these extensions would need a conversion that nothing here can make.
+constexpr bool cannotBeConverted(std::string_view ext)
+{
+    const FileExtension* file = fileExtension(ext);
+    return file && file->import == Import::Unconvertible;
 }
 
 } // namespace kvcore

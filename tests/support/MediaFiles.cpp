@@ -133,6 +133,10 @@ bool makeFileOfItsKind(const fs::path& file)
                                                                           {"m4r", {"-c:a", "aac", "-f", "ipod"}},
                                                                           {"aac", {"-c:a", "aac", "-f", "adts"}},
                                                                           {"wav", {}},
+                                                                          {"aif", {"-f", "aiff"}},
+                                                                          {"aiff", {}},
+                                                                          {"flac", {}},
+                                                                          {"ogg", {"-c:a", "libvorbis"}},
                                                                           {"wma", {"-c:a", "wmav2", "-f", "asf"}}};
     // 160 x 128: RealVideo wants sides that are multiples of 16.
     static const std::map<std::string, std::vector<std::string>> videos = {{"mp4", {}},

@@ -33,7 +33,7 @@ std::string midiFile();
 // the shape of an EPUB book or an app package.
 std::string zipArchive(const std::vector<std::pair<std::string, std::string>>& entries);
 // A real file of the kind its lower-case extension names: a song (mp3, m4a,
-// m4b, m4p, m4r, aac, wav, wma, mid), a video (mp4, m4v, mov, avi, mkv, wmv,
+// m4b, m4p, m4r, aac, wav, aif, aiff, flac, ogg, wma, mid), a video (mp4, m4v, mov, avi, mkv, wmv,
 // flv, rm; 1 s), a picture (jpg, jpeg, png, gif, bmp, tif, tiff), a book
 // (pdf, epub) or an app package (ipa). False for any other extension (no
 // encoder here writes ape) or when ffmpeg fails.

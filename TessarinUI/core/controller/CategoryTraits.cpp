@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -26,13 +27,68 @@ constexpr std::array<int, 4> kItemChoice{TBO_DELETE, TBO_DEVICE_TO_PC, TBO_DEVIC
 constexpr std::array<int, 4> kDeleteChoice{TBO_DELETE, 0, 0, 0};
 constexpr std::array<int, 4> kNoChoice{0, 0, 0, 0};
 
+// Whether a pattern list ("*.mp3;*.wav") holds the pattern of an extension.
+constexpr bool listsExtension(std::string_view patterns, std::string_view ext)
+{
+    while (!patterns.empty()) {
+        const std::size_t end = std::min(patterns.find(';'), patterns.size());
+        const std::string_view pattern = patterns.substr(0, end);
+        if (pattern.size() == ext.size() + 2 && pattern.substr(0, 2) == "*." && pattern.substr(2) == ext)
+            return true;
+        patterns.remove_prefix(std::min(end + 1, patterns.size()));
+    }
+    return false;
+}
+
+// The songs the device library takes that a pattern list leaves out, in the
+// shared table's order.
+template <typename Each>
+constexpr void forEachUnlistedSong(std::string_view patterns, Each each)
+{
+    for (const kvcore::FileExtension& file : kvcore::kFileExtensions)
+        if (file.kind == kvcore::FK_Audio && file.import != kvcore::Import::Unconvertible
+            && !listsExtension(patterns, file.ext))
+            each(file.ext);
+}
+
+constexpr std::size_t withUnlistedSongsSize(std::string_view patterns)
+{
+    std::size_t size = patterns.size() + 1;
+    forEachUnlistedSong(patterns, [&size](std::string_view ext) { size += ext.size() + 3; });
+    return size;
+}
+
+// A pattern list followed by the songs it leaves out (";*.flac;*.ogg..."),
+// so that a dialog offers every song the library stores.
+template <std::size_t N>
+constexpr std::array<char, N> withUnlistedSongs(std::string_view patterns)
+{
+    std::array<char, N> out{};
+    std::size_t at = 0;
+    const auto append = [&out, &at](std::string_view text) {
+        for (char c : text)
+            out[at++] = c;
+    };
+    append(patterns);
+    forEachUnlistedSong(patterns, [&append](std::string_view ext) {
+        append(";*.");
+        append(ext);
+    });
+    return out;
+}
+
 // Import filters. The audio filter of the importable table differs from the
-// category filter (no *.rm, *.mdi; *.ape added).
+// category filter (no *.rm, *.mdi; *.ape added). The song filters keep their
+// lists and offer the other songs the library stores after them.
 constexpr char kVideo[] = "*.mp4;*.mov;*.m4v;*.wmv;*.rm;*.mkv;*.avi;*.flv";
-constexpr char kMusic[] = "*.mp3;*.m4a;*.m4b;*.m4p;*.m4r;*.wav;*.wma;*.mid;*.aac;*.ape";
+constexpr std::string_view kMusicListed = "*.mp3;*.m4a;*.m4b;*.m4p;*.m4r;*.wav;*.wma;*.mid;*.aac;*.ape";
+constexpr std::string_view kPodcastListed = "*.mp4;*.mov;*.m4v;*.wmv;*.rm;*.mkv;*.avi;*.flv;"
+                                            "*.mp3;*.m4a;*.m4b;*.m4p;*.m4r;*.wav;*.wma;*.mid;*.aac;*.ape";
+constexpr auto kMusicPatterns = withUnlistedSongs<withUnlistedSongsSize(kMusicListed)>(kMusicListed);
+constexpr auto kPodcastPatterns = withUnlistedSongs<withUnlistedSongsSize(kPodcastListed)>(kPodcastListed);
+constexpr const char* kMusic = kMusicPatterns.data();
+constexpr const char* kPodcast = kPodcastPatterns.data();
 constexpr char kPictures[] = "*.jpg;*.bmp;*.jpeg;*.tiff;*.tif;*.png;*.gif";
-constexpr char kPodcast[] = "*.mp4;*.mov;*.m4v;*.wmv;*.rm;*.mkv;*.avi;*.flv;"
-                            "*.mp3;*.m4a;*.m4b;*.m4p;*.m4r;*.wav;*.wma;*.mid;*.aac;*.ape";
 
 using V = TransferViewGroup;
 using D = DefaultView;

@@ -5,11 +5,36 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QStandardPaths>
 
 namespace {
 
 constexpr int kNotRemembered = 2;
+
+// The files a person named in Qt's own file dialog. It answers with the
+// files selected in its list, which follows names typed in quotes only in
+// part: a name its filter hides is never selected, and while the names are
+// typed, the empty quotes that begin the next one select the folder itself
+// and the letter after them takes a file out of the selection again. Names
+// typed in quotes are therefore taken as typed, from the dialog's folder.
+QStringList namedFiles(const QFileDialog& dialog)
+{
+    const auto* nameField = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    const QString text = nameField ? nameField->text() : QString();
+    if (!text.contains(QLatin1Char('"')))
+        return dialog.selectedFiles();
+    const QDir folder = dialog.directory();
+    QStringList named;
+    const QStringList parts = text.split(QLatin1Char('"'));
+    // Every second part lies between quotes (the last one may be left open).
+    for (int i = 1; i < parts.size(); i += 2) {
+        const QString path = QDir::cleanPath(folder.absoluteFilePath(parts.at(i)));
+        if (!parts.at(i).isEmpty() && !named.contains(path))
+            named << path;
+    }
+    return named.isEmpty() ? dialog.selectedFiles() : named;
+}
 
 class QtFileDialogs : public IFileDialogRunner
 {
@@ -23,8 +48,16 @@ public:
     QStringList openFileNames(QWidget* parent, const QString& caption, const QString& startDir, const QString& filter,
                               QString* selectedFilter, QFileDialog::Options options) override
     {
-        return QFileDialog::getOpenFileNames(parent, caption, startDir, qtDialogFilter(filter), selectedFilter,
-                                             options);
+        QFileDialog dialog(parent, caption, startDir, qtDialogFilter(filter));
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+        dialog.setOptions(options);
+        if (selectedFilter && !selectedFilter->isEmpty())
+            dialog.selectNameFilter(*selectedFilter);
+        if (dialog.exec() != QDialog::Accepted)
+            return {};
+        if (selectedFilter)
+            *selectedFilter = dialog.selectedNameFilter();
+        return namedFiles(dialog);
     }
 
     QString existingDirectory(QWidget* parent, const QString& caption, const QString& startDir,

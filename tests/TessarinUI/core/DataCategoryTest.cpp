@@ -90,7 +90,9 @@ TEST(DataCategory, FileTypeTableInOrder)
 {
     const QString pictures = QStringLiteral("*.jpg;*.bmp;*.jpeg;*.tiff;*.tif;*.png;*.gif");
     const QString videos = QStringLiteral("*.mp4;*.mov;*.m4v;*.wmv;*.rm;*.mkv;*.avi;*.flv");
-    const QString music = QStringLiteral("*.mp3;*.m4a;*.m4b;*.m4p;*.m4r;*.wav;*.wma;*.mid;*.aac;*.ape");
+    // The song list as it has always read, then the other songs the device library stores.
+    const QString music = QStringLiteral("*.mp3;*.m4a;*.m4b;*.m4p;*.m4r;*.wav;*.wma;*.mid;*.aac;*.ape"
+                                         ";*.aif;*.aiff;*.flac;*.ogg");
     const QList<FileTypeInfo> expected{
         {29, 45, "Contact", "Contact", "*.html"},
         {28, 44, "Message", "Message", "*.html"},

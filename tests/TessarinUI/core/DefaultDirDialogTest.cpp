@@ -6,10 +6,17 @@
 #include "support/QtWait.h"
 #include "support/TestEnv.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -172,6 +179,73 @@ TEST_F(DefaultDirDialogTest, WaiterGoesOnWhenTheLastDialogCloses)
 
     // With no dialog open the wait returns at once.
     dialogs.waitUntilAllClosed();
+}
+
+// Qt's own dialog, its names typed as a person types them: every name
+// typed in quotes is a file chosen, in the order typed, also those its
+// filter hides; names picked with the mouse are the files chosen too.
+TEST_F(DefaultDirDialogTest, NamesTypedInQtsDialogAreTheFilesChosen)
+{
+    const QStringList names{"Song MP3 1.mp3", "Song MP3 2.mp3", "Song MP3 3.mp3",
+                            "Song WMA.wma",   "Song FLAC.flac", "Song OGG.ogg"};
+    for (const QString& name : names)
+        testsupport::writeFileBytes((base + "/Music/" + name).toStdString(), "song");
+    dialogs.setRunner(nullptr);
+    dialogs.setDirKind(2);
+    dialogs.rememberDir(base + "/Music");
+
+    // Answers the dialog once its list shows the folder's files.
+    const auto answer = [](std::function<void(QFileDialog&)> act) {
+        QTimer::singleShot(0, [act] {
+            QFileDialog* dialog = nullptr;
+            ASSERT_TRUE(testsupport::waitUntil([&] {
+                dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                auto* list = dialog ? dialog->findChild<QAbstractItemView*>(QStringLiteral("listView")) : nullptr;
+                return list && list->model()->rowCount(list->rootIndex()) == 4;
+            }));
+            act(*dialog);
+        });
+    };
+    const QString filter = QStringLiteral("Music(*.mp3;*.wma)");
+    struct Case
+    {
+        const char* typed;
+        QStringList chosen;
+    };
+    const QStringList all = [&] {
+        QStringList paths;
+        for (const QString& name : names)
+            paths << base + "/Music/" + name;
+        return paths;
+    }();
+    for (const Case& c :
+         {Case{"\"Song MP3 1.mp3\" \"Song MP3 2.mp3\" \"Song MP3 3.mp3\" \"Song WMA.wma\" "
+               "\"Song FLAC.flac\" \"Song OGG.ogg\"",
+               all},
+          Case{"\"Song OGG.ogg\" \"Song MP3 2.mp3\" \"Song OGG.ogg\" \"Song FLAC.flac", {all[5], all[1], all[4]}},
+          Case{"Song FLAC.flac", {all[4]}}}) {
+        SCOPED_TRACE(c.typed);
+        answer([&c](QFileDialog& dialog) {
+            auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setFocus();
+            QTest::keyClicks(name, QString::fromUtf8(c.typed));
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        EXPECT_EQ(dialogs.getOpenFileNames(nullptr, "Import", QString(), filter), c.chosen);
+    }
+
+    // Picked with the mouse: the list's selection.
+    answer([](QFileDialog& dialog) {
+        auto* list = dialog.findChild<QAbstractItemView*>(QStringLiteral("listView"));
+        list->setFocus();
+        list->selectAll();
+        auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        ASSERT_NE(buttons, nullptr);
+        buttons->button(QDialogButtonBox::Open)->click();
+    });
+    const QStringList picked = dialogs.getOpenFileNames(nullptr, "Import", QString(), filter);
+    EXPECT_EQ(QSet<QString>(picked.begin(), picked.end()), QSet<QString>({all[0], all[1], all[2], all[3]}));
 }
 
 struct FilterCase

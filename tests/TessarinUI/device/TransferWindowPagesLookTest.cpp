@@ -18,6 +18,8 @@
 #include "content/views/ToolBarOp.h"
 #include "core/controller/DataCategory.h"
 #include "core/controller/UIController.h"
+#include "core/files/DefaultDirDialog.h"
+#include "core/settings/ConfigFile.h"
 #include "core/text/DisplayText.h"
 #include "core/text/TransferTexts.h"
 #include "device/CategoryDetailPage.h"
@@ -43,9 +45,12 @@
 #include "support/TestEnv.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -55,9 +60,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <list>
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -309,6 +316,48 @@ protected:
         QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
     }
 
+    // The window's transcoding question answered with a key, pressed where
+    // the keyboard's focus is, from a loop of its own; a question the key
+    // leaves fails the test and is answered with the button.
+    static void answerWithKey(CTransforWizard& window, Qt::Key key, QAbstractButton* button)
+    {
+        QTimer::singleShot(0, [key] {
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr) << "no widget takes the keys";
+            QTest::keyClick(focus, key);
+        });
+        const QPointer<CTransforWizard> shown(&window);
+        const auto asked = [shown] { return shown && shown->pageKind() == CTransforWizard::TranscodePage; };
+        testsupport::whenReady(
+            &window, [asked] { return !asked(); },
+            [asked, button = QPointer<QAbstractButton>(button)] {
+                if (asked() && button)
+                    clickLater(button);
+            },
+            20000);
+    }
+
+    // The rows of the Details dialog, "type|name|reason", that the link of
+    // the page's result bar opens; the dialog is looked at, then closed.
+    QStringList followDetails(CDetailPage* page, const QString& name)
+    {
+        QStringList rows;
+        popups->answerNext(PopupAnswer::run([&](QWidget* popup) {
+            if (auto* dialog = qobject_cast<CFailedFilesDialog*>(popup)) {
+                look(dialog, name);
+                for (int i = 0; i < dialog->fileList()->topLevelItemCount(); ++i) {
+                    const QTreeWidgetItem* row = dialog->fileList()->topLevelItem(i);
+                    rows << QStringList{row->text(0), row->text(1), row->text(2)}.join(QLatin1Char('|'));
+                }
+            }
+            PopupAnswer::press(QStringLiteral("OkButton")).apply(popup);
+        }));
+        for (QLabel* label : page->tipBar()->findChildren<QLabel*>())
+            if (label->text().contains(QStringLiteral("href=\"Detail\"")))
+                emit label->linkActivated(QStringLiteral("Detail"));
+        return rows;
+    }
+
     ShownProgram program{GetParam()};
     fs::path phone, pc;
     CCategoryPage* categories = nullptr;
@@ -389,8 +438,8 @@ TEST_P(TransferWindowPages, TranscodingAndCancelQuestions)
 
 // Skip on the transcoding question leaves out only the video that needs
 // transcoding: the other arrives, and the result names what was left out
-// instead of calling the import cancelled. No key answers the question (the
-// window takes every key but Esc, which it passes on).
+// instead of calling the import cancelled. Esc answers Skip, where the keys
+// of a person go.
 TEST_P(TransferWindowPages, SkippingTranscodingSaysWhatWasLeftOut)
 {
     ASSERT_TRUE(testsupport::makeVideo(pc / "Old clip.avi", 160, 120, 1.0));
@@ -398,17 +447,14 @@ TEST_P(TransferWindowPages, SkippingTranscodingSaysWhatWasLeftOut)
     CDetailPage* movies = open(CT_Video, DT_Movies);
     const int before = movies->model()->checkableCount();
     dialogs.answers = QStringList{qpath(pc / "Old clip.avi") + QLatin1Char('|') + qpath(pc / "New clip.mp4")};
-    bool keysAnswered = true;
+    bool keysReachTheQuestion = false;
     runScript({atPage(CTransforWizard::TranscodePage, QStringLiteral("transcoding-skip"), [&](CTransforWizard& w) {
-        for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter})
-            QTest::keyClick(w.focusWidget() ? w.focusWidget() : &w, key);
-        QApplication::processEvents();
-        keysAnswered = !w.isVisible() || w.pageKind() != CTransforWizard::TranscodePage;
-        clickLater(w.rightButton());
+        keysReachTheQuestion = w.isAncestorOf(QApplication::focusWidget());
+        answerWithKey(w, Qt::Key_Escape, w.rightButton());
     })});
     press(movies, TBO_PC_TO_DEVICE);
     expectEnded();
-    EXPECT_FALSE(keysAnswered);
+    EXPECT_TRUE(keysReachTheQuestion);
 
     CDetailPageTipBar* tips = movies->tipBar();
     ASSERT_TRUE(testsupport::waitUntil([&] { return tips->isVisible(); }));
@@ -422,6 +468,129 @@ TEST_P(TransferWindowPages, SkippingTranscodingSaysWhatWasLeftOut)
         << "the MP4 is listed on the Movie page";
     QApplication::processEvents();
     program.save(program.picture(), QStringLiteral("transfer-page-skipped-result"));
+}
+
+// Songs named by typing them, quoted, into the Music page's own file dialog,
+// then Return, and Return again on the conversion question: every song
+// named arrives, the WMA as MP3, and the Music page lists them all with
+// their bytes. The dialog offers FLAC and OGG songs beside the others.
+TEST_P(TransferWindowPages, SongsTypedIntoTheMusicDialogAllReachTheMusicPage)
+{
+    const QStringList names{"Song MP3 1.mp3", "Song MP3 2.mp3", "Song MP3 3.mp3",
+                            "Song WMA.wma",   "Song FLAC.flac", "Song OGG.ogg"};
+    QString typed;
+    for (const QString& name : names) {
+        ASSERT_TRUE(testsupport::makeFileOfItsKind(pc / name.toStdString()));
+        typed += QLatin1Char('"') + name + QStringLiteral("\" ");
+    }
+    CDetailPage* songs = open(CT_Audio, DT_Music);
+    const auto [countBefore, bytesBefore] = looktest::listedWithBytes(songs);
+    CConfigFile::setValue(QStringLiteral("srcDefaultDir"), qpath(pc));
+    CDefaultDirDialog::instance().setRunner(nullptr); // Qt's own dialog, as main shows it
+    QStringList filters;
+    popups->answerNext(PopupAnswer::run([&](QWidget* popup) {
+        auto* dialog = qobject_cast<QFileDialog*>(popup);
+        auto* list = dialog ? dialog->findChild<QAbstractItemView*>(QStringLiteral("listView")) : nullptr;
+        auto* field = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!list || !field) {
+            ADD_FAILURE() << "not the file dialog";
+            PopupAnswer::escape().apply(popup);
+            return;
+        }
+        EXPECT_TRUE(testsupport::waitUntil([&] { return list->model()->rowCount(list->rootIndex()) == 6; }))
+            << "the dialog lists every song of the folder";
+        filters = dialog->nameFilters();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        // Widened as a person widens it, so that its filter reads whole.
+        dialog->setGeometry(QRect(QPoint(20, dialog->y()), QSize(1200, dialog->height())));
+        QApplication::processEvents();
+        program.save(program.picture(), QStringLiteral("transfer-page-music-dialog"));
+        field->setFocus();
+        QTest::keyClicks(field, typed);
+        QTest::keyClick(field, Qt::Key_Return);
+    }));
+    bool keysReachTheQuestion = false;
+    runScript(
+        {atPage(CTransforWizard::TranscodePage, QStringLiteral("transcoding-typed-songs"), [&](CTransforWizard& w) {
+            keysReachTheQuestion = w.isAncestorOf(QApplication::focusWidget());
+            answerWithKey(w, Qt::Key_Return, w.leftButton());
+        })});
+    press(songs, TBO_PC_TO_DEVICE);
+    expectEnded();
+    ASSERT_EQ(filters.size(), 1);
+    for (const char* offered : {"*.mp3", "*.wma", "*.mid", "*.flac", "*.ogg"})
+        EXPECT_TRUE(filters[0].contains(QLatin1String(offered))) << filters[0].toStdString();
+    EXPECT_TRUE(keysReachTheQuestion);
+
+    // Each song on the phone, the MP3s and the FLAC and OGG songs as they were.
+    qint64 bytes = 0;
+    for (const char* stored :
+         {"Song MP3 1.mp3", "Song MP3 2.mp3", "Song MP3 3.mp3", "Song WMA.mp3", "Song FLAC.flac", "Song OGG.ogg"}) {
+        const fs::path file = phone / "Music" / "files" / stored;
+        ASSERT_TRUE(fs::is_regular_file(file)) << stored;
+        bytes += static_cast<qint64>(fs::file_size(file));
+        if (fs::exists(pc / stored)) {
+            EXPECT_EQ(testsupport::readFileBytes(file), testsupport::readFileBytes(pc / stored)) << stored;
+        }
+    }
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return looktest::listedWithBytes(detail->currentPage()).first == countBefore + 6; }));
+    EXPECT_EQ(looktest::listedWithBytes(detail->currentPage()), std::make_pair(countBefore + 6, bytesBefore + bytes));
+}
+
+// What the Music page does not import is named with its reason under
+// Details: with the setting that leaves out the files needing conversion,
+// the WMA is left out and nothing is asked; a picture and a text file are
+// of no type the page takes; a MIDI file cannot be converted. The MP3
+// arrives and the page lists it.
+TEST_P(TransferWindowPages, WhatTheMusicPageLeavesOutIsNamedWithItsReason)
+{
+    CConfigFile::setValue(QStringLiteral("type"), QStringLiteral("0"), QStringLiteral("TRANSCODING"));
+    QStringList chosen;
+    for (const char* name : {"Tune.mp3", "Old.wma", "cover.jpg", "Tune.mid"}) {
+        ASSERT_TRUE(testsupport::makeFileOfItsKind(pc / name)) << name;
+        chosen << qpath(pc / name);
+    }
+    testsupport::writeFileBytes(pc / "notes.txt", "text");
+    chosen << qpath(pc / "notes.txt");
+    CDetailPage* songs = open(CT_Audio, DT_Music);
+    const auto [countBefore, bytesBefore] = looktest::listedWithBytes(songs);
+    dialogs.answers = QStringList{chosen.join(QLatin1Char('|'))};
+    bool asked = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        CTransforWizard* shown = window();
+        if (shown && shown->pageKind() == CTransforWizard::TranscodePage && !asked) {
+            asked = true;
+            clickLater(shown->leftButton());
+        }
+    });
+    watch.start(10);
+    press(songs, TBO_PC_TO_DEVICE);
+    expectEnded();
+    watch.stop();
+    EXPECT_FALSE(asked) << "the setting answers the question";
+
+    ASSERT_TRUE(testsupport::waitUntil([&] { return songs->tipBar()->isVisible(); }));
+    EXPECT_TRUE(songs->tipBar()->mask() & CDetailPageTipBar::FilesFailed) << songs->tipBar()->tipText().toStdString();
+    const QString music = fileTypeInfoByType(DT_MusicAllSong).displayName;
+    EXPECT_EQ(followDetails(songs, QStringLiteral("failed-files-reasons")),
+              (QStringList{QObject::tr("not taken: unknown type") + QLatin1Char('|') + qpath(pc / "notes.txt")
+                               + QLatin1Char('|') + QObject::tr("not a type this category takes"),
+                           music + QStringLiteral("|Tune.mid|") + QObject::tr("cannot be converted"),
+                           music + QLatin1Char('|') + qpath(pc / "Old.wma") + QLatin1Char('|')
+                               + QObject::tr("left out by the setting \"%1\"")
+                                     .arg(QObject::tr("Do not import videos which need to transcode.")),
+                           fileTypeInfoByType(DT_Photo).displayName + QLatin1Char('|') + qpath(pc / "cover.jpg")
+                               + QLatin1Char('|') + QObject::tr("not a type this category takes")}));
+    const std::string report = testsupport::readFileBytes(CTranRltBase::reportPath().toStdString());
+    EXPECT_NE(report.find("Old.wma ("), std::string::npos) << report;
+
+    ASSERT_TRUE(fs::is_regular_file(phone / "Music" / "files" / "Tune.mp3"));
+    const auto bytes = static_cast<qint64>(fs::file_size(pc / "Tune.mp3"));
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return looktest::listedWithBytes(detail->currentPage()).first == countBefore + 1; }));
+    EXPECT_EQ(looktest::listedWithBytes(detail->currentPage()), std::make_pair(countBefore + 1, bytesBefore + bytes));
 }
 
 // "Details" on the page's result bar lists the files that failed in a dialog

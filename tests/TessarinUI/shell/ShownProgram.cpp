@@ -1,5 +1,8 @@
 #include "ShownProgram.h"
 
+#include "content/models/ItemModel.h"
+#include "content/models/ItemRoles.h"
+#include "content/pages/DetailPage.h"
 #include "core/controller/CategoryTraits.h"
 #include "core/controller/DataCategory.h"
 #include "core/controller/UIController.h"
@@ -35,6 +38,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <list>
 
 namespace fs = std::filesystem;
 
@@ -297,6 +302,25 @@ bool changeFacts(const std::filesystem::path& device, const QByteArray& line, co
         return false;
     text.replace(line, replacement);
     return facts.open(QIODevice::WriteOnly | QIODevice::Truncate) && facts.write(text) == text.size();
+}
+
+std::pair<int, qint64> listedWithBytes(CDetailPage* page)
+{
+    if (!page || !page->model())
+        return {-1, 0};
+    QVector<CKvID> items;
+    for (int row = 0; row < page->model()->rowCount(); ++row) {
+        const CKvID id = page->model()->index(row, 0).data(ItemIdRole).value<CKvID>();
+        // Items are device, type and key; headings have fewer segments.
+        if (id.size() > 8)
+            items.append(id);
+    }
+    page->model()->setCheckStates(items, ItemChecked);
+    std::list<CKvID> checked;
+    qint64 bytes = 0;
+    page->checkedItems(checked, bytes);
+    page->model()->setCheckStates(items, ItemUnchecked);
+    return {static_cast<int>(checked.size()), bytes};
 }
 
 bool textFits(const QAbstractButton* button)

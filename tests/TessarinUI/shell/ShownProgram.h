@@ -18,9 +18,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CCategoryPage;
+class CDetailPage;
 class QAbstractButton;
 class CDevMgrPage;
 class CMainWin;
@@ -90,6 +92,11 @@ private:
 // A click on the type's picture in its grid tile, where a person clicks,
 // once the tile has loaded the type.
 void openFromGrid(CCategoryPage* categories, int tile, int type);
+
+// The items a content page lists and their bytes, as its status line sums
+// them up when all are ticked (they are unticked again); -1 items for a page
+// without a model (none, or one being read again).
+std::pair<int, qint64> listedWithBytes(CDetailPage* page);
 
 // Whether a push button's text is shown whole within its contents.
 bool textFits(const QAbstractButton* button);

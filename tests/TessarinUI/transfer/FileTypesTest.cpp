@@ -3,7 +3,10 @@
 
 #include "transfer/TransferFileTypes.h"
 
+#include "core/controller/CategoryTraits.h"
+
 #include "DataType.h"
+#include "DataTypeTable.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +72,52 @@ TEST(TransferFileTypes, ChosenFilesAreKeptByTheCategorysPatterns)
 
     EXPECT_TRUE(filterHasExtension(QStringLiteral("*.jpg;*.PNG"), QStringLiteral("png")));
     EXPECT_FALSE(filterHasExtension(QStringLiteral("*.jpg;*.png"), QStringLiteral("pn")));
+}
+
+// Every song the device library stores is offered by the Music page's
+// dialog and becomes a song when 1-Click finds it in a PC folder; what the
+// dialog offers beyond that is a song nothing here can convert, which the
+// result names as such.
+TEST(TransferFileTypes, TheMusicDialogOneClickAndTheLibraryAgreeOnSongs)
+{
+    const QString offered = QString::fromLatin1(categoryTraits(DT_MusicAllSong)->importFilter);
+    for (const kvcore::FileExtension& file : kvcore::kFileExtensions) {
+        if (file.kind != kvcore::FK_Audio)
+            continue;
+        const QString ext = QString::fromLatin1(file.ext.data(), static_cast<int>(file.ext.size()));
+        SCOPED_TRACE(ext.toStdString());
+        EXPECT_TRUE(filterHasExtension(offered, ext));
+        EXPECT_EQ(fileTypeOfPath(QStringLiteral("/pc/Song.") + ext).dataType, DT_MusicAllSong);
+        EXPECT_NE(kvcore::typeTakesExtension(DT_MusicAllSong, file.ext),
+                  unconvertibleOnImport(QStringLiteral("S.") + ext));
+    }
+    for (const QString& pattern : offered.split(QLatin1Char(';'))) {
+        const kvcore::FileExtension* file = kvcore::fileExtension(pattern.mid(2).toStdString());
+        EXPECT_TRUE(file && file->kind == kvcore::FK_Audio) << pattern.toStdString() << " is no song the table knows";
+    }
+}
+
+// Which PC files an import converts first, and which it cannot convert, by
+// their extension in any case.
+TEST(TransferFileTypes, ConversionsOnImport)
+{
+    struct Case
+    {
+        const char* path;
+        bool converted;
+        bool song;
+        bool unconvertible;
+    };
+    for (const Case& c : {Case{"/pc/Old.WMA", true, true, false}, Case{"/pc/live.ape", true, true, false},
+                          Case{"/pc/clip.avi", true, false, false}, Case{"/pc/Tune.mid", false, false, true},
+                          Case{"/pc/Song.flac", false, false, false}, Case{"/pc/Song.ogg", false, false, false},
+                          Case{"/pc/clip.mp4", false, false, false}, Case{"/pc/wma", false, false, false},
+                          Case{"/pc/notes.txt", false, false, false}}) {
+        const QString path = QString::fromUtf8(c.path);
+        EXPECT_EQ(convertedOnImport(path), c.converted) << c.path;
+        EXPECT_EQ(isSongConvertedOnImport(path), c.song) << c.path;
+        EXPECT_EQ(unconvertibleOnImport(path), c.unconvertible) << c.path;
+    }
 }
 
 TEST(TransferFileTypes, RecordTypesAreThoseOfNotesMessagesContactsAndCalendars)

@@ -51,6 +51,10 @@ const std::map<std::string, Outcome>& outcomes()
         {"m4r", Outcome::Taken},
         {"aac", Outcome::Taken},
         {"wav", Outcome::Taken},
+        {"aif", Outcome::Taken},
+        {"aiff", Outcome::Taken},
+        {"flac", Outcome::Taken},
+        {"ogg", Outcome::Taken},
         {"wma", Outcome::Converted},
         {"mid", Outcome::Refused},
         // No encoder here writes Monkey's Audio: the file that stands for

@@ -16,12 +16,15 @@
 #include "transfer/OneClickProgressPage.h"
 #include "transfer/OneClickResultPage.h"
 #include "transfer/OneClickWizard.h"
+#include "transfer/TranscodeQuestion.h"
 #include "transfer/TransferArea.h"
 
 #include "content/models/ItemModel.h"
+#include "content/models/ItemRoles.h"
 #include "content/pages/DetailPage.h"
 #include "core/controller/DataCategory.h"
 #include "core/controller/UIController.h"
+#include "core/settings/ConfigFile.h"
 #include "device/CategoryDetailPage.h"
 #include "device/DevCategory.h"
 #include "device/DevMgrPage.h"
@@ -36,6 +39,7 @@
 #include "IOSInfoParser/KvContactsParser.h"
 
 #include "support/DeviceFixture.h"
+#include "support/MediaFiles.h"
 #include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
 #include "support/Screenshot.h"
@@ -58,6 +62,7 @@
 #include <list>
 #include <map>
 #include <set>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -144,6 +149,21 @@ int listedOnPage(CCategoryPage* categories, int type)
     const int pageType = type == DT_MusicAllSong ? DT_Music : type;
     CDetailPage* page = categories ? categories->detailPage()->pageOfType(pageType) : nullptr;
     return page && page->model() ? page->model()->checkableCount() : -1;
+}
+
+// The songs a device's Music page lists and their bytes.
+std::pair<int, qint64> songsOnPage(CCategoryPage* categories)
+{
+    return looktest::listedWithBytes(categories ? categories->detailPage()->pageOfType(DT_Music) : nullptr);
+}
+
+// The failed files of a result, "type|name|reason".
+QStringList failedRows(C1ClickResultPage& result)
+{
+    QStringList rows;
+    for (const FailedFile& file : result.failedFiles())
+        rows << QStringList{file.typeName, file.name, file.reason}.join(QLatin1Char('|'));
+    return rows;
 }
 
 class OneClickFlowLook : public ::testing::TestWithParam<int>
@@ -239,6 +259,41 @@ protected:
         testsupport::waitUntil([=] { return qobject_cast<C1ClickResultPage*>(wizard->pages()->currentWidget()); },
                                30000);
         return qobject_cast<C1ClickResultPage*>(wizard->pages()->currentWidget());
+    }
+
+    // A folder of songs of every kind the Music page offers, and a text file.
+    fs::path songFolder()
+    {
+        const fs::path pc = testsupport::makeTempDir("pc");
+        for (const char* name : {"Song MP3.mp3", "Song WMA.wma", "Song FLAC.flac", "Song OGG.ogg", "Tune.mid"})
+            EXPECT_TRUE(testsupport::makeFileOfItsKind(pc / name)) << name;
+        testsupport::writeFileBytes(pc / "notes.txt", "plain text");
+        return pc;
+    }
+
+    // The prepare page of a PC folder's songs for the phone.
+    C1ClickPreparePage* songsFrom(const fs::path& pc)
+    {
+        C1ClickPreparePage* page = openDirection(TRANS_PC2DEVICE);
+        if (!page)
+            return nullptr;
+        page->srcSelect()->srcLocal()->onSelected({qpath(pc)});
+        choose(page->srcSelect()->desDevList(), kPhone);
+        tickOnly(page, {DT_MusicAllSong});
+        return page;
+    }
+
+    // The next popup, the conversion question, is looked at, then answered with a key where the keys go.
+    void answerQuestionWith(Qt::Key key, const QString& shot)
+    {
+        popups->answerNext(testsupport::PopupAnswer::run([this, key, shot](QWidget* popup) {
+            EXPECT_TRUE(qobject_cast<CTranscodeQuestion*>(popup)) << popup->metaObject()->className();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(popup));
+            EXPECT_TRUE(testsupport::waitUntil([popup] { return popup->isAncestorOf(QApplication::focusWidget()); }))
+                << "the keys reach the question";
+            shoot(shot);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : popup, key);
+        }));
     }
 
     // The device that became ready last (the one a list in the order of
@@ -370,6 +425,121 @@ TEST_P(OneClickFlowLook, SongsFromAPcFolderToThePhone)
     EXPECT_EQ(result->totalCount(), 2);
     EXPECT_EQ(result->failedCount(), 1) << "the text file, which nothing takes, is named";
     complete(result);
+}
+
+// Songs of every kind from a PC folder onto the phone: 1-Click asks before
+// it converts, as the Music page does, and Return answers Transcode. The
+// MP3, FLAC and OGG songs arrive as they are and the WMA as MP3; the MIDI
+// file, which nothing here converts, and the text file are named with their
+// reasons. The phone's Music page lists what arrived, with its bytes.
+TEST_P(OneClickFlowLook, SongsOfEveryKindFromAPcFolderAfterTheQuestion)
+{
+    const fs::path pc = songFolder();
+    CCategoryPage* phonePages = program.showGridOf(kPhone);
+    ASSERT_TRUE(phonePages);
+    const auto [countBefore, bytesBefore] = songsOnPage(phonePages);
+    ASSERT_GE(countBefore, 0);
+    program.devicePage().switchBar()->oneClickButton()->click();
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return program.devicePage().pageStack()->currentIndex() == CDevMgrPage::OneClick; }));
+    C1ClickPreparePage* page = songsFrom(pc);
+    ASSERT_TRUE(page);
+    answerQuestionWith(Qt::Key_Return, QStringLiteral("oneclick-convert-question"));
+    const int asked = popups->count();
+    C1ClickResultPage* result = transfer(page, QStringLiteral("oneclick-songs-progress"));
+    ASSERT_TRUE(result);
+    ASSERT_EQ(popups->count(), asked + 1) << "asked once";
+    EXPECT_EQ(popups->seen()[asked].text,
+              QObject::tr("Some files need to be converted before transferring to play on the device. (Those files "
+                          "won't be transferred if skipping)"));
+
+    qint64 bytes = 0;
+    for (const char* name : {"Song MP3.mp3", "Song FLAC.flac", "Song OGG.ogg", "Song WMA.mp3"}) {
+        const fs::path file = iphone / "Music" / "files" / name;
+        ASSERT_TRUE(fs::is_regular_file(file)) << name << "; " << failures(result->operationId());
+        bytes += static_cast<qint64>(fs::file_size(file));
+        if (fs::exists(pc / name)) {
+            EXPECT_EQ(testsupport::readFileBytes(file), testsupport::readFileBytes(pc / name)) << name;
+        }
+    }
+    EXPECT_EQ(result->totalCount(), 4);
+    const QString music = fileTypeInfoByType(DT_MusicAllSong).displayName;
+    EXPECT_EQ(failedRows(*result),
+              (QStringList{QObject::tr("not taken: unknown type") + QLatin1Char('|') + qpath(pc / "notes.txt")
+                               + QLatin1Char('|'),
+                           music + QStringLiteral("|Tune.mid|") + QObject::tr("cannot be converted")}));
+    shoot(QStringLiteral("oneclick-songs-result"));
+    complete(result);
+    CCategoryPage* shown = program.showGridOf(kPhone);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return songsOnPage(shown).first == countBefore + 4; }));
+    EXPECT_EQ(songsOnPage(shown), std::make_pair(countBefore + 4, bytesBefore + bytes));
+}
+
+// What 1-Click leaves out of a PC folder instead of converting it is named
+// with the reason: Esc on the question skips it; with the setting that
+// leaves such files out nothing is asked.
+TEST_P(OneClickFlowLook, SongsLeftOutOfAPcFolderAreNamedWithTheReason)
+{
+    struct Case
+    {
+        const char* setting;
+        LeftOutReason reason;
+    };
+    for (const Case& c : {Case{"1", LeftOutReason::ConversionSkipped}, Case{"0", LeftOutReason::ConversionsOff}}) {
+        SCOPED_TRACE(c.setting);
+        const fs::path pc = songFolder();
+        CConfigFile::setValue(QStringLiteral("type"), QLatin1String(c.setting), QStringLiteral("TRANSCODING"));
+        C1ClickPreparePage* page = songsFrom(pc);
+        ASSERT_TRUE(page);
+        const bool asks = c.reason == LeftOutReason::ConversionSkipped;
+        if (asks)
+            answerQuestionWith(Qt::Key_Escape, QStringLiteral("oneclick-convert-skip"));
+        const int before = popups->count();
+        C1ClickResultPage* result = transfer(page, QStringLiteral("oneclick-songs-skip-progress"));
+        ASSERT_TRUE(result);
+        EXPECT_EQ(popups->count(), before + (asks ? 1 : 0));
+        EXPECT_EQ(result->totalCount(), 3);
+        EXPECT_TRUE(failedRows(*result).contains(fileTypeInfoByType(DT_MusicAllSong).displayName + QLatin1Char('|')
+                                                 + qpath(pc / "Song WMA.wma") + QLatin1Char('|')
+                                                 + leftOutReasonText(c.reason)))
+            << failedRows(*result).join(QStringLiteral("; ")).toStdString();
+        EXPECT_EQ(result->failedCount(), 3);
+        complete(result);
+        EXPECT_FALSE(fs::exists(iphone / "Music" / "files" / "Song WMA.mp3"));
+    }
+}
+
+// The phone unplugged while 1-Click brings the songs of a PC folder (the
+// WMA skipped): the notice names it, and only what the phone holds when it
+// comes back counts as transferred; every other file is named.
+TEST_P(OneClickFlowLook, APcFolderOfSongsUntilThePhoneIsUnplugged)
+{
+    const fs::path pc = songFolder();
+    const std::multiset<std::string> before = stored(iphone, DT_MusicAllSong);
+    C1ClickPreparePage* page = songsFrom(pc);
+    ASSERT_TRUE(page);
+    answerQuestionWith(Qt::Key_Escape, QStringLiteral("oneclick-convert-question-unplug"));
+    const fs::path away = program.devicesRoot().parent_path() / "unplugged iPhone";
+    // The copy holds once more bytes than the largest song have gone: after the first song, before the last.
+    std::uintmax_t largest = 0;
+    for (const char* name : {"Song MP3.mp3", "Song FLAC.flac", "Song OGG.ogg"})
+        largest = std::max(largest, fs::file_size(pc / name));
+    // The phone goes once the first song is on it.
+    C1ClickResultPage* result = transferUntilUnplugged(
+        page, static_cast<int64_t>(largest) + 1, [&] { return stored(iphone, DT_MusicAllSong).size() > before.size(); },
+        iphone, away, QStringLiteral("oneclick-songs-unplugged-notice"));
+    ASSERT_TRUE(result);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return popups->count() >= 2; })) << "no disconnect notice";
+    EXPECT_TRUE(popups->seen()[1].text.contains(QStringLiteral("Demo iPhone"))) << popups->seen()[1].text.toStdString();
+    shoot(QStringLiteral("oneclick-songs-unplugged-result"));
+
+    fs::rename(away, iphone);
+    ASSERT_TRUE(testsupport::waitUntil([] { return CUIController::instance()->getDevList(-1).size() == 2; }));
+    const std::multiset<std::string> after = stored(iphone, DT_MusicAllSong);
+    EXPECT_EQ(result->totalCount(), static_cast<int>(after.size() - before.size()))
+        << "counted as transferred is what the phone holds";
+    EXPECT_EQ(result->failedCount() + result->totalCount(), 6) << "every file of the folder is counted or named";
+    EXPECT_LT(result->totalCount(), 3) << "the songs after the unplug are not counted";
 }
 
 // A contact whose picture file went missing on the phone: the export

@@ -27,6 +27,10 @@
 
 #include <gtest/gtest.h>
 
+#include <list>
+#include <map>
+#include <string>
+
 namespace {
 
 using namespace transfertest;
@@ -201,23 +205,43 @@ TEST(TransferFailTip, CarriesTheTwoLinksInItsFixedForm)
     EXPECT_TRUE(linksShown);
 }
 
+// The result of an import of PC files onto a folder device, as the copy
+// engine runs it.
+class ReportOfAnImport : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        env.addDevice(1, "Anna");
+        env.start();
+    }
+
+    // The operation of an import of these files (name and bytes) into target.
+    CKvID import(const std::map<std::string, std::string>& files, const CKvID& target)
+    {
+        std::list<QString> paths;
+        for (const auto& [name, bytes] : files) {
+            testsupport::writeFileBytes(pc / name, bytes);
+            paths.push_back(qpath(pc / name));
+        }
+        CopyWindow window;
+        window.run(std::make_unique<CDoCopyExec>(true, false), side(TRANS_PC2DEVICE, {}, paths),
+                   side(TRANS_PC2DEVICE, {target}));
+        return CKvID(window.lastId);
+    }
+
+    TransferEnv env;
+    const fs::path pc = testsupport::makeTempDir("pc");
+};
+
 // What an import could not take is named under its own type: a file that
 // no category takes (refused by the library, or left out by the program
 // before the copy) as not taken, an empty song as a song.
-TEST(TransferReportTypes, FilesNothingTakesAreNamedAsNotTakenNeverAsSongs)
+TEST_F(ReportOfAnImport, FilesNothingTakesAreNamedAsNotTakenNeverAsSongs)
 {
-    TransferEnv env;
-    env.addDevice(1, "Anna");
-    env.start();
-    const fs::path pc = testsupport::makeTempDir("pc");
-    testsupport::writeFileBytes(pc / "notes.xyz", "text");
-    testsupport::writeFileBytes(pc / "tune.mp3", "");
-    CopyWindow window;
-    window.run(std::make_unique<CDoCopyExec>(true, false),
-               side(TRANS_PC2DEVICE, {}, {qpath(pc / "notes.xyz"), qpath(pc / "tune.mp3")}),
-               side(TRANS_PC2DEVICE, {idOf({1})}));
+    const CKvID op = import({{"notes.xyz", "text"}, {"tune.mp3", ""}}, idOf({1}));
     const OpenedUrls opened;
-    CTranRltBase result(CKvID(window.lastId), {QStringLiteral("README")});
+    CTranRltBase result(op, {QStringLiteral("README")});
     ASSERT_TRUE(result.writeFailedReport());
 
     QStringList rows;
@@ -232,6 +256,45 @@ TEST(TransferReportTypes, FilesNothingTakesAreNamedAsNotTakenNeverAsSongs)
                         CTranRltBase::formatRow({notTaken, QStringLiteral("README")}, {26, -1}),
                         CTranRltBase::formatRow(
                             {fileTypeInfoByType(DT_MusicAllSong).displayName, QStringLiteral("tune.mp3")}, {26, -1})}));
+}
+
+// Each file an import left out, or the library refused for a reason its
+// kind tells, is named with that reason: in the Details dialog beside its
+// type, and in the report after its name.
+TEST_F(ReportOfAnImport, LeftOutAndUnconvertibleFilesAreNamedWithTheirReason)
+{
+    CTranRltBase result(import({{"Tune.mid", "MThd"}}, idOf({1, DT_MusicAllSong})), {QStringLiteral("/pc/readme.xyz")});
+    result.addLeftOut({{QStringLiteral("/pc/cover.jpg"), DT_Photo, LeftOutReason::NotThisCategory},
+                       {QStringLiteral("/pc/Old.wma"), DT_MusicAllSong, LeftOutReason::ConversionSkipped},
+                       {QStringLiteral("/pc/clip.avi"), DT_Movies, LeftOutReason::ConversionsOff}});
+
+    const QString music = fileTypeInfoByType(DT_MusicAllSong).displayName;
+    const QStringList expected{
+        QStringLiteral("not taken: unknown type|/pc/readme.xyz|"),
+        music + QStringLiteral("|Tune.mid|cannot be converted"),
+        music + QStringLiteral("|/pc/Old.wma|skipped, as it needs transcoding"),
+        QStringLiteral("Movie|/pc/clip.avi|left out by the setting \"Do not import videos which need to transcode.\""),
+        QStringLiteral("Photo|/pc/cover.jpg|not a type this category takes")};
+    QStringList rows;
+    for (const FailedFile& file : result.failedFiles())
+        rows << file.typeName + QLatin1Char('|') + file.name + QLatin1Char('|') + file.reason;
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(result.failedCount(), 5);
+
+    CFailedFilesDialog dialog(result.failedFiles(), CTranRltBase::reportPath(), nullptr);
+    QStringList shown;
+    for (int i = 0; i < dialog.fileList()->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = dialog.fileList()->topLevelItem(i);
+        shown << row->text(0) + QLatin1Char('|') + row->text(1) + QLatin1Char('|') + row->text(2);
+    }
+    EXPECT_EQ(shown, expected);
+    EXPECT_FALSE(dialog.fileList()->isColumnHidden(2));
+    EXPECT_EQ(dialog.fileList()->headerItem()->text(2), QStringLiteral("Reason"));
+
+    ASSERT_TRUE(result.writeFailedReport());
+    const std::string report = testsupport::readFileBytes(CTranRltBase::reportPath().toStdString());
+    EXPECT_NE(report.find("Tune.mid (cannot be converted)\r\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("/pc/readme.xyz\r\n"), std::string::npos) << "no reason, nothing after the name";
 }
 
 TEST(TransferReportRows, CellsArePaddedToTheirWidthAndNeverCut)

@@ -280,7 +280,8 @@ TEST_P(TransferLook, EverySongTheMusicDialogOffersReachesTheMusicPage)
 {
     const fs::path pc = testsupport::makeTempDir("pc");
     QStringList chosen;
-    for (const char* name : {"Book.m4b", "Bought.m4p", "Tone.m4r", "Radio.aac", "Take.wav", "Old.wma", "Tune.mid"}) {
+    for (const char* name : {"Book.m4b", "Bought.m4p", "Tone.m4r", "Radio.aac", "Take.wav", "Old.wma", "Tune.mid",
+                             "Lossless.flac", "Vorbis.ogg", "Studio.aiff"}) {
         ASSERT_TRUE(testsupport::makeFileOfItsKind(pc / name)) << name;
         chosen << qpath(pc / name);
     }
@@ -311,7 +312,8 @@ TEST_P(TransferLook, EverySongTheMusicDialogOffersReachesTheMusicPage)
         names.insert(name);
         bytes += static_cast<qint64>(content.size());
     }
-    EXPECT_EQ(names, (std::set<std::string>{"Book.m4b", "Bought.m4p", "Tone.m4r", "Radio.aac", "Take.wav", "Old.mp3"}));
+    EXPECT_EQ(names, (std::set<std::string>{"Book.m4b", "Bought.m4p", "Tone.m4r", "Radio.aac", "Take.wav", "Old.mp3",
+                                            "Lossless.flac", "Vorbis.ogg", "Studio.aiff"}));
     EXPECT_EQ(arrived.at("Book.m4b"), testsupport::readFileBytes(pc / "Book.m4b"));
     ASSERT_TRUE(run.result);
     ASSERT_TRUE(testsupport::waitUntil([&] { return run.result->isVisible(); }));
@@ -337,13 +339,13 @@ TEST_P(TransferLook, EverySongTheMusicDialogOffersReachesTheMusicPage)
     EXPECT_EQ(shownBytes, beforeBytes + bytes);
 }
 
-// The same songs while the phone is unplugged after the first has arrived:
+// Songs of every kind while the phone is unplugged after the first has arrived:
 // the notice names it, and what did not arrive is never counted as done.
 TEST_P(TransferLook, SongsOfEveryKindUntilThePhoneIsUnplugged)
 {
     const fs::path pc = testsupport::makeTempDir("pc");
     QStringList chosen;
-    for (const char* name : {"A.m4b", "B.m4r", "C.wav", "D.wma"}) {
+    for (const char* name : {"A.m4b", "B.m4r", "C.wav", "D.wma", "E.flac", "F.ogg"}) {
         ASSERT_TRUE(testsupport::makeFileOfItsKind(pc / name)) << name;
         chosen << qpath(pc / name);
     }
@@ -378,7 +380,7 @@ TEST_P(TransferLook, SongsOfEveryKindUntilThePhoneIsUnplugged)
         failed += names.size();
     // The phone went before its table was written: nothing counts as done, every song is named.
     EXPECT_EQ(done, 0);
-    EXPECT_EQ(failed, 4u);
+    EXPECT_EQ(failed, 6u);
     const auto after = filesIn(program.devicesRoot().parent_path() / "unplugged iPhone" / "Music" / "files");
     EXPECT_LE(after.size(), before.size() + 1) << "nothing reaches the phone after it went";
     ASSERT_TRUE(testsupport::waitUntil([&] { return lost.result->isVisible(); }));

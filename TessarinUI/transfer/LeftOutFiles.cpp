@@ -1,0 +1,22 @@
+#include "transfer/LeftOutFiles.h"
+
+#include "core/settings/TranscodeSetting.h"
+
+#include <QObject>
+
+QString leftOutReasonText(LeftOutReason reason)
+{
+    switch (reason) {
+    case LeftOutReason::None:
+        break;
+    case LeftOutReason::NotThisCategory:
+        return QObject::tr("not a type this category takes");
+    case LeftOutReason::CannotBeConverted:
+        return QObject::tr("cannot be converted");
+    case LeftOutReason::ConversionSkipped:
+        return QObject::tr("skipped, as it needs transcoding");
+    case LeftOutReason::ConversionsOff:
+        return QObject::tr("left out by the setting \"%1\"").arg(QObject::tr(kTranscodeLeaveOutOption));
+    }
+    return QString();
+}
