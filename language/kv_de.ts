@@ -959,5 +959,9 @@
         <source>Device%1 disconnected: %2 item(s) are on it, %3 failed.</source>
         <translation>Gerät%1 getrennt: %2 Element(e) sind darauf, %3 fehlgeschlagen.</translation>
     </message>
+    <message>
+        <source>A playlist named &quot;%1&quot; already exists. Please choose another name.</source>
+        <translation>Eine Wiedergabeliste namens „%1“ gibt es bereits. Bitte wählen Sie einen anderen Namen.</translation>
+    </message>
 </context>
 </TS>

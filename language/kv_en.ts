@@ -959,5 +959,9 @@
         <source>Device%1 disconnected: %2 item(s) are on it, %3 failed.</source>
         <translation>Device%1 disconnected: %2 item(s) are on it, %3 failed.</translation>
     </message>
+    <message>
+        <source>A playlist named &quot;%1&quot; already exists. Please choose another name.</source>
+        <translation>A playlist named &quot;%1&quot; already exists. Please choose another name.</translation>
+    </message>
 </context>
 </TS>

@@ -959,5 +959,9 @@
         <source>Device%1 disconnected: %2 item(s) are on it, %3 failed.</source>
         <translation>Dispositivo%1 desconectado: %2 elemento(s) están en él, %3 fallaron.</translation>
     </message>
+    <message>
+        <source>A playlist named &quot;%1&quot; already exists. Please choose another name.</source>
+        <translation>Ya existe una lista de reproducción llamada «%1». Elija otro nombre.</translation>
+    </message>
 </context>
 </TS>

@@ -959,5 +959,9 @@
         <source>Device%1 disconnected: %2 item(s) are on it, %3 failed.</source>
         <translation>Appareil%1 déconnecté : %2 élément(s) s'y trouvent, %3 en échec.</translation>
     </message>
+    <message>
+        <source>A playlist named &quot;%1&quot; already exists. Please choose another name.</source>
+        <translation>Une liste de lecture nommée « %1 » existe déjà. Veuillez choisir un autre nom.</translation>
+    </message>
 </context>
 </TS>

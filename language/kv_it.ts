@@ -959,5 +959,9 @@
         <source>Device%1 disconnected: %2 item(s) are on it, %3 failed.</source>
         <translation>Dispositivo%1 scollegato: %2 elemento/i sono sul dispositivo, %3 non riusciti.</translation>
     </message>
+    <message>
+        <source>A playlist named &quot;%1&quot; already exists. Please choose another name.</source>
+        <translation>Esiste già una playlist denominata “%1”. Scegli un altro nome.</translation>
+    </message>
 </context>
 </TS>

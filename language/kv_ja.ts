@@ -959,5 +959,9 @@
         <source>Device%1 disconnected: %2 item(s) are on it, %3 failed.</source>
         <translation>デバイス%1の接続が切断されました: %2 件がデバイス上にあり、%3 件が失敗しました。</translation>
     </message>
+    <message>
+        <source>A playlist named &quot;%1&quot; already exists. Please choose another name.</source>
+        <translation>「%1」という名前のプレイリストはすでにあります。別の名前を選んでください。</translation>
+    </message>
 </context>
 </TS>

@@ -959,5 +959,9 @@
         <source>Device%1 disconnected: %2 item(s) are on it, %3 failed.</source>
         <translation>Apparaat%1 losgekoppeld: %2 item(s) staan erop, %3 mislukt.</translation>
     </message>
+    <message>
+        <source>A playlist named &quot;%1&quot; already exists. Please choose another name.</source>
+        <translation>Er bestaat al een afspeellijst met de naam &apos;%1&apos;. Kies een andere naam.</translation>
+    </message>
 </context>
 </TS>

@@ -959,5 +959,9 @@
         <source>Device%1 disconnected: %2 item(s) are on it, %3 failed.</source>
         <translation>Dispositivo%1 desconectado: %2 item(ns) estão nele, %3 falharam.</translation>
     </message>
+    <message>
+        <source>A playlist named &quot;%1&quot; already exists. Please choose another name.</source>
+        <translation>Já existe uma playlist chamada “%1”. Escolha outro nome.</translation>
+    </message>
 </context>
 </TS>

@@ -959,5 +959,9 @@
         <source>Device%1 disconnected: %2 item(s) are on it, %3 failed.</source>
         <translation>裝置%1已中斷連線：%2 個項目已在裝置上，%3 個失敗。</translation>
     </message>
+    <message>
+        <source>A playlist named &quot;%1&quot; already exists. Please choose another name.</source>
+        <translation>已有名為「%1」的播放列表。請選擇其他名稱。</translation>
+    </message>
 </context>
 </TS>
