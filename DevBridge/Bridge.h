@@ -25,6 +25,8 @@
 namespace devbridge {
 
 // An id taken apart: [device][type][key ...].
+struct ItemKey;
+
 struct ObjectPath
 {
     int32_t device = -1;
@@ -128,8 +130,13 @@ private:
     std::shared_ptr<EventPump> pump() const;
     std::shared_ptr<Operation> startOperation(const CKvID& op);
     uint32_t runBackup(Device& device, Operation& op);
-    // The values of keys of a looked-up object, appended in key order; 0 or a code.
-    uint32_t readAttributes(const Target& target, const std::list<std::wstring>& keys, std::list<CKvVarValue>& values);
+    // The values of keys (itemKeys: the same keys, itemKeysOf) of a
+    // looked-up object, appended in key order; 0 or a code.
+    uint32_t readAttributes(const Target& target, const std::list<std::wstring>& keys,
+                            const std::vector<ItemKey>& itemKeys, std::list<CKvVarValue>& values);
+    // Whether id names an object of target's category, whose device is
+    // still online; then target's path becomes id's.
+    static bool takesCategoryOf(const CKvID& id, Target& target);
 
     std::atomic<bool> m_initialised{false};
     std::atomic<uint64_t> m_uninitCount{0};

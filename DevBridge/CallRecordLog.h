@@ -29,6 +29,8 @@ public:
 
     explicit CallRecordLog(bool enabled) : m_enabled(enabled) { }
 
+    // Whether records are kept: callers make a record's text only then.
+    bool enabled() const { return m_enabled; }
     void add(const char* function, std::wstring arguments);
     std::vector<CallRecord> records() const;
     void clear();

@@ -63,15 +63,26 @@ std::wstring valuesText(const std::list<CKvVarValue>& values)
     return out + L"}";
 }
 
-void logCall(const char* function, std::wstring arguments = {})
+// Logs a call; its arguments' text (made by arguments()) only when the
+// process keeps a log, which the program does not.
+template <typename Arguments>
+void logCall(const char* function, const Arguments& arguments)
 {
-    Bridge::instance().callLog().add(function, std::move(arguments));
+    CallRecordLog& log = Bridge::instance().callLog();
+    if (log.enabled())
+        log.add(function, arguments());
+}
+
+void logCall(const char* function)
+{
+    logCall(function, [] { return std::wstring(); });
 }
 
 // Logs a call, then lets the test controls answer it instead (held, failed).
-std::optional<DevBridgeStatus> enter(const CallSubject& call, std::wstring arguments)
+template <typename Arguments>
+std::optional<DevBridgeStatus> enter(const CallSubject& call, const Arguments& arguments)
 {
-    logCall(call.function, std::move(arguments));
+    logCall(call.function, arguments);
     return Bridge::instance().gate(call);
 }
 
@@ -99,7 +110,7 @@ void DevBridge_Uninit()
 DevBridgeStatus DevBridge_OpenDevice(const CKvID& device)
 {
     if (auto answer = enter({.function = "DevBridge_OpenDevice", .place = PlaceOpenDevice, .id = &device},
-                            idText(device)))
+                            [&] { return idText(device); }))
         return *answer;
     return Bridge::instance().openDevice(device);
 }
@@ -107,7 +118,7 @@ DevBridgeStatus DevBridge_OpenDevice(const CKvID& device)
 DevBridgeStatus DevBridge_CloseDevice(const CKvID& device)
 {
     if (auto answer = enter({.function = "DevBridge_CloseDevice", .place = PlaceCloseDevice, .id = &device},
-                            idText(device)))
+                            [&] { return idText(device); }))
         return *answer;
     return Bridge::instance().closeDevice(device);
 }
@@ -116,7 +127,7 @@ DevBridgeStatus DevBridge_GetChildren(const CKvID& parent, std::wstring kind, st
                                       const CKvID& reserved)
 {
     if (auto answer = enter({.function = "DevBridge_GetChildren", .place = PlaceGetChildren, .id = &parent},
-                            idText(parent) + L" \"" + kind + L"\" " + idText(reserved)))
+                            [&] { return idText(parent) + L" \"" + kind + L"\" " + idText(reserved); }))
         return *answer;
     return Bridge::instance().getChildren(parent, kind, children);
 }
@@ -124,14 +135,14 @@ DevBridgeStatus DevBridge_GetChildren(const CKvID& parent, std::wstring kind, st
 DevBridgeStatus DevBridge_CountChildren(const CKvID& parent, std::wstring kind, int* count)
 {
     if (auto answer = enter({.function = "DevBridge_CountChildren", .place = PlaceCountChildren, .id = &parent},
-                            idText(parent) + L" \"" + kind + L"\""))
+                            [&] { return idText(parent) + L" \"" + kind + L"\""; }))
         return *answer;
     return Bridge::instance().countChildren(parent, kind, count);
 }
 
 bool DevBridge_IsDeleted(const CKvID& id)
 {
-    logCall("DevBridge_IsDeleted", idText(id));
+    logCall("DevBridge_IsDeleted", [&] { return idText(id); });
     return Bridge::instance().isDeleted(id);
 }
 
@@ -140,7 +151,7 @@ DevBridgeStatus DevBridge_GetAttributes(const CKvID& id, const std::list<std::ws
 {
     if (auto answer = enter(
             {.function = "DevBridge_GetAttributes", .place = PlaceGetAttributes, .id = &id, .keys = &keys},
-            idText(id) + L" " + keysText(keys)))
+            [&] { return idText(id) + L" " + keysText(keys); }))
         return *answer;
     return Bridge::instance().getAttributes(id, keys, values);
 }
@@ -149,12 +160,13 @@ DevBridgeStatus DevBridge_GetAttributesOfMany(const CKvID& parent, const std::li
                                               const std::list<std::wstring>& keys, std::list<ObjectValues>* objects)
 {
     // The log names how many ids, not each: a call may name a whole category.
-    if (auto answer = enter({.function = "DevBridge_GetAttributesOfMany",
-                             .place = PlaceAttributesOfMany,
-                             .id = &parent,
-                             .ids = &ids,
-                             .keys = &keys},
-                            idText(parent) + L" " + std::to_wstring(ids.size()) + L" ids " + keysText(keys)))
+    if (auto answer = enter(
+            {.function = "DevBridge_GetAttributesOfMany",
+             .place = PlaceAttributesOfMany,
+             .id = &parent,
+             .ids = &ids,
+             .keys = &keys},
+            [&] { return idText(parent) + L" " + std::to_wstring(ids.size()) + L" ids " + keysText(keys); }))
         return *answer;
     return Bridge::instance().getAttributesOfMany(parent, ids, keys, objects);
 }
@@ -164,7 +176,7 @@ DevBridgeStatus DevBridge_SetAttributes(const CKvID& id, const std::list<std::ws
 {
     if (auto answer = enter(
             {.function = "DevBridge_SetAttributes", .place = PlaceSetAttributes, .id = &id, .keys = &keys},
-            idText(id) + L" " + keysText(keys) + L" " + valuesText(values)))
+            [&] { return idText(id) + L" " + keysText(keys) + L" " + valuesText(values); }))
         return *answer;
     return Bridge::instance().setAttributes(id, keys, values, PlaceSetAttributes);
 }
@@ -173,7 +185,7 @@ DevBridgeStatus DevBridge_SetAttribute(const CKvID& id, std::wstring key, CKvVar
 {
     const bool secret = key == AttrKey::A_BACKUP_PASSWORD;
     if (auto answer = enter({.function = "DevBridge_SetAttribute", .place = PlaceSetAttribute, .id = &id, .key = &key},
-                            idText(id) + L" " + key + L" " + (secret ? L"***" : valueText(value))))
+                            [&] { return idText(id) + L" " + key + L" " + (secret ? L"***" : valueText(value)); }))
         return *answer;
     return Bridge::instance().setAttributes(id, {key}, {value}, PlaceSetAttribute);
 }
@@ -183,21 +195,23 @@ DevBridgeStatus DevBridge_CreateChild(const CKvID& parent, std::wstring kind, CK
 {
     if (auto answer = enter(
             {.function = "DevBridge_CreateChild", .place = PlaceCreateChild, .id = &parent, .keys = &keys},
-            idText(parent) + L" \"" + kind + L"\" " + keysText(keys) + L" " + valuesText(values)))
+            [&] { return idText(parent) + L" \"" + kind + L"\" " + keysText(keys) + L" " + valuesText(values); }))
         return *answer;
     return Bridge::instance().createChild(parent, kind, newId, keys, values);
 }
 
 DevBridgeStatus DevBridge_DeleteObject(const CKvID& id)
 {
-    if (auto answer = enter({.function = "DevBridge_DeleteObject", .place = PlaceDeleteObject, .id = &id}, idText(id)))
+    if (auto answer = enter({.function = "DevBridge_DeleteObject", .place = PlaceDeleteObject, .id = &id},
+                            [&] { return idText(id); }))
         return *answer;
     return Bridge::instance().deleteObject(id);
 }
 
 DevBridgeStatus DevBridge_Commit(const CKvID& id)
 {
-    if (auto answer = enter({.function = "DevBridge_Commit", .place = PlaceCommit, .id = &id}, idText(id)))
+    if (auto answer = enter({.function = "DevBridge_Commit", .place = PlaceCommit, .id = &id},
+                            [&] { return idText(id); }))
         return *answer;
     return Bridge::instance().commit(id);
 }
@@ -205,7 +219,7 @@ DevBridgeStatus DevBridge_Commit(const CKvID& id)
 DevBridgeStatus DevBridge_DeleteItems(const std::list<CKvID>& items)
 {
     if (auto answer = enter({.function = "DevBridge_DeleteItems", .place = PlaceDeleteItems, .ids = &items},
-                            idsText(items)))
+                            [&] { return idsText(items); }))
         return *answer;
     return Bridge::instance().deleteItems(items);
 }
@@ -214,7 +228,7 @@ DevBridgeStatus DevBridge_AddToContainer(const std::list<CKvID>& items, std::wst
 {
     if (auto answer = enter(
             {.function = "DevBridge_AddToContainer", .place = PlaceAddToContainer, .target = &container, .ids = &items},
-            idsText(items) + L" \"" + kind + L"\" " + idText(container)))
+            [&] { return idsText(items) + L" \"" + kind + L"\" " + idText(container); }))
         return *answer;
     return Bridge::instance().addToContainer(items, container);
 }
@@ -223,7 +237,7 @@ DevBridgeStatus DevBridge_LoadCategory(const CKvID& category, const CKvID& op)
 {
     if (auto answer = enter(
             {.function = "DevBridge_LoadCategory", .place = PlaceLoadCategory, .id = &category, .op = &op},
-            idText(category) + L" " + idText(op)))
+            [&] { return idText(category) + L" " + idText(op); }))
         return *answer;
     return Bridge::instance().loadCategory(category, op);
 }
@@ -232,15 +246,16 @@ DevBridgeStatus DevBridge_ImportFiles(const std::list<std::wstring>& paths, cons
 {
     if (auto answer = enter(
             {.function = "DevBridge_ImportFiles", .place = PlaceImport, .target = &destination, .op = &op},
-            keysText(paths) + L" " + idText(destination) + L" " + idText(op)))
+            [&] { return keysText(paths) + L" " + idText(destination) + L" " + idText(op); }))
         return *answer;
     return Bridge::instance().importFiles(paths, destination, op);
 }
 
 DevBridgeStatus DevBridge_ExportItems(const std::list<CKvID>& ids, const wchar_t* folder, const CKvID& op)
 {
-    if (auto answer = enter({.function = "DevBridge_ExportItems", .place = PlaceExport, .ids = &ids, .op = &op},
-                            idsText(ids) + L" \"" + (folder ? folder : L"(null)") + L"\" " + idText(op)))
+    if (auto answer = enter({.function = "DevBridge_ExportItems", .place = PlaceExport, .ids = &ids, .op = &op}, [&] {
+            return idsText(ids) + L" \"" + (folder ? folder : L"(null)") + L"\" " + idText(op);
+        }))
         return *answer;
     return Bridge::instance().exportItems(ids, folder, op);
 }
@@ -249,28 +264,31 @@ DevBridgeStatus DevBridge_CopyItems(const std::list<CKvID>& ids, const CKvID& de
 {
     if (auto answer = enter(
             {.function = "DevBridge_CopyItems", .place = PlaceCopy, .target = &destination, .ids = &ids, .op = &op},
-            idsText(ids) + L" " + idText(destination) + L" " + idText(op)))
+            [&] { return idsText(ids) + L" " + idText(destination) + L" " + idText(op); }))
         return *answer;
     return Bridge::instance().copyItems(ids, destination, op);
 }
 
 DevBridgeStatus DevBridge_GetProgress(TaskProgressRecord* record, const CKvID& op)
 {
-    if (auto answer = enter({.function = "DevBridge_GetProgress", .place = PlaceGetProgress, .id = &op}, idText(op)))
+    if (auto answer = enter({.function = "DevBridge_GetProgress", .place = PlaceGetProgress, .id = &op},
+                            [&] { return idText(op); }))
         return *answer;
     return Bridge::instance().getProgress(record, op);
 }
 
 DevBridgeStatus DevBridge_Cancel(const CKvID& op)
 {
-    if (auto answer = enter({.function = "DevBridge_Cancel", .place = PlaceCancel, .id = &op}, idText(op)))
+    if (auto answer = enter({.function = "DevBridge_Cancel", .place = PlaceCancel, .id = &op},
+                            [&] { return idText(op); }))
         return *answer;
     return Bridge::instance().cancel(op);
 }
 
 DevBridgeStatus DevBridge_GetResult(OperationResult* result, const CKvID& op)
 {
-    if (auto answer = enter({.function = "DevBridge_GetResult", .place = PlaceGetResult, .id = &op}, idText(op)))
+    if (auto answer = enter({.function = "DevBridge_GetResult", .place = PlaceGetResult, .id = &op},
+                            [&] { return idText(op); }))
         return *answer;
     return Bridge::instance().getResult(result, op);
 }
@@ -280,23 +298,24 @@ DevBridgeStatus DevBridge_GetDeviceValues(const CKvID& device, const std::list<s
 {
     if (auto answer = enter(
             {.function = "DevBridge_GetDeviceValues", .place = PlaceDeviceValues, .id = &device, .keys = &keys},
-            idText(device) + L" " + keysText(keys)))
+            [&] { return idText(device) + L" " + keysText(keys); }))
         return *answer;
     return Bridge::instance().getDeviceValues(device, keys, values);
 }
 
 void DevBridge_SetTranscodeMode(int mode)
 {
-    logCall("DevBridge_SetTranscodeMode", std::to_wstring(mode));
+    logCall("DevBridge_SetTranscodeMode", [&] { return std::to_wstring(mode); });
     Bridge::instance().setTranscodeMode(mode);
 }
 
 DevBridgeStatus DevBridge_AddDownloadTask(std::wstring url, const wchar_t* folder, const CKvID& device,
                                           const CKvID& taskId)
 {
-    if (auto answer = enter({.function = "DevBridge_AddDownloadTask", .place = PlaceAddDownload, .target = &device},
-                            url + L" \"" + (folder ? folder : L"(null)") + L"\" " + idText(device) + L" "
-                                + idText(taskId)))
+    if (auto answer = enter(
+            {.function = "DevBridge_AddDownloadTask", .place = PlaceAddDownload, .target = &device}, [&] {
+                return url + L" \"" + (folder ? folder : L"(null)") + L"\" " + idText(device) + L" " + idText(taskId);
+            }))
         return *answer;
     if (!folder || taskKey(taskId) < 0 || !device.isDevice())
         return placed(PlaceAddDownload, CodeBadArgument);
@@ -306,7 +325,7 @@ DevBridgeStatus DevBridge_AddDownloadTask(std::wstring url, const wchar_t* folde
 DevBridgeStatus DevBridge_RunDownloadTask(const CKvID& taskId)
 {
     if (auto answer = enter({.function = "DevBridge_RunDownloadTask", .place = PlaceRunDownload, .op = &taskId},
-                            idText(taskId)))
+                            [&] { return idText(taskId); }))
         return *answer;
     return placed(PlaceRunDownload, Bridge::instance().downloads().run(taskKey(taskId)));
 }
@@ -315,35 +334,39 @@ DevBridgeStatus DevBridge_GetDownloadInfo(const CKvID& taskId, const std::list<s
                                           std::list<CKvVarValue>* values)
 {
     if (auto answer = enter({.function = "DevBridge_GetDownloadInfo", .place = PlaceDownloadInfo, .keys = &keys},
-                            idText(taskId) + L" " + keysText(keys)))
+                            [&] { return idText(taskId) + L" " + keysText(keys); }))
         return *answer;
     return placed(PlaceDownloadInfo, Bridge::instance().downloads().info(taskKey(taskId), keys, values));
 }
 
 DevBridgeStatus DevBridge_GetDownloadHistory(std::list<DownloadRecord>* records)
 {
-    if (auto answer = enter({.function = "DevBridge_GetDownloadHistory", .place = PlaceDownloadHistory}, {}))
+    if (auto answer = enter({.function = "DevBridge_GetDownloadHistory", .place = PlaceDownloadHistory},
+                            [] { return std::wstring(); }))
         return *answer;
     return placed(PlaceDownloadHistory, Bridge::instance().downloads().history(records));
 }
 
 DevBridgeStatus DevBridge_RemoveDownloadTask(const CKvID& taskId)
 {
-    if (auto answer = enter({.function = "DevBridge_RemoveDownloadTask", .place = PlaceRemoveDownload}, idText(taskId)))
+    if (auto answer = enter({.function = "DevBridge_RemoveDownloadTask", .place = PlaceRemoveDownload},
+                            [&] { return idText(taskId); }))
         return *answer;
     return placed(PlaceRemoveDownload, Bridge::instance().downloads().remove(taskKey(taskId)));
 }
 
 DevBridgeStatus DevBridge_ResetDownloadTask(const CKvID& taskId)
 {
-    if (auto answer = enter({.function = "DevBridge_ResetDownloadTask", .place = PlaceResetDownload}, idText(taskId)))
+    if (auto answer = enter({.function = "DevBridge_ResetDownloadTask", .place = PlaceResetDownload},
+                            [&] { return idText(taskId); }))
         return *answer;
     return placed(PlaceResetDownload, Bridge::instance().downloads().reset(taskKey(taskId)));
 }
 
 DevBridgeStatus DevBridge_SetDownloadDataDir(const std::wstring& folder)
 {
-    if (auto answer = enter({.function = "DevBridge_SetDownloadDataDir", .place = PlaceDownloadDir}, folder))
+    if (auto answer = enter({.function = "DevBridge_SetDownloadDataDir", .place = PlaceDownloadDir},
+                            [&] { return folder; }))
         return *answer;
     return placed(PlaceDownloadDir, Bridge::instance().downloads().setDataDir(folder));
 }

@@ -7,6 +7,7 @@
 #include "Text.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <unordered_set>
@@ -37,6 +39,10 @@ constexpr const char* kPendingFile = ".pending-files";
 constexpr const char* kLockFile = ".lock";
 constexpr std::size_t kFactsLimit = std::size_t(1) << 20;
 constexpr std::size_t kTableLimit = std::size_t(128) << 20;
+// Files flushed side by side before a table is written (40 files of 136 KiB
+// on a virtual disk with a write cache: 15-70 ms eight at a time, 120-250 ms
+// one after the other).
+constexpr std::size_t kFlushesAtOnce = 8;
 
 std::wstring reason(int error)
 {
@@ -384,24 +390,59 @@ private:
     // Files of the category and the folders that name them, to the disk.
     static Failure flushFiles(int category, const std::vector<std::string>& files)
     {
+        if (Failure f = flushAtOnce(category, files))
+            return f;
         std::set<std::string> folders;
-        for (const std::string& file : files) {
-            UniqueFd fd = openBelow(category, file, O_RDONLY | O_NOFOLLOW);
-            if (!fd.valid()) {
-                if (errno == ENOENT)
-                    continue; // removed meanwhile
-                return {CodeWriteFailed, errno};
-            }
-            if (::fdatasync(fd.get()) != 0)
-                return {errno == ENOSPC ? CodeStorageFull : CodeWriteFailed, errno};
+        for (const std::string& file : files)
             folders.insert(splitLast(file).first);
-        }
         for (const std::string& folder : folders) {
             UniqueFd fd = openBelow(category, folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY);
             if (!fd.valid() || ::fsync(fd.get()) != 0)
                 return {CodeWriteFailed, errno};
         }
         return {};
+    }
+
+    static Failure flushFile(int category, const std::string& file)
+    {
+        UniqueFd fd = openBelow(category, file, O_RDONLY | O_NOFOLLOW);
+        if (!fd.valid())
+            return errno == ENOENT ? Failure{} : Failure{CodeWriteFailed, errno}; // ENOENT: removed meanwhile
+        if (::fdatasync(fd.get()) != 0)
+            return {errno == ENOSPC ? CodeStorageFull : CodeWriteFailed, errno};
+        return {};
+    }
+
+    // Each file's flush ends with a flush of the disk's cache, which the
+    // flushes running at that moment share: one after the other, a table of
+    // small files waits for as many cache flushes as it has files; side by
+    // side, for a few. The first failure, once every flush has ended.
+    static Failure flushAtOnce(int category, const std::vector<std::string>& files)
+    {
+        std::atomic<std::size_t> next{0};
+        std::mutex failed;
+        Failure first;
+        const auto flushRest = [&] {
+            for (std::size_t i = next++; i < files.size(); i = next++) {
+                if (Failure f = flushFile(category, files[i])) {
+                    std::lock_guard lock(failed);
+                    if (!first)
+                        first = f;
+                }
+            }
+        };
+        {
+            std::vector<std::jthread> helpers;
+            const std::size_t wanted = std::min(kFlushesAtOnce, files.size());
+            try {
+                while (helpers.size() + 1 < wanted)
+                    helpers.emplace_back(flushRest);
+            } catch (const std::system_error&) {
+                // No thread to be had: the others take what it would have.
+            }
+            flushRest();
+        }
+        return first;
     }
 
     // Another process may have written meanwhile: pending lists are read anew.

@@ -13,10 +13,12 @@
 #include "TransferRun.h"
 #include "VideoDecoder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace devbridge {
@@ -77,10 +79,10 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
         containerKey = c->key;
     }
     std::vector<SourceItem> items;
-    // Pages that continue the series of a page given are read with it.
-    std::unordered_set<std::string> given;
-    for (const std::wstring& wpath : paths)
-        given.insert(toUtf8(wpath));
+    // The pages handed that were named failed here, and the series of the
+    // pages taken by their first page's path.
+    std::unordered_set<std::string> named;
+    std::unordered_map<std::string, RecordSeries> seriesOf;
     for (const std::wstring& wpath : paths) {
         SourceItem item;
         item.pcPath = toUtf8(wpath);
@@ -88,20 +90,15 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
         item.container = containerKey;
         const std::string ext = extensionOf(item.pcPath);
         const bool page = ext == "html" || ext == "htm";
-        if (page && continuesPageAmong(item.pcPath, given))
-            continue;
         item.type = dest.category ? memberType(dest.category->type()) : typeForImport(parentName(item.pcPath), ext);
         if (!dest.category && page)
             item.type = pageRecordType(item.pcPath);
-        const PageSeries series = page && item.type >= 0 && itemKind(item.type) == ItemKind::Records
-                                      ? pageSeriesAt(item.pcPath)
-                                      : PageSeries();
         struct stat st = {};
         if (item.name.empty() || item.name == L"." || item.name == L"..") {
             run.fail(item, CodeBadName);
         } else if (::stat(item.pcPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
             writeLog(L"DevBridge: import source %ls cannot be read", wpath.c_str());
-            run.fail(item, CodeReadFailed);
+            run.fail(item, CodeReadFailed, FailReason::Unreadable);
         } else if (item.type < 0 || !typeAcceptsExtension(item.type, ext)) {
             writeLog(L"DevBridge: %ls is not taken by the category", wpath.c_str());
             // Named under the category it came from when that cannot take it
@@ -109,14 +106,45 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
             if (item.type < 0)
                 item.type = backupTypeOfFolder(parentName(item.pcPath));
             run.fail(item, CodeUnsupported);
-        } else if (!series.tooLarge.empty()) {
-            logTooLargePage(series);
-            run.fail(item, CodeUnsupported);
         } else {
-            item.size = series.pages.empty() ? st.st_size : series.bytes;
+            item.size = st.st_size;
             items.push_back(std::move(item));
+            continue;
+        }
+        if (page)
+            named.insert(item.pcPath);
+    }
+    // A page of records is read with the pages of its series after it: the
+    // first page handed of a series takes the others handed with it.
+    std::unordered_map<std::string, int> firstHanded; // series -> the lowest page number handed
+    const auto seriesKey = [](const std::string& path, int& number) {
+        const std::string first = firstPageOfSeries(path, &number);
+        return first.empty() ? path : first;
+    };
+    const auto isPageOfRecords = [](const SourceItem& item) {
+        const std::string ext = extensionOf(item.pcPath);
+        return (ext == "html" || ext == "htm") && itemKind(item.type) == ItemKind::Records;
+    };
+    for (const SourceItem& item : items) {
+        int number = 1;
+        if (isPageOfRecords(item)) {
+            const auto [at, added] = firstHanded.emplace(seriesKey(item.pcPath, number), number);
+            at->second = added ? number : std::min(at->second, number);
         }
     }
+    std::vector<SourceItem> taken;
+    for (SourceItem& item : items) {
+        if (isPageOfRecords(item)) {
+            int number = 1;
+            if (firstHanded[seriesKey(item.pcPath, number)] != number || seriesOf.count(item.pcPath))
+                continue;
+            RecordSeries series = recordSeriesAt(item.pcPath, named, [&op] { return !op->cancelled(); });
+            item.size = series.bytes;
+            seriesOf.emplace(item.pcPath, std::move(series));
+        }
+        taken.push_back(std::move(item));
+    }
+    items = std::move(taken);
     run.begin(items);
     Device& device = *dest.device;
     const std::vector<Device*> devices{&device};
@@ -146,33 +174,43 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
         const std::string ext = extensionOf(item.pcPath);
         if (itemKind(item.type) == ItemKind::Records) {
             std::string bytes;
-            std::vector<RecordTree> trees;
-            if (ext == "html" || ext == "htm") {
+            SeriesRecords read;
+            if (const auto series = seriesOf.find(item.pcPath); series != seriesOf.end()) {
                 Operation::StopBlock stop(*op);
-                trees = readRecordPage(item.type, item.pcPath, stop.get());
+                read = readRecordSeries(item.type, series->second, stop.get());
             } else if (readWholeFile(item.pcPath, bytes, 64 << 20)) {
-                trees = importRecords(item.type, toUtf8(item.name), bytes);
+                read.records = importRecords(item.type, toUtf8(item.name), bytes);
             }
             // A file's records are kept whole or not at all: a cancel, a
             // pause or an unplug up to here keeps nothing of it.
-            if (run.stopReason(devices) || !run.advance(item.size, devices)) {
+            if (read.stopped || run.stopReason(devices) || !run.advance(item.size, devices)) {
                 const uint32_t stop = run.stopReason(devices);
                 run.failRest(items, i, stop ? stop : uint32_t(CodeCancelled));
                 break;
             }
-            if (trees.empty()) {
-                writeLog(L"DevBridge: %ls holds no records the category takes", item.name.c_str());
-                run.fail(item, CodeUnsupported);
+            // Each page not read is named with its reason, under the
+            // category it is of.
+            for (const UnreadPage& unread : read.unread) {
+                SourceItem page = item;
+                page.name = unread.name;
+                page.type = unread.type;
+                run.fail(page, unread.code, unread.reason);
+            }
+            if (read.records.empty()) {
+                if (read.unread.empty()) {
+                    writeLog(L"DevBridge: %ls holds no records the category takes", item.name.c_str());
+                    run.fail(item, CodeUnsupported);
+                }
                 continue;
             }
             {
                 std::unique_lock lock(category->mutex());
-                for (RecordTree& tree : trees)
+                for (RecordTree& tree : read.records)
                     addTree(*category, std::move(tree), 0);
             }
             saver.changed(category);
             // Counted as the export counted them: one per record.
-            run.arrived(item, static_cast<int>(trees.size()));
+            run.arrived(item, static_cast<int>(read.records.size()));
             continue;
         }
         // What goes onto the device: the file, or its conversion (videos to

@@ -29,11 +29,43 @@ uint32_t readPayload(Device& device, int type, const std::string& file, std::str
     return f.code;
 }
 
-uint32_t itemValue(Device& device, int type, const Record& record, const std::string& key, CKvVarValue& out)
+ItemKey::ItemKey(const std::wstring& key) : name(toUtf8(key)), id(keys::find(name))
+{
+}
+
+std::vector<ItemKey> itemKeysOf(const std::list<std::wstring>& keys)
+{
+    return {keys.begin(), keys.end()};
+}
+
+namespace {
+
+const Value* storedValue(const Record& record, const ItemKey& key)
+{
+    return key.id ? record.find(*key.id) : record.findExtra(key.name);
+}
+
+} // namespace
+
+bool storedValues(const Record& record, const std::vector<ItemKey>& keys, std::list<CKvVarValue>& out)
+{
+    if (record.container || !record.ref.empty())
+        return false;
+    for (const ItemKey& key : keys) {
+        const Value* stored = storedValue(record, key);
+        if (!stored || stored->kind == ValueKind::File || stored->kind == ValueKind::None)
+            return false;
+    }
+    for (const ItemKey& key : keys)
+        out.push_back(varFromValue(*storedValue(record, key)));
+    return true;
+}
+
+uint32_t itemValue(Device& device, int type, const Record& record, const ItemKey& itemKey, CKvVarValue& out)
 {
     out = CKvVarValue();
-    const std::optional<KeyId> id = keys::find(key);
-    const Value* stored = id ? record.find(*id) : record.findExtra(key);
+    const std::string& key = itemKey.name;
+    const Value* stored = storedValue(record, itemKey);
     if (stored && stored->kind == ValueKind::File) {
         std::string bytes;
         if (!stored->text.empty())

@@ -173,7 +173,7 @@ DevBridgeStatus Bridge::getAttributes(const CKvID& id, const std::list<std::wstr
     Target target;
     if (uint32_t code = lookup(id, target); code && !(code == CodeNotTrusted && !target.category))
         return placed(PlaceGetAttributes, code);
-    return placed(PlaceGetAttributes, readAttributes(target, keyList, *values));
+    return placed(PlaceGetAttributes, readAttributes(target, keyList, itemKeysOf(keyList), *values));
 }
 
 DevBridgeStatus Bridge::getAttributesOfMany(const CKvID& parent, const std::list<CKvID>& ids,
@@ -185,35 +185,55 @@ DevBridgeStatus Bridge::getAttributesOfMany(const CKvID& parent, const std::list
     if (ids.empty())
         if (DevBridgeStatus status = getChildren(parent, L"", &listed))
             return placed(PlaceAttributesOfMany, statusCode(status));
+    const std::vector<ItemKey> itemKeys = itemKeysOf(keyList);
     std::list<ObjectValues> read;
     std::set<int32_t> seenDevices;
+    // A call mostly names the objects of one category: an object of the
+    // category found for the one before takes its device and category.
+    Target target;
+    bool found = false;
     for (const CKvID& each : ids.empty() ? listed : ids) {
         ObjectValues& object = read.emplace_back();
         object.id = each;
         const CKvID whole = parent.isNull() ? each : parent + each;
-        Target target;
-        uint32_t code = lookup(whole, target);
-        if (code == CodeNoDevice)
-            return placed(PlaceAttributesOfMany, seenDevices.count(whole.toInt()) ? CodeDeviceGone : CodeNoDevice);
-        if (target.device)
-            seenDevices.insert(target.device->index());
+        uint32_t code = 0;
+        if (!found || !takesCategoryOf(whole, target)) {
+            code = lookup(whole, target);
+            if (code == CodeNoDevice)
+                return placed(PlaceAttributesOfMany, seenDevices.count(whole.toInt()) ? CodeDeviceGone : CodeNoDevice);
+            if (target.device)
+                seenDevices.insert(target.device->index());
+            found = !code && target.category;
+        }
         if (!code || (code == CodeNotTrusted && !target.category))
-            code = readAttributes(target, keyList, object.values);
+            code = readAttributes(target, keyList, itemKeys, object.values);
         object.status = placed(PlaceAttributesOfMany, code);
     }
     objects->splice(objects->end(), read);
     return 0;
 }
 
+bool Bridge::takesCategoryOf(const CKvID& id, Target& target)
+{
+    if (!id.isWhole() || id.segmentCount() < 3 || id.deviceOf() != target.path.device || id.typeOf() != target.path.type
+        || !target.device->online())
+        return false;
+    // The path's keys are written over in place: most calls allocate none.
+    target.path.keys.clear();
+    for (uint32_t i = 2; i < id.segmentCount(); ++i)
+        target.path.keys.push_back(id.segment(i));
+    return true;
+}
+
 uint32_t Bridge::readAttributes(const Target& target, const std::list<std::wstring>& keyList,
-                                std::list<CKvVarValue>& values)
+                                const std::vector<ItemKey>& itemKeys, std::list<CKvVarValue>& values)
 {
     std::vector<CKvVarValue> out;
-    out.reserve(keyList.size());
     if (!target.category) {
+        auto itemKey = itemKeys.begin();
         for (const std::wstring& key : keyList) {
             CKvVarValue v;
-            if (target.device->fact(toUtf8(key), v))
+            if (target.device->fact((itemKey++)->name, v))
                 writeDetailLog(L"DevBridge: device key %ls is not known", key.c_str());
             out.push_back(v);
         }
@@ -235,16 +255,27 @@ uint32_t Bridge::readAttributes(const Target& target, const std::list<std::wstri
         if (uint32_t code = prepareForReading(*target.category))
             return code;
         Record record;
-        if (uint32_t code = recordAt(target, record))
-            return code;
+        {
+            // Values the item stores are read in place; the others from a
+            // copy of it, outside the lock (they may read its file).
+            std::shared_lock lock(target.category->mutex());
+            const Record* stored = target.category->resolve(target.path.keys.data(), target.path.keys.size());
+            if (!stored)
+                return CodeBadId;
+            if (storedValues(*stored, itemKeys, values))
+                return 0;
+            record = *stored;
+        }
         int type = target.category->type();
         const bool container = record.container;
         followRef(*target.device, type, record);
+        auto itemKey = itemKeys.begin();
         for (const std::wstring& key : keyList) {
             CKvVarValue value = CKvVarValue::fromInt32(DT_ContainerValue);
             if (!(key == AttrKey::A_DATATYPE && container))
-                if (uint32_t code = itemValue(*target.device, type, record, toUtf8(key), value))
+                if (uint32_t code = itemValue(*target.device, type, record, *itemKey, value))
                     return code;
+            ++itemKey;
             out.push_back(std::move(value));
         }
     }

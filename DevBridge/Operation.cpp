@@ -66,10 +66,12 @@ void Operation::addTransferred(int type, int count)
     m_result.countPerType[type] += count;
 }
 
-void Operation::addFailed(int type, const std::wstring& name)
+void Operation::addFailed(int type, const std::wstring& name, FailReason reason)
 {
     std::lock_guard lock(m_mutex);
     m_result.failedPerType[type].push_back(name);
+    if (reason != FailReason::Unknown)
+        m_result.failedReasons[type][name] = reason;
     ++m_record.failed;
 }
 

@@ -57,7 +57,7 @@ public:
     bool sleepUnlessCancelled(int64_t ms);
 
     void addTransferred(int type, int count = 1);
-    void addFailed(int type, const std::wstring& name);
+    void addFailed(int type, const std::wstring& name, FailReason reason = FailReason::Unknown);
     // An item counted as moved (count times) that did not stay: it is failed instead.
     void revokeTransferred(int type, const std::wstring& name, int count = 1);
     void finish();

@@ -1,10 +1,13 @@
 #include "RecordPages.h"
 
+#include "ContainedFiles.h"
 #include "DataTypes.h"
 #include "ItemValues.h"
 #include "Status.h"
 #include "Text.h"
 
+#include "IOSInfoParser/HtmlDocument.h"
+#include "IOSInfoParser/HtmlPage.h"
 #include "IOSInfoParser/KvBookmarkParser.h"
 #include "IOSInfoParser/KvContactsParser.h"
 #include "IOSInfoParser/KvHtmlInfoParser.h"
@@ -416,42 +419,168 @@ int pageRecordType(const std::string& path)
     return type;
 }
 
-PageSeries pageSeriesAt(const std::string& path)
+RecordSeries recordSeriesAt(const std::string& path, const std::unordered_set<std::string>& accounted,
+                            const std::function<bool()>& keepGoing)
 {
-    PageSeries series;
-    series.pages = exportPageSeries(path);
-    for (const std::string& page : series.pages) {
+    RecordSeries series;
+    series.first = path;
+    const auto sizeOf = [](const std::string& page) {
         struct stat st = {};
-        const int64_t bytes = ::stat(page.c_str(), &st) == 0 ? st.st_size : 0;
-        series.bytes += bytes;
-        if (series.tooLarge.empty() && static_cast<uint64_t>(bytes) > MaxExportPageBytes) {
-            series.tooLarge = page;
-            series.tooLargeBytes = bytes;
-        }
+        return ::stat(page.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? int64_t{st.st_size} : int64_t{0};
+    };
+    series.bytes = sizeOf(path);
+    int number = 1;
+    firstPageOfSeries(path, &number);
+    for (SeriesPage& page : seriesPagesAfter(path, keepGoing)) {
+        if (page.number > number + 1)
+            series.missing.emplace_back(number + 1, page.number - 1);
+        number = page.number;
+        if (accounted.count(page.path))
+            continue;
+        series.bytes += sizeOf(page.path);
+        series.after.push_back(std::move(page));
     }
     return series;
 }
 
-void logTooLargePage(const PageSeries& series)
+namespace {
+
+// The name of the page at path.
+std::wstring pageName(const std::string& path)
 {
-    constexpr int64_t MiB = int64_t{1} << 20;
-    writeLog(L"DevBridge: %ls is not taken: too large: %lld MB, at most %lld MB", fromUtf8(series.tooLarge).c_str(),
-             static_cast<long long>((series.tooLargeBytes + MiB - 1) / MiB),
-             static_cast<long long>(MaxExportPageBytes / MiB));
+    return fromUtf8(path.substr(path.rfind('/') + 1));
 }
 
-bool continuesPageAmong(const std::string& path, const std::unordered_set<std::string>& paths)
+// The pages of runs of missing numbers: "notes-2.html", or the first and
+// the last of a longer run.
+std::wstring missingName(const std::string& first, std::pair<int, int> run)
 {
+    const std::wstring from = pageName(seriesPagePath(first, run.first));
+    return run.first == run.second ? from : from + L" \u2026 " + pageName(seriesPagePath(first, run.second));
+}
+
+// One category's reader over the pages of a series, into one set of maps,
+// so that a bookmark page adds to the folders the page before left open.
+class SeriesReader
+{
+public:
+    explicit SeriesReader(int type) : m_type(type) { }
+
+    // Adds the page's records; the number of records it added.
+    std::size_t read(const std::string& path, kvrecords::html::HtmlPage& page, TaskProgressBlock* progress)
+    {
+        const std::size_t before = count();
+        const std::wstring widePath = fromUtf8(path);
+        if (m_type == DT_Contact)
+            m_contacts.ParserContacts(widePath, page, m_contactMaps, progress);
+        else if (m_type == DT_Note)
+            m_notes.ParserNotes(widePath, page, m_noteMap, progress);
+        else if (m_type == DT_SafariBookmark)
+            m_bookmarks.ParserBookmark(widePath, page, m_folders, m_bookmarkMap, progress);
+        return count() - before;
+    }
+
+    std::vector<RecordTree> records() const
+    {
+        if (m_type == DT_Contact)
+            return contactTrees(m_contactMaps);
+        if (m_type == DT_Note)
+            return noteTrees(m_noteMap);
+        return bookmarkTrees(m_folders, m_bookmarkMap);
+    }
+
+private:
+    std::size_t count() const
+    {
+        return m_contactMaps.contacts.size() + m_noteMap.size() + m_folders.size() + m_bookmarkMap.size();
+    }
+
+    const int m_type;
+    CKvContactsParser m_contacts;
+    ContactMaps m_contactMaps;
+    CKvNotesParser m_notes;
+    NoteMap m_noteMap;
+    CKvBookmarkParser m_bookmarks;
+    BookmarkFolderMap m_folders;
+    BookmarkMap m_bookmarkMap;
+};
+
+// Why a page that gave no records gave none, under the category it is
+// named; opened: whether it was a regular file beneath its folder.
+UnreadPage unreadPage(int type, const std::string& path, bool opened, int64_t bytes, kvrecords::html::HtmlPage& page)
+{
+    constexpr int64_t MiB = int64_t{1} << 20;
+    const std::wstring name = pageName(path);
+    if (!opened) {
+        writeLog(L"DevBridge: %ls is not taken: it is no file beneath the folder of its series", name.c_str());
+        return {name, type, CodeReadFailed, FailReason::Unreadable};
+    }
+    if (static_cast<uint64_t>(bytes) > MaxExportPageBytes) {
+        const int titled = CKvHtmlInfoParser::titledDataType(fromUtf8(path));
+        writeLog(L"DevBridge: %ls is not taken: too large: %lld MB, at most %lld MB", name.c_str(),
+                 static_cast<long long>((bytes + MiB - 1) / MiB), static_cast<long long>(MaxExportPageBytes / MiB));
+        return {name, titled >= 0 ? titled : type, CodeUnsupported, FailReason::TooLarge};
+    }
+    if (!page.loaded()) {
+        writeLog(L"DevBridge: %ls is not taken: it cannot be read", name.c_str());
+        return {name, type, CodeReadFailed, FailReason::Unreadable};
+    }
+    if (const int other = CKvHtmlInfoParser::dataTypeOfText(page.text()); other >= 0 && other != type) {
+        writeLog(L"DevBridge: %ls is not taken: it is a page of another category (%d)", name.c_str(), other);
+        return {name, other, CodeUnsupported, FailReason::OtherCategory};
+    }
+    if (!kvrecords::html::withinParseLimits(page.text())) {
+        writeLog(L"DevBridge: %ls is not taken: too large: more elements or nesting than the readers take",
+                 name.c_str());
+        return {name, type, CodeUnsupported, FailReason::TooLarge};
+    }
+    writeLog(L"DevBridge: %ls holds no records the category takes", name.c_str());
+    return {name, type, CodeUnsupported, FailReason::NoRecords};
+}
+
+} // namespace
+
+SeriesRecords readRecordSeries(int type, const RecordSeries& series, TaskProgressBlock* progress)
+{
+    SeriesRecords outcome;
+    SeriesReader reader(type);
+    // The first page as handed; the pages after it beneath its folder.
+    const std::size_t slash = series.first.rfind('/');
+    const UniqueFd folder = openFolder(slash == std::string::npos ? "." : series.first.substr(0, slash + 1));
+    const auto readPage = [&](const std::string& path, UniqueFd fd) {
+        struct stat st = {};
+        const bool opened = fd.valid() && ::fstat(fd.get(), &st) == 0;
+        kvrecords::html::HtmlPage page;
+        if (opened && static_cast<uint64_t>(st.st_size) <= MaxExportPageBytes)
+            page.load(fd.get(), MaxExportPageBytes);
+        if (reader.read(path, page, progress) == 0 && isTaskRunning(progress))
+            outcome.unread.push_back(unreadPage(type, path, opened, opened ? st.st_size : 0, page));
+    };
+    readPage(series.first, openRegular(series.first));
+    for (const SeriesPage& page : series.after) {
+        if (!isTaskRunning(progress))
+            break;
+        const std::string name = page.path.substr(slash == std::string::npos ? 0 : slash + 1);
+        readPage(page.path, folder.valid() ? openRegularBelow(folder.get(), name) : UniqueFd());
+    }
+    outcome.stopped = !isTaskRunning(progress);
+    if (outcome.stopped)
+        return outcome;
     int number = 1;
-    const std::string first = firstPageOfSeries(path, &number);
-    if (first.empty())
-        return false;
-    if (paths.count(first))
-        return true;
-    for (int n = 2; n < number; ++n)
-        if (paths.count(seriesPagePath(first, n)))
-            return true;
-    return false;
+    const std::string first = firstPageOfSeries(series.first, &number);
+    for (const auto& run : series.missing) {
+        const std::wstring name = missingName(first.empty() ? series.first : first, run);
+        writeLog(L"DevBridge: %ls of the series of %ls is missing", name.c_str(), pageName(series.first).c_str());
+        outcome.unread.push_back({name, type, CodeReadFailed, FailReason::PageMissing});
+    }
+    outcome.records = reader.records();
+    return outcome;
+}
+
+std::vector<RecordTree> readRecordPage(int type, const std::string& path, TaskProgressBlock* progress)
+{
+    SeriesRecords read = readRecordSeries(type, recordSeriesAt(path, {}, {}), progress);
+    return read.stopped ? std::vector<RecordTree>() : std::move(read.records);
 }
 
 namespace {
@@ -521,43 +650,6 @@ uint32_t writeRecordPage(int type, const std::vector<PageRecord>& records, const
         if (code)
             return code;
     return status == 0 ? 0u : codeOfPageStatus(status);
-}
-
-std::vector<RecordTree> readRecordPage(int type, const std::string& path, TaskProgressBlock* progress)
-{
-    const PageSeries series = pageSeriesAt(path);
-    if (!series.tooLarge.empty()) {
-        logTooLargePage(series);
-        return {};
-    }
-    // Each reader reads the pages one after the other into one set of maps.
-    const auto readAll = [&](auto&& readPage) {
-        for (const std::string& page : series.pages)
-            if (isTaskRunning(progress))
-                readPage(fromUtf8(page));
-        return isTaskRunning(progress);
-    };
-    if (type == DT_Contact) {
-        ContactMaps maps;
-        CKvContactsParser reader;
-        const bool read = readAll([&](const std::wstring& page) { reader.ParserContacts(page, maps, progress); });
-        return read ? contactTrees(maps) : std::vector<RecordTree>();
-    }
-    if (type == DT_Note) {
-        NoteMap notes;
-        CKvNotesParser reader;
-        const bool read = readAll([&](const std::wstring& page) { reader.ParserNotes(page, notes, progress); });
-        return read ? noteTrees(notes) : std::vector<RecordTree>();
-    }
-    if (type == DT_SafariBookmark) {
-        BookmarkFolderMap folders;
-        BookmarkMap bookmarks;
-        CKvBookmarkParser reader;
-        const bool read = readAll(
-            [&](const std::wstring& page) { reader.ParserBookmark(page, folders, bookmarks, progress); });
-        return read ? bookmarkTrees(folders, bookmarks) : std::vector<RecordTree>();
-    }
-    return {};
 }
 
 } // namespace devbridge

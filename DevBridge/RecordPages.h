@@ -13,12 +13,15 @@
 // A row's label is its TYPE, or its LABEL when TYPE is "other".
 
 #include "Device.h"
+#include "IOSInfoParser/IOSInfoParser.h"
 #include "RecordFiles.h"
 #include "TaskProgress.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace devbridge {
@@ -31,25 +34,46 @@ bool exportsAsPage(int type);
 // on the title at its beginning; -1 when it is none.
 int pageRecordType(const std::string& path);
 
-// The pages an import reads for the page at path: the page and the pages
-// of its series after it (IOSInfoParser.h), with their bytes.
-struct PageSeries
+// The pages an import reads for a page handed to it: that page and the
+// pages after it in its series (IOSInfoParser.h), as one read of their
+// folder lists them.
+struct RecordSeries
 {
-    std::vector<std::string> pages;
-    int64_t bytes = 0;
-    // The first of them larger than the readers take (MaxExportPageBytes),
-    // and its size; empty when none is.
-    std::string tooLarge;
-    int64_t tooLargeBytes = 0;
+    std::string first; // the page handed
+    std::vector<SeriesPage> after; // to read after it, in number order
+    // Runs of numbers after the first page's that no page of the folder
+    // has (first and last number), up to the last page listed.
+    std::vector<std::pair<int, int>> missing;
+    int64_t bytes = 0; // of the pages to read, as listed
 };
-PageSeries pageSeriesAt(const std::string& path);
-// The log line of a series refused for its page too large: its name, its
-// size and the largest taken.
-void logTooLargePage(const PageSeries& series);
+// accounted: pages the caller has named already; they are neither read
+// nor missing. keepGoing as for seriesPagesAfter.
+RecordSeries recordSeriesAt(const std::string& path, const std::unordered_set<std::string>& accounted,
+                            const std::function<bool()>& keepGoing);
 
-// Whether the page at path continues the series of one of paths, whose
-// import reads it.
-bool continuesPageAmong(const std::string& path, const std::unordered_set<std::string>& paths);
+// A page of a series (or a run of missing pages) that an import does not
+// read, with the category it is named under and why.
+struct UnreadPage
+{
+    std::wstring name;
+    int type;
+    uint32_t code;
+    FailReason reason;
+};
+
+// What the pages of a series hold for category type.
+struct SeriesRecords
+{
+    std::vector<RecordTree> records; // of the pages read whole, in page order
+    std::vector<UnreadPage> unread; // every other page, and the missing ones
+    bool stopped = false; // progress stopped the reading: nothing of it counts
+};
+// Reads each page of the series on its own, pictures included: a page
+// gives its records whole or is named with its reason (no regular file
+// beneath the first page's folder, larger than the readers take, of
+// another category, without records); each run of missing numbers is
+// named by its pages. progress (may be null) stops the reading.
+SeriesRecords readRecordSeries(int type, const RecordSeries& series, TaskProgressBlock* progress);
 
 // One record of a page with the device that holds it (for its picture).
 struct PageRecord
@@ -69,9 +93,8 @@ uint32_t writeRecordPage(int type, const std::vector<PageRecord>& records, const
                          const std::wstring& title, TaskProgressBlock* progress, std::vector<uint32_t>& recordCodes);
 
 // The records of the page at path and of the pages of its series after it
-// for category type, in page order, pictures included; empty when they hold
-// none of them, when a page is too large for the readers, or when progress
-// (may be null) stopped the reading.
+// for category type, in page order (readRecordSeries without the pages
+// it names).
 std::vector<RecordTree> readRecordPage(int type, const std::string& path, TaskProgressBlock* progress);
 
 } // namespace devbridge

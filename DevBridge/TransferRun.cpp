@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <map>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <tuple>
 
 namespace devbridge {
@@ -87,10 +89,10 @@ void TransferRun::begin(const std::vector<SourceItem>& items)
     });
 }
 
-void TransferRun::fail(const SourceItem& item, uint32_t code)
+void TransferRun::fail(const SourceItem& item, uint32_t code, FailReason reason)
 {
     // What no category takes is failed without a data type (DT_None).
-    m_op->addFailed(item.type < 0 ? DT_None : item.type, item.name);
+    m_op->addFailed(item.type < 0 ? DT_None : item.type, item.name, reason);
     if (!m_status)
         m_status = code;
 }
@@ -262,14 +264,32 @@ bool TableSaver::due() const
 uint32_t TableSaver::save()
 {
     m_last = std::chrono::steady_clock::now();
-    uint32_t first = 0;
-    for (const auto& category : m_dirty) {
-        std::unique_lock lock(category->mutex());
-        if (Failure f = category->persist(); f && !first)
-            first = f.code;
-    }
+    // Each table waits until its files are on the disk; the tables of several
+    // categories are written side by side, so that the flushes of one (a few
+    // large videos) and of another (many small photos) overlap.
+    const std::vector<std::shared_ptr<Category>> dirty(m_dirty.begin(), m_dirty.end());
     m_dirty.clear();
-    return first;
+    std::vector<uint32_t> codes(dirty.size(), 0);
+    const auto persist = [&](std::size_t i) {
+        std::unique_lock lock(dirty[i]->mutex());
+        codes[i] = dirty[i]->persist().code;
+    };
+    {
+        std::vector<std::jthread> others;
+        for (std::size_t i = 1; i < dirty.size(); ++i) {
+            try {
+                others.emplace_back(persist, i);
+            } catch (const std::system_error&) {
+                persist(i); // no thread to be had: written here
+            }
+        }
+        if (!dirty.empty())
+            persist(0);
+    }
+    for (uint32_t code : codes)
+        if (code)
+            return code;
+    return 0;
 }
 
 std::wstring baseName(const std::string& path)

@@ -70,7 +70,7 @@ public:
     Operation& op() { return *m_op; }
     // Preparing phase: the item count and the total bytes.
     void begin(const std::vector<SourceItem>& items);
-    void fail(const SourceItem& item, uint32_t code);
+    void fail(const SourceItem& item, uint32_t code, FailReason reason = FailReason::Unknown);
     void failRest(const std::vector<SourceItem>& items, std::size_t from, uint32_t code);
     void succeed(const SourceItem& item);
     // An item added to a device's table: it counts as moved (a file of

@@ -963,5 +963,29 @@
         <source>A playlist named &quot;%1&quot; already exists. Please choose another name.</source>
         <translation>Eine Wiedergabeliste namens „%1“ gibt es bereits. Bitte wählen Sie einen anderen Namen.</translation>
     </message>
+    <message>
+        <source>Reason</source>
+        <translation>Grund</translation>
+    </message>
+    <message>
+        <source>cannot be read</source>
+        <translation>kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>too large</source>
+        <translation>zu groß</translation>
+    </message>
+    <message>
+        <source>a page of another category</source>
+        <translation>eine Seite einer anderen Kategorie</translation>
+    </message>
+    <message>
+        <source>page missing from its series</source>
+        <translation>Seite fehlt in ihrer Reihe</translation>
+    </message>
+    <message>
+        <source>holds no records</source>
+        <translation>enthält keine Einträge</translation>
+    </message>
 </context>
 </TS>

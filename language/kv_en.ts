@@ -963,5 +963,29 @@
         <source>A playlist named &quot;%1&quot; already exists. Please choose another name.</source>
         <translation>A playlist named &quot;%1&quot; already exists. Please choose another name.</translation>
     </message>
+    <message>
+        <source>Reason</source>
+        <translation>Reason</translation>
+    </message>
+    <message>
+        <source>cannot be read</source>
+        <translation>cannot be read</translation>
+    </message>
+    <message>
+        <source>too large</source>
+        <translation>too large</translation>
+    </message>
+    <message>
+        <source>a page of another category</source>
+        <translation>a page of another category</translation>
+    </message>
+    <message>
+        <source>page missing from its series</source>
+        <translation>page missing from its series</translation>
+    </message>
+    <message>
+        <source>holds no records</source>
+        <translation>holds no records</translation>
+    </message>
 </context>
 </TS>

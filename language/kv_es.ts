@@ -963,5 +963,29 @@
         <source>A playlist named &quot;%1&quot; already exists. Please choose another name.</source>
         <translation>Ya existe una lista de reproducción llamada «%1». Elija otro nombre.</translation>
     </message>
+    <message>
+        <source>Reason</source>
+        <translation>Motivo</translation>
+    </message>
+    <message>
+        <source>cannot be read</source>
+        <translation>no se puede leer</translation>
+    </message>
+    <message>
+        <source>too large</source>
+        <translation>demasiado grande</translation>
+    </message>
+    <message>
+        <source>a page of another category</source>
+        <translation>una página de otra categoría</translation>
+    </message>
+    <message>
+        <source>page missing from its series</source>
+        <translation>falta una página de su serie</translation>
+    </message>
+    <message>
+        <source>holds no records</source>
+        <translation>no contiene registros</translation>
+    </message>
 </context>
 </TS>

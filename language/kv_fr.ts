@@ -963,5 +963,29 @@
         <source>A playlist named &quot;%1&quot; already exists. Please choose another name.</source>
         <translation>Une liste de lecture nommée « %1 » existe déjà. Veuillez choisir un autre nom.</translation>
     </message>
+    <message>
+        <source>Reason</source>
+        <translation>Motif</translation>
+    </message>
+    <message>
+        <source>cannot be read</source>
+        <translation>illisible</translation>
+    </message>
+    <message>
+        <source>too large</source>
+        <translation>trop volumineux</translation>
+    </message>
+    <message>
+        <source>a page of another category</source>
+        <translation>une page d’une autre catégorie</translation>
+    </message>
+    <message>
+        <source>page missing from its series</source>
+        <translation>page manquante dans sa série</translation>
+    </message>
+    <message>
+        <source>holds no records</source>
+        <translation>ne contient aucun élément</translation>
+    </message>
 </context>
 </TS>

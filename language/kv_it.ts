@@ -963,5 +963,29 @@
         <source>A playlist named &quot;%1&quot; already exists. Please choose another name.</source>
         <translation>Esiste già una playlist denominata “%1”. Scegli un altro nome.</translation>
     </message>
+    <message>
+        <source>Reason</source>
+        <translation>Motivo</translation>
+    </message>
+    <message>
+        <source>cannot be read</source>
+        <translation>impossibile leggere</translation>
+    </message>
+    <message>
+        <source>too large</source>
+        <translation>troppo grande</translation>
+    </message>
+    <message>
+        <source>a page of another category</source>
+        <translation>una pagina di un’altra categoria</translation>
+    </message>
+    <message>
+        <source>page missing from its series</source>
+        <translation>pagina mancante nella sua serie</translation>
+    </message>
+    <message>
+        <source>holds no records</source>
+        <translation>non contiene voci</translation>
+    </message>
 </context>
 </TS>

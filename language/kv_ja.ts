@@ -963,5 +963,29 @@
         <source>A playlist named &quot;%1&quot; already exists. Please choose another name.</source>
         <translation>「%1」という名前のプレイリストはすでにあります。別の名前を選んでください。</translation>
     </message>
+    <message>
+        <source>Reason</source>
+        <translation>理由</translation>
+    </message>
+    <message>
+        <source>cannot be read</source>
+        <translation>読み取れません</translation>
+    </message>
+    <message>
+        <source>too large</source>
+        <translation>大きすぎます</translation>
+    </message>
+    <message>
+        <source>a page of another category</source>
+        <translation>別のカテゴリのページ</translation>
+    </message>
+    <message>
+        <source>page missing from its series</source>
+        <translation>シリーズのページがありません</translation>
+    </message>
+    <message>
+        <source>holds no records</source>
+        <translation>項目がありません</translation>
+    </message>
 </context>
 </TS>

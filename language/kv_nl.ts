@@ -963,5 +963,29 @@
         <source>A playlist named &quot;%1&quot; already exists. Please choose another name.</source>
         <translation>Er bestaat al een afspeellijst met de naam &apos;%1&apos;. Kies een andere naam.</translation>
     </message>
+    <message>
+        <source>Reason</source>
+        <translation>Reden</translation>
+    </message>
+    <message>
+        <source>cannot be read</source>
+        <translation>kan niet worden gelezen</translation>
+    </message>
+    <message>
+        <source>too large</source>
+        <translation>te groot</translation>
+    </message>
+    <message>
+        <source>a page of another category</source>
+        <translation>een pagina van een andere categorie</translation>
+    </message>
+    <message>
+        <source>page missing from its series</source>
+        <translation>pagina ontbreekt in de reeks</translation>
+    </message>
+    <message>
+        <source>holds no records</source>
+        <translation>bevat geen items</translation>
+    </message>
 </context>
 </TS>

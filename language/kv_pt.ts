@@ -963,5 +963,29 @@
         <source>A playlist named &quot;%1&quot; already exists. Please choose another name.</source>
         <translation>Já existe uma playlist chamada “%1”. Escolha outro nome.</translation>
     </message>
+    <message>
+        <source>Reason</source>
+        <translation>Motivo</translation>
+    </message>
+    <message>
+        <source>cannot be read</source>
+        <translation>não é possível ler</translation>
+    </message>
+    <message>
+        <source>too large</source>
+        <translation>muito grande</translation>
+    </message>
+    <message>
+        <source>a page of another category</source>
+        <translation>uma página de outra categoria</translation>
+    </message>
+    <message>
+        <source>page missing from its series</source>
+        <translation>página em falta na sua série</translation>
+    </message>
+    <message>
+        <source>holds no records</source>
+        <translation>não contém registos</translation>
+    </message>
 </context>
 </TS>

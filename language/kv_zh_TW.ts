@@ -963,5 +963,29 @@
         <source>A playlist named &quot;%1&quot; already exists. Please choose another name.</source>
         <translation>已有名為「%1」的播放列表。請選擇其他名稱。</translation>
     </message>
+    <message>
+        <source>Reason</source>
+        <translation>原因</translation>
+    </message>
+    <message>
+        <source>cannot be read</source>
+        <translation>無法讀取</translation>
+    </message>
+    <message>
+        <source>too large</source>
+        <translation>太大</translation>
+    </message>
+    <message>
+        <source>a page of another category</source>
+        <translation>其他類別的頁面</translation>
+    </message>
+    <message>
+        <source>page missing from its series</source>
+        <translation>系列中缺少此頁</translation>
+    </message>
+    <message>
+        <source>holds no records</source>
+        <translation>沒有任何項目</translation>
+    </message>
 </context>
 </TS>

@@ -7,9 +7,24 @@ namespace kvrecords::html {
 
 bool HtmlPage::load(const std::string& path, std::size_t maxBytes)
 {
+    std::string text;
+    const bool read = readFileText(path, text, maxBytes);
+    return take(read, std::move(text));
+}
+
+bool HtmlPage::load(int fd, std::size_t maxBytes)
+{
+    std::string text;
+    const bool read = readOpenFile(fd, text, maxBytes);
+    return take(read, std::move(text));
+}
+
+bool HtmlPage::take(bool read, std::string text)
+{
     m_full.done = false;
     m_upToZero.done = false;
-    m_loaded = readFileText(path, m_text, maxBytes) && pageToUtf8(m_text);
+    m_text = std::move(text);
+    m_loaded = read && pageToUtf8(m_text);
     if (!m_loaded)
         m_text.clear();
     m_holdsZero = m_text.find('\0') != std::string::npos;

@@ -22,6 +22,9 @@ public:
     // cannot be read, is larger than maxBytes or declares a character set
     // this system cannot read.
     bool load(const std::string& path, std::size_t maxBytes);
+    // The same for a file already open for reading (the descriptor stays
+    // open; it is read from where it stands).
+    bool load(int fd, std::size_t maxBytes);
     bool loaded() const { return m_loaded; }
     // The page as UTF-8.
     const std::string& text() const { return m_text; }
@@ -32,6 +35,9 @@ public:
     const GumboNode* root(HtmlDocument::Length length, const std::function<bool()>& keepGoing = {});
 
 private:
+    // Takes the text read (read: whether the read succeeded).
+    bool take(bool read, std::string text);
+
     struct Parse
     {
         bool done = false;

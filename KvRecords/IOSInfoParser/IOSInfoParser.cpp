@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/file.h>
@@ -266,19 +267,46 @@ std::string firstPageOfSeries(const std::string& path, int* number)
     return parts.folder + parts.stem.substr(0, dash) + parts.extension;
 }
 
-std::vector<std::string> exportPageSeries(const std::string& path)
+std::vector<SeriesPage> seriesPagesAfter(const std::string& path, const std::function<bool()>& keepGoing)
 {
-    std::vector<std::string> pages{path};
+    // Names asked about between two questions to keepGoing.
+    constexpr int NamesPerQuestion = 4096;
     int number = 1;
     std::string first = firstPageOfSeries(path, &number);
     if (first.empty())
         first = path;
-    for (int n = number + 1; n < INT_MAX; ++n) {
-        std::string next = seriesPagePath(first, n);
-        if (!isRegularFile(next))
+    const PagePathParts parts = pagePathParts(first);
+    const std::string prefix = parts.stem + "-";
+    std::vector<SeriesPage> pages;
+    const UniqueFd folder(
+        ::open(parts.folder.empty() ? "." : parts.folder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC));
+    DIR* listing = folder.valid() ? ::fdopendir(::dup(folder.get())) : nullptr;
+    if (!listing)
+        return pages;
+    int asked = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (++asked % NamesPerQuestion == 0 && keepGoing && !keepGoing())
             break;
-        pages.push_back(std::move(next));
+        const std::string_view name(entry->d_name);
+        if (name.size() <= prefix.size() + parts.extension.size() || name.substr(0, prefix.size()) != prefix
+            || name.substr(name.size() - parts.extension.size()) != parts.extension)
+            continue;
+        int n = 1;
+        std::string page = parts.folder + std::string(name);
+        if (firstPageOfSeries(page, &n) == first && n > number)
+            pages.push_back({std::move(page), n});
     }
+    ::closedir(listing);
+    std::sort(pages.begin(), pages.end(), [](const SeriesPage& a, const SeriesPage& b) { return a.number < b.number; });
+    return pages;
+}
+
+std::vector<std::string> exportPageSeries(const std::string& path)
+{
+    std::vector<std::string> pages{path};
+    for (SeriesPage& page : seriesPagesAfter(path))
+        if (isRegularFile(page.path))
+            pages.push_back(std::move(page.path));
     return pages;
 }
 
@@ -390,11 +418,11 @@ bool CKvIOSInfoParser::finishPage(const std::string& lastText)
         finished = finished && page && page->finish();
     if (finished) {
         // Pages of an older, longer series would read as part of this one.
-        for (int n = static_cast<int>(m_pages.size()) + 1;; ++n) {
-            const std::string stale = seriesPagePath(m_outputPath, n);
-            if (!isRegularFile(stale) || ::unlink(stale.c_str()) != 0)
-                break;
-        }
+        const int written = static_cast<int>(m_pages.size());
+        const std::string lastPage = written > 1 ? seriesPagePath(m_outputPath, written) : m_outputPath;
+        for (const SeriesPage& stale : seriesPagesAfter(lastPage))
+            if (isRegularFile(stale.path))
+                ::unlink(stale.path.c_str());
     }
     abandonPage();
     return finished;

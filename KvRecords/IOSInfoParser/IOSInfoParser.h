@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -92,8 +93,20 @@ std::string seriesPagePath(const std::string& firstPage, int n);
 // it; empty and 1 when path names no continuation page ("name-N.ext" with
 // N from 2, no leading zero).
 std::string firstPageOfSeries(const std::string& path, int* number = nullptr);
-// path followed by the pages after it in its series, as far as they lie
-// beside it one after the other as regular files.
+// A page of a series after the page it was looked up from.
+struct SeriesPage
+{
+    std::string path;
+    int number; // 2 and above
+};
+// The pages of path's series numbered after path's own number, in number
+// order, as one read of the folder lists them, whatever they are (regular
+// files, links, FIFOs, folders); gaps in the numbers are left as they are.
+// keepGoing, when given, is asked every few thousand names; the listing
+// ends with what it found once it answers false.
+std::vector<SeriesPage> seriesPagesAfter(const std::string& path, const std::function<bool()>& keepGoing = {});
+// path followed by the pages after it in its series that are regular
+// files beside it, in number order (over gaps).
 std::vector<std::string> exportPageSeries(const std::string& path);
 
 // The resources copied into exports, below the resource folder.

@@ -97,6 +97,14 @@ constexpr std::string_view FolderListEnd = "</dl><p>\r\n";
 const char* const ContinuedAttribute = "data-continued";
 const std::string ContinuedFolderHeading = std::string("<dt><h3 folded ") + ContinuedAttribute + ">";
 
+// How a piece of the list was added to the pages.
+enum class Placed
+{
+    Done,
+    Failed, // the page could not be written: the export ends
+    TooLarge, // too large or too deeply nested for any page: the entry is left out
+};
+
 // The list of one export. Entries live in one vector and name their
 // children by index, so neither writing nor freeing a deep tree recurses.
 class BookmarkExportTree
@@ -146,11 +154,13 @@ public:
 
     // Writes the entries below the root, each folder with its list, one
     // piece at a time through append(text, closingAfter, closingBefore,
-    // reopening) (CKvIOSInfoParser::appendRecord), which continues the list
-    // on the next page of the series inside the folders open there. False
-    // once a piece could not be written.
-    template <typename Append>
-    bool write(Append&& append) const
+    // reopening) (CKvIOSInfoParser::appendRecord, as Placed), which
+    // continues the list on the next page of the series inside the folders
+    // open there. An entry that no page takes (a folder nested deeper than
+    // the readers take) is left out with everything in it: leftOut(uid,
+    // name) for each of them. False once a piece could not be written.
+    template <typename Append, typename LeftOut>
+    bool write(Append&& append, LeftOut&& leftOut) const
     {
         std::string closing; // closes the folders open now
         std::string reopening; // opens them again, continued, on a new page
@@ -169,22 +179,27 @@ public:
             const Node& node = m_nodes[index];
             if (closingStep) {
                 const std::string after = closing.substr(FolderListEnd.size());
-                if (!append(std::string(FolderListEnd), after, closing, reopening))
+                if (append(std::string(FolderListEnd), after, closing, reopening) != Placed::Done)
                     return false;
                 closing = after;
                 reopening.resize(reopeningLengths.back());
                 reopeningLengths.pop_back();
+                continue;
+            }
+            const std::string after = node.folder ? closing + std::string(FolderListEnd) : closing;
+            const Placed placed = append(node.folder ? folderStart("<dt><h3 folded>", node)
+                                                     : "<dt><a " + node.address + ">" + node.name + "</a>\r\n",
+                                         after, closing, reopening);
+            if (placed == Placed::Failed)
+                return false;
+            if (placed == Placed::TooLarge) {
+                leaveOut(index, leftOut);
             } else if (node.folder) {
-                const std::string after = closing + std::string(FolderListEnd);
-                if (!append(folderStart("<dt><h3 folded>", node), after, closing, reopening))
-                    return false;
                 closing = after;
                 reopeningLengths.push_back(reopening.size());
                 reopening += folderStart(ContinuedFolderHeading, node);
                 pending.emplace_back(index, true);
                 pushChildren(index);
-            } else if (!append("<dt><a " + node.address + ">" + node.name + "</a>\r\n", closing, closing, reopening)) {
-                return false;
             }
         }
         return true;
@@ -199,6 +214,19 @@ private:
         std::string address; // a bookmark's address attribute, as written
         std::vector<std::size_t> children;
     };
+
+    // leftOut for the node and every node below it.
+    template <typename LeftOut>
+    void leaveOut(std::size_t top, LeftOut& leftOut) const
+    {
+        std::vector<std::size_t> pending{top};
+        while (!pending.empty()) {
+            const Node& node = m_nodes[pending.back()];
+            pending.pop_back();
+            leftOut(node.uid, node.name);
+            pending.insert(pending.end(), node.children.begin(), node.children.end());
+        }
+    }
 
     static std::string folderStart(std::string_view heading, const Node& folder)
     {
@@ -449,14 +477,32 @@ uint32_t CKvBookmarkParser::writeBookmarkFile(const std::wstring& title, const B
             addProgressDone(m_progress, 1);
         }
         if (status == 0) {
-            const bool written = tree.write([this](const std::string& text, const std::string& closingAfter,
-                                                   const std::string& closingBefore, const std::string& reopening) {
-                return appendRecord(text, closingAfter, closingBefore, reopening) == Appended::Done;
-            });
+            std::vector<CKvID> leftOut;
+            const bool written = tree.write(
+                [this](const std::string& text, const std::string& closingAfter, const std::string& closingBefore,
+                       const std::string& reopening) {
+                    const Appended appended = appendRecord(text, closingAfter, closingBefore, reopening);
+                    return appended == Appended::Done       ? Placed::Done
+                           : appended == Appended::TooLarge ? Placed::TooLarge
+                                                            : Placed::Failed;
+                },
+                [&](const CKvID& uid, const std::string& name) {
+                    writeLog(L"IOSInfoParser: bookmark entry \"%ls\" is nested too deeply or too large for a page; "
+                             L"it is not exported",
+                             utf8ToWString(name).c_str());
+                    leftOut.push_back(uid);
+                });
             copyLogo();
             if (!written || !finishPage(getHtmlTail())) {
                 status = BookmarksBodyNotWritten;
                 abandonPage();
+            } else if (!leftOut.empty()) {
+                // The others are on the pages; only those left out fail.
+                logExportFailure(Source, BookmarksBodyNotWritten);
+                reportLeftOut(folders, bookmarks, leftOut, BookmarksBodyNotWritten);
+                addTypeCount(m_progress, DT_SafariBookmark,
+                             static_cast<int32_t>(folders.size() + bookmarks.size() - leftOut.size()));
+                return BookmarksBodyNotWritten;
             }
         } else {
             abandonPage();
@@ -469,6 +515,18 @@ uint32_t CKvBookmarkParser::writeBookmarkFile(const std::wstring& title, const B
         addTypeCount(m_progress, DT_SafariBookmark, static_cast<int32_t>(folders.size() + bookmarks.size()));
     }
     return status;
+}
+
+void CKvBookmarkParser::reportLeftOut(const BookmarkFolderMap& folders, const BookmarkMap& bookmarks,
+                                      const std::vector<CKvID>& leftOut, uint32_t status)
+{
+    for (const CKvID& uid : leftOut) {
+        if (const auto folder = folders.find(uid); folder != folders.end())
+            reportFailedRecord(DT_SafariBookmark, folder->second, folder->second.name, status);
+        else if (const auto entry = bookmarks.find(uid); entry != bookmarks.end())
+            reportFailedRecord(DT_SafariBookmark, entry->second,
+                               entry->second.title.empty() ? entry->second.url : entry->second.title, status);
+    }
 }
 
 void CKvBookmarkParser::reportFailedItems(const BookmarkFolderMap& folders, const BookmarkMap& bookmarks,

@@ -39,8 +39,11 @@ public:
     // folders open at a page's end; title comes before "Bookmarks" in the heading. Within
     // every folder its subfolders come before its bookmarks, each in map
     // order. A folder whose parent is not among the folders (or which is
-    // caught in a loop of parents) is written at the top. 0 or a failure of
-    // BookmarkParserStatus; on failure every record is reported failed.
+    // caught in a loop of parents) is written at the top. A folder nested
+    // deeper than a page may hold (MaxPageDepth), or an entry too large for
+    // a page, is left out with what it holds and reported failed; the rest
+    // is written. 0 or a failure of BookmarkParserStatus; when the pages
+    // cannot be written every record is reported failed.
     uint32_t ExportBookmark(const std::wstring& folder, const std::wstring& title, const BookmarkFolderMap& folders,
                             const BookmarkMap& bookmarks, TaskProgressBlock* progress);
 
@@ -53,6 +56,9 @@ private:
     uint32_t writeBookmarkFile(const std::wstring& title, const BookmarkFolderMap& folders,
                                const BookmarkMap& bookmarks);
     void reportFailedItems(const BookmarkFolderMap& folders, const BookmarkMap& bookmarks, uint32_t status);
+    // Reports failed the entries of uids leftOut.
+    void reportLeftOut(const BookmarkFolderMap& folders, const BookmarkMap& bookmarks,
+                       const std::vector<CKvID>& leftOut, uint32_t status);
 
     CKvEventLock m_lock;
     // The folder last made or continued at each depth of the page read last.

@@ -66,23 +66,27 @@ int CKvHtmlInfoParser::titledDataType(const std::wstring& path)
     return -1;
 }
 
+int CKvHtmlInfoParser::dataTypeOfText(std::string_view page)
+{
+    if (CKvBookmarkParser().canParseText(page))
+        return DT_SafariBookmark;
+    if (CKvContactsParser().canParseText(page))
+        return DT_Contact;
+    if (CKvNotesParser().canParseText(page))
+        return DT_Note;
+    return -1;
+}
+
 bool CKvHtmlInfoParser::ParseHtml(const std::wstring& path, int* dataType)
 {
     CKvEventLockGuard guard(m_lock);
-    bool found = false;
     HtmlPage page;
-    if (isHtmlFileName(path) && page.load(wStringToMultiByte(path), MaxExportPageBytes)) {
-        const auto matches = [&](const CKvIOSInfoParser& parser, int type) {
-            if (found || !parser.canParseText(page.text()))
-                return;
-            found = true;
-            if (dataType)
-                *dataType = type;
-        };
-        matches(CKvBookmarkParser(), DT_SafariBookmark);
-        matches(CKvContactsParser(), DT_Contact);
-        matches(CKvNotesParser(), DT_Note);
-    }
+    const int type = isHtmlFileName(path) && page.load(wStringToMultiByte(path), MaxExportPageBytes)
+                         ? dataTypeOfText(page.text())
+                         : -1;
+    const bool found = type >= 0;
+    if (found && dataType)
+        *dataType = type;
     writeDetailLog(L"ParseHtml Para: %ls, bRet = %d, eDataType = %d", path.c_str(), found ? 1 : 0,
                    dataType ? *dataType : -1);
     return found;

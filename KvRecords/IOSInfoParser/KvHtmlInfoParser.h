@@ -12,6 +12,7 @@
 #include "IOSInfoParser/TextHelpers.h"
 
 #include <string>
+#include <string_view>
 
 class CKvHtmlInfoParser
 {
@@ -21,6 +22,9 @@ public:
     // the data type (DT_SafariBookmark, DT_Contact or DT_Note) to *dataType;
     // on failure leaves it as it was.
     bool ParseHtml(const std::wstring& path, int* dataType);
+    // The same decision on a page's text: DT_SafariBookmark, DT_Contact,
+    // DT_Note, or -1.
+    static int dataTypeOfText(std::string_view page);
 
     // Full form: reads the page's records; a page without any is not taken.
     // On success writes the data type and the number of items: folders plus

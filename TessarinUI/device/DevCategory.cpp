@@ -2,6 +2,7 @@
 
 #include "content/pages/DetailPage.h"
 #include "core/controller/ContentChanges.h"
+#include "core/controller/CurrentDevice.h"
 #include "core/controller/DataCategory.h"
 #include "core/controller/DevInfo.h"
 #include "core/controller/UIController.h"
@@ -63,6 +64,7 @@ CDevCategory::CDevCategory(QWidget* parent) : CTab(parent)
     // Queued: the change is read once the work that made it has returned.
     connect(&CContentChanges::instance(), &CContentChanges::sigChanged, this, &CDevCategory::onContentChanged,
             Qt::QueuedConnection);
+    connect(&CCurrentDevice::instance(), &CCurrentDevice::sigChanged, this, &CDevCategory::showDevice);
 }
 
 void CDevCategory::addDevice(int dev)
@@ -77,6 +79,13 @@ void CDevCategory::addDevice(int dev)
             break;
         }
     }
+}
+
+void CDevCategory::showDevice(int dev)
+{
+    const QList<CCategoryPage*> pages = pagesOf(dev);
+    if (!pages.isEmpty())
+        setCurrentWidget(pages.front(), true);
 }
 
 QList<CCategoryPage*> CDevCategory::pagesOf(int dev) const

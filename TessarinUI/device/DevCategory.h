@@ -2,7 +2,8 @@
 
 // CCategoryPage: one device's content view, the category grid (tab 0) and
 // the detail page of one data category (tab 1).
-// CDevCategory: the category pages of the ready devices, one per device.
+// CDevCategory: the category pages of the ready devices, one per device; the
+// page of the current device (CCurrentDevice) is the one shown.
 
 #include "device/CategoryDetailPage.h"
 
@@ -60,6 +61,8 @@ signals:
     void disableDeviceList(bool disable);
 
 public slots:
+    // Makes the page of dev the current page.
+    void showDevice(int dev);
     void onRefreshDevice(int dev);
     // Items of a device changed behind its pages: its grid reads every
     // category again and hands the lists on to its pages, where the user stays.

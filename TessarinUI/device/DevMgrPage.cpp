@@ -1,5 +1,6 @@
 #include "device/DevMgrPage.h"
 
+#include "core/controller/CurrentDevice.h"
 #include "core/controller/DeviceFacts.h"
 #include "core/controller/UIController.h"
 #include "core/usage/StatProbeApi.h"
@@ -47,6 +48,12 @@ CDevMgrPage::CDevMgrPage(QWidget* parent) : CDrawLineWidget(parent)
     retranslate();
 }
 
+CDevMgrPage::~CDevMgrPage()
+{
+    // The devices it offered go with it.
+    CCurrentDevice::instance().clear();
+}
+
 void CDevMgrPage::switchPage(int index)
 {
     m_tab->setCurrentIndex(index, true);
@@ -63,6 +70,7 @@ void CDevMgrPage::addDevice(int dev)
     if (!m_switchBar || !m_tab)
         return;
     m_category->addDevice(dev);
+    CCurrentDevice::instance().offer(dev);
     m_switchBar->refreshDevices(dev);
     const int current = m_tab->currentIndex();
     if (current == NoDevice || current == Connecting) {
@@ -72,8 +80,11 @@ void CDevMgrPage::addDevice(int dev)
     }
 }
 
-void CDevMgrPage::removeDevice(int dev)
+void CDevMgrPage::removeCategoryPage(int dev)
 {
+    // The next device is shown before the page goes, so the page stack never
+    // picks a neighbour of its own.
+    CCurrentDevice::instance().withdraw(dev);
     for (int i = 0; i < m_category->count(); ++i) {
         auto* page = qobject_cast<CCategoryPage*>(m_category->widget(i));
         if (page && page->getID() == CKvID(dev)) {
@@ -81,6 +92,11 @@ void CDevMgrPage::removeDevice(int dev)
             break;
         }
     }
+}
+
+void CDevMgrPage::removeDevice(int dev)
+{
+    removeCategoryPage(dev);
     m_switchBar->refreshDevices(dev);
     CUIController* controller = CUIController::instance();
     if (controller && controller->getDevList(-1).empty()) {
@@ -113,13 +129,8 @@ int CDevMgrPage::currentCategoryDevice() const
 
 void CDevMgrPage::onDevChanged(int iIndex)
 {
-    if (m_category) {
-        for (int i = 0; i < m_category->count(); ++i) {
-            auto* page = qobject_cast<CCategoryPage*>(m_category->widget(i));
-            if (page && page->getID() == CKvID(iIndex))
-                m_category->setCurrentIndex(i, true);
-        }
-    }
+    // The category pages follow the current device.
+    CCurrentDevice::instance().choose(iIndex);
     switchPage(Categories);
 }
 
@@ -138,7 +149,7 @@ void CDevMgrPage::onCurrentChanged(int iIndex)
     if (!page)
         return;
     if (isDeviceNotReady(page->getID().toInt())) {
-        m_category->removeTab(m_category->currentIndex());
+        removeCategoryPage(page->getID().toInt());
         page = qobject_cast<CCategoryPage*>(m_category->currentWidget());
         if (!page)
             return;

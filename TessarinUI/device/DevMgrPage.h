@@ -3,7 +3,8 @@
 // CDevMgrPage: the device page of the main window. The switch bar on top and
 // a page stack below: 0 no device, 1 connecting, 2 the category pages of the
 // ready devices, 3 the video download page, 4 the 1-Click Transfer page.
-// The main window calls it on device events; mode changes record usage.
+// The main window calls it on device events, which offer a ready device to
+// CCurrentDevice and withdraw a leaving one; mode changes record usage.
 
 #include "core/tasks/UIObject.h"
 #include "widgets/DrawLineWidget.h"
@@ -31,6 +32,7 @@ public:
     };
 
     explicit CDevMgrPage(QWidget* parent);
+    ~CDevMgrPage() override;
 
     void showConnecting(int dev);
     void addDevice(int dev);
@@ -60,6 +62,8 @@ private slots:
 
 private:
     void switchPage(int index);
+    // The device leaves the current ones and its category page goes.
+    void removeCategoryPage(int dev);
     void writePageUsage(int from, int to);
 
     bool m_toolbarHidden = false;

@@ -1,5 +1,6 @@
 #include "device/DeviceMenu.h"
 
+#include "core/controller/CurrentDevice.h"
 #include "core/controller/DevInfo.h"
 #include "core/controller/DeviceFacts.h"
 #include "core/controller/UIController.h"
@@ -145,6 +146,7 @@ CDeviceBtn::CDeviceBtn(const QString& text, QWidget* parent)
 {
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &CDeviceBtn::sigHide, m_menu, &QMenu::hide);
+    connect(&CCurrentDevice::instance(), &CCurrentDevice::sigChanged, this, &CDeviceBtn::validateDevice);
 }
 
 void CDeviceBtn::showDeviceMenu()
@@ -156,15 +158,9 @@ void CDeviceBtn::showDeviceMenu()
 
 void CDeviceBtn::validateDevice()
 {
-    CUIController* controller = CUIController::instance();
-    if (!controller)
-        return;
-    const std::vector<int> ready = controller->getDevList(-1);
-    if (ready.empty())
-        return;
-    if (m_device == -1 || std::find(ready.begin(), ready.end(), m_device) == ready.end())
-        m_device = ready.front();
-    setDevice(m_device);
+    const int current = CCurrentDevice::instance().device();
+    if (current != -1)
+        setDevice(current);
 }
 
 void CDeviceBtn::setDevice(int dev)
@@ -229,9 +225,9 @@ void CDeviceBtn::onDevChanged()
 {
     m_menu->hide();
     const int dev = senderDevice();
-    if (dev < 0)
+    // A device whose pages are not made yet cannot be shown.
+    if (dev < 0 || !CCurrentDevice::instance().choose(dev))
         return;
-    setDevice(dev);
     emit sigDevChanged(dev);
     emit swithTo(2);
 }

@@ -2,8 +2,10 @@
 
 // The device button of the switch bar and its menu: one row per ready
 // device with a radio mark, icon, name, used-space bar and free space, and
-// an information and an eject button. Ejecting asks first and then closes
-// the device on a worker (CIngoreDevThread, started with DO_EXEC_ASYNC).
+// an information and an eject button. The button names the current device
+// (CCurrentDevice), whose row is ticked; choosing a row makes its device the
+// current one. Ejecting asks first and then closes the device on a worker
+// (CIngoreDevThread, started with DO_EXEC_ASYNC).
 
 #include "core/tasks/BaseExec.h"
 #include "core/tasks/SyncTaskMgr.h"
@@ -65,8 +67,6 @@ public:
     CDeviceBtn(const QString& text, QWidget* parent);
 
     void showDeviceMenu();
-    // Keeps the selected device among the ready ones.
-    void validateDevice();
     void setDevice(int dev);
     // The widest name the button shows; a longer one is elided to it.
     void setTextRoom(int width);
@@ -81,6 +81,9 @@ signals:
     void swithTo(int pageIndex);
 
 public slots:
+    // Shows the current device (CCurrentDevice); with none it keeps what it shows.
+    void validateDevice();
+    // A row was chosen: its device becomes the current one.
     void onDevChanged();
     void onDevInfoClicked();
     void onDevEjection();

@@ -1,5 +1,6 @@
 #include "transfer/DevEnumList.h"
 
+#include "core/controller/CurrentDevice.h"
 #include "core/controller/DevStateNotify.h"
 #include "core/controller/DeviceFacts.h"
 #include "core/controller/UIController.h"
@@ -135,6 +136,12 @@ void CDevEnumList::refresh()
             std::stable_sort(devs.begin(), devs.end(), [](int a, int b) { return isDevBefore(a, b); });
         else
             std::stable_sort(devs.begin(), devs.end(), [](int a, int b) { return isDevBefore(b, a); });
+    }
+    // The device the window shows is proposed first, except as the other
+    // device of a device-to-device transfer.
+    if (m_isSource || !m_deviceToDevice) {
+        const int shown = CCurrentDevice::instance().device();
+        std::stable_partition(devs.begin(), devs.end(), [shown](int dev) { return dev == shown; });
     }
     for (int dev : devs)
         addDevice(dev);

@@ -29,8 +29,9 @@ public:
     int currentDevice() const;
     // The chosen device runs a supported system; false for an empty list.
     bool isCurrentSupported() const;
-    // Adds every ready device: in device-to-device mode a source list in
-    // list order, a destination list from the other end.
+    // Adds every ready device, the current one (CCurrentDevice) first: in
+    // device-to-device mode a source list in list order, a destination list
+    // from the other end.
     void refresh();
     void setDeviceToDevice(bool on) { m_deviceToDevice = on; }
     // A destination list never adds the source device and drops its entry.

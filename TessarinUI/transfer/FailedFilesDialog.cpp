@@ -8,11 +8,15 @@
 #include <QLabel>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace {
 
 // Wide enough for a long file name beside its type.
 constexpr int kDialogWidth = 620;
 constexpr int kDialogHeight = 420;
+// A long file name leaves room for the reason beside it (the whole name is its tooltip).
+constexpr int kNameColumnMaxWidth = 300;
 
 } // namespace
 
@@ -31,11 +35,17 @@ CFailedFilesDialog::CFailedFilesDialog(const QVector<FailedFile>& files, const Q
     m_list->setObjectName(QStringLiteral("FailedFileList"));
     m_list->setRootIsDecorated(false);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setHeaderLabels({QObject::tr("Type"), QObject::tr("File name")});
+    m_list->setHeaderLabels({QObject::tr("Type"), QObject::tr("File name"), QObject::tr("Reason")});
     m_list->header()->setStretchLastSection(true);
-    for (const FailedFile& file : files)
-        m_list->addTopLevelItem(new QTreeWidgetItem({file.typeName, file.name}));
+    for (const FailedFile& file : files) {
+        auto* row = new QTreeWidgetItem({file.typeName, file.name, file.reason});
+        row->setToolTip(1, file.name);
+        row->setToolTip(2, file.reason);
+        m_list->addTopLevelItem(row);
+    }
     m_list->resizeColumnToContents(0);
+    m_list->resizeColumnToContents(1);
+    m_list->setColumnWidth(1, std::min(m_list->columnWidth(1), kNameColumnMaxWidth));
     contentLayout->addWidget(m_list, 1);
 
     // Where the same list was written, selectable for a copy.

@@ -1,8 +1,9 @@
 #pragma once
 
 // CFailedFilesDialog: the files a transfer could not move, shown inside the
-// program ("Details" of a result), one row per file with its type; the report
-// file written beside it is named at the bottom.
+// program ("Details" of a result), one row per file with its type and, where
+// known, why it failed; the report file written beside it is named at the
+// bottom.
 
 #include "widgets/PopupWindow.h"
 
@@ -16,6 +17,7 @@ struct FailedFile
 {
     QString typeName; // translated; empty when the type is not known
     QString name;
+    QString reason; // translated; empty when the library told none
 };
 
 class CFailedFilesDialog : public PopupWindow

@@ -98,12 +98,34 @@ QString CTranRltBase::failTip(bool* linksShown)
 {
     if (linksShown)
         *linksShown = true;
-    return transferFailTipText();
+    return transferFailTipText(namedFailures());
+}
+
+QVector<NamedFailure> CTranRltBase::namedFailures()
+{
+    ensureFetched();
+    QVector<NamedFailure> named;
+    for (const auto& [type, names] : m_result.failedPerType) {
+        const auto reasons = m_result.failedReasons.find(type);
+        if (reasons == m_result.failedReasons.end())
+            continue;
+        for (const std::wstring& name : names)
+            if (const auto reason = reasons->second.find(name); reason != reasons->second.end())
+                named.append({QString::fromStdWString(name), reason->second});
+    }
+    return named;
 }
 
 QVector<FailedFile> CTranRltBase::failedFiles()
 {
     ensureFetched();
+    const auto reasonOf = [this](int type, const std::wstring& name) {
+        const auto reasons = m_result.failedReasons.find(type);
+        if (reasons == m_result.failedReasons.end())
+            return QString();
+        const auto reason = reasons->second.find(name);
+        return reason == reasons->second.end() ? QString() : failReasonText(reason->second);
+    };
     QVector<FailedFile> files;
     for (const auto& [type, names] : m_result.failedPerType) {
         for (const std::wstring& name : names) {
@@ -113,7 +135,7 @@ QVector<FailedFile> CTranRltBase::failedFiles()
                                               : kvcore::typeOfFolderName(QFileInfo(file).dir().dirName().toStdString());
             files.append(
                 {named == DT_None ? QObject::tr("not taken: unknown type") : fileTypeInfoByType(named).displayName,
-                 file});
+                 file, reasonOf(type, name)});
         }
     }
     return files;
@@ -149,7 +171,8 @@ bool CTranRltBase::writeFailedReport()
     text += formatRow({QObject::tr("Time"), QObject::tr("Type"), QObject::tr("File name")}, kReportWidths) + eol;
     for (const FailedFile& file : failedFiles()) {
         const QString time = QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        text += formatRow({time, file.typeName, file.name}, kReportWidths) + eol;
+        const QString name = file.reason.isEmpty() ? file.name : QStringLiteral("%1 (%2)").arg(file.name, file.reason);
+        text += formatRow({time, file.typeName, name}, kReportWidths) + eol;
     }
     // Written whole or not at all: a failed write leaves the old report.
     QSaveFile file(path);

@@ -11,6 +11,8 @@
 
 #include "transfer/FailedFilesDialog.h"
 
+#include "core/text/TransferTexts.h"
+
 #include "DevBridgeTypes.h"
 
 #include <QMap>
@@ -41,11 +43,16 @@ public:
     // Items moved per data type, ascending.
     QMap<int, int> typeCounts();
 
-    // The failed files in the report's order, each typed: a file the
-    // library named without a type by the export folder it lies in.
+    // The failed files in the report's order, each typed (a file the
+    // library named without a type by the export folder it lies in), with
+    // the reason the library told.
     QVector<FailedFile> failedFiles();
 
-    // The tip the result pages show; linksShown becomes true.
+    // The failed files whose reason the library told, in the report's order.
+    QVector<NamedFailure> namedFailures();
+
+    // The tip the result pages show, with the first of namedFailures();
+    // linksShown becomes true.
     QString failTip(bool* linksShown);
     // "Detail" writes the report and shows the failed files over parent,
     // "Solution" opens the configured help page ("solution_kb_url"); other

@@ -172,7 +172,7 @@ bool CTransRlt::buildLostView()
             if (destinationLost)
                 emit sigShowLostTip(m_lostName, totalCount(), failedCount());
             else
-                emit sigShowTip(TipCancelled | (hasFailed() ? TipFailedLinks : 0), {});
+                emit sigShowTip(TipCancelled | (hasFailed() ? TipFailedLinks : 0), {}, namedFailures());
         }
     }
     m_mainLayout->addSpacer(0, 0);
@@ -232,7 +232,7 @@ void CTransRlt::buildNormalView()
         m_mainLayout->addLayout(tree, 1);
     emit sigShowTip((m_completed ? TipCompleted : TipCancelled) | (linksShown ? TipFailedLinks : 0)
                         | (skipped ? TipVideosSkipped : 0),
-                    m_outcome.skippedVideos);
+                    m_outcome.skippedVideos, namedFailures());
 }
 
 QLayout* CTransRlt::failLine(bool* linksShown)

@@ -127,8 +127,9 @@ public:
     QString lostName() const { return m_lostName; }
 
 signals:
-    // skippedVideos: with TipVideosSkipped, the videos left out (empty when not known).
-    void sigShowTip(int mask, const QStringList& skippedVideos);
+    // skippedVideos: with TipVideosSkipped, the videos left out (empty when
+    // not known); failures: the failed files whose reason is known.
+    void sigShowTip(int mask, const QStringList& skippedVideos, const QVector<NamedFailure>& failures);
     // Instead of sigShowTip when the destination device was lost part-way:
     // the device, the items the library counted as kept on it and those
     // that failed.

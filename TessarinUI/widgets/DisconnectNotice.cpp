@@ -3,6 +3,7 @@
 #include "core/controller/DeviceFacts.h"
 #include "core/settings/ResourceFiles.h"
 #include "core/tasks/BaseExec.h"
+#include "widgets/MainWindowLink.h"
 #include "widgets/TipWindow.h"
 
 #include <map>
@@ -32,8 +33,18 @@ void showDisconnectNotice(std::map<int, QString>& armed, int device, QWidget* pa
         name = armedName;
     if (!name.isEmpty())
         name = QStringLiteral(" \"%1\"").arg(name);
-    TipWindow notice(QObject::tr("Device%1 disconnected. Please reconnect and try again.").arg(name), parent);
+    // Over the main window, whichever widget reported the removal: one that is
+    // not inside the shown window (a page or question taken out of it as its
+    // device left, a window never shown) has no place on the screen, and a
+    // notice placed over it would land at the screen's corner.
+    QWidget* over = programMainWindow();
+    if (!over)
+        over = parent->window();
+    TipWindow notice(QObject::tr("Device%1 disconnected. Please reconnect and try again.").arg(name), over);
     notice.setIcon(QPixmap(resPath(QStringLiteral("../res/widgets/info.png"))));
+    notice.ensurePolished();
+    notice.adjustSize();
+    notice.move(over->frameGeometry().center() - notice.rect().center());
     notice.exec();
 }
 

@@ -12,5 +12,6 @@ class QWidget;
 void armDisconnectNotice(int device);
 
 // Reports a device's removal: when it is armed, disarms it and, with a
-// non-null parent, shows "Device "<name>" disconnected. ..." over it.
+// non-null parent, shows "Device "<name>" disconnected. ..." centred over
+// the main window (over the parent's window when there is no main window).
 void announceDeviceDisconnect(int device, QWidget* parent);

@@ -23,3 +23,6 @@ public:
 
 // The main window when window is it, else null.
 CMainWindowLink* mainWindowLink(QWidget* window);
+
+// The main window among the top-level windows; null without one.
+QWidget* programMainWindow();

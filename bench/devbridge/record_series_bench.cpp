@@ -7,7 +7,9 @@
 // ImportFiles of the first page of the export into the Contacts of an empty
 // device, which reads the pages of its series. Prints the pages written, the
 // seconds of each side, the microseconds per contact (linear time keeps them
-// level from one count to the next) and the process's peak memory so far;
+// level from one count to the next), the processor time of the import per
+// contact (its threads' user and system time: what the machine's load and
+// the disk's waits leave out) and the process's peak memory so far;
 // a side that does not answer 0, or an import that does not bring back
 // every contact, is reported and ends the run with 1.
 
@@ -45,6 +47,14 @@ double seconds(Clock::time_point since)
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
+// User and system seconds of this process's threads so far.
+double cpuSeconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 long peakMemoryMiB()
 {
     rusage usage{};
@@ -72,7 +82,8 @@ int main(int argc, char** argv)
     fs::remove_all(work);
     const std::string loadBefore = benchfigures::loadAverage();
     std::printf("contacts exported and imported back (every tenth with a picture)\n");
-    std::printf("count    pages  export s  import s  export us/contact  import us/contact  peak MiB\n");
+    std::printf("count    pages  export s  import s  export us/contact  import us/contact  import CPU us/contact"
+                "  peak MiB\n");
 
     QuietSink sink;
     int failures = 0;
@@ -106,14 +117,17 @@ int main(int argc, char** argv)
         }
         copybench::settle(work);
         started = Clock::now();
+        const double cpuBefore = cpuSeconds();
         const DevBridgeStatus imported = DevBridge_ImportFiles({first.wstring()}, CKvID(2) + CKvID(Contacts),
                                                                CKvID(++op));
         const double importSeconds = seconds(started);
+        const double importCpu = cpuSeconds() - cpuBefore;
         const std::size_t back = topLevelCount(2);
         DevBridge_Uninit();
 
-        std::printf("%-8d %5d  %8.2f  %8.2f  %17.1f  %17.1f  %8ld\n", count, pages, exportSeconds, importSeconds,
-                    exportSeconds * 1e6 / count, importSeconds * 1e6 / count, peakMemoryMiB());
+        std::printf("%-8d %5d  %8.2f  %8.2f  %17.1f  %17.1f  %21.1f  %8ld\n", count, pages, exportSeconds,
+                    importSeconds, exportSeconds * 1e6 / count, importSeconds * 1e6 / count, importCpu * 1e6 / count,
+                    peakMemoryMiB());
         if (exported != 0 || imported != 0 || back != static_cast<std::size_t>(count)) {
             std::printf("         export 0x%x, import 0x%x, %zu of %d contacts back\n", static_cast<unsigned>(exported),
                         static_cast<unsigned>(imported), back, count);

@@ -31,11 +31,25 @@ public:
     virtual int onEvent(const CKvID& device, int event) = 0;
 };
 
+// Why a file of a transfer failed, where the library tells more than its
+// data type.
+enum class FailReason : int32_t
+{
+    Unknown = 0,
+    Unreadable, // no regular file, outside its folder, or its read failed
+    TooLarge, // larger than the readers take
+    OtherCategory, // a page of another category among the pages of a series
+    PageMissing, // a page of a series is not beside the others
+    NoRecords, // a page that holds no records of its category
+};
+
 // What one finished transfer did, per data type.
 struct OperationResult
 {
     std::map<int, int> countPerType; // data type -> items transferred
     std::map<int, std::list<std::wstring>> failedPerType; // data type -> failed file names, in order
+    // data type -> failed file name -> why, for the failed files whose reason is known
+    std::map<int, std::map<std::wstring, FailReason>> failedReasons;
 };
 
 // One entry of the video download history.

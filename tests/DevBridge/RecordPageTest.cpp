@@ -570,3 +570,49 @@ TEST_F(DevBridgeRecordPages, ControlCharactersOfNotesComeBackFromTheirPage)
         EXPECT_EQ(text(id({2, 26, notes[i]}), L"SUBJECT"), L"Title " + cases[i].back) << i;
     }
 }
+
+// A bookmark folder nested deeper than a page may hold is left out with
+// what it holds and named failed; the bookmarks beside it, in shallower
+// folders and at the top, are exported and import back.
+TEST_F(DevBridgeRecordPages, AFolderNestedTooDeeplyFailsAloneByName)
+{
+    testsupport::FixtureDevice& phone = fixture.addDevice("phone", 1);
+    fixture.addDevice("pad", 2, "Empty iPad");
+    const auto bookmark = [&](const std::string& name, int32_t folder) {
+        phone.addRecord(20, {{"A_NAME", "text", name}, {"URL", "text", "https://example.org/" + name}}, folder);
+    };
+    bookmark("Top", 0);
+    const int32_t news = phone.addContainer(20, "News");
+    bookmark("Daily", news);
+    // As deep as the device keeps a chain of folders (64).
+    int32_t deepest = phone.addContainer(20, "Deep");
+    for (int level = 1; level < 64; ++level)
+        deepest = phone.addContainer(20, "Level " + std::to_string(level), deepest);
+    bookmark("Bottom", deepest);
+    start();
+
+    const fs::path pc = testsupport::makeTempDir("pc");
+    const DevBridgeStatus status = DevBridge_ExportItems({id({1, 20})}, pc.wstring().c_str(), CKvID(71));
+    EXPECT_NE(status, 0u);
+    OperationResult result;
+    ASSERT_EQ(DevBridge_GetResult(&result, CKvID(71)), 0u);
+    EXPECT_EQ(result.countPerType, (std::map<int, int>{{20, 2}})) << "Top and News";
+    EXPECT_EQ(result.failedPerType, (std::map<int, std::list<std::wstring>>{{20, {L"Deep"}}}));
+
+    const fs::path page = fs::directory_iterator(pc)->path() / "Safari Bookmarks" / "safari_bookmark.html";
+    ASSERT_EQ(DevBridge_ImportFiles({page.wstring()}, CKvID(2), CKvID(72)), 0u);
+    std::vector<std::wstring> names;
+    std::vector<CKvID> pending{id({2, 20})};
+    while (!pending.empty()) {
+        const CKvID parent = pending.back();
+        pending.pop_back();
+        for (int32_t key : children(parent)) {
+            names.push_back(text(parent + CKvID(key), L"A_NAME"));
+            pending.push_back(parent + CKvID(key));
+        }
+    }
+    for (const wchar_t* kept : {L"Top", L"News", L"Daily"})
+        EXPECT_NE(std::find(names.begin(), names.end(), kept), names.end()) << kept;
+    for (const wchar_t* tooDeep : {L"Level 63", L"Bottom"})
+        EXPECT_EQ(std::find(names.begin(), names.end(), tooDeep), names.end()) << "not on the page: " << tooDeep;
+}

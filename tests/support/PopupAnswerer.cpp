@@ -80,6 +80,7 @@ SeenPopup PopupAnswerer::describe(QWidget* popup)
             lines << label->text();
     }
     seen.text = lines.join(QLatin1Char('\n'));
+    seen.frame = popup->frameGeometry();
     for (QAbstractButton* button : popup->findChildren<QAbstractButton*>()) {
         if (!button->isVisibleTo(popup))
             continue;

@@ -12,6 +12,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -30,6 +31,7 @@ struct SeenPopup
     QString title; // the label named "PopupWindowTitle", else the window title
     QString text; // the other visible labels with text, one per line
     QStringList buttons; // the visible buttons: text, or object name when without text
+    QRect frame; // where it was on the screen, frame included
 };
 
 class PopupAnswer

@@ -1,9 +1,11 @@
 #pragma once
 
-// The days pictures were taken, read from the device for views that were
-// handed items without them:
-//  - readDays reads a few items at once, one library call per item;
-//  - CReadDaysExec reads a batch on a worker of the task framework
+// The times and days pictures were taken, read from the device:
+//  - readTimes reads the times of many items on a worker, one library call
+//    per TimesPerCall items, for the listing that sorts them;
+//  - readDays reads a few items at once, one library call per item, for
+//    views that were handed items without their days;
+//  - CReadDaysExec reads a batch of days on a worker of the task framework
 //    (DO_EXEC_ASYNC) in one library call.
 // A day is the dateKey of the item's "A_CTIME" on its device; an item whose
 // time cannot be read (removed meanwhile, say) has the day of time 0.
@@ -13,6 +15,25 @@
 #include "DevBridgeTypes.h"
 
 #include <QVector>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// The "A_CTIME" of each of many items, in their order.
+struct ItemTimes
+{
+    std::vector<int64_t> times; // 0 where none was read
+    std::vector<bool> read; // whether the item's time was read
+};
+
+// Items whose times one library call reads: what a call hands back (about
+// 150 bytes an item) is given back before the next call.
+constexpr int TimesPerCall = 16384;
+
+// Reads the time of every item. Worker. False, with out incomplete, when
+// stopped() held before one of the calls.
+bool readTimes(const QVector<CKvID>& ids, ItemTimes& out, const std::function<bool()>& stopped);
 
 // The day of each item, in order. Any thread.
 QVector<int> readDays(const QVector<CKvID>& ids);

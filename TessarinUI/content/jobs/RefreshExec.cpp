@@ -1,6 +1,7 @@
 #include "content/jobs/RefreshExec.h"
 
 #include "ThreadHandOver.h"
+#include "content/jobs/DayReads.h"
 #include "core/controller/BackupSyncQueries.h"
 #include "core/controller/DataCategory.h"
 #include "core/controller/LoadedCategories.h"
@@ -12,8 +13,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <optional>
+#include <numeric>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -27,35 +29,76 @@ void loadCategory(const CKvID& category)
     setCategoryLoaded(category, true);
 }
 
-// Newest first by "A_CTIME" (compared unsigned), read once per item. Items
-// whose time cannot be read go last; equal times keep the listed order.
-// days gets the dateKey of each sorted item (of time 0 where none was read).
-// Stopped before every time was read, the order is kept and days stays empty.
+// Puts items into order: item order[i] becomes item i. Order is used up.
+void applyOrder(QVector<CKvID>& items, std::vector<int>& order)
+{
+    for (int start = 0; start < items.size(); ++start) {
+        if (order[start] == start)
+            continue;
+        // Follows the cycle through start, each item moving once.
+        CKvID first = std::move(items[start]);
+        int at = start;
+        while (order[at] != start) {
+            const int from = order[at];
+            items[at] = std::move(items[from]);
+            order[at] = at;
+            at = from;
+        }
+        items[at] = std::move(first);
+        order[at] = at;
+    }
+}
+
+// Newest first by "A_CTIME" (compared unsigned), read once per item, in
+// calls for many items. Items whose time cannot be read go last; equal
+// times keep the listed order. days gets the dateKey of each sorted item
+// (of time 0 where none was read). Stopped before every time was read, the
+// order is kept and days stays empty. A library lists its items mostly in
+// the order they came, newest or oldest first: such a list is turned
+// around, not sorted.
 void sortNewestFirst(QVector<CKvID>& items, QVector<int>& days, const CBaseExecClass* stopper)
 {
-    std::vector<std::pair<std::optional<uint64_t>, CKvID>> keyed;
-    keyed.reserve(items.size());
-    for (const CKvID& item : std::as_const(items)) {
-        if (stopper->isCanceled())
-            return;
-        int64_t time = 0;
-        std::optional<uint64_t> key;
-        if (getIntAttr(item, AttrKey::A_CTIME, &time) == 0)
-            key = static_cast<uint64_t>(time);
-        keyed.emplace_back(key, item);
+    ItemTimes read;
+    if (!readTimes(items, read, [stopper] { return stopper->isCanceled(); }))
+        return;
+    const auto& [times, known] = read;
+    const auto newer = [&](int a, int b) {
+        if (known[a] != known[b])
+            return static_cast<bool>(known[a]);
+        return known[a] && static_cast<uint64_t>(times[a]) > static_cast<uint64_t>(times[b]);
+    };
+    const int count = items.size();
+    std::vector<int> order;
+    const auto inOrder = [&](auto before) {
+        for (int i = 1; i < count; ++i) {
+            if (before(i, i - 1))
+                return false;
+        }
+        return true;
+    };
+    if (!inOrder(newer)) {
+        order.resize(static_cast<size_t>(count));
+        std::iota(order.begin(), order.end(), 0);
+        if (inOrder([&](int a, int b) { return newer(b, a); })) {
+            // Oldest first: turned around, runs of equal times back in their order.
+            std::reverse(order.begin(), order.end());
+            for (auto run = order.begin(); run != order.end();) {
+                const auto end = std::find_if(run, order.end(), [&](int i) { return newer(*run, i); });
+                std::reverse(run, end);
+                run = end;
+            }
+        } else {
+            std::stable_sort(order.begin(), order.end(), newer);
+        }
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-        if (a.first.has_value() != b.first.has_value())
-            return a.first.has_value();
-        return a.first.has_value() && *a.first > *b.first;
-    });
-    days.resize(items.size());
+    days.resize(count);
     DateKeys dateKeys;
-    for (int i = 0; i < items.size(); ++i) {
-        const auto& [time, item] = keyed[static_cast<size_t>(i)];
-        items[i] = item;
-        days[i] = dateKeys.keyOf(item.toInt(), static_cast<qint64>(time.value_or(0)));
+    for (int i = 0; i < count; ++i) {
+        const auto item = static_cast<size_t>(order.empty() ? i : order[static_cast<size_t>(i)]);
+        days[i] = dateKeys.keyOf(items.at(static_cast<int>(item)).toInt(), times[item]);
     }
+    if (!order.empty())
+        applyOrder(items, order);
 }
 
 } // namespace

@@ -46,10 +46,11 @@ CDetailPageTipBar::CDetailPageTipBar(const CKvID& id, QWidget* parent) : CTipBar
 {
 }
 
-void CDetailPageTipBar::onShowTip(int iMask, const QStringList& skippedVideos)
+void CDetailPageTipBar::onShowTip(int iMask, const QStringList& skippedVideos, const QVector<NamedFailure>& failures)
 {
     m_mask = iMask;
     m_skippedVideos = skippedVideos;
+    m_failures = failures;
     updateTip();
     show();
 }
@@ -79,7 +80,7 @@ void CDetailPageTipBar::updateTip()
     if (m_mask & VideosSkipped)
         text += QLatin1Char(' ') + transferSkippedText(m_skippedVideos).toHtmlEscaped();
     if (m_mask & FilesFailed)
-        text += transferFailTipText();
+        text += transferFailTipText(m_failures);
     setTip(text, cancelled || (m_mask & VideosSkipped) ? 1 : 0);
 }
 

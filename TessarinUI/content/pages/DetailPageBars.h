@@ -13,6 +13,7 @@
 //    10 ms.
 
 #include "core/tasks/UIObject.h"
+#include "core/text/TransferTexts.h"
 #include "widgets/DrawLineWidget.h"
 #include "widgets/Tab.h"
 #include "widgets/TipBar.h"
@@ -69,8 +70,9 @@ signals:
 
 public slots:
     // The result of a transfer of the page: shows the bar with its tip and,
-    // with VideosSkipped, the videos it left out (names when known).
-    void onShowTip(int iMask, const QStringList& skippedVideos = {});
+    // with VideosSkipped, the videos it left out (names when known); with
+    // FilesFailed, the failed files whose reason is known.
+    void onShowTip(int iMask, const QStringList& skippedVideos = {}, const QVector<NamedFailure>& failures = {});
     // The result of a copy whose destination device was lost part-way: the
     // device, the items it holds of the copy and those that failed; shown
     // as a warning, with the failure links when any failed.
@@ -82,6 +84,7 @@ protected slots:
 private:
     int m_mask = 1;
     QStringList m_skippedVideos;
+    QVector<NamedFailure> m_failures;
     // Of the last lost device.
     QString m_lostDevice;
     int m_onDevice = 0;

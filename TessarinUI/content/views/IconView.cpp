@@ -102,17 +102,21 @@ void CIconViewDelegate::readGroups() const
     m_groupsRead = count;
     if (count == 0)
         return;
-    m_rowIds = model->shownIds();
-    m_grouped = isDateGrouped(m_rowIds.constFirst());
-    if (!m_grouped) {
-        m_rowIds.clear();
+    m_grouped = isDateGrouped(idOf(model->index(0, 0)));
+    if (!m_grouped)
         return;
-    }
+    m_rowIds = model->shownIds();
     // The rows keep the listing's order; items removed since are skipped,
     // others are looked up, and the days of items the listing did not read
     // are read.
     const QVector<CKvID>& listed = model->listedIds();
     const QVector<int>& listedDays = model->listedDays();
+    if (m_rowIds.size() == listed.size() && m_rowIds.constData() == listed.constData()) {
+        // The rows are the listing itself, as a page's open leaves them.
+        m_rowDays = listedDays;
+        extendRuns();
+        return;
+    }
     QHash<CKvID, int> listedAt;
     int next = 0;
     m_rowDays = QVector<int>(count, UnreadDay);

@@ -36,6 +36,11 @@ void logUnusable(const wchar_t* what, const QSettings& settings)
 bool writeSetting(const QString& iniPath, const QString& key, const QString& value)
 {
     QSettings settings(iniPath, QSettings::IniFormat);
+    // A value the file holds already is not written again: a write locks the
+    // file, replaces it and waits for both on the disk (a transfer's start
+    // marks the rating prompt as due each time).
+    if (settings.status() == QSettings::NoError && settings.value(key) == QVariant(value))
+        return true;
     settings.setValue(key, value);
     settings.sync();
     if (settings.status() == QSettings::NoError)

@@ -27,9 +27,36 @@ QString transferSkippedText(const QStringList& videos)
     return QObject::tr("Skipped, as they need transcoding: %1").arg(videos.join(QStringLiteral(", ")));
 }
 
-QString transferFailTipText()
+QString transferFailTipText(const QVector<NamedFailure>& named)
 {
-    return QLatin1Char(' ') + QObject::tr("Some files fail to transfer.") + failLinks();
+    QStringList reasons;
+    for (const NamedFailure& failure : named.mid(0, MaxReasonsInTip))
+        reasons << QStringLiteral("%1 (%2)").arg(failure.name, failReasonText(failure.reason));
+    if (named.size() > MaxReasonsInTip)
+        reasons << QStringLiteral("\u2026");
+    QString text = QLatin1Char(' ') + QObject::tr("Some files fail to transfer.");
+    if (!reasons.isEmpty())
+        text += QLatin1Char(' ') + reasons.join(QStringLiteral("; ")).toHtmlEscaped();
+    return text + failLinks();
+}
+
+QString failReasonText(FailReason reason)
+{
+    switch (reason) {
+    case FailReason::Unreadable:
+        return QObject::tr("cannot be read");
+    case FailReason::TooLarge:
+        return QObject::tr("too large");
+    case FailReason::OtherCategory:
+        return QObject::tr("a page of another category");
+    case FailReason::PageMissing:
+        return QObject::tr("page missing from its series");
+    case FailReason::NoRecords:
+        return QObject::tr("holds no records");
+    case FailReason::Unknown:
+        break;
+    }
+    return {};
 }
 
 QString transferLostTipText(const QString& device, int onDevice, int failed)

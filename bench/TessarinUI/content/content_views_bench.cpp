@@ -1,26 +1,36 @@
 // The thumbnail grid and the item table against plain Qt views doing the
 // same work, filled from a folder device of movies and photos:
-//   content_views_bench [--pair grid|grouped|list] [rounds] [items...]
+//   content_views_bench [--pair grid|grouped|groupedgrid|list] [rounds] [items...]
 //       (default every pair, 5 rounds, 100000 and 1000000 items)
 //   content_views_bench --device FOLDER ITEMS   writes the device only, so
 //       that one side can be profiled: TESSARIN_DEVICES_DIR=FOLDER content_views_bench --side list
 // Sides, each in a child process of its own per round (the order turns from
-// round to round):
+// round to round), without the device library's call log, as the program runs:
 //   grid         CIconView over the movies (no date groups)
 //   gridpeer     QListView in icon mode with uniformItemSizes (grid size of a
 //                tile), laid out in batches of 1000 as ours, painting each
 //                movie's name, read through the device library when first
 //                asked, with the model's default picture
-//   grouped      CIconView over the photos (a date group every 24 photos),
-//                handed the listed photos without their days: it reads the
-//                days of the first screen at once and the others in batches
-//                on a worker
-//   groupedpeer  QListView in icon mode, laid out in batches as ours, over the
-//                photos with the same date groups: a header item as wide as a
-//                row before the tiles of each day; the days are read through
-//                the device library as ours reads them: as many at once, the
-//                others on a thread of their own in batches as large as
-//                ours, appended as rows as each batch is read
+//   grouped      the photos (a date group every 24 photos) opened as the
+//                category page opens them: from the click, the refresh work
+//                object (CRefreshExec, with the reload a page's open asks
+//                for) loads and lists the category on a worker, and what it
+//                hands over, the photos newest first and their days, fills
+//                the model (listed days, then the items); then CIconView
+//   groupedpeer  from the click as well: the device library loads the
+//                category and lists its children, the full ids are made and
+//                a QListView in icon mode, laid out in batches as ours, shows
+//                the photos with the same date groups: a header item as wide
+//                as a row before the tiles of each day; the days are read
+//                through the device library as ours reads them: as many at
+//                once, the others on a thread of their own in batches as
+//                large as ours, appended as rows as each batch is read
+//   groupedgrid  the grid's own part: CIconView handed the listed photos
+//                without their days (the listing and its load before the
+//                clock): it reads the days of the first screen at once and
+//                the others in batches on a worker
+//   groupedgridpeer  the peer's view over the listed photos, as groupedpeer
+//                after its listing
 //   list         CItemListView over the movies
 //   listpeer     QTreeView with uniformRowHeights and rows of the list's
 //                height painting the movies' four column texts, read through
@@ -29,27 +39,33 @@
 // Peers read and format their texts inside the timed part and keep them, as
 // the view object keeps what it read. Figures per side: first paint (show to
 // the end of the first paint of the view; for the grouped pair from the
-// filling of the model with the listed photos, as a page's open fills it),
-// full layout (to the last item placed; grouped: every day read and placed)
-// and scrolling from top to bottom in 1000 even steps, each painted at once,
-// and 600 wheel notches from the top (three single steps each), each painted.
-// Reported: medians with min and max of each side, the ratio of ours to its
-// peer (min / median / max over the rounds, each round's pair compared) and
-// the machine load. Each side gives its free heap back to the system before
-// it is shown. Sides that make their model in the timed part (the grouped
-// pair) say on standard error how long that took and how long after it the
-// first paint came.
+// click, for the groupedgrid pair from the filling of the model with the
+// listed photos), for the grouped pair the listing (from the end of the
+// library's load to the model holding every photo), full layout (to the last
+// item placed; grouped: every day read and placed) and scrolling from top to
+// bottom in 1000 even steps, each painted at once, and 600 wheel notches from
+// the top (three single steps each), each painted. Reported: medians with min
+// and max of each side, the ratio of ours to its peer (min / median / max
+// over the rounds, each round's pair compared) and the machine load. Each
+// side gives its free heap back to the system before it is shown. Sides that
+// make their model in the timed part say on standard error how long that
+// took and how long after it the first paint came.
 
 #include "DevBridge.h"
 #include "DevBridgeTestControl.h"
+#include "content/jobs/RefreshExec.h"
 #include "content/models/CellValues.h"
 #include "content/models/ItemModel.h"
 #include "content/models/ItemRoles.h"
 #include "content/views/IconView.h"
 #include "content/views/ItemListView.h"
+#include "core/controller/LoadedCategories.h"
+#include "core/controller/UIController.h"
 #include "core/device/DeviceGateway.h"
 #include "core/settings/ResourceFiles.h"
 #include "core/tasks/CoreMetaTypes.h"
+#include "core/tasks/SyncExec.h"
+#include "core/tasks/SyncTaskMgr.h"
 #include "core/text/DisplayText.h"
 #include "support/BenchFigures.h"
 #include "support/DeviceFixture.h"
@@ -65,6 +81,7 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QTreeView>
 
 #include <malloc.h>
@@ -90,8 +107,9 @@ constexpr int Movies = 5;
 constexpr int Photos = 17;
 constexpr int ScrollSteps = 1000;
 constexpr int WheelNotches = 600;
-const char* const kSides[] = {"gridpeer", "grid", "groupedpeer", "grouped", "listpeer", "list"};
-const char* const kPairs[] = {"grid", "grouped", "list"};
+const char* const kSides[] = {"gridpeer",        "grid",        "groupedpeer", "grouped",
+                              "groupedgridpeer", "groupedgrid", "listpeer",    "list"};
+const char* const kPairs[] = {"grid", "grouped", "groupedgrid", "list"};
 
 QString nameOf(const CKvID& id)
 {
@@ -287,23 +305,29 @@ void writeDevice(const std::filesystem::path& root, int count)
 struct Figures
 {
     double firstPaint = 0;
+    double listing = 0; // 0: not measured
     double layout = 0;
     double scroll = 0;
     double wheel = 0;
 };
-constexpr int FigureCount = 4;
-const char* const kFigureNames[FigureCount] = {"first paint", "full layout", "scroll", "wheel"};
+constexpr int FigureCount = 5;
+const char* const kFigureNames[FigureCount] = {"first paint", "listing", "full layout", "scroll", "wheel"};
 
 double figure(const Figures& f, int which)
 {
-    const double values[FigureCount] = {f.firstPaint, f.layout, f.scroll, f.wheel};
+    const double values[FigureCount] = {f.firstPaint, f.listing, f.layout, f.scroll, f.wheel};
     return values[which];
 }
 
-QVector<CKvID> itemsOf(int type)
+void loadCategory(int type)
+{
+    DevBridge_LoadCategory(CKvID(Device) + CKvID(type), CKvID(1070));
+}
+
+// The category's items as full ids, listed after its load.
+QVector<CKvID> listedItems(int type)
 {
     const CKvID root = CKvID(Device) + CKvID(type);
-    DevBridge_LoadCategory(root, CKvID(1070));
     std::list<CKvID> children;
     DevBridge_GetChildren(root, L"", &children, CKvID(0));
     QVector<CKvID> ids;
@@ -311,6 +335,12 @@ QVector<CKvID> itemsOf(int type)
     for (const CKvID& child : children)
         ids << root + child;
     return ids;
+}
+
+QVector<CKvID> itemsOf(int type)
+{
+    loadCategory(type);
+    return listedItems(type);
 }
 
 // Every item has its place: tables lay all rows out before their first
@@ -326,8 +356,61 @@ bool layoutDone(QAbstractItemView* view)
     return qobject_cast<QTreeView*>(view) || view->visualRect(view->model()->index(count - 1, 0)).isValid();
 }
 
-// Shows the view (after prepare, which runs inside the timed part) and prints its figures.
-int measure(QAbstractItemView* view, const std::function<void()>& prepare = {});
+// Work done from the click, before the view is shown: it may note the
+// listing's figure, in milliseconds of the clock started at the click.
+using Opening = std::function<void(const QElapsedTimer& clock, Figures& figures)>;
+
+// Shows the view (after open, which runs inside the timed part) and prints its figures.
+int measure(QAbstractItemView* view, const Opening& open = {});
+
+// The owner of the tasks a side runs.
+class TaskOwner : public CThreadOwerObj
+{
+};
+
+// The device controller over the bench device, which is ready when it returns.
+void startController()
+{
+    devbridgetest::setManualEvents(true);
+    CUIController* controller = CUIController::instance();
+    if (controller->init(nullptr) != 0)
+        std::_Exit(1);
+    // Blocking receivers of the device's events run on the GUI thread.
+    std::thread step([] { devbridgetest::stepEvents(); });
+    while (!controller->isDevReady(Device))
+        QCoreApplication::processEvents();
+    step.join();
+}
+
+// Opens the category as its page does: the refresh work object loads and
+// lists it on a worker (the GUI thread handling events meanwhile) and the
+// model takes what it hands over, the listed days first. The listing is
+// timed from the end of the load, which a probe on the GUI thread sees.
+void openAsThePage(const CKvID& category, CItemModel* model, const QElapsedTimer& clock, Figures& figures)
+{
+    double loaded = -1;
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (loaded < 0 && isCategoryLoaded(category))
+            loaded = clock.nsecsElapsed() / 1e6;
+    });
+    probe.start(1);
+    auto exec = std::make_unique<CRefreshExec>(false);
+    QObject::connect(exec.get(), &CRefreshExec::sigInitFinished, model,
+                     [&](CKvID, QVector<CKvID> items, QVector<int> days) {
+                         if (loaded < 0)
+                             loaded = clock.nsecsElapsed() / 1e6;
+                         if (!days.isEmpty())
+                             model->setListedDays(items, days);
+                         model->addItems(items, false);
+                         figures.listing = clock.nsecsElapsed() / 1e6 - loaded;
+                     });
+    TaskOwner owner;
+    if (DO_EXEC(nullptr, &owner, std::move(exec), &CRefreshExec::run, QVector<CKvID>{category}, true) != 0
+        || model->rowCount() == 0)
+        std::_Exit(4);
+}
 
 // Qt's icon view with tiles of the grid's size.
 QListView* plainIconView()
@@ -345,14 +428,20 @@ int runSide(const std::string& side)
     {
         int onEvent(const CKvID&, int) override { return 0; }
     } sink;
-    devbridgetest::setManualEvents(true);
-    if (DevBridge_Init(&sink) != 0)
-        return 1;
-    devbridgetest::stepEvents();
-    const int type = side == "grouped" || side == "groupedpeer" ? Photos : Movies;
+    const bool fromClick = side == "grouped" || side == "groupedpeer";
+    if (side == "grouped") {
+        startController();
+    } else {
+        devbridgetest::setManualEvents(true);
+        if (DevBridge_Init(&sink) != 0)
+            return 1;
+        devbridgetest::stepEvents();
+    }
+    const int type = fromClick || side == "groupedgrid" || side == "groupedgridpeer" ? Photos : Movies;
     const CKvID root = CKvID(Device) + CKvID(type);
-    const QVector<CKvID> ids = itemsOf(type);
-    if (ids.isEmpty())
+    // Sides timed from the click list their items inside the timed part.
+    const QVector<CKvID> ids = fromClick ? QVector<CKvID>() : itemsOf(type);
+    if (ids.isEmpty() && !fromClick)
         return 2;
 
     CItemModel* model = CViewObj::createModel(root);
@@ -380,20 +469,29 @@ int runSide(const std::string& side)
         texts->setParent(owner.get());
         return measure(owner.get());
     }
-    if (side == "groupedpeer") {
+    if (side == "groupedpeer" || side == "groupedgridpeer") {
         delete model;
         auto* plain = plainIconView();
         plain->setLayoutMode(QListView::Batched);
         plain->setBatchSize(1000);
         owner.reset(plain);
-        return measure(plain, [&] {
-            auto* groups = new DayGroups(ids, picture);
+        return measure(plain, [&](const QElapsedTimer& clock, Figures& figures) {
+            QVector<CKvID> listed = ids;
+            double loaded = 0;
+            if (fromClick) {
+                loadCategory(type);
+                loaded = clock.nsecsElapsed() / 1e6;
+                listed = listedItems(type);
+            }
+            auto* groups = new DayGroups(listed, picture);
             groups->setParent(plain);
             plain->setItemDelegate(new DayGroupDelegate(*groups, plain));
             plain->setModel(groups);
+            if (fromClick)
+                figures.listing = clock.nsecsElapsed() / 1e6 - loaded;
         });
     }
-    if (side == "grid" || side == "grouped") {
+    if (side == "grid" || side == "grouped" || side == "groupedgrid") {
         auto* grid = new CIconView;
         grid->setRootId(root);
         grid->setModel(model);
@@ -405,12 +503,16 @@ int runSide(const std::string& side)
         owner.reset(list);
     }
     if (side == "grouped")
-        return measure(owner.get(), [&] { model->addItems(ids, false); });
+        return measure(owner.get(), [&](const QElapsedTimer& clock, Figures& figures) {
+            openAsThePage(root, model, clock, figures);
+        });
+    if (side == "groupedgrid")
+        return measure(owner.get(), [&](const QElapsedTimer&, Figures&) { model->addItems(ids, false); });
     model->addItems(ids, false);
     return measure(owner.get());
 }
 
-int measure(QAbstractItemView* view, const std::function<void()>& prepare)
+int measure(QAbstractItemView* view, const Opening& open)
 {
     view->resize(1000, 700);
     testsupport::PaintCount watch;
@@ -424,16 +526,16 @@ int measure(QAbstractItemView* view, const std::function<void()>& prepare)
     malloc_trim(0);
     QElapsedTimer clock;
     clock.start();
-    if (prepare)
-        prepare();
+    if (open)
+        open(clock, f);
     const double prepared = clock.nsecsElapsed() / 1e6;
     view->show();
     while (watch.paints == 0)
         QCoreApplication::processEvents();
     f.firstPaint = clock.nsecsElapsed() / 1e6;
-    if (prepare)
-        std::fprintf(stderr, "model made in %.1f ms, first paint %.1f ms after it\n", prepared,
-                     f.firstPaint - prepared);
+    if (open)
+        std::fprintf(stderr, "model made in %.1f ms (listing %.1f ms), first paint %.1f ms after it\n", prepared,
+                     f.listing, f.firstPaint - prepared);
     while (!layoutDone(view))
         QCoreApplication::processEvents();
     f.layout = clock.nsecsElapsed() / 1e6;
@@ -458,7 +560,7 @@ int measure(QAbstractItemView* view, const std::function<void()>& prepare)
         view->viewport()->repaint();
     }
     f.wheel = clock.nsecsElapsed() / 1e6;
-    std::printf("%.3f %.3f %.3f %.3f\n", f.firstPaint, f.layout, f.scroll, f.wheel);
+    std::printf("%.3f %.3f %.3f %.3f %.3f\n", f.firstPaint, f.listing, f.layout, f.scroll, f.wheel);
     std::fflush(stdout);
     std::_Exit(0);
 }
@@ -475,7 +577,7 @@ bool runChild(const QString& program, const char* side, Figures* out)
     const QStringList parts = QString::fromLatin1(child.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
     if (parts.size() != FigureCount)
         return false;
-    *out = {parts[0].toDouble(), parts[1].toDouble(), parts[2].toDouble(), parts[3].toDouble()};
+    *out = {parts[0].toDouble(), parts[1].toDouble(), parts[2].toDouble(), parts[3].toDouble(), parts[4].toDouble()};
     return true;
 }
 
@@ -484,6 +586,8 @@ void report(const char* title, const std::vector<Figures>& ours, const std::vect
 {
     std::printf("  %s\n", title);
     for (int which = 0; which < FigureCount; ++which) {
+        if (figure(ours.front(), which) == 0 && figure(peer.front(), which) == 0)
+            continue; // not measured for this pair
         std::vector<double> mine, other, ratio;
         for (size_t r = 0; r < ours.size(); ++r) {
             mine.push_back(figure(ours[r], which));
@@ -530,8 +634,12 @@ int compare(const QString& program, const std::string& pair, int rounds, const s
         if (pair.empty() || pair == "grid")
             report("grid (movies) / icon view painting the names", results["grid"], results["gridpeer"]);
         if (pair.empty() || pair == "grouped")
-            report("grid with date groups (photos) / icon view with the same day headers", results["grouped"],
-                   results["groupedpeer"]);
+            report("photos opened with date groups from the click (load, listing, grid) / the library's load and"
+                   " list, icon view with the same day headers",
+                   results["grouped"], results["groupedpeer"]);
+        if (pair.empty() || pair == "groupedgrid")
+            report("grid with date groups handed the listed photos / icon view with the same day headers",
+                   results["groupedgrid"], results["groupedgridpeer"]);
         if (pair.empty() || pair == "list")
             report("list (movies) / tree view painting the four texts", results["list"], results["listpeer"]);
         std::filesystem::remove_all(root);
@@ -545,6 +653,7 @@ int compare(const QString& program, const std::string& pair, int rounds, const s
 int main(int argc, char** argv)
 {
     testsupport::TestEnv env;
+    unsetenv("TESSARIN_DEVBRIDGE_CALL_LOG"); // the program as a user runs it keeps no call log
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     registerCoreMetaTypes();

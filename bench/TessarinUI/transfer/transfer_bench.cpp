@@ -2,23 +2,31 @@
 //   transfer_bench [work folder] [MiB] [rounds]
 // A folder of mixed files (about 1 GiB: a few large videos, songs, many
 // small photos) goes through CDoCopyExec as a transfer window runs it
-// (DO_EXEC, operation ids from the window, the GUI thread polling progress):
-// PC to device, device to PC, device to device. Beside each run cp -r of the
+// (DO_EXEC, operation ids from the window, the GUI thread polling progress,
+// the program's folder with its usage library): PC to device, device to PC,
+// device to device. Beside each run cp -r of the
 // same files and the device library's copy call made directly (what the
 // engine adds is the difference). Each round runs the three twice, next to
-// each other: cp, library, engine, then engine, library, cp. Each side's time
-// includes flushing its own files to the disk (fdatasync of each file it
-// wrote, as the library does); before each side the file system settles,
-// outside the time. The paired ratio of a round is the geometric mean of
-// cp's time over the engine's in the two orders (1.0: as fast as cp); the
-// CPU ratio pairs CPU times the same way (cp's process; this process while
-// the engine runs). Progress: the longest time the GUI thread, polling every
-// 5 ms, saw no change of the copy's progress record while bytes were still
-// to move, and the time from the last byte counted to the call's end.
+// each other: cp, library, engine, then engine, library, cp. Every side pays
+// for putting its own files on the disk: cp's time includes an fdatasync of
+// each file it wrote; the library flushes its files before it answers, so
+// the library's and the engine's times end with the call, when the person
+// who clicked stops waiting. A second figure adds the same fdatasync of
+// their files afterwards (the figure this benchmark gave first): on a disk
+// with a write cache every such call waits for a cache flush, also for a
+// file already flushed. Before each side the file system settles, outside
+// the time. The paired ratio of a round is the geometric mean of the
+// engine's time over cp's in the two orders (1.0: as fast as cp, above 1:
+// slower); the CPU ratio pairs CPU times the same way (this process while
+// the engine runs over cp's process). Progress: the longest time the GUI
+// thread, polling every 5 ms, saw no change of the copy's progress record
+// while bytes were still to move, and the time from the last byte counted
+// to the call's end.
 
 #include "transfer/DoCopyExec.h"
 
 #include "core/controller/UIController.h"
+#include "core/settings/ProgramPaths.h"
 #include "core/tasks/CoreMetaTypes.h"
 #include "core/tasks/SyncExec.h"
 
@@ -65,7 +73,8 @@ double cpuSeconds(int who)
 
 struct Timed
 {
-    double seconds = 0;
+    double seconds = 0; // with every file the side wrote flushed afterwards
+    double callSeconds = 0; // until the side itself ended
     double cpu = 0;
     quint64 status = 0;
     double stillMs = 0; // engine: longest time without progress while bytes were to move
@@ -81,6 +90,7 @@ Timed timed(const fs::path& target, int who, const std::function<quint64()>& wor
     const auto start = Clock::now();
     Timed t;
     t.status = work();
+    t.callSeconds = seconds(start);
     copybench::flushFiles(target);
     t.seconds = seconds(start);
     t.cpu = cpuSeconds(who) - cpu;
@@ -92,6 +102,7 @@ Timed timedCp(const fs::path& from, const fs::path& to)
     const double cpu = cpuSeconds(RUSAGE_CHILDREN);
     Timed t;
     t.seconds = copybench::runCp(from, to);
+    t.callSeconds = t.seconds; // cp flushes nothing itself
     t.cpu = cpuSeconds(RUSAGE_CHILDREN) - cpu;
     return t;
 }
@@ -141,13 +152,16 @@ public:
             }
         });
         // Polled from the start of the copy on, not while the file system settles before it.
+        qint64 ended = 0;
         Timed t = timed(target, RUSAGE_SELF, [&] {
             clock.start();
             poll.start(5);
-            return DO_EXEC(nullptr, this, std::move(exec), &CDoCopyExec::doCopy, src, des);
+            const quint64 status = DO_EXEC(nullptr, this, std::move(exec), &CDoCopyExec::doCopy, src, des);
+            ended = clock.elapsed();
+            return status;
         });
         t.stillMs = still;
-        t.closingMs = allCounted >= 0 ? clock.elapsed() - allCounted : 0;
+        t.closingMs = allCounted >= 0 ? ended - allCounted : 0;
         t.tickMs = tick;
         return t;
     }
@@ -175,31 +189,40 @@ double median(std::vector<double> v)
 
 struct Direction
 {
-    explicit Direction(const char* n) : name(n) { }
+    // flushes: whether the library flushes the files it writes in this
+    // direction before it answers (onto a device; an export does not).
+    Direction(const char* n, bool flushes) : name(n), libraryFlushes(flushes) { }
 
     const char* name;
-    std::vector<double> cp, library, engine, ratio, libraryRatio, cpuRatio, still, closing, tick;
+    bool libraryFlushes;
+    std::vector<double> cp, library, engine, ratio, flushedRatio, libraryRatio, cpuRatio, still, closing, tick;
     quint64 statuses = 0;
 
     // The sides' runs of one round: cp, library, engine, each in both orders.
     void add(const std::vector<std::array<Timed, 2>>& round)
     {
         const std::array<Timed, 2>&c = round[0], &l = round[1], &e = round[2];
-        const auto secs = [](const std::array<Timed, 2>& t) {
+        // What a person waits for: until the files are on the disk.
+        const auto waited = [this](const std::array<Timed, 2>& t) {
+            return libraryFlushes ? std::array<double, 2>{t[0].callSeconds, t[1].callSeconds}
+                                  : std::array<double, 2>{t[0].seconds, t[1].seconds};
+        };
+        const auto flushed = [](const std::array<Timed, 2>& t) {
             return std::array<double, 2>{t[0].seconds, t[1].seconds};
         };
         const auto cpus = [](const std::array<Timed, 2>& t) { return std::array<double, 2>{t[0].cpu, t[1].cpu}; };
-        ratio.push_back(copybench::pairedRatio(secs(e), secs(c)));
-        libraryRatio.push_back(copybench::pairedRatio(secs(l), secs(c)));
+        ratio.push_back(copybench::pairedRatio(waited(e), waited(c)));
+        flushedRatio.push_back(copybench::pairedRatio(flushed(e), flushed(c)));
+        libraryRatio.push_back(copybench::pairedRatio(waited(l), waited(c)));
         cpuRatio.push_back(copybench::pairedRatio(cpus(e), cpus(c)));
         std::printf("  %-16s cp -r %6.2f s, %6.2f s | library %6.2f s, %6.2f s | engine %6.2f s, %6.2f s (%.2f s, "
                     "%.2f s CPU) | engine/cp %.2f\n",
-                    name, c[0].seconds, c[1].seconds, l[0].seconds, l[1].seconds, e[0].seconds, e[1].seconds, e[0].cpu,
+                    name, waited(c)[0], waited(c)[1], waited(l)[0], waited(l)[1], waited(e)[0], waited(e)[1], e[0].cpu,
                     e[1].cpu, ratio.back());
         for (int run = 0; run < 2; ++run) {
-            cp.push_back(c[run].seconds);
-            library.push_back(l[run].seconds);
-            engine.push_back(e[run].seconds);
+            cp.push_back(waited(c)[run]);
+            library.push_back(waited(l)[run]);
+            engine.push_back(waited(e)[run]);
             still.push_back(e[run].stillMs);
             closing.push_back(e[run].closingMs);
             tick.push_back(e[run].tickMs);
@@ -214,8 +237,11 @@ struct Direction
         std::printf("    engine/cp paired ratio min / median / max %s; library alone/cp median %.2f;"
                     " engine/cp CPU ratio median %.2f\n",
                     copybench::spread(ratio).c_str(), median(libraryRatio), median(cpuRatio));
+        if (libraryFlushes)
+            std::printf("    with the library's files flushed again after the call: engine/cp %s\n",
+                        copybench::spread(flushedRatio).c_str());
         std::printf("    progress: still at most %.0f ms while bytes moved, %.0f ms (median) from the last byte to"
-                    " the end; GUI poll gap at most %.0f ms; statuses 0x%llx\n",
+                    " the end of the call; GUI poll gap at most %.0f ms; statuses 0x%llx\n",
                     *std::max_element(still.begin(), still.end()), median(closing),
                     *std::max_element(tick.begin(), tick.end()), static_cast<unsigned long long>(statuses));
     }
@@ -235,6 +261,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     registerCoreMetaTypes();
+    // The engine finds what the program finds beside it (the usage library,
+    // config.ini): the build's program folder, not this benchmark's.
+    overrideProgramDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin"));
 
     const fs::path source = work / "source";
     const fs::path devices = work / "devices";
@@ -256,7 +285,7 @@ int main(int argc, char** argv)
     devbridgetest::setManualEvents(true);
     CUIController::instance()->init(nullptr);
     Window window;
-    Direction in("PC to device"), out("device to PC"), across("device to device");
+    Direction in("PC to device", true), out("device to PC", false), across("device to device", true);
     int devicesMade = 0, pathsMade = 0;
     // Each run writes to a place of its own: a new device, a new folder.
     auto freshDevice = [&] {

@@ -192,12 +192,14 @@ TEST(ExportSeries, APageNameTellsItsSeriesAndItsPlaceInIt)
     }
 }
 
-// A series runs from the page given through the regular files numbered one
-// after the other beside it; a gap, a folder or a link ends it.
-TEST(ExportSeries, ASeriesRunsThroughTheRegularPagesNumberedOneAfterTheOther)
+// A series runs from the page given through the regular files beside it
+// numbered after it, in number order: a gap, a folder or a link is passed
+// over, not the end of it.
+TEST(ExportSeries, ASeriesRunsThroughTheRegularPagesNumberedAfterThePageGiven)
 {
     const fs::path folder = testsupport::makeTempDir("series");
-    for (const char* name : {"notes.html", "notes-2.html", "notes-3.html", "notes-5.html", "notes-02.html"})
+    for (const char* name : {"notes.html", "notes-2.html", "notes-3.html", "notes-5.html", "notes-02.html",
+                             "notes-12.html", "notes-4.htm", "other-4.html"})
         testsupport::writeFileBytes(folder / name, "<title>Notes</title>");
     const auto series = [&](const char* name) {
         std::vector<std::string> names;
@@ -208,15 +210,39 @@ TEST(ExportSeries, ASeriesRunsThroughTheRegularPagesNumberedOneAfterTheOther)
         return names;
     };
     using Names = std::vector<std::string>;
-    EXPECT_EQ(series("notes.html"), (Names{"notes.html", "notes-2.html", "notes-3.html"}));
-    EXPECT_EQ(series("notes-2.html"), (Names{"notes-2.html", "notes-3.html"}));
-    EXPECT_EQ(series("notes-3.html"), (Names{"notes-3.html"}));
+    EXPECT_EQ(series("notes.html"),
+              (Names{"notes.html", "notes-2.html", "notes-3.html", "notes-5.html", "notes-12.html"}));
+    EXPECT_EQ(series("notes-3.html"), (Names{"notes-3.html", "notes-5.html", "notes-12.html"}));
+    EXPECT_EQ(series("notes-12.html"), (Names{"notes-12.html"}));
     EXPECT_EQ(series("notes-02.html"), (Names{"notes-02.html"}));
 
     fs::remove(folder / "notes-3.html");
     fs::create_directory(folder / "notes-3.html");
-    EXPECT_EQ(series("notes.html"), (Names{"notes.html", "notes-2.html"})) << "a folder ends the series";
     fs::remove(folder / "notes-2.html");
     fs::create_symlink(folder / "notes-5.html", folder / "notes-2.html");
-    EXPECT_EQ(series("notes.html"), (Names{"notes.html"})) << "a link ends the series";
+    EXPECT_EQ(series("notes.html"), (Names{"notes.html", "notes-5.html", "notes-12.html"}))
+        << "a folder and a link are no pages";
+}
+
+// The pages after a page, as the folder lists them: every kind of entry
+// with its number, in number order, from one read of the folder whatever
+// the numbers are.
+TEST(ExportSeries, ThePagesAfterAPageComeFromTheFolderListingInNumberOrder)
+{
+    const fs::path folder = testsupport::makeTempDir("listed");
+    for (const char* name : {"x.html", "x-999999999.html", "x-99999999.html", "x-7.html"})
+        testsupport::writeFileBytes(folder / name, "page");
+    fs::create_directory(folder / "x-8.html");
+    const auto after = [&](const char* name) {
+        std::vector<std::pair<std::string, int>> pages;
+        for (const SeriesPage& page : seriesPagesAfter((folder / name).string()))
+            pages.emplace_back(fs::path(page.path).filename().string(), page.number);
+        return pages;
+    };
+    using Pages = std::vector<std::pair<std::string, int>>;
+    EXPECT_EQ(
+        after("x.html"),
+        (Pages{{"x-7.html", 7}, {"x-8.html", 8}, {"x-99999999.html", 99999999}, {"x-999999999.html", 999999999}}));
+    EXPECT_EQ(after("x-99999999.html"), (Pages{{"x-999999999.html", 999999999}}));
+    EXPECT_TRUE(after("x-999999999.html").empty());
 }

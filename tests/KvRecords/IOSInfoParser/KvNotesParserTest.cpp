@@ -95,11 +95,12 @@ TEST(NotesExport, ASecondExportReplacesThePageAndLeavesNothingElse)
 }
 
 // An older export of more pages leaves them beside the page; the pages that
-// would read as this export's continuation go, other files stay.
+// would read as this export's continuation go, also beyond a gap in their
+// numbers, other files stay.
 TEST(NotesExport, AnExportOfOnePageRemovesTheContinuationPagesOfAnOlderLongerSeries)
 {
     const fs::path folder = testsupport::makeTempDir("export");
-    for (const char* name : {"notes-2.html", "notes-3.html", "notes-02.html", "other-2.html"})
+    for (const char* name : {"notes-2.html", "notes-3.html", "notes-5.html", "notes-02.html", "other-2.html"})
         testsupport::writeFileBytes(folder / name, "<title>Notes</title><p>Korvane Tessarin</p>");
     NoteMap one;
     insertRecord(one, note(L"only", 1500000000, 1500000000, L"x"));

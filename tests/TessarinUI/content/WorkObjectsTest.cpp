@@ -248,16 +248,23 @@ TEST_F(WorkObjects, RefreshListsEveryCategoryOnceWithPicturesNewestFirst)
     // The backup was never made: messages list nothing yet.
     EXPECT_TRUE(log.itemsOf(category(DT_Message)).isEmpty());
 
-    // Without reload only notes and contacts are loaded, once each; each
-    // picture's time is read once, not at every comparison.
+    // Without reload only notes and contacts are loaded, once each; the
+    // pictures' times are read once, all in one call, not one call a
+    // picture nor at every comparison.
     std::vector<std::string> loads = h.callLines({"DevBridge_LoadCategory"});
     std::sort(loads.begin(), loads.end());
     EXPECT_EQ(loads, (std::vector<std::string>{"LoadCategory " + idText(category(DT_Note)) + " [0]",
                                                "LoadCategory " + idText(category(DT_Contact)) + " [0]"}));
-    int timeReads = 0;
-    for (const devbridgetest::Call& call : h.calls("DevBridge_GetAttributes"))
-        timeReads += call.arguments.find(L"{A_CTIME}") != std::wstring::npos;
-    EXPECT_EQ(timeReads, 5);
+    const auto timeReads = [&](const std::string& function) {
+        std::vector<std::wstring> reads;
+        for (const devbridgetest::Call& call : h.calls(function)) {
+            if (call.arguments.find(L"{A_CTIME}") != std::wstring::npos)
+                reads.push_back(call.arguments);
+        }
+        return reads;
+    };
+    EXPECT_TRUE(timeReads("DevBridge_GetAttributes").empty());
+    EXPECT_EQ(timeReads("DevBridge_GetAttributesOfMany"), std::vector<std::wstring>{L"[] 5 ids {A_CTIME}"});
     EXPECT_TRUE(isCategoryLoaded(category(DT_Note)));
 }
 
@@ -663,3 +670,68 @@ INSTANTIATE_TEST_SUITE_P(
                                                      + " \"\" {A_NAME} {\"Summer\"}"};
                  }}),
     [](const ::testing::TestParamInfo<ItemCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// A device's pictures as it lists them (-1: without a time), and the
+// listing positions in the order the refresh hands them over.
+struct ListingOrder
+{
+    const char* name;
+    std::vector<int64_t> times;
+    std::vector<int> newestFirst;
+};
+
+class RefreshOrder : public ::testing::TestWithParam<ListingOrder>
+{
+public:
+    void TearDown() override { EXPECT_TRUE(CSyncTaskMgr::instance()->stopAndWaitAll(10000)); }
+};
+
+constexpr int64_t NoTime = -1;
+
+} // namespace
+
+// Whatever order the device lists its pictures in, they come newest first,
+// equal times in their listed order, pictures without a time last, each
+// with the day of its time.
+TEST_P(RefreshOrder, PicturesComeNewestFirstWithTheirDays)
+{
+    registerCoreMetaTypes();
+    controllertest::ControllerHarness h;
+    testsupport::FixtureDevice& phone = h.addDevice(Device);
+    const std::string picture = pngBytes({8, 8}, Qt::green);
+    std::vector<int32_t> listed;
+    for (int64_t time : GetParam().times) {
+        const std::string name = "p" + std::to_string(listed.size()) + ".png";
+        listed.push_back(time == NoTime
+                             ? phone.addMedia(DT_Photo, name, picture)
+                             : phone.addMedia(DT_Photo, name, picture, {{"A_CTIME", "int64", std::to_string(time)}}));
+    }
+    h.start();
+    h.step();
+    ASSERT_EQ(DevBridge_OpenDevice(CKvID(Device)), 0u);
+    Owner owner;
+    auto exec = std::make_unique<CRefreshExec>(false);
+    RefreshLog log(exec.get());
+    const CKvID photos = makeId({Device, DT_Photo});
+    ASSERT_EQ(runRefreshExec(&owner, std::move(exec), {photos}, false), 0u);
+
+    std::vector<std::string> expected;
+    QVector<int> days;
+    for (int position : GetParam().newestFirst) {
+        expected.push_back(idText(makeId({Device, DT_Photo, listed[static_cast<size_t>(position)]})));
+        const int64_t time = GetParam().times[static_cast<size_t>(position)];
+        days << dateKey(Device, time == NoTime ? 0 : time);
+    }
+    EXPECT_EQ(idTexts(log.itemsOf(photos)), expected);
+    EXPECT_EQ(log.days[idText(photos)], days);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RefreshOrder,
+    ::testing::Values(ListingOrder{"NewestFirst", {900000, 500000, 500000, 100000}, {0, 1, 2, 3}},
+                      ListingOrder{"OldestFirst", {NoTime, 100000, 500000, 500000, 900000}, {4, 2, 3, 1, 0}},
+                      ListingOrder{"Mixed", {500000, NoTime, 900000, 100000, 500000}, {2, 0, 4, 3, 1}},
+                      ListingOrder{"AllAtOnce", {700000, 700000, 700000}, {0, 1, 2}}),
+    [](const ::testing::TestParamInfo<ListingOrder>& info) { return std::string(info.param.name); });

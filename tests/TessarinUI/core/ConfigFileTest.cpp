@@ -86,6 +86,27 @@ TEST_F(ConfigFileTest, SetValueWritesTheUserFileOnly)
     EXPECT_EQ(readAll(program.bin() + QStringLiteral("/config.ini")), configBefore);
 }
 
+// The file is replaced by each write: a value it holds already leaves it as it was.
+TEST_F(ConfigFileTest, AValueStoredAlreadyLeavesTheFileAsItWas)
+{
+    const QByteArray path = QFile::encodeName(dataFilePath(QStringLiteral("tsdata")));
+    const auto inode = [&] {
+        struct stat info = {};
+        return ::stat(path.constData(), &info) == 0 ? info.st_ino : ino_t(0);
+    };
+    setNeedRate(true);
+    const ino_t written = inode();
+    ASSERT_NE(written, ino_t(0));
+
+    setNeedRate(true);
+    EXPECT_EQ(inode(), written);
+    EXPECT_EQ(CConfigFile::value(QStringLiteral("needRate")), QStringLiteral("YES"));
+
+    setNeedRate(false);
+    EXPECT_NE(inode(), written);
+    EXPECT_EQ(CConfigFile::value(QStringLiteral("needRate")), QStringLiteral("NO"));
+}
+
 TEST_F(ConfigFileTest, NonAsciiTextRoundTripsAsEscapes)
 {
     const QString name = QStringLiteral("Ünïcode 中文");

@@ -2,6 +2,7 @@
 // used-space share, opening the menu, choosing a row and ejecting.
 
 #include "DevicePageEnv.h"
+#include "core/controller/CurrentDevice.h"
 #include "core/controller/DevInfo.h"
 #include "device/DeviceMenu.h"
 #include "device/SwitchBar.h"
@@ -66,12 +67,17 @@ struct MenuFixture
         env.addDevice(2, "Ben with a rather long device name").set("Device", "TotalDataCapacity", "0");
         env.addDevice(3, "");
         env.start();
-        for (int dev : {1, 2, 3})
+        // Ready, and offered as the device page offers them.
+        for (int dev : {1, 2, 3}) {
             env.setReady(dev, true);
+            CCurrentDevice::instance().offer(dev);
+        }
         bar = new CSwitchBar(&window);
         bar->refreshDevices(-1);
         button = bar->deviceButton();
     }
+    // Withdrawn when the bar goes, as the device page withdraws them.
+    ~MenuFixture() { CCurrentDevice::instance().clear(); }
     DevicePageEnv env;
     MainWindowDouble window;
     CSwitchBar* bar;
@@ -173,8 +179,11 @@ TEST(DeviceMenu, NoReadyDeviceHidesTheButtons)
 {
     MenuFixture f;
     f.bar->show();
-    for (int dev : {1, 2, 3})
+    // Gone, and withdrawn as the device page withdraws them, the shown one last.
+    for (int dev : {3, 2, 1}) {
         f.env.setReady(dev, false);
+        CCurrentDevice::instance().withdraw(dev);
+    }
     f.bar->refreshDevices(-1);
     EXPECT_TRUE(f.bar->isHidden());
     EXPECT_TRUE(f.button->isHidden());
@@ -183,6 +192,7 @@ TEST(DeviceMenu, NoReadyDeviceHidesTheButtons)
     // The selected device survives until a ready device replaces it.
     EXPECT_EQ(f.button->currentDevice(), 1);
     f.env.setReady(2, true);
+    CCurrentDevice::instance().offer(2);
     f.bar->refreshDevices(2);
     EXPECT_FALSE(f.button->isHidden());
     EXPECT_EQ(f.button->currentDevice(), 2);

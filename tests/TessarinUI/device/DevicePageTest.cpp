@@ -2,10 +2,14 @@
 // bar is visible, which category pages exist and what usage was recorded.
 
 #include "DevicePageEnv.h"
+#include "core/controller/CurrentDevice.h"
 #include "device/CategoryTypePage.h"
 #include "device/DevCategory.h"
 #include "device/DevMgrPage.h"
+#include "device/DeviceMenu.h"
 #include "device/SwitchBar.h"
+#include "transfer/DevEnumList.h"
+#include "transfer/OneClickPreparePage.h"
 #include "transfer/OneClickWizard.h"
 #include "widgets/PushButton.h"
 #include "widgets/Tab.h"
@@ -13,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -23,9 +28,11 @@ enum class Op
     Insert, // the main window's insert handling
     Ready, // listed, then addDevice (removed again when not ready)
     ReadyGone, // a ready event for a device that is no longer listed
+    Listed, // listed ready, its ready event not handled yet
     Offline, // unlisted, then removeDevice
     Mode, // a mode button of the switch bar: 2, 3 or 4
-    Choose, // a device chosen in the device menu
+    Choose, // the switch bar announces a device chosen in its menu
+    Row, // a device's row chosen in the device menu
     HideBar, // the 1-Click page hides (1) or shows (0) the bar
     Detail, // the current category page opens a data type
 };
@@ -72,6 +79,9 @@ void run(DevicePageEnv& env, CDevMgrPage& page, const Step& step)
         if (isDeviceNotReady(step.arg))
             page.removeDevice(step.arg);
         break;
+    case Op::Listed:
+        env.setReady(step.arg, true);
+        break;
     case Op::Offline:
         env.setReady(step.arg, false);
         page.removeDevice(step.arg);
@@ -85,6 +95,15 @@ void run(DevicePageEnv& env, CDevMgrPage& page, const Step& step)
     case Op::Choose:
         emit bar->sigDevChange(step.arg);
         break;
+    case Op::Row: {
+        CDeviceBtn* button = bar->deviceButton();
+        button->rebuildMenu();
+        for (QAction* row : button->menu()->actions()) {
+            if (row->data().toInt() == step.arg)
+                row->trigger();
+        }
+        break;
+    }
     case Op::HideBar:
         emit page.oneClickPage()->sigHideToolbar(step.arg != 0);
         break;
@@ -103,6 +122,7 @@ TEST_P(DevicePageScripts, PagesBarCategoryPagesAndUsage)
     DevicePageEnv env;
     env.addDevice(1, "Anna");
     env.addDevice(2, "Ben");
+    env.addDevice(3, "Cleo");
     env.start();
     MainWindowDouble window;
     auto* page = new CDevMgrPage(&window);
@@ -121,12 +141,18 @@ TEST_P(DevicePageScripts, PagesBarCategoryPagesAndUsage)
         devices.push_back(qobject_cast<CCategoryPage*>(page->categories()->widget(i))->getID().toInt());
     EXPECT_EQ(devices, script.categoryPages);
     EXPECT_EQ(page->currentCategoryDevice(), script.currentCategoryDevice);
+    // The bar names the device whose pages are shown, and that one is the current device.
+    if (script.currentCategoryDevice != -1) {
+        EXPECT_EQ(page->switchBar()->currentDevice(), script.currentCategoryDevice);
+        EXPECT_EQ(CCurrentDevice::instance().device(), script.currentCategoryDevice);
+    }
     EXPECT_EQ(env.usageActions(), script.usage);
     EXPECT_EQ(titleIcons, script.titleIcons);
 }
 
 const QString cnt1 = QStringLiteral("my_device_primary/number(cnt)/1/1");
 const QString cnt2 = QStringLiteral("my_device_primary/number(cnt)/2/1");
+const QString cnt3 = QStringLiteral("my_device_primary/number(cnt)/3/1");
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DevicePageScripts,
@@ -225,6 +251,49 @@ INSTANTIATE_TEST_SUITE_P(
                2,
                {},
                {}},
+        // The shown device leaving between two others: the first one left is
+        // shown and named, not the page that moved into its place.
+        Script{"RemovingShownMiddlePageShowsTheFirstLeft",
+               {{Op::Ready, 1}, {Op::Ready, 2}, {Op::Ready, 3}, {Op::Row, 2}, {Op::Offline, 2}},
+               2,
+               true,
+               {1, 3},
+               1,
+               {cnt3},
+               {}},
+        Script{"RemovingShownMiddlePageOnOneClickPage",
+               {{Op::Ready, 1}, {Op::Ready, 2}, {Op::Ready, 3}, {Op::Row, 2}, {Op::Mode, 4}, {Op::Offline, 2}},
+               4,
+               true,
+               {1, 3},
+               1,
+               {cnt3, cnt3, QStringLiteral("my_device_primary/1click_trans/1/1")},
+               {}},
+        Script{"RemovingAnotherPageKeepsTheChosenDevice",
+               {{Op::Ready, 1}, {Op::Ready, 2}, {Op::Ready, 3}, {Op::Row, 3}, {Op::Offline, 1}},
+               2,
+               true,
+               {2, 3},
+               3,
+               {cnt3},
+               {}},
+        Script{"DeviceBackAfterLeavingDoesNotTakeOver",
+               {{Op::Ready, 1}, {Op::Ready, 2}, {Op::Ready, 3}, {Op::Row, 2}, {Op::Offline, 2}, {Op::Ready, 2}},
+               2,
+               true,
+               {1, 3, 2},
+               1,
+               {cnt3},
+               {}},
+        // Listed in the menu before the device page took it in.
+        Script{"ChoosingADeviceWithoutPagesKeepsTheShownOne",
+               {{Op::Ready, 1}, {Op::Ready, 2}, {Op::Row, 2}, {Op::Listed, 3}, {Op::Row, 3}},
+               2,
+               true,
+               {1, 2},
+               2,
+               {cnt2},
+               {}},
         Script{"HideToolbarHidesBarAndTellsWindow", {{Op::Ready, 1}, {Op::HideBar, 1}}, 4, false, {1}, 1, {}, {false}},
         Script{"ShowToolbarAgain",
                {{Op::Ready, 1}, {Op::HideBar, 1}, {Op::HideBar, 0}},
@@ -278,5 +347,61 @@ TEST(DevicePage, ShowingCategoriesDropsPageOfDeviceThatLeftAndMarksSupport)
     auto* category = qobject_cast<CCategoryPage*>(page->categories()->currentWidget());
     EXPECT_FALSE(category->grid()->tipBar()->isHidden());
 }
+
+// A 1-Click Transfer proposes the shown device on its device side (the
+// source, or the destination of an import); a device-to-device transfer
+// proposes another one as its destination.
+struct ProposalCase
+{
+    const char* name;
+    int mode;
+    bool deviceIsSource;
+};
+
+void PrintTo(const ProposalCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class OneClickProposal : public ::testing::TestWithParam<ProposalCase>
+{
+};
+
+TEST_P(OneClickProposal, IsTheShownDevice)
+{
+    DevicePageEnv env;
+    env.addDevice(1, "Anna");
+    env.addDevice(2, "Ben");
+    env.addDevice(3, "Cleo");
+    env.start();
+    MainWindowDouble window;
+    auto* page = new CDevMgrPage(&window);
+    for (int dev : {1, 2, 3}) {
+        env.setReady(dev, true);
+        page->addDevice(dev);
+    }
+    emit page->switchBar()->sigDevChange(2);
+    ASSERT_EQ(page->currentCategoryDevice(), 2);
+
+    page->oneClickPage()->openWizard(GetParam().mode);
+    C1ClickPageWizard* wizard = page->oneClickPage()->wizard();
+    ASSERT_NE(wizard, nullptr);
+    auto* prepare = qobject_cast<C1ClickPreparePage*>(wizard->pages()->currentWidget());
+    ASSERT_NE(prepare, nullptr);
+    CSrcSelect* sides = prepare->srcSelect();
+    CDevEnumList* device = GetParam().deviceIsSource ? sides->srcDevList() : sides->desDevList();
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->currentDevice(), 2);
+    if (GetParam().mode == TRANS_DEVICE2DEVICE) {
+        EXPECT_NE(sides->desDevList()->currentDevice(), -1);
+        EXPECT_NE(sides->desDevList()->currentDevice(), 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, OneClickProposal,
+                         ::testing::Values(ProposalCase{"DeviceToPc", TRANS_DEVICE2PC, true},
+                                           ProposalCase{"DeviceToDevice", TRANS_DEVICE2DEVICE, true},
+                                           ProposalCase{"PcToDevice", TRANS_PC2DEVICE, false}),
+                         [](const ::testing::TestParamInfo<ProposalCase>& info) { return info.param.name; });
 
 } // namespace

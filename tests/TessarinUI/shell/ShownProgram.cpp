@@ -116,7 +116,8 @@ void ShownProgram::open()
     EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
 }
 
-ShownProgram::DemoDevices ShownProgram::openWithDemoDevices(const std::vector<std::string>& options)
+ShownProgram::DemoDevices ShownProgram::openWithDemoDevices(const std::vector<std::string>& options,
+                                                            const std::function<void(const DemoDevices&)>& beforeOpen)
 {
     const auto with = [&options](std::vector<std::string> own) {
         own.insert(own.end(), options.begin(), options.end());
@@ -124,6 +125,8 @@ ShownProgram::DemoDevices ShownProgram::openWithDemoDevices(const std::vector<st
     };
     const fs::path phone = addDemoDevice("Demo iPhone", with({"--index", "1"}));
     const fs::path tablet = addDemoDevice("Demo iPad", with({"--ipad", "--index", "2", "--name", "Demo iPad"}));
+    if (beforeOpen)
+        beforeOpen({phone, tablet});
     open();
     // Both ready, and taken in by the main window: their pages made and their
     // disconnect notices armed.
@@ -209,14 +212,17 @@ CCategoryPage* ShownProgram::showGridOf(int device)
         auto* page = qobject_cast<CCategoryPage*>(devicePage().categories()->currentWidget());
         return page && page->getID().toInt() == device && button->currentDevice() == device;
     };
-    // Chosen again while the device list still settles (a device made ready later takes the button).
+    // Chosen again until the device page has taken the device in (the bar and the pages follow the choice).
     testsupport::waitUntil([&] {
-        if (!chosen()) {
-            button->setDevice(device);
+        if (!chosen())
             emit button->sigDevChanged(device);
-        }
         return chosen();
     });
+    return shownGrid();
+}
+
+CCategoryPage* ShownProgram::shownGrid()
+{
     // On the device page already, the button would open the device menu.
     return devicePage().switchBar()->markedPage() == CSwitchBar::DevicePage ? loadedGrid() : showGrid();
 }

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,14 +55,20 @@ public:
         std::filesystem::path phone;
         std::filesystem::path tablet;
     };
-    DemoDevices openWithDemoDevices(const std::vector<std::string>& options = {});
+    // beforeOpen, when given, runs on the made folders before the program
+    // opens (to change their device.ini, say).
+    DemoDevices openWithDemoDevices(const std::vector<std::string>& options = {},
+                                    const std::function<void(const DemoDevices&)>& beforeOpen = {});
     // Waits until a device is ready and the device page shows it.
     bool waitForDevice(int timeoutMs = 60000);
     // A click on the switch bar's device button; waits until every category
     // of the grid has loaded and the spinners have faded out.
     CCategoryPage* showGrid();
-    // The device chosen in the switch bar's device menu, then showGrid().
+    // The device chosen as in the switch bar's device menu, then shownGrid().
     CCategoryPage* showGridOf(int device);
+    // The grid the device page shows, reached as showGrid() reaches it unless
+    // it is shown already, once every category has loaded.
+    CCategoryPage* shownGrid();
 
     CMainWin& window() const { return *m_window; }
     CDevMgrPage& devicePage() const;

@@ -241,6 +241,47 @@ protected:
         return qobject_cast<C1ClickResultPage*>(wizard->pages()->currentWidget());
     }
 
+    // The device that became ready last (the one a list in the order of
+    // readiness proposes last) chosen in the device menu, its grid shown,
+    // then the direction tiles again; the device, -1 when its grid did not load.
+    int showTheLaterDeviceThenTiles()
+    {
+        const int device = CUIController::instance()->getDevList(-1).back();
+        if (!program.showGridOf(device))
+            return -1;
+        QTest::mouseClick(program.devicePage().switchBar()->oneClickButton(), Qt::LeftButton);
+        return program.devicePage().pageStack()->currentIndex() == CDevMgrPage::OneClick ? device : -1;
+    }
+    const fs::path& folderOf(int device) const { return device == kPhone ? iphone : ipad; }
+
+    // Presses the transfer button with the copy held after heldBytes; from
+    // inside the copy's loop, once arrived() holds, the device in folder is
+    // unplugged (moved to away) and the copy goes on. The notice is shot as
+    // noticeShot and answered; returns the result page.
+    C1ClickResultPage* transferUntilUnplugged(C1ClickPreparePage* page, int64_t heldBytes,
+                                              const std::function<bool()>& arrived, const fs::path& folder,
+                                              const fs::path& away, const QString& noticeShot)
+    {
+        C1ClickPageWizard* wizard = tiles().wizard();
+        devbridgetest::pauseTransfersAfter(heldBytes);
+        popups->answerNext(testsupport::PopupAnswer::run([this, noticeShot](QWidget* notice) {
+            shoot(noticeShot);
+            testsupport::PopupAnswer::press(QStringLiteral("OkButton")).apply(notice);
+        }));
+        testsupport::StepScript unplug({{arrived, [&] {
+                                             fs::rename(folder, away);
+                                             devbridgetest::resumeTransfers();
+                                         }}});
+        // The notice shows over the active window (on a bare X server no window is active by itself).
+        program.window().activateWindow();
+        QTest::qWaitForWindowActive(&program.window());
+        QTest::mouseClick(page->transferArea()->button(), Qt::LeftButton);
+        EXPECT_TRUE(testsupport::waitUntil([&] { return unplug.done(); }));
+        testsupport::waitUntil(
+            [&] { return qobject_cast<C1ClickResultPage*>(wizard->pages()->currentWidget()) != nullptr; });
+        return qobject_cast<C1ClickResultPage*>(wizard->pages()->currentWidget());
+    }
+
     void complete(C1ClickResultPage* result)
     {
         QTest::mouseClick(result->completeButton(), Qt::LeftButton);
@@ -587,27 +628,13 @@ TEST_P(OneClickFlowLook, TheTabletUnpluggedDuringACopy)
     choose(page->srcSelect()->srcDevList(), kPhone);
     choose(page->srcSelect()->desDevList(), kTablet);
     tickOnly(page, {DT_MusicAllSong});
-    C1ClickPageWizard* wizard = tiles().wizard();
     const fs::path away = program.devicesRoot().parent_path() / "unplugged iPad";
-    devbridgetest::pauseTransfersAfter(static_cast<int64_t>(songs.begin()->second.bytes.size()) * 2 + 1);
-    popups->answerNext(testsupport::PopupAnswer::run([this](QWidget* notice) {
-        shoot(QStringLiteral("oneclick-unplugged-notice"));
-        testsupport::PopupAnswer::press(QStringLiteral("OkButton")).apply(notice);
-    }));
-    // From inside the copy's loop: the tablet goes after two songs.
-    testsupport::StepScript unplug({{[&] { return stored(ipad, DT_MusicAllSong).size() >= before.size() + 2; },
-                                     [&] {
-                                         fs::rename(ipad, away);
-                                         devbridgetest::resumeTransfers();
-                                     }}});
-    // The notice shows over the active window (on a bare X server no window is active by itself).
-    program.window().activateWindow();
-    QTest::qWaitForWindowActive(&program.window());
-    QTest::mouseClick(page->transferArea()->button(), Qt::LeftButton);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return unplug.done(); }));
-    ASSERT_TRUE(testsupport::waitUntil(
-        [&] { return qobject_cast<C1ClickResultPage*>(wizard->pages()->currentWidget()) != nullptr; }));
-    auto* result = qobject_cast<C1ClickResultPage*>(wizard->pages()->currentWidget());
+    // The tablet goes after two songs.
+    C1ClickResultPage* result = transferUntilUnplugged(
+        page, static_cast<int64_t>(songs.begin()->second.bytes.size()) * 2 + 1,
+        [&] { return stored(ipad, DT_MusicAllSong).size() >= before.size() + 2; }, ipad, away,
+        QStringLiteral("oneclick-unplugged-notice"));
+    ASSERT_TRUE(result);
     ASSERT_GE(popups->count(), 1);
     EXPECT_TRUE(popups->seen()[0].text.contains(QStringLiteral("Demo iPad"))) << popups->seen()[0].text.toStdString();
     shoot(QStringLiteral("oneclick-unplugged-result"));
@@ -620,6 +647,75 @@ TEST_P(OneClickFlowLook, TheTabletUnpluggedDuringACopy)
     EXPECT_GT(result->failedCount(), 0);
     EXPECT_EQ(result->failedCount() + result->totalCount(), static_cast<int>(songs.size()));
     EXPECT_EQ(filesIn(iphone / "Music" / "files"), songs) << "the phone is untouched";
+}
+
+// The device the window shows is the one a device-to-PC transfer proposes:
+// its photos arrive in the PC folder byte for byte.
+TEST_P(OneClickFlowLook, PhotosOfTheShownDeviceToAPcFolder)
+{
+    const int shown = showTheLaterDeviceThenTiles();
+    ASSERT_NE(shown, -1);
+    const fs::path pc = testsupport::makeTempDir("pc");
+    C1ClickPreparePage* page = openDirection(TRANS_DEVICE2PC);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->srcSelect()->srcDevList()->currentDevice(), shown) << "the device proposed";
+    page->srcSelect()->desLocal()->onSelected({qpath(pc)});
+    tickOnly(page, {DT_Photo});
+    C1ClickResultPage* result = transfer(page, QStringLiteral("oneclick-shown-export-progress"));
+    ASSERT_TRUE(result);
+
+    const Files arrived = filesIn(exportFolderIn(pc) / "Photos");
+    EXPECT_EQ(arrived, filesIn(folderOf(shown) / "Photos" / "files"));
+    ASSERT_FALSE(arrived.empty());
+    EXPECT_EQ(result->totalCount(), static_cast<int>(arrived.size()));
+    complete(result);
+}
+
+// The shown device unplugged while its photos go out: the notice over the
+// main window, only what arrived counted, and the other device named and shown.
+TEST_P(OneClickFlowLook, TheShownDeviceUnpluggedDuringAnExport)
+{
+    const int shown = showTheLaterDeviceThenTiles();
+    ASSERT_NE(shown, -1);
+    const int other = shown == kPhone ? kTablet : kPhone;
+    const fs::path folder = folderOf(shown);
+    const Files photos = filesIn(folder / "Photos" / "files");
+    const fs::path pc = testsupport::makeTempDir("pc");
+    C1ClickPreparePage* page = openDirection(TRANS_DEVICE2PC);
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->srcSelect()->srcDevList()->currentDevice(), shown);
+    page->srcSelect()->desLocal()->onSelected({qpath(pc)});
+    tickOnly(page, {DT_Photo});
+    const auto exported = [&pc] {
+        const fs::path made = exportFolderIn(pc);
+        return made.empty() ? Files() : filesIn(made / "Photos");
+    };
+    const fs::path away = program.devicesRoot().parent_path() / "unplugged device";
+    // The shown device goes after two photos.
+    C1ClickResultPage* result = transferUntilUnplugged(
+        page, static_cast<int64_t>(photos.begin()->second.bytes.size()) * 2 + 1, [&] { return exported().size() >= 2; },
+        folder, away, QStringLiteral("oneclick-shown-unplugged-notice"));
+    ASSERT_TRUE(result);
+    ASSERT_GE(popups->count(), 1);
+    const testsupport::SeenPopup notice = popups->seen()[0];
+    EXPECT_TRUE(notice.text.contains(shown == kPhone ? QStringLiteral("Demo iPhone") : QStringLiteral("Demo iPad")))
+        << notice.text.toStdString();
+    const QRect area = program.window().frameGeometry();
+    EXPECT_TRUE(area.contains(notice.frame));
+    EXPECT_LE((notice.frame.center() - area.center()).manhattanLength(), area.height() / 6)
+        << "the notice is not over the middle of the window";
+    shoot(QStringLiteral("oneclick-shown-unplugged-result"));
+
+    const Files arrived = exported();
+    EXPECT_EQ(result->totalCount(), static_cast<int>(arrived.size())) << "counted as exported is what arrived";
+    EXPECT_EQ(result->failedCount() + result->totalCount(), static_cast<int>(photos.size()));
+    for (const auto& [name, file] : arrived)
+        EXPECT_TRUE(std::any_of(photos.begin(), photos.end(), [&](const auto& photo) { return photo.second == file; }))
+            << name << " is not a photo of the unplugged device";
+    // The other device is the one named and shown now.
+    EXPECT_EQ(program.devicePage().switchBar()->currentDevice(), other);
+    EXPECT_EQ(program.devicePage().currentCategoryDevice(), other);
+    fs::rename(away, folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, OneClickFlowLook, ::testing::Values(0, 2),
