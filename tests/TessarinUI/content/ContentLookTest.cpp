@@ -480,7 +480,6 @@ TEST_P(ContentLook, MusicPageWithPlaylists)
         QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
         QLabel* message = dialog->messageLabel();
         ASSERT_TRUE(testsupport::waitUntil([&] { return message->isVisible(); }));
-        QTest::qWait(50);
         snapshot(program, QStringLiteral("create-playlist-name-taken"));
         EXPECT_TRUE(message->text().contains(taken)) << message->text().toStdString();
         EXPECT_TRUE(program.placeOf(dialog).contains(program.placeOf(message)));
