@@ -976,6 +976,10 @@
         <translation>ausgelassen wegen der Einstellung „%1“</translation>
     </message>
     <message>
+        <source>A playlist named &quot;%1&quot; already exists. Please choose another name.</source>
+        <translation>Eine Wiedergabeliste namens „%1“ gibt es bereits. Bitte wählen Sie einen anderen Namen.</translation>
+    </message>
+    <message>
         <source>Reason</source>
         <translation>Grund</translation>
     </message>

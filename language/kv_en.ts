@@ -976,6 +976,10 @@
         <translation>left out by the setting &quot;%1&quot;</translation>
     </message>
     <message>
+        <source>A playlist named &quot;%1&quot; already exists. Please choose another name.</source>
+        <translation>A playlist named &quot;%1&quot; already exists. Please choose another name.</translation>
+    </message>
+    <message>
         <source>Reason</source>
         <translation>Reason</translation>
     </message>

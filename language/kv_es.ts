@@ -976,6 +976,10 @@
         <translation>excluido por el ajuste &quot;%1&quot;</translation>
     </message>
     <message>
+        <source>A playlist named &quot;%1&quot; already exists. Please choose another name.</source>
+        <translation>Ya existe una lista de reproducción llamada «%1». Elija otro nombre.</translation>
+    </message>
+    <message>
         <source>Reason</source>
         <translation>Motivo</translation>
     </message>

@@ -976,6 +976,10 @@
         <translation>escluso dall&apos;impostazione &quot;%1&quot;</translation>
     </message>
     <message>
+        <source>A playlist named &quot;%1&quot; already exists. Please choose another name.</source>
+        <translation>Esiste già una playlist denominata “%1”. Scegli un altro nome.</translation>
+    </message>
+    <message>
         <source>Reason</source>
         <translation>Motivo</translation>
     </message>

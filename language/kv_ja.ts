@@ -976,6 +976,10 @@
         <translation>設定「%1」により除外</translation>
     </message>
     <message>
+        <source>A playlist named &quot;%1&quot; already exists. Please choose another name.</source>
+        <translation>「%1」という名前のプレイリストはすでにあります。別の名前を選んでください。</translation>
+    </message>
+    <message>
         <source>Reason</source>
         <translation>理由</translation>
     </message>

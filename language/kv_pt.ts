@@ -976,6 +976,10 @@
         <translation>deixado de fora pela configuração &quot;%1&quot;</translation>
     </message>
     <message>
+        <source>A playlist named &quot;%1&quot; already exists. Please choose another name.</source>
+        <translation>Já existe uma playlist chamada “%1”. Escolha outro nome.</translation>
+    </message>
+    <message>
         <source>Reason</source>
         <translation>Motivo</translation>
     </message>

@@ -41,6 +41,13 @@ bool s_firstTargetChange = true;
 
 constexpr int TaskIdModulus = 1000000000;
 
+// The target box is as wide as its widest name within these widths: the
+// narrowest shows "PC" and the usual device names; the widest holds a name
+// like "Anna's iPhone 15 Pro Max" while the target row stays inside the
+// narrowest main window in every language.
+constexpr int MinTargetWidth = 120;
+constexpr int MaxTargetWidth = 280;
+
 const char* const HiddenSiteLabel = "QLabel{font-size:12px;  color:transparent;}";
 const char* const ShownSiteLabel = "QLabel{font-size:12px;  color:#444c57;}";
 
@@ -83,6 +90,8 @@ CDownLoadPage::CDownLoadPage(QWidget* parent) : CDrawLineWidget(parent)
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     connect(m_browseButton, &QPushButton::clicked, this, &CDownLoadPage::selectDir);
     connect(m_linkEdit, &QLineEdit::textChanged, this, &CDownLoadPage::refreshDownloadButton);
+    // Enter in the link field is a click on Download, which does nothing while disabled.
+    connect(m_linkEdit, &QLineEdit::returnPressed, m_downloadButton, &QAbstractButton::click);
     m_currentTarget = -1;
 
     const QString dataDir = downloadDataDir();
@@ -112,7 +121,8 @@ void CDownLoadPage::buildLayout()
     m_targetLabel = new QLabel(this);
     m_targetLabel->setStyleSheet(QStringLiteral("QLabel{font-size:14px; color:#7A8490;}"));
     m_combo = new CElidingComboBox(this);
-    m_combo->setFixedSize(120, 36);
+    m_combo->setFixedHeight(36);
+    m_combo->setWidthRange(MinTargetWidth, MaxTargetWidth);
     m_combo->setIconSize(QSize(24, 24));
     // Style sheets reach the drop-down list only through a styled delegate.
     m_combo->setItemDelegate(new QStyledItemDelegate(m_combo));
@@ -404,7 +414,10 @@ void CDownLoadPage::refreshTargets()
         const int device = m_targets.at(i);
         const QString picture = deviceType(device) == 1 ? QStringLiteral("../res/widgets/drop_ipad.png")
                                                         : QStringLiteral("../res/widgets/drop_iphone.png");
-        m_combo->addItem(QIcon(resPath(picture)), deviceName(device));
+        const QString name = deviceName(device);
+        m_combo->addItem(QIcon(resPath(picture)), name);
+        // The list elides a name wider than itself; its tooltip holds it whole.
+        m_combo->setItemData(i, name, Qt::ToolTipRole);
     }
     const int row = m_targets.indexOf(previous);
     if (row > 0) {

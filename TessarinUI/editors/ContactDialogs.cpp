@@ -49,6 +49,12 @@ CIconButton* makeIconButton(const QIcon& icon, QWidget* parent)
     return button;
 }
 
+// The name fields take the header's room beside the labels, at least this.
+constexpr int MinNameFieldWidth = 100;
+// What the scroll bar of the rows takes at the dialog's right side: the
+// style sheet's 8 pixels and 2 apart.
+constexpr int ScrollBarRoom = 10;
+
 // Largest picture file taken from the PC for a portrait.
 constexpr qint64 MaxPortraitFileBytes = 64 << 20;
 
@@ -174,7 +180,8 @@ void ContactDetailDialog::buildWidgets()
         label->setFixedHeight(26);
         labels->addWidget(label);
         editor = new CLineEdit(this);
-        editor->setFixedSize(160, 26);
+        editor->setFixedHeight(26);
+        editor->setMinimumWidth(MinNameFieldWidth);
         editors->addWidget(editor);
         connect(editor, &QLineEdit::textChanged, this, &ContactDetailDialog::textChanged);
     };
@@ -189,8 +196,10 @@ void ContactDetailDialog::buildWidgets()
     header->addSpacing(22);
     header->addLayout(labels);
     header->addSpacing(12);
-    header->addLayout(editors);
-    header->addStretch(1);
+    // The fields take what the labels of the language leave them and end
+    // where the rows below end beside their scroll bar.
+    header->addLayout(editors, 1);
+    header->addSpacing(ScrollBarRoom);
     contentLayout->addLayout(header);
     contentLayout->addSpacing(24);
 
@@ -199,8 +208,9 @@ void ContactDetailDialog::buildWidgets()
     scroll->setStyleSheet(QStringLiteral("QWidget { background-color: rgb(255, 255, 255) }"));
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // As wide as the area shows it, also beside its scroll bar: nothing is
+    // hidden sideways.
     auto* content = new QWidget;
-    content->setFixedWidth(335);
     auto* column = new CVBox;
     content->setLayout(column);
 

@@ -5,9 +5,9 @@
 #include "editors/RecordAccess.h"
 #include "widgets/Box.h"
 #include "widgets/Edits.h"
+#include "widgets/ElidingComboBox.h"
 #include "widgets/IconButton.h"
 
-#include <QComboBox>
 #include <QSpacerItem>
 #include <QStyledItemDelegate>
 
@@ -17,6 +17,11 @@ namespace {
 
 const QString kHome = QStringLiteral("home");
 const QString kWork = QStringLiteral("work");
+
+// The type box holds "Home", "Work" or an own label (elided); the value beside
+// it takes the rest of the row, at least MinValueWidth.
+constexpr int TypeBoxWidth = 110;
+constexpr int MinValueWidth = 100;
 
 const QString kComboStyle = QStringLiteral(
     "QComboBox#InfoWidgetComboBox { border: 1px solid rgb(187, 187, 187); border-radius: 3px;"
@@ -33,15 +38,16 @@ const QString kComboStyle = QStringLiteral(
 
 InfoWidget::InfoWidget(const Info& info, QWidget* parent) : QWidget(parent), m_info(info)
 {
-    m_type = new QComboBox(this);
+    m_type = new CElidingComboBox(this);
     m_type->setObjectName(QStringLiteral("InfoWidgetComboBox"));
     m_type->setItemDelegate(new QStyledItemDelegate(m_type));
     m_type->setStyleSheet(kComboStyle);
-    m_type->setFixedSize(140, 26);
+    m_type->setFixedSize(TypeBoxWidth, 26);
     m_type->addItem(QString());
     m_type->addItem(QString());
     m_value = new CLineEdit(this);
-    m_value->setFixedSize(140, 26);
+    m_value->setFixedHeight(26);
+    m_value->setMinimumWidth(MinValueWidth);
     m_value->setStyleSheet(QStringLiteral("QLineEdit { font-size: 14px; background-color: rgb(255, 255, 255) }"));
     m_remove = new CIconButton(this);
     m_remove->setIcon(makeStateIcon({resPath(QStringLiteral("../res/tableList/delete_normal.png")),
@@ -50,12 +56,13 @@ InfoWidget::InfoWidget(const Info& info, QWidget* parent) : QWidget(parent), m_i
                                      resPath(QStringLiteral("../res/tableList/delete_selected.png"))}));
     m_remove->setFixedSize(26, 26);
 
+    // The value takes what the row leaves it, so that usual numbers and
+    // addresses show whole.
     auto* row = new CHBox;
     row->addWidget(m_type);
     row->addSpacing(10);
-    row->addWidget(m_value);
+    row->addWidget(m_value, 1);
     row->addWidget(m_remove);
-    row->addStretch(1);
     setLayout(row);
 
     connect(m_remove, &QPushButton::clicked, this, &InfoWidget::relBtnClicked);
@@ -70,7 +77,8 @@ void InfoWidget::setInfo()
     const int known = QStringList{kHome, kWork}.indexOf(type);
     m_type->setCurrentIndex(std::max(known, 0));
     if (!type.isEmpty() && known < 0) {
-        m_type->addItem(elidedText(type, Qt::ElideRight, 100, font()));
+        // The box shows an own label elided to its room.
+        m_type->addItem(type);
         m_type->setCurrentIndex(2);
     }
     m_value->setText(toQString(m_info.value));

@@ -12,9 +12,9 @@
 
 #include <list>
 
+class CElidingComboBox;
 class CIconButton;
 class CLineEdit;
-class QComboBox;
 class QSpacerItem;
 
 class InfoWidget : public QWidget, public CUIObject
@@ -31,7 +31,7 @@ public:
     // True when the value holds nothing but blanks; the type does not count.
     bool isEmpty() const;
 
-    QComboBox* typeBox() const { return m_type; }
+    CElidingComboBox* typeBox() const { return m_type; }
     CLineEdit* valueEditor() const { return m_value; }
     CIconButton* removeButton() const { return m_remove; }
 
@@ -48,7 +48,7 @@ protected:
 
 private:
     Info m_info;
-    QComboBox* m_type = nullptr;
+    CElidingComboBox* m_type = nullptr;
     CLineEdit* m_value = nullptr;
     CIconButton* m_remove = nullptr;
 };

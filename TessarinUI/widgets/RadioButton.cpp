@@ -70,7 +70,10 @@ void CRadioButton::onRadioToggled(bool checked)
 void CRadioButton::resizeEvent(QResizeEvent* event)
 {
     if (event && label && radio) {
-        label->setFixedWidth(event->size().width() - radio->iconSize().width());
+        // The label takes the room beside the button as the style draws it
+        // (its indicator and the spacing after it), so that its text wraps
+        // inside this widget.
+        label->setFixedWidth(event->size().width() - radio->sizeHint().width());
         label->setWordWrap(true);
     }
     QWidget::resizeEvent(event);

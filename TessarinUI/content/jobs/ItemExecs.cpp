@@ -1,5 +1,6 @@
 #include "content/jobs/ItemExecs.h"
 
+#include "content/models/Playlists.h"
 #include "core/device/DeviceGateway.h"
 
 #include "DataType.h"
@@ -58,6 +59,8 @@ quint64 CDoCreatePlaylistExec::run(CKvID parent, QString name, std::list<CKvID> 
 {
     if (name.isEmpty())
         return 0;
+    if (hasPlaylistNamed(parent, name))
+        return NameTaken;
     CKvID playlist;
     const DevBridgeStatus status = createNamedChild(parent, name, &playlist);
     if (status != 0 || playlist.isNull() || songs.empty())

@@ -7,7 +7,8 @@
 //  - CAddToPlaylistExec adds the page's checked songs, asked of the page on
 //    the GUI thread (sigGetSelectedItems), to a playlist.
 //  - CCreateNewNameItemExec creates a named child (a new album) and commits it.
-//  - CDoCreatePlaylistExec creates a playlist and adds songs to it.
+//  - CDoCreatePlaylistExec creates a playlist of a name the device has not
+//    yet and adds songs to it.
 // A child is committed or filled only when its creation succeeded and gave
 // its id. Results are device-library statuses (0 success).
 
@@ -78,7 +79,10 @@ public:
 class CDoCreatePlaylistExec : public CBaseExecClass
 {
 public:
-    // Nothing for an empty name (0). Otherwise the creation's status, or
-    // that of adding the songs (none added for an empty list).
+    static constexpr quint64 NameTaken = static_cast<quint64>(-2);
+
+    // Nothing for an empty name (0), nor for a name a playlist of the device
+    // already has (NameTaken, samePlaylistName). Otherwise the creation's
+    // status, or that of adding the songs (none added for an empty list).
     quint64 run(CKvID parent, QString name, std::list<CKvID> songs);
 };

@@ -28,6 +28,19 @@ std::vector<PlaylistInfo> listPlaylists(const CKvID& musicCategory)
     return playlists;
 }
 
+bool samePlaylistName(const QString& a, const QString& b)
+{
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+bool hasPlaylistNamed(const CKvID& musicCategory, const QString& name)
+{
+    const std::vector<PlaylistInfo> playlists = listPlaylists(musicCategory);
+    return std::any_of(playlists.begin(), playlists.end(), [&name](const PlaylistInfo& playlist) {
+        return samePlaylistName(QString::fromStdWString(playlist.name), name);
+    });
+}
+
 PlaylistInfo makePlaylistInfo(const CKvID& id)
 {
     PlaylistInfo info{id, std::wstring(), 0};

@@ -5,6 +5,8 @@
 
 #include "KvID.h"
 
+#include <QString>
+
 #include <string>
 #include <vector>
 
@@ -19,6 +21,13 @@ struct PlaylistInfo
 // order; a playlist whose name cannot be read as text is left out, and a
 // failed listing gives none.
 std::vector<PlaylistInfo> listPlaylists(const CKvID& musicCategory);
+
+// Whether two playlist names name the same playlist for a person: equal
+// without the blanks around them and without regard to case.
+bool samePlaylistName(const QString& a, const QString& b);
+
+// Whether a playlist under the music category id (device, 3) has the name.
+bool hasPlaylistNamed(const CKvID& musicCategory, const QString& name);
 
 // One row of the playlist list: an id of type 0 stands for all songs and is
 // named "All" (translated); any other is named by its "A_NAME" (empty when

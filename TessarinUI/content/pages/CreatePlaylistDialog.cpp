@@ -1,6 +1,7 @@
 #include "content/pages/CreatePlaylistDialog.h"
 
 #include "content/jobs/ItemExecs.h"
+#include "content/models/Playlists.h"
 #include "core/controller/DevStateNotify.h"
 #include "core/tasks/SyncExec.h"
 #include "widgets/Box.h"
@@ -24,6 +25,11 @@ CreatePlaylistDialog::CreatePlaylistDialog(const CKvID& musicCategory, QWidget* 
     m_name->setObjectName(QStringLiteral("CreatePlaylistName"));
     row->addWidget(m_name, 1, Qt::AlignVCenter);
     connect(m_name, &QLineEdit::textChanged, this, &CreatePlaylistDialog::textChanged);
+    m_message = new QLabel;
+    m_message->setObjectName(QStringLiteral("CreatePlaylistMessage"));
+    m_message->setWordWrap(true);
+    m_message->setStyleSheet(QStringLiteral("QLabel#CreatePlaylistMessage{color:#e0433e;}"));
+    m_message->hide();
 
     m_ok = new CSyncButton(QObject::tr("OK"), nullptr);
     m_ok->setEnabled(false);
@@ -36,6 +42,8 @@ CreatePlaylistDialog::CreatePlaylistDialog(const CKvID& musicCategory, QWidget* 
 
     contentLayout->setContentsMargins(20, 32, 20, 20);
     contentLayout->addLayout(row);
+    contentLayout->addSpacing(10);
+    contentLayout->addWidget(m_message);
     contentLayout->addSpacerItem(new QSpacerItem(0, 0, QSizePolicy::Maximum, QSizePolicy::Expanding));
     contentLayout->addLayout(bottom);
 
@@ -47,7 +55,9 @@ CreatePlaylistDialog::~CreatePlaylistDialog() = default;
 
 void CreatePlaylistDialog::textChanged(const QString& text)
 {
-    m_ok->setEnabled(!text.trimmed().isEmpty());
+    const bool refused = !m_refusedName.isEmpty() && samePlaylistName(text, m_refusedName);
+    m_message->setVisible(refused);
+    m_ok->setEnabled(!text.trimmed().isEmpty() && !refused);
 }
 
 void CreatePlaylistDialog::onSaveButtonClicked()
@@ -61,11 +71,25 @@ void CreatePlaylistDialog::save()
     m_ok->setEnabled(false);
     const QString name = m_name->text().trimmed();
     const auto alive = lifeGuard();
-    DO_EXEC(m_ok->syncUI(), this, std::make_unique<CDoCreatePlaylistExec>(), &CDoCreatePlaylistExec::run, getID(), name,
-            m_songs);
+    const quint64 result = DO_EXEC(m_ok->syncUI(), this, std::make_unique<CDoCreatePlaylistExec>(),
+                                   &CDoCreatePlaylistExec::run, getID(), name, m_songs);
     // A removal of the device meanwhile closed the dialog with 0 for good.
-    if (alive && !m_closedForRemoval)
+    if (!alive || m_closedForRemoval)
+        return;
+    if (result == CDoCreatePlaylistExec::NameTaken)
+        refuseName(name);
+    else
         done(1);
+}
+
+void CreatePlaylistDialog::refuseName(const QString& name)
+{
+    m_refusedName = name;
+    m_message->setText(QObject::tr("A playlist named \"%1\" already exists. Please choose another name.").arg(name));
+    m_name->setEnabled(true);
+    m_name->setFocus();
+    m_name->selectAll();
+    textChanged(m_name->text());
 }
 
 void CreatePlaylistDialog::onDeviceOffline(int iDev)

@@ -12,6 +12,7 @@
 #include "content/models/ItemModel.h"
 #include "content/models/ItemRoles.h"
 #include "content/models/PlaylistModel.h"
+#include "content/models/Playlists.h"
 #include "content/pages/CreatePlaylistDialog.h"
 #include "content/pages/DetailPageBars.h"
 #include "content/pages/MediaDetailPage.h"
@@ -464,13 +465,30 @@ TEST_P(ContentLook, MusicPageWithPlaylists)
     EXPECT_GT(pixelsNear(picture, chosen, QColor(51, 179, 238)), 15);
     EXPECT_GT(testsupport::distinctColours(picture, 64), 20);
 
-    // The dialog that names a new playlist, over the page, a name typed.
+    // The dialog that names a new playlist, over the page: the name of a
+    // playlist the device has is refused, with the reason under it; then a
+    // new name typed.
+    const std::vector<PlaylistInfo> stored = listPlaylists(music);
+    ASSERT_FALSE(stored.empty());
+    const QString taken = QString::fromStdWString(stored.front().name);
     bool named = false;
     testsupport::PopupAnswerer answerer;
     answerer.answerNext(testsupport::PopupAnswer::run([&](QWidget* popup) {
         auto* dialog = qobject_cast<CreatePlaylistDialog*>(popup);
         ASSERT_NE(dialog, nullptr);
+        QTest::keyClicks(dialog->nameEdit(), taken);
+        QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+        QLabel* message = dialog->messageLabel();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return message->isVisible(); }));
+        snapshot(program, QStringLiteral("create-playlist-name-taken"));
+        EXPECT_TRUE(message->text().contains(taken)) << message->text().toStdString();
+        EXPECT_TRUE(program.placeOf(dialog).contains(program.placeOf(message)));
+        EXPECT_TRUE(looktest::textFits(message)) << message->text().toStdString();
+        EXPECT_FALSE(dialog->okButton()->isEnabled());
+        EXPECT_EQ(listPlaylists(music).size(), stored.size()) << "nothing created";
+        dialog->nameEdit()->clear();
         QTest::keyClicks(dialog->nameEdit(), QStringLiteral("Road Trip 2"));
+        EXPECT_FALSE(message->isVisible());
         QTest::qWait(50);
         snapshot(program, QStringLiteral("create-playlist"));
         named = true;

@@ -9,6 +9,7 @@
 #include "ShownProgram.h"
 
 #include "content/models/ItemModel.h"
+#include "content/models/ItemRoles.h"
 #include "content/pages/ContactDetailPage.h"
 #include "content/pages/DetailPageBars.h"
 #include "content/pages/ICloudSwitchPage.h"
@@ -24,7 +25,11 @@
 #include "core/settings/UiLanguage.h"
 #include "device/CategoryTypePage.h"
 #include "device/DevCategory.h"
+#include "editors/ContactRows.h"
+#include "editors/Editors.h"
+#include "shell/MainWin.h"
 #include "widgets/CheckBox.h"
+#include "widgets/Edits.h"
 #include "widgets/FakeDlg.h"
 #include "widgets/IDTab.h"
 #include "widgets/SyncButton.h"
@@ -32,8 +37,14 @@
 #include "support/QtWait.h"
 #include "support/StepScript.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +96,36 @@ protected:
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         return page;
+    }
+
+    // A press on the row's contact opens its editor, which slides in at the
+    // right; once it is in place inEditor runs, then the editor is cancelled
+    // and leaves the panel.
+    void inEditorOfRow(CContactDetailPage* page, int row, const std::function<void(QWidget*)>& inEditor)
+    {
+        CItemListView* table = page->listView();
+        CItemModel* model = page->model();
+        COperatorWidget* panel = page->operatorWidget();
+        table->scrollTo(model->index(row, 0));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return table->visualRect(model->index(row, 0)).isValid(); }));
+        const QRect name = table->visualRect(model->index(row, 0));
+        bool seen = false;
+        testsupport::StepScript script({
+            {[] { return true; },
+             [&] {
+                 QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, QPoint(name.left() + 150, name.center().y()));
+             }},
+            {[&] { return panel->count() == 1 && !panel->isSliding() && panel->width() == COperatorWidget::FullWidth; },
+             [&] {
+                 QWidget* editor = panel->widget(0);
+                 seen = true;
+                 inEditor(editor);
+                 dynamic_cast<CFakeDlg*>(editor)->cancel();
+             }},
+        });
+        ASSERT_TRUE(testsupport::waitUntil([&] { return script.done() && panel->count() == 0; }));
+        EXPECT_TRUE(seen);
+        EXPECT_FALSE(panel->isVisible());
     }
 
     QImage snapshot(const QString& name) const
@@ -170,33 +211,81 @@ TEST_P(DetailPagesLook, AContactOpensInTheOperationPanel)
 {
     auto* page = openPage<CContactDetailPage>(DT_Contact);
     ASSERT_NE(page, nullptr);
-    CItemListView* table = page->listView();
-    CItemModel* model = page->model();
-    COperatorWidget* panel = page->operatorWidget();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return table->visualRect(model->index(1, 0)).isValid(); }));
-    const QRect name = table->visualRect(model->index(1, 0));
-
-    // A press on the contact opens its editor, which slides in at the right.
-    bool seen = false;
-    testsupport::StepScript script({
-        {[] { return true; },
-         [&] {
-             QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, QPoint(name.left() + 150, name.center().y()));
-         }},
-        {[&] { return panel->count() == 1 && !panel->isSliding() && panel->width() == COperatorWidget::FullWidth; },
-         [&] {
-             QWidget* editor = panel->widget(0);
-             snapshot(QStringLiteral("contact-editor"));
-             const QRect pagePlace = program.placeOf(page);
-             EXPECT_TRUE(pagePlace.contains(program.placeOf(editor)));
-             EXPECT_GE(program.placeOf(editor).left(), program.placeOf(table).right());
-             seen = true;
-             dynamic_cast<CFakeDlg*>(editor)->cancel();
-         }},
+    inEditorOfRow(page, 1, [&](QWidget* editor) {
+        snapshot(QStringLiteral("contact-editor"));
+        const QRect pagePlace = program.placeOf(page);
+        EXPECT_TRUE(pagePlace.contains(program.placeOf(editor)));
+        EXPECT_GE(program.placeOf(editor).left(), program.placeOf(page->listView()).right());
     });
-    ASSERT_TRUE(testsupport::waitUntil([&] { return script.done() && panel->count() == 0; }));
-    EXPECT_TRUE(seen);
-    EXPECT_FALSE(panel->isVisible());
+}
+
+// In a main window of 1024 x 700 the editor of the contact with the longest
+// e-mail address, opened by a click on its row and given rows enough to
+// scroll, lies inside the window: its fields within the panel (the list of
+// numbers and addresses scrolls up and down, never sideways) and every
+// number and address whole.
+TEST_P(DetailPagesLook, AContactEditorFitsASmallWindow)
+{
+    auto* page = openPage<CContactDetailPage>(DT_Contact);
+    ASSERT_NE(page, nullptr);
+    program.window().resize(1024, 700);
+    CItemModel* model = page->model();
+    int row = -1;
+    std::size_t longest = 0;
+    for (int i = 0; i < model->rowCount(); ++i) {
+        const CKvID id = model->index(i, 0).data(ItemIdRole).value<CKvID>();
+        for (const Info& mail : CContactOperation(id).getEmailAddressList()) {
+            if (mail.value.size() > longest) {
+                row = i;
+                longest = mail.value.size();
+            }
+        }
+    }
+    ASSERT_GE(row, 0);
+    inEditorOfRow(page, row, [&](QWidget* shownEditor) {
+        auto* editor = qobject_cast<ContactDetailDialog*>(shownEditor);
+        ASSERT_NE(editor, nullptr);
+        // Rows enough for the list to scroll in this window.
+        for (int i = 0; i < 3; ++i) {
+            editor->addPhoneNumber();
+            editor->phoneRows()->rows().back()->valueEditor()->setText(QStringLiteral("+49 30 555 019%1").arg(i));
+            editor->addEmailAddress();
+            editor->emailRows()->rows().back()->valueEditor()->setText(QStringLiteral("zelda%1@example.org").arg(i));
+        }
+        auto* scroll = editor->findChild<QScrollArea*>();
+        ASSERT_NE(scroll, nullptr);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return scroll->verticalScrollBar()->isVisible(); }));
+        snapshot(QStringLiteral("contact-editor-1024x700"));
+        const QRect window = program.placeOf(&program.window());
+        const QRect shown = program.placeOf(editor);
+        EXPECT_TRUE(window.contains(shown));
+        const QRect viewport = program.placeOf(scroll->viewport());
+        int fields = 0;
+        for (QWidget* field : editor->findChildren<QWidget*>()) {
+            if (!field->isVisible()
+                || !(qobject_cast<QLineEdit*>(field) || qobject_cast<QComboBox*>(field)
+                     || qobject_cast<QTextEdit*>(field) || qobject_cast<QAbstractButton*>(field)))
+                continue;
+            ++fields;
+            const QRect place = program.placeOf(field);
+            const std::string what = field->metaObject()->className();
+            if (scroll->viewport()->isAncestorOf(field)) {
+                EXPECT_GE(place.left(), viewport.left()) << what;
+                EXPECT_LE(place.right(), viewport.right()) << what << " cut at the panel's side";
+            } else {
+                EXPECT_TRUE(shown.contains(place)) << what;
+            }
+        }
+        EXPECT_GT(fields, 20);
+        // Every name, number and address whole in its field.
+        for (const QLineEdit* name : {editor->firstNameEditor(), editor->lastNameEditor(), editor->companyEditor()})
+            EXPECT_TRUE(looktest::textFits(name)) << name->text().toStdString() << " is cut";
+        for (const InfoWidgetLayout* rows : {editor->phoneRows(), editor->emailRows()}) {
+            for (InfoWidget* row : rows->rows())
+                EXPECT_TRUE(looktest::textFits(row->valueEditor()))
+                    << row->valueEditor()->text().toStdString() << " is cut";
+        }
+    });
 }
 
 TEST_P(DetailPagesLook, TheICloudTipOfTheNotes)

@@ -459,6 +459,46 @@ TEST_F(PlaylistTest, TheDialogCreatesAPlaylistUnderTheTrimmedNameWithTheSongs)
         << "both on the worker";
 }
 
+// A name a playlist of the device already has, as typed in any case and
+// with blanks around it, is refused: nothing is created, the dialog stays
+// open and says why, and OK stays off until the name changes; another name
+// then creates the playlist.
+TEST_F(PlaylistTest, TheDialogRefusesANameAPlaylistAlreadyHas)
+{
+    QWidget window;
+    CreatePlaylistDialog dialog(makeId({Device, Playlists}), &window);
+    dialog.setSongs({makeId({Device, Songs, songs[0]})});
+    const int result = runDialog(dialog, [](CreatePlaylistDialog& d) {
+        EXPECT_FALSE(d.messageLabel()->isVisible());
+        for (const char* taken : {"Road Trip", "  gym ", "QUIET"}) {
+            SCOPED_TRACE(taken);
+            d.nameEdit()->setText(QString::fromLatin1(taken));
+            EXPECT_TRUE(d.okButton()->isEnabled());
+            d.okButton()->click();
+            EXPECT_TRUE(d.isVisible()) << "still open";
+            EXPECT_TRUE(d.messageLabel()->isVisible());
+            EXPECT_TRUE(
+                d.messageLabel()->text().contains(QStringLiteral("\"%1\"").arg(QString::fromLatin1(taken).trimmed())))
+                << d.messageLabel()->text().toStdString();
+            EXPECT_FALSE(d.okButton()->isEnabled());
+            EXPECT_TRUE(d.nameEdit()->isEnabled());
+        }
+        d.nameEdit()->setText(QStringLiteral("quiet "));
+        EXPECT_FALSE(d.okButton()->isEnabled()) << "the refused name again";
+        EXPECT_TRUE(d.messageLabel()->isVisible());
+        d.nameEdit()->setText(QStringLiteral("Gym 2"));
+        EXPECT_FALSE(d.messageLabel()->isVisible());
+        EXPECT_TRUE(d.okButton()->isEnabled());
+        d.okButton()->click();
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(h.calls("DevBridge_CreateChild").size(), 1u) << "only the new name was created";
+    const std::vector<PlaylistInfo> playlists = listPlaylists(makeId({Device, Playlists}));
+    ASSERT_EQ(playlists.size(), 4u);
+    EXPECT_EQ(playlists.back().name, L"Gym 2");
+    EXPECT_EQ(makePlaylistInfo(playlists.back().id).songCount, 1);
+}
+
 TEST_F(PlaylistTest, TheDialogClosesWithOneAlsoWhenTheDeviceRefusesButAddsNothingThen)
 {
     struct Case

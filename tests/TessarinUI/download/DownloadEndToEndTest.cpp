@@ -124,13 +124,22 @@ protected:
 
     QString url(const char* path) const { return QString::fromStdString(server.url(path)); }
 
-    // Chooses the target, pastes the link and presses Download, as the user does.
-    CDownLoadData download(int comboRow, const QString& link)
+    enum class Start
+    {
+        Click, // on Download
+        Enter, // in the link field
+    };
+
+    // Chooses the target, pastes the link and starts the download, as the user does.
+    CDownLoadData download(int comboRow, const QString& link, Start start = Start::Click)
     {
         page->targetCombo()->setCurrentIndex(comboRow);
         page->linkEdit()->clear();
         QTest::keyClicks(page->linkEdit(), link);
-        QTest::mouseClick(page->downloadButton(), Qt::LeftButton);
+        if (start == Start::Enter)
+            QTest::keyClick(page->linkEdit(), Qt::Key_Return);
+        else
+            QTest::mouseClick(page->downloadButton(), Qt::LeftButton);
         return page->model()->index(0).data().value<CDownLoadData>();
     }
 
@@ -197,11 +206,11 @@ TEST_P(DownloadEndToEnd, ToThePcAndOntoTheDeviceAsTheProgramShowsIt)
     EXPECT_EQ(testsupport::readFileBytes((pcFolder + QStringLiteral("/sunset.mp4")).toStdString()), sunset);
     EXPECT_EQ(QImageReader(row(toPc.taskId).thumbnailPath).format(), QByteArray("jpeg"));
 
-    // Onto the device: downloaded into the staging folder, copied over, then removed there.
+    // Onto the device, started with Enter: downloaded into the staging folder, copied over, then removed there.
     DevInfo facts;
     ASSERT_TRUE(CUIController::instance()->devInfo(1, &facts, false));
     const int64_t freeBefore = facts.amountDataAvailable;
-    const CDownLoadData toPhone = download(1, url("/videos/sunset.mp4"));
+    const CDownLoadData toPhone = download(1, url("/videos/sunset.mp4"), Start::Enter);
     EXPECT_EQ(toPhone.deviceId, 1);
     ASSERT_TRUE(reaches(toPhone.taskId, DS_Finished)) << "state " << row(toPhone.taskId).state;
     EXPECT_EQ(moviesOf(1), QStringList{QStringLiteral("sunset.mp4")});
@@ -250,15 +259,43 @@ TEST_P(DownloadEndToEnd, ToThePcAndOntoTheDeviceAsTheProgramShowsIt)
     EXPECT_EQ(row(live.taskId).state, DS_Failed);
 
     {
-        // A device name wider than the box shows elided, the entry keeps it whole.
+        // The box is as wide as the device's name, which shows whole.
         CElidingComboBox* targets = page->targetCombo();
         targets->setCurrentIndex(1);
-        const QString shown = targets->shownText();
-        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
-        EXPECT_TRUE(QStringLiteral("Demo iPhone").startsWith(shown.chopped(1))) << shown.toStdString();
+        EXPECT_EQ(targets->shownText(), QStringLiteral("Demo iPhone"));
         EXPECT_EQ(targets->currentText(), QStringLiteral("Demo iPhone"));
         testsupport::saveScreenshot(&shell.window(), screenshotName("-device-target"));
     }
+}
+
+// A download onto the device, started with Enter, whose device is unplugged
+// while the video is copied over: the row fails, the disconnect notice names
+// the device, and neither the device nor the staging folder keeps anything
+// of the video once the device is back.
+TEST_P(DownloadEndToEnd, TheDeviceUnpluggedWhileTheVideoIsCopiedKeepsNothingOfIt)
+{
+    ASSERT_NO_FATAL_FAILURE(showPage());
+    devbridgetest::pauseTransfersAfter(1);
+    const CDownLoadData held = download(1, url("/videos/harbour.mp4"), Start::Enter);
+    EXPECT_EQ(held.deviceId, 1);
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return row(held.taskId).state == DS_Downloading && row(held.taskId).progress > 70; }, 90000))
+        << "state " << row(held.taskId).state << " progress " << row(held.taskId).progress;
+
+    testsupport::PopupAnswerer notice;
+    phone->setConnected(false);
+    shell.step();
+    ASSERT_TRUE(reaches(held.taskId, DS_Failed));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return notice.count() == 1; }));
+    EXPECT_TRUE(notice.seen()[0].text.contains(QStringLiteral("Demo iPhone"))) << notice.seen()[0].text.toStdString();
+    EXPECT_EQ(page->targetCombo()->count(), 1) << "the PC only";
+
+    devbridgetest::resumeTransfers();
+    phone->setConnected(true);
+    shell.step();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page->targetCombo()->count() == 2; }));
+    EXPECT_EQ(moviesOf(1), QStringList());
+    EXPECT_TRUE(testsupport::waitUntil([&] { return QDir(page->stagingFolder()).isEmpty(); }));
 }
 
 // The PC folder is on a file system without no-replace renames and hard

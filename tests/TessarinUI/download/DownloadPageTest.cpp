@@ -78,6 +78,16 @@ protected:
         file.write("[main]\n" + ini);
     }
 
+    // Two ready devices: "Anna" (1) and "Old Pad" (2), too old for downloads.
+    void plugAnnaAndAnOldPad()
+    {
+        env.addDevice(1, "Anna", "10.3");
+        env.addDevice(2, "Old Pad", "7.1").set("Device", "ProductType", "iPad2,1");
+        env.start();
+        env.setReady(1, true);
+        env.setReady(2, true);
+    }
+
     CDownLoadPage& makePage()
     {
         page = std::make_unique<CDownLoadPage>();
@@ -134,11 +144,7 @@ protected:
 
 TEST_F(DownloadPage, TargetsAreThePcAndTheReadyDevicesAndOldOnesShowTheTip)
 {
-    env.addDevice(1, "Anna", "10.3");
-    env.addDevice(2, "Old Pad", "7.1").set("Device", "ProductType", "iPad2,1");
-    env.start();
-    env.setReady(1, true);
-    env.setReady(2, true);
+    plugAnnaAndAnOldPad();
     makePage();
 
     EXPECT_EQ(comboTexts(), (QStringList{"PC", "Anna", "Old Pad"}));
@@ -167,6 +173,48 @@ TEST_F(DownloadPage, TargetsAreThePcAndTheReadyDevicesAndOldOnesShowTheTip)
     EXPECT_TRUE(page->folderEdit()->isVisible());
     EXPECT_TRUE(downloadUsage().contains(QStringLiteral("video_downloader/download2/1/1")));
     EXPECT_TRUE(downloadUsage().contains(QStringLiteral("video_downloader/download2/2/1")));
+}
+
+// Enter in the link field (either key) starts the download as a click on
+// Download does, and does nothing where the button is off.
+TEST_F(DownloadPage, EnterInTheLinkFieldDownloadsAsTheButtonDoes)
+{
+    plugAnnaAndAnOldPad();
+    makePage();
+    struct Case
+    {
+        const char* what;
+        int comboRow;
+        Qt::Key key;
+        const char* link;
+        int target; // of the new row; 0 when no row comes
+    };
+    const Case cases[] = {
+        {"Return, to the PC", 0, Qt::Key_Return, "https://example.org/return", -1},
+        {"Enter of the keypad, to a device", 1, Qt::Key_Enter, "https://example.org/enter", 1},
+        {"an empty link", 0, Qt::Key_Return, "", 0},
+        {"a device too old: Download is off", 2, Qt::Key_Return, "https://example.org/old", 0},
+    };
+    QList<int> started;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        page->targetCombo()->setCurrentIndex(c.comboRow);
+        page->linkEdit()->setText(QString::fromLatin1(c.link));
+        const int rowsBefore = page->model()->rowCount();
+        QTest::keyClick(page->linkEdit(), c.key);
+        if (!c.target) {
+            EXPECT_EQ(page->model()->rowCount(), rowsBefore);
+            continue;
+        }
+        ASSERT_EQ(page->model()->rowCount(), rowsBefore + 1);
+        const CDownLoadData row = page->model()->index(0).data().value<CDownLoadData>();
+        EXPECT_EQ(row.url, QString::fromLatin1(c.link));
+        EXPECT_EQ(row.deviceId, c.target);
+        started << row.taskId;
+    }
+    EXPECT_EQ(env.harness.calls("DevBridge_AddDownloadTask").size(), 2u);
+    for (int id : started)
+        clickButton(id, CDownLoadDelegate::CloseButton);
 }
 
 TEST_F(DownloadPage, SiteButtonsOpenTheirAddressAndCountTheirPlace)

@@ -11,6 +11,7 @@
 #include "editors/ContactRows.h"
 #include "widgets/ClickLabels.h"
 #include "widgets/Edits.h"
+#include "widgets/ElidingComboBox.h"
 #include "widgets/IconButton.h"
 #include "widgets/SyncButton.h"
 
@@ -154,7 +155,9 @@ TEST(ContactRows, AddedEditedAndRemovedInOneSave)
          [](ContactDetailDialog& dialog) {
              EXPECT_EQ(rowAt(dialog.phoneRows(), 0)->typeBox()->currentText(), QStringLiteral("mobile"));
              EXPECT_EQ(rowAt(dialog.phoneRows(), 1)->typeBox()->currentText(), QStringLiteral("Other"));
-             const QString shown = rowAt(dialog.phoneRows(), 2)->typeBox()->currentText();
+             CElidingComboBox* ownLabel = rowAt(dialog.phoneRows(), 2)->typeBox();
+             EXPECT_EQ(ownLabel->currentText(), QStringLiteral("Emergency contact of the whole family"));
+             const QString shown = ownLabel->shownText();
              EXPECT_TRUE(shown.startsWith(QStringLiteral("Emerg")) && shown.endsWith(QChar(0x2026)))
                  << shown.toStdString();
          },

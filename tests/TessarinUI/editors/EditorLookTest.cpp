@@ -169,8 +169,10 @@ protected:
 TEST_P(EditorLook, ContactEditorEditsAndCreates)
 {
     const CKvID contacts = categoryId(DT_Contact);
-    // The contact with the longest e-mail address.
+    // The contact with the longest e-mail address, which is stored longer
+    // than any field of the editor shows.
     CKvID first;
+    CKvID longestMail;
     std::size_t longest = 0;
     for (const CKvID& id : categories->detailPage()->itemsOf(contacts)) {
         if (typeOfId(id) != DT_Contact)
@@ -178,10 +180,16 @@ TEST_P(EditorLook, ContactEditorEditsAndCreates)
         for (const Info& mail : CContactOperation(id).getEmailAddressList())
             if (first.isNull() || mail.value.size() > longest) {
                 first = id;
+                longestMail = mail.id;
                 longest = mail.value.size();
             }
     }
     ASSERT_FALSE(first.isNull());
+    ASSERT_EQ(
+        DevBridge_SetAttribute(longestMail, L"VALUE",
+                               CKvVarValue(std::wstring(L"bookbinding.workshop.orders@correspondence.example.org"))),
+        0u);
+    ASSERT_EQ(DevBridge_Commit(first), 0u);
     const QString picture = QString::fromStdString(testsupport::makeTempDir("portrait").string()) + "/face.png";
     {
         QImage face(160, 160, QImage::Format_RGB32);

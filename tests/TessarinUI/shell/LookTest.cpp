@@ -20,11 +20,17 @@
 #include "device/DeviceMenu.h"
 #include "device/NoDevicePage.h"
 #include "device/SwitchBar.h"
+#include "download/DownLoadPage.h"
 #include "shell/MainWin.h"
 #include "shell/WinTitle.h"
 #include "widgets/ClickLabels.h"
 #include "widgets/DeviceInfoDialog.h"
+#include "widgets/Edits.h"
+#include "widgets/ElidingComboBox.h"
 #include "widgets/IconButton.h"
+#include "widgets/PopupWindow.h"
+#include "widgets/PushButton.h"
+#include "widgets/SyncButton.h"
 #include "widgets/Tab.h"
 
 #include "support/DeviceFixture.h"
@@ -34,10 +40,13 @@
 #include "support/TestEnv.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
@@ -241,6 +250,103 @@ TEST_P(Look, SettingsWindowButtonsShowTheirTexts)
     runMainWindowCommand(&program.window(), TitleSettings);
     EXPECT_EQ(answerer.count(), 1);
 }
+
+// The video download page over the two demo devices of ./build.sh run, whose
+// names share their start: the target box shows each whole, and the target
+// row stays inside the page; the open list shows both.
+TEST_P(Look, VideoDownloaderNamesEachDeviceWhole)
+{
+    ShownProgram program(GetParam());
+    ASSERT_FALSE(program.openWithDemoDevices({"--photos", "12"}).tablet.empty());
+    QTest::mouseClick(program.devicePage().switchBar()->downloadButton(), Qt::LeftButton);
+    CDownLoadPage* page = program.devicePage().downloadPage();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page->isVisible(); }));
+    CElidingComboBox* targets = page->targetCombo();
+    ASSERT_EQ(targets->count(), 3);
+    QStringList devices{targets->itemText(1), targets->itemText(2)};
+    devices.sort();
+    EXPECT_EQ(devices, (QStringList{QStringLiteral("Demo iPad"), QStringLiteral("Demo iPhone")}));
+    const QRect pagePlace = program.placeOf(page);
+    for (int row = 0; row < targets->count(); ++row) {
+        targets->setCurrentIndex(row);
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(targets->currentText().toStdString());
+        EXPECT_EQ(targets->shownText(), targets->currentText());
+        for (QWidget* part : std::initializer_list<QWidget*>{targets, page->folderEdit(), page->browseButton(),
+                                                             page->linkEdit(), page->downloadButton()}) {
+            if (part->isVisible()) {
+                EXPECT_TRUE(pagePlace.contains(program.placeOf(part))) << part->metaObject()->className();
+            }
+        }
+    }
+    program.save(program.picture(), QStringLiteral("video-downloader-device"));
+    targets->showPopup();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return targets->view()->isVisible(); }));
+    QCoreApplication::processEvents();
+    program.save(program.picture(), QStringLiteral("video-downloader-targets"));
+    targets->hidePopup();
+}
+
+// The Settings window in each of the nine languages, as the program shows
+// it: every line (its labels, the language list, the three video choices
+// and the buttons) lies inside the window's side margins and shows its text
+// whole, and nothing is drawn in the right margin.
+class SettingsLook : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(SettingsLook, EveryLineStaysInsideTheMargins)
+{
+    // What the window keeps free at its sides (its content margins).
+    constexpr int SideMargin = 30;
+    ShownProgram program(GetParam());
+    program.open();
+    testsupport::PopupAnswerer answerer;
+    answerer.answerNext(testsupport::PopupAnswer::run([&](QWidget* window) {
+        auto* settings = qobject_cast<PopupWindow*>(window);
+        ASSERT_NE(settings, nullptr);
+        QCoreApplication::processEvents();
+        const QImage picture = program.picture();
+        program.save(picture, QStringLiteral("settings-lines"));
+        const QWidget* title = settings->findChild<PopupWindowTitle*>();
+        ASSERT_NE(title, nullptr);
+        const QRect inside = settings->rect().adjusted(SideMargin, title->height(), -SideMargin, 0);
+        int lines = 0;
+        for (QWidget* line : settings->findChildren<QWidget*>()) {
+            const auto* label = qobject_cast<QLabel*>(line);
+            const bool shown = line->isVisible() && !title->isAncestorOf(line);
+            if (!shown
+                || !(qobject_cast<QComboBox*>(line) || qobject_cast<QPushButton*>(line)
+                     || (label && !label->text().isEmpty())))
+                continue;
+            ++lines;
+            const QRect place(line->mapTo(settings, QPoint(0, 0)), line->size());
+            const std::string text = label ? label->text().toStdString() : line->objectName().toStdString();
+            EXPECT_TRUE(inside.contains(place)) << text << ": " << place.left() << ".." << place.right() << " in "
+                                                << inside.left() << ".." << inside.right();
+            if (label) {
+                EXPECT_TRUE(looktest::textFits(label)) << text;
+            } else if (const auto* button = qobject_cast<QPushButton*>(line)) {
+                EXPECT_TRUE(looktest::textFits(button)) << text;
+            }
+        }
+        EXPECT_EQ(lines, 2 + 1 + 3 + 2) << "two headings, the language list, three choices, OK and Cancel";
+        // The right margin as drawn: the window's white, no text reaching into it.
+        const QRect margin = program.placeOf(settings).adjusted(settings->width() - SideMargin + 2, title->height(), -2,
+                                                                -2);
+        int ink = 0;
+        for (int y = margin.top(); y <= margin.bottom(); ++y)
+            for (int x = margin.left(); x <= margin.right(); ++x)
+                ink += qGray(picture.pixel(x, y)) < 200;
+        EXPECT_EQ(ink, 0) << "pixels drawn in the right margin";
+        testsupport::PopupAnswer::press(QStringLiteral("CANCELButton")).apply(settings);
+    }));
+    runMainWindowCommand(&program.window(), TitleSettings);
+    EXPECT_EQ(answerer.count(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SettingsLook, ::testing::Range(0, 9),
+                         [](const auto& info) { return languageCode(info.param).toStdString(); });
 
 // The title bar's menu opens whole inside the window and the screen, every
 // entry's text drawn before the item's right padding.

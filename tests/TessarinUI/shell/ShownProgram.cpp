@@ -31,10 +31,13 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -332,6 +335,27 @@ bool textFits(const QAbstractButton* button)
     if (!button->icon().isNull())
         room -= button->iconSize().width() + 4;
     return button->fontMetrics().horizontalAdvance(button->text()) <= room;
+}
+
+bool textFits(const QLineEdit* field)
+{
+    // As the line edit lays out its text: inside its frame, text margins and
+    // two pixels on either side.
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.rect = field->rect();
+    option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+    const QRect contents = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+    const QMargins margins = field->textMargins();
+    return field->fontMetrics().horizontalAdvance(field->text())
+           <= contents.width() - margins.left() - margins.right() - 4;
+}
+
+bool textFits(const QLabel* label)
+{
+    if (label->wordWrap())
+        return label->height() >= label->heightForWidth(label->width());
+    return label->width() >= label->sizeHint().width();
 }
 
 } // namespace looktest

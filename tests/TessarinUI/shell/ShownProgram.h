@@ -24,6 +24,8 @@
 class CCategoryPage;
 class CDetailPage;
 class QAbstractButton;
+class QLabel;
+class QLineEdit;
 class CDevMgrPage;
 class CMainWin;
 class QWidget;
@@ -100,6 +102,10 @@ std::pair<int, qint64> listedWithBytes(CDetailPage* page);
 
 // Whether a push button's text is shown whole within its contents.
 bool textFits(const QAbstractButton* button);
+// Whether a line edit's text is shown whole, as the field lays it out.
+bool textFits(const QLineEdit* field);
+// Whether a label shows its whole text: all its lines when it wraps, else its whole width.
+bool textFits(const QLabel* label);
 
 // Replaces a line of a device's device.ini before it is plugged ("\nNotes=0"
 // by "\nNotes=1"); false when the file does not hold it.

@@ -128,15 +128,42 @@ TEST(RadioButton, LabelClickChecksAndGroupKeepsTheCheckedOne)
     EXPECT_FALSE(first->isChecked());
 }
 
+// The label takes the width beside the button as the style draws it, to the
+// widget's right edge: with a 15-pixel indicator and nothing after it, 185 of
+// 200 pixels; beside the button as the program styles it, what that leaves.
 TEST(RadioButton, LabelTakesTheWidthBesideTheIndicator)
 {
-    QWidget window;
-    auto* radio = new CRadioButton(QStringLiteral("Transcode videos"), &window);
-    window.show();
-    radio->resize(200, 40);
-    EXPECT_EQ(radio->textLabel()->width(), 185);
-    EXPECT_EQ(radio->textLabel()->minimumWidth(), 185);
-    EXPECT_TRUE(radio->textLabel()->wordWrap());
+    struct Case
+    {
+        const char* what;
+        const char* buttonStyle; // none: as the radio button styles it
+        int labelWidth; // 0: whatever the button leaves
+    };
+    const Case cases[] = {
+        {"a 15-pixel indicator",
+         "QRadioButton#CRadioButton { spacing: 0px; } QRadioButton#CRadioButton::indicator { width: 15px; height: 15px; }",
+         185},
+        {"the program's button", nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        auto* radio = new CRadioButton(QStringLiteral("Transcode videos"), &window);
+        if (c.buttonStyle)
+            radio->radioButton()->setStyleSheet(QString::fromLatin1(c.buttonStyle));
+        window.show();
+        radio->resize(200, 40);
+        // Laid out again for the label's new width.
+        QCoreApplication::processEvents();
+        const QRect label = radio->textLabel()->geometry();
+        if (c.labelWidth) {
+            EXPECT_EQ(label.width(), c.labelWidth);
+        }
+        EXPECT_EQ(radio->textLabel()->minimumWidth(), label.width());
+        EXPECT_GE(label.left(), radio->radioButton()->geometry().right() + 1) << "beside the button";
+        EXPECT_EQ(label.right(), radio->width() - 1) << "to the widget's right edge, not past it";
+        EXPECT_TRUE(radio->textLabel()->wordWrap());
+    }
 }
 
 TEST(CustomRadioBtn, SizeHintFitsPictureAndText)
