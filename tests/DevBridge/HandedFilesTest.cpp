@@ -1,8 +1,9 @@
 // Every file handed to an operation is stored whole, as it was when it was
 // opened, or named as failed with its reason: the files handed are the files
-// stored plus the files named, the device holds nothing else, nothing of a
-// conversion stays in the conversion folder and no outside program outlives
-// the operation or its process. One row per operation and hostile input.
+// stored plus the files named, the device (or the PC folder of an export)
+// holds nothing else, nothing of a conversion stays in the conversion folder
+// and no outside program outlives the operation or its process. One row per
+// operation and hostile input: imports, then copies and exports.
 // Each operation runs in a process of its own: a fault may hang it for good,
 // and one row kills it on purpose.
 
@@ -20,6 +21,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <map>
@@ -71,9 +73,14 @@ struct Scene
 {
     DeviceFixture devices{testsupport::makeTempDir("devices")};
     FixtureDevice* phone = nullptr;
+    FixtureDevice* pad = nullptr; // the destination of a copy
     fs::path pc = testsupport::makeTempDir("pc");
-    int64_t free = Free; // the device's free space before the operation
+    // Where a row moves the PC folder during an export.
+    fs::path movedPc = pc.parent_path() / (pc.filename().string() + " renamed");
+    int64_t free = Free; // the destination device's free space before the operation
     std::map<std::string, std::string> handedBytes; // of the files stored as they are
+    std::map<std::string, int32_t> songKeys; // of the songs on the phone, by name
+    std::string planted; // the name at which a row plants something in the export
     std::optional<testsupport::FakeToolFolder> tools;
     std::optional<testsupport::RefusingFolder> refusing;
 };
@@ -307,6 +314,118 @@ Reported parse(const ForkedChild& child)
     return reported;
 }
 
+// Runs call in a process of its own, as a row asks: beforeStart first, and
+// during while the operation waits once it has moved pauseAt bytes (-1:
+// never). The process tells what the operation answered (parse).
+std::unique_ptr<ForkedChild> runApart(Scene& scene, const std::function<void()>& beforeStart, int64_t pauseAt,
+                                      const std::function<void(Scene&)>& during,
+                                      const std::function<DevBridgeStatus()>& call)
+{
+    return std::make_unique<ForkedChild>([&scene, beforeStart, pauseAt, during, call] {
+        if (beforeStart)
+            beforeStart();
+        RecordingSink sink;
+        openLibrary(sink, scene.devices);
+        if (pauseAt >= 0)
+            devbridgetest::pauseTransfersAfter(pauseAt);
+        auto running = std::async(std::launch::async, call);
+        if (pauseAt >= 0) {
+            waitForBytes(Operation, pauseAt);
+            during(scene);
+            devbridgetest::resumeTransfers();
+        }
+        const DevBridgeStatus status = running.get();
+        OperationResult result;
+        DevBridge_GetResult(&result, CKvID(Operation));
+        std::ostringstream out;
+        out << "status " << status << "\n";
+        for (const auto& [type, count] : result.countPerType)
+            out << "count " << type << " " << count << "\n";
+        for (const auto& [type, failed] : result.failedPerType)
+            for (const std::wstring& name : failed) {
+                const auto reason = result.failedReasons[type].find(name);
+                out << "failed " << type << " " << std::string(name.begin(), name.end()) << " "
+                    << static_cast<int32_t>(reason == result.failedReasons[type].end() ? FailReason::Unknown
+                                                                                       : reason->second)
+                    << "\n";
+            }
+        ForkedChild::say(out.str() + "end\n");
+        DevBridge_Uninit();
+        return 0;
+    });
+}
+
+// The name a handed file is stored under.
+std::string storedName(const Handed& handed)
+{
+    return handed.fate == Handed::Fate::Converted ? fs::path(handed.name).stem().string() + ".mp3" : handed.name;
+}
+
+// Checks the answer against the fates of the files handed: the files named
+// are those that must be, with their reasons, the status is the code of the
+// first of them, and the others are counted as songs. Answers the names the
+// destination must hold.
+std::set<std::string> expectAnswered(const Reported& reported, const std::vector<Handed>& handed)
+{
+    std::set<std::string> storedNames;
+    std::map<std::string, std::pair<int, FailReason>> named;
+    uint32_t reason = 0;
+    for (const Handed& file : handed) {
+        if (file.fate == Handed::Fate::Named) {
+            named[file.name] = {Music, file.reason};
+            reason = reason ? reason : file.code;
+        } else {
+            storedNames.insert(storedName(file));
+        }
+    }
+    EXPECT_EQ(reported.failed, named);
+    EXPECT_EQ(statusCode(reported.status), reason) << std::hex << reported.status;
+    std::map<int, int> counted;
+    if (!storedNames.empty())
+        counted[Music] = static_cast<int>(storedNames.size());
+    EXPECT_EQ(reported.counts, counted);
+    return storedNames;
+}
+
+// Checks that the songs of the device, open in the library, are the files
+// stored, whole, and nothing else: their rows tell the sizes stored, the
+// free space what is left, and no partial file is left.
+void expectDeviceHoldsOnly(const Scene& scene, const FixtureDevice& device, const std::set<std::string>& storedNames)
+{
+    std::set<std::string> listed;
+    int64_t listedBytes = 0;
+    for (int32_t key : children(id({device.index(), Music}))) {
+        const CKvID song = id({device.index(), Music, key});
+        const std::wstring wide = text(song, L"A_NAME");
+        const std::string name(wide.begin(), wide.end());
+        listed.insert(name);
+        listedBytes += number(song, L"A_SZIE");
+        if (const auto handed = scene.handedBytes.find(name); handed != scene.handedBytes.end()) {
+            EXPECT_EQ(number(song, L"A_SZIE"), static_cast<int64_t>(handed->second.size())) << name;
+        } else {
+            EXPECT_NEAR(number(song, L"ATT_TRACKLENGTH"), FineSeconds * 1000, 1000) << name << ": its whole length";
+        }
+    }
+    EXPECT_EQ(listed, storedNames);
+    const fs::path files = device.categoryFolder(Music) / "files";
+    int64_t storedBytes = 0;
+    std::multiset<std::string> asHanded;
+    for (const fs::path& file : filesIn(files)) {
+        storedBytes += static_cast<int64_t>(fs::file_size(file));
+        if (scene.handedBytes.count(file.filename().string()))
+            asHanded.insert(testsupport::readFileBytes(file));
+    }
+    EXPECT_EQ(filesIn(files).size(), storedNames.size());
+    EXPECT_EQ(storedBytes, listedBytes) << "the rows tell the sizes stored";
+    std::multiset<std::string> expected;
+    for (const auto& [name, bytes] : scene.handedBytes)
+        if (storedNames.count(name))
+            expected.insert(bytes);
+    EXPECT_EQ(asHanded, expected) << "stored as they were handed";
+    EXPECT_TRUE(partialFiles(device.folder()).empty());
+    EXPECT_EQ(number(CKvID(device.index()), L"AmountDataAvailable"), scene.free - storedBytes);
+}
+
 class HandedFiles : public ::testing::TestWithParam<HostileInput>
 {
 protected:
@@ -331,42 +450,11 @@ protected:
     std::unique_ptr<ForkedChild> import(const std::vector<std::string>& names)
     {
         const HostileInput& row = GetParam();
-        return std::make_unique<ForkedChild>([this, &row, names] {
-            if (row.beforeStart)
-                row.beforeStart();
-            RecordingSink sink;
-            openLibrary(sink, scene.devices);
-            if (row.pauseAt >= 0)
-                devbridgetest::pauseTransfersAfter(row.pauseAt);
-            std::list<std::wstring> paths;
-            for (const std::string& name : names)
-                paths.push_back((scene.pc / name).wstring());
-            auto running = std::async(std::launch::async, [&] {
-                return DevBridge_ImportFiles(paths, id({1, Music}), CKvID(Operation));
-            });
-            if (row.pauseAt >= 0) {
-                waitForBytes(Operation, row.pauseAt);
-                row.during(scene);
-                devbridgetest::resumeTransfers();
-            }
-            const DevBridgeStatus status = running.get();
-            OperationResult result;
-            DevBridge_GetResult(&result, CKvID(Operation));
-            std::ostringstream out;
-            out << "status " << status << "\n";
-            for (const auto& [type, count] : result.countPerType)
-                out << "count " << type << " " << count << "\n";
-            for (const auto& [type, failed] : result.failedPerType)
-                for (const std::wstring& name : failed) {
-                    const auto reason = result.failedReasons[type].find(name);
-                    out << "failed " << type << " " << std::string(name.begin(), name.end()) << " "
-                        << static_cast<int32_t>(reason == result.failedReasons[type].end() ? FailReason::Unknown
-                                                                                           : reason->second)
-                        << "\n";
-                }
-            ForkedChild::say(out.str() + "end\n");
-            DevBridge_Uninit();
-            return 0;
+        std::list<std::wstring> paths;
+        for (const std::string& name : names)
+            paths.push_back((scene.pc / name).wstring());
+        return runApart(scene, row.beforeStart, row.pauseAt, row.during, [paths] {
+            return DevBridge_ImportFiles(paths, id({1, Music}), CKvID(Operation));
         });
     }
 
@@ -403,61 +491,12 @@ TEST_P(HandedFiles, AreStoredWholeOrNamedWithTheirReason)
     const Reported reported = parse(*operation);
     ASSERT_TRUE(reported.ended) << operation->output();
 
-    // The files handed are those stored plus those named, each named with its reason.
-    std::set<std::string> storedNames;
-    std::map<std::string, std::pair<int, FailReason>> named;
-    uint32_t reason = 0;
-    for (const Handed& handed : row.handed) {
-        if (handed.fate == Handed::Fate::Named) {
-            named[handed.name] = {Music, handed.reason};
-            reason = reason ? reason : handed.code;
-        } else {
-            storedNames.insert(handed.fate == Handed::Fate::Converted ? fs::path(handed.name).stem().string() + ".mp3"
-                                                                      : handed.name);
-        }
-    }
-    EXPECT_EQ(reported.failed, named);
-    EXPECT_EQ(statusCode(reported.status), reason) << std::hex << reported.status;
-    std::map<int, int> counted;
-    if (!storedNames.empty())
-        counted[Music] = static_cast<int>(storedNames.size());
-    EXPECT_EQ(reported.counts, counted);
-
-    // The device holds those stored, whole, and nothing else.
+    // The files handed are those stored plus those named, each named with its
+    // reason; the device holds those stored, whole, and nothing else.
+    const std::set<std::string> storedNames = expectAnswered(reported, row.handed);
     RecordingSink sink;
     openLibrary(sink, scene.devices);
-    std::set<std::string> listed;
-    int64_t listedBytes = 0;
-    for (int32_t key : children(id({1, Music}))) {
-        const CKvID song = id({1, Music, key});
-        const std::wstring wide = text(song, L"A_NAME");
-        const std::string name(wide.begin(), wide.end());
-        listed.insert(name);
-        listedBytes += number(song, L"A_SZIE");
-        if (const auto handed = scene.handedBytes.find(name); handed != scene.handedBytes.end()) {
-            EXPECT_EQ(number(song, L"A_SZIE"), static_cast<int64_t>(handed->second.size())) << name;
-        } else {
-            EXPECT_NEAR(number(song, L"ATT_TRACKLENGTH"), FineSeconds * 1000, 1000) << name << ": its whole length";
-        }
-    }
-    EXPECT_EQ(listed, storedNames);
-    const fs::path files = scene.phone->categoryFolder(Music) / "files";
-    int64_t storedBytes = 0;
-    std::multiset<std::string> asHanded;
-    for (const fs::path& file : filesIn(files)) {
-        storedBytes += static_cast<int64_t>(fs::file_size(file));
-        if (scene.handedBytes.count(file.filename().string()))
-            asHanded.insert(testsupport::readFileBytes(file));
-    }
-    EXPECT_EQ(filesIn(files).size(), storedNames.size());
-    EXPECT_EQ(storedBytes, listedBytes) << "the rows tell the sizes stored";
-    std::multiset<std::string> expected;
-    for (const auto& [name, bytes] : scene.handedBytes)
-        if (storedNames.count(name))
-            expected.insert(bytes);
-    EXPECT_EQ(asHanded, expected) << "stored as they were handed";
-    EXPECT_TRUE(partialFiles(scene.phone->folder()).empty());
-    EXPECT_EQ(number(CKvID(1), L"AmountDataAvailable"), scene.free - storedBytes);
+    expectDeviceHoldsOnly(scene, *scene.phone, storedNames);
 
     // Nothing of a conversion stays behind.
     EXPECT_TRUE(!fs::exists(conversionFolder()) || fs::is_empty(conversionFolder()))
@@ -466,6 +505,279 @@ TEST_P(HandedFiles, AreStoredWholeOrNamedWithTheirReason)
 
 INSTANTIATE_TEST_SUITE_P(Rows, HandedFiles, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<HostileInput>& info) {
+                             return testsupport::caseName(std::string(info.param.operation) + " " + info.param.input);
+                         });
+
+// Songs of the phone copied onto the pad, or exported into the PC folder,
+// while the ground moves under the operation.
+struct HostileGround
+{
+    const char* operation; // "copy" or "export"
+    const char* input;
+    std::vector<Handed> handed; // songs of the phone, handed in this order
+    // Before the operation: the songs (song()) and the ground.
+    std::function<void(Scene&)> prepare;
+    // The operation waits once it has moved this many bytes (-1: never)
+    // while `during` runs in its process.
+    int64_t pauseAt = -1;
+    std::function<void(Scene&)> during;
+    // A song handed to an earlier run that is killed while it copies it;
+    // the run checked is the next start's.
+    std::string killedWhileCopied;
+};
+
+void PrintTo(const HostileGround& row, std::ostream* os)
+{
+    *os << row.operation << ": " << row.input;
+}
+
+void song(Scene& scene, const std::string& name, std::size_t size)
+{
+    scene.handedBytes[name] = pattern(size, name[0]);
+    scene.songKeys[name] = scene.phone->addMedia(Music, name, scene.handedBytes[name]);
+}
+
+fs::path onPhone(const Scene& scene, const std::string& name)
+{
+    return scene.phone->categoryFolder(Music) / "files" / name;
+}
+
+// The song before the changing one, the changing one, and the one after it;
+// a pause at ChangingCopied comes while the changing one is copied.
+void threeSongs(Scene& scene)
+{
+    song(scene, "alpha.mp3", kMiB);
+    song(scene, "changing.mp3", 6 * kMiB);
+    song(scene, "zulu.mp3", kMiB);
+}
+constexpr int64_t ChangingCopied = kMiB + CopyStep;
+
+const std::vector<Handed> kChangingNamed = {{"alpha.mp3", Handed::Fate::StoredAsIs},
+                                            {"changing.mp3", Handed::Fate::Named, devbridge::CodeChangedWhileRead},
+                                            {"zulu.mp3", Handed::Fate::StoredAsIs}};
+const std::vector<Handed> kAllStored = {{"alpha.mp3", Handed::Fate::StoredAsIs},
+                                        {"changing.mp3", Handed::Fate::StoredAsIs},
+                                        {"zulu.mp3", Handed::Fate::StoredAsIs}};
+
+// The folder of the songs in the export's dated folder, once the export made it.
+fs::path exportedSongs(const Scene& scene)
+{
+    for (const fs::directory_entry& entry : fs::directory_iterator(scene.pc))
+        if (entry.path().filename().string().rfind("Exported by Tessarin ", 0) == 0)
+            return entry.path() / "Music";
+    return {};
+}
+
+// Where a row plants something at a name the export will want, and what a
+// link planted there leads to.
+constexpr const char* Planted = "zulu.mp3";
+fs::path outsideFile(const Scene& scene)
+{
+    return scene.pc.parent_path() / (scene.pc.filename().string() + " outside.mp3");
+}
+
+void plantingAfterThreeSongs(Scene& scene)
+{
+    threeSongs(scene);
+    scene.planted = Planted;
+}
+
+// The three songs handed, the device unplugging itself while the changing
+// one is copied: the songs from there on are named.
+HostileGround unpluggedRow(const char* operation, const char* input, FixtureDevice* Scene::*device)
+{
+    return {operation,
+            input,
+            {{"alpha.mp3", Handed::Fate::StoredAsIs},
+             {"changing.mp3", Handed::Fate::Named, devbridge::CodeDeviceGone},
+             {"zulu.mp3", Handed::Fate::Named, devbridge::CodeDeviceGone}},
+            [device](Scene& scene) {
+                threeSongs(scene);
+                (scene.*device)->set("Faults", "UnplugAfterBytes", std::to_string(ChangingCopied));
+            },
+            -1,
+            {},
+            {}};
+}
+
+// A song handed after an earlier run was killed while it copied another:
+// what that run left is gone.
+HostileGround killedRow(const char* operation)
+{
+    return {operation,
+            "process killed",
+            {{"alpha.mp3", Handed::Fate::StoredAsIs}},
+            [](Scene& scene) {
+                song(scene, "alpha.mp3", kMiB);
+                song(scene, "killed.mp3", 6 * kMiB);
+            },
+            -1,
+            {},
+            "killed.mp3"};
+}
+
+const HostileGround kGroundRows[] = {
+    {"copy",
+     "source grown",
+     kChangingNamed,
+     threeSongs,
+     ChangingCopied,
+     [](Scene& scene) { std::ofstream(onPhone(scene, "changing.mp3"), std::ios::binary | std::ios::app) << "grown"; },
+     {}},
+    {"copy",
+     "source shrunk",
+     kChangingNamed,
+     threeSongs,
+     ChangingCopied,
+     [](Scene& scene) { fs::resize_file(onPhone(scene, "changing.mp3"), 3 * kMiB); },
+     {}},
+    {"copy",
+     "source rewritten in place, same size",
+     kChangingNamed,
+     threeSongs,
+     ChangingCopied,
+     [](Scene& scene) {
+         std::fstream(onPhone(scene, "changing.mp3"), std::ios::binary | std::ios::in | std::ios::out) << "rewritten";
+     },
+     {}},
+    {"copy",
+     "source removed",
+     kAllStored,
+     threeSongs,
+     ChangingCopied,
+     [](Scene& scene) { fs::remove(onPhone(scene, "changing.mp3")); },
+     {}},
+    unpluggedRow("copy", "destination unplugged", &Scene::pad),
+    killedRow("copy"),
+    {"export",
+     "PC folder renamed",
+     kAllStored,
+     threeSongs,
+     ChangingCopied,
+     [](Scene& scene) { fs::rename(scene.pc, scene.movedPc); },
+     {}},
+    {"export",
+     "PC folder removed",
+     {{"changing.mp3", Handed::Fate::Named, devbridge::CodeWriteFailed},
+      {"zulu.mp3", Handed::Fate::Named, devbridge::CodeWriteFailed}},
+     threeSongs,
+     CopyStep,
+     [](Scene& scene) { fs::remove_all(scene.pc); },
+     {}},
+    {"export",
+     "FIFO planted at a target name",
+     kAllStored,
+     plantingAfterThreeSongs,
+     ChangingCopied,
+     [](Scene& scene) { ASSERT_EQ(::mkfifo((exportedSongs(scene) / Planted).c_str(), 0600), 0); },
+     {}},
+    {"export",
+     "link planted at a target name",
+     kAllStored,
+     [](Scene& scene) {
+         plantingAfterThreeSongs(scene);
+         testsupport::writeFileBytes(outsideFile(scene), "outside");
+     },
+     ChangingCopied,
+     [](Scene& scene) { fs::create_symlink(outsideFile(scene), exportedSongs(scene) / Planted); },
+     {}},
+    unpluggedRow("export", "source unplugged", &Scene::phone),
+    killedRow("export"),
+};
+
+// Checks that the PC folder, wherever it was moved, holds the songs stored,
+// whole, and nothing else but what the row planted, which is as planted; a
+// link planted there was not written through.
+void expectPcHoldsOnly(const Scene& scene, const std::set<std::string>& storedNames)
+{
+    const fs::path root = fs::exists(scene.movedPc) ? scene.movedPc : scene.pc;
+    std::multiset<std::string> stored;
+    std::set<std::string> planted;
+    if (fs::exists(root)) {
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+            const fs::file_status status = entry.symlink_status();
+            if (fs::is_regular_file(status))
+                stored.insert(testsupport::readFileBytes(entry.path()));
+            else if (fs::is_symlink(status) || fs::is_fifo(status))
+                planted.insert(entry.path().filename().string());
+        }
+    }
+    std::multiset<std::string> expected;
+    for (const std::string& name : storedNames)
+        expected.insert(scene.handedBytes.at(name));
+    EXPECT_EQ(stored.size(), expected.size());
+    EXPECT_TRUE(stored == expected) << "stored as they were handed";
+    EXPECT_EQ(planted, scene.planted.empty() ? std::set<std::string>{} : std::set<std::string>{scene.planted})
+        << "what the row planted is left as it was";
+    EXPECT_TRUE(partialFiles(root).empty());
+    if (fs::exists(outsideFile(scene)))
+        EXPECT_EQ(testsupport::readFileBytes(outsideFile(scene)), "outside");
+}
+
+class HandedSongs : public ::testing::TestWithParam<HostileGround>
+{
+protected:
+    void SetUp() override
+    {
+        scene.phone = &scene.devices.addDevice("phone", 1);
+        scene.pad = &scene.devices.addDevice("pad", 2);
+        GetParam().prepare(scene);
+        scene.pad->set("Device", "AmountDataAvailable", std::to_string(scene.free));
+        scene.devices.write();
+    }
+
+    void TearDown() override { DevBridge_Uninit(); }
+
+    bool copies() const { return std::string(GetParam().operation) == "copy"; }
+
+    // Copies or exports the songs in a process of its own.
+    std::unique_ptr<ForkedChild> run(const std::vector<std::string>& names, int64_t pauseAt,
+                                     const std::function<void(Scene&)>& during)
+    {
+        std::list<CKvID> ids;
+        for (const std::string& name : names)
+            ids.push_back(id({1, Music, scene.songKeys.at(name)}));
+        const std::wstring folder = scene.pc.wstring();
+        return runApart(scene, {}, pauseAt, during, [copy = copies(), ids, folder] {
+            return copy ? DevBridge_CopyItems(ids, CKvID(2), CKvID(Operation))
+                        : DevBridge_ExportItems(ids, folder.c_str(), CKvID(Operation));
+        });
+    }
+
+    Scene scene;
+};
+
+TEST_P(HandedSongs, AreStoredWholeOrNamedWithTheirReason)
+{
+    const HostileGround& row = GetParam();
+    if (!row.killedWhileCopied.empty()) {
+        const std::unique_ptr<ForkedChild> killed = run({row.killedWhileCopied}, CopyStep,
+                                                        [](Scene&) { ::raise(SIGKILL); });
+        ASSERT_EQ(killed->wait(testsupport::timeBudget(OperationLimit)), 128 + SIGKILL);
+        ASSERT_FALSE(partialFiles(copies() ? scene.pad->folder() : scene.pc).empty())
+            << "the earlier run was killed while it copied";
+    }
+    std::vector<std::string> names;
+    for (const Handed& handed : row.handed)
+        names.push_back(handed.name);
+    const std::unique_ptr<ForkedChild> operation = run(names, row.pauseAt, row.during);
+    ASSERT_EQ(operation->wait(testsupport::timeBudget(OperationLimit)), 0) << "the operation did not end";
+    const Reported reported = parse(*operation);
+    ASSERT_TRUE(reported.ended) << operation->output();
+
+    const std::set<std::string> storedNames = expectAnswered(reported, row.handed);
+    if (copies()) {
+        scene.pad->reconnect(); // after the unplug fault
+        RecordingSink sink;
+        openLibrary(sink, scene.devices);
+        expectDeviceHoldsOnly(scene, *scene.pad, storedNames);
+    } else {
+        expectPcHoldsOnly(scene, storedNames);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, HandedSongs, ::testing::ValuesIn(kGroundRows),
+                         [](const ::testing::TestParamInfo<HostileGround>& info) {
                              return testsupport::caseName(std::string(info.param.operation) + " " + info.param.input);
                          });
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -101,6 +102,31 @@ void FixtureDevice::setConnected(bool connected)
 {
     set("State", "Connected", connected ? "1" : "0");
     writeFacts();
+}
+
+void FixtureDevice::reconnect() const
+{
+    std::istringstream in(readFileBytes(m_folder / "device.ini"));
+    std::string text;
+    std::string section;
+    bool set = false;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.front() == '[') {
+            if (section == "State" && !set)
+                text += "Connected=1\n";
+            set = set || section == "State";
+            section = line.substr(1, line.find(']') - 1);
+        } else if (section == "State" && line.rfind("Connected=", 0) == 0) {
+            line = "Connected=1";
+            set = true;
+        }
+        text += line + "\n";
+    }
+    if (!set)
+        text += section == "State" ? "Connected=1\n" : "[State]\nConnected=1\n";
+    const fs::path temp = m_folder / ".device.ini.fixture";
+    writeFileBytes(temp, text);
+    fs::rename(temp, m_folder / "device.ini");
 }
 
 fs::path FixtureDevice::categoryFolder(int type) const

@@ -37,6 +37,10 @@ public:
     // Writes device.ini now (use after changing facts of a plugged device).
     void writeFacts() const;
     void setConnected(bool connected);
+    // Plugs the device in again by changing only [State] Connected in
+    // device.ini as the file is now, keeping what the library wrote there
+    // (its free space, the unplug fault's Connected=0).
+    void reconnect() const;
 
     // Items; each returns its key. Files get the given bytes; a media item is
     // named after its file unless attrs name it.
