@@ -91,6 +91,10 @@ void TransferRun::begin(const std::vector<SourceItem>& items)
 
 void TransferRun::fail(const SourceItem& item, uint32_t code, FailReason reason)
 {
+    // A source that changed while it was read is named so, whichever
+    // transfer read it, so that the result window tells why.
+    if (reason == FailReason::Unknown && code == CodeChangedWhileRead)
+        reason = FailReason::Changed;
     // What no category takes is failed without a data type (DT_None).
     m_op->addFailed(item.type < 0 ? DT_None : item.type, item.name, reason);
     if (!m_status)

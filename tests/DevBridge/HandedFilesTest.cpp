@@ -552,12 +552,19 @@ void threeSongs(Scene& scene)
 }
 constexpr int64_t ChangingCopied = kMiB + CopyStep;
 
-const std::vector<Handed> kChangingNamed = {{"alpha.mp3", Handed::Fate::StoredAsIs},
-                                            {"changing.mp3", Handed::Fate::Named, devbridge::CodeChangedWhileRead},
-                                            {"zulu.mp3", Handed::Fate::StoredAsIs}};
+const std::vector<Handed> kChangingNamed = {
+    {"alpha.mp3", Handed::Fate::StoredAsIs},
+    {"changing.mp3", Handed::Fate::Named, devbridge::CodeChangedWhileRead, FailReason::Changed},
+    {"zulu.mp3", Handed::Fate::StoredAsIs}};
 const std::vector<Handed> kAllStored = {{"alpha.mp3", Handed::Fate::StoredAsIs},
                                         {"changing.mp3", Handed::Fate::StoredAsIs},
                                         {"zulu.mp3", Handed::Fate::StoredAsIs}};
+
+// Writes over the start of the changing song, its size unchanged.
+void rewriteChanging(Scene& scene)
+{
+    std::fstream(onPhone(scene, "changing.mp3"), std::ios::binary | std::ios::in | std::ios::out) << "rewritten";
+}
 
 // The folder of the songs in the export's dated folder, once the export made it.
 fs::path exportedSongs(const Scene& scene)
@@ -631,15 +638,7 @@ const HostileGround kGroundRows[] = {
      ChangingCopied,
      [](Scene& scene) { fs::resize_file(onPhone(scene, "changing.mp3"), 3 * kMiB); },
      {}},
-    {"copy",
-     "source rewritten in place, same size",
-     kChangingNamed,
-     threeSongs,
-     ChangingCopied,
-     [](Scene& scene) {
-         std::fstream(onPhone(scene, "changing.mp3"), std::ios::binary | std::ios::in | std::ios::out) << "rewritten";
-     },
-     {}},
+    {"copy", "source rewritten in place, same size", kChangingNamed, threeSongs, ChangingCopied, rewriteChanging, {}},
     {"copy",
      "source removed",
      kAllStored,
@@ -649,6 +648,7 @@ const HostileGround kGroundRows[] = {
      {}},
     unpluggedRow("copy", "destination unplugged", &Scene::pad),
     killedRow("copy"),
+    {"export", "source rewritten in place, same size", kChangingNamed, threeSongs, ChangingCopied, rewriteChanging, {}},
     {"export",
      "PC folder renamed",
      kAllStored,
