@@ -964,10 +964,6 @@
         <translation>kein Typ, den diese Kategorie aufnimmt</translation>
     </message>
     <message>
-        <source>cannot be converted</source>
-        <translation>kann nicht umgewandelt werden</translation>
-    </message>
-    <message>
         <source>skipped, as it needs transcoding</source>
         <translation>übersprungen, da eine Umwandlung nötig wäre</translation>
     </message>

@@ -964,10 +964,6 @@
         <translation>not a type this category takes</translation>
     </message>
     <message>
-        <source>cannot be converted</source>
-        <translation>cannot be converted</translation>
-    </message>
-    <message>
         <source>skipped, as it needs transcoding</source>
         <translation>skipped, as it needs transcoding</translation>
     </message>

@@ -964,10 +964,6 @@
         <translation>tipo que esta categoría no admite</translation>
     </message>
     <message>
-        <source>cannot be converted</source>
-        <translation>no se puede convertir</translation>
-    </message>
-    <message>
         <source>skipped, as it needs transcoding</source>
         <translation>omitido, porque necesita conversión</translation>
     </message>

@@ -964,10 +964,6 @@
         <translation>type non pris en charge par cette catégorie</translation>
     </message>
     <message>
-        <source>cannot be converted</source>
-        <translation>ne peut pas être converti</translation>
-    </message>
-    <message>
         <source>skipped, as it needs transcoding</source>
         <translation>ignoré, car une conversion serait nécessaire</translation>
     </message>

@@ -964,10 +964,6 @@
         <translation>tipo non accettato da questa categoria</translation>
     </message>
     <message>
-        <source>cannot be converted</source>
-        <translation>non può essere convertito</translation>
-    </message>
-    <message>
         <source>skipped, as it needs transcoding</source>
         <translation>saltato, perché richiede la conversione</translation>
     </message>

@@ -964,10 +964,6 @@
         <translation>このカテゴリが受け付けない種類</translation>
     </message>
     <message>
-        <source>cannot be converted</source>
-        <translation>変換できません</translation>
-    </message>
-    <message>
         <source>skipped, as it needs transcoding</source>
         <translation>変換が必要なためスキップ</translation>
     </message>

@@ -964,10 +964,6 @@
         <translation>geen type dat deze categorie opneemt</translation>
     </message>
     <message>
-        <source>cannot be converted</source>
-        <translation>kan niet worden omgezet</translation>
-    </message>
-    <message>
         <source>skipped, as it needs transcoding</source>
         <translation>overgeslagen, omdat het omgezet moet worden</translation>
     </message>

@@ -964,10 +964,6 @@
         <translation>tipo não aceito por esta categoria</translation>
     </message>
     <message>
-        <source>cannot be converted</source>
-        <translation>não pode ser convertido</translation>
-    </message>
-    <message>
         <source>skipped, as it needs transcoding</source>
         <translation>ignorado, pois precisaria ser convertido</translation>
     </message>

@@ -964,10 +964,6 @@
         <translation>此類別不接受的類型</translation>
     </message>
     <message>
-        <source>cannot be converted</source>
-        <translation>無法轉換</translation>
-    </message>
-    <message>
         <source>skipped, as it needs transcoding</source>
         <translation>已略過，因為需要轉換</translation>
     </message>

@@ -1,6 +1,7 @@
 #include "transfer/LeftOutFiles.h"
 
 #include "core/settings/TranscodeSetting.h"
+#include "core/text/TransferTexts.h"
 
 #include <QObject>
 
@@ -12,7 +13,7 @@ QString leftOutReasonText(LeftOutReason reason)
     case LeftOutReason::NotThisCategory:
         return QObject::tr("not a type this category takes");
     case LeftOutReason::CannotBeConverted:
-        return QObject::tr("cannot be converted");
+        return failReasonText(FailReason::Unconvertible);
     case LeftOutReason::ConversionSkipped:
         return QObject::tr("skipped, as it needs transcoding");
     case LeftOutReason::ConversionsOff:

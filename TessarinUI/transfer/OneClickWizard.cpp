@@ -356,9 +356,9 @@ void C1ClickPageWizard::doTransfer()
         return;
     const QVector<LeftOutFile> leftOut = m_plan.notTaken() + notConverted;
     const int destination = des.ids.empty() ? 0 : des.ids.front().toInt();
-    m_operationIds = std::make_shared<COperationIdSequence>();
     if (src.paths.empty() && !notConverted.isEmpty() && isSideUsable(des, false)) {
         // Every file found was left out: the result names them, nothing is copied.
+        m_operationIds = std::make_shared<COperationIdSequence>();
         showResult(destination, QString(), leftOut, true);
         emit sigEanbleBack(true);
         return;
@@ -371,6 +371,7 @@ void C1ClickPageWizard::doTransfer()
     QPointer<C1ClickProgressPage> progress = new C1ClickProgressPage(m_mode);
     progress->setSelectedGroups(m_plan.selectedGroups());
     progress->setSideKinds(sideKindOf(src, true), sideKindOf(des, false));
+    m_operationIds = std::make_shared<COperationIdSequence>();
     progress->setOperationSource([ids = m_operationIds] { return ids->current(); });
     showPage(progress);
 

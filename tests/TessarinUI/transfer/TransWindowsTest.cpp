@@ -6,8 +6,10 @@
 #include "TransferEnv.h"
 #include "WindowHost.h"
 
+#include "transfer/FailedFilesDialog.h"
 #include "transfer/GroupTypeView.h"
 #include "transfer/ImportWindow.h"
+#include "transfer/LeftOutFiles.h"
 #include "transfer/TransPages.h"
 #include "transfer/TransWindows.h"
 
@@ -466,10 +468,16 @@ TEST_F(ImportWindow, OnlyFilesOfTheCategorysTypesAreImported)
     dialogs.fileAnswers = {{one, text, two}};
     const WindowRun run = host.importInto(idOf({2, DT_MusicAllSong}));
 
-    EXPECT_TRUE(run.accepted);
     EXPECT_EQ(run.copyResult, 0u);
     EXPECT_EQ(env.storedFiles(2, DT_MusicAllSong),
               (Files{{"one.mp3", songs.at("one.mp3")}, {"TWO.MP3", songs.at("two.mp3")}}));
+    // The file the window did not take is named on the result with its reason.
+    EXPECT_FALSE(run.accepted);
+    ASSERT_TRUE(run.result);
+    const QVector<FailedFile> named = run.result->failedFiles();
+    ASSERT_EQ(named.size(), 1);
+    EXPECT_EQ(named[0].name, text);
+    EXPECT_EQ(named[0].reason, leftOutReasonText(LeftOutReason::NotThisCategory));
     // The dialog offered the category's patterns; no message was needed.
     ASSERT_EQ(dialogs.filtersAsked.size(), 1);
     EXPECT_TRUE(dialogs.filtersAsked[0].contains(QStringLiteral("*.mp3")));
