@@ -2,7 +2,8 @@
 
 // The times and days pictures were taken, read from the device:
 //  - readTimes reads the times of many items on a worker, one library call
-//    per TimesPerCall items, for the listing that sorts them;
+//    per TimesPerCall items, in parts side by side, for the listing that
+//    sorts them;
 //  - readDays reads a few items at once, one library call per item, for
 //    views that were handed items without their days;
 //  - CReadDaysExec reads a batch of days on a worker of the task framework
@@ -24,12 +25,12 @@
 struct ItemTimes
 {
     std::vector<int64_t> times; // 0 where none was read
-    std::vector<bool> read; // whether the item's time was read
+    std::vector<char> read; // whether the item's time was read (a byte each: parts write side by side)
 };
 
 // Items whose times one library call reads: what a call hands back (about
 // 150 bytes an item) is given back before the next call.
-constexpr int TimesPerCall = 16384;
+constexpr int TimesPerCall = 512;
 
 // Reads the time of every item. Worker. False, with out incomplete, when
 // stopped() held before one of the calls.

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <numeric>
 #include <utility>
 #include <vector>
@@ -88,7 +89,25 @@ void sortNewestFirst(QVector<CKvID>& items, QVector<int>& days, const CBaseExecC
                 run = end;
             }
         } else {
-            std::stable_sort(order.begin(), order.end(), newer);
+            // Sorted as a compact table, the listed position breaking ties.
+            struct Dated
+            {
+                uint64_t time;
+                int unread;
+                int position;
+            };
+            std::vector<Dated> table(static_cast<size_t>(count));
+            for (int i = 0; i < count; ++i)
+                table[static_cast<size_t>(i)] = {static_cast<uint64_t>(times[i]), known[i] ? 0 : 1, i};
+            std::sort(table.begin(), table.end(), [](const Dated& a, const Dated& b) {
+                if (a.unread != b.unread)
+                    return a.unread < b.unread;
+                if (a.time != b.time)
+                    return a.time > b.time;
+                return a.position < b.position;
+            });
+            for (int i = 0; i < count; ++i)
+                order[static_cast<size_t>(i)] = table[static_cast<size_t>(i)].position;
         }
     }
     days.resize(count);

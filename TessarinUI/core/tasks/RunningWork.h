@@ -54,3 +54,9 @@ private:
 // returned, so the run joins its parts with group.waitUntilNone() before it
 // returns. Any thread. (Defined beside the pool, SyncBase.cpp.)
 void startPoolPart(CRunningWork& group, std::function<void()> part);
+
+// Calls part(begin, end) for ranges that together cover [0, count), each
+// of at least grain items, side by side: one on the calling thread, the
+// others as pool parts, as many as the machine has cores. Returns once
+// every range is done. Any thread; part must not wait for the GUI thread.
+void runInParts(int count, int grain, const std::function<void(int begin, int end)>& part);

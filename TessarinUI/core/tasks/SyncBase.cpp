@@ -6,8 +6,11 @@
 #include "core/tasks/SyncUI.h"
 
 #include <QCoreApplication>
+#include <QThread>
 #include <QThreadPool>
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 
 CSyncBase::CSyncBase(CSyncUI* busy, CThreadOwerObj* owner)
@@ -133,6 +136,19 @@ void startPoolPart(CRunningWork& group, std::function<void()> part)
     auto* pooled = new PoolPart(group.ticket(), std::move(part)); // the pool deletes it after run()
     handOver(pooled);
     taskPool().start(pooled);
+}
+
+void runInParts(int count, int grain, const std::function<void(int begin, int end)>& part)
+{
+    const int parts = std::clamp(count / std::max(grain, 1), 1, std::max(QThread::idealThreadCount(), 1));
+    const auto group = std::make_shared<CRunningWork>();
+    for (int i = 1; i < parts; ++i) {
+        const int begin = static_cast<int>(static_cast<int64_t>(count) * i / parts);
+        const int end = static_cast<int>(static_cast<int64_t>(count) * (i + 1) / parts);
+        startPoolPart(*group, [&part, begin, end] { part(begin, end); });
+    }
+    part(0, static_cast<int>(static_cast<int64_t>(count) / parts));
+    group->waitUntilNone();
 }
 
 WorkerThread::WorkerThread(CSyncBase* task, Work work) : m_task(task), m_work(work)

@@ -498,8 +498,9 @@ TEST_P(ContentLook, MusicPageWithPlaylists)
         const QRect edit = program.placeOf(dialog->nameEdit());
         EXPECT_TRUE(program.placeOf(dialog).contains(edit));
         for (QLabel* label : dialog->findChildren<QLabel*>()) {
-            if (label->text() == QObject::tr("Playlist name"))
+            if (label->text() == QObject::tr("Playlist name")) {
                 EXPECT_GE(label->width(), label->sizeHint().width()) << "the label is shown whole";
+            }
         }
         dialog->reject();
     }));

@@ -26,11 +26,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include <cstring>
 #include <functional>
 #include <future>
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -200,9 +202,10 @@ TEST_F(WorkObjects, EveryOperationTakesTheNextIdOfOneCounter)
     EXPECT_EQ(runRefreshExec(&owner, std::move(exec), {category(DT_Ringtone)}, false), 0u);
     EXPECT_EQ(h.callLines({"DevBridge_Cancel"}), std::vector<std::string>{"Cancel " + idText(op)});
     for (const devbridgetest::Call& call : devbridgetest::calls()) {
-        if (call.function != "DevBridge_Cancel")
+        if (call.function != "DevBridge_Cancel") {
             EXPECT_EQ(call.arguments.find(QString::fromStdString(idText(op)).toStdWString()), std::wstring::npos)
                 << call.function;
+        }
     }
 }
 
@@ -686,6 +689,26 @@ class RefreshOrder : public ::testing::TestWithParam<ListingOrder>
 {
 public:
     void TearDown() override { EXPECT_TRUE(CSyncTaskMgr::instance()->stopAndWaitAll(10000)); }
+
+protected:
+    struct Refreshed
+    {
+        QVector<CKvID> photos;
+        QVector<int> days;
+    };
+
+    // The photos of the started device as its refresh hands them over, with their days.
+    static Refreshed refreshPhotos(controllertest::ControllerHarness& h)
+    {
+        h.step();
+        EXPECT_EQ(DevBridge_OpenDevice(CKvID(Device)), 0u);
+        Owner owner;
+        auto exec = std::make_unique<CRefreshExec>(false);
+        RefreshLog log(exec.get());
+        const CKvID photos = makeId({Device, DT_Photo});
+        EXPECT_EQ(runRefreshExec(&owner, std::move(exec), {photos}, false), 0u);
+        return {log.itemsOf(photos), log.days[idText(photos)]};
+    }
 };
 
 constexpr int64_t NoTime = -1;
@@ -709,13 +732,7 @@ TEST_P(RefreshOrder, PicturesComeNewestFirstWithTheirDays)
                              : phone.addMedia(DT_Photo, name, picture, {{"A_CTIME", "int64", std::to_string(time)}}));
     }
     h.start();
-    h.step();
-    ASSERT_EQ(DevBridge_OpenDevice(CKvID(Device)), 0u);
-    Owner owner;
-    auto exec = std::make_unique<CRefreshExec>(false);
-    RefreshLog log(exec.get());
-    const CKvID photos = makeId({Device, DT_Photo});
-    ASSERT_EQ(runRefreshExec(&owner, std::move(exec), {photos}, false), 0u);
+    const Refreshed refreshed = refreshPhotos(h);
 
     std::vector<std::string> expected;
     QVector<int> days;
@@ -724,8 +741,8 @@ TEST_P(RefreshOrder, PicturesComeNewestFirstWithTheirDays)
         const int64_t time = GetParam().times[static_cast<size_t>(position)];
         days << dateKey(Device, time == NoTime ? 0 : time);
     }
-    EXPECT_EQ(idTexts(log.itemsOf(photos)), expected);
-    EXPECT_EQ(log.days[idText(photos)], days);
+    EXPECT_EQ(idTexts(refreshed.photos), expected);
+    EXPECT_EQ(refreshed.days, days);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -735,3 +752,44 @@ INSTANTIATE_TEST_SUITE_P(
                       ListingOrder{"Mixed", {500000, NoTime, 900000, 100000, 500000}, {2, 0, 4, 3, 1}},
                       ListingOrder{"AllAtOnce", {700000, 700000, 700000}, {0, 1, 2}}),
     [](const ::testing::TestParamInfo<ListingOrder>& info) { return std::string(info.param.name); });
+
+// A category large enough to be listed and read in parts side by side: every
+// picture comes once, newest first, equal times in their listed order, with
+// the day of its time; pictures without a time count as time 0.
+TEST_F(RefreshOrder, ALargeCategoryReadInPartsComesNewestFirstWithTheirDays)
+{
+    registerCoreMetaTypes();
+    controllertest::ControllerHarness h;
+    testsupport::FixtureDevice& phone = h.addDevice(Device);
+    h.start();
+    constexpr int Count = 3 * 65536 + 123;
+    std::map<int32_t, int64_t> timeOf;
+    std::string table = "KEY\tPARENT\tKIND\tFILE\tREF\tCONTAINER\tA_NAME:text\tA_CTIME:int64\n";
+    for (int32_t key = 1; key <= Count; ++key) {
+        // Few distinct times, so that many are equal; every 97th without one.
+        const int64_t time = key % 97 == 0 ? 0 : 1600000000 + (key * 7919LL % 5000) * 3600;
+        timeOf[key] = time;
+        table += std::to_string(key) + "\t\t\t\t\t\tIMG_" + std::to_string(key) + ".JPG\t"
+                 + (time ? std::to_string(time) : std::string()) + "\n";
+    }
+    phone.writeRawTable(DT_Photo, table);
+    const Refreshed refreshed = refreshPhotos(h);
+
+    std::list<CKvID> listed;
+    ASSERT_EQ(DevBridge_GetChildren(makeId({Device, DT_Photo}), L"", &listed, CKvID(0)), 0u);
+    ASSERT_EQ(listed.size(), static_cast<size_t>(Count));
+    std::vector<int32_t> expected;
+    for (const CKvID& child : listed)
+        expected.push_back(child.toInt());
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](int32_t a, int32_t b) { return timeOf[a] > timeOf[b]; });
+    const QVector<CKvID>& items = refreshed.photos;
+    const QVector<int>& days = refreshed.days;
+    ASSERT_EQ(items.size(), Count);
+    ASSERT_EQ(days.size(), Count);
+    for (int i = 0; i < Count; ++i) {
+        const int32_t key = expected[static_cast<size_t>(i)];
+        ASSERT_EQ(items[i], makeId({Device, DT_Photo, key})) << "position " << i;
+        ASSERT_EQ(days[i], dateKey(Device, timeOf[key])) << "position " << i;
+    }
+}

@@ -1,4 +1,5 @@
 #include "core/tasks/AsyncExec.h"
+#include "core/tasks/RunningWork.h"
 #include "core/tasks/SyncExec.h"
 #include "core/tasks/SyncUI.h"
 
@@ -12,10 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <list>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -456,4 +460,41 @@ TEST(EvtLoop, AQuitFromAnotherThreadEndsTheWait)
     loop.exec();
     other.join();
     EXPECT_EQ(loop.state(), CEvtLoop::Quit);
+}
+
+// Every index is handed to exactly one range; ranges hold at least grain
+// items (all of them when there are fewer) and run on several threads when
+// there are enough items for several.
+TEST(RunInParts, EveryIndexOnceInRangesOfAtLeastTheGrain)
+{
+    struct Case
+    {
+        int count;
+        int grain;
+    };
+    const int cores = QThread::idealThreadCount();
+    for (const Case c : {Case{0, 10}, Case{1, 10}, Case{9, 10}, Case{10, 10}, Case{19, 10}, Case{20, 10},
+                         Case{1001, 7}, Case{100000, 1}, Case{5, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.count << " items, grain " << c.grain);
+        std::vector<std::atomic<int>> seen(static_cast<size_t>(c.count));
+        std::mutex mutex;
+        std::vector<std::pair<int, int>> ranges;
+        std::set<std::thread::id> threads;
+        runInParts(c.count, c.grain, [&](int begin, int end) {
+            for (int i = begin; i < end; ++i)
+                ++seen[static_cast<size_t>(i)];
+            std::lock_guard lock(mutex);
+            ranges.emplace_back(begin, end);
+            threads.insert(std::this_thread::get_id());
+            // Long enough for the other parts to start on threads of their own.
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        });
+        for (int i = 0; i < c.count; ++i)
+            ASSERT_EQ(seen[static_cast<size_t>(i)], 1) << "index " << i;
+        const int expectedParts = std::clamp(c.count / std::max(c.grain, 1), 1, cores);
+        EXPECT_EQ(static_cast<int>(ranges.size()), expectedParts);
+        EXPECT_EQ(static_cast<int>(threads.size()), expectedParts);
+        for (const auto& [begin, end] : ranges)
+            EXPECT_GE(end - begin, std::min(std::max(c.grain, 1), c.count));
+    }
 }
