@@ -781,8 +781,7 @@ TEST_F(RefreshOrder, ALargeCategoryReadInPartsComesNewestFirstWithTheirDays)
     std::vector<int32_t> expected;
     for (const CKvID& child : listed)
         expected.push_back(child.toInt());
-    std::stable_sort(expected.begin(), expected.end(),
-                     [&](int32_t a, int32_t b) { return timeOf[a] > timeOf[b]; });
+    std::stable_sort(expected.begin(), expected.end(), [&](int32_t a, int32_t b) { return timeOf[a] > timeOf[b]; });
     const QVector<CKvID>& items = refreshed.photos;
     const QVector<int>& days = refreshed.days;
     ASSERT_EQ(items.size(), Count);

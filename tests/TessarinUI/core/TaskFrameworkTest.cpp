@@ -473,8 +473,8 @@ TEST(RunInParts, EveryIndexOnceInRangesOfAtLeastTheGrain)
         int grain;
     };
     const int cores = QThread::idealThreadCount();
-    for (const Case c : {Case{0, 10}, Case{1, 10}, Case{9, 10}, Case{10, 10}, Case{19, 10}, Case{20, 10},
-                         Case{1001, 7}, Case{100000, 1}, Case{5, 0}}) {
+    for (const Case c : {Case{0, 10}, Case{1, 10}, Case{9, 10}, Case{10, 10}, Case{19, 10}, Case{20, 10}, Case{1001, 7},
+                         Case{100000, 1}, Case{5, 0}}) {
         SCOPED_TRACE(testing::Message() << c.count << " items, grain " << c.grain);
         std::vector<std::atomic<int>> seen(static_cast<size_t>(c.count));
         std::mutex mutex;
