@@ -1,6 +1,6 @@
 // The category grid's first load on a large device, against a target (no
 // peer: nothing else loads this grid).
-//   device_page_bench [rounds] [photos] [songs]      (default 3 rounds, 10,000 photos, 5,000 songs)
+//   device_page_bench [rounds] [photos] [songs]      (default 5 rounds, 10,000 photos, 5,000 songs)
 // A device with that many photos and songs becomes ready: the device page
 // adds its category page and shows the grid, which opens the device and
 // loads every category, as the program does, without the device library's
@@ -63,7 +63,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     registerCoreMetaTypes();
-    const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
     const int photos = argc > 2 ? std::atoi(argv[2]) : 10000;
     const int songs = argc > 3 ? std::atoi(argv[3]) : 5000;
 

@@ -420,6 +420,7 @@ int main(int argc, char** argv)
     const fs::path work = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "transfer-bench";
     const int64_t mib = argc > 2 ? std::atoll(argv[2]) : 1024;
     const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each round's line as it ends, also into a file
     fs::remove_all(work);
     fs::create_directories(work / "data");
     qputenv("TESSARIN_DATA_DIR", (work / "data").string().c_str());
