@@ -1,6 +1,17 @@
 // Patching a 200 MB file with ApiPatch against copying it with cp.
-// Target: the patch takes at most twice as long as the copy.
+//   apipatch_bench        (5 rounds)
+// Sides, one after the other in each round, each a process of its own:
+//   cp        /bin/cp of the sample to a new file
+//   ApiPatch  the built ApiPatch program over a fresh copy of the sample
+//             (the copy made outside the clock)
+// The clock covers each process from its start to its exit (no flush to
+// the disk on either side). Printed: the ratio ApiPatch / cp of each round,
+// min / median / max over the rounds, the machine load, and whether the
+// median meets the target: the patch takes at most twice as long as the copy.
+
 #include "ApiRenameTable.h"
+
+#include "support/BenchFigures.h"
 
 #include <algorithm>
 #include <chrono>
@@ -83,18 +94,23 @@ int main()
     const std::string apiPatch = fs::path(TESSARIN_BIN_DIR) / "ApiPatch";
     makeSample(sample);
 
-    double copyBest = 1e9;
-    double patchBest = 1e9;
+    std::vector<double> copies, patches, ratios;
     for (int round = 0; round < kRounds; ++round) {
         fs::remove(copy);
-        copyBest = std::min(copyBest, secondsOf({"/bin/cp", sample, copy}));
+        copies.push_back(secondsOf({"/bin/cp", sample, copy}));
         fs::copy_file(sample, work, fs::copy_options::overwrite_existing);
-        patchBest = std::min(patchBest, secondsOf({apiPatch, work}));
+        patches.push_back(secondsOf({apiPatch, work}));
+        ratios.push_back(patches.back() / copies.back());
+        std::printf("  round %d: cp %.3f s, ApiPatch %.3f s, ratio %.2f\n", round + 1, copies.back(), patches.back(),
+                    ratios.back());
     }
     fs::remove_all(dir);
 
-    const double ratio = patchBest / copyBest;
-    std::printf("ApiPatch on %zu MB: cp %.3f s, ApiPatch %.3f s, ratio %.2f (target <= 2.00): %s\n", kFileSize >> 20,
-                copyBest, patchBest, ratio, ratio <= 2.0 ? "met" : "MISSED");
+    std::sort(ratios.begin(), ratios.end());
+    const double ratio = benchfigures::median(ratios);
+    std::printf("ApiPatch on %zu MB: cp %.3f s, ApiPatch %.3f s (medians), ratio min / median / max %.2f / %.2f / %.2f"
+                " (target <= 2.00): %s; machine load %s\n",
+                kFileSize >> 20, benchfigures::median(copies), benchfigures::median(patches), ratios.front(), ratio,
+                ratios.back(), ratio <= 2.0 ? "met" : "MISSED", benchfigures::loadAverage().c_str());
     return 0;
 }

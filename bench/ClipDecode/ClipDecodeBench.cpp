@@ -1,9 +1,14 @@
 // ClipDecode against the ffmpeg programs on the same generated clips:
-//  - media facts with a thumbnail: GetMediaInfo against ffprobe plus
-//    "ffmpeg -ss 0 -i clip -frames:v 1 thumb.jpg" as separate processes,
-//    target at least 3x faster;
-//  - conversion: TranscodeToMP4 against ffmpeg run directly with the same
-//    arguments, target under 5% overhead.
+//  - media facts with a thumbnail, 50 clips of 2 s: ClipDecode's
+//    GetMediaInfo in this process against ffprobe plus "ffmpeg -ss 0 -i
+//    clip -frames:v 1 thumb.jpg" as separate processes; the clock covers
+//    all 50 clips of one side, the library's pass first; target at least
+//    3x faster;
+//  - conversion, 5 clips of 10 s: TranscodeToMP4 (from the call until the
+//    library no longer converts) against ffmpeg run directly with the same
+//    arguments (from its start to its exit), clip by clip in turn after one
+//    warm-up of each; target under 5% overhead.
+// One pass of each: the figures are single runs, not the spread of 5.
 #include "ClipCommands.h"
 #include "KvClipDecode.h"
 #include "ToolLocator.h"

@@ -4,7 +4,9 @@
 //    peak memory of the process; then the reads the pages make on the GUI
 //    thread once a category is loaded (GetChildren, CountChildren, a row's
 //    GetAttributes), min / median / max per call over 5 rounds.
-// 2. A folder of mixed files (about 1 GiB): "cp -r" of it against ImportFiles
+// 2. A folder of real media files made by FFmpeg (about 1 GiB: MPEG-4
+//    videos, MP3 songs, JPEG photos, as transfer_bench's; the import reads
+//    the length of each song and video): "cp -r" of it against ImportFiles
 //    of the same files onto a device; "cp -r" of the device's files against
 //    ExportItems of the same items (a run whose export does not hold every
 //    byte imported ends with an error). Each side's time includes flushing its
@@ -155,6 +157,8 @@ int main(int argc, char** argv)
     const fs::path source = work / "source";
     const fs::path devices = work / "devices";
     const int64_t bytes = makeMixedFolder(source, mib);
+    if (bytes == 0)
+        return 1;
     std::list<std::wstring> files;
     for (const auto& e : fs::directory_iterator(source))
         files.push_back(e.path().wstring());

@@ -14,9 +14,12 @@
 
 namespace copybench {
 
-// Fills a folder with about totalMiB of files: a few large videos (48 MiB)
-// make half the bytes, songs (4 MiB) a quarter, many small photos (16-256
-// KiB) the rest. On the disk when it returns. The bytes made.
+// Fills a folder with about totalMiB of real media files made by FFmpeg, of
+// noise that no codec shrinks: a few large MPEG-4 videos (about 48 MiB)
+// make half the bytes, MP3 songs (about 4 MiB) a quarter, many small JPEG
+// photos (about 16-256 KiB) the rest. Files of one size share their bytes:
+// each is made once and copied. On the disk when it returns. The bytes made;
+// 0 when FFmpeg fails (the reason on stderr).
 int64_t makeMixedFolder(const std::filesystem::path& folder, int64_t totalMiB);
 
 // Flushes every file below folder to the disk: what a side wrote, and only that.

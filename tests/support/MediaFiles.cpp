@@ -58,11 +58,14 @@ bool makeSilence(const fs::path& file, double seconds, const std::vector<std::st
     return runFfmpeg(args);
 }
 
-bool makePicture(const fs::path& file, int width, int height)
+bool makePicture(const fs::path& file, int width, int height, const std::vector<std::string>& extra)
 {
     std::string size = std::to_string(width) + "x" + std::to_string(height);
-    return runFfmpeg(
-        {"-f", "lavfi", "-i", "testsrc=size=" + size + ":rate=1:duration=1", "-frames:v", "1", file.string()});
+    std::vector<std::string> args = {"-f",        "lavfi", "-i", "testsrc=size=" + size + ":rate=1:duration=1",
+                                     "-frames:v", "1"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    args.push_back(file.string());
+    return runFfmpeg(args);
 }
 
 namespace {

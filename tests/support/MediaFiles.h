@@ -26,7 +26,7 @@ bool makeAudio(const std::filesystem::path& file, double seconds, const std::vec
 // frames of 65535 samples, an hour is about 15 KB).
 bool makeSilence(const std::filesystem::path& file, double seconds, const std::vector<std::string>& extra = {});
 // A picture of test pattern (the format follows the extension).
-bool makePicture(const std::filesystem::path& file, int width, int height);
+bool makePicture(const std::filesystem::path& file, int width, int height, const std::vector<std::string>& extra = {});
 // A standard MIDI file: one track playing one note for about a second.
 std::string midiFile();
 // A ZIP archive (stored, not compressed) of the named entries, in order:

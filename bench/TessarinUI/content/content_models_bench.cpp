@@ -18,6 +18,7 @@
 #include "core/tasks/CoreMetaTypes.h"
 #include "support/BenchFigures.h"
 #include "support/DeviceFixture.h"
+#include "support/ProgramEnv.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -249,7 +250,7 @@ int coldSort(int count)
 
 int main(int argc, char** argv)
 {
-    testsupport::TestEnv env;
+    benchenv::ProgramEnv env;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     registerCoreMetaTypes();

@@ -1,55 +1,70 @@
 // The thumbnail grid and the item table against plain Qt views doing the
-// same work, filled from a folder device of movies and photos:
+// same work, opened on a folder device of movies and photos:
 //   content_views_bench [--pair grid|grouped|groupedgrid|list] [rounds] [items...]
 //       (default every pair, 5 rounds, 100000 and 1000000 items)
 //   content_views_bench --device FOLDER ITEMS   writes the device only, so
 //       that one side can be profiled: TESSARIN_DEVICES_DIR=FOLDER content_views_bench --side list
-// Sides, each in a child process of its own per round (the order turns from
-// round to round), without the device library's call log, as the program runs:
-//   grid         CIconView over the movies (no date groups)
-//   gridpeer     QListView in icon mode with uniformItemSizes (grid size of a
-//                tile), laid out in batches of 1000 as ours, painting each
+// Each side runs in a child process of its own per round (the order turns
+// from round to round), without the device library's call log, as the
+// program runs. Every side but the groupedgrid pair's is timed from the
+// click that opens the page, as a person waits: the category's load and
+// listing, the filling of the model, the view's first paint.
+//   grid         the movies opened as the category page opens them: the
+//                refresh work object (CRefreshExec, with the reload a page's
+//                open asks for) loads and lists the category on a worker
+//                (the GUI thread handling events meanwhile), the model takes
+//                what it hands over; CIconView (no date groups)
+//   gridpeer     the device library loads the category and lists its
+//                children, the full ids are made and a QListView in icon
+//                mode with uniformItemSizes (grid size of a tile), laid out
+//                in batches of 1000 as ours, shows them, painting each
 //                movie's name, read through the device library when first
 //                asked, with the model's default picture
 //   grouped      the photos (a date group every 24 photos) opened as the
-//                category page opens them: from the click, the refresh work
-//                object (CRefreshExec, with the reload a page's open asks
-//                for) loads and lists the category on a worker, and what it
-//                hands over, the photos newest first and their days, fills
-//                the model (listed days, then the items); then CIconView
-//   groupedpeer  from the click as well: the device library loads the
-//                category and lists its children, the full ids are made and
-//                a QListView in icon mode, laid out in batches as ours, shows
-//                the photos with the same date groups: a header item as wide
-//                as a row before the tiles of each day; the days are read
-//                through the device library as ours reads them: as many at
-//                once, the others on a thread of their own in batches as
-//                large as ours, appended as rows as each batch is read
+//                grid is: what the refresh work object hands over, the
+//                photos newest first with their days (every time read and
+//                ordered on the worker), fills the model (listed days, then
+//                the items); CIconView
+//   groupedpeer  the lazy peer: the library's load and listing as gridpeer;
+//                it orders nothing (the photos stay in the library's order,
+//                newest first on this device) and reads the days of the
+//                first 256 photos before it shows them, the others on a
+//                thread of its own in batches as large as ours, appended as
+//                rows as each batch is read; a QListView in icon mode, laid
+//                out in batches as ours, with a header item as wide as a row
+//                before the tiles of each day
+//   groupedorderedpeer  like for like with ours: the library's load and
+//                listing, then every photo's time read through the library
+//                one by one and the photos ordered newest first (stable:
+//                equal times keep the listed order), every row made, before
+//                the same view shows them
 //   groupedgrid  the grid's own part: CIconView handed the listed photos
-//                without their days (the listing and its load before the
-//                clock): it reads the days of the first screen at once and
-//                the others in batches on a worker
-//   groupedgridpeer  the peer's view over the listed photos, as groupedpeer
-//                after its listing
-//   list         CItemListView over the movies
-//   listpeer     QTreeView with uniformRowHeights and rows of the list's
+//                without their days (the load and the listing before the
+//                clock, the filling of the model in it): it reads the days
+//                of the first screen at once and the others in batches on a
+//                worker
+//   groupedgridpeer  the lazy peer's view over the listed photos, its model
+//                made in the clock
+//   list         CItemListView over the movies, opened as grid
+//   listpeer     the library's load and listing as gridpeer, then a
+//                QTreeView with uniformRowHeights and rows of the list's
 //                height painting the movies' four column texts, read through
 //                the device library and formatted when a row is first asked
 //                for, and a check box's picture before each name
 // Peers read and format their texts inside the timed part and keep them, as
-// the view object keeps what it read. Figures per side: first paint (show to
-// the end of the first paint of the view; for the grouped pair from the
-// click, for the groupedgrid pair from the filling of the model with the
-// listed photos), for the grouped pair the listing (from the end of the
-// library's load to the model holding every photo), full layout (to the last
+// the view object keeps what it read. Figures per side: first paint (from
+// the click, or for the groupedgrid pair from the filling of the model, to
+// the end of the view's first paint), the listing (from the end of the
+// library's load to the model holding what the first paint shows: every
+// item, but for groupedpeer the first 256 photos), full layout (to the last
 // item placed; grouped: every day read and placed) and scrolling from top to
 // bottom in 1000 even steps, each painted at once, and 600 wheel notches from
 // the top (three single steps each), each painted. Reported: medians with min
-// and max of each side, the ratio of ours to its peer (min / median / max
+// and max of each side, the ratio of ours to each peer (min / median / max
 // over the rounds, each round's pair compared) and the machine load. Each
-// side gives its free heap back to the system before it is shown. Sides that
-// make their model in the timed part say on standard error how long that
-// took and how long after it the first paint came.
+// side gives its free heap back to the system before the clock starts. Each
+// side says on standard error how long its opening took and how long after
+// it the first paint came.
 
 #include "DevBridge.h"
 #include "DevBridgeTestControl.h"
@@ -70,6 +85,7 @@
 #include "support/BenchFigures.h"
 #include "support/DeviceFixture.h"
 #include "support/PaintCount.h"
+#include "support/ProgramEnv.h"
 #include "support/TestEnv.h"
 
 #include <QAbstractListModel>
@@ -107,9 +123,32 @@ constexpr int Movies = 5;
 constexpr int Photos = 17;
 constexpr int ScrollSteps = 1000;
 constexpr int WheelNotches = 600;
-const char* const kSides[] = {"gridpeer",        "grid",        "groupedpeer", "grouped",
-                              "groupedgridpeer", "groupedgrid", "listpeer",    "list"};
-const char* const kPairs[] = {"grid", "grouped", "groupedgrid", "list"};
+
+// Each pair: our side and its peers, each peer compared with ours.
+struct Peer
+{
+    const char* side;
+    const char* title;
+};
+struct Pair
+{
+    const char* name;
+    const char* ours;
+    std::vector<Peer> peers;
+};
+const Pair kPairs[] = {
+    {"grid", "grid", {{"gridpeer", "grid (movies) from the click / icon view painting the names"}}},
+    {"grouped",
+     "grouped",
+     {{"groupedpeer", "photos with date groups from the click / icon view with the same day headers, the photos"
+                      " as listed, 256 days read before the first paint"},
+      {"groupedorderedpeer", "photos with date groups from the click / icon view with the same day headers, every"
+                             " time read and the photos ordered newest first before the first paint"}}},
+    {"groupedgrid",
+     "groupedgrid",
+     {{"groupedgridpeer", "grid with date groups handed the listed photos / icon view with the same day headers"}}},
+    {"list", "list", {{"listpeer", "list (movies) from the click / tree view painting the four texts"}}},
+};
 
 QString nameOf(const CKvID& id)
 {
@@ -170,20 +209,32 @@ private:
     QPixmap m_picture;
 };
 
-// Photos under a header row per day, the days read through the device
-// library as the grid reads them: FirstRead photos when the model is made,
-// the others on a thread of its own in batches of BatchRead, appended as
-// rows on the GUI thread as each batch is read; the names when a tile is
-// first asked for.
+// A photo's "A_CTIME", read through the device library; 0 when it cannot be read.
+int64_t timeOf(const CKvID& id)
+{
+    int64_t time = 0;
+    getIntAttr(id, L"A_CTIME", &time);
+    return time;
+}
+
+// Photos under a header row per day, in the order given. The days are read
+// through the device library as the grid reads them: FirstRead photos when
+// the model is made, the others on a thread of its own in batches of
+// BatchRead, appended as rows on the GUI thread as each batch is read;
+// photos handed with their times are not read again (all of them: every
+// row is there when the model is made). The names when a tile is first
+// asked for.
 class DayGroups : public QAbstractListModel
 {
 public:
     static constexpr int FirstRead = 256;
     static constexpr int BatchRead = 16384;
 
-    DayGroups(const QVector<CKvID>& ids, QPixmap picture) : m_ids(ids), m_picture(std::move(picture))
+    // times: those of the first photos, already read.
+    DayGroups(const QVector<CKvID>& ids, QPixmap picture, QVector<int64_t> times = {})
+        : m_ids(ids), m_times(std::move(times)), m_picture(std::move(picture))
     {
-        m_rows = rowsOf(FirstRead);
+        m_rows = rowsOf(std::max(FirstRead, m_times.size()));
         m_allRead = m_read == m_ids.size();
         m_reader = std::thread([this] {
             while (m_read < m_ids.size()) {
@@ -232,8 +283,7 @@ private:
         QVector<Row> rows;
         for (const int end = std::min<int>(m_read + count, m_ids.size()); m_read < end; ++m_read) {
             const CKvID& id = m_ids.at(m_read);
-            int64_t time = 0;
-            getIntAttr(id, L"A_CTIME", &time);
+            const int64_t time = m_read < m_times.size() ? m_times.at(m_read) : timeOf(id);
             if (const int key = m_keys.keyOf(Device, time); key != m_day) {
                 m_day = key;
                 rows.append({CKvID(), dateText(Device, time)});
@@ -244,6 +294,7 @@ private:
     }
 
     const QVector<CKvID> m_ids;
+    const QVector<int64_t> m_times;
     // The reader's: photos read, the day of the last one.
     int m_read = 0;
     int m_day = -1;
@@ -253,6 +304,32 @@ private:
     QPixmap m_picture;
     std::thread m_reader;
 };
+
+// The photos ordered newest first as the category page orders them, their
+// times read one by one through the device library; equal times keep the
+// listed order. Their times in the same order.
+QVector<int64_t> orderNewestFirst(QVector<CKvID>& ids)
+{
+    struct Dated
+    {
+        int64_t time;
+        CKvID id;
+    };
+    std::vector<Dated> dated;
+    dated.reserve(static_cast<size_t>(ids.size()));
+    for (const CKvID& id : ids)
+        dated.push_back({timeOf(id), id});
+    std::stable_sort(dated.begin(), dated.end(), [](const Dated& a, const Dated& b) {
+        return static_cast<uint64_t>(a.time) > static_cast<uint64_t>(b.time);
+    });
+    QVector<int64_t> times;
+    times.reserve(ids.size());
+    for (int i = 0; i < ids.size(); ++i) {
+        ids[i] = std::move(dated[static_cast<size_t>(i)].id);
+        times << dated[static_cast<size_t>(i)].time;
+    }
+    return times;
+}
 
 // Tiles of the grid's size; a day's header as wide as a row, so that each
 // day starts a row of its own.
@@ -421,6 +498,22 @@ QListView* plainIconView()
     return plain;
 }
 
+// The peers' opening from the click: the device library loads the
+// category, its children are listed as full ids and model makes the view's
+// model of them. The listing is timed from the end of the load.
+template <typename MakeModel>
+Opening peerOpening(QAbstractItemView* view, int type, MakeModel model)
+{
+    return [=](const QElapsedTimer& clock, Figures& figures) {
+        loadCategory(type);
+        const double loaded = clock.nsecsElapsed() / 1e6;
+        QAbstractItemModel* made = model(listedItems(type));
+        made->setParent(view);
+        view->setModel(made);
+        figures.listing = clock.nsecsElapsed() / 1e6 - loaded;
+    };
+}
+
 // One side in this (child) process; prints its figures.
 int runSide(const std::string& side)
 {
@@ -428,8 +521,11 @@ int runSide(const std::string& side)
     {
         int onEvent(const CKvID&, int) override { return 0; }
     } sink;
-    const bool fromClick = side == "grouped" || side == "groupedpeer";
-    if (side == "grouped") {
+    const bool peer = side.size() > 4 && side.compare(side.size() - 4, 4, "peer") == 0;
+    // Only the groupedgrid pair is handed its listed items: every other side
+    // is timed from the click, the category's load and listing included.
+    const bool handed = side == "groupedgrid" || side == "groupedgridpeer";
+    if (!peer && !handed) {
         startController();
     } else {
         devbridgetest::setManualEvents(true);
@@ -437,11 +533,10 @@ int runSide(const std::string& side)
             return 1;
         devbridgetest::stepEvents();
     }
-    const int type = fromClick || side == "groupedgrid" || side == "groupedgridpeer" ? Photos : Movies;
+    const int type = side.compare(0, 7, "grouped") == 0 ? Photos : Movies;
     const CKvID root = CKvID(Device) + CKvID(type);
-    // Sides timed from the click list their items inside the timed part.
-    const QVector<CKvID> ids = fromClick ? QVector<CKvID>() : itemsOf(type);
-    if (ids.isEmpty() && !fromClick)
+    const QVector<CKvID> ids = handed ? itemsOf(type) : QVector<CKvID>();
+    if (handed && ids.isEmpty())
         return 2;
 
     CItemModel* model = CViewObj::createModel(root);
@@ -451,7 +546,7 @@ int runSide(const std::string& side)
         const bool grid = side == "gridpeer";
         delete model;
         // The list shows a check box before each name, not the item's picture.
-        auto* texts = new LazyTexts(ids, grid ? 1 : 4, grid ? picture : checkStatePixmap(ItemUnchecked, false));
+        const QPixmap first = grid ? picture : checkStatePixmap(ItemUnchecked, false);
         if (grid) {
             auto* plain = plainIconView();
             plain->setUniformItemSizes(true);
@@ -465,51 +560,46 @@ int runSide(const std::string& side)
             tree->setItemDelegate(new ListRowDelegate(tree));
             owner.reset(tree);
         }
-        owner->setModel(texts);
-        texts->setParent(owner.get());
-        return measure(owner.get());
+        return measure(owner.get(), peerOpening(owner.get(), type, [grid, first](QVector<CKvID> listed) {
+                           return new LazyTexts(std::move(listed), grid ? 1 : 4, first);
+                       }));
     }
-    if (side == "groupedpeer" || side == "groupedgridpeer") {
+    if (side == "groupedpeer" || side == "groupedorderedpeer" || side == "groupedgridpeer") {
         delete model;
         auto* plain = plainIconView();
         plain->setLayoutMode(QListView::Batched);
         plain->setBatchSize(1000);
         owner.reset(plain);
-        return measure(plain, [&](const QElapsedTimer& clock, Figures& figures) {
-            QVector<CKvID> listed = ids;
-            double loaded = 0;
-            if (fromClick) {
-                loadCategory(type);
-                loaded = clock.nsecsElapsed() / 1e6;
-                listed = listedItems(type);
-            }
-            auto* groups = new DayGroups(listed, picture);
-            groups->setParent(plain);
+        const bool ordered = side == "groupedorderedpeer";
+        const auto grouped = [plain, picture, ordered](QVector<CKvID> listed) {
+            const QVector<int64_t> times = ordered ? orderNewestFirst(listed) : QVector<int64_t>();
+            auto* groups = new DayGroups(listed, picture, times);
             plain->setItemDelegate(new DayGroupDelegate(*groups, plain));
-            plain->setModel(groups);
-            if (fromClick)
-                figures.listing = clock.nsecsElapsed() / 1e6 - loaded;
-        });
+            return groups;
+        };
+        if (handed)
+            return measure(plain, [&](const QElapsedTimer&, Figures&) {
+                QAbstractItemModel* groups = grouped(ids);
+                groups->setParent(plain);
+                plain->setModel(groups);
+            });
+        return measure(plain, peerOpening(plain, type, grouped));
     }
-    if (side == "grid" || side == "grouped" || side == "groupedgrid") {
-        auto* grid = new CIconView;
-        grid->setRootId(root);
-        grid->setModel(model);
-        owner.reset(grid);
-    } else {
+    if (side == "list") {
         auto* list = new CItemListView;
         list->setRootId(root);
         list->setModel(model);
         owner.reset(list);
+    } else {
+        auto* grid = new CIconView;
+        grid->setRootId(root);
+        grid->setModel(model);
+        owner.reset(grid);
     }
-    if (side == "grouped")
-        return measure(owner.get(), [&](const QElapsedTimer& clock, Figures& figures) {
-            openAsThePage(root, model, clock, figures);
-        });
-    if (side == "groupedgrid")
+    if (handed)
         return measure(owner.get(), [&](const QElapsedTimer&, Figures&) { model->addItems(ids, false); });
-    model->addItems(ids, false);
-    return measure(owner.get());
+    return measure(owner.get(),
+                   [&](const QElapsedTimer& clock, Figures& figures) { openAsThePage(root, model, clock, figures); });
 }
 
 int measure(QAbstractItemView* view, const Opening& open)
@@ -603,14 +693,18 @@ void report(const char* title, const std::vector<Figures>& ours, const std::vect
     }
 }
 
-// pair: one of kPairs, or empty for all of them.
+// pair: the name of one of kPairs, or empty for all of them.
 int compare(const QString& program, const std::string& pair, int rounds, const std::vector<int>& counts)
 {
+    std::vector<const Pair*> pairs;
     std::vector<const char*> sides;
-    for (const char* side : kSides) {
-        const std::string name(side);
-        if (pair.empty() || name == pair || name == pair + "peer")
-            sides.push_back(side);
+    for (const Pair& p : kPairs) {
+        if (!pair.empty() && pair != p.name)
+            continue;
+        pairs.push_back(&p);
+        for (const Peer& peer : p.peers)
+            sides.push_back(peer.side);
+        sides.push_back(p.ours);
     }
     std::printf("machine load before: %s\n", loadAverage().c_str());
     for (int count : counts) {
@@ -631,17 +725,10 @@ int compare(const QString& program, const std::string& pair, int rounds, const s
         std::printf("\n%d items, %d rounds, %d scroll steps, %d wheel notches; median ms (min-max),"
                     " ratio ours / peer min / median / max\n",
                     count, rounds, ScrollSteps, WheelNotches);
-        if (pair.empty() || pair == "grid")
-            report("grid (movies) / icon view painting the names", results["grid"], results["gridpeer"]);
-        if (pair.empty() || pair == "grouped")
-            report("photos opened with date groups from the click (load, listing, grid) / the library's load and"
-                   " list, icon view with the same day headers",
-                   results["grouped"], results["groupedpeer"]);
-        if (pair.empty() || pair == "groupedgrid")
-            report("grid with date groups handed the listed photos / icon view with the same day headers",
-                   results["groupedgrid"], results["groupedgridpeer"]);
-        if (pair.empty() || pair == "list")
-            report("list (movies) / tree view painting the four texts", results["list"], results["listpeer"]);
+        for (const Pair* p : pairs) {
+            for (const Peer& peer : p->peers)
+                report(peer.title, results[p->ours], results[peer.side]);
+        }
         std::filesystem::remove_all(root);
         std::printf("machine load: %s\n", loadAverage().c_str());
     }
@@ -652,8 +739,7 @@ int compare(const QString& program, const std::string& pair, int rounds, const s
 
 int main(int argc, char** argv)
 {
-    testsupport::TestEnv env;
-    unsetenv("TESSARIN_DEVBRIDGE_CALL_LOG"); // the program as a user runs it keeps no call log
+    benchenv::ProgramEnv env;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     registerCoreMetaTypes();
@@ -667,7 +753,7 @@ int main(int argc, char** argv)
     std::string pair;
     if (args.size() >= 2 && args[0] == "--pair") {
         pair = args[1];
-        if (std::find(std::begin(kPairs), std::end(kPairs), pair) == std::end(kPairs)) {
+        if (std::none_of(std::begin(kPairs), std::end(kPairs), [&](const Pair& p) { return pair == p.name; })) {
             std::printf("unknown pair %s\n", pair.c_str());
             return 2;
         }

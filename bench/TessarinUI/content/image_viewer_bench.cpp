@@ -21,6 +21,7 @@
 #include "content/views/ImageViewer.h"
 #include "core/tasks/CoreMetaTypes.h"
 #include "support/BenchFigures.h"
+#include "support/ProgramEnv.h"
 #include "support/TestEnv.h"
 #include "widgets/IconButton.h"
 
@@ -144,7 +145,7 @@ bool readScaled(const QByteArray& bytes)
 
 int main(int argc, char** argv)
 {
-    testsupport::TestEnv env;
+    benchenv::ProgramEnv env;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     registerCoreMetaTypes();

@@ -14,6 +14,7 @@
 #include "core/controller/UIController.h"
 #include "support/DeviceFixture.h"
 #include "support/EventSpin.h"
+#include "support/ProgramEnv.h"
 #include "support/TestEnv.h"
 
 #include <QCoreApplication>
@@ -234,7 +235,7 @@ void contactRounds(int rounds, int contacts)
 
 int main(int argc, char** argv)
 {
-    testsupport::TestEnv env;
+    benchenv::ProgramEnv env;
     QCoreApplication app(argc, argv);
     const bool contactsOnly = argc > 1 && std::string(argv[1]) == "--contacts";
     const int first = contactsOnly ? 2 : 1;

@@ -1,11 +1,14 @@
-// The category grid's first load on a large device.
-//   device_page_bench [rounds] [photos] [songs]
-// A device with 10,000 photos and 5,000 songs (by default) becomes ready:
-// the device page adds its category page and shows the grid, which opens
-// the device and loads every category. Measured from the ready handling to
-// the last category marked loaded, without the grid's fixed 1 s start
-// delay. Also the process's peak resident memory. The grid must show the
-// counts of what it loaded.
+// The category grid's first load on a large device, against a target (no
+// peer: nothing else loads this grid).
+//   device_page_bench [rounds] [photos] [songs]      (default 5 rounds, 10,000 photos, 5,000 songs)
+// A device with that many photos and songs becomes ready: the device page
+// adds its category page and shows the grid, which opens the device and
+// loads every category, as the program does, without the device library's
+// call log. The clock runs from the ready handling (the page adding the
+// device) to the last category marked loaded, without the grid's fixed 1 s
+// start delay. Printed: median and worst of the rounds against the target
+// (under 2 s), whether it was met, the process's peak resident memory and
+// the machine load. The grid must show the counts of what it loaded.
 
 #include "DevBridgeTestControl.h"
 #include "core/controller/DataCategory.h"
@@ -20,6 +23,7 @@
 #include "support/BenchFigures.h"
 #include "support/DeviceFixture.h"
 #include "support/EventSpin.h"
+#include "support/ProgramEnv.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -55,11 +59,11 @@ bool allLoaded(CCategoryTypePage* grid)
 
 int main(int argc, char** argv)
 {
-    testsupport::TestEnv env;
+    benchenv::ProgramEnv env;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     registerCoreMetaTypes();
-    const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
     const int photos = argc > 2 ? std::atoi(argv[2]) : 10000;
     const int songs = argc > 3 ? std::atoi(argv[3]) : 5000;
 
@@ -117,10 +121,11 @@ int main(int argc, char** argv)
     std::sort(times.begin(), times.end());
     std::printf("device ready -> every category of the grid loaded (%d photos, %d songs, %d rounds)\n", photos, songs,
                 rounds);
-    std::printf("  median %8.1f ms  worst %8.1f ms  (target < 2000 ms, plus the grid's fixed 1000 ms start delay)\n",
-                times[times.size() / 2], times.back());
-    std::printf("  peak resident memory %.0f MiB (before the first load %.0f MiB)\n", benchfigures::peakResidentMiB(),
-                baseMiB);
+    std::printf("  median %8.1f ms  worst %8.1f ms  (target < 2000 ms, plus the grid's fixed 1000 ms start delay):"
+                " %s\n",
+                times[times.size() / 2], times.back(), times.back() < 2000 ? "met" : "MISSED");
+    std::printf("  peak resident memory %.0f MiB (before the first load %.0f MiB); machine load %s\n",
+                benchfigures::peakResidentMiB(), baseMiB, benchfigures::loadAverage().c_str());
     controller->uninit();
     return 0;
 }

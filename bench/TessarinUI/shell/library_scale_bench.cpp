@@ -35,7 +35,7 @@
 
 #include "support/BenchFigures.h"
 #include "support/EventSpin.h"
-#include "support/TestEnv.h"
+#include "support/ProgramEnv.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -239,8 +239,7 @@ std::optional<Figures> runChild(const char* self, const QStringList& sizeArgs)
 int main(int argc, char** argv)
 {
     limitAllocatorArenas(); // as main starts
-    testsupport::TestEnv env;
-    unsetenv("TESSARIN_DEVBRIDGE_CALL_LOG"); // the program as a user runs it keeps no call log
+    benchenv::ProgramEnv env;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv); // the look support reports through EXPECT

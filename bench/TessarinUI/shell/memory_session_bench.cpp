@@ -48,6 +48,7 @@
 
 #include "support/BenchFigures.h"
 #include "support/PopupAnswerer.h"
+#include "support/ProgramEnv.h"
 #include "support/QtWait.h"
 #include "support/TestEnv.h"
 
@@ -411,8 +412,7 @@ int main(int argc, char** argv)
         limitAllocatorArenas();
     QElapsedTimer sinceStart;
     sinceStart.start();
-    testsupport::TestEnv env;
-    unsetenv("TESSARIN_DEVBRIDGE_CALL_LOG"); // the program as a user runs it keeps no call log
+    benchenv::ProgramEnv env;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv); // the look support reports through EXPECT

@@ -1,27 +1,42 @@
 // The copy engine against cp -r of the same files, in every direction.
-//   transfer_bench [work folder] [MiB] [rounds]
-// A folder of mixed files (about 1 GiB: a few large videos, songs, many
-// small photos) goes through CDoCopyExec as a transfer window runs it
-// (DO_EXEC, operation ids from the window, the GUI thread polling progress,
-// the program's folder with its usage library): PC to device, device to PC,
-// device to device. Beside each run cp -r of the
-// same files and the device library's copy call made directly (what the
-// engine adds is the difference). Each round runs the three twice, next to
-// each other: cp, library, engine, then engine, library, cp. Every side pays
-// for putting its own files on the disk: cp's time includes an fdatasync of
-// each file it wrote; the library flushes its files before it answers, so
-// the library's and the engine's times end with the call, when the person
-// who clicked stops waiting. A second figure adds the same fdatasync of
-// their files afterwards (the figure this benchmark gave first): on a disk
-// with a write cache every such call waits for a cache flush, also for a
-// file already flushed. Before each side the file system settles, outside
-// the time. The paired ratio of a round is the geometric mean of the
-// engine's time over cp's in the two orders (1.0: as fast as cp, above 1:
-// slower); the CPU ratio pairs CPU times the same way (this process while
-// the engine runs over cp's process). Progress: the longest time the GUI
-// thread, polling every 5 ms, saw no change of the copy's progress record
-// while bytes were still to move, and the time from the last byte counted
-// to the call's end.
+//   transfer_bench [work folder] [MiB] [rounds]      (default /tmp/transfer-bench, 1024 MiB, 5 rounds)
+// The source: a folder of real media files made by FFmpeg (about 1 GiB:
+// MPEG-4 videos of about 48 MiB make half the bytes, MP3 songs of about 4
+// MiB a quarter, JPEG photos of 16-256 KiB the rest), so that the import
+// reads the length of each song and video as it reads a person's files.
+// Three directions: PC to device, device to PC (the categories the import
+// filed the files in), device to device. Sides of each direction:
+//   cp       cp -r of the same files (the source folder, or the device's
+//            folder), and an fdatasync of each file it wrote
+//   library  the device library's copy call made directly (ImportFiles,
+//            ExportItems, CopyItems): what the engine adds is the difference
+//   engine   CDoCopyExec::doCopy as a transfer window runs it: DO_EXEC,
+//            operation ids from the window, the GUI thread polling progress
+//            every 5 ms, the program's folder with its usage library
+// Each side pays for putting its own files on the disk. The clock runs from
+// the start of the side to the moment a person who clicked stops waiting:
+// for cp until its files are flushed; for the library and the engine until
+// the call returns onto a device (the library flushes every file it stores
+// before it answers), and until their files are flushed after an export
+// (which flushes nothing itself). For the engine the time includes all that
+// doCopy does after the library's call, its closing pause too. A second
+// figure adds the same fdatasync of their files after the call onto a device
+// (on a disk with a write cache every such call waits for a cache flush,
+// also for a file already flushed). Before each side the file system
+// settles, outside the time.
+// Each round runs the three sides twice, next to each other: cp, library,
+// engine, then engine, library, cp; first with every file, then with one
+// file alone (the smallest photo), whose times are the fixed cost of a copy,
+// whatever it moves. The paired ratio of a round is the geometric mean of
+// the engine's time over cp's in the two orders (1.0: as fast as cp, above
+// 1: slower); the CPU ratio pairs CPU times the same way (this process while
+// the engine runs over cp's process); the ratio beyond the fixed cost pairs
+// each side's time less its time for the one file: what the bytes and the
+// further files cost. Progress: the longest time the GUI thread saw no
+// change of the copy's progress record while bytes were still to move, and
+// the time from the last byte counted to the call's end. Printed: each
+// round's times, medians, ratios as min / median / max over the rounds, the
+// machine load before and after.
 
 #include "transfer/DoCopyExec.h"
 
@@ -49,6 +64,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <sys/resource.h>
 #include <vector>
@@ -181,11 +197,8 @@ CPrepareData side(int mode, std::list<CKvID> ids, std::list<QString> paths = {})
     return data;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using benchfigures::median;
+using Runs = std::array<double, 2>; // a side's two runs of a round, one in each order
 
 struct Direction
 {
@@ -195,30 +208,32 @@ struct Direction
 
     const char* name;
     bool libraryFlushes;
+    std::vector<Runs> cpRounds, libraryRounds, engineRounds; // what a person waits for, per round
     std::vector<double> cp, library, engine, ratio, flushedRatio, libraryRatio, cpuRatio, still, closing, tick;
     quint64 statuses = 0;
 
     // The sides' runs of one round: cp, library, engine, each in both orders.
-    void add(const std::vector<std::array<Timed, 2>>& round)
+    void add(const std::vector<std::array<Timed, 2>>& round, bool quiet)
     {
         const std::array<Timed, 2>&c = round[0], &l = round[1], &e = round[2];
         // What a person waits for: until the files are on the disk.
         const auto waited = [this](const std::array<Timed, 2>& t) {
-            return libraryFlushes ? std::array<double, 2>{t[0].callSeconds, t[1].callSeconds}
-                                  : std::array<double, 2>{t[0].seconds, t[1].seconds};
+            return libraryFlushes ? Runs{t[0].callSeconds, t[1].callSeconds} : Runs{t[0].seconds, t[1].seconds};
         };
-        const auto flushed = [](const std::array<Timed, 2>& t) {
-            return std::array<double, 2>{t[0].seconds, t[1].seconds};
-        };
-        const auto cpus = [](const std::array<Timed, 2>& t) { return std::array<double, 2>{t[0].cpu, t[1].cpu}; };
+        const auto flushed = [](const std::array<Timed, 2>& t) { return Runs{t[0].seconds, t[1].seconds}; };
+        const auto cpus = [](const std::array<Timed, 2>& t) { return Runs{t[0].cpu, t[1].cpu}; };
+        cpRounds.push_back(waited(c));
+        libraryRounds.push_back(waited(l));
+        engineRounds.push_back(waited(e));
         ratio.push_back(copybench::pairedRatio(waited(e), waited(c)));
         flushedRatio.push_back(copybench::pairedRatio(flushed(e), flushed(c)));
         libraryRatio.push_back(copybench::pairedRatio(waited(l), waited(c)));
         cpuRatio.push_back(copybench::pairedRatio(cpus(e), cpus(c)));
-        std::printf("  %-16s cp -r %6.2f s, %6.2f s | library %6.2f s, %6.2f s | engine %6.2f s, %6.2f s (%.2f s, "
-                    "%.2f s CPU) | engine/cp %.2f\n",
-                    name, waited(c)[0], waited(c)[1], waited(l)[0], waited(l)[1], waited(e)[0], waited(e)[1], e[0].cpu,
-                    e[1].cpu, ratio.back());
+        if (!quiet)
+            std::printf("  %-16s cp -r %6.2f s, %6.2f s | library %6.2f s, %6.2f s | engine %6.2f s, %6.2f s (%.2f s, "
+                        "%.2f s CPU) | engine/cp %.2f\n",
+                        name, waited(c)[0], waited(c)[1], waited(l)[0], waited(l)[1], waited(e)[0], waited(e)[1],
+                        e[0].cpu, e[1].cpu, ratio.back());
         for (int run = 0; run < 2; ++run) {
             cp.push_back(waited(c)[run]);
             library.push_back(waited(l)[run]);
@@ -245,6 +260,157 @@ struct Direction
                     *std::max_element(still.begin(), still.end()), median(closing),
                     *std::max_element(tick.begin(), tick.end()), static_cast<unsigned long long>(statuses));
     }
+
+    // The fixed cost of a copy, from the copies of one small file (one):
+    // each side's time for it, and the ratio of the rest of the time (this
+    // copy's time less the one file's, round by round and order by order),
+    // what the bytes and the other files cost.
+    void reportFixedCost(const Direction& one) const
+    {
+        const auto beyond = [](const Runs& all, const Runs& fixed) {
+            return Runs{all[0] - fixed[0], all[1] - fixed[1]};
+        };
+        std::vector<double> rest;
+        for (size_t r = 0; r < cpRounds.size(); ++r)
+            rest.push_back(copybench::pairedRatio(beyond(engineRounds[r], one.engineRounds[r]),
+                                                  beyond(cpRounds[r], one.cpRounds[r])));
+        std::printf("    fixed cost, a copy of one file: cp -r %.0f ms, library alone %.0f ms, engine %.0f ms (medians;"
+                    " engine/cp %s; statuses 0x%llx)\n",
+                    median(one.cp) * 1000, median(one.library) * 1000, median(one.engine) * 1000,
+                    copybench::spread(one.ratio).c_str(), static_cast<unsigned long long>(one.statuses));
+        std::printf("    beyond the fixed cost (time less the one file's): engine/cp paired ratio %s\n",
+                    copybench::spread(rest).c_str());
+    }
+};
+
+// What a copy is handed: the files of a folder and the categories an import files them in.
+struct Source
+{
+    explicit Source(const fs::path& folder)
+    {
+        for (const auto& e : fs::directory_iterator(folder)) {
+            files.push_back(QString::fromStdString(e.path().string()));
+            wideFiles.push_back(e.path().wstring());
+            bytes += static_cast<int64_t>(e.file_size());
+            const std::string ext = e.path().extension().string();
+            types.insert(ext == ".mp4" ? DT_Movies : ext == ".mp3" ? DT_MusicAllSong : DT_Photo);
+        }
+    }
+
+    std::list<QString> files;
+    std::list<std::wstring> wideFiles;
+    std::set<int> types;
+    int64_t bytes = 0;
+};
+
+// The three directions of a source: into a device, out of it, across.
+struct Directions
+{
+    Direction in{"PC to device", true}, out{"device to PC", false}, across{"device to device", true};
+};
+
+// Rounds of the three sides in the three directions, each run writing to a
+// place of its own: a new device, a new folder.
+class Rounds
+{
+public:
+    Rounds(fs::path work, Window& window) : m_work(std::move(work)), m_devices(m_work / "devices"), m_window(window)
+    {
+        fs::create_directories(m_devices);
+    }
+
+    const fs::path& devices() const { return m_devices; }
+
+    // One round of source (in folder) in every direction; quiet: no line per round.
+    void run(const fs::path& folder, const Source& source, Directions& d, bool quiet)
+    {
+        // The engine's first import is the source of the other two directions.
+        int origin = 0;
+        d.in.add(copybench::runBothOrders<Timed>(
+                     {[&] { return timedCp(folder, freshPath("cp-in")); },
+                      [&] {
+                          const int c = freshDevice();
+                          return timed(devicePath(c), RUSAGE_SELF, [&] {
+                              return DevBridge_ImportFiles(source.wideFiles, CKvID(c), CKvID(m_window.nextId()));
+                          });
+                      },
+                      [&] {
+                          const int a = freshDevice();
+                          origin = origin ? origin : a;
+                          return m_window.run(side(TRANS_PC2DEVICE, {}, source.files),
+                                              side(TRANS_PC2DEVICE, {CKvID(a)}), devicePath(a));
+                      }}),
+                 quiet);
+        // Where the import filed the files.
+        std::list<CKvID> categories;
+        for (int type : source.types)
+            categories.push_back(CKvID(origin) + CKvID(type));
+        d.out.add(copybench::runBothOrders<Timed>(
+                      {[&] { return timedCp(devicePath(origin), freshPath("cp-out")); },
+                       [&] {
+                           const fs::path to = freshFolder("library-export");
+                           return timed(to, RUSAGE_SELF, [&] {
+                               return DevBridge_ExportItems(categories, to.wstring().c_str(), CKvID(m_window.nextId()));
+                           });
+                       },
+                       [&] {
+                           const fs::path to = freshFolder("export");
+                           return m_window.run(side(TRANS_DEVICE2PC, categories),
+                                               side(TRANS_DEVICE2PC, {}, {QString::fromStdString(to.string())}), to);
+                       }}),
+                  quiet);
+        d.across.add(copybench::runBothOrders<Timed>(
+                         {[&] { return timedCp(devicePath(origin), freshPath("cp-across")); },
+                          [&] {
+                              const int to = freshDevice();
+                              return timed(devicePath(to), RUSAGE_SELF, [&] {
+                                  return DevBridge_CopyItems(categories, CKvID(to), CKvID(m_window.nextId()));
+                              });
+                          },
+                          [&] {
+                              const int to = freshDevice();
+                              return m_window.run(side(TRANS_DEVICE2DEVICE, categories),
+                                                  side(TRANS_DEVICE2DEVICE, {CKvID(to)}), devicePath(to));
+                          }}),
+                     quiet);
+    }
+
+    // Removes what the rounds wrote: the copies and the devices.
+    void clear()
+    {
+        for (const fs::path& made : m_made)
+            fs::remove_all(made);
+        m_made.clear();
+        devbridgetest::stepEvents();
+    }
+
+private:
+    int freshDevice()
+    {
+        const int index = ++m_devicesMade;
+        m_made.push_back(addDevice(m_devices, index));
+        devbridgetest::stepEvents();
+        return index;
+    }
+    fs::path devicePath(int index) const { return m_devices / ("phone" + std::to_string(index)); }
+    fs::path freshPath(const char* stem)
+    {
+        m_made.push_back(m_work / (stem + std::to_string(++m_pathsMade)));
+        return m_made.back();
+    }
+    fs::path freshFolder(const char* stem)
+    {
+        const fs::path folder = freshPath(stem);
+        fs::create_directories(folder);
+        return folder;
+    }
+
+    const fs::path m_work;
+    const fs::path m_devices;
+    Window& m_window;
+    int m_devicesMade = 0;
+    int m_pathsMade = 0;
+    std::vector<fs::path> m_made;
 };
 
 } // namespace
@@ -254,6 +420,7 @@ int main(int argc, char** argv)
     const fs::path work = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "transfer-bench";
     const int64_t mib = argc > 2 ? std::atoll(argv[2]) : 1024;
     const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each round's line as it ends, also into a file
     fs::remove_all(work);
     fs::create_directories(work / "data");
     qputenv("TESSARIN_DATA_DIR", (work / "data").string().c_str());
@@ -265,98 +432,46 @@ int main(int argc, char** argv)
     // config.ini): the build's program folder, not this benchmark's.
     overrideProgramDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin"));
 
-    const fs::path source = work / "source";
-    const fs::path devices = work / "devices";
-    const int64_t bytes = copybench::makeMixedFolder(source, mib);
-    std::list<QString> files;
-    std::list<std::wstring> wideFiles;
-    for (const auto& e : fs::directory_iterator(source)) {
-        files.push_back(QString::fromStdString(e.path().string()));
-        wideFiles.push_back(e.path().wstring());
-    }
-    const double mb = bytes / 1048576.0;
-    std::printf("source: %zu files, %.0f MiB; %d rounds, each running cp, library, engine and then engine, library,"
-                " cp\n",
-                files.size(), mb, rounds);
+    const fs::path mixed = work / "source";
+    if (copybench::makeMixedFolder(mixed, mib) == 0)
+        return 1;
+    // The smallest file of the mixed folder, alone: what a copy costs whatever it moves.
+    const fs::path single = work / "single";
+    fs::create_directories(single);
+    std::vector<fs::path> files(fs::directory_iterator(mixed), fs::directory_iterator{});
+    const fs::path smallest = *std::min_element(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+        return fs::file_size(a) < fs::file_size(b);
+    });
+    fs::copy_file(smallest, single / smallest.filename());
+    copybench::flushFiles(single);
+    const Source all(mixed), one(single);
+    const double mb = all.bytes / 1048576.0;
+    std::printf("source: %zu media files, %.0f MiB; one file alone: %s, %.0f KiB; %d rounds, each running cp, library,"
+                " engine and then engine, library, cp, first with every file, then with the one file\n",
+                all.files.size(), mb, smallest.filename().c_str(), one.bytes / 1024.0, rounds);
     std::printf("load before: %s\n", benchfigures::loadAverage().c_str());
 
-    fs::create_directories(devices);
-    devbridgetest::setDevicesRoot(devices.string());
+    Window window;
+    Rounds runs(work, window);
+    devbridgetest::setDevicesRoot(runs.devices().string());
     devbridgetest::setManualEvents(true);
     CUIController::instance()->init(nullptr);
-    Window window;
-    Direction in("PC to device", true), out("device to PC", false), across("device to device", true);
-    int devicesMade = 0, pathsMade = 0;
-    // Each run writes to a place of its own: a new device, a new folder.
-    auto freshDevice = [&] {
-        const int index = ++devicesMade;
-        addDevice(devices, index);
-        devbridgetest::stepEvents();
-        return index;
-    };
-    auto devicePath = [&](int index) { return devices / ("phone" + std::to_string(index)); };
-    auto freshPath = [&](const char* stem) { return work / (stem + std::to_string(++pathsMade)); };
-    auto freshFolder = [&](const char* stem) {
-        const fs::path folder = freshPath(stem);
-        fs::create_directories(folder);
-        return folder;
-    };
+    Directions every, alone;
     for (int round = 0; round < rounds; ++round) {
-        // The engine's first import is the source of the other two directions.
-        int origin = 0;
-        in.add(copybench::runBothOrders<Timed>(
-            {[&] { return timedCp(source, freshPath("cp-in")); },
-             [&] {
-                 const int c = freshDevice();
-                 return timed(devicePath(c), RUSAGE_SELF,
-                              [&] { return DevBridge_ImportFiles(wideFiles, CKvID(c), CKvID(window.nextId())); });
-             },
-             [&] {
-                 const int a = freshDevice();
-                 origin = origin ? origin : a;
-                 return window.run(side(TRANS_PC2DEVICE, {}, files), side(TRANS_PC2DEVICE, {CKvID(a)}), devicePath(a));
-             }}));
-        // Where the import filed the files: songs, movies and photos.
-        const std::list<CKvID> categories = {CKvID(origin) + CKvID(DT_MusicAllSong), CKvID(origin) + CKvID(DT_Movies),
-                                             CKvID(origin) + CKvID(DT_Photo)};
-        out.add(copybench::runBothOrders<Timed>(
-            {[&] { return timedCp(devicePath(origin), freshPath("cp-out")); },
-             [&] {
-                 const fs::path folder = freshFolder("library-export");
-                 return timed(folder, RUSAGE_SELF, [&] {
-                     return DevBridge_ExportItems(categories, folder.wstring().c_str(), CKvID(window.nextId()));
-                 });
-             },
-             [&] {
-                 const fs::path folder = freshFolder("export");
-                 return window.run(side(TRANS_DEVICE2PC, categories),
-                                   side(TRANS_DEVICE2PC, {}, {QString::fromStdString(folder.string())}), folder);
-             }}));
-        across.add(copybench::runBothOrders<Timed>(
-            {[&] { return timedCp(devicePath(origin), freshPath("cp-across")); },
-             [&] {
-                 const int d = freshDevice();
-                 return timed(devicePath(d), RUSAGE_SELF,
-                              [&] { return DevBridge_CopyItems(categories, CKvID(d), CKvID(window.nextId())); });
-             },
-             [&] {
-                 const int b = freshDevice();
-                 return window.run(side(TRANS_DEVICE2DEVICE, categories), side(TRANS_DEVICE2DEVICE, {CKvID(b)}),
-                                   devicePath(b));
-             }}));
-        for (const auto& e : fs::directory_iterator(work))
-            if (e.path().filename() != "source" && e.path().filename() != "devices" && e.path().filename() != "data")
-                fs::remove_all(e.path());
-        for (const auto& e : fs::directory_iterator(devices))
-            fs::remove_all(e.path());
-        devbridgetest::stepEvents();
+        runs.run(mixed, all, every, false);
+        runs.run(single, one, alone, true);
+        runs.clear();
     }
     std::printf("load after: %s\n", benchfigures::loadAverage().c_str());
     std::printf("medians of %d rounds; a paired ratio compares the sides of one round in both orders (the named side's"
                 " time / cp time: above 1 is slower than cp)\n",
                 rounds);
-    for (const Direction* dir : {&in, &out, &across})
+    const std::pair<const Direction*, const Direction*> directions[] = {
+        {&every.in, &alone.in}, {&every.out, &alone.out}, {&every.across, &alone.across}};
+    for (const auto& [dir, oneFile] : directions) {
         dir->report(mb);
+        dir->reportFixedCost(*oneFile);
+    }
     CUIController::instance()->uninit();
     fs::remove_all(work);
     return 0;
