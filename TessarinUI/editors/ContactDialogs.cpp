@@ -264,7 +264,8 @@ void ContactDetailDialog::buildWidgets()
     const EditorButtons buttons = makeEditorButtons(this, 90);
     std::tie(m_saveButton, m_cancelButton) = buttons;
     CHBox* buttonRow = editorButtonRow(buttons, 20);
-    buttonRow->addSpacing(20);
+    // The buttons end where the fields end.
+    buttonRow->addSpacing(ScrollBarRoom);
     contentLayout->addLayout(buttonRow);
 
     connect(m_portrait, &ClickableQLabel::clicked, this, &ContactDetailDialog::selectHeadPix);

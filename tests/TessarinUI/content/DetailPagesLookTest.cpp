@@ -315,8 +315,9 @@ TEST_P(DetailPagesLook, AContactEditorKeepsItsSideMarginsInTheSmallestWindow)
             EXPECT_GE(shown.right() - note.right(), 20) << "the Note box reaches the editor's side";
             EXPECT_GE(window.right() - note.right(), 20) << "the Note box reaches the window's side";
             EXPECT_GT(left, 20);
-            // One right edge: the name fields, each row's remove button and the Note box.
-            QList<QWidget*> ends{editor->firstNameEditor(), editor->lastNameEditor(), editor->companyEditor()};
+            // One right edge: the name fields, each row's remove button, the Note box and Cancel.
+            QList<QWidget*> ends{editor->firstNameEditor(), editor->lastNameEditor(), editor->companyEditor(),
+                                 editor->cancelButton()};
             for (const InfoWidgetLayout* rows : {editor->phoneRows(), editor->emailRows()})
                 for (InfoWidget* row : rows->rows())
                     ends << row->removeButton();

@@ -104,9 +104,8 @@ TEST_P(LanguageChangeLook, SixDevicesChangeTheirTextsAtOnce)
 {
     ShownProgram program(0);
     for (int i = 1; i <= DeviceCount; ++i)
-        program.addDemoDevice("Demo " + std::to_string(i),
-                              {"--index", std::to_string(i), "--name", "Demo Phone " + std::to_string(i), "--photos",
-                               "12"});
+        program.addDemoDevice("Demo " + std::to_string(i), {"--index", std::to_string(i), "--name",
+                                                            "Demo Phone " + std::to_string(i), "--photos", "12"});
     program.open();
     ASSERT_TRUE(program.waitForDevice());
     ASSERT_TRUE(testsupport::waitUntil(
