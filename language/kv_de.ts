@@ -152,11 +152,11 @@
         <translation>Umwandeln</translation>
     </message>
     <message>
-        <source>Transcode vidoes by &apos;Best Quality&apos; while importing.</source>
+        <source>Transcode videos by &apos;Best Quality&apos; while importing.</source>
         <translation>Videos beim Importieren in „Beste Qualität“ umwandeln.</translation>
     </message>
     <message>
-        <source>Transcode vidoes by &apos;Smallest Size&apos; while importing.</source>
+        <source>Transcode videos by &apos;Smallest Size&apos; while importing.</source>
         <translation>Videos beim Importieren in „Kleinste Größe“ umwandeln.</translation>
     </message>
     <message>
@@ -200,8 +200,8 @@
         <translation>verfügbar</translation>
     </message>
     <message>
-        <source>Are you sure you want to eject this device?</source>
-        <translation>Möchten Sie dieses Gerät wirklich auswerfen?</translation>
+        <source>Are you sure you want to eject &quot;%1&quot;?</source>
+        <translation>Möchten Sie „%1“ wirklich auswerfen?</translation>
     </message>
     <message>
         <source>Support iOS 8.0 and higher version only</source>
@@ -616,7 +616,7 @@
         <translation>Die Übertragung folgender Dateien ist fehlgeschlagen:</translation>
     </message>
     <message>
-        <source>Transfered files:%1</source>
+        <source>Transferred files:%1</source>
         <translation>Übertragene Dateien: %1</translation>
     </message>
     <message>
@@ -640,7 +640,7 @@
         <translation>Bitte tippen Sie auf dem Gerät von %1 im Hinweis auf „Vertrauen“. Klicken Sie dann auf „OK“.</translation>
     </message>
     <message>
-        <source>Please reconnect your iOS device if &quot;Trust This Computer&quot; does not pup up on %1&apos;s device.</source>
+        <source>Please reconnect your iOS device if &quot;Trust This Computer&quot; does not pop up on %1&apos;s device.</source>
         <translation>Bitte verbinden Sie Ihr iOS-Gerät erneut, falls „Diesem Computer vertrauen?“ auf dem Gerät von %1 nicht erscheint.</translation>
     </message>
     <message>

@@ -152,12 +152,12 @@
         <translation>Transcode</translation>
     </message>
     <message>
-        <source>Transcode vidoes by &apos;Best Quality&apos; while importing.</source>
-        <translation>Transcode vidoes by &apos;Best Quality&apos; while importing.</translation>
+        <source>Transcode videos by &apos;Best Quality&apos; while importing.</source>
+        <translation>Transcode videos by &apos;Best Quality&apos; while importing.</translation>
     </message>
     <message>
-        <source>Transcode vidoes by &apos;Smallest Size&apos; while importing.</source>
-        <translation>Transcode vidoes by &apos;Smallest Size&apos; while importing.</translation>
+        <source>Transcode videos by &apos;Smallest Size&apos; while importing.</source>
+        <translation>Transcode videos by &apos;Smallest Size&apos; while importing.</translation>
     </message>
     <message>
         <source>Do not import videos which need to transcode.</source>
@@ -200,8 +200,8 @@
         <translation>Available</translation>
     </message>
     <message>
-        <source>Are you sure you want to eject this device?</source>
-        <translation>Are you sure you want to eject this device?</translation>
+        <source>Are you sure you want to eject &quot;%1&quot;?</source>
+        <translation>Are you sure you want to eject &quot;%1&quot;?</translation>
     </message>
     <message>
         <source>Support iOS 8.0 and higher version only</source>
@@ -616,8 +616,8 @@
         <translation>The following files transfer failed:</translation>
     </message>
     <message>
-        <source>Transfered files:%1</source>
-        <translation>Transfered files:%1</translation>
+        <source>Transferred files:%1</source>
+        <translation>Transferred files:%1</translation>
     </message>
     <message>
         <source>You have selected %1 items:</source>
@@ -640,8 +640,8 @@
         <translation>Please tap the &quot;Trust&quot; pop-up on %1&apos;s device. And then click &quot;OK&quot;</translation>
     </message>
     <message>
-        <source>Please reconnect your iOS device if &quot;Trust This Computer&quot; does not pup up on %1&apos;s device.</source>
-        <translation>Please reconnect your iOS device if &quot;Trust This Computer&quot; does not pup up on %1&apos;s device.</translation>
+        <source>Please reconnect your iOS device if &quot;Trust This Computer&quot; does not pop up on %1&apos;s device.</source>
+        <translation>Please reconnect your iOS device if &quot;Trust This Computer&quot; does not pop up on %1&apos;s device.</translation>
     </message>
     <message>
         <source>Some videos need to be transcoded before transferring to play on the device. (Those videos won&apos;t be transferred if skipping)</source>

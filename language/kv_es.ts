@@ -152,11 +152,11 @@
         <translation>Conversión</translation>
     </message>
     <message>
-        <source>Transcode vidoes by &apos;Best Quality&apos; while importing.</source>
+        <source>Transcode videos by &apos;Best Quality&apos; while importing.</source>
         <translation>Convertir los vídeos con «Mejor calidad» al importarlos.</translation>
     </message>
     <message>
-        <source>Transcode vidoes by &apos;Smallest Size&apos; while importing.</source>
+        <source>Transcode videos by &apos;Smallest Size&apos; while importing.</source>
         <translation>Convertir los vídeos con «Tamaño mínimo» al importarlos.</translation>
     </message>
     <message>
@@ -200,8 +200,8 @@
         <translation>disponibles</translation>
     </message>
     <message>
-        <source>Are you sure you want to eject this device?</source>
-        <translation>¿Seguro que desea expulsar este dispositivo?</translation>
+        <source>Are you sure you want to eject &quot;%1&quot;?</source>
+        <translation>¿Seguro que desea expulsar «%1»?</translation>
     </message>
     <message>
         <source>Support iOS 8.0 and higher version only</source>
@@ -616,7 +616,7 @@
         <translation>No se han podido transferir los siguientes archivos:</translation>
     </message>
     <message>
-        <source>Transfered files:%1</source>
+        <source>Transferred files:%1</source>
         <translation>Archivos transferidos:%1</translation>
     </message>
     <message>
@@ -640,7 +640,7 @@
         <translation>Toque «Confiar» en el aviso que aparece en el dispositivo de %1 y haga clic en «Aceptar»</translation>
     </message>
     <message>
-        <source>Please reconnect your iOS device if &quot;Trust This Computer&quot; does not pup up on %1&apos;s device.</source>
+        <source>Please reconnect your iOS device if &quot;Trust This Computer&quot; does not pop up on %1&apos;s device.</source>
         <translation>Si «¿Confiar en este ordenador?» no aparece en el dispositivo de %1, vuelva a conectar su dispositivo iOS.</translation>
     </message>
     <message>

@@ -152,11 +152,11 @@
         <translation>Conversion</translation>
     </message>
     <message>
-        <source>Transcode vidoes by &apos;Best Quality&apos; while importing.</source>
+        <source>Transcode videos by &apos;Best Quality&apos; while importing.</source>
         <translation>Convertir les vidéos en « Meilleure qualité » lors de l&apos;importation.</translation>
     </message>
     <message>
-        <source>Transcode vidoes by &apos;Smallest Size&apos; while importing.</source>
+        <source>Transcode videos by &apos;Smallest Size&apos; while importing.</source>
         <translation>Convertir les vidéos en « Taille minimale » lors de l&apos;importation.</translation>
     </message>
     <message>
@@ -200,8 +200,8 @@
         <translation>disponibles</translation>
     </message>
     <message>
-        <source>Are you sure you want to eject this device?</source>
-        <translation>Voulez-vous vraiment éjecter cet appareil ?</translation>
+        <source>Are you sure you want to eject &quot;%1&quot;?</source>
+        <translation>Voulez-vous vraiment éjecter « %1 » ?</translation>
     </message>
     <message>
         <source>Support iOS 8.0 and higher version only</source>
@@ -616,7 +616,7 @@
         <translation>Le transfert des fichiers suivants a échoué :</translation>
     </message>
     <message>
-        <source>Transfered files:%1</source>
+        <source>Transferred files:%1</source>
         <translation>Fichiers transférés :%1</translation>
     </message>
     <message>
@@ -640,7 +640,7 @@
         <translation>Touchez « Se fier » dans la fenêtre qui s&apos;affiche sur l&apos;appareil de %1, puis cliquez sur « OK »</translation>
     </message>
     <message>
-        <source>Please reconnect your iOS device if &quot;Trust This Computer&quot; does not pup up on %1&apos;s device.</source>
+        <source>Please reconnect your iOS device if &quot;Trust This Computer&quot; does not pop up on %1&apos;s device.</source>
         <translation>Si « Se fier à cet ordinateur ? » ne s&apos;affiche pas sur l&apos;appareil de %1, reconnectez votre appareil iOS.</translation>
     </message>
     <message>

@@ -152,11 +152,11 @@
         <translation>Conversione</translation>
     </message>
     <message>
-        <source>Transcode vidoes by &apos;Best Quality&apos; while importing.</source>
+        <source>Transcode videos by &apos;Best Quality&apos; while importing.</source>
         <translation>Converti i video in “Qualità migliore” durante l&apos;importazione.</translation>
     </message>
     <message>
-        <source>Transcode vidoes by &apos;Smallest Size&apos; while importing.</source>
+        <source>Transcode videos by &apos;Smallest Size&apos; while importing.</source>
         <translation>Converti i video in “Dimensioni minime” durante l&apos;importazione.</translation>
     </message>
     <message>
@@ -200,8 +200,8 @@
         <translation>disponibili</translation>
     </message>
     <message>
-        <source>Are you sure you want to eject this device?</source>
-        <translation>Vuoi davvero espellere questo dispositivo?</translation>
+        <source>Are you sure you want to eject &quot;%1&quot;?</source>
+        <translation>Vuoi davvero espellere “%1”?</translation>
     </message>
     <message>
         <source>Support iOS 8.0 and higher version only</source>
@@ -616,7 +616,7 @@
         <translation>Il trasferimento dei seguenti file non è riuscito:</translation>
     </message>
     <message>
-        <source>Transfered files:%1</source>
+        <source>Transferred files:%1</source>
         <translation>File trasferiti:%1</translation>
     </message>
     <message>
@@ -640,7 +640,7 @@
         <translation>Tocca “Autorizza” nel messaggio sul dispositivo di %1, quindi fai clic su “OK”</translation>
     </message>
     <message>
-        <source>Please reconnect your iOS device if &quot;Trust This Computer&quot; does not pup up on %1&apos;s device.</source>
+        <source>Please reconnect your iOS device if &quot;Trust This Computer&quot; does not pop up on %1&apos;s device.</source>
         <translation>Se sul dispositivo di %1 non compare “Autorizzare questo computer?”, ricollega il dispositivo iOS.</translation>
     </message>
     <message>

@@ -152,11 +152,11 @@
         <translation>変換</translation>
     </message>
     <message>
-        <source>Transcode vidoes by &apos;Best Quality&apos; while importing.</source>
+        <source>Transcode videos by &apos;Best Quality&apos; while importing.</source>
         <translation>読み込み時にビデオを「最高画質」で変換する。</translation>
     </message>
     <message>
-        <source>Transcode vidoes by &apos;Smallest Size&apos; while importing.</source>
+        <source>Transcode videos by &apos;Smallest Size&apos; while importing.</source>
         <translation>読み込み時にビデオを「最小サイズ」で変換する。</translation>
     </message>
     <message>
@@ -200,8 +200,8 @@
         <translation>使用可能</translation>
     </message>
     <message>
-        <source>Are you sure you want to eject this device?</source>
-        <translation>このデバイスを取り出してもよろしいですか?</translation>
+        <source>Are you sure you want to eject &quot;%1&quot;?</source>
+        <translation>「%1」を取り出してもよろしいですか?</translation>
     </message>
     <message>
         <source>Support iOS 8.0 and higher version only</source>
@@ -616,7 +616,7 @@
         <translation>次のファイルを転送できませんでした:</translation>
     </message>
     <message>
-        <source>Transfered files:%1</source>
+        <source>Transferred files:%1</source>
         <translation>転送したファイル:%1</translation>
     </message>
     <message>
@@ -640,7 +640,7 @@
         <translation>%1 のデバイスに表示される「信頼」をタップしてから、「OK」をクリックしてください</translation>
     </message>
     <message>
-        <source>Please reconnect your iOS device if &quot;Trust This Computer&quot; does not pup up on %1&apos;s device.</source>
+        <source>Please reconnect your iOS device if &quot;Trust This Computer&quot; does not pop up on %1&apos;s device.</source>
         <translation>%1 のデバイスに「このコンピュータを信頼しますか?」が表示されない場合は、iOS デバイスを接続し直してください。</translation>
     </message>
     <message>

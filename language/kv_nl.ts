@@ -152,11 +152,11 @@
         <translation>Converteren</translation>
     </message>
     <message>
-        <source>Transcode vidoes by &apos;Best Quality&apos; while importing.</source>
+        <source>Transcode videos by &apos;Best Quality&apos; while importing.</source>
         <translation>Video&apos;s bij het importeren converteren naar &apos;Beste kwaliteit&apos;.</translation>
     </message>
     <message>
-        <source>Transcode vidoes by &apos;Smallest Size&apos; while importing.</source>
+        <source>Transcode videos by &apos;Smallest Size&apos; while importing.</source>
         <translation>Video&apos;s bij het importeren converteren naar &apos;Kleinste bestand&apos;.</translation>
     </message>
     <message>
@@ -200,8 +200,8 @@
         <translation>beschikbaar</translation>
     </message>
     <message>
-        <source>Are you sure you want to eject this device?</source>
-        <translation>Weet u zeker dat u dit apparaat wilt uitwerpen?</translation>
+        <source>Are you sure you want to eject &quot;%1&quot;?</source>
+        <translation>Weet u zeker dat u &apos;%1&apos; wilt uitwerpen?</translation>
     </message>
     <message>
         <source>Support iOS 8.0 and higher version only</source>
@@ -616,7 +616,7 @@
         <translation>Het overzetten van de volgende bestanden is mislukt:</translation>
     </message>
     <message>
-        <source>Transfered files:%1</source>
+        <source>Transferred files:%1</source>
         <translation>Overgezette bestanden:%1</translation>
     </message>
     <message>
@@ -640,7 +640,7 @@
         <translation>Tik op &apos;Vertrouw&apos; in de melding op het apparaat van %1 en klik daarna op &apos;OK&apos;</translation>
     </message>
     <message>
-        <source>Please reconnect your iOS device if &quot;Trust This Computer&quot; does not pup up on %1&apos;s device.</source>
+        <source>Please reconnect your iOS device if &quot;Trust This Computer&quot; does not pop up on %1&apos;s device.</source>
         <translation>Sluit uw iOS-apparaat opnieuw aan als &apos;Vertrouw deze computer?&apos; niet verschijnt op het apparaat van %1.</translation>
     </message>
     <message>

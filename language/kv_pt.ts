@@ -152,11 +152,11 @@
         <translation>Conversão</translation>
     </message>
     <message>
-        <source>Transcode vidoes by &apos;Best Quality&apos; while importing.</source>
+        <source>Transcode videos by &apos;Best Quality&apos; while importing.</source>
         <translation>Converter os vídeos em “Melhor qualidade” ao importar.</translation>
     </message>
     <message>
-        <source>Transcode vidoes by &apos;Smallest Size&apos; while importing.</source>
+        <source>Transcode videos by &apos;Smallest Size&apos; while importing.</source>
         <translation>Converter os vídeos em “Menor tamanho” ao importar.</translation>
     </message>
     <message>
@@ -200,8 +200,8 @@
         <translation>disponíveis</translation>
     </message>
     <message>
-        <source>Are you sure you want to eject this device?</source>
-        <translation>Tem certeza de que deseja ejetar este dispositivo?</translation>
+        <source>Are you sure you want to eject &quot;%1&quot;?</source>
+        <translation>Tem certeza de que deseja ejetar “%1”?</translation>
     </message>
     <message>
         <source>Support iOS 8.0 and higher version only</source>
@@ -616,7 +616,7 @@
         <translation>Falha na transferência dos seguintes arquivos:</translation>
     </message>
     <message>
-        <source>Transfered files:%1</source>
+        <source>Transferred files:%1</source>
         <translation>Arquivos transferidos:%1</translation>
     </message>
     <message>
@@ -640,7 +640,7 @@
         <translation>Toque em “Confiar” no aviso exibido no dispositivo de %1 e clique em “OK”</translation>
     </message>
     <message>
-        <source>Please reconnect your iOS device if &quot;Trust This Computer&quot; does not pup up on %1&apos;s device.</source>
+        <source>Please reconnect your iOS device if &quot;Trust This Computer&quot; does not pop up on %1&apos;s device.</source>
         <translation>Se “Confiar neste computador?” não aparecer no dispositivo de %1, conecte novamente o dispositivo iOS.</translation>
     </message>
     <message>

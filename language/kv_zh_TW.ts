@@ -152,11 +152,11 @@
         <translation>轉碼</translation>
     </message>
     <message>
-        <source>Transcode vidoes by &apos;Best Quality&apos; while importing.</source>
+        <source>Transcode videos by &apos;Best Quality&apos; while importing.</source>
         <translation>匯入時以「最佳品質」轉碼影片。</translation>
     </message>
     <message>
-        <source>Transcode vidoes by &apos;Smallest Size&apos; while importing.</source>
+        <source>Transcode videos by &apos;Smallest Size&apos; while importing.</source>
         <translation>匯入時以「最小檔案」轉碼影片。</translation>
     </message>
     <message>
@@ -200,8 +200,8 @@
         <translation>可用</translation>
     </message>
     <message>
-        <source>Are you sure you want to eject this device?</source>
-        <translation>確定要退出此裝置嗎？</translation>
+        <source>Are you sure you want to eject &quot;%1&quot;?</source>
+        <translation>確定要退出「%1」嗎？</translation>
     </message>
     <message>
         <source>Support iOS 8.0 and higher version only</source>
@@ -616,7 +616,7 @@
         <translation>下列檔案傳輸失敗：</translation>
     </message>
     <message>
-        <source>Transfered files:%1</source>
+        <source>Transferred files:%1</source>
         <translation>已傳輸的檔案：%1</translation>
     </message>
     <message>
@@ -640,7 +640,7 @@
         <translation>請在 %1 的裝置上點一下彈出視窗中的「信任」，然後按一下「確定」</translation>
     </message>
     <message>
-        <source>Please reconnect your iOS device if &quot;Trust This Computer&quot; does not pup up on %1&apos;s device.</source>
+        <source>Please reconnect your iOS device if &quot;Trust This Computer&quot; does not pop up on %1&apos;s device.</source>
         <translation>如果 %1 的裝置上沒有出現「要信任這部電腦嗎？」，請重新連接您的 iOS 裝置。</translation>
     </message>
     <message>

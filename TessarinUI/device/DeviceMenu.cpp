@@ -28,11 +28,12 @@ QString rowButtonStyle(const QString& name, const QString& extra)
     return resolveStyleSheet(normal.arg(extra, name) + gap + pressed.arg(name) + gap + hover.arg(name));
 }
 
-// Asks before ejecting; true for Yes.
-bool confirmEject(QWidget* parent)
+// Asks before ejecting the device of that name (any row of the menu, not
+// only the device shown); true for Yes.
+bool confirmEject(const QString& device, QWidget* parent)
 {
-    TipWindow box(QObject::tr("Are you sure you want to eject this device?"), QObject::tr("Yes"), QObject::tr("No"),
-                  parent, QPixmap(resPath(QStringLiteral("../res/widgets/question.png"))));
+    TipWindow box(QObject::tr("Are you sure you want to eject \"%1\"?").arg(device.toHtmlEscaped()), QObject::tr("Yes"),
+                  QObject::tr("No"), parent, QPixmap(resPath(QStringLiteral("../res/widgets/question.png"))));
     return box.exec() == 1;
 }
 
@@ -117,8 +118,8 @@ void CDevAction::setDevice(bool selected, const DevInfo& info)
     m_radioLabel->setPixmap(QPixmap(resPath(selected ? QStringLiteral("../res/widgets/radiobtn_sel.png")
                                                      : QStringLiteral("../res/widgets/radiobtn_unsel.png"))));
     m_iconLabel->setPixmap(deviceIcon(info.devID));
-    const QString name = QString::fromStdWString(info.deviceName);
-    m_nameLabel->setText(elidedText(name, Qt::ElideRight, 114, m_nameLabel->font()));
+    m_deviceName = QString::fromStdWString(info.deviceName);
+    m_nameLabel->setText(elidedText(m_deviceName, Qt::ElideRight, 114, m_nameLabel->font()));
     m_usedBar->setRange(0, 100);
     m_usedBar->setTextVisible(false);
     const int used = usedPercent(info.totalDataCapacity, info.amountDataAvailable);
@@ -137,7 +138,7 @@ void CDevAction::firstClicked()
 
 void CDevAction::secondClicked()
 {
-    if (confirmEject(parentWidget()))
+    if (confirmEject(m_deviceName, parentWidget()))
         emit devEjection();
 }
 

@@ -4,8 +4,8 @@
 // device with a radio mark, icon, name, used-space bar and free space, and
 // an information and an eject button. The button names the current device
 // (CCurrentDevice), whose row is ticked; choosing a row makes its device the
-// current one. Ejecting asks first and then closes the device on a worker
-// (CIngoreDevThread, started with DO_EXEC_ASYNC).
+// current one. Ejecting asks first, naming the row's device, and then closes
+// the device on a worker (CIngoreDevThread, started with DO_EXEC_ASYNC).
 
 #include "core/tasks/BaseExec.h"
 #include "core/tasks/SyncTaskMgr.h"
@@ -56,6 +56,7 @@ private:
     QProgressBar* m_usedBar = nullptr;
     QLabel* m_freeLabel = nullptr;
     QLabel* m_iconLabel = nullptr;
+    QString m_deviceName;
     bool m_selected = false;
 };
 

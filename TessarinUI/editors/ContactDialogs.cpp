@@ -24,7 +24,9 @@
 #include <QImageWriter>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 
+#include <algorithm>
 #include <tuple>
 
 namespace {
@@ -51,6 +53,8 @@ CIconButton* makeIconButton(const QIcon& icon, QWidget* parent)
 
 // The name fields take the header's room beside the labels, at least this.
 constexpr int MinNameFieldWidth = 100;
+// The white the editor keeps at its left and right sides, as the other editors do.
+constexpr int SideMargin = 20;
 // What the scroll bar of the rows takes at the dialog's right side: the
 // style sheet's 8 pixels and 2 apart.
 constexpr int ScrollBarRoom = 10;
@@ -145,7 +149,7 @@ ContactDetailDialog::ContactDetailDialog(const CKvID& contact, QWidget* page)
 
 void ContactDetailDialog::buildWidgets()
 {
-    contentLayout->setContentsMargins(20, 22, 2, 20);
+    contentLayout->setContentsMargins(SideMargin, 22, SideMargin - ScrollBarRoom, 20);
 
     m_portrait = new ClickableQLabel(this);
     m_portrait->setFixedSize(PortraitSize, PortraitSize);
@@ -209,10 +213,18 @@ void ContactDetailDialog::buildWidgets()
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // As wide as the area shows it, also beside its scroll bar: nothing is
-    // hidden sideways.
+    // hidden sideways. Its rows end where the name fields end, whether the
+    // scroll bar shows (it scrolls: its range is not empty) or not.
     auto* content = new QWidget;
     auto* column = new CVBox;
     content->setLayout(column);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    const auto keepScrollBarRoom = [column, bar](int, int maximum) {
+        const int shownBar = maximum > 0 ? bar->sizeHint().width() : 0;
+        column->setContentsMargins(0, 0, std::max(ScrollBarRoom - shownBar, 0), 0);
+    };
+    keepScrollBarRoom(0, 0);
+    connect(bar, &QScrollBar::rangeChanged, column, keepScrollBarRoom);
 
     const QIcon addIcon = stateIcon(QStringLiteral("../res/tableList/add_normal.png"),
                                     QStringLiteral("../res/tableList/add_active.png"),
@@ -252,7 +264,8 @@ void ContactDetailDialog::buildWidgets()
     const EditorButtons buttons = makeEditorButtons(this, 90);
     std::tie(m_saveButton, m_cancelButton) = buttons;
     CHBox* buttonRow = editorButtonRow(buttons, 20);
-    buttonRow->addSpacing(20);
+    // The buttons end where the fields end.
+    buttonRow->addSpacing(ScrollBarRoom);
     contentLayout->addLayout(buttonRow);
 
     connect(m_portrait, &ClickableQLabel::clicked, this, &ContactDetailDialog::selectHeadPix);

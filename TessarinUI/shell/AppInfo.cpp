@@ -64,7 +64,7 @@ int CAppInfo::languageId()
     return m_languageId;
 }
 
-void CAppInfo::setLanguage(int id, bool force)
+void CAppInfo::setLanguage(int id, bool force, Restyle restyle)
 {
     if (id == m_languageId && !force)
         return;
@@ -76,7 +76,13 @@ void CAppInfo::setLanguage(int id, bool force)
     for (std::size_t slot = 0; slot < catalogueSlots().size(); ++slot)
         installCatalogue(catalogueSlots()[slot], files.at(static_cast<int>(slot)));
 
-    applyStyleSheet();
+    switch (restyle) {
+    case Restyle::Now:
+        applyStyleSheet();
+        break;
+    case Restyle::Keep:
+        break;
+    }
 }
 
 QStringList CAppInfo::translationFiles() const

@@ -21,10 +21,21 @@ public:
     // The current language id, read from the registry on first call.
     int languageId();
 
+    // Whether a language change applies the style sheet (its font is the
+    // language's) at once, as before windows exist, or leaves it to the
+    // caller: a new sheet re-polishes every widget of the program, seconds
+    // with a few devices, so open windows show their new texts first (and a
+    // preview of a language's texts needs no sheet).
+    enum class Restyle
+    {
+        Now,
+        Keep,
+    };
+
     // Stores the language in the registry, swaps the translation catalogues
-    // and rebuilds the style sheet. Nothing happens for the current id
-    // unless forced. Open windows are re-translated by the caller.
-    void setLanguage(int id, bool force = false);
+    // and rebuilds the style sheet as restyle says. Nothing happens for the
+    // current id unless forced. Open windows are re-translated by the caller.
+    void setLanguage(int id, bool force = false, Restyle restyle = Restyle::Now);
 
     // <app dir>/language/qt_<code>.qm and <app dir>/language/kv_<code>.qm of
     // the current language.

@@ -202,9 +202,9 @@ void CSettingWnd::previewLanguage()
 {
     CAppInfo& info = CAppInfo::instance();
     const int saved = info.languageId();
-    info.setLanguage(selectedLanguageId(), false);
+    info.setLanguage(selectedLanguageId(), false, CAppInfo::Restyle::Keep);
     retranslate();
-    info.setLanguage(saved, false);
+    info.setLanguage(saved, false, CAppInfo::Restyle::Keep);
 }
 
 void CSettingWnd::retranslate()

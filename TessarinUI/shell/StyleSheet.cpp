@@ -18,6 +18,10 @@ QString buildStyleSheet(const QString& fontFamily)
 
 void applyStyleSheet()
 {
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        app->setStyleSheet(buildStyleSheet(readFontFamily()));
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app)
+        return;
+    const QString sheet = buildStyleSheet(readFontFamily());
+    if (sheet != app->styleSheet())
+        app->setStyleSheet(sheet);
 }

@@ -9,5 +9,6 @@
 QString buildStyleSheet(const QString& fontFamily);
 
 // Builds the sheet with the "fontFamily" setting and sets it on the
-// application. Run at start-up and after every language change.
+// application, unless the application has that sheet already: setting it
+// re-polishes every widget. Run at start-up and after every language change.
 void applyStyleSheet();

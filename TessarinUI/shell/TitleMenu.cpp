@@ -91,7 +91,7 @@ void LanguageMenu::languageActionTriggered(QAction* langAction)
     currentAction->setIcon(checkMark());
     const int id = langAction->data().toInt();
     if (id >= 0 && id <= 8)
-        CAppInfo::instance().setLanguage(id, false);
+        CAppInfo::instance().setLanguage(id, false, CAppInfo::Restyle::Keep);
 }
 
 QAction* LanguageMenu::popupBelowParent()

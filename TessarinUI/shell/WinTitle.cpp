@@ -8,6 +8,7 @@
 #include "shell/AboutWindow.h"
 #include "shell/AppInfo.h"
 #include "shell/SettingWnd.h"
+#include "shell/StyleSheet.h"
 #include "shell/TitleMenu.h"
 #include "shell/UpdateWindows.h"
 #include "widgets/Box.h"
@@ -251,7 +252,16 @@ void CWinTitle::onLanguageBtnClicked()
     LanguageMenu menu(nullptr);
     menu.popupBelowParent();
     if (CAppInfo::instance().languageId() != before)
-        CUIObject::retranslateAll();
+        showLanguage();
+}
+
+void CWinTitle::showLanguage()
+{
+    CUIObject::retranslateAll();
+    // The new texts on the screen first: a new font (the style sheet of
+    // another language) re-polishes every widget, which takes a while.
+    window()->repaint();
+    applyStyleSheet();
 }
 
 void CWinTitle::onBack()
@@ -304,8 +314,8 @@ void CWinTitle::execCommand(int command)
 
 void CWinTitle::switchLanguage(int id)
 {
-    CAppInfo::instance().setLanguage(id, false);
-    CUIObject::retranslateAll();
+    CAppInfo::instance().setLanguage(id, false, CAppInfo::Restyle::Keep);
+    showLanguage();
     writeUsageAction(L"title", L"change_lang", static_cast<uint64_t>(id), 1);
 }
 

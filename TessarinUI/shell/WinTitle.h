@@ -88,6 +88,8 @@ private:
     void recordMore(int command);
     void openSettingUrl(const char* key);
     void switchLanguage(int id);
+    // After a change of the language: every text anew, then its style sheet.
+    void showLanguage();
 
     bool dragging = false;
     QPoint pressPos;

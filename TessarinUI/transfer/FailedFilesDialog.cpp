@@ -4,6 +4,7 @@
 #include "widgets/SyncButton.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTreeWidget>
@@ -20,6 +21,13 @@ constexpr int kDialogWithReasonsWidth = 900;
 constexpr int kDialogHeight = 420;
 constexpr int kReasonWidth = 330;
 const QString kRowsOfThreeLines = QStringLiteral("QTreeView::item { height: 56px; }");
+
+// The name column holds file names: a PC file, which a transfer names by
+// its path, shows its name, the path in its tooltip.
+QString shownName(const QString& name)
+{
+    return QDir::isAbsolutePath(name) ? QFileInfo(name).fileName() : name;
+}
 
 } // namespace
 
@@ -43,14 +51,14 @@ CFailedFilesDialog::CFailedFilesDialog(const QVector<FailedFile>& files, const Q
     m_list->setHeaderLabels({QObject::tr("Type"), QObject::tr("File name"), QObject::tr("Reason")});
     for (const FailedFile& file : files) {
         // Each cell whole in its tooltip, where the list shortens or wraps it.
-        auto* row = new QTreeWidgetItem({file.typeName, file.name, file.reason});
-        row->setToolTip(1, file.name);
+        auto* row = new QTreeWidgetItem({file.typeName, shownName(file.name), file.reason});
+        row->setToolTip(1, QDir::toNativeSeparators(file.name));
         row->setToolTip(2, file.reason);
         m_list->addTopLevelItem(row);
     }
     m_list->resizeColumnToContents(0);
     if (anyReason) {
-        // The name gives up its middle, the folders, before the reason is cut.
+        // The name gives up its middle, never its extension, before the reason is cut.
         m_list->header()->setStretchLastSection(false);
         m_list->header()->setSectionResizeMode(1, QHeaderView::Stretch);
         m_list->header()->resizeSection(2, kReasonWidth);

@@ -1,9 +1,9 @@
 #pragma once
 
 // CFailedFilesDialog: the files a transfer could not move, shown inside the
-// program ("Details" of a result), one row per file with its type and, when
-// one is known, the reason; the report file written beside it is named at
-// the bottom.
+// program ("Details" of a result), one row per file: its type, its name
+// (a PC file's name, its whole path in the tooltip) and, when one is known,
+// the reason; the report file written beside it is named at the bottom.
 
 #include "widgets/PopupWindow.h"
 
@@ -16,7 +16,7 @@ class QTreeWidget;
 struct FailedFile
 {
     QString typeName; // translated; empty when the type is not known
-    QString name;
+    QString name; // as the transfer named it: a PC file by its path, a device's item by its name
     QString reason; // translated; empty when none is known
 };
 

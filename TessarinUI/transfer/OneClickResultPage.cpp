@@ -115,7 +115,7 @@ void C1ClickResultPage::retranslate()
     m_titleLabel->setText(titleText(m_mode));
     const QString count = QStringLiteral("<a  style=\"color: rgb(107, 125, 247);font-size: 32px\">    %1</a>")
                               .arg(totalCount());
-    m_filesLabel->setText(QObject::tr("Transfered files:%1").arg(count));
+    m_filesLabel->setText(QObject::tr("Transferred files:%1").arg(count));
     m_failedLabel->setText(transferFailTipText());
 }
 

@@ -146,12 +146,13 @@ QVector<FailedFile> CTranRltBase::failedFiles()
     for (const auto& [type, names] : m_result.failedPerType) {
         for (const std::wstring& name : names) {
             const QString file = QString::fromStdWString(name);
-            // Files nothing takes are named by the folder they came from, if it is a category's.
+            // Files nothing takes are typed by the folder they came from, if it is a category's.
             const int named = type != DT_None ? type
                                               : kvcore::typeOfFolderName(QFileInfo(file).dir().dirName().toStdString());
-            files.append(
-                {named == DT_None ? QObject::tr("not taken: unknown type") : fileTypeInfoByType(named).displayName,
-                 file, reasonOf(type, name, file)});
+            QString reason = reasonOf(type, name, file);
+            if (named == DT_None && reason.isEmpty())
+                reason = QObject::tr("not taken: unknown type");
+            files.append({named == DT_None ? QString() : fileTypeInfoByType(named).displayName, file, reason});
         }
     }
     return files;

@@ -51,11 +51,11 @@ public:
     QMap<int, int> typeCounts();
 
     // The failed files in the report's order, each typed (a file the
-    // The failed files in the report's order, each typed (a file the
-    // library named without a type by the export folder it lies in) and
-    // with its reason when one is known: the one it was left out for, the
-    // one the library told, or, for a file the library refused, one its
-    // kind tells.
+    // library named without a type by the export folder it lies in; no
+    // type when none is known) and with its reason when one is known: the
+    // one it was left out for, the one the library told, for a file the
+    // library refused one its kind tells, and for a file of no known type
+    // "not taken: unknown type".
     QVector<FailedFile> failedFiles();
 
     // The failed files whose reason the library told, in the report's order.

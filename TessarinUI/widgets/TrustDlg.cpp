@@ -42,7 +42,7 @@ QLayout* createTrustLayout(int device)
                        QObject::tr("Please tap the \"Trust\" pop-up on %1's device. And then click \"OK\"").arg(name)),
                    0, Qt::AlignHCenter);
     box->addWidget(instructionLabel(QObject::tr("Please reconnect your iOS device if \"Trust This Computer\" does not "
-                                                "pup up on %1's device.")
+                                                "pop up on %1's device.")
                                         .arg(name)),
                    0, Qt::AlignHCenter);
     box->addSpacer(0, 0);

@@ -7,9 +7,9 @@
 #include <QtGlobal>
 
 const char* const kTranscodeBestQualityOption = QT_TRANSLATE_NOOP(
-    "QObject", "Transcode vidoes by 'Best Quality' while importing.");
+    "QObject", "Transcode videos by 'Best Quality' while importing.");
 const char* const kTranscodeSmallestSizeOption = QT_TRANSLATE_NOOP(
-    "QObject", "Transcode vidoes by 'Smallest Size' while importing.");
+    "QObject", "Transcode videos by 'Smallest Size' while importing.");
 const char* const kTranscodeLeaveOutOption = QT_TRANSLATE_NOOP("QObject",
                                                                "Do not import videos which need to transcode.");
 

@@ -32,6 +32,7 @@
 #include "widgets/Edits.h"
 #include "widgets/FakeDlg.h"
 #include "widgets/IDTab.h"
+#include "widgets/IconButton.h"
 #include "widgets/SyncButton.h"
 
 #include "support/QtWait.h"
@@ -285,6 +286,52 @@ TEST_P(DetailPagesLook, AContactEditorFitsASmallWindow)
                 EXPECT_TRUE(looktest::textFits(row->valueEditor()))
                     << row->valueEditor()->text().toStdString() << " is cut";
         }
+    });
+}
+
+// In a main window of its smallest size, 1000 x 700, the contact editor
+// keeps its white at the right as at the left: the name fields, the rows of
+// numbers and addresses and the Note box end on one line, that far inside
+// the editor and the window, without a scroll bar and beside one.
+TEST_P(DetailPagesLook, AContactEditorKeepsItsSideMarginsInTheSmallestWindow)
+{
+    auto* page = openPage<CContactDetailPage>(DT_Contact);
+    ASSERT_NE(page, nullptr);
+    program.window().resize(1000, 700);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(program.window().size(), QSize(1000, 700));
+    inEditorOfRow(page, 1, [&](QWidget* shownEditor) {
+        auto* editor = qobject_cast<ContactDetailDialog*>(shownEditor);
+        ASSERT_NE(editor, nullptr);
+        auto* scroll = editor->findChild<QScrollArea*>();
+        ASSERT_NE(scroll, nullptr);
+        const auto expectMargins = [&](const QString& picture) {
+            QCoreApplication::processEvents();
+            snapshot(picture);
+            const QRect shown = program.placeOf(editor);
+            const QRect window = program.placeOf(&program.window());
+            const int left = program.placeOf(editor->firstNameEditor()).left() - shown.left();
+            const QRect note = program.placeOf(editor->noteEditor());
+            EXPECT_GE(shown.right() - note.right(), 20) << "the Note box reaches the editor's side";
+            EXPECT_GE(window.right() - note.right(), 20) << "the Note box reaches the window's side";
+            EXPECT_GT(left, 20);
+            // One right edge: the name fields, each row's remove button, the Note box and Cancel.
+            QList<QWidget*> ends{editor->firstNameEditor(), editor->lastNameEditor(), editor->companyEditor(),
+                                 editor->cancelButton()};
+            for (const InfoWidgetLayout* rows : {editor->phoneRows(), editor->emailRows()})
+                for (InfoWidget* row : rows->rows())
+                    ends << row->removeButton();
+            for (QWidget* end : ends)
+                EXPECT_EQ(program.placeOf(end).right(), note.right()) << end->metaObject()->className();
+        };
+        expectMargins(QStringLiteral("contact-editor-1000x700"));
+        ASSERT_FALSE(scroll->verticalScrollBar()->isVisible()) << "rows for the list without a scroll bar";
+        for (int i = 0; i < 4; ++i) {
+            editor->addPhoneNumber();
+            editor->addEmailAddress();
+        }
+        ASSERT_TRUE(testsupport::waitUntil([&] { return scroll->verticalScrollBar()->isVisible(); }));
+        expectMargins(QStringLiteral("contact-editor-1000x700-scrolling"));
     });
 }
 

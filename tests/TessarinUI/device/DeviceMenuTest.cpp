@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QSignalSpy>
+#include <QTextDocumentFragment>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -228,7 +229,7 @@ TEST_P(Eject, AsksAndEjectsOnlyAfterYes)
     ASSERT_EQ(answerer.count(), 1);
     const testsupport::SeenPopup asked = answerer.seen()[0];
     EXPECT_EQ(asked.className, QStringLiteral("TipWindow"));
-    EXPECT_EQ(asked.text, QStringLiteral("Are you sure you want to eject this device?"));
+    EXPECT_EQ(asked.text, QStringLiteral("Are you sure you want to eject \"Anna\"?"));
     EXPECT_EQ(asked.buttons,
               (QStringList{QStringLiteral("PopupWindow_CloseButton"), QStringLiteral("Yes"), QStringLiteral("No")}));
     if (GetParam().ejected) {
@@ -239,6 +240,51 @@ TEST_P(Eject, AsksAndEjectsOnlyAfterYes)
         EXPECT_FALSE(f.env.harness.controller().isDevOffline(1));
         EXPECT_TRUE(f.env.harness.calls("DevBridge_CloseDevice").empty());
     }
+}
+
+// The row of a device that is not the one shown: the question names that
+// device, and Yes ejects it and leaves the shown one.
+TEST(DeviceMenu, EjectingAnotherDeviceNamesIt)
+{
+    MenuFixture f;
+    ASSERT_EQ(f.button->currentDevice(), 1);
+    devbridgetest::clearCalls();
+    CDevAction* row = rows(f.button)[1];
+    ASSERT_EQ(row->data().toInt(), 2);
+    testsupport::PopupAnswerer answerer;
+    answerer.answerNext(testsupport::PopupAnswer::press(QStringLiteral("Yes")));
+    row->secondClicked();
+    ASSERT_EQ(answerer.count(), 1);
+    EXPECT_EQ(answerer.seen()[0].text,
+              QStringLiteral("Are you sure you want to eject \"Ben with a rather long device name\"?"));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return f.env.harness.controller().isDevOffline(2); }));
+    EXPECT_FALSE(f.env.harness.controller().isDevOffline(1));
+    EXPECT_EQ(f.button->currentDevice(), 1);
+}
+
+// A name that reads as markup is shown as it is written.
+TEST(DeviceMenu, TheEjectQuestionShowsTheNameAsWritten)
+{
+    DevicePageEnv env;
+    env.addDevice(1, "<b>Tom & Jerry</b>");
+    env.start();
+    env.setReady(1, true);
+    CCurrentDevice::instance().offer(1);
+    MainWindowDouble window;
+    auto* bar = new CSwitchBar(&window);
+    bar->refreshDevices(-1);
+    testsupport::PopupAnswerer answerer;
+    answerer.answerNext(testsupport::PopupAnswer::run([](QWidget* question) {
+        QStringList shown;
+        for (const QLabel* label : question->findChildren<QLabel*>())
+            if (label->text().contains(QLatin1String("eject")))
+                shown << QTextDocumentFragment::fromHtml(label->text()).toPlainText();
+        EXPECT_EQ(shown, QStringList{QStringLiteral("Are you sure you want to eject \"<b>Tom & Jerry</b>\"?")});
+        testsupport::PopupAnswer::press(QStringLiteral("No")).apply(question);
+    }));
+    rows(bar->deviceButton())[0]->secondClicked();
+    EXPECT_EQ(answerer.count(), 1);
+    CCurrentDevice::instance().clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(

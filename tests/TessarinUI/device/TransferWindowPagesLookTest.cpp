@@ -574,15 +574,16 @@ TEST_P(TransferWindowPages, WhatTheMusicPageLeavesOutIsNamedWithItsReason)
     ASSERT_TRUE(testsupport::waitUntil([&] { return songs->tipBar()->isVisible(); }));
     EXPECT_TRUE(songs->tipBar()->mask() & CDetailPageTipBar::FilesFailed) << songs->tipBar()->tipText().toStdString();
     const QString music = fileTypeInfoByType(DT_MusicAllSong).displayName;
+    // Each column holds one kind of thing: the type (none known for the
+    // text file), the file's name, the reason.
     EXPECT_EQ(followDetails(songs, QStringLiteral("failed-files-reasons")),
-              (QStringList{QObject::tr("not taken: unknown type") + QLatin1Char('|') + qpath(pc / "notes.txt")
-                               + QLatin1Char('|') + QObject::tr("not a type this category takes"),
+              (QStringList{QStringLiteral("|notes.txt|") + QObject::tr("not a type this category takes"),
                            music + QStringLiteral("|Tune.mid|") + QObject::tr("cannot be converted"),
-                           music + QLatin1Char('|') + qpath(pc / "Old.wma") + QLatin1Char('|')
+                           music + QStringLiteral("|Old.wma|")
                                + QObject::tr("left out by the setting \"%1\"")
                                      .arg(QObject::tr("Do not import videos which need to transcode.")),
-                           fileTypeInfoByType(DT_Photo).displayName + QLatin1Char('|') + qpath(pc / "cover.jpg")
-                               + QLatin1Char('|') + QObject::tr("not a type this category takes")}));
+                           fileTypeInfoByType(DT_Photo).displayName + QStringLiteral("|cover.jpg|")
+                               + QObject::tr("not a type this category takes")}));
     const std::string report = testsupport::readFileBytes(CTranRltBase::reportPath().toStdString());
     EXPECT_NE(report.find("Old.wma ("), std::string::npos) << report;
 

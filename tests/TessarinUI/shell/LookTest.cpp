@@ -30,6 +30,7 @@
 #include "widgets/IconButton.h"
 #include "widgets/PopupWindow.h"
 #include "widgets/PushButton.h"
+#include "widgets/RadioButton.h"
 #include "widgets/SyncButton.h"
 #include "widgets/Tab.h"
 
@@ -245,6 +246,15 @@ TEST_P(Look, SettingsWindowButtonsShowTheirTexts)
     answerer.answerNext(testsupport::PopupAnswer::run([&](QWidget* settings) {
         program.save(program.picture(), QStringLiteral("settings"));
         expectTextsFit(settings);
+        if (GetParam() == 0) {
+            QStringList choices;
+            for (const CRadioButton* choice : settings->findChildren<CRadioButton*>())
+                choices << choice->textLabel()->text();
+            choices.sort();
+            EXPECT_EQ(choices, (QStringList{QStringLiteral("Do not import videos which need to transcode."),
+                                            QStringLiteral("Transcode videos by 'Best Quality' while importing."),
+                                            QStringLiteral("Transcode videos by 'Smallest Size' while importing.")}));
+        }
         testsupport::PopupAnswer::press(QStringLiteral("CANCELButton")).apply(settings);
     }));
     runMainWindowCommand(&program.window(), TitleSettings);

@@ -467,8 +467,8 @@ TEST_P(OneClickFlowLook, SongsOfEveryKindFromAPcFolderAfterTheQuestion)
     EXPECT_EQ(result->totalCount(), 4);
     const QString music = fileTypeInfoByType(DT_MusicAllSong).displayName;
     EXPECT_EQ(failedRows(*result),
-              (QStringList{QObject::tr("not taken: unknown type") + QLatin1Char('|') + qpath(pc / "notes.txt")
-                               + QLatin1Char('|'),
+              (QStringList{QLatin1Char('|') + qpath(pc / "notes.txt") + QLatin1Char('|')
+                               + QObject::tr("not taken: unknown type"),
                            music + QStringLiteral("|Tune.mid|") + QObject::tr("cannot be converted")}));
     shoot(QStringLiteral("oneclick-songs-result"));
     complete(result);

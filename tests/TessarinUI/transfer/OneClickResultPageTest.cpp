@@ -105,7 +105,7 @@ TEST_P(ResultTexts, TitleCountNoticeAndButtons)
 
     EXPECT_EQ(page.titleLabel()->text(), QLatin1String(c.title));
     EXPECT_EQ(page.filesLabel()->text(),
-              QStringLiteral("Transfered files:<a  style=\"color: rgb(107, 125, 247);font-size: 32px\">    %1</a>")
+              QStringLiteral("Transferred files:<a  style=\"color: rgb(107, 125, 247);font-size: 32px\">    %1</a>")
                   .arg(c.count));
     EXPECT_EQ(page.totalCount(), c.count);
     EXPECT_EQ(page.pictureFile(), QLatin1String(c.picture));

@@ -152,7 +152,8 @@ TEST_F(TransferResult, DetailWritesTheReportAsTheGoldenFileAndListsTheFilesInThe
 }
 
 // Files the library named without a type, and PC files nothing took, are
-// typed by the export folder they lie in.
+// typed by the export folder they lie in; one of no known type has no type,
+// and says so as its reason.
 TEST_F(TransferResult, FilesWithoutATypeAreTypedByTheirExportFolder)
 {
     CTranRltBase result(op, {QStringLiteral("/pc/Export/Messages/Anna 3.txt"), QStringLiteral("/pc/Export/readme.txt"),
@@ -160,12 +161,12 @@ TEST_F(TransferResult, FilesWithoutATypeAreTypedByTheirExportFolder)
     const QVector<FailedFile> files = result.failedFiles();
     QStringList rows;
     for (const FailedFile& file : files)
-        rows << file.typeName + QLatin1Char('|') + file.name;
-    EXPECT_EQ(rows, (QStringList{QStringLiteral("Message|/pc/Export/Messages/Anna 3.txt"),
-                                 QStringLiteral("not taken: unknown type|/pc/Export/readme.txt"),
-                                 QStringLiteral("Voice Mail|/pc/Export/Voicemail/Call 1.m4a"),
-                                 QStringLiteral("Music|one.mp3"), QStringLiteral("Photo|beach.jpg"),
-                                 QStringLiteral("Photo|harbour.jpg")}));
+        rows << file.typeName + QLatin1Char('|') + file.name + QLatin1Char('|') + file.reason;
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("Message|/pc/Export/Messages/Anna 3.txt|"),
+                                 QStringLiteral("|/pc/Export/readme.txt|not taken: unknown type"),
+                                 QStringLiteral("Voice Mail|/pc/Export/Voicemail/Call 1.m4a|"),
+                                 QStringLiteral("Music|one.mp3|"), QStringLiteral("Photo|beach.jpg|"),
+                                 QStringLiteral("Photo|harbour.jpg|")}));
 }
 
 TEST_F(TransferResult, LinksAreMatchedExactly)
@@ -236,7 +237,8 @@ protected:
 
 // What an import could not take is named under its own type: a file that
 // no category takes (refused by the library, or left out by the program
-// before the copy) as not taken, an empty song as a song.
+// before the copy) with no type and "not taken" as its reason, an empty
+// song as a song.
 TEST_F(ReportOfAnImport, FilesNothingTakesAreNamedAsNotTakenNeverAsSongs)
 {
     const CKvID op = import({{"notes.xyz", "text"}, {"tune.mp3", ""}}, idOf({1}));
@@ -250,17 +252,19 @@ TEST_F(ReportOfAnImport, FilesNothingTakesAreNamedAsNotTakenNeverAsSongs)
              .split(QStringLiteral("\r\n"))
              .mid(2, 3))
         rows << line.mid(26); // the time cell left out
-    const QString notTaken = QStringLiteral("not taken: unknown type");
-    EXPECT_EQ(rows, (QStringList{
-                        CTranRltBase::formatRow({notTaken, QStringLiteral("notes.xyz")}, {26, -1}),
-                        CTranRltBase::formatRow({notTaken, QStringLiteral("README")}, {26, -1}),
-                        CTranRltBase::formatRow(
-                            {fileTypeInfoByType(DT_MusicAllSong).displayName, QStringLiteral("tune.mp3")}, {26, -1})}));
+    EXPECT_EQ(rows,
+              (QStringList{
+                  CTranRltBase::formatRow({QString(), QStringLiteral("notes.xyz (not taken: unknown type)")}, {26, -1}),
+                  CTranRltBase::formatRow({QString(), QStringLiteral("README (not taken: unknown type)")}, {26, -1}),
+                  CTranRltBase::formatRow({fileTypeInfoByType(DT_MusicAllSong).displayName, QStringLiteral("tune.mp3")},
+                                          {26, -1})}));
 }
 
 // Each file an import left out, or the library refused for a reason its
 // kind tells, is named with that reason: in the Details dialog beside its
-// type, and in the report after its name.
+// type and its file name (whichever side named it, the library by its name
+// or the program by its path, which the name's tooltip holds), and in the
+// report after its name as it was named.
 TEST_F(ReportOfAnImport, LeftOutAndUnconvertibleFilesAreNamedWithTheirReason)
 {
     CTranRltBase result(import({{"Tune.mid", "MThd"}}, idOf({1, DT_MusicAllSong})), {QStringLiteral("/pc/readme.xyz")});
@@ -269,32 +273,41 @@ TEST_F(ReportOfAnImport, LeftOutAndUnconvertibleFilesAreNamedWithTheirReason)
                        {QStringLiteral("/pc/clip.avi"), DT_Movies, LeftOutReason::ConversionsOff}});
 
     const QString music = fileTypeInfoByType(DT_MusicAllSong).displayName;
-    const QStringList expected{
-        QStringLiteral("not taken: unknown type|/pc/readme.xyz|"),
-        music + QStringLiteral("|Tune.mid|cannot be converted"),
-        music + QStringLiteral("|/pc/Old.wma|skipped, as it needs transcoding"),
-        QStringLiteral("Movie|/pc/clip.avi|left out by the setting \"Do not import videos which need to transcode.\""),
-        QStringLiteral("Photo|/pc/cover.jpg|not a type this category takes")};
+    const QString setting = QStringLiteral("left out by the setting \"Do not import videos which need to transcode.\"");
     QStringList rows;
     for (const FailedFile& file : result.failedFiles())
         rows << file.typeName + QLatin1Char('|') + file.name + QLatin1Char('|') + file.reason;
-    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("|/pc/readme.xyz|not taken: unknown type"),
+                                 music + QStringLiteral("|Tune.mid|cannot be converted"),
+                                 music + QStringLiteral("|/pc/Old.wma|skipped, as it needs transcoding"),
+                                 QStringLiteral("Movie|/pc/clip.avi|") + setting,
+                                 QStringLiteral("Photo|/pc/cover.jpg|not a type this category takes")}));
     EXPECT_EQ(result.failedCount(), 5);
 
     CFailedFilesDialog dialog(result.failedFiles(), CTranRltBase::reportPath(), nullptr);
     QStringList shown;
+    QStringList tips;
     for (int i = 0; i < dialog.fileList()->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* row = dialog.fileList()->topLevelItem(i);
         shown << row->text(0) + QLatin1Char('|') + row->text(1) + QLatin1Char('|') + row->text(2);
+        tips << row->toolTip(1);
     }
-    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("|readme.xyz|not taken: unknown type"),
+                                  music + QStringLiteral("|Tune.mid|cannot be converted"),
+                                  music + QStringLiteral("|Old.wma|skipped, as it needs transcoding"),
+                                  QStringLiteral("Movie|clip.avi|") + setting,
+                                  QStringLiteral("Photo|cover.jpg|not a type this category takes")}));
+    EXPECT_EQ(tips,
+              (QStringList{QStringLiteral("/pc/readme.xyz"), QStringLiteral("Tune.mid"), QStringLiteral("/pc/Old.wma"),
+                           QStringLiteral("/pc/clip.avi"), QStringLiteral("/pc/cover.jpg")}));
     EXPECT_FALSE(dialog.fileList()->isColumnHidden(2));
     EXPECT_EQ(dialog.fileList()->headerItem()->text(2), QStringLiteral("Reason"));
 
     ASSERT_TRUE(result.writeFailedReport());
     const std::string report = testsupport::readFileBytes(CTranRltBase::reportPath().toStdString());
     EXPECT_NE(report.find("Tune.mid (cannot be converted)\r\n"), std::string::npos) << report;
-    EXPECT_NE(report.find("/pc/readme.xyz\r\n"), std::string::npos) << "no reason, nothing after the name";
+    EXPECT_NE(report.find("/pc/Old.wma (skipped, as it needs transcoding)\r\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("/pc/readme.xyz (not taken: unknown type)\r\n"), std::string::npos) << report;
 }
 
 TEST(TransferReportRows, CellsArePaddedToTheirWidthAndNeverCut)

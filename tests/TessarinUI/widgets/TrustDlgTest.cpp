@@ -19,7 +19,7 @@ namespace {
 const QString tapText = QStringLiteral(
     "Please tap the \"Trust\" pop-up on Test iPhone's device. And then click \"OK\"");
 const QString reconnectText = QStringLiteral(
-    "Please reconnect your iOS device if \"Trust This Computer\" does not pup up on Test iPhone's device.");
+    "Please reconnect your iOS device if \"Trust This Computer\" does not pop up on Test iPhone's device.");
 
 // The trust question of device 1 against the folder-device library.
 class TrustFlow : public PopupFixture
