@@ -41,6 +41,7 @@
 #include "support/MenuAnswer.h"
 #include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
+#include "support/RefusingFolder.h"
 #include "support/StepScript.h"
 #include "support/TestEnv.h"
 
@@ -663,6 +664,68 @@ TEST_P(TransferWindowPages, ConvertedSongsArriveAndADamagedOneIsNamed)
                                               .arg(static_cast<int>(before.size()) + 2)
                                               .arg(QStringLiteral("(%1)").arg(sizeText(static_cast<quint64>(stored)))));
     program.save(program.picture(), QStringLiteral("transfer-page-songs-imported"));
+}
+
+// Two recordings joined with cat (the second's clock an hour on) and a clip
+// recorded as browsers record it (no stated length), imported onto the
+// Movies page: each converts whole and arrives as an MP4, and the page lists
+// them with the bytes stored and the length each holds, not the hour the
+// joined one's clock spans.
+TEST_P(TransferWindowPages, RecordingsWithoutATrueLengthArriveWhole)
+{
+    ASSERT_TRUE(testsupport::makeJoinedRecording(pc / "Joined.mpg", 20));
+    ASSERT_TRUE(testsupport::makeUnstatedWebm(pc / "Recorded.webm", 10));
+    CDetailPage* movies = open(CT_Video, DT_Movies);
+    const std::set<CKvID> before = itemsOf(movies);
+    const auto [countBefore, bytesBefore] = looktest::listedWithBytes(movies);
+    dialogs.answers = QStringList{qpath(pc / "Joined.mpg") + QLatin1Char('|') + qpath(pc / "Recorded.webm")};
+    runScript({atPage(CTransforWizard::TranscodePage, QStringLiteral("transcoding-recordings"),
+                      [](CTransforWizard& w) { clickLater(w.leftButton()); })});
+    press(movies, TBO_PC_TO_DEVICE);
+    expectEnded();
+    CDetailPageTipBar* tips = movies->tipBar();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return tips->isVisible(); }));
+    EXPECT_FALSE(tips->mask() & CDetailPageTipBar::FilesFailed) << tips->tipText().toStdString();
+
+    qint64 stored = 0;
+    for (const char* name : {"Joined.mp4", "Recorded.mp4"}) {
+        const fs::path file = phone / testsupport::DeviceFixture::typeFolder(DT_Movies) / "files" / name;
+        ASSERT_TRUE(fs::is_regular_file(file)) << name;
+        stored += static_cast<qint64>(fs::file_size(file));
+    }
+    ASSERT_TRUE(testsupport::waitUntil([&] { return itemsOf(detail->currentPage()).size() == before.size() + 2; }));
+    movies = detail->currentPage();
+    QStringList lengths;
+    for (int row = 0; row < movies->model()->rowCount(); ++row) {
+        const QModelIndex index = movies->model()->index(row, 0);
+        const CKvID id = index.data(ItemIdRole).value<CKvID>();
+        if (id.isItem() && !before.count(id))
+            lengths << index.data(DurationTextRole).toString();
+    }
+    lengths.sort();
+    EXPECT_EQ(lengths, (QStringList{QStringLiteral("00:00:10"), QStringLiteral("00:00:20")}));
+    EXPECT_EQ(looktest::listedWithBytes(movies), std::make_pair(countBefore + 2, bytesBefore + stored));
+    program.save(program.picture(), QStringLiteral("transfer-page-recordings-imported"));
+}
+
+// A song whose conversion finds no room in the PC's temporary folder (it
+// takes no new file, as on a full disk) is named with that reason, not the
+// device's; the MP3 beside it arrives.
+TEST_P(TransferWindowPages, AConversionWithoutRoomOnThePcIsNamedSo)
+{
+    ASSERT_TRUE(testsupport::makeAudio(pc / "Tune.mp3", 5, {"-c:a", "libmp3lame"}));
+    ASSERT_TRUE(testsupport::makeAudio(pc / "Old song.wma", 20, {"-c:a", "wmav2", "-f", "asf"}));
+    testsupport::RefusingFolder full(testsupport::TestEnv::current().tmp() / "Tessarin" / "Video");
+    full.refuseNewFiles();
+    CDetailPage* songs = open(CT_Audio, DT_Music);
+    CDetailPageTipBar* tips = importNamingFailures(songs, {pc / "Tune.mp3", pc / "Old song.wma"},
+                                                   QStringLiteral("transcoding-no-room-on-pc"));
+    ASSERT_TRUE(tips);
+    EXPECT_NE(failReasonText(FailReason::NoSpaceOnPc), failReasonText(FailReason::NoSpace));
+    EXPECT_EQ(detailsListed(songs, QStringLiteral("no-room-on-pc-details")),
+              QStringList{QStringLiteral("Old song.wma|") + failReasonText(FailReason::NoSpaceOnPc)});
+    EXPECT_TRUE(fs::is_regular_file(songFolder() / "Tune.mp3"));
+    EXPECT_FALSE(fs::exists(songFolder() / "Old song.mp3"));
 }
 
 // Songs imported until the device is unplugged part-way, during the copy of
