@@ -393,7 +393,7 @@ TEST_F(TranscodeTest, WithoutATrueStatedLengthTheOutputMustHoldWhatThePacketsHol
 {
     const std::vector<fs::path> sources = {dir / "joined.mpg", dir / "recorded.webm"};
     ASSERT_TRUE(testsupport::makeJoinedRecording(sources[0], 10));
-    ASSERT_TRUE(testsupport::makeUnstatedWebm(sources[1], 10));
+    ASSERT_TRUE(testsupport::makeLiveRecording(sources[1], 10));
     ASSERT_TRUE(testsupport::makeVideo(dir / "short.mp4", 64, 48, 3.0));
     for (const fs::path& source : sources) { // the system's ffmpeg
         SCOPED_TRACE(source.filename().string());

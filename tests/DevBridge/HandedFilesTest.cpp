@@ -440,7 +440,7 @@ const HostileInput kRows[] = {
     {"import",
      "clip without a stated length",
      {{"recorded.webm", Handed::Fate::Converted}},
-     [](Scene& scene) { ASSERT_TRUE(testsupport::makeUnstatedWebm(scene.pc / "recorded.webm", FineSeconds)); },
+     [](Scene& scene) { ASSERT_TRUE(testsupport::makeLiveRecording(scene.pc / "recorded.webm", FineSeconds)); },
      {},
      -1,
      {},

@@ -66,10 +66,11 @@ bool makeJoinedRecording(const fs::path& file, double seconds)
     return true;
 }
 
-bool makeUnstatedWebm(const fs::path& file, double seconds)
+bool makeLiveRecording(const fs::path& file, double seconds)
 {
+    const std::string format = file.extension() == ".webm" ? "webm" : "matroska";
     return makeVideo(file, 160, 128, seconds,
-                     {"-c:v", "libvpx", "-b:v", "200k", "-c:a", "libopus", "-live", "1", "-f", "webm"});
+                     {"-c:v", "libvpx", "-b:v", "200k", "-c:a", "libopus", "-live", "1", "-f", format});
 }
 
 bool makeSilence(const fs::path& file, double seconds, const std::vector<std::string>& extra)

@@ -27,9 +27,10 @@ bool makeAudio(const std::filesystem::path& file, double seconds, const std::vec
 // the length the FFmpeg libraries estimate from the clock is an hour longer
 // than the recordings.
 bool makeJoinedRecording(const std::filesystem::path& file, double seconds);
-// A WebM (VP8 with Opus sound) as browser recorders write it: streamed, so
-// that it states no length.
-bool makeUnstatedWebm(const std::filesystem::path& file, double seconds);
+// A recording (VP8 with Opus sound) written live, as browsers (WebM) and
+// screen recorders (Matroska) write it: streamed, so that it states no
+// length. WebM when the extension is ".webm", else Matroska.
+bool makeLiveRecording(const std::filesystem::path& file, double seconds);
 // Silence at 8 kHz on one channel: much sound in few bytes (as FLAC with
 // frames of 65535 samples, an hour is about 15 KB).
 bool makeSilence(const std::filesystem::path& file, double seconds, const std::vector<std::string>& extra = {});

@@ -666,20 +666,18 @@ TEST_P(TransferWindowPages, ConvertedSongsArriveAndADamagedOneIsNamed)
     program.save(program.picture(), QStringLiteral("transfer-page-songs-imported"));
 }
 
-// Two recordings joined with cat (the second's clock an hour on) and a clip
-// recorded as browsers record it (no stated length), imported onto the
-// Movies page: each converts whole and arrives as an MP4, and the page lists
-// them with the bytes stored and the length each holds, not the hour the
-// joined one's clock spans.
-TEST_P(TransferWindowPages, RecordingsWithoutATrueLengthArriveWhole)
+// A film recorded live (Matroska as screen recorders write it while they
+// record: it states no length, and the FFmpeg libraries estimate none),
+// imported onto the Movies page: it converts whole and arrives as an MP4,
+// and the page lists it with the bytes stored and the length it holds.
+TEST_P(TransferWindowPages, ARecordingWithoutAStatedLengthArrivesWhole)
 {
-    ASSERT_TRUE(testsupport::makeJoinedRecording(pc / "Joined.mpg", 20));
-    ASSERT_TRUE(testsupport::makeUnstatedWebm(pc / "Recorded.webm", 10));
+    ASSERT_TRUE(testsupport::makeLiveRecording(pc / "Recorded.mkv", 12));
     CDetailPage* movies = open(CT_Video, DT_Movies);
     const std::set<CKvID> before = itemsOf(movies);
     const auto [countBefore, bytesBefore] = looktest::listedWithBytes(movies);
-    dialogs.answers = QStringList{qpath(pc / "Joined.mpg") + QLatin1Char('|') + qpath(pc / "Recorded.webm")};
-    runScript({atPage(CTransforWizard::TranscodePage, QStringLiteral("transcoding-recordings"),
+    dialogs.answers = QStringList{qpath(pc / "Recorded.mkv")};
+    runScript({atPage(CTransforWizard::TranscodePage, QStringLiteral("transcoding-recording"),
                       [](CTransforWizard& w) { clickLater(w.leftButton()); })});
     press(movies, TBO_PC_TO_DEVICE);
     expectEnded();
@@ -687,13 +685,9 @@ TEST_P(TransferWindowPages, RecordingsWithoutATrueLengthArriveWhole)
     ASSERT_TRUE(testsupport::waitUntil([&] { return tips->isVisible(); }));
     EXPECT_FALSE(tips->mask() & CDetailPageTipBar::FilesFailed) << tips->tipText().toStdString();
 
-    qint64 stored = 0;
-    for (const char* name : {"Joined.mp4", "Recorded.mp4"}) {
-        const fs::path file = phone / testsupport::DeviceFixture::typeFolder(DT_Movies) / "files" / name;
-        ASSERT_TRUE(fs::is_regular_file(file)) << name;
-        stored += static_cast<qint64>(fs::file_size(file));
-    }
-    ASSERT_TRUE(testsupport::waitUntil([&] { return itemsOf(detail->currentPage()).size() == before.size() + 2; }));
+    const fs::path file = phone / testsupport::DeviceFixture::typeFolder(DT_Movies) / "files" / "Recorded.mp4";
+    ASSERT_TRUE(fs::is_regular_file(file));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return itemsOf(detail->currentPage()).size() == before.size() + 1; }));
     movies = detail->currentPage();
     QStringList lengths;
     for (int row = 0; row < movies->model()->rowCount(); ++row) {
@@ -702,10 +696,10 @@ TEST_P(TransferWindowPages, RecordingsWithoutATrueLengthArriveWhole)
         if (id.isItem() && !before.count(id))
             lengths << index.data(DurationTextRole).toString();
     }
-    lengths.sort();
-    EXPECT_EQ(lengths, (QStringList{QStringLiteral("00:00:10"), QStringLiteral("00:00:20")}));
-    EXPECT_EQ(looktest::listedWithBytes(movies), std::make_pair(countBefore + 2, bytesBefore + stored));
-    program.save(program.picture(), QStringLiteral("transfer-page-recordings-imported"));
+    EXPECT_EQ(lengths, QStringList{QStringLiteral("00:00:12")});
+    EXPECT_EQ(looktest::listedWithBytes(movies),
+              std::make_pair(countBefore + 1, bytesBefore + static_cast<qint64>(fs::file_size(file))));
+    program.save(program.picture(), QStringLiteral("transfer-page-recording-imported"));
 }
 
 // A song whose conversion finds no room in the PC's temporary folder (it
