@@ -18,6 +18,9 @@ constexpr std::string_view Profile2Arguments =
 
 constexpr std::string_view AudioArguments = " -vn -c:a libmp3lame -b:a 192k -ar 44100 -ac 2 ";
 
+// Any decode error at all fails the run with FfmpegDecodeErrorsExit.
+constexpr std::string_view NoDecodeErrors = "0";
+
 std::vector<std::string> splitOnBlanks(std::string_view text)
 {
     std::vector<std::string> words;
@@ -37,6 +40,21 @@ std::wstring fileNameOf(const std::wstring& path)
 std::string argumentPath(const fs::path& path)
 {
     return fs::absolute(path).string();
+}
+
+// What comes before the conversion's own arguments: the source, read only as
+// media of a local file.
+std::vector<std::string> inputArguments(const fs::path& source)
+{
+    return {"-y",
+            "-max_error_rate",
+            std::string(NoDecodeErrors),
+            "-format_whitelist",
+            std::string(MediaDemuxers),
+            "-protocol_whitelist",
+            "file",
+            "-i",
+            argumentPath(source)};
 }
 
 } // namespace
@@ -77,7 +95,7 @@ std::vector<std::string> ffmpegArguments(const fs::path& source, const fs::path&
 {
     if (profile != 1 && profile != 2)
         return {};
-    std::vector<std::string> args = {"-y", "-i", argumentPath(source)};
+    std::vector<std::string> args = inputArguments(source);
     std::vector<std::string> set = splitOnBlanks(profile == 1 ? Profile1Arguments : Profile2Arguments);
     args.insert(args.end(), set.begin(), set.end());
     args.push_back(argumentPath(destination));
@@ -86,7 +104,7 @@ std::vector<std::string> ffmpegArguments(const fs::path& source, const fs::path&
 
 std::vector<std::string> ffmpegAudioArguments(const fs::path& source, const fs::path& destination)
 {
-    std::vector<std::string> args = {"-y", "-i", argumentPath(source)};
+    std::vector<std::string> args = inputArguments(source);
     std::vector<std::string> set = splitOnBlanks(AudioArguments);
     args.insert(args.end(), set.begin(), set.end());
     args.push_back(argumentPath(destination));

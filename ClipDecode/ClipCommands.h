@@ -4,7 +4,20 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// The demuxers, as FFmpeg names them, that songs and videos come in: a
+// source is read as one of these or not at all. Playlists and lists of other
+// files (hls, dash, concat, ...) are none of them, so that no source makes
+// the reader open a file or an address it names.
+inline constexpr std::string_view MediaDemuxers =
+    "asf,mov,matroska,avi,flv,mpeg,mpegts,rm,ogg,mp3,flac,wav,w64,aiff,ape,wv,aac,amr,ac3,eac3,dts,"
+    "mmf,mpc,mpc8,tta,au,caf,dv,mxf,mpegvideo,m4v,h264,hevc";
+
+// The exit code of ffmpeg when it met decode errors (with -max_error_rate 0,
+// any at all); nothing a file holds, its name or its tags, leads to it.
+constexpr int FfmpegDecodeErrorsExit = 69;
 
 enum class MusicKind
 {
@@ -24,7 +37,9 @@ MusicKind musicKind(const std::wstring& path);
 std::wstring makeOutputPath(const std::wstring& source, const std::wstring& videoFolder, bool audio = false);
 
 // ffmpeg's arguments for converting source to destination with profile 1
-// (MPEG-4) or 2 (Xvid); empty for any other profile.
+// (MPEG-4) or 2 (Xvid); empty for any other profile. Both conversions read
+// the source only as one of MediaDemuxers from a local file, and end with
+// FfmpegDecodeErrorsExit when it did not decode without an error.
 std::vector<std::string> ffmpegArguments(const std::filesystem::path& source, const std::filesystem::path& destination,
                                          int profile);
 

@@ -43,10 +43,13 @@ enum TranscodeFailure : int32_t
 {
     TranscodeNoFailure = 0,
     TranscodeFailed = 1, // the source cannot be read as media, or ffmpeg failed on it
-    TranscodeNoSpace = 2, // the conversion folder is full
+    // the conversion folder is full, or the output grew beyond the room it
+    // has there (which was smaller than maxOutputBytes)
+    TranscodeNoSpace = 2,
     TranscodeTooLarge = 3, // the output grew beyond maxOutputBytes
-    // ffmpeg met decode errors, or the output is well short of the length
-    // the source states (more than a second and more than 1 %)
+    // ffmpeg met decode errors, or the output is well short (more than a
+    // second and more than 1 %) of the length the source's header states,
+    // or, where it states none, of the length its packets hold
     TranscodeDamaged = 4,
 };
 
@@ -71,7 +74,8 @@ public:
     // instead of the path (it stays the caller's); -1: srcPath is opened.
     int32_t sourceFd = -1;
     // The output's largest size in bytes; the conversion stops and fails
-    // once it would grow beyond. -1: no bound.
+    // once it would grow beyond. -1: no bound (0 is one). The room of the
+    // conversion folder bounds it as well.
     int64_t maxOutputBytes = -1;
     // Why the conversion failed; kept when a failure resets the record, until
     // the next conversion starts.
@@ -89,9 +93,10 @@ public:
     // Starts converting para->srcPath in the background and fills
     // para->dstPath, a file of the conversion folder under a name of its
     // own. The source is opened once (or taken from para->sourceFd) and
-    // ffmpeg reads that open file. False for a music file, a file that is not
-    // a playable video, while another conversion runs, or when none can
-    // start; para->failure then tells why.
+    // ffmpeg reads that open file, only as a song or a video (never as a
+    // playlist that names other files). False for a music file, a file that
+    // is not a playable video, while another conversion runs, or when none
+    // can start; para->failure then tells why.
     virtual bool TranscodeToMP4(CKvTranscodePara* para) = 0;
     // The same for a music file, converted into an MP3 (profile is not
     // read). False for a file that is no music file or that cannot be read.

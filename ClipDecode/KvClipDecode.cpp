@@ -4,7 +4,6 @@
 #include "DetachedLaunch.h"
 #include "LogClient.h"
 #include "MediaErrors.h"
-#include "MediaInfoReader.h"
 #include "NamedLock.h"
 #include "OwnFolder.h"
 #include "ToolLocator.h"
@@ -58,12 +57,18 @@ std::wstring fileNameOf(const std::wstring& path)
     return path.substr(path.rfind(L'/') + 1);
 }
 
-// A conversion may come out this much shorter than the length its source
-// states (the encoders' padding and rounding): a second, or 1 % of a longer
+// A conversion may come out this much shorter than the length it must
+// reach (the encoders' padding and rounding): a second, or 1 % of a longer
 // source.
-int64_t shortfallAllowed(int64_t statedMicroseconds)
+int64_t shortfallAllowed(int64_t expectedMicroseconds)
 {
-    return std::max<int64_t>(1000000, statedMicroseconds / 100);
+    return std::max<int64_t>(1000000, expectedMicroseconds / 100);
+}
+
+// Where a bound of the output came from, for the log.
+const wchar_t* boundHolder(const ConversionBound& bound)
+{
+    return bound.byFolder ? L"the PC's temporary folder" : L"the device";
 }
 
 } // namespace
@@ -115,15 +120,15 @@ bool CKvClipDecode::GetMediaInfo(std::wstring path, MediaFileInfo* info, std::ws
     return false;
 }
 
-bool CKvClipDecode::IsVailedVideo(const fs::path& source, int64_t* stated)
+bool CKvClipDecode::IsVailedVideo(const fs::path& source, SourceFacts* facts)
 {
     if (!m_libav.isLibavLoaded()) {
         writeDetailLog(L"CKvClipDecode::IsVailedVideo Para: the Api Is UnValid!");
         return true;
     }
     MediaInfoReader reader(m_libav, {});
-    *stated = reader.duration(source);
-    if (*stated > 0)
+    // Whether or not it states a length: a recording a browser made states none.
+    if (reader.sourceFacts(source, *facts) && (facts->hasVideo || facts->hasAudio))
         return true;
     switch (reader.errorCode()) {
     case MediaOpenFailed:
@@ -133,7 +138,7 @@ bool CKvClipDecode::IsVailedVideo(const fs::path& source, int64_t* stated)
         writeDetailLog(L"CKvClipDecode::IsVailedVideo Para: m_pAvformatApi->ffavformat_find_stream_info failed!");
         break;
     default:
-        writeDetailLog(L"CKvClipDecode::IsVailedVideo Para: NULL == pFormatCtx || pFormatCtx->duration <= 0!");
+        writeDetailLog(L"CKvClipDecode::IsVailedVideo Para: NULL == pFormatCtx || no stream of sound or pictures!");
     }
     return false;
 }
@@ -169,17 +174,17 @@ bool CKvClipDecode::startTranscode(CKvTranscodePara* para, bool audio)
         return false;
     }
     const fs::path reading = openFilePath(source.get());
-    int64_t stated = 0;
-    if (!audio && (musicKind(para->srcPath) != MusicKind::NotMusic || !IsVailedVideo(reading, &stated))) {
+    SourceFacts facts;
+    if (!audio && (musicKind(para->srcPath) != MusicKind::NotMusic || !IsVailedVideo(reading, &facts))) {
         writeLog(L"CKvClipDecode::TranscodeToMP4 Para: the Srouce File can be IsMusicFile or IsUnVailedVideo!");
         return false;
     }
-    // A song the FFmpeg libraries cannot read (no decoder for its kind) is
-    // refused before ffmpeg starts.
+    // A song the FFmpeg libraries cannot read (no media they know, or no
+    // sound in it) is refused before ffmpeg starts.
     if (audio) {
-        if (musicKind(para->srcPath) != MusicKind::NotMusic && m_libav.isLibavLoaded())
-            stated = MediaInfoReader(m_libav, {}).duration(reading);
-        if (stated <= 0) {
+        const bool read = musicKind(para->srcPath) != MusicKind::NotMusic && m_libav.isLibavLoaded()
+                          && MediaInfoReader(m_libav, {}).sourceFacts(reading, facts);
+        if (!read || !facts.hasAudio) {
             writeLog(L"CKvClipDecode::TranscodeToMP3 %ls is no music file it can read", para->srcPath.c_str());
             return false;
         }
@@ -209,8 +214,10 @@ bool CKvClipDecode::startTranscode(CKvTranscodePara* para, bool audio)
     m_parser = TranscodeProgressParser();
     m_troubles = FfmpegTroubles();
     m_source = std::move(source);
-    m_statedDuration = stated;
+    m_sourceFacts = facts;
+    m_audio = audio;
     m_output = std::move(output);
+    m_bound = conversionBound(para->maxOutputBytes, video.fd());
     // ffmpeg reads the file as it was opened here, whatever its path leads to meanwhile.
     const fs::path input = kvplatform::passedFdPath(0);
     kvplatform::ToolCommand command;
@@ -220,7 +227,7 @@ bool CKvClipDecode::startTranscode(CKvTranscodePara* para, bool audio)
         command.program = kvplatform::findTool("ffmpeg");
     kvplatform::ToolSetup setup;
     setup.passedFds = {m_source.get()};
-    setup.maxFileBytes = para->maxOutputBytes;
+    setup.maxFileBytes = m_bound.bytes;
     m_commandLine = widetext::fromUtf8(
         kvplatform::commandLineText(command.program.empty() ? fs::path("ffmpeg") : command.program, command.args));
     if (!m_runner.start(std::move(command), *this, std::move(setup))) {
@@ -276,9 +283,10 @@ void CKvClipDecode::output(std::string_view text)
         setProgress(*percent, ToolRunProgress, false);
 }
 
-void CKvClipDecode::ended(kvplatform::ToolOutcome outcome)
+void CKvClipDecode::ended(kvplatform::ToolOutcome outcome, const kvplatform::ExitStatus& status)
 {
-    const TranscodeFailure failure = outcome == kvplatform::ToolOutcome::Succeeded ? checkOutput() : failureOf(outcome);
+    const TranscodeFailure failure = outcome == kvplatform::ToolOutcome::Succeeded ? checkOutput()
+                                                                                   : failureOf(outcome, status);
     if (failure == TranscodeNoFailure) {
         m_source.reset();
         setProgress(100, ToolRunDone, true);
@@ -301,48 +309,63 @@ void CKvClipDecode::ended(kvplatform::ToolOutcome outcome)
     discardCurrent(failure);
 }
 
+// A source decoded without an error is whole unless its conversion came out
+// short: shorter than its header states (it was cut, or lost a stretch that
+// its demuxer skipped), or, where the header states no length, than its
+// packets hold. A length the FFmpeg libraries only estimate is never
+// trusted: that of two MPEG recordings joined with cat spans the jump of
+// their clocks, an hour say, not the fifty seconds they hold.
 TranscodeFailure CKvClipDecode::checkOutput()
 {
     CKvTranscodePara current;
     const std::wstring source = GetTranscodePara(&current)->srcPath;
-    if (m_troubles.decodeErrors()) {
-        writeLog(L"CKvClipDecode: %ls is damaged: ffmpeg met decode errors", source.c_str());
-        return TranscodeDamaged;
-    }
-    if (m_statedDuration <= 0)
+    const int64_t expected = expectedLength();
+    if (expected <= 0)
         return TranscodeNoFailure;
     int64_t converted = 0;
     {
         std::lock_guard<std::mutex> guard(m_lock);
         converted = MediaInfoReader(m_libav, {}).duration(openFilePath(m_output.fd()));
     }
-    if (converted + shortfallAllowed(m_statedDuration) >= m_statedDuration)
+    if (converted + shortfallAllowed(expected) >= expected)
         return TranscodeNoFailure;
-    writeLog(L"CKvClipDecode: %ls is damaged: it states %lld ms, of which %lld ms were converted", source.c_str(),
-             static_cast<long long>(m_statedDuration / 1000), static_cast<long long>(converted / 1000));
+    writeLog(L"CKvClipDecode: %ls is damaged: %ls %lld ms, of which %lld ms were converted", source.c_str(),
+             m_sourceFacts.statedLength > 0 ? L"it states" : L"its packets hold",
+             static_cast<long long>(expected / 1000), static_cast<long long>(converted / 1000));
     return TranscodeDamaged;
 }
 
-TranscodeFailure CKvClipDecode::failureOf(kvplatform::ToolOutcome outcome)
+int64_t CKvClipDecode::expectedLength()
+{
+    if (m_sourceFacts.statedLength > 0 || !m_libav.isLibavLoaded())
+        return m_sourceFacts.statedLength;
+    std::lock_guard<std::mutex> guard(m_lock);
+    const PacketLengths held = MediaInfoReader(m_libav, {}).packetLengths(openFilePath(m_source.get()), [this] {
+        return m_runner.stopRequested();
+    });
+    // A song's conversion keeps its sound only.
+    return m_audio ? held.audio : std::max(held.audio, held.video);
+}
+
+TranscodeFailure CKvClipDecode::failureOf(kvplatform::ToolOutcome outcome, const kvplatform::ExitStatus& status)
 {
     if (outcome != kvplatform::ToolOutcome::Failed)
         return TranscodeFailed;
     CKvTranscodePara current;
     const std::wstring source = GetTranscodePara(&current)->srcPath;
-    struct stat st = {};
-    const int64_t bound = current.maxOutputBytes;
-    if (bound >= 0 && ::fstat(m_output.fd(), &st) == 0 && st.st_size >= bound) {
-        writeLog(L"CKvClipDecode: the conversion of %ls was stopped at %lld bytes, all the room there is",
-                 source.c_str(), static_cast<long long>(bound));
-        return TranscodeTooLarge;
-    }
-    if (m_troubles.noSpace()) {
-        writeLog(L"CKvClipDecode: the conversion of %ls failed: no space in the conversion folder", source.c_str());
-        return TranscodeNoSpace;
-    }
-    if (m_troubles.decodeErrors()) {
+    if (status.exited && status.code == FfmpegDecodeErrorsExit) {
         writeLog(L"CKvClipDecode: %ls is damaged: ffmpeg met decode errors", source.c_str());
         return TranscodeDamaged;
+    }
+    struct stat st = {};
+    if (m_bound.bytes >= 0 && ::fstat(m_output.fd(), &st) == 0 && st.st_size >= m_bound.bytes) {
+        writeLog(L"CKvClipDecode: the conversion of %ls was stopped at %lld bytes, all the room there is in %ls",
+                 source.c_str(), static_cast<long long>(m_bound.bytes), boundHolder(m_bound));
+        return m_bound.byFolder ? TranscodeNoSpace : TranscodeTooLarge;
+    }
+    if (m_troubles.noSpace()) {
+        writeLog(L"CKvClipDecode: the conversion of %ls failed: no space in the PC's temporary folder", source.c_str());
+        return TranscodeNoSpace;
     }
     return TranscodeFailed;
 }

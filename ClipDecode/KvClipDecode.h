@@ -2,8 +2,10 @@
 
 #include "ClipDecodeInterface.h"
 #include "ConversionFile.h"
+#include "ConversionRoom.h"
 #include "FfmpegTroubles.h"
 #include "LibavApi.h"
+#include "MediaInfoReader.h"
 #include "ToolRunner.h"
 #include "TranscodeProgressParser.h"
 #include "UniqueFd.h"
@@ -39,16 +41,19 @@ public:
 
 private:
     bool startTranscode(CKvTranscodePara* para, bool audio);
-    // Whether the open source is a video it can convert; *stated receives
-    // the length it states (microseconds, 0 when unknown).
-    bool IsVailedVideo(const std::filesystem::path& source, int64_t* stated);
+    // Whether the open source is a video it can convert; *facts receives
+    // what it tells of itself.
+    bool IsVailedVideo(const std::filesystem::path& source, SourceFacts* facts);
     // Why a finished run's output cannot be kept, TranscodeNoFailure when it can.
     TranscodeFailure checkOutput();
-    TranscodeFailure failureOf(kvplatform::ToolOutcome outcome);
+    // The length the output must reach: the one the source's header states,
+    // else the one its packets hold; 0 when neither is known.
+    int64_t expectedLength();
+    TranscodeFailure failureOf(kvplatform::ToolOutcome outcome, const kvplatform::ExitStatus& status);
 
     void started() override;
     void output(std::string_view text) override;
-    void ended(kvplatform::ToolOutcome outcome) override;
+    void ended(kvplatform::ToolOutcome outcome, const kvplatform::ExitStatus& status) override;
 
     void setProgress(int progress, ToolRunState state, bool finished);
     // Deletes the current conversion's output and resets its record, which
@@ -63,12 +68,14 @@ private:
     CKvTranscodePara m_para;
     TranscodeProgressParser m_parser; // reader thread only while a conversion runs
     FfmpegTroubles m_troubles; // the same
-    // The current conversion's source as opened, its stated length
-    // (microseconds, 0 when unknown) and its output, held (and locked) until
-    // the next conversion or a cancel.
+    // The current conversion's source as opened, what it told of itself, its
+    // kind, its output, held (and locked) until the next conversion or a
+    // cancel, and the bound of that output.
     kvplatform::UniqueFd m_source;
-    int64_t m_statedDuration = 0;
+    SourceFacts m_sourceFacts;
+    bool m_audio = false;
     ConversionFile m_output;
+    ConversionBound m_bound;
     std::wstring m_commandLine; // of the running conversion, for the log
     kvplatform::ToolRunner m_runner; // last: stops the run before the rest goes
 };

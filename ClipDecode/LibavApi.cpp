@@ -70,6 +70,8 @@ bool CKvAvutilApi::load()
     bound &= m_module.bind(m_frameGetBuffer, "av_frame_get_buffer");
     bound &= m_module.bind(m_optSetInt, "av_opt_set_int");
     bound &= m_module.bind(m_dictGet, "av_dict_get");
+    bound &= m_module.bind(m_dictSet, "av_dict_set");
+    bound &= m_module.bind(m_dictFree, "av_dict_free");
     return bound;
 }
 

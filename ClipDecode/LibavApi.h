@@ -97,9 +97,9 @@ public:
     bool load();
     bool unload();
 
-    int ffavformat_open_input(AVFormatContext** context, const char* url)
+    int ffavformat_open_input(AVFormatContext** context, const char* url, AVDictionary** options)
     {
-        return callBound(m_openInput, -1, context, url, nullptr, nullptr);
+        return callBound(m_openInput, -1, context, url, nullptr, options);
     }
     int ffavformat_find_stream_info(AVFormatContext* context)
     {
@@ -170,6 +170,11 @@ public:
     {
         return callBound(m_dictGet, static_cast<AVDictionaryEntry*>(nullptr), dictionary, key, previous, flags);
     }
+    int ffav_dict_set(AVDictionary** dictionary, const char* key, const char* value, int flags)
+    {
+        return callBound(m_dictSet, -1, dictionary, key, value, flags);
+    }
+    void ffav_dict_free(AVDictionary** dictionary) { callBound(m_dictFree, dictionary); }
 
 private:
     std::string m_soname;
@@ -180,6 +185,8 @@ private:
     decltype(&::av_frame_get_buffer) m_frameGetBuffer = nullptr;
     decltype(&::av_opt_set_int) m_optSetInt = nullptr;
     decltype(&::av_dict_get) m_dictGet = nullptr;
+    decltype(&::av_dict_set) m_dictSet = nullptr;
+    decltype(&::av_dict_free) m_dictFree = nullptr;
 };
 
 // The four bindings together: loaded all four or none.

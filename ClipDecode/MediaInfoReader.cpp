@@ -5,6 +5,9 @@
 #include "TagText.h"
 #include "WideText.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 std::wstring wideName(const char* name)
@@ -77,10 +80,61 @@ int64_t MediaInfoReader::duration(const std::filesystem::path& file)
     return open(file) && m_format->duration != AV_NOPTS_VALUE && m_format->duration > 0 ? m_format->duration : 0;
 }
 
+bool MediaInfoReader::sourceFacts(const std::filesystem::path& file, SourceFacts& facts)
+{
+    if (!open(file))
+        return false;
+    pickStreams();
+    facts.hasAudio = m_audioStream >= 0;
+    facts.hasVideo = m_videoStream >= 0 && !isAttachedPicture(m_format->streams[m_videoStream]);
+    const bool stated = m_format->duration_estimation_method == AVFMT_DURATION_FROM_STREAM
+                        && m_format->duration != AV_NOPTS_VALUE && m_format->duration > 0;
+    facts.statedLength = stated ? m_format->duration : 0;
+    return true;
+}
+
+PacketLengths MediaInfoReader::packetLengths(const std::filesystem::path& file, const std::function<bool()>& stopped)
+{
+    if (!open(file))
+        return {};
+    std::vector<int64_t> sums(m_format->nb_streams, 0); // in each stream's time base
+    AVPacket* packet = m_libav.avcodec().ffav_packet_alloc();
+    bool read = packet != nullptr;
+    while (read && m_libav.avformat().ffav_read_frame(m_format, packet) >= 0) {
+        const auto stream = static_cast<std::size_t>(packet->stream_index);
+        if (stream < sums.size() && packet->duration > 0)
+            sums[stream] += packet->duration;
+        m_libav.avcodec().ffav_packet_unref(packet);
+        read = !stopped();
+    }
+    m_libav.avcodec().ffav_packet_free(&packet);
+    PacketLengths lengths;
+    for (unsigned i = 0; read && i < m_format->nb_streams; ++i) {
+        const AVStream* stream = m_format->streams[i];
+        const AVRational base = stream->time_base;
+        if (base.den <= 0 || isAttachedPicture(stream))
+            continue;
+        const auto length = static_cast<int64_t>(static_cast<long double>(sums[i]) * base.num * AV_TIME_BASE
+                                                 / base.den);
+        const AVMediaType type = stream->codecpar->codec_type;
+        if (type == AVMEDIA_TYPE_AUDIO)
+            lengths.audio = std::max(lengths.audio, length);
+        else if (type == AVMEDIA_TYPE_VIDEO)
+            lengths.video = std::max(lengths.video, length);
+    }
+    return lengths;
+}
+
 bool MediaInfoReader::open(const std::filesystem::path& file)
 {
     std::string name = std::filesystem::absolute(file).string();
-    if (m_libav.avformat().ffavformat_open_input(&m_format, name.c_str()) != 0) {
+    CKvAvutilApi& avutil = m_libav.avutil();
+    AVDictionary* options = nullptr;
+    avutil.ffav_dict_set(&options, "format_whitelist", std::string(MediaDemuxers).c_str(), 0);
+    avutil.ffav_dict_set(&options, "protocol_whitelist", "file", 0);
+    const int opened = m_libav.avformat().ffavformat_open_input(&m_format, name.c_str(), &options);
+    avutil.ffav_dict_free(&options);
+    if (opened != 0) {
         m_format = nullptr;
         m_errorCode = MediaOpenFailed;
         return false;

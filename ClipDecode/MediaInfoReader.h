@@ -13,6 +13,28 @@ struct ThumbnailOptions
     int quality = 85; // JPEG quality, 1-100
 };
 
+// What a conversion learns of its source before it starts.
+struct SourceFacts
+{
+    bool hasAudio = false; // a stream of sound
+    bool hasVideo = false; // a stream of pictures other than a cover
+    // The length the source's header states, in microseconds; 0 when it
+    // states none, or when the FFmpeg libraries only estimate one: from the
+    // first and last timestamps (MPEG program and transport streams, whose
+    // clock jumps where two recordings were joined) or from the size and the
+    // bit rate.
+    int64_t statedLength = 0;
+};
+
+// The lengths a source's packets hold, in microseconds: per stream its
+// packets' durations added up, which no header and no jump of the clock
+// changes; the longest stream of each kind (0: none, or without durations).
+struct PacketLengths
+{
+    int64_t audio = 0;
+    int64_t video = 0;
+};
+
 // Reads one media file's facts and thumbnail; one object per file.
 class MediaInfoReader
 {
@@ -31,8 +53,14 @@ public:
     // The length the file states when it opens as media, in microseconds;
     // 0 when it does not open or states none.
     int64_t duration(const std::filesystem::path& file);
+    // The facts of a conversion's source; false when it does not open as media.
+    bool sourceFacts(const std::filesystem::path& file, SourceFacts& facts);
+    // Reads every packet of the file, decoding none; stops with nothing
+    // when stopped() answers true.
+    PacketLengths packetLengths(const std::filesystem::path& file, const std::function<bool()>& stopped);
 
 private:
+    // Opens the file as one of MediaDemuxers, reading only the file itself.
     bool open(const std::filesystem::path& file);
     void pickStreams();
     AVCodecContext* openDecoder(int stream);

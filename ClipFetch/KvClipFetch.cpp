@@ -174,7 +174,7 @@ std::string CKvClipFetch::downloadedName() const
     return m_staging.holds(named) ? named.filename().string() : std::string();
 }
 
-void CKvClipFetch::ended(kvplatform::ToolOutcome outcome)
+void CKvClipFetch::ended(kvplatform::ToolOutcome outcome, const kvplatform::ExitStatus&)
 {
     DownloadStaging::Placed published;
     if (outcome == kvplatform::ToolOutcome::Succeeded) {

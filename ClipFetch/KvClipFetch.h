@@ -35,7 +35,7 @@ private:
 
     void started() override;
     void output(std::string_view text) override;
-    void ended(kvplatform::ToolOutcome outcome) override;
+    void ended(kvplatform::ToolOutcome outcome, const kvplatform::ExitStatus& status) override;
 
     void setProgress(int progress, ToolRunState state, bool finished);
     std::string downloadedName() const;

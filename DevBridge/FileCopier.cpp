@@ -27,14 +27,9 @@ CopyOutcome copyFile(int from, int to, const FileStamp& source, const std::funct
     while (true) {
         // What a file that grows meanwhile holds beyond its size is never copied.
         const std::size_t wanted = static_cast<std::size_t>(std::min<int64_t>(kStep, source.size - offset));
-        // The step's pages that wait to be written back are sent on their
-        // way before they are read: a program that has the source mapped
-        // (shared) then faults on its next write to them, which gives the
-        // file a new modification time, so that a rewrite in place through
-        // the mapping, which keeps the size, is told as a change. (Not on
-        // tmpfs, which writes nothing back.)
+        // A rewrite through a shared mapping of the step's pages is told as a change.
         if (wanted > 0)
-            ::sync_file_range(from, offset, static_cast<off_t>(wanted), SYNC_FILE_RANGE_WRITE);
+            writeBackBeforeReading(from, offset, static_cast<int64_t>(wanted));
         ssize_t n = -1;
         if (wanted == 0) {
             n = 0;

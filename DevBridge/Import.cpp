@@ -26,21 +26,25 @@ namespace devbridge {
 namespace {
 
 // Converts the PC file of item, opened once here (pcFile: its stamp then),
-// into converted: 0 or why not. The PC file is read as it was opened; when
-// it changed meanwhile, the item fails as a copy's would (CodeChangedWhileRead).
-uint32_t convert(const SourceItem& item, bool song, int mode, int64_t room, Operation& op, ConvertedFile& converted,
-                 FileStamp& pcFile)
+// into converted. The PC file is read as it was opened; when it changed
+// meanwhile, the item fails as a copy's would (CodeChangedWhileRead), also
+// when it was rewritten through a shared mapping: its pages are written back
+// before the conversion reads them, so that such a write gives it new times.
+ConversionOutcome convert(const SourceItem& item, bool song, int mode, int64_t room, Operation& op,
+                          ConvertedFile& converted, FileStamp& pcFile)
 {
     const UniqueFd opened = openRegular(item.pcPath);
     if (!opened.valid()) {
         writeLog(L"DevBridge: import source %ls cannot be read", fromUtf8(item.pcPath).c_str());
-        return CodeReadFailed;
+        return {CodeReadFailed, FailReason::Unreadable};
     }
     pcFile = stampOfOpen(opened.get());
-    uint32_t code = VideoDecoder::instance().transcode(opened.get(), item.pcPath, song, mode, room, op, converted);
-    if (code != CodeCancelled && stampOfOpen(opened.get()) != pcFile)
-        code = CodeChangedWhileRead;
-    switch (code) {
+    writeBackBeforeReading(opened.get(), 0, 0);
+    ConversionOutcome outcome = VideoDecoder::instance().transcode(opened.get(), item.pcPath, song, mode, room, op,
+                                                                   converted);
+    if (outcome.code != CodeCancelled && stampOfOpen(opened.get()) != pcFile)
+        outcome = {CodeChangedWhileRead, FailReason::Changed};
+    switch (outcome.code) {
     case 0:
     case CodeCancelled:
         break;
@@ -51,30 +55,16 @@ uint32_t convert(const SourceItem& item, bool song, int mode, int64_t room, Oper
         writeLog(L"DevBridge: %ls is damaged; it cannot be converted whole", item.name.c_str());
         break;
     case CodeStorageFull:
-        writeLog(L"DevBridge: %ls cannot be converted: no space (%lld bytes free on the device)", item.name.c_str(),
-                 static_cast<long long>(room));
+        if (outcome.reason == FailReason::NoSpaceOnPc)
+            writeLog(L"DevBridge: %ls cannot be converted: no space in the PC's temporary folder", item.name.c_str());
+        else
+            writeLog(L"DevBridge: %ls cannot be converted: no space on the device (%lld bytes free)", item.name.c_str(),
+                     static_cast<long long>(room));
         break;
     default:
         writeLog(L"DevBridge: %ls cannot be converted for the device", item.name.c_str());
     }
-    return code;
-}
-
-// Why a conversion failed with code, as the result names it.
-FailReason conversionReason(uint32_t code)
-{
-    switch (code) {
-    case CodeReadFailed:
-        return FailReason::Unreadable;
-    case CodeChangedWhileRead:
-        return FailReason::Changed;
-    case CodeDamaged:
-        return FailReason::Damaged;
-    case CodeStorageFull:
-        return FailReason::NoSpace;
-    default:
-        return FailReason::Unconvertible;
-    }
+    return outcome;
 }
 
 // The name of the folder a PC file lies in.
@@ -264,15 +254,19 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
                 op->addFailed(item.type, item.name);
                 continue;
             }
-            const uint32_t code = convert(item, song, transcodeMode(), device.freeBytes(), *op, converted, pcFile);
-            if (code == CodeCancelled) {
+            const ConversionOutcome outcome = convert(item, song, transcodeMode(), device.freeBytes(), *op, converted,
+                                                      pcFile);
+            if (outcome.code == CodeCancelled) {
                 run.failRest(items, i, CodeCancelled);
                 break;
             }
             struct stat st = {};
-            if (code || ::stat(converted.path().c_str(), &st) != 0) {
-                const uint32_t failure = code ? code : uint32_t(CodeUnsupported);
-                run.fail(item, failure, conversionReason(failure));
+            if (outcome.code) {
+                run.fail(item, outcome.code, outcome.reason);
+                continue;
+            }
+            if (::stat(converted.path().c_str(), &st) != 0) {
+                run.fail(item, CodeUnsupported, FailReason::Unconvertible);
                 continue;
             }
             op->setItem(item.type, static_cast<int32_t>(i), static_cast<int32_t>(items.size()), item.name);

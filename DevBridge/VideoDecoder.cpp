@@ -10,16 +10,17 @@ namespace devbridge {
 
 namespace {
 
-uint32_t codeOf(int32_t failure)
+ConversionOutcome outcomeOf(int32_t failure)
 {
     switch (failure) {
     case TranscodeNoSpace:
+        return {CodeStorageFull, FailReason::NoSpaceOnPc};
     case TranscodeTooLarge:
-        return CodeStorageFull;
+        return {CodeStorageFull, FailReason::NoSpace};
     case TranscodeDamaged:
-        return CodeDamaged;
+        return {CodeDamaged, FailReason::Damaged};
     default:
-        return CodeUnsupported;
+        return {CodeUnsupported, FailReason::Unconvertible};
     }
 }
 
@@ -73,17 +74,17 @@ int64_t VideoDecoder::durationMs(int fd)
     return info.duration > 0 ? info.duration / 1000 : 0;
 }
 
-uint32_t VideoDecoder::transcode(int source, const std::string& path, bool song, int mode, int64_t maxBytes,
-                                 Operation& op, ConvertedFile& output)
+ConversionOutcome VideoDecoder::transcode(int source, const std::string& path, bool song, int mode, int64_t maxBytes,
+                                          Operation& op, ConvertedFile& output)
 {
     IKvDecodeInterface* decode = load();
     if (!decode)
-        return CodeUnsupported;
+        return outcomeOf(TranscodeFailed);
     op.update([](TaskProgressRecord& r) { r.phase = PhaseTranscoding; });
     std::unique_lock turn(m_turn, std::defer_lock);
     while (!turn.try_lock())
         if (op.sleepUnlessCancelled(50))
-            return CodeCancelled;
+            return {CodeCancelled};
     TaskProgressBlock block;
     CKvTranscodePara para;
     para.srcPath = fromUtf8(path);
@@ -92,7 +93,7 @@ uint32_t VideoDecoder::transcode(int source, const std::string& path, bool song,
     para.profile = mode == TranscodeSmallest ? 2 : 1;
     para.progressBlock = &block;
     if (!(song ? decode->TranscodeToMP3(&para) : decode->TranscodeToMP4(&para)))
-        return codeOf(para.failure);
+        return outcomeOf(para.failure);
     while (decode->IsTranscoding()) {
         if (op.sleepUnlessCancelled(50))
             decode->CancelTranscode();
@@ -100,13 +101,13 @@ uint32_t VideoDecoder::transcode(int source, const std::string& path, bool song,
     CKvTranscodePara result;
     decode->GetTranscodePara(&result);
     if (op.cancelled())
-        return CodeCancelled;
+        return {CodeCancelled};
     if (result.state != ToolRunDone)
-        return codeOf(result.failure);
+        return outcomeOf(result.failure);
     output.m_turn = std::move(turn);
     output.m_decode = decode;
     output.m_path = toUtf8(result.dstPath);
-    return 0;
+    return {};
 }
 
 } // namespace devbridge

@@ -4,6 +4,7 @@
 // loaded by name on first use: thumbnails of videos and songs, and
 // conversion of videos the device cannot play into MP4, of songs into MP3.
 
+#include "DevBridgeTypes.h"
 #include "Operation.h"
 
 #include <mutex>
@@ -12,6 +13,14 @@
 class IKvDecodeInterface;
 
 namespace devbridge {
+
+// How a conversion ended: 0, or the code of its failure and the reason the
+// result names it with.
+struct ConversionOutcome
+{
+    uint32_t code = 0;
+    FailReason reason = FailReason::Unknown;
+};
 
 // The output of a conversion, kept with the conversion library's turn
 // until this goes: then it is deleted and the next conversion may start.
@@ -44,13 +53,14 @@ public:
     int64_t durationMs(int fd);
     // Converts the open file source (the PC file path, whose name tells its
     // kind) into an MP4 (mode: TranscodeBestQuality or TranscodeSmallest), a
-    // song into an MP3, of at most maxBytes, while op shows the transcoding
-    // phase and may cancel; output receives the new file. 0, or why not:
-    // CodeCancelled, CodeStorageFull (the output would be larger than
-    // maxBytes, or the conversion folder is full), CodeDamaged,
-    // CodeUnsupported (no media it can convert, or no library).
-    uint32_t transcode(int source, const std::string& path, bool song, int mode, int64_t maxBytes, Operation& op,
-                       ConvertedFile& output);
+    // song into an MP3, of at most maxBytes (the device's room; the
+    // conversion folder's bounds it too), while op shows the transcoding
+    // phase and may cancel; output receives the new file. Code 0, or why not:
+    // CodeCancelled, CodeStorageFull (NoSpace: the output would be larger
+    // than maxBytes; NoSpaceOnPc: than the conversion folder's room),
+    // CodeDamaged, CodeUnsupported (no media it can convert, or no library).
+    ConversionOutcome transcode(int source, const std::string& path, bool song, int mode, int64_t maxBytes,
+                                Operation& op, ConvertedFile& output);
 
 private:
     VideoDecoder() = default;

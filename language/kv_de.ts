@@ -1008,12 +1008,16 @@
         <translation>während des Lesens geändert</translation>
     </message>
     <message>
-        <source>no space</source>
-        <translation>kein Speicherplatz</translation>
+        <source>no space on the device</source>
+        <translation>kein Speicherplatz auf dem Gerät</translation>
     </message>
     <message>
         <source>cannot be converted</source>
         <translation>kann nicht umgewandelt werden</translation>
+    </message>
+    <message>
+        <source>no space in the PC&apos;s temporary folder</source>
+        <translation>kein Speicherplatz im temporären Ordner des PCs</translation>
     </message>
 </context>
 </TS>

@@ -1008,12 +1008,16 @@
         <translation>changed while it was read</translation>
     </message>
     <message>
-        <source>no space</source>
-        <translation>no space</translation>
+        <source>no space on the device</source>
+        <translation>no space on the device</translation>
     </message>
     <message>
         <source>cannot be converted</source>
         <translation>cannot be converted</translation>
+    </message>
+    <message>
+        <source>no space in the PC&apos;s temporary folder</source>
+        <translation>no space in the PC&apos;s temporary folder</translation>
     </message>
 </context>
 </TS>

@@ -1008,12 +1008,16 @@
         <translation>modificado durante la lectura</translation>
     </message>
     <message>
-        <source>no space</source>
-        <translation>sin espacio</translation>
+        <source>no space on the device</source>
+        <translation>sin espacio en el dispositivo</translation>
     </message>
     <message>
         <source>cannot be converted</source>
         <translation>no se puede convertir</translation>
+    </message>
+    <message>
+        <source>no space in the PC&apos;s temporary folder</source>
+        <translation>sin espacio en la carpeta temporal del PC</translation>
     </message>
 </context>
 </TS>

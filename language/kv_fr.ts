@@ -1008,12 +1008,16 @@
         <translation>modifié pendant la lecture</translation>
     </message>
     <message>
-        <source>no space</source>
-        <translation>espace insuffisant</translation>
+        <source>no space on the device</source>
+        <translation>espace insuffisant sur l&apos;appareil</translation>
     </message>
     <message>
         <source>cannot be converted</source>
         <translation>ne peut pas être converti</translation>
+    </message>
+    <message>
+        <source>no space in the PC&apos;s temporary folder</source>
+        <translation>espace insuffisant dans le dossier temporaire du PC</translation>
     </message>
 </context>
 </TS>

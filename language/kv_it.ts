@@ -1008,12 +1008,16 @@
         <translation>modificato durante la lettura</translation>
     </message>
     <message>
-        <source>no space</source>
-        <translation>spazio insufficiente</translation>
+        <source>no space on the device</source>
+        <translation>spazio insufficiente sul dispositivo</translation>
     </message>
     <message>
         <source>cannot be converted</source>
         <translation>non può essere convertito</translation>
+    </message>
+    <message>
+        <source>no space in the PC&apos;s temporary folder</source>
+        <translation>spazio insufficiente nella cartella temporanea del PC</translation>
     </message>
 </context>
 </TS>

@@ -1008,12 +1008,16 @@
         <translation>読み込み中に変更されました</translation>
     </message>
     <message>
-        <source>no space</source>
-        <translation>空き容量がありません</translation>
+        <source>no space on the device</source>
+        <translation>デバイスに空き容量がありません</translation>
     </message>
     <message>
         <source>cannot be converted</source>
         <translation>変換できません</translation>
+    </message>
+    <message>
+        <source>no space in the PC&apos;s temporary folder</source>
+        <translation>PC の一時フォルダーに空き容量がありません</translation>
     </message>
 </context>
 </TS>

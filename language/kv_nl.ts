@@ -1008,12 +1008,16 @@
         <translation>gewijzigd tijdens het lezen</translation>
     </message>
     <message>
-        <source>no space</source>
-        <translation>geen ruimte</translation>
+        <source>no space on the device</source>
+        <translation>geen ruimte op het apparaat</translation>
     </message>
     <message>
         <source>cannot be converted</source>
         <translation>kan niet worden geconverteerd</translation>
+    </message>
+    <message>
+        <source>no space in the PC&apos;s temporary folder</source>
+        <translation>geen ruimte in de tijdelijke map van de pc</translation>
     </message>
 </context>
 </TS>

@@ -1008,12 +1008,16 @@
         <translation>alterado durante a leitura</translation>
     </message>
     <message>
-        <source>no space</source>
-        <translation>sem espaço</translation>
+        <source>no space on the device</source>
+        <translation>sem espaço no dispositivo</translation>
     </message>
     <message>
         <source>cannot be converted</source>
         <translation>não pode ser convertido</translation>
+    </message>
+    <message>
+        <source>no space in the PC&apos;s temporary folder</source>
+        <translation>sem espaço na pasta temporária do PC</translation>
     </message>
 </context>
 </TS>

@@ -1008,12 +1008,16 @@
         <translation>讀取時已變更</translation>
     </message>
     <message>
-        <source>no space</source>
-        <translation>空間不足</translation>
+        <source>no space on the device</source>
+        <translation>裝置空間不足</translation>
     </message>
     <message>
         <source>cannot be converted</source>
         <translation>無法轉換</translation>
+    </message>
+    <message>
+        <source>no space in the PC&apos;s temporary folder</source>
+        <translation>PC 的暫存資料夾空間不足</translation>
     </message>
 </context>
 </TS>

@@ -43,8 +43,9 @@ enum class FailReason : int32_t
     NoRecords, // a page that holds no records of its category
     Damaged, // a song or video that cannot be decoded whole
     Changed, // grew, shrank or was written while it was read
-    NoSpace, // its conversion found no room
+    NoSpace, // its conversion found no room on the device
     Unconvertible, // no media the conversion knows
+    NoSpaceOnPc, // its conversion found no room in the PC's temporary folder
 };
 
 // What one finished transfer did, per data type.

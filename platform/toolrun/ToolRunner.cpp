@@ -95,7 +95,7 @@ void ToolRunner::work(ToolCommand command, ToolSetup setup, ToolJob& job)
         outcome = ToolOutcome::NotStarted;
     else if (status.success())
         outcome = ToolOutcome::Succeeded;
-    guarded([&] { job.ended(outcome); });
+    guarded([&] { job.ended(outcome, status); });
     m_running = false;
 }
 

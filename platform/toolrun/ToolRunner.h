@@ -33,8 +33,9 @@ public:
     // Reader thread, with each piece of output as it arrives.
     virtual void output(std::string_view text) = 0;
     // Worker thread, after the program and the reader have ended; the run
-    // still counts as running until this returns.
-    virtual void ended(ToolOutcome outcome) = 0;
+    // still counts as running until this returns. status: how the program
+    // ended (its exit code or signal); nothing when it did not start.
+    virtual void ended(ToolOutcome outcome, const ExitStatus& status) = 0;
 };
 
 struct ToolCommand

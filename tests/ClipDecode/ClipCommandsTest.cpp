@@ -50,23 +50,63 @@ TEST(ClipCommands, LongOutputNamesAreShortened)
     EXPECT_EQ(makeOutputPath(L"/src/" + longName + L".wma", deepFolder, true), deepFolder + L"/nnnnnnn~.mp3");
 }
 
+// Every conversion reads its source as media of a local file only, and
+// fails on any decode error with its own exit code.
+std::vector<std::string> input(const std::string& source)
+{
+    return {"-y",
+            "-max_error_rate",
+            "0",
+            "-format_whitelist",
+            std::string(MediaDemuxers),
+            "-protocol_whitelist",
+            "file",
+            "-i",
+            source};
+}
+
+std::vector<std::string> joined(std::vector<std::string> head, const std::vector<std::string>& tail)
+{
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
 TEST(ClipCommands, FfmpegArgumentsPerProfile)
 {
-    EXPECT_THAT(ffmpegArguments("/in/a b.mov", "/out/a b.mp4", 1),
-                testing::ElementsAre("-y", "-i", "/in/a b.mov", "-threads", "4", "-vcodec", "mpeg4", "-r", "30000/1001",
-                                     "-b:v", "2500k", "-q", "2", "-ab", "128k", "-ar", "44100", "-ac", "2", "-strict",
-                                     "-2", "/out/a b.mp4"));
-    EXPECT_THAT(ffmpegArguments("/in/a.mov", "/out/a.mp4", 2),
-                testing::ElementsAre("-y", "-i", "/in/a.mov", "-threads", "4", "-b:v", "256k", "-r", "29.970", "-c:v",
-                                     "libxvid", "-ar", "44100", "-b:a", "128k", "-c:a", "aac", "/out/a.mp4"));
+    EXPECT_EQ(ffmpegArguments("/in/a b.mov", "/out/a b.mp4", 1),
+              joined(input("/in/a b.mov"),
+                     {"-threads", "4", "-vcodec", "mpeg4", "-r", "30000/1001", "-b:v", "2500k", "-q", "2", "-ab",
+                      "128k", "-ar", "44100", "-ac", "2", "-strict", "-2", "/out/a b.mp4"}));
+    EXPECT_EQ(ffmpegArguments("/in/a.mov", "/out/a.mp4", 2),
+              joined(input("/in/a.mov"), {"-threads", "4", "-b:v", "256k", "-r", "29.970", "-c:v", "libxvid", "-ar",
+                                          "44100", "-b:a", "128k", "-c:a", "aac", "/out/a.mp4"}));
+    EXPECT_EQ(ffmpegAudioArguments("/in/a.wma", "/out/a.mp3"),
+              joined(input("/in/a.wma"),
+                     {"-vn", "-c:a", "libmp3lame", "-b:a", "192k", "-ar", "44100", "-ac", "2", "/out/a.mp3"}));
     EXPECT_TRUE(ffmpegArguments("/in/a.mov", "/out/a.mp4", 0).empty());
     EXPECT_TRUE(ffmpegArguments("/in/a.mov", "/out/a.mp4", 3).empty());
+}
+
+// Media only: no demuxer that reads a list of other files or addresses.
+TEST(ClipCommands, NoPlaylistIsMedia)
+{
+    std::vector<std::string> demuxers;
+    for (std::size_t start = 0; start <= MediaDemuxers.size();) {
+        const std::size_t comma = std::min(MediaDemuxers.find(',', start), MediaDemuxers.size());
+        demuxers.emplace_back(MediaDemuxers.substr(start, comma - start));
+        start = comma + 1;
+    }
+    for (const char* playlist : {"hls", "dash", "concat", "ffconcat", "imf", "image2", "webm_dash_manifest", "tee"})
+        EXPECT_THAT(demuxers, testing::Not(testing::Contains(playlist)));
+    EXPECT_THAT(demuxers, testing::IsSupersetOf({"asf", "mov", "matroska", "mpeg", "mp3", "flac"}));
 }
 
 TEST(ClipCommands, PathsNeverLookLikeOptions)
 {
     std::vector<std::string> convert = ffmpegArguments("-x.mov", "-x.mp4", 1);
-    EXPECT_EQ(convert[2].front(), '/');
+    const auto source = std::find(convert.begin(), convert.end(), "-i");
+    ASSERT_NE(source, convert.end());
+    EXPECT_EQ((source + 1)->front(), '/');
     EXPECT_EQ(convert.back().front(), '/');
     EXPECT_THAT(ffplayArguments("/v/my clip.mov"),
                 testing::ElementsAre("-x", "853", "-y", "480", "-window_title", "my clip.mov", "/v/my clip.mov"));

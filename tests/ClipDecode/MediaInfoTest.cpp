@@ -23,7 +23,8 @@ protected:
         return decode.GetMediaInfo(widetext::fromUtf8(file.string()), &info, &error);
     }
 
-    // The thumbnail is a JPEG that decodes to a picture of this size.
+    // The thumbnail is a JPEG that decodes to a picture of this size (read
+    // by ffmpeg as a JPEG: the library reads only songs and videos).
     void expectJpegOfSize(const std::vector<unsigned char>& jpeg, int width, int height)
     {
         ASSERT_GT(jpeg.size(), 4u);
@@ -33,12 +34,21 @@ protected:
         EXPECT_EQ(jpeg[jpeg.size() - 1], 0xD9);
         fs::path file = dir / "thumbnail.jpg";
         testsupport::writeFileBytes(file, std::string(jpeg.begin(), jpeg.end()));
+        // As many pixels as the size has, and at least as wide and as high:
+        // a picture narrower or lower fails the cut to that size.
+        const fs::path pixels = dir / "thumbnail.gray";
+        const auto decoded = [&](const std::vector<std::string>& filter) {
+            std::vector<std::string> args = {"-f", "jpeg_pipe", "-c:v", "mjpeg", "-i", file.string()};
+            args.insert(args.end(), filter.begin(), filter.end());
+            args.insert(args.end(), {"-f", "rawvideo", "-pix_fmt", "gray", pixels.string()});
+            return testsupport::runFfmpeg(args);
+        };
+        ASSERT_TRUE(decoded({}));
+        EXPECT_EQ(fs::file_size(pixels), static_cast<std::uintmax_t>(width) * static_cast<std::uintmax_t>(height));
+        EXPECT_TRUE(decoded({"-vf", "crop=" + std::to_string(width) + ":" + std::to_string(height) + ":0:0"}));
         MediaFileInfo picture;
         std::wstring error;
-        ASSERT_TRUE(read(file, picture, error)) << testing::PrintToString(error);
-        EXPECT_EQ(picture.videoCodecName, L"MJPEG (Motion JPEG)");
-        EXPECT_EQ(picture.width, width);
-        EXPECT_EQ(picture.height, height);
+        EXPECT_FALSE(read(file, picture, error)) << "a picture is no song or video";
     }
 
     fs::path dir = testsupport::makeTempDir("media");
@@ -289,7 +299,7 @@ TEST(LibavBindings, UnboundEntryPointsGiveFailureValues)
     CKvAvformatApi avformat("libmissing.so.0");
     avformat.load();
     AVFormatContext* format = nullptr;
-    EXPECT_EQ(avformat.ffavformat_open_input(&format, "/none"), -1);
+    EXPECT_EQ(avformat.ffavformat_open_input(&format, "/none", nullptr), -1);
 }
 
 TEST(ClipDecodeLibrary, ExportsOneObject)

@@ -1,7 +1,10 @@
 #include "KvClipDecode.h"
 
+#include "ClipCommands.h"
+
 #include "support/FakeTools.h"
 #include "support/MediaFiles.h"
+#include "support/OpenWatch.h"
 #include "support/OtherUser.h"
 #include "support/TestEnv.h"
 
@@ -119,9 +122,10 @@ TEST_F(TranscodeTest, ProgressRisesIntoTheCallersBlock)
     EXPECT_EQ(testsupport::readFileBytes(fs::path(para.dstPath)), testsupport::readFileBytes(source));
 
     std::vector<std::string> args = tools.recordedArguments();
-    ASSERT_GE(args.size(), 4u);
-    EXPECT_THAT(std::vector<std::string>(args.begin(), args.begin() + 3),
-                testing::ElementsAre("-y", "-i", kvplatform::passedFdPath(0)));
+    const auto input = std::find(args.begin(), args.end(), "-i");
+    ASSERT_NE(input, args.end());
+    ASSERT_NE(input + 1, args.end());
+    EXPECT_EQ(*(input + 1), kvplatform::passedFdPath(0));
     EXPECT_EQ(fs::path(args.back()), fs::path(para.dstPath));
 }
 
@@ -349,15 +353,20 @@ TEST_F(TranscodeTest, AConversionKeepsOnlyAWholeOutputAndSaysWhyNot)
     };
     const Case cases[] = {
         {"whole", wholeOutput, -1, TranscodeNoFailure},
-        {"decode errors",
-         "eprint Error while decoding stream #0:0: Invalid data found when processing input\\n\n" + wholeOutput, -1,
-         TranscodeDamaged},
+        {"decode errors", wholeOutput + "exit " + std::to_string(FfmpegDecodeErrorsExit) + "\n", -1, TranscodeDamaged},
+        // What a file name or a tag brings into ffmpeg's output counts for nothing.
+        {"ffmpeg's error text in a name or tag",
+         "eprint Output #0, mp3, to '/v/.convert-Ab3dE9-Error while decoding stream #0:0.mp3':\\n\n"
+         "eprint     title           : Error while decoding stream #0:0: Invalid data found\\n\n"
+             + wholeOutput,
+         -1, TranscodeNoFailure},
         {"well short of the length stated", shortOutput, -1, TranscodeDamaged},
         {"the disk full",
          "write {last} 4000\neprint Error writing trailer of x.mp3: No space left on device\\n\n"
          "eprint Conversion failed!\\n\nexit 1\n",
          -1, TranscodeNoSpace},
         {"beyond its bound", "write {last} 5000\n", 4000, TranscodeTooLarge},
+        {"a device without any room", "write {last} 5000\n", 0, TranscodeTooLarge},
         {"another failure", "write {last} 4000\nexit 1\n", -1, TranscodeFailed},
     };
     for (const Case& c : cases) {
@@ -373,6 +382,66 @@ TEST_F(TranscodeTest, AConversionKeepsOnlyAWholeOutputAndSaysWhyNot)
         EXPECT_EQ(after.state, c.failure == TranscodeNoFailure ? ToolRunDone : ToolRunNone);
         EXPECT_EQ(fs::exists(fs::path(request.dstPath)), c.failure == TranscodeNoFailure);
     }
+}
+
+// A source that states no length (a WebM as browsers record it) or whose
+// length is only estimated from a clock that jumps (two MPEG recordings
+// joined with cat, the second's clock an hour on) is kept when its
+// conversion holds what its packets hold, and refused as damaged when the
+// conversion comes out short of that.
+TEST_F(TranscodeTest, WithoutATrueStatedLengthTheOutputMustHoldWhatThePacketsHold)
+{
+    const std::vector<fs::path> sources = {dir / "joined.mpg", dir / "recorded.webm"};
+    ASSERT_TRUE(testsupport::makeJoinedRecording(sources[0], 10));
+    ASSERT_TRUE(testsupport::makeLiveRecording(sources[1], 10));
+    ASSERT_TRUE(testsupport::makeVideo(dir / "short.mp4", 64, 48, 3.0));
+    for (const fs::path& source : sources) { // the system's ffmpeg
+        SCOPED_TRACE(source.filename().string());
+        para.srcPath = source.wstring();
+        ASSERT_TRUE(decode.TranscodeToMP4(&para));
+        ASSERT_TRUE(waitUntilIdle());
+        EXPECT_EQ(current().state, ToolRunDone);
+        EXPECT_EQ(current().failure, TranscodeNoFailure);
+        MediaFileInfo info;
+        std::wstring error;
+        decode.GetMediaInfo(para.dstPath, &info, &error);
+        EXPECT_NEAR(static_cast<double>(info.duration), 10e6, 0.5e6);
+    }
+    useFakeFfmpeg("copy {last} " + (dir / "short.mp4").string() + "\n");
+    for (const fs::path& source : sources) {
+        SCOPED_TRACE(source.filename().string());
+        para.srcPath = source.wstring();
+        ASSERT_TRUE(decode.TranscodeToMP4(&para));
+        ASSERT_TRUE(waitUntilIdle());
+        EXPECT_EQ(current().failure, TranscodeDamaged);
+        EXPECT_FALSE(fs::exists(fs::path(para.dstPath)));
+    }
+}
+
+// A playlist named as a song or a video is neither: it is refused before
+// ffmpeg starts, and the file it names is never opened.
+TEST_F(TranscodeTest, APlaylistIsNoSongNorVideo)
+{
+    const fs::path named = dir / "named.mp3";
+    ASSERT_TRUE(testsupport::makeAudio(named, 5, {"-c:a", "libmp3lame"}));
+    const std::string playlist = "#EXTM3U\n#EXT-X-TARGETDURATION:5\n#EXTINF:5.0,\n" + named.string()
+                                 + "\n#EXT-X-ENDLIST\n";
+    testsupport::writeFileBytes(dir / "playlist.wma", playlist);
+    testsupport::writeFileBytes(dir / "playlist.avi", playlist);
+    const testsupport::OpenWatch watch(named);
+    ASSERT_TRUE(watch.watching());
+    useFakeFfmpeg(CopiesItsInput);
+    CKvTranscodePara song;
+    song.srcPath = (dir / "playlist.wma").wstring();
+    EXPECT_FALSE(decode.TranscodeToMP3(&song));
+    CKvTranscodePara video;
+    video.srcPath = (dir / "playlist.avi").wstring();
+    EXPECT_FALSE(decode.TranscodeToMP4(&video));
+    EXPECT_TRUE(tools.recordedArguments().empty()) << "ffmpeg started";
+    MediaFileInfo info;
+    std::wstring error;
+    EXPECT_FALSE(decode.GetMediaInfo((dir / "playlist.wma").wstring(), &info, &error));
+    EXPECT_FALSE(watch.opened());
 }
 
 // The source is read as it was opened: the caller's descriptor, whatever

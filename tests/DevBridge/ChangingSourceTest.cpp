@@ -8,21 +8,17 @@
 #include "DataType.h"
 #include "Status.h"
 
-#include "UniqueFd.h"
+#include "support/SharedMapping.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
 #include <iostream>
-#include <linux/magic.h>
 #include <map>
 #include <set>
-#include <sys/mman.h>
-#include <sys/statfs.h>
 
 using namespace devbridgetests;
 using testsupport::DeviceFixture;
@@ -75,55 +71,12 @@ std::string replace(const fs::path& path)
     return bytes;
 }
 
-// A shared writable mapping of a file, written through as soon as it is
-// made: its pages are dirty and writable, so that a later write through it
-// reaches the file without a page fault, which alone would not give the
-// file a new modification time.
-class DirtyMapping
-{
-public:
-    ~DirtyMapping() { unmap(); }
-
-    void map(const fs::path& path)
-    {
-        const kvplatform::UniqueFd fd(::open(path.c_str(), O_RDWR | O_CLOEXEC));
-        m_size = static_cast<std::size_t>(fs::file_size(path));
-        void* bytes = ::mmap(nullptr, m_size, PROT_READ | PROT_WRITE, MAP_SHARED, fd.get(), 0);
-        m_bytes = bytes == MAP_FAILED ? nullptr : static_cast<char*>(bytes);
-        fill(0);
-    }
-    // Adds seed to every byte (0: writes each as it is).
-    void fill(char seed)
-    {
-        volatile char* bytes = m_bytes;
-        for (std::size_t i = 0; bytes && i < m_size; ++i)
-            bytes[i] = static_cast<char>(bytes[i] + seed);
-    }
-    void unmap()
-    {
-        if (m_bytes)
-            ::munmap(m_bytes, m_size);
-        m_bytes = nullptr;
-    }
-
-private:
-    char* m_bytes = nullptr;
-    std::size_t m_size = 0;
-};
-
-DirtyMapping g_mapping; // of the case that maps its file first
+testsupport::DirtyMapping g_mapping; // of the case that maps its file first
 
 std::string rewriteThroughTheMapping(const fs::path& path)
 {
     g_mapping.fill(1);
     return testsupport::readFileBytes(path);
-}
-
-// Whether the folder lies on tmpfs, whose pages are never written back.
-bool onTmpfs(const fs::path& folder)
-{
-    struct statfs fileSystem = {};
-    return ::statfs(folder.c_str(), &fileSystem) == 0 && fileSystem.f_type == TMPFS_MAGIC;
 }
 
 struct Case
@@ -193,13 +146,13 @@ TEST_P(ChangingSource, TheDeviceStoresAFileAsOpenedOrNothingOfIt)
         const fs::path source = copy ? from.categoryFolder(DT_MusicAllSong) / "files" / "changing.mp3"
                                      : pc / "changing.mp3";
         startLibrary(sink, devices);
-        if (c.mappedFirst && onTmpfs(source.parent_path())) {
+        if (c.mappedFirst && testsupport::onTmpfs(source.parent_path())) {
             std::cout << "not checked: " << c.what << " on tmpfs, which the system does not tell (README)\n";
             DevBridge_Uninit();
             continue;
         }
         if (c.mappedFirst)
-            g_mapping.map(source);
+            ASSERT_TRUE(g_mapping.map(source));
 
         ++op;
         const int64_t before = c.duringItsCopy ? kMiB + kStep : kMiB;

@@ -13,17 +13,23 @@
 
 #include "support/FakeTools.h"
 #include "support/ForkedChild.h"
+#include "support/MainLog.h"
 #include "support/MediaFiles.h"
+#include "support/OpenWatch.h"
 #include "support/RefusingFolder.h"
+#include "support/SharedMapping.h"
+#include "support/SmallFolder.h"
 #include "support/TimeBudget.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <set>
@@ -41,6 +47,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int Music = DT_MusicAllSong;
+constexpr int Movies = DT_Movies;
 constexpr int Operation = 800;
 constexpr int64_t kMiB = 1 << 20;
 constexpr int64_t Free = 256 * kMiB;
@@ -59,7 +66,7 @@ struct Handed
     enum class Fate
     {
         StoredAsIs, // on the device byte for byte as handed
-        Converted, // on the device as an MP3 of the song's whole length
+        Converted, // on the device as an MP3 (a video as an MP4) of its whole length
         Named, // among the failed files, with code as the status and reason as the result's
     };
     std::string name;
@@ -83,6 +90,8 @@ struct Scene
     std::string planted; // the name at which a row plants something in the export
     std::optional<testsupport::FakeToolFolder> tools;
     std::optional<testsupport::RefusingFolder> refusing;
+    std::unique_ptr<ForkedChild> writer; // another program writing to a handed file meanwhile
+    std::optional<testsupport::OpenWatch> watch; // of a file that nothing may open
 };
 
 struct HostileInput
@@ -101,6 +110,10 @@ struct HostileInput
     // A file handed to an earlier run that is killed while it converts it;
     // the run checked is the next start's.
     std::string killedWhileConverting;
+    // The category the files are handed to (Movies: videos only).
+    int category = Music;
+    // What the log must say afterwards, when anything.
+    std::string logged;
 };
 
 void PrintTo(const HostileInput& row, std::ostream* os)
@@ -127,9 +140,70 @@ void storedAsIs(Scene& scene, const std::string& name, std::size_t size)
     testsupport::writeFileBytes(scene.pc / name, scene.handedBytes[name]);
 }
 
-void wma(Scene& scene, const std::string& name, double seconds)
+void wma(Scene& scene, const std::string& name, double seconds, const std::vector<std::string>& tags = {})
 {
-    ASSERT_TRUE(testsupport::makeAudio(scene.pc / name, seconds, {"-c:a", "wmav2", "-b:a", "64k", "-f", "asf"}));
+    std::vector<std::string> encoding = {"-c:a", "wmav2", "-b:a", "64k", "-f", "asf"};
+    encoding.insert(encoding.end(), tags.begin(), tags.end());
+    ASSERT_TRUE(testsupport::makeAudio(scene.pc / name, seconds, encoding));
+}
+
+// FLAC named as WMA: 15 KB that decode to an hour, 86 MB as MP3.
+void hourOfSilence(Scene& scene, const std::string& name)
+{
+    ASSERT_TRUE(
+        testsupport::makeSilence(scene.pc / name, 3600, {"-c:a", "flac", "-frame_size", "65535", "-f", "flac"}));
+    ASSERT_LT(fs::file_size(scene.pc / name), 64u << 10);
+}
+
+// Writes over the whole file, its size unchanged, and puts its times back,
+// as `rsync -t --inplace` or a tag editor that keeps the file time does.
+void rewriteKeepingTimes(const fs::path& path)
+{
+    struct stat before = {};
+    ::stat(path.c_str(), &before);
+    std::fstream(path, std::ios::binary | std::ios::in | std::ios::out)
+        << pattern(static_cast<std::size_t>(before.st_size), 'T');
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
+
+// The conversion folder of the operation's process, with room for a few
+// megabytes only (set in the operation's process, before the library starts).
+constexpr int64_t SmallFolderBytes = 8 * kMiB;
+void smallConversionFolder()
+{
+    if (!testsupport::mountSmallFolder(conversionFolder(), SmallFolderBytes))
+        std::cerr << "the conversion folder could not be made small\n";
+}
+
+// Another program holds the song mapped shared and written through before
+// the import, so that its next writes through the mapping fault on no page;
+// it rewrites the song so (same size) while ffmpeg (a fake that waits for
+// it, then converts by copying what it reads) converts it.
+void rewrittenThroughAMappingWhileConverted(Scene& scene)
+{
+    storedAsIs(scene, "kept.mp3", kMiB);
+    wma(scene, "mapped.wma", FineSeconds);
+    if (testsupport::onTmpfs(scene.pc))
+        GTEST_SKIP() << "tmpfs writes no pages back: a rewrite through a mapping is not seen there (README)";
+    scene.tools.emplace(true);
+    scene.tools->add("ffmpeg");
+    const fs::path started = scene.tools->folder() / "started";
+    const fs::path go = scene.tools->folder() / "go";
+    scene.tools->setScript("write " + started.string() + " 0\nawait " + go.string() + "\ncopy {last} {arg:-i}\n");
+    const fs::path song = scene.pc / "mapped.wma";
+    scene.writer = std::make_unique<ForkedChild>([song, started, go] {
+        testsupport::DirtyMapping mapping;
+        if (!mapping.map(song))
+            return 1;
+        ForkedChild::say("mapped\n");
+        if (!testsupport::waitFor([&] { return fs::exists(started); }, testsupport::timeBudget(OperationLimit)))
+            return 2;
+        mapping.fill(1);
+        testsupport::writeFileBytes(go, "");
+        return 0;
+    });
+    ASSERT_TRUE(scene.writer->waitFor("mapped\n", std::chrono::seconds(60))) << scene.writer->output();
 }
 
 // A fake ffmpeg that changes the source with a command of its script
@@ -237,10 +311,7 @@ const HostileInput kRows[] = {
       {"hours.wma", Handed::Fate::Named, devbridge::CodeStorageFull, FailReason::NoSpace}},
      [](Scene& scene) {
          storedAsIs(scene, "kept.mp3", kMiB);
-         // FLAC named as WMA: 15 KB that decode to an hour, 86 MB as MP3.
-         ASSERT_TRUE(testsupport::makeSilence(scene.pc / "hours.wma", 3600,
-                                              {"-c:a", "flac", "-frame_size", "65535", "-f", "flac"}));
-         ASSERT_LT(fs::file_size(scene.pc / "hours.wma"), 64u << 10);
+         hourOfSilence(scene, "hours.wma");
          scene.free = kMiB + 3 * kMiB;
      },
      [] {
@@ -269,7 +340,7 @@ const HostileInput kRows[] = {
     {"import",
      "conversion folder full",
      {{"kept.mp3", Handed::Fate::StoredAsIs},
-      {"fine.wma", Handed::Fate::Named, devbridge::CodeStorageFull, FailReason::NoSpace}},
+      {"fine.wma", Handed::Fate::Named, devbridge::CodeStorageFull, FailReason::NoSpaceOnPc}},
      [](Scene& scene) {
          storedAsIs(scene, "kept.mp3", kMiB);
          wma(scene, "fine.wma", FineSeconds);
@@ -280,6 +351,101 @@ const HostileInput kRows[] = {
      -1,
      {},
      {}},
+    {"import",
+     "conversion folder without room beside a roomy device",
+     {{"kept.mp3", Handed::Fate::StoredAsIs},
+      {"long.wma", Handed::Fate::Named, devbridge::CodeStorageFull, FailReason::NoSpaceOnPc}},
+     [](Scene& scene) {
+         if (!testsupport::smallFoldersAvailable())
+             GTEST_SKIP() << "no mount namespace of its own for a small conversion folder here";
+         storedAsIs(scene, "kept.mp3", kMiB);
+         hourOfSilence(scene, "long.wma");
+     },
+     smallConversionFolder,
+     -1,
+     {},
+     {},
+     Music,
+     // Stopped at the room there, never filling the folder up.
+     "all the room there is in the PC's temporary folder"},
+    {"import",
+     "copied song rewritten in place, its times put back",
+     {{"alpha.mp3", Handed::Fate::StoredAsIs},
+      {"changing.mp3", Handed::Fate::Named, devbridge::CodeChangedWhileRead, FailReason::Changed},
+      {"zulu.mp3", Handed::Fate::StoredAsIs}},
+     [](Scene& scene) {
+         storedAsIs(scene, "alpha.mp3", kMiB);
+         storedAsIs(scene, "changing.mp3", 6 * kMiB);
+         storedAsIs(scene, "zulu.mp3", kMiB);
+     },
+     {},
+     kMiB + CopyStep,
+     [](Scene& scene) { rewriteKeepingTimes(scene.pc / "changing.mp3"); },
+     {}},
+    {"import",
+     "changed while converted: rewritten in place, its times put back",
+     {{"kept.mp3", Handed::Fate::StoredAsIs},
+      {"changing.wma", Handed::Fate::Named, devbridge::CodeChangedWhileRead, FailReason::Changed}},
+     changedWhileConverted("scribble-keep-times", "300000 200000"),
+     {},
+     -1,
+     {},
+     {}},
+    {"import",
+     "changed while converted: rewritten through a shared mapping",
+     {{"kept.mp3", Handed::Fate::StoredAsIs},
+      {"mapped.wma", Handed::Fate::Named, devbridge::CodeChangedWhileRead, FailReason::Changed}},
+     rewrittenThroughAMappingWhileConverted,
+     {},
+     -1,
+     {},
+     {}},
+    {"import",
+     "name and title carrying ffmpeg's error text",
+     {{"Error while decoding stream #0:0.wma", Handed::Fate::Converted}},
+     [](Scene& scene) {
+         wma(scene, "Error while decoding stream #0:0.wma", FineSeconds,
+             {"-metadata", "title=Error while decoding stream #0:0: Invalid data found when processing input"});
+     },
+     {},
+     -1,
+     {},
+     {}},
+    {"import",
+     "HLS playlist named as a song",
+     {{"kept.mp3", Handed::Fate::StoredAsIs},
+      {"playlist.wma", Handed::Fate::Named, devbridge::CodeUnsupported, FailReason::Unconvertible}},
+     [](Scene& scene) {
+         storedAsIs(scene, "kept.mp3", kMiB);
+         const fs::path named = scene.pc.parent_path() / "named-by-the-playlist.mp3";
+         ASSERT_TRUE(testsupport::makeAudio(named, FineSeconds, {"-c:a", "libmp3lame"}));
+         testsupport::writeFileBytes(scene.pc / "playlist.wma", "#EXTM3U\n#EXT-X-TARGETDURATION:20\n#EXTINF:20.0,\n"
+                                                                    + named.string() + "\n#EXT-X-ENDLIST\n");
+         scene.watch.emplace(named);
+         ASSERT_TRUE(scene.watch->watching());
+     },
+     {},
+     -1,
+     {},
+     {}},
+    {"import",
+     "recordings joined, the second's clock an hour on",
+     {{"joined.mpg", Handed::Fate::Converted}},
+     [](Scene& scene) { ASSERT_TRUE(testsupport::makeJoinedRecording(scene.pc / "joined.mpg", FineSeconds)); },
+     {},
+     -1,
+     {},
+     {},
+     Movies},
+    {"import",
+     "clip without a stated length",
+     {{"recorded.webm", Handed::Fate::Converted}},
+     [](Scene& scene) { ASSERT_TRUE(testsupport::makeLiveRecording(scene.pc / "recorded.webm", FineSeconds)); },
+     {},
+     -1,
+     {},
+     {},
+     Movies},
 };
 
 // What the operation answered, as its process reported it.
@@ -291,11 +457,15 @@ struct Reported
     std::map<std::string, std::pair<int, FailReason>> failed; // name -> data type, reason
 };
 
+// One line a fact; a failed file's name, which may hold blanks, ends its line.
 Reported parse(const ForkedChild& child)
 {
     Reported reported;
-    std::istringstream in(child.output());
-    for (std::string word; in >> word;) {
+    std::istringstream lines(child.output());
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream in(line);
+        std::string word;
+        in >> word;
         if (word == "status") {
             in >> reported.status;
         } else if (word == "count") {
@@ -303,9 +473,10 @@ Reported parse(const ForkedChild& child)
             in >> type >> reported.counts[type];
         } else if (word == "failed") {
             int type = 0;
-            std::string name;
             int32_t reason = 0;
-            in >> type >> name >> reason;
+            std::string name;
+            in >> type >> reason;
+            std::getline(in >> std::ws, name);
             reported.failed[name] = {type, static_cast<FailReason>(reason)};
         } else if (word == "end") {
             reported.ended = true;
@@ -344,10 +515,10 @@ std::unique_ptr<ForkedChild> runApart(Scene& scene, const std::function<void()>&
         for (const auto& [type, failed] : result.failedPerType)
             for (const std::wstring& name : failed) {
                 const auto reason = result.failedReasons[type].find(name);
-                out << "failed " << type << " " << std::string(name.begin(), name.end()) << " "
+                out << "failed " << type << " "
                     << static_cast<int32_t>(reason == result.failedReasons[type].end() ? FailReason::Unknown
                                                                                        : reason->second)
-                    << "\n";
+                    << " " << std::string(name.begin(), name.end()) << "\n";
             }
         ForkedChild::say(out.str() + "end\n");
         DevBridge_Uninit();
@@ -355,47 +526,51 @@ std::unique_ptr<ForkedChild> runApart(Scene& scene, const std::function<void()>&
     });
 }
 
-// The name a handed file is stored under.
-std::string storedName(const Handed& handed)
+// The name a handed file of the category is stored under.
+std::string storedName(const Handed& handed, int category)
 {
-    return handed.fate == Handed::Fate::Converted ? fs::path(handed.name).stem().string() + ".mp3" : handed.name;
+    if (handed.fate != Handed::Fate::Converted)
+        return handed.name;
+    return fs::path(handed.name).stem().string() + (category == Music ? ".mp3" : ".mp4");
 }
 
-// Checks the answer against the fates of the files handed: the files named
-// are those that must be, with their reasons, the status is the code of the
-// first of them, and the others are counted as songs. Answers the names the
-// destination must hold.
-std::set<std::string> expectAnswered(const Reported& reported, const std::vector<Handed>& handed)
+// Checks the answer against the fates of the files handed to the category:
+// the files named are those that must be, with their reasons, the status is
+// the code of the first of them, and the others are counted in the
+// category. Answers the names the destination must hold.
+std::set<std::string> expectAnswered(const Reported& reported, const std::vector<Handed>& handed, int category = Music)
 {
     std::set<std::string> storedNames;
     std::map<std::string, std::pair<int, FailReason>> named;
     uint32_t reason = 0;
     for (const Handed& file : handed) {
         if (file.fate == Handed::Fate::Named) {
-            named[file.name] = {Music, file.reason};
+            named[file.name] = {category, file.reason};
             reason = reason ? reason : file.code;
         } else {
-            storedNames.insert(storedName(file));
+            storedNames.insert(storedName(file, category));
         }
     }
     EXPECT_EQ(reported.failed, named);
     EXPECT_EQ(statusCode(reported.status), reason) << std::hex << reported.status;
     std::map<int, int> counted;
     if (!storedNames.empty())
-        counted[Music] = static_cast<int>(storedNames.size());
+        counted[category] = static_cast<int>(storedNames.size());
     EXPECT_EQ(reported.counts, counted);
     return storedNames;
 }
 
-// Checks that the songs of the device, open in the library, are the files
-// stored, whole, and nothing else: their rows tell the sizes stored, the
-// free space what is left, and no partial file is left.
-void expectDeviceHoldsOnly(const Scene& scene, const FixtureDevice& device, const std::set<std::string>& storedNames)
+// Checks that the items of the device's category, open in the library, are
+// the files stored, whole, and nothing else: their rows tell the sizes
+// stored (and a conversion's the whole length), the free space what is
+// left, and no partial file is left.
+void expectDeviceHoldsOnly(const Scene& scene, const FixtureDevice& device, const std::set<std::string>& storedNames,
+                           int category = Music)
 {
     std::set<std::string> listed;
     int64_t listedBytes = 0;
-    for (int32_t key : children(id({device.index(), Music}))) {
-        const CKvID song = id({device.index(), Music, key});
+    for (int32_t key : children(id({device.index(), category}))) {
+        const CKvID song = id({device.index(), category, key});
         const std::wstring wide = text(song, L"A_NAME");
         const std::string name(wide.begin(), wide.end());
         listed.insert(name);
@@ -407,7 +582,7 @@ void expectDeviceHoldsOnly(const Scene& scene, const FixtureDevice& device, cons
         }
     }
     EXPECT_EQ(listed, storedNames);
-    const fs::path files = device.categoryFolder(Music) / "files";
+    const fs::path files = device.categoryFolder(category) / "files";
     int64_t storedBytes = 0;
     std::multiset<std::string> asHanded;
     for (const fs::path& file : filesIn(files)) {
@@ -446,15 +621,15 @@ protected:
         DevBridge_Uninit();
     }
 
-    // Imports the files into the songs of the device in a process of its own.
+    // Imports the files into the row's category of the device in a process of its own.
     std::unique_ptr<ForkedChild> import(const std::vector<std::string>& names)
     {
         const HostileInput& row = GetParam();
         std::list<std::wstring> paths;
         for (const std::string& name : names)
             paths.push_back((scene.pc / name).wstring());
-        return runApart(scene, row.beforeStart, row.pauseAt, row.during, [paths] {
-            return DevBridge_ImportFiles(paths, id({1, Music}), CKvID(Operation));
+        return runApart(scene, row.beforeStart, row.pauseAt, row.during, [paths, category = row.category] {
+            return DevBridge_ImportFiles(paths, id({1, category}), CKvID(Operation));
         });
     }
 
@@ -493,10 +668,16 @@ TEST_P(HandedFiles, AreStoredWholeOrNamedWithTheirReason)
 
     // The files handed are those stored plus those named, each named with its
     // reason; the device holds those stored, whole, and nothing else.
-    const std::set<std::string> storedNames = expectAnswered(reported, row.handed);
+    const std::set<std::string> storedNames = expectAnswered(reported, row.handed, row.category);
     RecordingSink sink;
     openLibrary(sink, scene.devices);
-    expectDeviceHoldsOnly(scene, *scene.phone, storedNames);
+    expectDeviceHoldsOnly(scene, *scene.phone, storedNames, row.category);
+    if (scene.writer)
+        EXPECT_EQ(scene.writer->wait(testsupport::timeBudget(OperationLimit)), 0) << scene.writer->output();
+    if (scene.watch)
+        EXPECT_FALSE(scene.watch->opened()) << "a file the playlist names was opened";
+    if (!row.logged.empty())
+        EXPECT_NE(testsupport::mainLogText().find(row.logged), std::string::npos) << testsupport::mainLogText();
 
     // Nothing of a conversion stays behind.
     EXPECT_TRUE(!fs::exists(conversionFolder()) || fs::is_empty(conversionFolder()))
@@ -564,6 +745,11 @@ const std::vector<Handed> kAllStored = {{"alpha.mp3", Handed::Fate::StoredAsIs},
 void rewriteChanging(Scene& scene)
 {
     std::fstream(onPhone(scene, "changing.mp3"), std::ios::binary | std::ios::in | std::ios::out) << "rewritten";
+}
+
+void rewriteChangingKeepingTimes(Scene& scene)
+{
+    rewriteKeepingTimes(onPhone(scene, "changing.mp3"));
 }
 
 // The folder of the songs in the export's dated folder, once the export made it.
@@ -640,6 +826,13 @@ const HostileGround kGroundRows[] = {
      {}},
     {"copy", "source rewritten in place, same size", kChangingNamed, threeSongs, ChangingCopied, rewriteChanging, {}},
     {"copy",
+     "source rewritten in place, its times put back",
+     kChangingNamed,
+     threeSongs,
+     ChangingCopied,
+     rewriteChangingKeepingTimes,
+     {}},
+    {"copy",
      "source removed",
      kAllStored,
      threeSongs,
@@ -649,6 +842,13 @@ const HostileGround kGroundRows[] = {
     unpluggedRow("copy", "destination unplugged", &Scene::pad),
     killedRow("copy"),
     {"export", "source rewritten in place, same size", kChangingNamed, threeSongs, ChangingCopied, rewriteChanging, {}},
+    {"export",
+     "source rewritten in place, its times put back",
+     kChangingNamed,
+     threeSongs,
+     ChangingCopied,
+     rewriteChangingKeepingTimes,
+     {}},
     {"export",
      "PC folder renamed",
      kAllStored,

@@ -10,6 +10,10 @@
 //   truncate PATH BYTES        cut (or extend) a file to that size in place
 //   scribble PATH OFFSET BYTES write that many bytes of noise into a file at
 //                              OFFSET, in place
+//   scribble-keep-times PATH OFFSET BYTES
+//                              the same, then puts the file's access and
+//                              modification times back (as `rsync -t
+//                              --inplace` or a tag editor that keeps them)
 //   await PATH                 wait until that file exists
 //   hang                       wait until killed
 //   exit CODE                  end with that code
@@ -27,6 +31,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -151,17 +156,26 @@ int followScript(const char* scriptFile)
             std::uintmax_t bytes = 0;
             words >> path >> bytes;
             std::filesystem::resize_file(expand(path), bytes);
-        } else if (command == "scribble") {
+        } else if (command == "scribble" || command == "scribble-keep-times") {
             std::string path;
             std::streamoff offset = 0;
             std::size_t bytes = 0;
             words >> path >> offset >> bytes;
+            path = expand(path);
+            struct stat before = {};
+            ::stat(path.c_str(), &before);
             std::string noise(bytes, '\0');
             for (std::size_t i = 0; i < bytes; ++i)
                 noise[i] = static_cast<char>((i * 2654435761u) >> 13);
-            std::fstream file(expand(path), std::ios::binary | std::ios::in | std::ios::out);
-            file.seekp(offset);
-            file.write(noise.data(), static_cast<std::streamsize>(noise.size()));
+            {
+                std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+                file.seekp(offset);
+                file.write(noise.data(), static_cast<std::streamsize>(noise.size()));
+            }
+            if (command == "scribble-keep-times") {
+                const struct timespec times[2] = {before.st_atim, before.st_mtim};
+                ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+            }
         } else if (command == "await") {
             while (!std::filesystem::exists(expand(rest)))
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));

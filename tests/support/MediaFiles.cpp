@@ -50,6 +50,29 @@ bool makeAudio(const fs::path& file, double seconds, const std::vector<std::stri
     return runFfmpeg(args);
 }
 
+bool makeJoinedRecording(const fs::path& file, double seconds)
+{
+    const double half = seconds / 2;
+    std::string joined;
+    for (const char* offset : {"0", "3600"}) {
+        const fs::path part = file.parent_path() / (file.filename().string() + ".part-" + offset);
+        if (!makeVideo(part, 160, 128, half,
+                       {"-c:v", "mpeg2video", "-c:a", "mp2", "-output_ts_offset", offset, "-f", "mpeg"}))
+            return false;
+        joined += readFileBytes(part);
+        fs::remove(part);
+    }
+    writeFileBytes(file, joined);
+    return true;
+}
+
+bool makeLiveRecording(const fs::path& file, double seconds)
+{
+    const std::string format = file.extension() == ".webm" ? "webm" : "matroska";
+    return makeVideo(file, 160, 128, seconds,
+                     {"-c:v", "libvpx", "-b:v", "200k", "-c:a", "libopus", "-live", "1", "-f", format});
+}
+
 bool makeSilence(const fs::path& file, double seconds, const std::vector<std::string>& extra)
 {
     std::vector<std::string> args = {"-f", "lavfi", "-i", "anullsrc=r=8000:cl=mono", "-t", std::to_string(seconds)};

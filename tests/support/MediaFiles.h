@@ -22,6 +22,15 @@ bool makeVideo(const std::filesystem::path& file, int width, int height, double 
                const std::vector<std::string>& extra = {});
 // A tone only.
 bool makeAudio(const std::filesystem::path& file, double seconds, const std::vector<std::string>& extra = {});
+// Two MPEG program-stream recordings (test pattern with a tone) of half the
+// seconds each, the second's clock an hour on, joined as `cat` joins them:
+// the length the FFmpeg libraries estimate from the clock is an hour longer
+// than the recordings.
+bool makeJoinedRecording(const std::filesystem::path& file, double seconds);
+// A recording (VP8 with Opus sound) written live, as browsers (WebM) and
+// screen recorders (Matroska) write it: streamed, so that it states no
+// length. WebM when the extension is ".webm", else Matroska.
+bool makeLiveRecording(const std::filesystem::path& file, double seconds);
 // Silence at 8 kHz on one channel: much sound in few bytes (as FLAC with
 // frames of 65535 samples, an hour is about 15 KB).
 bool makeSilence(const std::filesystem::path& file, double seconds, const std::vector<std::string>& extra = {});

@@ -58,7 +58,9 @@ QString failReasonText(FailReason reason)
     case FailReason::Changed:
         return QObject::tr("changed while it was read");
     case FailReason::NoSpace:
-        return QObject::tr("no space");
+        return QObject::tr("no space on the device");
+    case FailReason::NoSpaceOnPc:
+        return QObject::tr("no space in the PC's temporary folder");
     case FailReason::Unconvertible:
         return QObject::tr("cannot be converted");
     case FailReason::Unknown:

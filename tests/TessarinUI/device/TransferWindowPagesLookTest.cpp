@@ -41,6 +41,7 @@
 #include "support/MenuAnswer.h"
 #include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
+#include "support/RefusingFolder.h"
 #include "support/StepScript.h"
 #include "support/TestEnv.h"
 
@@ -664,6 +665,62 @@ TEST_P(TransferWindowPages, ConvertedSongsArriveAndADamagedOneIsNamed)
                                               .arg(static_cast<int>(before.size()) + 2)
                                               .arg(QStringLiteral("(%1)").arg(sizeText(static_cast<quint64>(stored)))));
     program.save(program.picture(), QStringLiteral("transfer-page-songs-imported"));
+}
+
+// A film recorded live (Matroska as screen recorders write it while they
+// record: it states no length, and the FFmpeg libraries estimate none),
+// imported onto the Movies page: it converts whole and arrives as an MP4,
+// and the page lists it with the bytes stored and the length it holds.
+TEST_P(TransferWindowPages, ARecordingWithoutAStatedLengthArrivesWhole)
+{
+    ASSERT_TRUE(testsupport::makeLiveRecording(pc / "Recorded.mkv", 12));
+    CDetailPage* movies = open(CT_Video, DT_Movies);
+    const std::set<CKvID> before = itemsOf(movies);
+    const auto [countBefore, bytesBefore] = looktest::listedWithBytes(movies);
+    dialogs.answers = QStringList{qpath(pc / "Recorded.mkv")};
+    runScript({atPage(CTransforWizard::TranscodePage, QStringLiteral("transcoding-recording"),
+                      [](CTransforWizard& w) { clickLater(w.leftButton()); })});
+    press(movies, TBO_PC_TO_DEVICE);
+    expectEnded();
+    CDetailPageTipBar* tips = movies->tipBar();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return tips->isVisible(); }));
+    EXPECT_FALSE(tips->mask() & CDetailPageTipBar::FilesFailed) << tips->tipText().toStdString();
+
+    const fs::path file = phone / testsupport::DeviceFixture::typeFolder(DT_Movies) / "files" / "Recorded.mp4";
+    ASSERT_TRUE(fs::is_regular_file(file));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return itemsOf(detail->currentPage()).size() == before.size() + 1; }));
+    movies = detail->currentPage();
+    QStringList lengths;
+    for (int row = 0; row < movies->model()->rowCount(); ++row) {
+        const QModelIndex index = movies->model()->index(row, 0);
+        const CKvID id = index.data(ItemIdRole).value<CKvID>();
+        if (id.isItem() && !before.count(id))
+            lengths << index.data(DurationTextRole).toString();
+    }
+    EXPECT_EQ(lengths, QStringList{QStringLiteral("00:00:12")});
+    EXPECT_EQ(looktest::listedWithBytes(movies),
+              std::make_pair(countBefore + 1, bytesBefore + static_cast<qint64>(fs::file_size(file))));
+    program.save(program.picture(), QStringLiteral("transfer-page-recording-imported"));
+}
+
+// A song whose conversion finds no room in the PC's temporary folder (it
+// takes no new file, as on a full disk) is named with that reason, not the
+// device's; the MP3 beside it arrives.
+TEST_P(TransferWindowPages, AConversionWithoutRoomOnThePcIsNamedSo)
+{
+    ASSERT_TRUE(testsupport::makeAudio(pc / "Tune.mp3", 5, {"-c:a", "libmp3lame"}));
+    ASSERT_TRUE(testsupport::makeAudio(pc / "Old song.wma", 20, {"-c:a", "wmav2", "-f", "asf"}));
+    testsupport::RefusingFolder full(testsupport::TestEnv::current().tmp() / "Tessarin" / "Video");
+    full.refuseNewFiles();
+    CDetailPage* songs = open(CT_Audio, DT_Music);
+    CDetailPageTipBar* tips = importNamingFailures(songs, {pc / "Tune.mp3", pc / "Old song.wma"},
+                                                   QStringLiteral("transcoding-no-room-on-pc"));
+    ASSERT_TRUE(tips);
+    EXPECT_NE(failReasonText(FailReason::NoSpaceOnPc), failReasonText(FailReason::NoSpace));
+    EXPECT_EQ(detailsListed(songs, QStringLiteral("no-room-on-pc-details")),
+              QStringList{QStringLiteral("Old song.wma|") + failReasonText(FailReason::NoSpaceOnPc)});
+    EXPECT_TRUE(fs::is_regular_file(songFolder() / "Tune.mp3"));
+    EXPECT_FALSE(fs::exists(songFolder() / "Old song.mp3"));
 }
 
 // Songs imported until the device is unplugged part-way, during the copy of

@@ -171,11 +171,16 @@ class RecordingJob : public ToolJob
 public:
     void started() override { ++startedCalls; }
     void output(std::string_view piece) override { text.append(piece); }
-    void ended(ToolOutcome result) override { outcome = result; }
+    void ended(ToolOutcome result, const ExitStatus& how) override
+    {
+        outcome = result;
+        status = how;
+    }
 
     int startedCalls = 0;
     std::string text;
     std::optional<ToolOutcome> outcome;
+    ExitStatus status;
 };
 
 TEST(ToolRunner, OutcomesOfARun)
@@ -188,10 +193,11 @@ TEST(ToolRunner, OutcomesOfARun)
         bool found;
         ToolOutcome outcome;
         const char* output;
+        int exitCode; // -1: it never exited
     };
-    for (const Case& c : {Case{"print all of the output\\n\n", true, ToolOutcome::Succeeded, "all of the output\n"},
-                          Case{"print failing\\n\nexit 2\n", true, ToolOutcome::Failed, "failing\n"},
-                          Case{"", false, ToolOutcome::NotStarted, ""}}) {
+    for (const Case& c : {Case{"print all of the output\\n\n", true, ToolOutcome::Succeeded, "all of the output\n", 0},
+                          Case{"print failing\\n\nexit 2\n", true, ToolOutcome::Failed, "failing\n", 2},
+                          Case{"", false, ToolOutcome::NotStarted, "", -1}}) {
         tools.setScript(c.script);
         ToolRunner runner({std::chrono::milliseconds(10), 7}); // read in pieces of 7 bytes
         RecordingJob job;
@@ -200,6 +206,8 @@ TEST(ToolRunner, OutcomesOfARun)
         EXPECT_EQ(job.startedCalls, 1);
         EXPECT_EQ(job.outcome, c.outcome) << c.script;
         EXPECT_EQ(job.text, c.output);
+        EXPECT_EQ(job.status.exited, c.exitCode >= 0) << c.script;
+        EXPECT_EQ(job.status.code, c.exitCode) << c.script;
     }
 }
 
