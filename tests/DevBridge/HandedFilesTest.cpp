@@ -280,6 +280,19 @@ const HostileInput kRows[] = {
      -1,
      {},
      {}},
+    {"import",
+     "conversion folder refuses locks",
+     {{"kept.mp3", Handed::Fate::StoredAsIs}, {"fine.wma", Handed::Fate::Converted}},
+     [](Scene& scene) {
+         storedAsIs(scene, "kept.mp3", kMiB);
+         wma(scene, "fine.wma", FineSeconds);
+         scene.refusing.emplace(conversionFolder());
+         scene.refusing->refuseLocks();
+     },
+     {},
+     -1,
+     {},
+     {}},
 };
 
 // What the operation answered, as its process reported it.
