@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,31 +77,47 @@ bool renameFolderToFreeName(int dir, const std::string& from, const std::string&
     return ::mkdirat(dir, to.c_str(), 0700) == 0 && ::renameat(dir, from.c_str(), dir, to.c_str()) == 0;
 }
 
-// Moves the video media of the folder from into the folder to under the
-// first free name of wanted, shortened where the folder's names are too
-// short for it with the longest suffix of its side files ("Name.en.vtt"
-// beside "Name.mp4"), which follow its new name ("Name (1).en.vtt"). The
-// video's new name; empty when it took none.
-std::string moveVideo(int from, const std::string& media, int to, const std::string& wanted)
+// How a file of the staging folder takes a name: the file, the name
+// wanted and the bytes to leave spare in it; the name taken, empty when it
+// took none.
+using NameTaker = std::function<std::string(const std::string& file, const std::string& wanted, std::size_t spare)>;
+
+// Gives the video media of the folder the name wanted, shortened where the
+// names there are too short for it with the longest suffix of its side
+// files ("Name.en.vtt" beside "Name.mp4"), which follow its new name
+// ("Name (1).en.vtt"). The video's new name; empty when it took none.
+std::string nameVideo(int folder, const std::string& media, const std::string& wanted, const NameTaker& take)
 {
     std::vector<std::string> sides;
     std::size_t spare = 0;
-    for (const std::string& name : kvplatform::namesIn(from)) {
-        if (!isSideFile(from, name, media))
+    for (const std::string& name : kvplatform::namesIn(folder)) {
+        if (!isSideFile(folder, name, media))
             continue;
         sides.push_back(name);
         spare = std::max(spare, name.size() > media.size() ? name.size() - media.size() : 0);
     }
-    std::string placed;
-    if (!kvplatform::moveToFreeName(from, media, to, wanted, placed, spare))
+    const std::string placed = take(media, wanted, spare);
+    if (placed.empty())
         return {};
     const std::string stem = fs::path(media).stem().string() + ".";
     const std::string placedStem = fs::path(placed).stem().string() + ".";
-    for (const std::string& side : sides) {
-        std::string sidePlaced;
-        kvplatform::moveToFreeName(from, side, to, placedStem + side.substr(stem.size()), sidePlaced);
-    }
+    for (const std::string& side : sides)
+        take(side, placedStem + side.substr(stem.size()), 0);
     return placed;
+}
+
+// Renames file of the private folder to wanted, as far as the folder's
+// names take it, when no other file has that name.
+std::string renameWithin(int folder, const std::string& file, const std::string& wanted, std::size_t spare)
+{
+    const std::size_t longest = kvplatform::longestNameIn(folder);
+    const std::string name = kvplatform::numberedName(wanted, 0, spare < longest ? longest - spare : 1);
+    struct stat st = {};
+    if (name == file)
+        return name;
+    if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
+        return {};
+    return ::renameat(folder, file.c_str(), folder, name.c_str()) == 0 ? name : std::string();
 }
 
 } // namespace
@@ -140,7 +157,13 @@ DownloadStaging::Placed DownloadStaging::publish(const std::string& media, const
         discard();
         return placed;
     }
-    const std::string name = moveVideo(m_staging.descriptor(), media, m_target.get(), wanted);
+    const int staging = m_staging.descriptor();
+    const int target = m_target.get();
+    const std::string name = nameVideo(
+        staging, media, wanted, [&](const std::string& file, const std::string& to, std::size_t spare) {
+            std::string placed;
+            return kvplatform::moveToFreeName(staging, file, target, to, placed, spare) ? placed : std::string();
+        });
     if (name.empty()) {
         placed.file = keep(media, wanted);
         placed.kept = !placed.file.empty();
@@ -157,11 +180,12 @@ fs::path DownloadStaging::keep(const std::string& media, const std::string& want
     for (const std::string& name : kvplatform::namesIn(staging))
         if (name != media && !isSideFile(staging, name, media))
             kvplatform::removeTreeAt(staging, name);
-    std::string video = media;
-    if (wanted != media) {
-        const std::string named = moveVideo(staging, media, staging, wanted);
-        video = named.empty() ? media : named;
-    }
+    // Nothing but this download writes into its staging folder: a free name there stays free.
+    const std::string named = nameVideo(staging, media, wanted,
+                                        [&](const std::string& file, const std::string& to, std::size_t spare) {
+                                            return renameWithin(staging, file, to, spare);
+                                        });
+    const std::string video = named.empty() ? media : named;
     const std::string& hidden = m_staging.name();
     const std::string visible = hidden.substr(1);
     const std::string name = renameFolderToFreeName(m_target.get(), hidden, visible) ? visible : hidden;

@@ -134,7 +134,8 @@ void HeldEntry::release()
     m_locked = false;
 }
 
-std::vector<std::string> removeLeftovers(int parent, const HeldNameForm& form, const std::function<bool(int entry)>& keep)
+std::vector<std::string> removeLeftovers(int parent, const HeldNameForm& form,
+                                         const std::function<bool(int entry)>& keep)
 {
     std::vector<std::string> removed;
     for (const std::string& name : namesIn(parent)) {

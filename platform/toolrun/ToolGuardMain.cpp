@@ -33,13 +33,6 @@
 
 namespace {
 
-// What ended the program: a raw wait status, none while it runs.
-struct Ended
-{
-    bool known = false;
-    int status = 0;
-};
-
 struct Command
 {
     int report = -1;
@@ -204,14 +197,12 @@ void watch(int signals, int watched, pid_t program)
     }
 }
 
-// Ends the guard as the program ended.
-[[noreturn]] void endAs(const Ended& ended)
+// Ends the guard as the program ended, by its wait status.
+[[noreturn]] void endAs(int status)
 {
-    if (!ended.known)
-        ::_exit(NotStarted);
-    if (WIFEXITED(ended.status))
-        ::_exit(WEXITSTATUS(ended.status));
-    const int signal = WTERMSIG(ended.status);
+    if (WIFEXITED(status))
+        ::_exit(WEXITSTATUS(status));
+    const int signal = WTERMSIG(status);
     const rlimit noCore{0, 0};
     ::setrlimit(RLIMIT_CORE, &noCore);
     struct sigaction standard = {};
@@ -262,10 +253,12 @@ int main(int argc, char** argv)
     watch(signals, command.watch, program);
     // Unreaped, the program keeps its process group's number from being reused.
     ::kill(-program, SIGKILL);
-    Ended ended;
-    while (::waitpid(program, &ended.status, 0) < 0 && errno == EINTR) {
+    int status = 0;
+    pid_t reaped = -1;
+    while ((reaped = ::waitpid(program, &status, 0)) < 0 && errno == EINTR) {
     }
-    ended.known = true;
     endDescendants();
-    endAs(ended);
+    if (reaped != program)
+        return NotStarted;
+    endAs(status);
 }
