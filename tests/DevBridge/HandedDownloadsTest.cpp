@@ -79,9 +79,9 @@ std::string pageWithLongTitle()
 }
 const std::string Subtitles = "WEBVTT\n\n00:00.000 --> 00:01.000\nhello\n";
 
-// The process a "process killed" row kills, when it must start with exec:
-// this program run again, downloading what the variable names (target,
-// folder, devices root and address, a line each).
+// The process a "process killed" row kills: this program run again (with
+// exec, as the test's process runs the server's thread), downloading what
+// the variable names (target, folder, devices root and address, a line each).
 constexpr const char* KilledDownloadVariable = "TESSARIN_HANDED_KILLED_DOWNLOAD";
 constexpr int32_t DeviceIndex = 1;
 constexpr int32_t KilledTask = 501;
@@ -164,7 +164,8 @@ protected:
 
     void changeTheFolder();
     void killTheProcess();
-    void killTheProcessAndToolChildren();
+    // The process a "process killed" row kills, started (see runKilledDownload).
+    std::unique_ptr<testsupport::ForkedChild> startKilledDownload();
     void downloadALongTitle();
     void refuseLocks();
     // After a killed download, the next one into the folder: only its video stays.
@@ -233,33 +234,49 @@ void HandedDownloads::changeTheFolder()
 
 // The process running the download is killed half-way: the downloader goes
 // with it, and the next download into the folder removes what the killed
-// one left there; only the next video stays. The process is forked while
-// only the server's thread runs, which waits in poll.
+// one left there; only the next video stays. In the row with a fake
+// downloader, it has two programs of its own writing into the download's
+// folder, as yt-dlp hands a stream to ffmpeg: one in its process group, one
+// in a session of its own. They go with the process too.
 void HandedDownloads::killTheProcess()
 {
-    const Target target = GetParam().target;
-    std::optional<testsupport::ForkedChild> killed;
-    killed.emplace([&] {
-        RecordingSink childSink;
-        if (target == Target::Device)
-            startLibrary(childSink, fixture);
-        if (add(HeldTask, "/v/clip.mp4") != 0)
-            return 1;
-        testsupport::ForkedChild::say("started\n");
-        DevBridge_RunDownloadTask(CKvID(HeldTask));
-        return 0;
-    });
-    ASSERT_TRUE(killed->waitFor("started", std::chrono::seconds(60)));
-    ASSERT_TRUE(testsupport::waitFor([&] { return holdsPartialFile(folder); }, std::chrono::seconds(120)));
-    const std::vector<int> downloaders = testsupport::childProcesses(killed->pid());
-    ASSERT_EQ(downloaders.size(), 1u) << "the downloader runs";
+    std::optional<testsupport::FakeToolFolder> tools;
+    if (GetParam().change == Hostile::ProcessKilledToolChildren) {
+        tools.emplace(true);
+        tools->add("youtube-dl");
+        const fs::path child = tools->folder() / "child-script.txt";
+        testsupport::writeFileBytes(child, "write {tdir:-o}/clip.f1.mp4.part 1000\nhang\n");
+        tools->setScript("spawn " + child.string() + "\nspawn --own-session " + child.string()
+                         + "\nprint [download] Destination: {tdir:-o}/clip.mp4\\n\nhang\n");
+    }
+    const std::unique_ptr<testsupport::ForkedChild> killed = startKilledDownload();
+    ASSERT_TRUE(killed->waitFor("started", std::chrono::seconds(60))) << killed->output();
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] { return holdsPartialFile(folder) && (!tools || tools->recordedChildPids().size() == 2); },
+        std::chrono::seconds(120)));
+    // The guard and the downloader, and the fake's children.
+    const std::vector<int> running = testsupport::descendantsOf(killed->pid());
+    ASSERT_GE(running.size(), tools ? 4u : 2u) << "the downloader runs";
     killed->kill();
-    EXPECT_TRUE(testsupport::waitFor([&] { return testsupport::processEnded(downloaders.front()); }))
-        << "the downloader died with the process";
-    killed.reset();
+    EXPECT_TRUE(testsupport::waitFor([&] { return testsupport::processesEnded(running); }))
+        << "the downloader or a program it started outlived the process";
+    testsupport::killStillRunning(running); // not left behind by this test
     ASSERT_TRUE(holdsPartialFile(folder)) << "what the killed download left";
 
+    if (tools)
+        tools->setScript("copy {tdir:-o}/next.mp4 " + clip.string()
+                         + "\nprint [download] Destination: {tdir:-o}/next.mp4\\n\n");
     expectOnlyTheNextVideo();
+}
+
+std::unique_ptr<testsupport::ForkedChild> HandedDownloads::startKilledDownload()
+{
+    const Target target = GetParam().target;
+    if (target == Target::Device)
+        fixture.write();
+    return testsupport::ForkedChild::startSelf(
+        KilledDownloadVariable, std::string(target == Target::Pc ? "pc" : "device") + "\n" + folder.string() + "\n"
+                                    + fixture.root().string() + "\n" + server.url("/v/clip.mp4"));
 }
 
 void HandedDownloads::expectOnlyTheNextVideo()
@@ -276,44 +293,6 @@ void HandedDownloads::expectOnlyTheNextVideo()
         EXPECT_THAT(wholeVideosOnTheDevice(), testing::ElementsAre(L"next.mp4"));
         EXPECT_TRUE(testsupport::entryNames(folder).empty()) << "nothing stays in the device downloads' folder";
     }
-}
-
-// The process running the download is killed while the downloader (a fake)
-// has two programs of its own writing into the download's folder, as yt-dlp
-// hands a stream to ffmpeg: one in its process group, one in a session of
-// its own. The downloader and both its children go with the process, and
-// the next download removes what they left. The process starts with exec,
-// as this one runs the server's thread.
-void HandedDownloads::killTheProcessAndToolChildren()
-{
-    testsupport::FakeToolFolder tools(true);
-    tools.add("youtube-dl");
-    const fs::path child = tools.folder() / "child-script.txt";
-    testsupport::writeFileBytes(child, "write {tdir:-o}/clip.f1.mp4.part 1000\nhang\n");
-    tools.setScript("spawn " + child.string() + "\nspawn --own-session " + child.string()
-                    + "\nprint [download] Destination: {tdir:-o}/clip.mp4\\n\nhang\n");
-    const Target target = GetParam().target;
-    if (target == Target::Device)
-        fixture.write();
-    const std::unique_ptr<testsupport::ForkedChild> killed = testsupport::ForkedChild::startSelf(
-        KilledDownloadVariable, std::string(target == Target::Pc ? "pc" : "device") + "\n" + folder.string() + "\n"
-                                    + fixture.root().string() + "\n" + server.url("/v/clip.mp4"));
-    ASSERT_TRUE(killed->waitFor("started", std::chrono::seconds(60))) << killed->output();
-    ASSERT_TRUE(testsupport::waitFor([&] { return tools.recordedChildPids().size() == 2 && holdsPartialFile(folder); },
-                                     std::chrono::seconds(120)));
-    std::vector<int> started = tools.recordedChildPids();
-    started.push_back(tools.recordedPid());
-    for (int pid : started)
-        ASSERT_FALSE(testsupport::processEnded(pid));
-    killed->kill();
-    EXPECT_TRUE(testsupport::waitFor([&] { return testsupport::processesEnded(started); }))
-        << "the downloader or a program it started outlived the process";
-    testsupport::killStillRunning(started); // not left behind by this test
-    ASSERT_TRUE(holdsPartialFile(folder)) << "what the killed download left";
-
-    tools.setScript("copy {tdir:-o}/next.mp4 " + clip.string()
-                    + "\nprint [download] Destination: {tdir:-o}/next.mp4\\n\n");
-    expectOnlyTheNextVideo();
 }
 
 // A page whose title is longer than a file name may be: the video arrives
@@ -377,10 +356,8 @@ TEST_P(HandedDownloads, TheVideoIsStoredWholeOrNamedAndNothingElseStays)
         changeTheFolder();
         break;
     case Hostile::ProcessKilled:
-        killTheProcess();
-        break;
     case Hostile::ProcessKilledToolChildren:
-        killTheProcessAndToolChildren();
+        killTheProcess();
         break;
     case Hostile::LongTitle:
         downloadALongTitle();

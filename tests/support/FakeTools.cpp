@@ -137,4 +137,13 @@ std::vector<int> childProcesses(int pid)
     return children;
 }
 
+std::vector<int> descendantsOf(int pid)
+{
+    std::vector<int> found = childProcesses(pid);
+    for (std::size_t i = 0; i < found.size(); ++i)
+        for (int child : childProcesses(found[i]))
+            found.push_back(child);
+    return found;
+}
+
 } // namespace testsupport
