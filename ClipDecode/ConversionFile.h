@@ -1,12 +1,13 @@
 #pragma once
 
-// The output of one conversion in the conversion folder. It is made
-// exclusively under a name of its own, ".convert-XXXXXX-" and the name the
-// conversion wants, so that conversions of processes running at the same
-// time never write into one file, and it stays locked (flock) while this
-// object lives, so that another process's sweep of leftovers leaves it alone.
+// The output of one conversion in the conversion folder, a held entry
+// (HeldEntry.h) named ".convert-XXXXXX-" and the name the conversion wants,
+// so that conversions of processes running at the same time never write
+// into one file. It stays locked while this object lives, so that another
+// process's sweep of leftovers leaves it alone; where the folder refuses
+// locks, it is made and used without a lock.
 
-#include "UniqueFd.h"
+#include "HeldEntry.h"
 
 #include <string>
 #include <string_view>
@@ -19,16 +20,17 @@ public:
 
     // Makes the file in the open folder folderFd, whose path is folderPath;
     // wantedName is shortened at a whole character when the name would be
-    // too long. On failure valid() is false and errorCode() tells why.
+    // too long. On failure valid() is false, errorCode() tells why, and no
+    // file was left.
     static ConversionFile make(int folderFd, const std::string& folderPath, const std::string& wantedName);
 
-    bool valid() const { return m_fd.valid(); }
-    int fd() const { return m_fd.get(); }
+    bool valid() const { return m_file.held(); }
+    int fd() const { return m_file.descriptor(); }
     const std::string& path() const { return m_path; }
     int errorCode() const { return m_error; }
 
 private:
-    kvplatform::UniqueFd m_fd;
+    kvplatform::HeldEntry m_file;
     std::string m_path;
     int m_error = 0;
 };

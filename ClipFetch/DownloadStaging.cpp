@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,8 +17,8 @@ using kvplatform::UniqueFd;
 
 namespace {
 
-// The staging folder's name: a dot hides it while the download runs.
-constexpr const char* StagingPrefix = ".ClipFetch-";
+// The staging folder's name, ".ClipFetch-XXXXXX": a dot hides it while the download runs.
+constexpr kvplatform::HeldNameForm StagingForm{kvplatform::HeldNameForm::Kind::Folder, ".ClipFetch-"};
 
 // Leftovers of an unfinished download: "Name.mp4.part", "Name.mp4.part-Frag3", "Name.mp4.ytdl".
 bool isPartFile(const std::string& name)
@@ -76,6 +77,49 @@ bool renameFolderToFreeName(int dir, const std::string& from, const std::string&
     return ::mkdirat(dir, to.c_str(), 0700) == 0 && ::renameat(dir, from.c_str(), dir, to.c_str()) == 0;
 }
 
+// How a file of the staging folder takes a name: the file, the name
+// wanted and the bytes to leave spare in it; the name taken, empty when it
+// took none.
+using NameTaker = std::function<std::string(const std::string& file, const std::string& wanted, std::size_t spare)>;
+
+// Gives the video media of the folder the name wanted, shortened where the
+// names there are too short for it with the longest suffix of its side
+// files ("Name.en.vtt" beside "Name.mp4"), which follow its new name
+// ("Name (1).en.vtt"). The video's new name; empty when it took none.
+std::string nameVideo(int folder, const std::string& media, const std::string& wanted, const NameTaker& take)
+{
+    std::vector<std::string> sides;
+    std::size_t spare = 0;
+    for (const std::string& name : kvplatform::namesIn(folder)) {
+        if (!isSideFile(folder, name, media))
+            continue;
+        sides.push_back(name);
+        spare = std::max(spare, name.size() > media.size() ? name.size() - media.size() : 0);
+    }
+    const std::string placed = take(media, wanted, spare);
+    if (placed.empty())
+        return {};
+    const std::string stem = fs::path(media).stem().string() + ".";
+    const std::string placedStem = fs::path(placed).stem().string() + ".";
+    for (const std::string& side : sides)
+        take(side, placedStem + side.substr(stem.size()), 0);
+    return placed;
+}
+
+// Renames file of the private folder to wanted, as far as the folder's
+// names take it, when no other file has that name.
+std::string renameWithin(int folder, const std::string& file, const std::string& wanted, std::size_t spare)
+{
+    const std::size_t longest = kvplatform::longestNameIn(folder);
+    const std::string name = kvplatform::numberedName(wanted, 0, spare < longest ? longest - spare : 1);
+    struct stat st = {};
+    if (name == file)
+        return name;
+    if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
+        return {};
+    return ::renameat(folder, file.c_str(), folder, name.c_str()) == 0 ? name : std::string();
+}
+
 } // namespace
 
 bool DownloadStaging::create(const fs::path& target)
@@ -86,8 +130,8 @@ bool DownloadStaging::create(const fs::path& target)
     UniqueFd folder(::open(target.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder.valid())
         return false;
-    kvplatform::removeLeftoverFolders(folder.get(), StagingPrefix, holdsFinishedVideo);
-    if (!m_staging.create(folder.get(), StagingPrefix))
+    kvplatform::removeLeftovers(folder.get(), StagingForm, holdsFinishedVideo);
+    if (!m_staging.create(folder.get(), StagingForm))
         return false;
     m_target = std::move(folder);
     m_given = target;
@@ -106,44 +150,46 @@ bool DownloadStaging::holds(const fs::path& path) const
     return m_staging.held() && path.parent_path() == folder();
 }
 
-DownloadStaging::Placed DownloadStaging::publish(const std::string& media)
+DownloadStaging::Placed DownloadStaging::publish(const std::string& media, const std::string& wanted)
 {
     Placed placed;
     if (!m_staging.held() || !isFinishedFile(m_staging.descriptor(), media)) {
         discard();
         return placed;
     }
-    std::string name;
-    if (!kvplatform::moveToFreeName(m_staging.descriptor(), media, m_target.get(), media, name)) {
-        placed.file = keep(media);
+    const int staging = m_staging.descriptor();
+    const int target = m_target.get();
+    const std::string name = nameVideo(
+        staging, media, wanted, [&](const std::string& file, const std::string& to, std::size_t spare) {
+            std::string placed;
+            return kvplatform::moveToFreeName(staging, file, target, to, placed, spare) ? placed : std::string();
+        });
+    if (name.empty()) {
+        placed.file = keep(media, wanted);
         placed.kept = !placed.file.empty();
         return placed;
     }
     placed.file = targetPath() / name;
-    // "Name.en.vtt" beside "Name.mp4" follows it to "Name (1).en.vtt".
-    const std::string stem = fs::path(media).stem().string() + ".";
-    const std::string placedStem = fs::path(name).stem().string() + ".";
-    for (const std::string& side : kvplatform::namesIn(m_staging.descriptor())) {
-        if (!isSideFile(m_staging.descriptor(), side, media))
-            continue;
-        std::string sidePlaced;
-        kvplatform::moveToFreeName(m_staging.descriptor(), side, m_target.get(), placedStem + side.substr(stem.size()),
-                                   sidePlaced);
-    }
     discard();
     return placed;
 }
 
-fs::path DownloadStaging::keep(const std::string& media)
+fs::path DownloadStaging::keep(const std::string& media, const std::string& wanted)
 {
     const int staging = m_staging.descriptor();
     for (const std::string& name : kvplatform::namesIn(staging))
         if (name != media && !isSideFile(staging, name, media))
             kvplatform::removeTreeAt(staging, name);
+    // Nothing but this download writes into its staging folder: a free name there stays free.
+    const std::string named = nameVideo(staging, media, wanted,
+                                        [&](const std::string& file, const std::string& to, std::size_t spare) {
+                                            return renameWithin(staging, file, to, spare);
+                                        });
+    const std::string video = named.empty() ? media : named;
     const std::string& hidden = m_staging.name();
     const std::string visible = hidden.substr(1);
     const std::string name = renameFolderToFreeName(m_target.get(), hidden, visible) ? visible : hidden;
-    const fs::path kept = targetPath() / name / media;
+    const fs::path kept = targetPath() / name / video;
     m_staging.release();
     m_target.reset();
     return kept;

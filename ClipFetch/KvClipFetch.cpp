@@ -14,31 +14,53 @@ using kvplatform::UniqueFd;
 
 namespace {
 
-// The file in the staging folder that yt-dlp writes the video's path to;
-// no name the downloader makes ("%(title)s.%(ext)s") lacks a dot.
+// The files in the staging folder that yt-dlp writes the video's path and
+// its title to; no name the downloader makes ("video.%(ext)s" and its side
+// files) lacks a dot.
 constexpr const char* ReportFile = "downloaded";
+constexpr const char* TitleFile = "title";
+// yt-dlp saves the video as "video.<ext>" (its subtitles "video.<lang>.<ext>"),
+// a name that fits any folder; it takes its title as a name when it is
+// published, cut there to what the target folder takes. Neither of yt-dlp's
+// own bounds holds a name to 255 bytes: "--trim-filenames" counts
+// characters of the whole path, "%(title).<n>B" bytes before its own
+// replacements (a "/" becomes a character of three bytes).
+constexpr const char* YtDlpTemplate = "video.%(ext)s";
+// youtube-dl names its files after the title itself and has neither bound:
+// its title is cut at 47 characters, at most 188 bytes, which leaves a
+// 255-byte name room for the suffixes it adds (".f137.mp4.part",
+// ".en.vtt.part", "-Frag12.part", ...).
+constexpr const char* YoutubeDlTemplate = "%(title).47s.%(ext)s";
 
 // The downloader's arguments for one download into folder, a path that
 // reaches the staging folder whatever becomes of the target folder's path
 // (see DownloadStaging::folder) and holds no "%" of the name template.
 // "--" ends the options, so that no address is ever read as one. yt-dlp
-// writes the path of the finished video into the report file; youtube-dl
-// names it in its output.
+// writes the path of the finished video into the report file and its title,
+// made a file name as yt-dlp makes them ("%(title)S"), into the title file;
+// youtube-dl names the video in its output.
 std::vector<std::string> downloaderArguments(DownloaderKind kind, const fs::path& folder, const std::wstring& url)
 {
-    std::vector<std::string> args = {
-        "-f", "best", "-i", "--no-playlist", "--all-subs", "-o", (folder / "%(title)s.%(ext)s").string()};
-    if (kind == DownloaderKind::YtDlp)
-        args.insert(args.end(), {"--print-to-file", "after_move:filepath", (folder / ReportFile).string()});
+    const bool ytDlp = kind == DownloaderKind::YtDlp;
+    std::vector<std::string> args = {"-f",
+                                     "best",
+                                     "-i",
+                                     "--no-playlist",
+                                     "--all-subs",
+                                     "-o",
+                                     (folder / (ytDlp ? YtDlpTemplate : YoutubeDlTemplate)).string()};
+    if (ytDlp)
+        args.insert(args.end(), {"--print-to-file", "after_move:filepath", (folder / ReportFile).string(),
+                                 "--print-to-file", "after_move:%(title)S", (folder / TitleFile).string()});
     args.insert(args.end(), {"--no-playlist", "--", widetext::toUtf8(url)});
     return args;
 }
 
-// The last line of yt-dlp's report file in the open folder; empty when it
-// cannot be read.
-std::string reportedPath(int folder)
+// The last line of one of yt-dlp's report files in the open folder; empty
+// when it cannot be read.
+std::string reportedLine(int folder, const char* file)
 {
-    const UniqueFd fd(::openat(folder, ReportFile, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    const UniqueFd fd(::openat(folder, file, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
     struct stat st = {};
     std::string text;
     if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)
@@ -47,6 +69,13 @@ std::string reportedPath(int folder)
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
         text.pop_back();
     return text.substr(text.find_last_of('\n') + 1);
+}
+
+// Whether text can stand as one name in a folder.
+bool isPlainName(const std::string& text)
+{
+    return !text.empty() && text != "." && text != ".."
+           && text.find_first_of(std::string("/\0", 2)) == std::string::npos;
 }
 
 } // namespace
@@ -169,9 +198,17 @@ void CKvClipFetch::output(std::string_view text)
 // The video the downloader named, when it lies in the staging folder.
 std::string CKvClipFetch::downloadedName() const
 {
-    const fs::path named(m_kind == DownloaderKind::YtDlp ? reportedPath(m_staging.descriptor())
+    const fs::path named(m_kind == DownloaderKind::YtDlp ? reportedLine(m_staging.descriptor(), ReportFile)
                                                          : m_destination.destination());
     return m_staging.holds(named) ? named.filename().string() : std::string();
+}
+
+// The name the video media is to take: the title yt-dlp reported, with the
+// video's extension; else its own.
+std::string CKvClipFetch::wantedName(const std::string& media) const
+{
+    const std::string title = m_kind == DownloaderKind::YtDlp ? reportedLine(m_staging.descriptor(), TitleFile) : "";
+    return isPlainName(title) ? title + fs::path(media).extension().string() : media;
 }
 
 void CKvClipFetch::ended(kvplatform::ToolOutcome outcome, const kvplatform::ExitStatus&)
@@ -180,7 +217,7 @@ void CKvClipFetch::ended(kvplatform::ToolOutcome outcome, const kvplatform::Exit
     if (outcome == kvplatform::ToolOutcome::Succeeded) {
         const std::string media = downloadedName();
         if (!media.empty())
-            published = m_staging.publish(media);
+            published = m_staging.publish(media, wantedName(media));
     }
     m_staging.discard();
     {

@@ -18,7 +18,8 @@ enum class DownloaderKind
 
 // The library's download object: runs youtube-dl (or yt-dlp) for one
 // download at a time and reports its percentage. The download is the video
-// the downloader names; it takes a free name in the target folder.
+// the downloader names; it takes a free name in the target folder, its
+// title, cut to what the folder takes.
 class CKvClipFetch final : public IKvClipFetchInterface, private kvplatform::ToolJob
 {
 public:
@@ -39,6 +40,7 @@ private:
 
     void setProgress(int progress, ToolRunState state, bool finished);
     std::string downloadedName() const;
+    std::string wantedName(const std::string& media) const;
 
     std::mutex m_lock; // serialises StartDownload
     mutable std::mutex m_paraMutex; // m_para, written by the run's threads

@@ -3,7 +3,7 @@
 #include "AtomicFile.h"
 #include "FolderAt.h"
 #include "FolderBackend.h"
-#include "HeldFolder.h"
+#include "HeldEntry.h"
 #include "IniFile.h"
 #include "LogClient.h"
 #include "Status.h"
@@ -26,7 +26,8 @@ namespace devbridge {
 namespace {
 constexpr const char* kHistoryFile = "download_history.ini";
 constexpr const char* kThumbnailFolder = "thumbnails";
-constexpr const char* kDeviceDownloadPrefix = ".device-download-";
+// ".device-download-XXXXXX"
+constexpr kvplatform::HeldNameForm kDeviceDownloadForm{kvplatform::HeldNameForm::Kind::Folder, ".device-download-"};
 
 // The folder of one device download inside its task's folder: the video
 // and its side files wait there until the video is on the device, then go
@@ -49,10 +50,10 @@ public:
         m_parent.reset(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (!m_parent.valid())
             return false;
-        for (const std::string& name : kvplatform::removeLeftoverFolders(m_parent.get(), kDeviceDownloadPrefix))
+        for (const std::string& name : kvplatform::removeLeftovers(m_parent.get(), kDeviceDownloadForm))
             writeLog(L"DevBridge: removed %ls/%ls, left by a download that did not finish", fromUtf8(parent).c_str(),
                      fromUtf8(name).c_str());
-        if (!m_folder.create(m_parent.get(), kDeviceDownloadPrefix))
+        if (!m_folder.create(m_parent.get(), kDeviceDownloadForm))
             return false;
         m_path = parent + "/" + m_folder.name();
         return true;
@@ -61,7 +62,7 @@ public:
 
 private:
     kvplatform::UniqueFd m_parent;
-    kvplatform::HeldFolder m_folder;
+    kvplatform::HeldEntry m_folder;
     std::string m_path;
 };
 } // namespace

@@ -1,5 +1,6 @@
 #include "UserProcessStarter.h"
 
+#include "ExecArguments.h"
 #include "UniqueFd.h"
 
 #include <cerrno>
@@ -36,15 +37,6 @@ const char* stageText(ChildStage stage)
         return "cannot execute the program";
     }
     return "";
-}
-
-std::vector<char*> pointersTo(std::vector<std::string>& texts)
-{
-    std::vector<char*> pointers;
-    for (std::string& text : texts)
-        pointers.push_back(text.data());
-    pointers.push_back(nullptr);
-    return pointers;
 }
 
 // The user's supplementary groups, the primary one included.
@@ -107,8 +99,8 @@ StartResult UserProcessStarter::start(const StartRequest& request)
     std::vector<std::string> arguments{request.program};
     arguments.insert(arguments.end(), request.arguments.begin(), request.arguments.end());
     std::vector<std::string> environment = request.environment;
-    const std::vector<char*> argv = pointersTo(arguments);
-    const std::vector<char*> envp = pointersTo(environment);
+    const std::vector<char*> argv = kvplatform::execVector(arguments);
+    const std::vector<char*> envp = kvplatform::execVector(environment);
 
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)

@@ -24,13 +24,6 @@ std::string utf8Prefix(const std::string& text, std::size_t size)
     return text.substr(0, size);
 }
 
-// The longest name the folder takes, in bytes.
-std::size_t nameMaxOf(int dir)
-{
-    const long max = ::fpathconf(dir, _PC_NAME_MAX);
-    return max > 0 && static_cast<std::size_t>(max) < NameMaxBytes ? static_cast<std::size_t>(max) : NameMaxBytes;
-}
-
 // A file system that answers these lacks the way asked for; another way may work.
 bool unsupported(int error)
 {
@@ -95,6 +88,12 @@ bool copyToNewFile(int fromDir, const std::string& from, int toDir, const std::s
 
 } // namespace
 
+std::size_t longestNameIn(int folder)
+{
+    const long max = ::fpathconf(folder, _PC_NAME_MAX);
+    return max > 0 && static_cast<std::size_t>(max) < NameMaxBytes ? static_cast<std::size_t>(max) : NameMaxBytes;
+}
+
 std::string numberedName(const std::string& wanted, int n, std::size_t maxBytes)
 {
     const std::size_t dot = wanted.rfind('.');
@@ -107,7 +106,7 @@ std::string numberedName(const std::string& wanted, int n, std::size_t maxBytes)
 }
 
 bool moveToFreeName(int fromDir, const std::string& from, int toDir, const std::string& wanted, std::string& placed,
-                    int maxNumber)
+                    std::size_t spareBytes, int maxNumber)
 {
     enum class Way
     {
@@ -115,7 +114,8 @@ bool moveToFreeName(int fromDir, const std::string& from, int toDir, const std::
         Link,
         Copy
     } way = Way::NoReplaceRename;
-    const std::size_t maxBytes = nameMaxOf(toDir);
+    const std::size_t longest = longestNameIn(toDir);
+    const std::size_t maxBytes = spareBytes < longest ? longest - spareBytes : 1;
     for (int n = 0; n <= maxNumber; ++n) {
         const std::string name = numberedName(wanted, n, maxBytes);
         bool moved = false;

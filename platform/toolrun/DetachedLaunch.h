@@ -6,10 +6,14 @@
 
 namespace kvplatform {
 
-// Starts a program that lives on by itself: nobody waits for it, no handle
-// of it is kept and it never becomes a zombie of the caller (it is started
-// by a short-lived intermediate process). Arguments go as a list, never
-// through a shell. 0 when the program was executed, else an errno value.
+// Starts a program that lives on by itself while the caller runs: nobody
+// waits for it, no handle of it is kept and it never becomes a zombie of the
+// caller (it is started by a short-lived intermediate process). It outlives
+// the thread that started it, but not the caller's process: it runs under
+// the guard (ToolGuard.h), which ends it and everything it started when the
+// caller ends, killed or not. Arguments go as a list, never through a
+// shell. 0 when the program was executed, else an errno value (ENOENT also
+// for a missing guard).
 int launchDetached(const std::filesystem::path& program, const std::vector<std::string>& args);
 
 } // namespace kvplatform

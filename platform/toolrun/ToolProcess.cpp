@@ -1,5 +1,9 @@
 #include "ToolProcess.h"
 
+#include "ExecArguments.h"
+#include "ToolGuard.h"
+#include "ToolLocator.h"
+
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -13,15 +17,6 @@ extern char** environ;
 namespace kvplatform {
 
 namespace {
-
-std::vector<char*> argumentVector(std::vector<std::string>& storage)
-{
-    std::vector<char*> argv;
-    for (std::string& item : storage)
-        argv.push_back(item.data());
-    argv.push_back(nullptr);
-    return argv;
-}
 
 ExitStatus statusOf(int raw)
 {
@@ -53,17 +48,19 @@ struct ChildPlan
     int output = -1; // becomes 1 and 2
     std::vector<int> passed; // become 3, 4, ...
     int report = -1; // the exec's errno goes here when it fails
+    int reportSlot = -1; // report's number in the guard
     bool limitFiles = false;
     rlimit fileLimit{};
 };
 
 [[noreturn]] void runChild(const ChildPlan& plan)
 {
-    // Its own process group, so that terminate() ends what it starts too.
+    // The guard leads a process group of its own, apart from the caller's.
     ::setpgid(0, 0);
-    // Killed with the thread that started it, also when the caller is killed;
-    // a caller that ended before this line is seen here.
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // Stopped with the thread that started it, also when the caller is
+    // killed: the guard then ends everything it runs. A caller that ended
+    // before this line is seen here.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (::getppid() != plan.parent)
         ::_exit(127);
     struct sigaction standard = {};
@@ -78,6 +75,7 @@ struct ChildPlan
                   && ::dup2(plan.output, STDERR_FILENO) >= 0;
     for (std::size_t i = 0; placed && i < plan.passed.size(); ++i)
         placed = ::dup2(plan.passed[i], STDERR_FILENO + 1 + static_cast<int>(i)) >= 0;
+    placed = placed && ::dup2(plan.report, plan.reportSlot) >= 0;
     if (placed && plan.limitFiles) {
         // A program ended at its file bound leaves no core file either.
         const rlimit noCore{0, 0};
@@ -120,6 +118,9 @@ int ToolProcess::start(const std::filesystem::path& program, const std::vector<s
 {
     if (m_pid > 0)
         return EBUSY;
+    const std::filesystem::path guard = findTool(ToolGuardName);
+    if (guard.empty())
+        return ENOENT;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
         return errno;
@@ -133,8 +134,10 @@ int ToolProcess::start(const std::filesystem::path& program, const std::vector<s
     if (!nullInput.valid())
         return errno;
 
-    // The child's descriptors 0 to 2 + passedFds.size() are filled from copies above them.
-    const int lowest = STDERR_FILENO + 1 + static_cast<int>(setup.passedFds.size());
+    // The child's descriptors 0 to 3 + passedFds.size() (the last one the
+    // report pipe) are filled from copies above them.
+    const int reportSlot = STDERR_FILENO + 1 + static_cast<int>(setup.passedFds.size());
+    const int lowest = reportSlot + 1;
     std::vector<UniqueFd> copies;
     for (int fd : {nullInput.get(), writeEnd.get(), reportWrite.get()})
         copies.push_back(copyAbove(fd, lowest));
@@ -149,6 +152,7 @@ int ToolProcess::start(const std::filesystem::path& program, const std::vector<s
     plan.input = copies[0].get();
     plan.output = copies[1].get();
     plan.report = copies[2].get();
+    plan.reportSlot = reportSlot;
     for (std::size_t i = 3; i < copies.size(); ++i)
         plan.passed.push_back(copies[i].get());
     if (setup.maxFileBytes >= 0 && ::getrlimit(RLIMIT_FSIZE, &plan.fileLimit) == 0) {
@@ -157,10 +161,8 @@ int ToolProcess::start(const std::filesystem::path& program, const std::vector<s
             plan.fileLimit.rlim_cur = bound;
         plan.limitFiles = true;
     }
-    std::vector<std::string> storage;
-    storage.push_back(program.string());
-    storage.insert(storage.end(), args.begin(), args.end());
-    std::vector<char*> argv = argumentVector(storage);
+    std::vector<std::string> storage = guardedCommand(guard, program, args, reportSlot);
+    std::vector<char*> argv = execVector(storage);
     plan.program = storage.front().c_str();
     plan.argv = argv.data();
     plan.envp = environ;
@@ -210,7 +212,7 @@ void ToolProcess::terminate()
 {
     std::lock_guard<std::mutex> guard(m_reapMutex);
     if (m_pid > 0 && !m_reaped)
-        ::kill(-m_pid, SIGKILL);
+        ::kill(m_pid, SIGTERM); // the guard ends the program and all it started
 }
 
 ExitStatus ToolProcess::wait()

@@ -46,11 +46,14 @@ std::string passedFdPath(std::size_t index);
 
 // One outside program with its standard output and error on a pipe and its
 // standard input on /dev/null. Arguments go to the program as a list, never
-// through a shell. The child leads a process group of its own, so that
-// terminate() also ends whatever it started, and it is killed when the
-// thread that started it ends (the caller killed included), so no program
-// outlives its caller. The child is always reaped: the destructor kills and
-// waits for one that is still running.
+// through a shell. The program runs under the guard (ToolGuard.h), the
+// child this object holds: when the program ends, when terminate() is
+// called, or when the thread that started it ends (the caller killed
+// included), the guard kills the program and everything it started, in
+// its process group or not, before it ends itself as the program ended
+// (its exit code, or the signal that killed it). So nothing of a run
+// outlives it or its caller. The guard is always reaped: the destructor
+// stops and waits for one that is still running.
 class ToolProcess
 {
 public:
@@ -60,20 +63,23 @@ public:
     ToolProcess& operator=(const ToolProcess&) = delete;
 
     // 0 when the program runs, else an errno value (ENOENT for a missing
-    // program). One start per object; the thread that calls it must live
-    // as long as the program is to run.
+    // program, or a missing guard). One start per object; the thread that
+    // calls it must live as long as the program is to run.
     int start(const std::filesystem::path& program, const std::vector<std::string>& args, const ToolSetup& setup = {});
 
+    // The guard's pid.
     pid_t pid() const { return m_pid; }
 
     // Appends up to maxBytes of waiting output to text, waiting at most timeout.
     ReadResult read(std::string& text, std::size_t maxBytes, std::chrono::milliseconds timeout);
 
-    // Kills the process group while the child has not been reaped; safe from
-    // any thread, also while another thread is inside wait().
+    // Ends the program and everything it started while the guard has not
+    // been reaped; safe from any thread, also while another thread is inside
+    // wait(). The program is then reported killed by SIGKILL.
     void terminate();
 
-    // Blocks until the child has ended and reaps it.
+    // Blocks until the program and everything it started have ended, and
+    // reaps the guard; its status is the program's.
     ExitStatus wait();
 
 private:

@@ -1,4 +1,4 @@
-#include "HeldFolder.h"
+#include "HeldEntry.h"
 #include "KvClipFetch.h"
 #include "WideText.h"
 
@@ -24,10 +24,11 @@ using testsupport::waitFor;
 
 namespace {
 
-// The downloader's name template in a folder this process holds open.
+// youtube-dl's name template in a folder this process holds open: the
+// title cut at 47 characters.
 testing::Matcher<std::string> heldFolderTemplate()
 {
-    return testing::MatchesRegex("/proc/" + std::to_string(::getpid()) + "/fd/[0-9]+/%\\(title\\)s\\.%\\(ext\\)s");
+    return testing::MatchesRegex("/proc/" + std::to_string(::getpid()) + "/fd/[0-9]+/%\\(title\\)\\.47s\\.%\\(ext\\)s");
 }
 
 // Bytes that differ from their neighbours, so that a misplaced block shows.
@@ -285,6 +286,59 @@ TEST_F(ClipFetchTest, TheDownloadIsTheMediaFileTheDownloaderNames)
     }
 }
 
+// yt-dlp saves the video under a name of its own and reports its title: the
+// video takes the title as its name, with its subtitles, cut at a whole
+// character to what the folder takes with the longest subtitle suffix (255
+// bytes); a title that cannot stand as a name leaves the video its own.
+TEST_F(ClipFetchTest, TheVideoTakesItsTitleCutToWhatTheFolderTakes)
+{
+    const auto repeated = [](const std::string& character, int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += character;
+        return text;
+    };
+    const std::string sun = "\xE6\x97\xA5"; // U+65E5, 3 bytes
+    const std::string smile = "\xF0\x9F\x98\x80"; // U+1F600, 4 bytes
+    struct Case
+    {
+        std::string title;
+        std::vector<std::string> subtitles; // languages
+        std::string stem; // of the names published
+    };
+    const Case cases[] = {
+        {"Trip", {"en"}, "Trip"},
+        // 330 bytes: 81 characters (243 bytes) leave room for ".zh-Hans.vtt".
+        {repeated(sun, 110), {"en", "zh-Hans"}, repeated(sun, 81)},
+        {repeated(sun, 110), {}, repeated(sun, 83)},
+        {repeated(smile, 100), {"en"}, repeated(smile, 62)},
+        {repeated("a", 300), {"en"}, repeated("a", 248)},
+        {"..", {"en"}, "video"},
+        {"", {}, "video"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        const fs::path target = testsupport::makeTempDir("videos");
+        testsupport::FakeToolFolder only;
+        only.add("yt-dlp");
+        std::string script = "write {dir:-o}/video.mp4 3000\n";
+        for (const std::string& language : c.subtitles)
+            script += "write {dir:-o}/video." + language + ".vtt 38\n";
+        only.setScript(script + "append {arg:after_move:filepath} {dir:-o}/video.mp4\\n\n"
+                       + "append {arg:after_move:%(title)S} " + c.title + "\\n\n");
+        para.outDir = target.wstring();
+        ASSERT_NE(fetch->StartDownload(&para), 0);
+        ASSERT_TRUE(waitUntilIdle());
+        EXPECT_EQ(current().state, ToolRunDone);
+        EXPECT_EQ(widetext::toUtf8(current().file), (target / (c.stem + ".mp4")).string());
+        std::vector<std::string> names = {c.stem + ".mp4"};
+        for (const std::string& language : c.subtitles)
+            names.push_back(c.stem + "." + language + ".vtt");
+        EXPECT_THAT(testsupport::entryNames(target), testing::UnorderedElementsAreArray(names));
+        EXPECT_EQ(fs::file_size(target / names.front()), 3000u);
+    }
+}
+
 // A download whose downloader ends well but names no file, or a file that
 // is not there, has failed: nothing is published.
 TEST_F(ClipFetchTest, ADownloadWithoutANamedFileFails)
@@ -441,9 +495,9 @@ TEST_F(ClipFetchTest, AFinishedDownloadOutlivesChangesOfItsFolder)
 TEST_F(ClipFetchTest, ADownloadRemovesWhatKilledDownloadsLeftInItsFolder)
 {
     testsupport::ForkedChild other([&] {
-        kvplatform::HeldFolder held;
+        kvplatform::HeldEntry held;
         const kvplatform::UniqueFd folder(::open(outDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (!held.create(folder.get(), ".ClipFetch-"))
+        if (!held.create(folder.get(), {kvplatform::HeldNameForm::Kind::Folder, ".ClipFetch-"}))
             return 1;
         testsupport::ForkedChild::say(held.name() + "\n");
         for (;;) // until killed

@@ -429,6 +429,19 @@ const HostileInput kRows[] = {
      {},
      {}},
     {"import",
+     "conversion folder refuses locks",
+     {{"kept.mp3", Handed::Fate::StoredAsIs}, {"fine.wma", Handed::Fate::Converted}},
+     [](Scene& scene) {
+         storedAsIs(scene, "kept.mp3", kMiB);
+         wma(scene, "fine.wma", FineSeconds);
+         scene.refusing.emplace(conversionFolder());
+         scene.refusing->refuseLocks();
+     },
+     {},
+     -1,
+     {},
+     {}},
+    {"import",
      "recordings joined, the second's clock an hour on",
      {{"joined.mpg", Handed::Fate::Converted}},
      [](Scene& scene) { ASSERT_TRUE(testsupport::makeJoinedRecording(scene.pc / "joined.mpg", FineSeconds)); },

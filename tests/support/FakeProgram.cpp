@@ -15,6 +15,11 @@
 //                              modification times back (as `rsync -t
 //                              --inplace` or a tag editor that keeps them)
 //   await PATH                 wait until that file exists
+//   spawn [--own-session] SCRIPT  start a copy of itself that follows the
+//                              script file SCRIPT with the same arguments,
+//                              in a session (and process group) of its own
+//                              when asked, and go on; its pid is appended as
+//                              a line to TESSARIN_FAKE_CHILDREN
 //   hang                       wait until killed
 //   exit CODE                  end with that code
 // In paths and texts, {arg:X} is the argument after X, {dir:X} its folder,
@@ -123,6 +128,25 @@ std::string unescape(const std::string& text)
 }
 
 // Follows the script; the exit code it chose, or -1 when it ran to its end.
+int followScript(const char* scriptFile);
+
+// The copy started by "spawn": it follows its own script, then ends.
+void spawn(const std::string& rest)
+{
+    const bool ownSession = rest.rfind("--own-session ", 0) == 0;
+    const std::string script = expand(ownSession ? rest.substr(14) : rest);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (ownSession)
+            setsid();
+        const int code = followScript(script.c_str());
+        std::cout << std::flush;
+        _exit(code < 0 ? 0 : code);
+    }
+    if (const char* file = std::getenv("TESSARIN_FAKE_CHILDREN"); child > 0 && file && *file)
+        std::ofstream(file, std::ios::app) << child << '\n';
+}
+
 int followScript(const char* scriptFile)
 {
     std::ifstream script(scriptFile);
@@ -179,6 +203,8 @@ int followScript(const char* scriptFile)
         } else if (command == "await") {
             while (!std::filesystem::exists(expand(rest)))
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        } else if (command == "spawn") {
+            spawn(rest);
         } else if (command == "hang") {
             for (;;)
                 pause();

@@ -3,6 +3,8 @@
 #include "support/ChildProcess.h"
 #include "support/TestEnv.h"
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
@@ -12,7 +14,8 @@ namespace fs = std::filesystem;
 namespace testsupport {
 
 namespace {
-constexpr const char* SettingNames[] = {"TESSARIN_FAKE_SCRIPT", "TESSARIN_FAKE_TRACE", "TESSARIN_FAKE_PID"};
+constexpr const char* SettingNames[] = {"TESSARIN_FAKE_SCRIPT", "TESSARIN_FAKE_TRACE", "TESSARIN_FAKE_PID",
+                                        "TESSARIN_FAKE_CHILDREN"};
 }
 
 FakeToolFolder::FakeToolFolder(bool keepSystemPath) : m_folder(makeTempDir("tools"))
@@ -25,6 +28,7 @@ FakeToolFolder::FakeToolFolder(bool keepSystemPath) : m_folder(makeTempDir("tool
     setenv("PATH", newPath.c_str(), 1);
     setenv("TESSARIN_FAKE_TRACE", (m_folder / "trace.txt").c_str(), 1);
     setenv("TESSARIN_FAKE_PID", (m_folder / "pid.txt").c_str(), 1);
+    setenv("TESSARIN_FAKE_CHILDREN", (m_folder / "children.txt").c_str(), 1);
 }
 
 FakeToolFolder::~FakeToolFolder()
@@ -70,6 +74,15 @@ int FakeToolFolder::recordedPid() const
     return pid;
 }
 
+std::vector<int> FakeToolFolder::recordedChildPids() const
+{
+    std::ifstream in(m_folder / "children.txt");
+    std::vector<int> pids;
+    for (int pid = 0; in >> pid;)
+        pids.push_back(pid);
+    return pids;
+}
+
 std::string downloadedVideo(const std::string& name, std::size_t bytes)
 {
     return "print [download] Destination: {tdir:-o}/" + name + "\\n\n" + "write {tdir:-o}/" + name + " "
@@ -87,6 +100,18 @@ bool processEnded(int pid)
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string pidField, name, state;
     return !(stat >> pidField >> name >> state) || state == "Z";
+}
+
+bool processesEnded(const std::vector<int>& pids)
+{
+    return std::all_of(pids.begin(), pids.end(), processEnded);
+}
+
+void killStillRunning(const std::vector<int>& pids)
+{
+    for (int pid : pids)
+        if (pid > 0 && !processEnded(pid))
+            ::kill(pid, SIGKILL);
 }
 
 bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit)
@@ -110,6 +135,15 @@ std::vector<int> childProcesses(int pid)
             children.push_back(child);
     }
     return children;
+}
+
+std::vector<int> descendantsOf(int pid)
+{
+    std::vector<int> found = childProcesses(pid);
+    for (std::size_t i = 0; i < found.size(); ++i)
+        for (int child : childProcesses(found[i]))
+            found.push_back(child);
+    return found;
 }
 
 } // namespace testsupport

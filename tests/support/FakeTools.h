@@ -32,6 +32,8 @@ public:
     std::vector<std::string> recordedArguments() const;
     // Pid of the last fake started, 0 before one has run.
     int recordedPid() const;
+    // Pids of the copies the fakes started with "spawn", in the order started.
+    std::vector<int> recordedChildPids() const;
 
 private:
     std::filesystem::path m_folder;
@@ -47,11 +49,17 @@ std::string downloadedVideo(const std::string& name, std::size_t bytes);
 bool processExists(int pid);
 // True once the process is gone, or has ended and waits for a parent that is not us.
 bool processEnded(int pid);
+// True once every process of pids has ended so.
+bool processesEnded(const std::vector<int>& pids);
+// Kills those of pids still running: what a failing test would leave behind.
+void killStillRunning(const std::vector<int>& pids);
 
 // Polls until the condition holds; false when it did not within the limit.
 bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(30));
 
 // The pids of the processes that process pid started and has not reaped, of all its threads.
 std::vector<int> childProcesses(int pid);
+// Those of its children, their children and so on, as they are now.
+std::vector<int> descendantsOf(int pid);
 
 } // namespace testsupport

@@ -7,10 +7,13 @@
 //
 // Fork only while the test process runs no other threads of its own (no
 // device library started, no Qt event loop): the child gets only the
-// calling thread.
+// calling thread. A test process that runs threads starts the child with
+// startSelf() instead: a new run of the test program, which fits every
+// sanitizer.
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <sys/types.h>
 
@@ -24,6 +27,15 @@ public:
     ~ForkedChild();
     ForkedChild(const ForkedChild&) = delete;
     ForkedChild& operator=(const ForkedChild&) = delete;
+
+    // The test program started anew (fork, then exec),
+    // with variable set to value in its environment. A global test
+    // environment of the program runs the child's work from its SetUp when
+    // it finds the variable (ownWork()), and ends the process there; say()
+    // reaches this object from it.
+    static std::unique_ptr<ForkedChild> startSelf(const std::string& variable, const std::string& value);
+    // In a program started by startSelf(): the value given, empty in any other.
+    static std::string ownWork(const std::string& variable);
 
     // In the child: hands text to the parent at once.
     static void say(const std::string& text);
@@ -40,6 +52,7 @@ public:
     pid_t pid() const { return m_pid; }
 
 private:
+    ForkedChild() = default;
     bool readSome(std::chrono::milliseconds timeout);
 
     pid_t m_pid = -1;

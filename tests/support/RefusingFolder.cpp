@@ -14,6 +14,7 @@ namespace {
 // Read by the shim at each call.
 constexpr const char* Variable = "KV_TEST_REFUSING_FOLDER";
 constexpr const char* NewFilesVariable = "KV_TEST_REFUSING_NEW_FILES";
+constexpr const char* LocksVariable = "KV_TEST_REFUSING_LOCKS";
 } // namespace
 
 RefusingFolder::RefusingFolder(const std::filesystem::path& folder) : m_folder(folder)
@@ -25,11 +26,17 @@ RefusingFolder::~RefusingFolder()
 {
     ::unsetenv(Variable);
     ::unsetenv(NewFilesVariable);
+    ::unsetenv(LocksVariable);
 }
 
 void RefusingFolder::refuseNewFiles()
 {
     ::setenv(NewFilesVariable, "1", 1);
+}
+
+void RefusingFolder::refuseLocks()
+{
+    ::setenv(LocksVariable, "1", 1);
 }
 
 bool RefusingFolder::inEffect() const

@@ -1,7 +1,8 @@
 #pragma once
 
 // Folders that refuse no-replace renames and hard links, as those of FUSE
-// (exFAT, NTFS), network and virtual-machine shared file systems do. Test
+// (exFAT, NTFS), network and virtual-machine shared file systems do, and on
+// request new files or locks. Test
 // programs made with tessarin_add_test(... PRELOAD_REFUSING_FOLDER) run
 // with the shim (RefusingFolderShim.cpp) preloaded; this object chooses
 // the folder while it lives, for this process and the programs it starts.
@@ -21,6 +22,9 @@ public:
     // From now on, a new file made there with O_EXCL answers ENOSPC, as
     // on a full disk where the download itself is written already.
     void refuseNewFiles();
+    // From now on, flock of a file or folder there answers ENOLCK, as on a
+    // file system without locks.
+    void refuseLocks();
 
     // Whether the folder now answers a no-replace rename with EINVAL and a
     // link with EPERM (false when the shim is not loaded).

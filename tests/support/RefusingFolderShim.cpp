@@ -2,8 +2,10 @@
 // and virtual-machine shared file systems: beneath the folder named by
 // KV_TEST_REFUSING_FOLDER, renameat2 with RENAME_NOREPLACE answers EINVAL
 // and link/linkat answer EPERM. With KV_TEST_REFUSING_NEW_FILES set as
-// well, a new file made there with O_EXCL answers ENOSPC, as on a full disk.
-// Everything else goes to the C library.
+// well, a new file made there with O_EXCL answers ENOSPC, as on a full disk;
+// with KV_TEST_REFUSING_LOCKS set, flock of a file or folder there answers
+// ENOLCK, as on a file system without locks. Everything else goes to the C
+// library.
 
 #include <cerrno>
 #include <climits>
@@ -14,6 +16,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <string>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -42,16 +45,32 @@ std::string folderOf(int dir, const char* name)
     return path.substr(0, path.rfind('/'));
 }
 
-// Whether the entry (dir, name) lies beneath the refusing folder.
-bool refused(int dir, const char* name)
+// Whether folder is the refusing folder or lies beneath it.
+bool refusedFolder(const std::string& folder)
 {
     const char* chosen = std::getenv("KV_TEST_REFUSING_FOLDER");
     char real[PATH_MAX];
-    if (!chosen || !*chosen || !name || !::realpath(chosen, real))
+    if (!chosen || !*chosen || !::realpath(chosen, real))
         return false;
-    const std::string folder = folderOf(dir, name);
     const std::size_t size = std::strlen(real);
     return folder.compare(0, size, real) == 0 && (folder.size() == size || folder[size] == '/');
+}
+
+// Whether the entry (dir, name) lies beneath the refusing folder.
+bool refused(int dir, const char* name)
+{
+    return name && refusedFolder(folderOf(dir, name));
+}
+
+// Whether the open file or folder fd lies beneath the refusing folder.
+bool refusedOpen(int fd)
+{
+    char path[PATH_MAX];
+    const ssize_t size = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path);
+    if (size <= 0 || static_cast<std::size_t>(size) >= sizeof path || path[0] != '/')
+        return false;
+    const std::string entry(path, static_cast<std::size_t>(size));
+    return refusedFolder(entry.substr(0, entry.rfind('/')));
 }
 
 template <typename Function>
@@ -109,6 +128,17 @@ __attribute__((visibility("default"))) int link(const char* from, const char* to
     }
     static const auto real = next<int (*)(const char*, const char*)>("link");
     return real(from, to);
+}
+
+__attribute__((visibility("default"))) int flock(int fd, int operation) noexcept
+{
+    const char* noLocks = std::getenv("KV_TEST_REFUSING_LOCKS");
+    if (noLocks && *noLocks && refusedOpen(fd)) {
+        errno = ENOLCK;
+        return -1;
+    }
+    static const auto real = next<int (*)(int, int)>("flock");
+    return real(fd, operation);
 }
 
 __attribute__((visibility("default"))) int openat(int dir, const char* name, int flags, ...)

@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 
 namespace fs = std::filesystem;
 using namespace kvplatform;
@@ -28,6 +29,16 @@ std::string readAll(ToolProcess& process)
     while (process.read(text, 100, std::chrono::milliseconds(1000)) != ReadResult::EndOfOutput) {
     }
     return text;
+}
+
+// A script that starts two copies of the fake that wait until killed, one in
+// its process group and one in a session of its own (as a program that
+// detaches its helpers), then goes on with then.
+std::string spawningTwo(const testsupport::FakeToolFolder& tools, const std::string& then)
+{
+    const fs::path child = tools.folder() / "child-script.txt";
+    testsupport::writeFileBytes(child, "hang\n");
+    return "spawn " + child.string() + "\nspawn --own-session " + child.string() + "\n" + then;
 }
 
 TEST(ToolProcess, ArgumentsReachTheProgramUnchanged)
@@ -139,12 +150,13 @@ TEST(ToolProcess, AFileBoundEndsTheProgramAtTheBound)
 }
 
 // A caller killed while its program runs leaves nothing running: the
-// program is killed with it.
+// program is killed with it, and so is everything the program started,
+// whether it stayed in the program's process group or not.
 TEST(ToolProcess, TheProgramEndsWithItsCaller)
 {
     testsupport::FakeToolFolder tools;
     tools.add("tool");
-    tools.setScript("print running\nhang\n");
+    tools.setScript(spawningTwo(tools, "print running\nhang\n"));
     testsupport::ForkedChild caller([&] {
         ToolProcess process;
         if (process.start(findTool("tool"), {}) != 0)
@@ -153,17 +165,87 @@ TEST(ToolProcess, TheProgramEndsWithItsCaller)
         while (text.find("running") == std::string::npos)
             if (process.read(text, 100, std::chrono::milliseconds(1000)) == ReadResult::EndOfOutput)
                 return 2;
-        testsupport::ForkedChild::say("program " + std::to_string(process.pid()) + "\n");
+        testsupport::ForkedChild::say("running\n");
         for (;;)
             ::pause();
     });
-    ASSERT_TRUE(caller.waitFor("\n", std::chrono::seconds(60))) << caller.output();
-    const int program = std::stoi(caller.output().substr(caller.output().find(' ') + 1));
-    ASSERT_FALSE(testsupport::processEnded(program));
+    ASSERT_TRUE(caller.waitFor("running", std::chrono::seconds(60))) << caller.output();
+    std::vector<int> started = tools.recordedChildPids();
+    started.push_back(tools.recordedPid());
+    ASSERT_EQ(started.size(), 3u);
+    for (int pid : started)
+        ASSERT_FALSE(testsupport::processEnded(pid));
     caller.kill();
-    EXPECT_TRUE(testsupport::waitFor([&] { return testsupport::processEnded(program); }));
-    if (!testsupport::processEnded(program))
-        ::kill(program, SIGKILL); // not left behind by this test
+    EXPECT_TRUE(testsupport::waitFor([&] { return testsupport::processesEnded(started); }))
+        << "the program or a process it started outlived the caller";
+    testsupport::killStillRunning(started); // not left behind by this test
+}
+
+// Once wait() returns, nothing of the run is left: a stop, and the program's
+// own exit, end everything it started, also what left its process group.
+// The status is the program's (a stop kills it).
+TEST(ToolProcess, NothingOfTheRunOutlivesIt)
+{
+    struct Case
+    {
+        const char* how;
+        bool stopped;
+        const char* then;
+        bool exited;
+        int code;
+        int signal;
+    };
+    for (const Case& c : {Case{"stopped", true, "print running\nhang\n", false, -1, SIGKILL},
+                          Case{"exiting", false, "print running\nexit 5\n", true, 5, 0}}) {
+        SCOPED_TRACE(c.how);
+        testsupport::FakeToolFolder tools;
+        tools.add("tool");
+        tools.setScript(spawningTwo(tools, c.then));
+        ToolProcess process;
+        ASSERT_EQ(process.start(findTool("tool"), {}), 0);
+        std::string text;
+        ASSERT_TRUE(testsupport::waitFor([&] {
+            process.read(text, 100, std::chrono::milliseconds(10));
+            return text.find("running") != std::string::npos;
+        }));
+        ASSERT_TRUE(testsupport::waitFor([&] { return tools.recordedPid() != 0; }));
+        std::vector<int> started = tools.recordedChildPids();
+        started.push_back(tools.recordedPid());
+        ASSERT_EQ(started.size(), 3u);
+        if (c.stopped)
+            process.terminate();
+        const ExitStatus status = process.wait();
+        EXPECT_EQ(status.exited, c.exited);
+        EXPECT_EQ(status.code, c.code);
+        EXPECT_EQ(status.signal, c.signal);
+        for (int pid : started)
+            EXPECT_TRUE(testsupport::processEnded(pid)) << pid;
+        testsupport::killStillRunning(started); // not left behind by this test
+    }
+}
+
+// The caller sees the program's own end: its exit code, or the signal that
+// ended it.
+TEST(ToolProcess, TheProgramsEndReachesTheCaller)
+{
+    struct Case
+    {
+        const char* script;
+        bool exited;
+        int code;
+        int signal;
+    };
+    for (const Case& c : {Case{"exit 0", true, 0, 0}, Case{"exit 3", true, 3, 0}, Case{"exit 255", true, 255, 0},
+                          Case{"kill -TERM $$", false, -1, SIGTERM}, Case{"kill -USR1 $$", false, -1, SIGUSR1},
+                          Case{"kill -HUP $$", false, -1, SIGHUP}}) {
+        SCOPED_TRACE(c.script);
+        ToolProcess process;
+        ASSERT_EQ(process.start("/bin/sh", {"-c", c.script}), 0);
+        const ExitStatus status = process.wait();
+        EXPECT_EQ(status.exited, c.exited);
+        EXPECT_EQ(status.code, c.code);
+        EXPECT_EQ(status.signal, c.signal);
+    }
 }
 
 class RecordingJob : public ToolJob
@@ -251,6 +333,37 @@ TEST(ToolRunner, DestroyingARunnerStopsItsRun)
     }
     EXPECT_EQ(job.outcome, ToolOutcome::Cancelled);
     EXPECT_FALSE(testsupport::processExists(tools.recordedPid()));
+}
+
+// A detached program outlives the thread that started it, but neither it nor
+// what it started outlives the caller's process.
+TEST(DetachedLaunch, TheProgramEndsWithTheCallersProcess)
+{
+    testsupport::FakeToolFolder tools;
+    tools.add("viewer");
+    const fs::path go = tools.folder() / "go";
+    const fs::path alive = tools.folder() / "alive";
+    tools.setScript(spawningTwo(tools, "await " + go.string() + "\nappend " + alive.string() + " yes\nhang\n"));
+    testsupport::ForkedChild caller([&]() -> int {
+        int launched = -1;
+        std::thread([&] { launched = launchDetached(findTool("viewer"), {}); }).join();
+        testsupport::ForkedChild::say("launched " + std::to_string(launched) + "\n");
+        for (;;)
+            ::pause();
+    });
+    ASSERT_TRUE(caller.waitFor("\n", std::chrono::seconds(60)));
+    ASSERT_EQ(caller.output(), "launched 0\n");
+    ASSERT_TRUE(testsupport::waitFor([&] { return tools.recordedChildPids().size() == 2; }));
+    std::vector<int> started = tools.recordedChildPids();
+    started.push_back(tools.recordedPid());
+
+    testsupport::writeFileBytes(go, "");
+    EXPECT_TRUE(testsupport::waitFor([&] { return fs::exists(alive); }))
+        << "the viewer ended with the thread that started it";
+    caller.kill();
+    EXPECT_TRUE(testsupport::waitFor([&] { return testsupport::processesEnded(started); }))
+        << "the viewer or a process it started outlived the caller";
+    testsupport::killStillRunning(started);
 }
 
 TEST(DetachedLaunch, StartsWithoutLeavingAChild)
