@@ -134,7 +134,10 @@ TEST_F(DevBridgeCopyRoundTrip, EveryCategoryACopyMovesComesBackFromItsExportWith
         EXPECT_EQ(testsupport::readFileBytes(left), content);
         // Back on the spare device, in its category, with its extension.
         const int32_t back = named(3, row.type, wide(row.leaves));
-        ASSERT_NE(back, 0);
+        if (back == 0) {
+            ADD_FAILURE() << "not back in its category";
+            continue;
+        }
         EXPECT_EQ(text(id({3, row.type, back}), L"EXTENSION"),
                   wide(fs::path(row.leaves).extension().string().substr(1)));
         EXPECT_EQ(testsupport::readFileBytes(spare->categoryFolder(row.type) / "files" / row.leaves), content);
@@ -216,7 +219,10 @@ TEST_F(DevBridgeCopyRoundTrip, AnExportGivesFilesStoredWithoutExtensionTheExtens
         EXPECT_EQ(testsupport::readFileBytes(exported / DeviceFixture::typeFolder(row.type) / row.leaves),
                   bytes.at(row.leaves));
         const int32_t back = named(3, row.type, wide(row.leaves));
-        ASSERT_NE(back, 0) << "back in its category";
+        if (back == 0) {
+            ADD_FAILURE() << "not back in its category";
+            continue;
+        }
         EXPECT_EQ(testsupport::readFileBytes(spare->categoryFolder(row.type) / "files" / row.leaves),
                   bytes.at(row.leaves));
     }
