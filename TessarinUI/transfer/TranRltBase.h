@@ -52,7 +52,7 @@ public:
 
     // The failed files in the report's order, each typed (a file the
     // The failed files in the report's order, each typed (a file the
-    // library named without a type by the export folder it lies in) and
+    // library named without a type by the backup folder it lies in) and
     // with its reason when one is known: the one it was left out for, the
     // one the library told, or, for a file the library refused, one its
     // kind tells.
