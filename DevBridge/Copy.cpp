@@ -69,22 +69,27 @@ public:
 
 private:
     // The key of the container named name, made when the category has none.
-    static int32_t find(Category& category, const std::string& name)
+    int32_t find(Category& category, const std::string& name)
     {
+        int32_t& found = m_keys[{category.type(), name}];
+        if (const Record* known = found ? category.find(found) : nullptr; known && known->container)
+            return found;
         const std::wstring wanted = fromUtf8(name);
         std::vector<int32_t> top;
         category.children(0, {}, top);
         for (int32_t key : top) {
             const Record* r = category.find(key);
             if (r->container && widetext::sameContainerName(fromUtf8(r->text(keys::aName())), wanted))
-                return key;
+                return found = key;
         }
         Record container;
         container.container = true;
         container.set(keys::aName(), Value::utf8(name));
-        return category.addNow(std::move(container));
+        return found = category.addNow(std::move(container));
     }
 
+    // The container each name was entered into, by (type, source name).
+    std::map<std::pair<int, std::string>, int32_t> m_keys;
     // The refs each container entered into holds, by (type, key).
     std::map<std::pair<int, int32_t>, std::set<std::string>> m_refs;
 };
