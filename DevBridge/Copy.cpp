@@ -1,6 +1,9 @@
-// CopyItems: device items, categories, playlists and records onto another device.
+// CopyItems: device items, categories, playlists and records onto another
+// device; what a playlist or album held is entered into the destination's
+// one of that name.
 
 #include "AtomicFile.h"
+#include "ContainerName.h"
 #include "DataTypes.h"
 #include "ItemValues.h"
 #include "LogClient.h"
@@ -10,6 +13,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <map>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +39,61 @@ uint32_t loadFileValues(Device& from, int type, RecordTree& tree)
     return 0;
 }
 
+// The playlists and albums of the destination that a copy enters items
+// into: the one of the name of the source's container (sameContainerName),
+// made only where the destination has none. Callers hold the category's
+// mutex exclusively.
+class DestinationContainers
+{
+public:
+    // Enters ref ("type/key") into the container of category named name once;
+    // false when it was there already.
+    bool enter(Category& category, const std::string& name, const std::string& ref)
+    {
+        const int32_t container = find(category, name);
+        const auto [known, fresh] = m_refs.try_emplace({category.type(), container});
+        if (fresh) {
+            std::vector<int32_t> entries;
+            category.children(container, {}, entries);
+            for (int32_t entry : entries)
+                known->second.insert(category.find(entry)->ref);
+        }
+        if (!known->second.insert(ref).second)
+            return false;
+        Record entry;
+        entry.parent = container;
+        entry.ref = ref;
+        category.addNow(std::move(entry));
+        return true;
+    }
+
+private:
+    // The key of the container named name, made when the category has none.
+    int32_t find(Category& category, const std::string& name)
+    {
+        int32_t& found = m_keys[{category.type(), name}];
+        if (const Record* known = found ? category.find(found) : nullptr; known && known->container)
+            return found;
+        const std::wstring wanted = fromUtf8(name);
+        std::vector<int32_t> top;
+        category.children(0, {}, top);
+        for (int32_t key : top) {
+            const Record* r = category.find(key);
+            if (r->container && widetext::sameContainerName(fromUtf8(r->text(keys::aName())), wanted))
+                return found = key;
+        }
+        Record container;
+        container.container = true;
+        container.set(keys::aName(), Value::utf8(name));
+        return found = category.addNow(std::move(container));
+    }
+
+    // The container each name was entered into, by (type, source name).
+    std::map<std::pair<int, std::string>, int32_t> m_keys;
+    // The refs each container entered into holds, by (type, key).
+    std::map<std::pair<int, int32_t>, std::set<std::string>> m_refs;
+};
+
 } // namespace
 
 DevBridgeStatus Bridge::copyItems(const std::list<CKvID>& ids, const CKvID& destination, const CKvID& opId)
@@ -59,8 +118,7 @@ DevBridgeStatus Bridge::copyItems(const std::list<CKvID>& ids, const CKvID& dest
         return run.finish(PlaceCopy);
     }
     TableSaver saver;
-    // Containers made on the destination: (type, source key) -> new key.
-    std::map<std::pair<int, int32_t>, int32_t> containers;
+    DestinationContainers containers;
     bool anyStored = false;
     for (std::size_t i = 0; i < items.size(); ++i) {
         SourceItem& item = items[i];
@@ -89,10 +147,18 @@ DevBridgeStatus Bridge::copyItems(const std::list<CKvID>& ids, const CKvID& dest
                 run.fail(item, CodeReadFailed);
                 continue;
             }
-            const auto open = [&](UniqueFd& fd) { return from.storage().openPayload(item.type, record.file, fd).code; };
+            // Stored under its name with the extension of what it holds.
+            UniqueFd source;
+            const uint32_t opened = from.storage().openPayload(item.type, record.file, source).code;
+            const std::string name = opened ? std::string()
+                                            : mediaFileName(item.name, record.file, item.type, source.get());
+            const auto open = [&](UniqueFd& fd) {
+                fd = std::move(source);
+                return opened;
+            };
             StoredPayload stored;
-            const PayloadOutcome outcome = run.storePayload(items, i, open, to, category->type(), toUtf8(item.name),
-                                                            devices, stored);
+            const PayloadOutcome outcome = run.storePayload(items, i, open, to, category->type(), name, devices,
+                                                            stored);
             if (outcome == PayloadOutcome::RunStopped)
                 break;
             if (outcome == PayloadOutcome::ItemFailed)
@@ -109,23 +175,14 @@ DevBridgeStatus Bridge::copyItems(const std::list<CKvID>& ids, const CKvID& dest
             key = addTree(*category, std::move(tree), 0);
         }
         saver.changed(category);
+        const std::string ref = std::to_string(category->type()) + "/" + std::to_string(key);
         for (const SourceContainer& held : item.containers) {
             auto containerCategory = to.category(held.type);
             if (prepareForReading(*containerCategory))
                 continue;
             std::unique_lock lock(containerCategory->mutex());
-            auto [it, fresh] = containers.try_emplace({held.type, held.key}, 0);
-            if (fresh) {
-                Record container;
-                container.container = true;
-                container.set(keys::aName(), Value::utf8(held.name));
-                it->second = containerCategory->addNow(std::move(container));
-            }
-            Record entry;
-            entry.parent = it->second;
-            entry.ref = std::to_string(category->type()) + "/" + std::to_string(key);
-            containerCategory->addNow(std::move(entry));
-            saver.changed(containerCategory);
+            if (containers.enter(*containerCategory, held.name, ref))
+                saver.changed(containerCategory);
         }
         run.arrived(item);
         run.saveTables(saver, {&from, &to}, true);

@@ -1,5 +1,11 @@
 #include "DataTypes.h"
 
+#include "FileContent.h"
+#include "Text.h"
+
+#include <cerrno>
+#include <unistd.h>
+
 namespace devbridge {
 
 namespace {
@@ -133,6 +139,37 @@ std::string extensionOf(std::string_view fileName)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
     return ext;
+}
+
+bool isKnownExtension(std::string_view e)
+{
+    return kvcore::fileExtension(e) != nullptr;
+}
+
+std::string contentExtension(const std::string& storedFile, int type, int fd)
+{
+    const std::string own = extensionOf(storedFile.substr(storedFile.rfind('/') + 1));
+    if (isKnownExtension(own))
+        return own;
+    char head[kvcore::ContentHeadBytes];
+    ssize_t got = 0;
+    do
+        got = ::pread(fd, head, sizeof head, 0);
+    while (got < 0 && errno == EINTR);
+    const unsigned takes = facts(memberType(type)).accepts;
+    const std::string_view told = got > 0 ? kvcore::extensionOfContent(
+                                      std::string_view(head, static_cast<std::size_t>(got)), takes)
+                                          : "";
+    return told.empty() ? own : std::string(told);
+}
+
+std::string mediaFileName(const std::wstring& name, const std::string& storedFile, int type, int fd)
+{
+    std::string fileName = toUtf8(name);
+    const std::string ext = contentExtension(storedFile, type, fd);
+    if (!ext.empty() && extensionOf(fileName) != ext)
+        fileName += "." + ext;
+    return fileName;
 }
 
 } // namespace devbridge

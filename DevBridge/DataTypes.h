@@ -48,6 +48,18 @@ bool typeAcceptsExtension(int type, std::string_view extension);
 bool needsTranscoding(std::string_view extension);
 // Lower-case extension without the dot; "" when there is none.
 std::string extensionOf(std::string_view fileName);
+// Whether the library knows files of the extension (lower case, no dot).
+bool isKnownExtension(std::string_view extension);
+// The extension of what the stored file of an item of type holds: the
+// file's own when the library knows it, else the one the first bytes of the
+// open file fd tell (kvcore::extensionOfContent; files stored without one),
+// else the file's own ("" for none).
+std::string contentExtension(const std::string& storedFile, int type, int fd);
+// The file name a media item of type is written under, on a device or a PC:
+// its name, with the extension of its content (contentExtension) when the
+// name does not end in it: "Tone 1" of "track1.mp3" is "Tone 1.mp3". Cleaned
+// where the file is made (safeFileName).
+std::string mediaFileName(const std::wstring& name, const std::string& storedFile, int type, int fd);
 
 } // namespace devbridge
 

@@ -176,18 +176,6 @@ uint32_t writePcFile(const std::string& folder, const std::string& wanted, const
     return 0;
 }
 
-// The PC name of a media item: its name, with the extension of the stored
-// file when the name does not end in it ("Tone 1" of "track1.mp3" leaves as
-// "Tone 1.mp3"), so that the file opens, and imports, as what it holds.
-std::string pcFileName(const std::wstring& name, const std::string& storedFile)
-{
-    std::string pcName = toUtf8(name);
-    const std::string ext = extensionOf(storedFile.substr(storedFile.rfind('/') + 1));
-    if (!ext.empty() && extensionOf(pcName) != ext)
-        pcName += "." + ext;
-    return pcName;
-}
-
 // One category's records as its page, headed with the device's name. A
 // record the page does not hold fails by name with its own code; a cancel
 // stops the page within its records.
@@ -278,7 +266,7 @@ DevBridgeStatus Bridge::exportItems(const std::list<CKvID>& ids, const wchar_t* 
             UniqueFd from;
             c = device.storage().openPayload(item.type, r.file, from).code;
             if (!c)
-                c = writePcFile(target, pcFileName(item.name, r.file),
+                c = writePcFile(target, mediaFileName(item.name, r.file, item.type, from.get()),
                                 [&](int fd) { return run.copy(from.get(), fd, stampOfOpen(from.get()), devices); });
         }
         c = run.lossOr(c, devices);

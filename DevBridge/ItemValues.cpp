@@ -79,7 +79,15 @@ uint32_t itemValue(Device& device, int type, const Record& record, const ItemKey
         return 0;
     }
 
-    const std::string ext = extensionOf(record.file);
+    // What the file holds, also for one stored without an extension (told by its bytes).
+    std::string ext = extensionOf(record.file);
+    if (!record.file.empty() && !isKnownExtension(ext)
+        && (spellsKey(key, AttrKey::EXTENSION) || spellsKey(key, AttrKey::A_MEDIATYPE)
+            || spellsKey(key, AttrKey::A_ICON))) {
+        UniqueFd fd;
+        if (!device.storage().openPayload(type, record.file, fd))
+            ext = contentExtension(record.file, type, fd.get());
+    }
     if (spellsKey(key, AttrKey::A_NAME) && type == DT_Contact && record.kind.empty()) {
         std::string name = record.text(keys::id(AttrKey::FIRST_NAME));
         const std::string last = record.text(keys::id(AttrKey::LAST_NAME));

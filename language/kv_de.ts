@@ -976,6 +976,10 @@
         <translation>Eine Wiedergabeliste namens „%1“ gibt es bereits. Bitte wählen Sie einen anderen Namen.</translation>
     </message>
     <message>
+        <source>An album named &quot;%1&quot; already exists. Please choose another name.</source>
+        <translation>Ein Album namens „%1“ gibt es bereits. Bitte wählen Sie einen anderen Namen.</translation>
+    </message>
+    <message>
         <source>Reason</source>
         <translation>Grund</translation>
     </message>

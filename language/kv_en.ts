@@ -976,6 +976,10 @@
         <translation>A playlist named &quot;%1&quot; already exists. Please choose another name.</translation>
     </message>
     <message>
+        <source>An album named &quot;%1&quot; already exists. Please choose another name.</source>
+        <translation>An album named &quot;%1&quot; already exists. Please choose another name.</translation>
+    </message>
+    <message>
         <source>Reason</source>
         <translation>Reason</translation>
     </message>

@@ -976,6 +976,10 @@
         <translation>Ya existe una lista de reproducción llamada «%1». Elija otro nombre.</translation>
     </message>
     <message>
+        <source>An album named &quot;%1&quot; already exists. Please choose another name.</source>
+        <translation>Ya existe un álbum llamado «%1». Elija otro nombre.</translation>
+    </message>
+    <message>
         <source>Reason</source>
         <translation>Motivo</translation>
     </message>

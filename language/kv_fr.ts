@@ -976,6 +976,10 @@
         <translation>Une liste de lecture nommée « %1 » existe déjà. Veuillez choisir un autre nom.</translation>
     </message>
     <message>
+        <source>An album named &quot;%1&quot; already exists. Please choose another name.</source>
+        <translation>Un album nommé « %1 » existe déjà. Veuillez choisir un autre nom.</translation>
+    </message>
+    <message>
         <source>Reason</source>
         <translation>Raison</translation>
     </message>

@@ -976,6 +976,10 @@
         <translation>Esiste già una playlist denominata “%1”. Scegli un altro nome.</translation>
     </message>
     <message>
+        <source>An album named &quot;%1&quot; already exists. Please choose another name.</source>
+        <translation>Esiste già un album denominato “%1”. Scegli un altro nome.</translation>
+    </message>
+    <message>
         <source>Reason</source>
         <translation>Motivo</translation>
     </message>

@@ -976,6 +976,10 @@
         <translation>「%1」という名前のプレイリストはすでにあります。別の名前を選んでください。</translation>
     </message>
     <message>
+        <source>An album named &quot;%1&quot; already exists. Please choose another name.</source>
+        <translation>「%1」という名前のアルバムはすでにあります。別の名前を選んでください。</translation>
+    </message>
+    <message>
         <source>Reason</source>
         <translation>理由</translation>
     </message>

@@ -976,6 +976,10 @@
         <translation>Er bestaat al een afspeellijst met de naam &apos;%1&apos;. Kies een andere naam.</translation>
     </message>
     <message>
+        <source>An album named &quot;%1&quot; already exists. Please choose another name.</source>
+        <translation>Er bestaat al een album met de naam &apos;%1&apos;. Kies een andere naam.</translation>
+    </message>
+    <message>
         <source>Reason</source>
         <translation>Reden</translation>
     </message>

@@ -976,6 +976,10 @@
         <translation>Já existe uma playlist chamada “%1”. Escolha outro nome.</translation>
     </message>
     <message>
+        <source>An album named &quot;%1&quot; already exists. Please choose another name.</source>
+        <translation>Já existe um álbum chamado “%1”. Escolha outro nome.</translation>
+    </message>
+    <message>
         <source>Reason</source>
         <translation>Motivo</translation>
     </message>

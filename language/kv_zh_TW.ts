@@ -976,6 +976,10 @@
         <translation>已有名為「%1」的播放列表。請選擇其他名稱。</translation>
     </message>
     <message>
+        <source>An album named &quot;%1&quot; already exists. Please choose another name.</source>
+        <translation>已有名為「%1」的相簿。請選擇其他名稱。</translation>
+    </message>
+    <message>
         <source>Reason</source>
         <translation>原因</translation>
     </message>

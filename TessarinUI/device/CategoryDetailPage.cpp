@@ -732,9 +732,14 @@ void CCategoryDetailPage::onCreateNewNameItem(CKvID parent, QString name)
     setSyncState(true);
     connect(exec.get(), &CCreateNewNameItemExec::sigShowDeviceOffline, this, &CCategoryDetailPage::onShowDeviceOffline);
     QPointer<CCategoryDetailPage> alive(this);
-    DO_EXEC(nullptr, taskOwner(), std::move(exec), &CCreateNewNameItemExec::run, parent, name, true);
+    const quint64 status = DO_EXEC(nullptr, taskOwner(), std::move(exec), &CCreateNewNameItemExec::run, parent, name,
+                                   true);
     if (!alive)
         return;
     setSyncState(false);
-    onDetailOperate(TBO_REFRESH, parent);
+    // A name an album has already is refused, as the playlist dialog refuses one.
+    if (status == StatusNameTaken)
+        runTip(QObject::tr("An album named \"%1\" already exists. Please choose another name.").arg(name));
+    if (alive)
+        onDetailOperate(TBO_REFRESH, parent);
 }

@@ -356,7 +356,7 @@ void C1ClickPageWizard::doTransfer()
         return;
     const QVector<LeftOutFile> leftOut = m_plan.notTaken() + notConverted;
     const int destination = des.ids.empty() ? 0 : des.ids.front().toInt();
-    if (src.paths.empty() && !notConverted.isEmpty() && isSideUsable(des, false)) {
+    if (m_mode == TRANS_PC2DEVICE && !isSideUsable(src, true) && !leftOut.isEmpty() && isSideUsable(des, false)) {
         // Every file found was left out: the result names them, nothing is copied.
         m_operationIds = std::make_shared<COperationIdSequence>();
         showResult(destination, QString(), leftOut, true);

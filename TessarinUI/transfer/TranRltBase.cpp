@@ -146,9 +146,12 @@ QVector<FailedFile> CTranRltBase::failedFiles()
     for (const auto& [type, names] : m_result.failedPerType) {
         for (const std::wstring& name : names) {
             const QString file = QString::fromStdWString(name);
-            // Files nothing takes are typed by the folder they came from, if it is a category's.
-            const int named = type != DT_None ? type
-                                              : kvcore::typeOfFolderName(QFileInfo(file).dir().dirName().toStdString());
+            // Files nothing takes are typed by the folder they came from, if it is a backup
+            // category's (voice mail, messages); any other is of no known type.
+            const int folder = kvcore::typeOfFolderName(QFileInfo(file).dir().dirName().toStdString());
+            const int named = type != DT_None                                                   ? type
+                              : folder != DT_None && kvcore::dataTypeFacts(folder)->backupBased ? folder
+                                                                                                : DT_None;
             QString reason = reasonOf(type, name, file);
             if (named == DT_None && reason.isEmpty())
                 reason = QObject::tr("not taken: unknown type");

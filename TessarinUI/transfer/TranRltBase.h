@@ -51,7 +51,7 @@ public:
     QMap<int, int> typeCounts();
 
     // The failed files in the report's order, each typed (a file the
-    // library named without a type by the export folder it lies in; no
+    // library named without a type by the backup folder it lies in; no
     // type when none is known) and with its reason when one is known: the
     // one it was left out for, the one the library told, for a file the
     // library refused one its kind tells, and for a file of no known type

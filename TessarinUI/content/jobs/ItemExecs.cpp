@@ -13,6 +13,13 @@ DevBridgeStatus createNamedChild(const CKvID& parent, const QString& name, CKvID
     return gateway::createChild(parent, ObjectKind::Any, newId, {AttrKey::A_NAME}, values);
 }
 
+quint64 createNamedContainer(const CKvID& parent, const QString& name, CKvID* newId)
+{
+    if (hasContainerNamed(parent, name))
+        return StatusNameTaken;
+    return createNamedChild(parent, name, newId);
+}
+
 CDoDeleteItemExec::CDoDeleteItemExec() : CDeviceBaseExec(CKvID(-1))
 {
 }
@@ -49,7 +56,7 @@ CCreateNewNameItemExec::CCreateNewNameItemExec() : CDeviceBaseExec(CKvID(-1))
 quint64 CCreateNewNameItemExec::run(CKvID parent, QString name, bool commit)
 {
     CKvID created;
-    const DevBridgeStatus status = createNamedChild(parent, name, &created);
+    const quint64 status = createNamedContainer(parent, name, &created);
     if (status != 0 || created.isNull() || !commit)
         return status;
     return gateway::commit(created);
@@ -59,10 +66,8 @@ quint64 CDoCreatePlaylistExec::run(CKvID parent, QString name, std::list<CKvID> 
 {
     if (name.isEmpty())
         return 0;
-    if (hasPlaylistNamed(parent, name))
-        return NameTaken;
     CKvID playlist;
-    const DevBridgeStatus status = createNamedChild(parent, name, &playlist);
+    const quint64 status = createNamedContainer(parent, name, &playlist);
     if (status != 0 || playlist.isNull() || songs.empty())
         return status;
     return gateway::addToContainer(songs, playlist);

@@ -6,7 +6,8 @@
 //    returned (sigDeviceCallReturned), which a closing page waits for.
 //  - CAddToPlaylistExec adds the page's checked songs, asked of the page on
 //    the GUI thread (sigGetSelectedItems), to a playlist.
-//  - CCreateNewNameItemExec creates a named child (a new album) and commits it.
+//  - CCreateNewNameItemExec creates an album of a name the device has not
+//    yet and commits it.
 //  - CDoCreatePlaylistExec creates a playlist of a name the device has not
 //    yet and adds songs to it.
 // A child is committed or filled only when its creation succeeded and gave
@@ -23,6 +24,14 @@
 // Creates a child named name (AttrKey::A_NAME) under parent; the
 // new child's id (relative, as the library gives it) lands in newId.
 DevBridgeStatus createNamedChild(const CKvID& parent, const QString& name, CKvID* newId);
+
+// The answer of a creation refused because a playlist or album of the
+// category has the name already (hasContainerNamed).
+inline constexpr quint64 StatusNameTaken = static_cast<quint64>(-2);
+
+// Creates a playlist or album named name under its category parent, unless
+// one of them has the name already (StatusNameTaken): the creation's status.
+quint64 createNamedContainer(const CKvID& parent, const QString& name, CKvID* newId);
 
 class CDoDeleteItemExec : public CDeviceBaseExec
 {
@@ -72,17 +81,16 @@ class CCreateNewNameItemExec : public CDeviceBaseExec
 public:
     CCreateNewNameItemExec();
 
-    // The creation's status, or with commit that of the commit.
+    // StatusNameTaken for a name an album of the device already has; else
+    // the creation's status, or with commit that of the commit.
     quint64 run(CKvID parent, QString name, bool commit);
 };
 
 class CDoCreatePlaylistExec : public CBaseExecClass
 {
 public:
-    static constexpr quint64 NameTaken = static_cast<quint64>(-2);
-
     // Nothing for an empty name (0), nor for a name a playlist of the device
-    // already has (NameTaken, samePlaylistName). Otherwise the creation's
-    // status, or that of adding the songs (none added for an empty list).
+    // already has (StatusNameTaken). Otherwise the creation's status, or
+    // that of adding the songs (none added for an empty list).
     quint64 run(CKvID parent, QString name, std::list<CKvID> songs);
 };

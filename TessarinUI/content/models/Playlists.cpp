@@ -3,6 +3,8 @@
 #include "core/controller/DataCategory.h"
 #include "core/device/DeviceGateway.h"
 
+#include "ContainerName.h"
+
 #include <QObject>
 
 #include <algorithm>
@@ -28,16 +30,11 @@ std::vector<PlaylistInfo> listPlaylists(const CKvID& musicCategory)
     return playlists;
 }
 
-bool samePlaylistName(const QString& a, const QString& b)
+bool hasContainerNamed(const CKvID& category, const QString& name)
 {
-    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
-}
-
-bool hasPlaylistNamed(const CKvID& musicCategory, const QString& name)
-{
-    const std::vector<PlaylistInfo> playlists = listPlaylists(musicCategory);
-    return std::any_of(playlists.begin(), playlists.end(), [&name](const PlaylistInfo& playlist) {
-        return samePlaylistName(QString::fromStdWString(playlist.name), name);
+    const std::vector<PlaylistInfo> containers = listPlaylists(category);
+    return std::any_of(containers.begin(), containers.end(), [&name](const PlaylistInfo& container) {
+        return widetext::sameContainerName(QString::fromStdWString(container.name), name);
     });
 }
 

@@ -22,12 +22,10 @@ struct PlaylistInfo
 // failed listing gives none.
 std::vector<PlaylistInfo> listPlaylists(const CKvID& musicCategory);
 
-// Whether two playlist names name the same playlist for a person: equal
-// without the blanks around them and without regard to case.
-bool samePlaylistName(const QString& a, const QString& b);
-
-// Whether a playlist under the music category id (device, 3) has the name.
-bool hasPlaylistNamed(const CKvID& musicCategory, const QString& name);
+// Whether a playlist under the music category id (device, 3), or an album
+// under the album category id (device, 11), has the name: the same for a
+// person (widetext::sameContainerName, as a copy between devices matches them).
+bool hasContainerNamed(const CKvID& category, const QString& name);
 
 // One row of the playlist list: an id of type 0 stands for all songs and is
 // named "All" (translated); any other is named by its "A_NAME" (empty when

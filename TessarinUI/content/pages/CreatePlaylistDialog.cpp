@@ -1,13 +1,14 @@
 #include "content/pages/CreatePlaylistDialog.h"
 
 #include "content/jobs/ItemExecs.h"
-#include "content/models/Playlists.h"
 #include "core/controller/DevStateNotify.h"
 #include "core/tasks/SyncExec.h"
 #include "widgets/Box.h"
 #include "widgets/DisconnectNotice.h"
 #include "widgets/Edits.h"
 #include "widgets/SyncButton.h"
+
+#include "ContainerName.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -55,7 +56,7 @@ CreatePlaylistDialog::~CreatePlaylistDialog() = default;
 
 void CreatePlaylistDialog::textChanged(const QString& text)
 {
-    const bool refused = !m_refusedName.isEmpty() && samePlaylistName(text, m_refusedName);
+    const bool refused = !m_refusedName.isEmpty() && widetext::sameContainerName(text, m_refusedName);
     m_message->setVisible(refused);
     m_ok->setEnabled(!text.trimmed().isEmpty() && !refused);
 }
@@ -76,7 +77,7 @@ void CreatePlaylistDialog::save()
     // A removal of the device meanwhile closed the dialog with 0 for good.
     if (!alive || m_closedForRemoval)
         return;
-    if (result == CDoCreatePlaylistExec::NameTaken)
+    if (result == StatusNameTaken)
         refuseName(name);
     else
         done(1);

@@ -20,9 +20,12 @@
 #include "content/views/ItemListView.h"
 #include "content/views/ItemToolBar.h"
 #include "content/views/SelectCategoryMenu.h"
+#include "content/views/ToolBarOp.h"
 #include "core/controller/ContactGroups.h"
 #include "core/controller/DataCategory.h"
+#include "core/device/DeviceGateway.h"
 #include "core/settings/UiLanguage.h"
+#include "device/CategoryDetailPage.h"
 #include "device/CategoryTypePage.h"
 #include "device/DevCategory.h"
 #include "editors/ContactRows.h"
@@ -35,6 +38,7 @@
 #include "widgets/IconButton.h"
 #include "widgets/SyncButton.h"
 
+#include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
 #include "support/StepScript.h"
 
@@ -52,6 +56,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <list>
 
 using looktest::ShownProgram;
 
@@ -167,6 +172,67 @@ TEST_P(DetailPagesLook, AlbumsOnThePhotoPage)
     EXPECT_GT(second.left(), first.right() - 1);
     EXPECT_TRUE(page->selectAllBox()->isVisible());
     EXPECT_EQ(page->listView(), nullptr);
+}
+
+// The album page's "+" names a new album in place; the name of an album the
+// device has (in another case, with blanks around it) is refused with the
+// reason, as the playlist dialog refuses one, and no album is made. A new
+// name then makes its album.
+TEST_P(DetailPagesLook, ANewAlbumOfATakenNameIsRefused)
+{
+    program.addDemoDevice();
+    program.open();
+    ASSERT_TRUE(program.waitForDevice());
+    CCategoryPage* categories = program.showGrid();
+    ASSERT_NE(categories, nullptr);
+    CCategoryDetailPage* detail = categories->detailPage();
+    emit categories->grid()->sigShowType(DT_Album);
+    const auto albums = [detail] { return detail->currentPage() ? detail->currentPage()->model() : nullptr; };
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !detail->isBusy() && albums() && albums()->rowCount() > 0; }));
+    const int before = albums()->rowCount();
+    const CKvID category = categories->getID() + CKvID(DT_Album);
+    const auto stored = [&category] {
+        std::list<CKvID> ids;
+        EXPECT_EQ(gateway::children(category, &ids), 0u);
+        return ids;
+    };
+    ASSERT_EQ(static_cast<int>(stored().size()), before);
+    std::list<CKvVarValue> values;
+    ASSERT_EQ(gateway::attributes(category + stored().front(), {AttrKey::A_NAME}, &values), 0u);
+    ASSERT_TRUE(values.size() == 1 && values.front().wstr());
+    const QString taken = QString::fromWCharArray(values.front().wstr());
+    const auto name = [&](const QString& typed) {
+        CDetailPage* page = detail->currentPage();
+        QTest::mouseClick(page->toolBar()->button(TBO_ADD), Qt::LeftButton);
+        QLineEdit* editor = nullptr;
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            editor = page->findChild<QLineEdit*>();
+            return editor && editor->isVisible();
+        }));
+        editor->setText(typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+    };
+
+    testsupport::PopupAnswerer answerer;
+    answerer.answerNext(testsupport::PopupAnswer::run([this](QWidget* tip) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(tip));
+        snapshot(QStringLiteral("album-name-taken"));
+        testsupport::PopupAnswer::press(QStringLiteral("OkButton")).apply(tip);
+    }));
+    name(QLatin1Char(' ') + taken.toUpper() + QLatin1Char(' '));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return answerer.count() == 1 && !detail->isBusy(); }));
+    EXPECT_EQ(answerer.seen()[0].text,
+              QObject::tr("An album named \"%1\" already exists. Please choose another name.").arg(taken.toUpper()));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !detail->isBusy() && albums() && albums()->rowCount() == before; }))
+        << "the tile of the new name is dropped";
+    EXPECT_EQ(static_cast<int>(stored().size()), before) << "no album is made";
+
+    name(QStringLiteral("Road Trip"));
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        return static_cast<int>(stored().size()) == before + 1 && !detail->isBusy() && albums()
+               && albums()->rowCount() == before + 1;
+    })) << "a new name makes its album";
+    EXPECT_EQ(answerer.count(), 1) << "a new name is not refused";
 }
 
 TEST_P(DetailPagesLook, ContactsWithTheLetterIndex)

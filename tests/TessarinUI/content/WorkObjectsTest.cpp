@@ -560,10 +560,10 @@ std::vector<std::string> addToPlaylistCalls(WorkObjects* f)
             + id({Device, DT_MusicAllSong, f->songs[2]}) + "} \"\" " + id({Device, DT_Music, f->quiet})};
 }
 
-quint64 createAlbum(WorkObjects*, Owner* owner)
+quint64 createAlbum(WorkObjects*, Owner* owner, const QString& name = QStringLiteral("Summer"))
 {
     return DO_EXEC(nullptr, owner, std::make_unique<CCreateNewNameItemExec>(), &CCreateNewNameItemExec::run,
-                   makeId({Device, DT_Album}), QStringLiteral("Summer"), true);
+                   makeId({Device, DT_Album}), name, true);
 }
 
 quint64 createPlaylist(WorkObjects* f, Owner* owner, const QString& name)
@@ -617,15 +617,15 @@ INSTANTIATE_TEST_SUITE_P(
         ItemCase{"AddRefused", [](WorkObjects*) { refuse("DevBridge_AddToContainer"); },
                  [](WorkObjects* f, Owner* o) { return addToPlaylist(f, o, false); }, Refused, addToPlaylistCalls},
         // The album is committed under the id its creation handed out.
-        ItemCase{"CreateAlbumAndCommitIt", nothing, createAlbum, 0,
+        ItemCase{"CreateAlbumAndCommitIt", nothing, [](WorkObjects* f, Owner* o) { return createAlbum(f, o); }, 0,
                  [](WorkObjects*) {
                      return std::vector<std::string>{"CreateChild " + id({Device, DT_Album})
                                                          + " \"\" {A_NAME} {\"Summer\"}",
                                                      "Commit " + firstNewKey};
                  }},
         // A refused creation commits nothing and is reported.
-        ItemCase{"CreateAlbumRefusedCommitsNothing", [](WorkObjects*) { refuse("DevBridge_CreateChild"); }, createAlbum,
-                 Refused,
+        ItemCase{"CreateAlbumRefusedCommitsNothing", [](WorkObjects*) { refuse("DevBridge_CreateChild"); },
+                 [](WorkObjects* f, Owner* o) { return createAlbum(f, o); }, Refused,
                  [](WorkObjects*) {
                      return std::vector<std::string>{"CreateChild " + id({Device, DT_Album})
                                                      + " \"\" {A_NAME} {\"Summer\"}"};
@@ -637,6 +637,20 @@ INSTANTIATE_TEST_SUITE_P(
                          "CreateChild " + id({Device, DT_Music}) + " \"\" {A_NAME} {\"Road\"}",
                          "AddToContainer {" + id({Device, DT_MusicAllSong, f->songs[0]}) + "} \"\" " + firstNewKey};
                  }},
+        // A name a container of the category has (blanks and case aside) creates nothing.
+        ItemCase{"CreatePlaylistOfATakenNameCallsNothing", nothing,
+                 [](WorkObjects* f, Owner* o) { return createPlaylist(f, o, QStringLiteral(" PARTY ")); },
+                 StatusNameTaken, [](WorkObjects*) { return std::vector<std::string>{}; }},
+        ItemCase{"CreateAlbumOfATakenNameCallsNothing",
+                 [](WorkObjects*) {
+                     CKvID trips;
+                     ASSERT_EQ(DevBridge_CreateChild(makeId({Device, DT_Album}), L"", &trips, {L"A_NAME"},
+                                                     {CKvVarValue(std::wstring(L"Trips"))}),
+                               0u);
+                     devbridgetest::clearCalls();
+                 },
+                 [](WorkObjects* f, Owner* o) { return createAlbum(f, o, QStringLiteral("trips")); }, StatusNameTaken,
+                 [](WorkObjects*) { return std::vector<std::string>{}; }},
         ItemCase{"CreatePlaylistWithoutNameCallsNothing", nothing,
                  [](WorkObjects* f, Owner* o) { return createPlaylist(f, o, QString()); }, 0,
                  [](WorkObjects*) { return std::vector<std::string>{}; }},
@@ -667,7 +681,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Unplugged: each operation still makes only its own calls, which fail.
         ItemCase{"DeleteOnUnpluggedDevice", [](WorkObjects* f) { f->unplug(); }, deleteRingtones, AnyFailure,
                  deleteRingtonesCalls},
-        ItemCase{"CreateAlbumOnUnpluggedDevice", [](WorkObjects* f) { f->unplug(); }, createAlbum, AnyFailure,
+        ItemCase{"CreateAlbumOnUnpluggedDevice", [](WorkObjects* f) { f->unplug(); },
+                 [](WorkObjects* f, Owner* o) { return createAlbum(f, o); }, AnyFailure,
                  [](WorkObjects*) {
                      return std::vector<std::string>{"CreateChild " + id({Device, DT_Album})
                                                      + " \"\" {A_NAME} {\"Summer\"}"};

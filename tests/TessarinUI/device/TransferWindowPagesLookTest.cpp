@@ -18,6 +18,7 @@
 #include "content/views/ToolBarOp.h"
 #include "core/controller/DataCategory.h"
 #include "core/controller/UIController.h"
+#include "core/device/DeviceGateway.h"
 #include "core/files/DefaultDirDialog.h"
 #include "core/settings/ConfigFile.h"
 #include "core/text/DisplayText.h"
@@ -62,6 +63,7 @@
 #include <filesystem>
 #include <functional>
 #include <list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -120,6 +122,7 @@ protected:
         const ShownProgram::DemoDevices devices = program.openWithDemoDevices();
         ASSERT_FALSE(devices.phone.empty());
         phone = devices.phone;
+        tablet = devices.tablet;
         categories = program.showGridOf(1);
         ASSERT_NE(categories, nullptr);
         detail = categories->detailPage();
@@ -359,8 +362,20 @@ protected:
         return rows;
     }
 
+    // The Music page of a device, its grid shown first.
+    CDetailPage* musicOf(int device)
+    {
+        categories = program.showGridOf(device);
+        if (!categories) {
+            ADD_FAILURE() << "no grid of device " << device;
+            return nullptr;
+        }
+        detail = categories->detailPage();
+        return open(CT_Audio, DT_Music);
+    }
+
     ShownProgram program{GetParam()};
-    fs::path phone, pc;
+    fs::path phone, tablet, pc;
     CCategoryPage* categories = nullptr;
     CCategoryDetailPage* detail = nullptr;
     ScriptedFileDialogs dialogs;
@@ -721,6 +736,104 @@ TEST_P(TransferWindowPages, AConversionWithoutRoomOnThePcIsNamedSo)
               QStringList{QStringLiteral("Old song.wma|") + failReasonText(FailReason::NoSpaceOnPc)});
     EXPECT_TRUE(fs::is_regular_file(songFolder() / "Tune.mp3"));
     EXPECT_FALSE(fs::exists(songFolder() / "Old song.mp3"));
+}
+
+// Songs checked on the phone's Music page copied to the tablet: the result
+// says the transfer completed, the library counts them, and the tablet's
+// Music page lists them with their bytes, each stored under its title with
+// the extension of its file. Exported from the tablet's Music page each
+// leaves as that song, and imported on the phone's Music page it comes back.
+TEST_P(TransferWindowPages, SongsCopiedToTheTabletComeBackFromItsExport)
+{
+    CDetailPage* songs = musicOf(2);
+    ASSERT_TRUE(songs);
+    const std::set<CKvID> tabletHad = itemsOf(songs);
+    const auto [tabletCount, tabletBytes] = looktest::listedWithBytes(songs);
+    songs = musicOf(1);
+    ASSERT_TRUE(songs);
+    checkFirst(songs, 3);
+    std::list<CKvID> checked;
+    qint64 checkedBytes = 0;
+    ASSERT_TRUE(songs->checkedItems(checked, checkedBytes));
+    ASSERT_EQ(checked.size(), 3u);
+    // Title -> bytes of each song copied.
+    std::map<std::wstring, std::string> copied;
+    for (const CKvID& id : checked) {
+        std::list<CKvVarValue> values;
+        ASSERT_EQ(gateway::attributes(id, {AttrKey::A_NAME, AttrKey::A_CONTENT}, &values), 0u);
+        ASSERT_EQ(values.size(), 2u);
+        const CKvID content = values.back().bytes();
+        copied[values.front().wstr()] = std::string(reinterpret_cast<const char*>(content.data()), content.size());
+    }
+    ASSERT_EQ(copied.size(), 3u) << "three titles";
+
+    CKvID operation;
+    devbridgetest::pauseTransfersAfter(1);
+    runScript(
+        {atPage(CTransforWizard::ProgressPage, QStringLiteral("copy-to-tablet-progress"), [&](CTransforWizard& w) {
+            operation = w.operationId();
+            devbridgetest::resumeTransfers();
+        })});
+    testsupport::MenuAnswer toTablet(QStringLiteral("Demo iPad"));
+    QTest::mousePress(songs->toolBar()->button(TBO_DEVICE_TO_DEVICE), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return toTablet.answered() && script->done(); }, 60000));
+    expectEnded();
+    CDetailPageTipBar* tips = songs->tipBar();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return tips->isVisible(); }));
+    EXPECT_TRUE(tips->tipText().contains(QObject::tr("Transfer Completed!"))) << tips->tipText().toStdString();
+    EXPECT_FALSE(tips->mask() & CDetailPageTipBar::FilesFailed) << tips->tipText().toStdString();
+    OperationResult result;
+    ASSERT_EQ(gateway::result(operation, &result), 0u);
+    EXPECT_EQ(result.countPerType, (std::map<int, int>{{DT_MusicAllSong, 3}}));
+    EXPECT_TRUE(result.failedPerType.empty());
+    program.save(program.picture(), QStringLiteral("transfer-page-copy-to-tablet-result"));
+
+    // On the tablet: each song under its title, with the extension of its file, listed with its bytes.
+    for (const auto& [title, bytes] : copied) {
+        const fs::path file = tablet / "Music" / "files" / (QString::fromStdWString(title) + ".mp3").toStdString();
+        EXPECT_EQ(testsupport::readFileBytes(file), bytes) << file;
+    }
+    songs = musicOf(2);
+    ASSERT_TRUE(songs);
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return looktest::listedWithBytes(detail->currentPage()).first == tabletCount + 3; }));
+    songs = detail->currentPage();
+    EXPECT_EQ(looktest::listedWithBytes(songs), std::make_pair(tabletCount + 3, tabletBytes + checkedBytes));
+    program.save(program.picture(), QStringLiteral("transfer-page-copied-songs-on-tablet"));
+
+    // Out of the tablet: the copied songs, each as the song it is.
+    for (const CKvID& id : itemsOf(songs))
+        if (!tabletHad.count(id))
+            songs->model()->setCheckState(id, ItemChecked, true);
+    dialogs.answers = QStringList{qpath(pc)};
+    press(songs, TBO_DEVICE_TO_PC);
+    expectEnded();
+    fs::path exported;
+    for (const fs::directory_entry& entry : fs::directory_iterator(pc))
+        exported = entry.path() / "Music";
+    QStringList files;
+    for (const auto& [title, bytes] : copied) {
+        const fs::path file = exported / (QString::fromStdWString(title) + ".mp3").toStdString();
+        EXPECT_EQ(testsupport::readFileBytes(file), bytes) << file;
+        files << qpath(file);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(exported), fs::directory_iterator()), 3);
+
+    // Back onto the phone, from its Music page.
+    songs = musicOf(1);
+    ASSERT_TRUE(songs);
+    const auto [phoneCount, phoneBytes] = looktest::listedWithBytes(songs);
+    dialogs.answers = QStringList{files.join(QLatin1Char('|'))};
+    press(songs, TBO_PC_TO_DEVICE);
+    expectEnded();
+    for (const auto& [title, bytes] : copied) {
+        const fs::path file = phone / "Music" / "files" / (QString::fromStdWString(title) + ".mp3").toStdString();
+        EXPECT_EQ(testsupport::readFileBytes(file), bytes) << file;
+    }
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return looktest::listedWithBytes(detail->currentPage()).first == phoneCount + 3; }));
+    EXPECT_EQ(looktest::listedWithBytes(detail->currentPage()),
+              std::make_pair(phoneCount + 3, phoneBytes + checkedBytes));
 }
 
 // Songs imported until the device is unplugged part-way, during the copy of

@@ -16,6 +16,7 @@
 #include "transfer/OneClickProgressPage.h"
 #include "transfer/OneClickResultPage.h"
 #include "transfer/OneClickWizard.h"
+#include "transfer/TipTransPages.h"
 #include "transfer/TranscodeQuestion.h"
 #include "transfer/TransferArea.h"
 
@@ -164,6 +165,27 @@ QStringList failedRows(C1ClickResultPage& result)
     for (const FailedFile& file : result.failedFiles())
         rows << QStringList{file.typeName, file.name, file.reason}.join(QLatin1Char('|'));
     return rows;
+}
+
+std::vector<TransferEnv::Container> sortedContainers(std::vector<TransferEnv::Container> containers)
+{
+    std::sort(containers.begin(), containers.end());
+    return containers;
+}
+
+// The containers a device holds after a copy of sources onto it: each
+// source's members entered into its container of that name, a container
+// made for a name it has none of.
+std::vector<TransferEnv::Container> enteredInto(std::vector<TransferEnv::Container> held,
+                                                const std::vector<TransferEnv::Container>& sources)
+{
+    for (const auto& [name, members] : sources) {
+        auto same = std::find_if(held.begin(), held.end(), [&](const auto& c) { return c.first == name; });
+        if (same == held.end())
+            same = held.insert(held.end(), {name, {}});
+        same->second.insert(members.begin(), members.end());
+    }
+    return sortedContainers(held);
 }
 
 class OneClickFlowLook : public ::testing::TestWithParam<int>
@@ -337,6 +359,28 @@ protected:
         testsupport::waitUntil(
             [&] { return qobject_cast<C1ClickResultPage*>(wizard->pages()->currentWidget()) != nullptr; });
         return qobject_cast<C1ClickResultPage*>(wizard->pages()->currentWidget());
+    }
+
+    // The rows of the Details dialog of a result page, "type|name|reason",
+    // after a picture of it; the failed files are shown in the program, so
+    // the desktop is asked to open nothing.
+    QStringList detailsOf(C1ClickResultPage* result, const QString& shot)
+    {
+        QStringList rows;
+        const OpenedUrls opened;
+        popups->answerNext(testsupport::PopupAnswer::run([&](QWidget* popup) {
+            if (auto* dialog = qobject_cast<CFailedFilesDialog*>(popup)) {
+                shoot(shot);
+                for (int i = 0; i < dialog->fileList()->topLevelItemCount(); ++i) {
+                    const QTreeWidgetItem* row = dialog->fileList()->topLevelItem(i);
+                    rows << QStringList{row->text(0), row->text(1), row->text(2)}.join(QLatin1Char('|'));
+                }
+            }
+            testsupport::PopupAnswer::press(QStringLiteral("OkButton")).apply(popup);
+        }));
+        emit result->failedLabel()->linkActivated(QStringLiteral("Detail"));
+        EXPECT_TRUE(opened.urls.isEmpty());
+        return rows;
     }
 
     void complete(C1ClickResultPage* result)
@@ -589,22 +633,11 @@ TEST_P(OneClickFlowLook, AContactWhosePictureIsMissingFailsByNameOnTheResult)
     shoot(QStringLiteral("oneclick-contacts-result"));
     // "Details" lists the failed contact in the program and writes the report.
     QStringList listed;
-    QStringList report;
-    {
-        const OpenedUrls opened;
-        popups->answerNext(testsupport::PopupAnswer::run([&](QWidget* popup) {
-            if (auto* dialog = qobject_cast<CFailedFilesDialog*>(popup)) {
-                shoot(QStringLiteral("oneclick-failed-files"));
-                for (int i = 0; i < dialog->fileList()->topLevelItemCount(); ++i)
-                    listed << dialog->fileList()->topLevelItem(i)->text(1);
-            }
-            testsupport::PopupAnswer::press(QStringLiteral("OkButton")).apply(popup);
-        }));
-        emit result->failedLabel()->linkActivated(QStringLiteral("Detail"));
-        EXPECT_TRUE(opened.urls.isEmpty());
-        report = QString::fromUtf8(testsupport::readFileBytes(CTranRltBase::reportPath().toStdString()).c_str())
-                     .split(QStringLiteral("\r\n"));
-    }
+    for (const QString& row : detailsOf(result, QStringLiteral("oneclick-failed-files")))
+        listed << row.section(QLatin1Char('|'), 1, 1);
+    const QStringList report = QString::fromUtf8(
+                                   testsupport::readFileBytes(CTranRltBase::reportPath().toStdString()).c_str())
+                                   .split(QStringLiteral("\r\n"));
     EXPECT_EQ(listed, QStringList{QString::fromWCharArray(name.front().wstr())});
     ASSERT_GE(report.size(), 3);
     EXPECT_TRUE(report[2].endsWith(QString::fromWCharArray(name.front().wstr()))) << report[2].toStdString();
@@ -738,8 +771,9 @@ TEST_P(OneClickFlowLook, ARestoreWhoseFirstFileDoesNotFit)
 }
 
 // Photos and songs to the other device: every album and playlist of the
-// phone is on the tablet with the same members, and the tablet's pages,
-// shown before the copy, list what arrived without a Refresh.
+// phone is on the tablet once, the tablet's own of its name holding the
+// phone's members beside its own, and the tablet's pages, shown before the
+// copy, list what arrived without a Refresh.
 TEST_P(OneClickFlowLook, PhotosAndSongsToTheTabletWithTheirAlbumsAndPlaylists)
 {
     CCategoryPage* tabletPages = program.showGridOf(kTablet);
@@ -751,7 +785,7 @@ TEST_P(OneClickFlowLook, PhotosAndSongsToTheTabletWithTheirAlbumsAndPlaylists)
     ASSERT_TRUE(testsupport::waitUntil(
         [&] { return program.devicePage().pageStack()->currentIndex() == CDevMgrPage::OneClick; }));
 
-    // The tablet's own albums and playlists bear the same names: the copies are those added.
+    // The tablet's own albums and playlists bear the same names: the copies enter theirs.
     const std::vector<TransferEnv::Container> albumsBefore = TransferEnv::containerList(kTablet, DT_Album);
     const std::vector<TransferEnv::Container> listsBefore = TransferEnv::containerList(kTablet, DT_Music);
     C1ClickPreparePage* page = openDirection(TRANS_DEVICE2DEVICE);
@@ -763,25 +797,12 @@ TEST_P(OneClickFlowLook, PhotosAndSongsToTheTabletWithTheirAlbumsAndPlaylists)
     ASSERT_TRUE(result);
     complete(result);
 
-    const auto added = [](std::vector<TransferEnv::Container> after,
-                          const std::vector<TransferEnv::Container>& before) {
-        for (const TransferEnv::Container& had : before) {
-            const auto kept = std::find(after.begin(), after.end(), had);
-            if (kept != after.end())
-                after.erase(kept);
-        }
-        std::sort(after.begin(), after.end());
-        return after;
-    };
-    for (const auto& [containers, copies] :
-         {std::pair{TransferEnv::containerList(kPhone, DT_Album),
-                    added(TransferEnv::containerList(kTablet, DT_Album), albumsBefore)},
-          std::pair{TransferEnv::containerList(kPhone, DT_Music),
-                    added(TransferEnv::containerList(kTablet, DT_Music), listsBefore)}}) {
-        ASSERT_FALSE(containers.empty());
-        std::vector<TransferEnv::Container> sources = containers;
-        std::sort(sources.begin(), sources.end());
-        EXPECT_EQ(copies, sources) << "each album and playlist once more, with the same members";
+    for (const auto& [type, before] : {std::pair{int(DT_Album), albumsBefore}, std::pair{int(DT_Music), listsBefore}}) {
+        SCOPED_TRACE(type);
+        const std::vector<TransferEnv::Container> sources = TransferEnv::containerList(kPhone, type);
+        ASSERT_FALSE(sources.empty());
+        EXPECT_EQ(sortedContainers(TransferEnv::containerList(kTablet, type)), enteredInto(before, sources))
+            << "each name once, holding its own members and the phone's";
     }
     const int photos = static_cast<int>(stored(iphone, DT_Photo).size());
     const int songs = static_cast<int>(stored(iphone, DT_MusicAllSong).size());
@@ -824,6 +845,106 @@ TEST_P(OneClickFlowLook, TheTabletUnpluggedDuringACopy)
     EXPECT_GT(result->failedCount(), 0);
     EXPECT_EQ(result->failedCount() + result->totalCount(), static_cast<int>(songs.size()));
     EXPECT_EQ(filesIn(iphone / "Music" / "files"), songs) << "the phone is untouched";
+}
+
+// A folder exported from a device that held a song stored without an
+// extension (as copies between devices stored them): 1-Click takes nothing
+// from it and says so on a result page that names the file with its reason
+// in Details, never on a page of "0 files" that names none.
+TEST_P(OneClickFlowLook, AnExportedSongWithoutExtensionIsNamedAsNotTaken)
+{
+    const fs::path folder = testsupport::makeTempDir("pc") / "Exported by Tessarin 20260102";
+    fs::create_directories(folder / "Music");
+    ASSERT_TRUE(testsupport::makeFileOfItsKind(folder / "Music" / "Tone 12.mp3"));
+    fs::rename(folder / "Music" / "Tone 12.mp3", folder / "Music" / "Tone 12");
+    const std::multiset<std::string> before = stored(iphone, DT_MusicAllSong);
+    C1ClickPreparePage* page = openDirection(TRANS_PC2DEVICE);
+    ASSERT_TRUE(page);
+    page->srcSelect()->srcLocal()->onSelected({qpath(folder)});
+    choose(page->srcSelect()->desDevList(), kPhone);
+    tickAll(page);
+    C1ClickPageWizard* wizard = tiles().wizard();
+    QTest::mouseClick(page->transferArea()->button(), Qt::LeftButton);
+    // The flow ends on a result page, or on the page that found nothing.
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        QWidget* shown = wizard->pages()->currentWidget();
+        return qobject_cast<C1ClickResultPage*>(shown) || qobject_cast<CNoItemTransPage*>(shown);
+    }));
+    auto* result = qobject_cast<C1ClickResultPage*>(wizard->pages()->currentWidget());
+    ASSERT_TRUE(result) << "a page of 0 files, naming nothing";
+    EXPECT_EQ(result->totalCount(), 0);
+    EXPECT_EQ(result->failedCount(), 1);
+    EXPECT_TRUE(result->failedLabel()->isVisible());
+    shoot(QStringLiteral("oneclick-not-taken-result"));
+    const QStringList rows = detailsOf(result, QStringLiteral("oneclick-not-taken-details"));
+    ASSERT_EQ(rows.size(), 1);
+    const QStringList cells = rows[0].split(QLatin1Char('|'));
+    EXPECT_TRUE(cells.contains(qpath(folder / "Music" / "Tone 12"))) << rows[0].toStdString();
+    EXPECT_TRUE(cells.contains(QObject::tr("not taken: unknown type"))) << rows[0].toStdString();
+    complete(result);
+    EXPECT_EQ(stored(iphone, DT_MusicAllSong), before) << "nothing reaches the phone";
+}
+
+// The phone taken away while its songs and playlists go to the tablet,
+// whose playlists bear the same names: what arrived before stays on the
+// tablet, stored with its extension and entered in the tablet's playlist of
+// its name, each name once; the rest is named.
+TEST_P(OneClickFlowLook, ThePhoneUnpluggedWhileItsPlaylistsGoToTheTablet)
+{
+    const Files songs = filesIn(iphone / "Music" / "files");
+    const Files before = filesIn(ipad / "Music" / "files");
+    const std::vector<TransferEnv::Container> listsBefore = TransferEnv::containerList(kTablet, DT_Music);
+    C1ClickPreparePage* page = openDirection(TRANS_DEVICE2DEVICE);
+    ASSERT_TRUE(page);
+    choose(page->srcSelect()->srcDevList(), kPhone);
+    choose(page->srcSelect()->desDevList(), kTablet);
+    tickOnly(page, {DT_MusicAllSong});
+    const auto arrived = [&] {
+        Files added;
+        for (const auto& [name, file] : filesIn(ipad / "Music" / "files"))
+            if (!before.count(name))
+                added[name] = file;
+        return added;
+    };
+    const fs::path away = program.devicesRoot().parent_path() / "unplugged iPhone";
+    // The phone goes after two songs.
+    C1ClickResultPage* result = transferUntilUnplugged(
+        page, static_cast<int64_t>(songs.begin()->second.bytes.size()) * 2 + 1, [&] { return arrived().size() >= 2; },
+        iphone, away, QStringLiteral("oneclick-source-unplugged-notice"));
+    ASSERT_TRUE(result);
+    ASSERT_TRUE(testsupport::waitUntil([] { return CUIController::instance()->getDevList(-1).size() == 1; }));
+    shoot(QStringLiteral("oneclick-source-unplugged-result"));
+
+    const Files kept = arrived();
+    EXPECT_GE(kept.size(), 2u);
+    EXPECT_EQ(result->totalCount(), static_cast<int>(kept.size())) << "counted as copied is what the tablet holds";
+    EXPECT_EQ(result->failedCount() + result->totalCount(), static_cast<int>(songs.size()));
+    std::set<std::wstring> titles;
+    for (const auto& [name, file] : kept) {
+        EXPECT_EQ(fs::path(name).extension(), ".mp3") << name;
+        EXPECT_TRUE(std::any_of(songs.begin(), songs.end(), [&](const auto& song) { return song.second == file; }))
+            << name << " is no song of the phone";
+        titles.insert(fs::path(name).stem().wstring());
+    }
+    const std::vector<TransferEnv::Container> lists = TransferEnv::containerList(kTablet, DT_Music);
+    std::set<std::wstring> names;
+    std::size_t entered = 0;
+    for (const auto& [name, members] : lists) {
+        EXPECT_TRUE(names.insert(name).second)
+            << "a second playlist named " << QString::fromStdWString(name).toStdString();
+        const auto had = std::find_if(listsBefore.begin(), listsBefore.end(),
+                                      [&](const auto& c) { return c.first == name; });
+        std::multiset<std::wstring> added = members;
+        for (const std::wstring& member : had == listsBefore.end() ? std::multiset<std::wstring>() : had->second)
+            if (const auto it = added.find(member); it != added.end())
+                added.erase(it);
+        for (const std::wstring& member : added)
+            EXPECT_TRUE(titles.count(member)) << QString::fromStdWString(member).toStdString() << " did not arrive";
+        entered += added.size();
+    }
+    EXPECT_GT(entered, 0u) << "what arrived is in the playlists of its name";
+    fs::rename(away, iphone);
+    EXPECT_TRUE(testsupport::waitUntil([] { return CUIController::instance()->getDevList(-1).size() == 2; }));
 }
 
 // The device the window shows is the one a device-to-PC transfer proposes:

@@ -272,7 +272,6 @@ TEST_F(OneClickFlow, NothingFoundNamesTheSourceAndMakesNoCopy)
         QString name;
     };
     start();
-    testsupport::writeFileBytes(pc / "notes.txt", "plain text");
     for (const Case& c : {Case{TRANS_DEVICE2PC, {DT_Photo}, QStringLiteral("Ben")},
                           Case{TRANS_PC2DEVICE, {DT_MusicAllSong}, qpath(pc)}}) {
         SCOPED_TRACE(c.mode);
@@ -309,6 +308,38 @@ TEST_F(OneClickFlow, NothingFoundNamesTheSourceAndMakesNoCopy)
         tiles->onBack();
         EXPECT_EQ(tiles->wizard(), nullptr);
     }
+}
+
+// A PC folder of which nothing is taken (a text file, a song stored without
+// an extension): no copy is made, and the result names each file as of no
+// known type, never a page of nothing found that names none.
+TEST_F(OneClickFlow, AFolderOfFilesNothingTakesEndsOnAResultNamingThem)
+{
+    start();
+    testsupport::writeFileBytes(pc / "notes.txt", "plain text");
+    testsupport::writeFileBytes(pc / "Music" / "Tone 12", songs.begin()->second.bytes);
+    devbridgetest::clearCalls();
+    C1ClickPageWizard* wizard = open(TRANS_PC2DEVICE);
+    ASSERT_TRUE(wizard);
+    C1ClickPreparePage* page = preparePage(wizard);
+    page->srcSelect()->srcLocal()->onSelected({qpath(pc)});
+    choose(page->srcSelect()->desDevList(), kBen);
+    tickOnly(page, {DT_MusicAllSong, DT_Photo});
+    transfer(page);
+
+    auto* result = current<C1ClickResultPage>(wizard);
+    ASSERT_TRUE(result) << "not a result page";
+    EXPECT_EQ(result->totalCount(), 0);
+    QStringList named;
+    for (const FailedFile& file : result->failedFiles()) {
+        named << file.name;
+        EXPECT_TRUE(QStringList({file.typeName, file.reason}).contains(QObject::tr("not taken: unknown type")))
+            << file.name.toStdString();
+    }
+    named.sort();
+    EXPECT_EQ(named, (QStringList{qpath(pc / "Music" / "Tone 12"), qpath(pc / "notes.txt")}));
+    EXPECT_TRUE(env.calls("DevBridge_ImportFiles").empty());
+    EXPECT_TRUE(result->failedLabel()->isVisible());
 }
 
 // The direction tiles are reached with Tab, lit while they have the focus,

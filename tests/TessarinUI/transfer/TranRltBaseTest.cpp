@@ -152,11 +152,14 @@ TEST_F(TransferResult, DetailWritesTheReportAsTheGoldenFileAndListsTheFilesInThe
 }
 
 // Files the library named without a type, and PC files nothing took, are
-// typed by the export folder they lie in; one of no known type has no type,
-// and says so as its reason.
+// typed by the export folder they lie in when it is a backup category's
+// (voice mail, messages, which cannot go back); in another category's folder
+// a file without a type is of no known type: it has no type, and says so as
+// its reason.
 TEST_F(TransferResult, FilesWithoutATypeAreTypedByTheirExportFolder)
 {
     CTranRltBase result(op, {QStringLiteral("/pc/Export/Messages/Anna 3.txt"), QStringLiteral("/pc/Export/readme.txt"),
+                             QStringLiteral("/pc/Export/Music/Tone 12"),
                              QStringLiteral("/pc/Export/Voicemail/Call 1.m4a")});
     const QVector<FailedFile> files = result.failedFiles();
     QStringList rows;
@@ -164,6 +167,7 @@ TEST_F(TransferResult, FilesWithoutATypeAreTypedByTheirExportFolder)
         rows << file.typeName + QLatin1Char('|') + file.name + QLatin1Char('|') + file.reason;
     EXPECT_EQ(rows, (QStringList{QStringLiteral("Message|/pc/Export/Messages/Anna 3.txt|"),
                                  QStringLiteral("|/pc/Export/readme.txt|not taken: unknown type"),
+                                 QStringLiteral("|/pc/Export/Music/Tone 12|not taken: unknown type"),
                                  QStringLiteral("Voice Mail|/pc/Export/Voicemail/Call 1.m4a|"),
                                  QStringLiteral("Music|one.mp3|"), QStringLiteral("Photo|beach.jpg|"),
                                  QStringLiteral("Photo|harbour.jpg|")}));
