@@ -45,6 +45,8 @@ enum class FailReason : int32_t
     Changed, // grew, shrank or was written while it was read
     NoSpace, // its conversion found no room
     Unconvertible, // no media the conversion knows
+    DeviceLost, // a device of the transfer was unplugged before it was stored
+    Cancelled, // the transfer was cancelled before it was stored
 };
 
 // What one finished transfer did, per data type.
