@@ -54,6 +54,8 @@ public:
         FilesFailed = 0x4,
         VideosSkipped = 0x8,
         DeviceLost = 0x10,
+        // Files were left out only as the person chose: the link "Detail" names them.
+        FilesLeftOut = 0x20,
     };
 
     // id: the page's id.
