@@ -62,7 +62,9 @@ bool anySideLost(const CPrepareData& src, const CPrepareData& des)
     const CUIController* controller = CUIController::instance();
     if (!controller)
         return false;
-    const auto lost = [controller](const CPrepareData& side) { return knownOffline(side, *controller) || !side.online; };
+    const auto lost = [controller](const CPrepareData& side) {
+        return knownOffline(side, *controller) || !side.online;
+    };
     return (!src.ids.empty() && lost(src)) || (!des.ids.empty() && lost(des));
 }
 

@@ -73,7 +73,8 @@ signals:
 public slots:
     // The result of a transfer of the page: shows the bar with its tip and,
     // with VideosSkipped, the videos it left out (names when known); with
-    // FilesFailed, the failed files whose reason is known.
+    // FilesFailed, the failed files whose reason is known; with FilesLeftOut
+    // alone, the link to Details.
     void onShowTip(int iMask, const QStringList& skippedVideos = {}, const QVector<NamedFailure>& failures = {});
     // The result of a copy whose destination device was lost part-way: the
     // device, the items it holds of the copy and those that failed; shown
