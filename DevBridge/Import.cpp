@@ -257,7 +257,8 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
             const ConversionOutcome outcome = convert(item, song, transcodeMode(), device.freeBytes(), *op, converted,
                                                       pcFile);
             if (outcome.code == CodeCancelled) {
-                run.failRest(items, i, CodeCancelled);
+                const uint32_t stop = run.stopReason(devices);
+                run.failRest(items, i, stop ? stop : uint32_t(CodeCancelled));
                 break;
             }
             struct stat st = {};

@@ -75,13 +75,14 @@ void Operation::addFailed(int type, const std::wstring& name, FailReason reason)
     ++m_record.failed;
 }
 
-void Operation::revokeTransferred(int type, const std::wstring& name, int count)
+void Operation::revokeTransferred(int type, const std::wstring& name, int count, FailReason reason)
 {
-    std::lock_guard lock(m_mutex);
-    if (auto it = m_result.countPerType.find(type); it != m_result.countPerType.end() && (it->second -= count) <= 0)
-        m_result.countPerType.erase(it);
-    m_result.failedPerType[type].push_back(name);
-    ++m_record.failed;
+    {
+        std::lock_guard lock(m_mutex);
+        if (auto it = m_result.countPerType.find(type); it != m_result.countPerType.end() && (it->second -= count) <= 0)
+            m_result.countPerType.erase(it);
+    }
+    addFailed(type, name, reason);
 }
 
 void Operation::finish()

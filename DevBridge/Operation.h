@@ -59,7 +59,7 @@ public:
     void addTransferred(int type, int count = 1);
     void addFailed(int type, const std::wstring& name, FailReason reason = FailReason::Unknown);
     // An item counted as moved (count times) that did not stay: it is failed instead.
-    void revokeTransferred(int type, const std::wstring& name, int count = 1);
+    void revokeTransferred(int type, const std::wstring& name, int count = 1, FailReason reason = FailReason::Unknown);
     void finish();
     bool finished() const;
     OperationResult result() const;

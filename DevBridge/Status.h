@@ -19,7 +19,7 @@ enum Code : uint32_t
     CodeReadFailed = 0x45,
     CodeWriteFailed = 0x46,
     CodeStorageFull = 0x47,
-    CodeDeviceGone = 0x48, // unplugged during the operation
+    CodeDeviceGone = DevCodeDeviceGone, // unplugged during the operation
     CodeUnsupported = 0x4A,
     CodeBadName = 0x4B,
     CodeBackupNeeded = 0x4C, // a backup category was not loaded yet

@@ -71,6 +71,21 @@ bool memberOf(Device& device, int containerType, const std::string& ref, SourceI
     return true;
 }
 
+// Why an item failed, as far as the code of its failure tells.
+FailReason failReasonOf(uint32_t code)
+{
+    switch (code) {
+    case CodeChangedWhileRead:
+        return FailReason::Changed;
+    case CodeDeviceGone:
+        return FailReason::DeviceLost;
+    case CodeCancelled:
+        return FailReason::Cancelled;
+    default:
+        return FailReason::Unknown;
+    }
+}
+
 } // namespace
 
 TransferRun::TransferRun(Bridge& bridge, std::shared_ptr<Operation> op) : m_bridge(bridge), m_op(std::move(op))
@@ -91,10 +106,10 @@ void TransferRun::begin(const std::vector<SourceItem>& items)
 
 void TransferRun::fail(const SourceItem& item, uint32_t code, FailReason reason)
 {
-    // A source that changed while it was read is named so, whichever
-    // transfer read it, so that the result window tells why.
-    if (reason == FailReason::Unknown && code == CodeChangedWhileRead)
-        reason = FailReason::Changed;
+    // A source that changed while it was read, a device lost and a cancel are
+    // named so, whichever transfer met them, so that the result window tells why.
+    if (reason == FailReason::Unknown)
+        reason = failReasonOf(code);
     // What no category takes is failed without a data type (DT_None).
     m_op->addFailed(item.type < 0 ? DT_None : item.type, item.name, reason);
     if (!m_status)
@@ -126,7 +141,7 @@ void TransferRun::saveTables(TableSaver& saver, const std::vector<Device*>& devi
     if (code) {
         code = lossOr(code, devices);
         for (const auto& [type, name, records] : m_unsaved)
-            m_op->revokeTransferred(type, name, records);
+            m_op->revokeTransferred(type, name, records, failReasonOf(code));
         if (!m_status)
             m_status = code;
     }
@@ -175,11 +190,8 @@ uint32_t TransferRun::copy(int from, int to, const FileStamp& source, const std:
     case CopyOutcome::Done:
         return 0;
     case CopyOutcome::Stopped:
-        if (m_op->cancelled())
-            return CodeCancelled;
-        for (Device* d : devices)
-            if (!d->online())
-                return CodeDeviceGone;
+        if (const uint32_t reason = stopReason(devices))
+            return reason;
         return CodeCancelled;
     case CopyOutcome::ReadFailed:
         return CodeReadFailed;
@@ -242,11 +254,12 @@ PayloadOutcome TransferRun::storePayload(const std::vector<SourceItem>& items, s
 
 uint32_t TransferRun::stopReason(const std::vector<Device*>& devices) const
 {
-    if (m_op->cancelled())
-        return CodeCancelled;
+    // A device lost tells more than the cancel its caller sends on seeing it go.
     for (Device* d : devices)
         if (!d->online())
             return CodeDeviceGone;
+    if (m_op->cancelled())
+        return CodeCancelled;
     return 0;
 }
 

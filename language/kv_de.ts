@@ -440,6 +440,14 @@
         <translation>Übertragung abgebrochen!</translation>
     </message>
     <message>
+        <source>device disconnected</source>
+        <translation>Gerät getrennt</translation>
+    </message>
+    <message>
+        <source>transfer cancelled</source>
+        <translation>Übertragung abgebrochen</translation>
+    </message>
+    <message>
         <source>Some files fail to transfer.</source>
         <translation>Einige Dateien konnten nicht übertragen werden.</translation>
     </message>
@@ -952,8 +960,8 @@
         <translation>Videos, die umgewandelt werden müssten, wurden übersprungen.</translation>
     </message>
     <message>
-        <source>Skipped, as they need transcoding: %1</source>
-        <translation>Übersprungen, da eine Umwandlung nötig wäre: %1</translation>
+        <source>Skipped, as they need transcoding: %1.</source>
+        <translation>Übersprungen, da eine Umwandlung nötig wäre: %1.</translation>
     </message>
     <message>
         <source>Device%1 disconnected: %2 item(s) are on it, %3 failed.</source>

@@ -440,6 +440,14 @@
         <translation>Transfer Cancelled!</translation>
     </message>
     <message>
+        <source>device disconnected</source>
+        <translation>device disconnected</translation>
+    </message>
+    <message>
+        <source>transfer cancelled</source>
+        <translation>transfer cancelled</translation>
+    </message>
+    <message>
         <source>Some files fail to transfer.</source>
         <translation>Some files fail to transfer.</translation>
     </message>
@@ -952,8 +960,8 @@
         <translation>Videos that need transcoding were skipped.</translation>
     </message>
     <message>
-        <source>Skipped, as they need transcoding: %1</source>
-        <translation>Skipped, as they need transcoding: %1</translation>
+        <source>Skipped, as they need transcoding: %1.</source>
+        <translation>Skipped, as they need transcoding: %1.</translation>
     </message>
     <message>
         <source>Device%1 disconnected: %2 item(s) are on it, %3 failed.</source>

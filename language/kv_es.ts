@@ -440,6 +440,14 @@
         <translation>¡Transferencia cancelada!</translation>
     </message>
     <message>
+        <source>device disconnected</source>
+        <translation>dispositivo desconectado</translation>
+    </message>
+    <message>
+        <source>transfer cancelled</source>
+        <translation>transferencia cancelada</translation>
+    </message>
+    <message>
         <source>Some files fail to transfer.</source>
         <translation>Algunos archivos no se han podido transferir.</translation>
     </message>
@@ -952,8 +960,8 @@
         <translation>Se omitieron los vídeos que necesitan conversión.</translation>
     </message>
     <message>
-        <source>Skipped, as they need transcoding: %1</source>
-        <translation>Omitidos porque necesitan conversión: %1</translation>
+        <source>Skipped, as they need transcoding: %1.</source>
+        <translation>Omitidos porque necesitan conversión: %1.</translation>
     </message>
     <message>
         <source>Device%1 disconnected: %2 item(s) are on it, %3 failed.</source>

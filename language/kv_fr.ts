@@ -440,6 +440,14 @@
         <translation>Transfert annulé !</translation>
     </message>
     <message>
+        <source>device disconnected</source>
+        <translation>appareil déconnecté</translation>
+    </message>
+    <message>
+        <source>transfer cancelled</source>
+        <translation>transfert annulé</translation>
+    </message>
+    <message>
         <source>Some files fail to transfer.</source>
         <translation>Certains fichiers n&apos;ont pas pu être transférés.</translation>
     </message>
@@ -952,8 +960,8 @@
         <translation>Les vidéos à convertir ont été ignorées.</translation>
     </message>
     <message>
-        <source>Skipped, as they need transcoding: %1</source>
-        <translation>Ignorées, car elles doivent être converties : %1</translation>
+        <source>Skipped, as they need transcoding: %1.</source>
+        <translation>Ignorées, car elles doivent être converties : %1.</translation>
     </message>
     <message>
         <source>Device%1 disconnected: %2 item(s) are on it, %3 failed.</source>

@@ -440,6 +440,14 @@
         <translation>Trasferimento annullato!</translation>
     </message>
     <message>
+        <source>device disconnected</source>
+        <translation>dispositivo scollegato</translation>
+    </message>
+    <message>
+        <source>transfer cancelled</source>
+        <translation>trasferimento annullato</translation>
+    </message>
+    <message>
         <source>Some files fail to transfer.</source>
         <translation>Alcuni file non sono stati trasferiti.</translation>
     </message>
@@ -952,8 +960,8 @@
         <translation>I video che richiedono la conversione sono stati saltati.</translation>
     </message>
     <message>
-        <source>Skipped, as they need transcoding: %1</source>
-        <translation>Saltati perché richiedono la conversione: %1</translation>
+        <source>Skipped, as they need transcoding: %1.</source>
+        <translation>Saltati perché richiedono la conversione: %1.</translation>
     </message>
     <message>
         <source>Device%1 disconnected: %2 item(s) are on it, %3 failed.</source>

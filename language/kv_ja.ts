@@ -440,6 +440,14 @@
         <translation>転送をキャンセルしました!</translation>
     </message>
     <message>
+        <source>device disconnected</source>
+        <translation>デバイスが切断されました</translation>
+    </message>
+    <message>
+        <source>transfer cancelled</source>
+        <translation>転送がキャンセルされました</translation>
+    </message>
+    <message>
         <source>Some files fail to transfer.</source>
         <translation>一部のファイルを転送できませんでした。</translation>
     </message>
@@ -952,8 +960,8 @@
         <translation>変換が必要なビデオはスキップされました。</translation>
     </message>
     <message>
-        <source>Skipped, as they need transcoding: %1</source>
-        <translation>変換が必要なためスキップ: %1</translation>
+        <source>Skipped, as they need transcoding: %1.</source>
+        <translation>変換が必要なためスキップ: %1。</translation>
     </message>
     <message>
         <source>Device%1 disconnected: %2 item(s) are on it, %3 failed.</source>

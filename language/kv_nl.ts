@@ -440,6 +440,14 @@
         <translation>Overzetten geannuleerd!</translation>
     </message>
     <message>
+        <source>device disconnected</source>
+        <translation>apparaat losgekoppeld</translation>
+    </message>
+    <message>
+        <source>transfer cancelled</source>
+        <translation>overzetten geannuleerd</translation>
+    </message>
+    <message>
         <source>Some files fail to transfer.</source>
         <translation>Sommige bestanden konden niet worden overgezet.</translation>
     </message>
@@ -952,8 +960,8 @@
         <translation>Video&apos;s die geconverteerd moeten worden, zijn overgeslagen.</translation>
     </message>
     <message>
-        <source>Skipped, as they need transcoding: %1</source>
-        <translation>Overgeslagen, omdat ze geconverteerd moeten worden: %1</translation>
+        <source>Skipped, as they need transcoding: %1.</source>
+        <translation>Overgeslagen, omdat ze geconverteerd moeten worden: %1.</translation>
     </message>
     <message>
         <source>Device%1 disconnected: %2 item(s) are on it, %3 failed.</source>

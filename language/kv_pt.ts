@@ -440,6 +440,14 @@
         <translation>Transferência cancelada!</translation>
     </message>
     <message>
+        <source>device disconnected</source>
+        <translation>dispositivo desconectado</translation>
+    </message>
+    <message>
+        <source>transfer cancelled</source>
+        <translation>transferência cancelada</translation>
+    </message>
+    <message>
         <source>Some files fail to transfer.</source>
         <translation>Alguns arquivos não foram transferidos.</translation>
     </message>
@@ -952,8 +960,8 @@
         <translation>Os vídeos que precisam de conversão foram ignorados.</translation>
     </message>
     <message>
-        <source>Skipped, as they need transcoding: %1</source>
-        <translation>Ignorados, pois precisam de conversão: %1</translation>
+        <source>Skipped, as they need transcoding: %1.</source>
+        <translation>Ignorados, pois precisam de conversão: %1.</translation>
     </message>
     <message>
         <source>Device%1 disconnected: %2 item(s) are on it, %3 failed.</source>

@@ -440,6 +440,14 @@
         <translation>已取消傳輸！</translation>
     </message>
     <message>
+        <source>device disconnected</source>
+        <translation>裝置已中斷連線</translation>
+    </message>
+    <message>
+        <source>transfer cancelled</source>
+        <translation>傳輸已取消</translation>
+    </message>
+    <message>
         <source>Some files fail to transfer.</source>
         <translation>部分檔案傳輸失敗。</translation>
     </message>
@@ -952,8 +960,8 @@
         <translation>已略過需要轉碼的影片。</translation>
     </message>
     <message>
-        <source>Skipped, as they need transcoding: %1</source>
-        <translation>需要轉碼，已略過：%1</translation>
+        <source>Skipped, as they need transcoding: %1.</source>
+        <translation>需要轉碼，已略過：%1。</translation>
     </message>
     <message>
         <source>Device%1 disconnected: %2 item(s) are on it, %3 failed.</source>

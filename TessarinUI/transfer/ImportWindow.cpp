@@ -26,6 +26,12 @@ int CTransImportToDevice::targetType() const
     return typeOfId(m_target);
 }
 
+int CTransImportToDevice::storedType() const
+{
+    const kvcore::DataTypeFacts* target = kvcore::dataTypeFacts(targetType());
+    return target ? target->member : targetType();
+}
+
 bool CTransImportToDevice::run()
 {
     m_src.mode = TRANS_PC2DEVICE;
@@ -54,11 +60,9 @@ bool CTransImportToDevice::run()
             m_leftOut.append({file, fileTypeOfPath(file).dataType, LeftOutReason::NotThisCategory});
     }
     const bool leaveConversionsOut = importsLeaveConversionsOut();
-    const kvcore::DataTypeFacts* target = kvcore::dataTypeFacts(targetType());
-    const int storedType = target ? target->member : targetType();
     for (const QString& file : withContinuationPages(files)) {
         if (convertedOnImport(file) && leaveConversionsOut) {
-            m_leftOut.append({file, storedType, LeftOutReason::ConversionsOff});
+            m_leftOut.append({file, storedType(), LeftOutReason::ConversionsOff});
             continue;
         }
         m_src.paths.push_back(file);
@@ -180,6 +184,7 @@ void CTransImportToDevice::skipTranscoding()
         if (!convertedOnImport(path))
             return false;
         m_skippedVideos << QFileInfo(path).fileName();
+        m_leftOut.append({path, storedType(), LeftOutReason::ConversionSkipped});
         return true;
     });
 }

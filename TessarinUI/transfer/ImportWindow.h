@@ -35,7 +35,10 @@ public:
     int exec() override;
 
 private:
-    // Leaves out the videos that would have to be converted.
+    // The type the target stores its files under (a playlist: songs).
+    int storedType() const;
+    // Leaves out the videos that would have to be converted; the result
+    // names them with the reason.
     void skipTranscoding();
 
     CKvID m_target;

@@ -22,10 +22,10 @@ const wchar_t* const kUsageCategory = L"1click_trans_transfered";
 
 } // namespace
 
-C1ClickResultPage::C1ClickResultPage(const CKvID& id, int mode, QWidget* parent, const QVector<LeftOutFile>& leftOut)
-    : CDrawLineWidget(parent), CTranRltBase(CKvID(id.toInt())), m_mode(mode)
+C1ClickResultPage::C1ClickResultPage(const CKvID& id, int mode, QWidget* parent, const TransferOutcome& outcome)
+    : CDrawLineWidget(parent), CTranRltBase(CKvID(id.toInt())), m_mode(mode), m_outcome(outcome)
 {
-    addLeftOut(leftOut);
+    addLeftOut(outcome.leftOut);
     auto* outer = new CVBox;
     outer->setContentsMargins(0, 200, 0, 45);
     setLayout(outer);
@@ -33,7 +33,7 @@ C1ClickResultPage::C1ClickResultPage(const CKvID& id, int mode, QWidget* parent,
     auto* row = new CHBox;
     row->setSpacing(50);
     row->addSpacer(0, 0);
-    m_pictureFile = destinationPicture(mode, id.last().toInt());
+    m_pictureFile = destinationPicture(mode, id.last().toInt(), end() == TransferEnd::Completed);
     m_pictureLabel = new QLabel(this);
     m_pictureLabel->setPixmap(QPixmap(resPath(m_pictureFile)));
     row->addWidget(m_pictureLabel, 0, Qt::AlignTop);
@@ -52,7 +52,6 @@ C1ClickResultPage::C1ClickResultPage(const CKvID& id, int mode, QWidget* parent,
     texts->addWidget(m_filesLabel);
     auto* failedBox = new CVBox;
     m_failedLabel = new QLabel(this);
-    m_failedLabel->setVisible(hasFailed());
     m_failedLabel->setWordWrap(true);
     m_failedLabel->setMinimumWidth(600);
     m_failedLabel->setObjectName(QStringLiteral("C1ClickResultFailedLabel"));
@@ -100,23 +99,37 @@ QString C1ClickResultPage::titleText(int mode)
     }
 }
 
-QString C1ClickResultPage::destinationPicture(int mode, int destinationDevice)
+QString C1ClickResultPage::destinationPicture(int mode, int destinationDevice, bool completed)
 {
     if (mode == TRANS_DEVICE2PC)
-        return QStringLiteral("../res/transfer/pc_complete.png");
-    return deviceType(destinationDevice) == 1 ? QStringLiteral("../res/transfer/ipad_complete.png")
-                                              : QStringLiteral("../res/transfer/iphone_complete.png");
+        return completed ? QStringLiteral("../res/transfer/pc_complete.png")
+                         : QStringLiteral("../res/transfer/pc_stopped.png");
+    if (deviceType(destinationDevice) == 1)
+        return completed ? QStringLiteral("../res/transfer/ipad_complete.png")
+                         : QStringLiteral("../res/transfer/ipad_stopped.png");
+    return completed ? QStringLiteral("../res/transfer/iphone_complete.png")
+                     : QStringLiteral("../res/transfer/iphone_stopped.png");
 }
 
 void C1ClickResultPage::retranslate()
 {
     m_completeButton->setText(QObject::tr("Complete"));
     m_viewButton->setText(QObject::tr("View"));
-    m_titleLabel->setText(titleText(m_mode));
+    m_titleLabel->setText(end() == TransferEnd::Completed ? titleText(m_mode) : transferTitlePlainText(true));
     const QString count = QStringLiteral("<a  style=\"color: rgb(107, 125, 247);font-size: 32px\">    %1</a>")
                               .arg(totalCount());
     m_filesLabel->setText(QObject::tr("Transferred files:%1").arg(count));
-    m_failedLabel->setText(transferFailTipText());
+    const QString failed = failedText();
+    m_failedLabel->setText(failed);
+    m_failedLabel->setVisible(!failed.isEmpty());
+}
+
+QString C1ClickResultPage::failedText()
+{
+    if (end() != TransferEnd::Completed)
+        return transferStopTipText(end(), m_outcome.lostDeviceName(), totalCount(), namedFailures(), failedCount());
+    bool linksShown = false;
+    return hasFailed() ? failTip(&linksShown).trimmed() : QString();
 }
 
 void C1ClickResultPage::onBtnClicked()

@@ -4,12 +4,16 @@
 // the completion title, the number of files transferred, the failure tip
 // with its "Detail" and "Solution" links when files failed, and two
 // buttons: Complete (leave the wizard) and View (open the export folder,
-// or show where the items went on the device).
+// or show where the items went on the device). A transfer that stopped
+// part-way (cancelled, or a device lost) shows the destination in orange
+// under "Transfer Cancelled!" and says what stopped it in the words of the
+// category pages' results (TransferTexts.h).
 //
 //  - C1ClickResultPage: the page; the result comes from CTranRltBase.
 //  - CRltTypeView: the tip picture that View shows above its button.
 
 #include "transfer/TranRltBase.h"
+#include "transfer/TransferOutcome.h"
 
 #include "core/tasks/UIObject.h"
 #include "widgets/DrawLineWidget.h"
@@ -27,9 +31,9 @@ class C1ClickResultPage : public CDrawLineWidget, public CUIObject, public CTran
 public:
     // id: the wizard's operation number followed by the destination device
     // number; the result is read under the operation number alone.
-    // leftOut: the PC files of the source left out before the copy (those
-    // nothing takes, those not converted), named among the failed.
-    C1ClickResultPage(const CKvID& id, int mode, QWidget* parent = nullptr, const QVector<LeftOutFile>& leftOut = {});
+    // outcome: how the copy ended, with the PC files of the source left out
+    // before it (those nothing takes, those not converted), named among the failed.
+    C1ClickResultPage(const CKvID& id, int mode, QWidget* parent = nullptr, const TransferOutcome& outcome = {});
 
     // The folder View opens when the destination is the PC.
     void setExportFolder(const QString& folder) { m_exportFolder = folder; }
@@ -38,8 +42,10 @@ public:
 
     // "Import Completed", "Copy Completed" or "Transfer Completed"; empty otherwise.
     static QString titleText(int mode);
-    // The destination picture: the PC for mode 3, else an iPad or a phone.
-    static QString destinationPicture(int mode, int destinationDevice);
+    // The destination picture: the PC for mode 3, else an iPad or a phone;
+    // green when the transfer completed, else orange.
+    static QString destinationPicture(int mode, int destinationDevice, bool completed = true);
+    TransferEnd end() const { return m_outcome.end(); }
 
     CIdBtn* completeButton() const { return m_completeButton; }
     CClrButton* viewButton() const { return m_viewButton; }
@@ -60,8 +66,11 @@ public slots:
 
 private:
     void onView(QWidget* anchor);
+    // The failure tip, or what stopped the transfer; empty when neither.
+    QString failedText();
 
     int m_mode;
+    TransferOutcome m_outcome;
     CIdBtn* m_completeButton = nullptr;
     CClrButton* m_viewButton = nullptr;
     QLabel* m_titleLabel = nullptr;

@@ -359,7 +359,9 @@ void C1ClickPageWizard::doTransfer()
     if (m_mode == TRANS_PC2DEVICE && !isSideUsable(src, true) && !leftOut.isEmpty() && isSideUsable(des, false)) {
         // Every file found was left out: the result names them, nothing is copied.
         m_operationIds = std::make_shared<COperationIdSequence>();
-        showResult(destination, QString(), leftOut, true);
+        TransferOutcome outcome;
+        outcome.leftOut = leftOut;
+        showResult(destination, QString(), outcome, true);
         emit sigEanbleBack(true);
         return;
     }
@@ -375,6 +377,8 @@ void C1ClickPageWizard::doTransfer()
     progress->setOperationSource([ids = m_operationIds] { return ids->current(); });
     showPage(progress);
 
+    // Named now: a device that leaves during the copy is no longer known after it.
+    nameSideDevices(&src, &des);
     auto exec = std::make_unique<CDoCopyExec>(false, m_notDecrypt);
     exec->setOperationIds(m_operationIds);
     // The folder the export goes to, where View will look.
@@ -392,16 +396,18 @@ void C1ClickPageWizard::doTransfer()
         emit sigEanbleBack(true);
         return;
     }
+    TransferOutcome outcome = TransferOutcome::afterCopy(status, src, des);
+    outcome.leftOut = leftOut;
     // A copy that failed as a whole shows its result also when it names nothing.
-    if (!showResult(destination, folder, leftOut, status != 0))
+    if (!showResult(destination, folder, outcome, status != 0))
         showNoItemPage(src, des);
     emit sigEanbleBack(true);
 }
 
-bool C1ClickPageWizard::showResult(int destination, const QString& exportFolder, const QVector<LeftOutFile>& leftOut,
+bool C1ClickPageWizard::showResult(int destination, const QString& exportFolder, const TransferOutcome& outcome,
                                    bool evenEmpty)
 {
-    auto* result = new C1ClickResultPage(operationId() + CKvID(destination), m_mode, nullptr, leftOut);
+    auto* result = new C1ClickResultPage(operationId() + CKvID(destination), m_mode, nullptr, outcome);
     if (!evenEmpty && result->failedCount() + result->totalCount() == 0) {
         result->deleteLater();
         return false;

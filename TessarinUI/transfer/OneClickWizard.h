@@ -18,6 +18,7 @@
 
 #include "transfer/OneClickPlan.h"
 #include "transfer/PrepareData.h"
+#include "transfer/TransferOutcome.h"
 
 #include "core/tasks/OperationIds.h"
 #include "core/tasks/SyncTaskMgr.h"
@@ -141,9 +142,9 @@ private:
     QWidget* createPWProtectedPage(int mask);
     void showNoItemPage(const CPrepareData& src, const CPrepareData& des);
     void showPage(QWidget* page);
-    // The result page of the last copy with the files left out before it;
-    // unless evenEmpty, false and nothing shown when it names no file.
-    bool showResult(int destination, const QString& exportFolder, const QVector<LeftOutFile>& leftOut, bool evenEmpty);
+    // The result page of the last copy as it ended, with the files left out
+    // before it; unless evenEmpty, false and nothing shown when it names no file.
+    bool showResult(int destination, const QString& exportFolder, const TransferOutcome& outcome, bool evenEmpty);
     // Takes out of a PC source the files that need converting when the
     // setting leaves them out or the person skips them (asked first); may
     // wait for the answer.

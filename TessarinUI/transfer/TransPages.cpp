@@ -141,10 +141,8 @@ bool CTransRlt::buildLostView()
             row->addSpacer(0, 0);
             row->addWidget(pictureLabel("../res/widgets/alert.png"));
             row->setSpacing(20);
-            m_lostName = src.deviceName;
-            const bool destinationLost = src.mode == TRANS_PC2DEVICE || (src.online && !des.online);
-            if (destinationLost)
-                m_lostName = des.deviceName;
+            m_lostName = m_outcome.lostDeviceName();
+            const bool destinationLost = m_outcome.end() == TransferEnd::DestinationLost;
             m_disconnectedLabel = wrappedLabel(disconnectedText());
             row->addWidget(m_disconnectedLabel);
             row->addSpacer(0, 0);
@@ -183,8 +181,7 @@ bool CTransRlt::buildLostView()
 
 QString CTransRlt::disconnectedText() const
 {
-    return QObject::tr("Device%1 disconnected. Please reconnect and try again.")
-        .arg(QStringLiteral(" <b>\"") + m_lostName.toHtmlEscaped() + QStringLiteral("\"</b>"));
+    return deviceDisconnectedText(m_lostName);
 }
 
 QString CTransRlt::partialText() const
@@ -219,9 +216,7 @@ void CTransRlt::buildNormalView()
         text->addWidget(m_skippedLabel, 0, Qt::AlignLeft | Qt::AlignTop);
     }
     bool linksShown = false;
-    // Videos left out are named above; the failure tip is for files that failed.
-    const bool onlySkipped = skipped && !hasFailed() && m_outcome.copyResult != DevStatusCancelled;
-    if (((m_hasWindow && m_outcome.copyResult == DevStatusCancelled) || !success) && !onlySkipped) {
+    if ((m_hasWindow && m_outcome.copyResult == DevStatusCancelled) || !success) {
         text->addLayout(failLine(&linksShown));
         text->setSpacing(15);
     }
@@ -232,8 +227,9 @@ void CTransRlt::buildNormalView()
         m_failLabel->setMinimumWidth(tree ? 620 : 280);
     if (tree)
         m_mainLayout->addLayout(tree, 1);
-    emit sigShowTip((m_completed ? TipCompleted : TipCancelled) | (linksShown ? TipFailedLinks : 0)
-                        | (skipped ? TipVideosSkipped : 0),
+    // Files left out only as the person chose are named under Details, but did not fail.
+    const int links = !linksShown ? 0 : othersFailed() ? TipFailedLinks : TipLeftOutLinks;
+    emit sigShowTip((m_completed ? TipCompleted : TipCancelled) | links | (skipped ? TipVideosSkipped : 0),
                     m_outcome.skippedVideos, namedFailures());
 }
 
@@ -242,7 +238,8 @@ QLayout* CTransRlt::failLine(bool* linksShown)
     auto* row = new CHBox;
     row->setSpacing(6);
     if (m_hasWindow && (hasResults() || hasFailed())) {
-        const QString text = failTip(linksShown);
+        const QString text = failText();
+        *linksShown = true;
         if (m_outcome.copyResult == DevStatusCancelled)
             row->addWidget(pictureLabel("../res/widgets/warnning.png"), 0, Qt::AlignTop);
         m_failLabel = new QLabel(text);
@@ -251,6 +248,19 @@ QLayout* CTransRlt::failLine(bool* linksShown)
         connect(m_failLabel, &QLabel::linkActivated, this, &CTransRlt::onOpenLink);
     }
     return row;
+}
+
+bool CTransRlt::othersFailed()
+{
+    const auto chosen = std::count_if(
+        m_outcome.leftOut.cbegin(), m_outcome.leftOut.cend(),
+        [](const LeftOutFile& file) { return file.reason == LeftOutReason::ConversionSkipped; });
+    return failedCount() > chosen;
+}
+
+QString CTransRlt::failText()
+{
+    return transferFailTipText(namedFailures(), othersFailed());
 }
 
 QLayout* CTransRlt::buildResultTree()
@@ -311,10 +321,8 @@ void CTransRlt::retranslate()
 {
     if (!m_hasWindow)
         return;
-    if (m_failLabel) {
-        bool linksShown = false;
-        m_failLabel->setText(failTip(&linksShown));
-    }
+    if (m_failLabel)
+        m_failLabel->setText(failText());
     if (m_partialLabel)
         m_partialLabel->setText(partialText());
     if (m_skippedLabel)

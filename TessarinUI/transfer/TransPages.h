@@ -12,6 +12,7 @@
 
 #include "transfer/PrepareData.h"
 #include "transfer/TranRltBase.h"
+#include "transfer/TransferOutcome.h"
 
 #include "core/tasks/UIObject.h"
 #include "widgets/DrawLineWidget.h"
@@ -75,21 +76,6 @@ private:
     const int m_mode;
 };
 
-// What the result page needs of its window, taken when it is built, so the
-// page outlives the window that lives on the category page's stack.
-struct TransferOutcome
-{
-    quint64 copyResult = 0;
-    bool transcodeSkipped = false;
-    // The videos the window left out instead of converting them.
-    QStringList skippedVideos;
-    // The chosen files the window left out before the copy, with their reasons.
-    QVector<LeftOutFile> leftOut;
-    CPrepareData src;
-    CPrepareData des;
-    bool sideLost = false;
-};
-
 class CTransRlt : public CDrawLineWidget, public CUIObject, public CTranRltBase
 {
     Q_OBJECT
@@ -101,7 +87,9 @@ public:
         TipCompleted = 1,
         TipCancelled = 2,
         TipFailedLinks = 4,
-        TipVideosSkipped = 8
+        TipVideosSkipped = 8,
+        // Files were left out only as the person chose; the link "Detail" names them.
+        TipLeftOutLinks = 0x20,
     };
 
     CTransRlt(bool myDeviceMode, CTransforWizard* window);
@@ -151,6 +139,10 @@ private:
     bool buildLostView();
     void buildNormalView();
     QLayout* failLine(bool* linksShown);
+    // Whether files failed besides those the person chose to skip.
+    bool othersFailed();
+    // The failure tip, or the link "Detail" alone when only skipped files are named.
+    QString failText();
     QString disconnectedText() const;
     QString partialText() const;
 

@@ -261,21 +261,9 @@ void CTransforWizard::updateProgress(TaskProgressRecord record)
     m_progressWidget->setProgress(record);
 }
 
-void CTransforWizard::setDeviceNames()
-{
-    const auto nameOf = [](const CPrepareData& side) {
-        DevInfo facts;
-        if (side.ids.empty() || !CUIController::instance()->devInfo(side.ids.front().toInt(), &facts, false))
-            return QString();
-        return QString::fromStdWString(facts.deviceName);
-    };
-    m_src.deviceName = nameOf(m_src);
-    m_des.deviceName = nameOf(m_des);
-}
-
 quint64 CTransforWizard::doTransfer()
 {
-    setDeviceNames();
+    nameSideDevices(&m_src, &m_des);
     if (!m_src.hasSource() || !m_des.hasSource() || !m_leftButton)
         return 0;
     m_jobTimer.setInterval(ProgressIntervalMs);
@@ -344,19 +332,6 @@ void CTransforWizard::showPage(int kind)
     m_pageStack->setCurrentWidget(page, true);
     show();
     updateButtons(kind);
-}
-
-bool CTransforWizard::anySideLost(CPrepareData src, CPrepareData des)
-{
-    CUIController* controller = CUIController::instance();
-    if (!controller)
-        return false;
-    bool lost = false;
-    if (!src.ids.empty())
-        lost = controller->isDevOffline(src.ids.front().toInt()) || !src.online;
-    if (!des.ids.empty())
-        lost = lost || controller->isDevOffline(des.ids.front().toInt()) || !des.online;
-    return lost;
 }
 
 QWidget* CTransforWizard::createPage(int kind)
@@ -438,16 +413,10 @@ void CTransforWizard::ensureResultPage()
 
 TransferOutcome CTransforWizard::outcome() const
 {
-    TransferOutcome result{m_copyResult, m_transcodeSkipped,       m_skippedVideos, m_leftOut, m_src,
-                           m_des,        anySideLost(m_src, m_des)};
-    // A device that is gone counts as lost also while its notice is still on
-    // its way, so the result page names the side that was really lost.
-    if (CUIController* controller = CUIController::instance()) {
-        for (CPrepareData* side : {&result.src, &result.des}) {
-            if (!side->ids.empty() && controller->isDevOffline(side->ids.front().toInt()))
-                side->online = false;
-        }
-    }
+    TransferOutcome result = TransferOutcome::afterCopy(m_copyResult, m_src, m_des);
+    result.transcodeSkipped = m_transcodeSkipped;
+    result.skippedVideos = m_skippedVideos;
+    result.leftOut = m_leftOut;
     return result;
 }
 

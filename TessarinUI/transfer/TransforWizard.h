@@ -17,6 +17,7 @@
 
 #include "transfer/PrepareData.h"
 #include "transfer/TransPages.h"
+#include "transfer/TransferOutcome.h"
 
 #include "core/tasks/OperationIds.h"
 #include "core/tasks/UIObject.h"
@@ -101,8 +102,6 @@ public:
     QString password() const;
     // The trust page's content; the same layout the trust dialog shows.
     static QLayout* createTrustLayout(int device);
-    // Whether the device of either side is offline or was seen going.
-    static bool anySideLost(CPrepareData src, CPrepareData des);
 
     // What the result page takes from the window.
     TransferOutcome outcome() const;
@@ -178,7 +177,6 @@ private:
     void armLoadJob();
     void beginLoading();
     void loadSource();
-    void setDeviceNames();
     bool hasPage(int kind) const;
     QWidget* createPage(int kind);
     void buildSourceArea(QBoxLayout* layout);

@@ -46,6 +46,8 @@ enum class FailReason : int32_t
     NoSpace, // its conversion found no room on the device
     Unconvertible, // no media the conversion knows
     NoSpaceOnPc, // its conversion found no room in the PC's temporary folder
+    DeviceLost, // a device of the transfer was unplugged before it was stored
+    Cancelled, // the transfer was cancelled before it was stored
 };
 
 // What one finished transfer did, per data type.

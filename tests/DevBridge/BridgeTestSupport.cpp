@@ -102,6 +102,22 @@ std::list<std::wstring> failedNames(const OperationResult& result)
     return out;
 }
 
+std::map<std::wstring, FailReason> failedReasons(const OperationResult& result)
+{
+    std::map<std::wstring, FailReason> out;
+    for (const auto& [type, names] : result.failedPerType) {
+        const auto told = result.failedReasons.find(type);
+        for (const std::wstring& name : names) {
+            FailReason reason = FailReason::Unknown;
+            if (told != result.failedReasons.end())
+                if (const auto it = told->second.find(name); it != told->second.end())
+                    reason = it->second;
+            out[name] = reason;
+        }
+    }
+    return out;
+}
+
 std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder)
 {
     std::vector<std::filesystem::path> out;

@@ -13,6 +13,7 @@
 #include <functional>
 #include <initializer_list>
 #include <list>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -52,6 +53,8 @@ DownloadRecord downloadRecord(int32_t taskId);
 void waitForBytes(int op, int64_t bytes);
 // The failed item names of every type of a result.
 std::list<std::wstring> failedNames(const OperationResult& result);
+// Every failed name with the reason the library told for it (Unknown: none).
+std::map<std::wstring, FailReason> failedReasons(const OperationResult& result);
 // The regular files below folder, sorted.
 std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder);
 // The bytes of each regular file below folder.

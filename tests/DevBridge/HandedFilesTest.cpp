@@ -795,8 +795,8 @@ HostileGround unpluggedRow(const char* operation, const char* input, FixtureDevi
     return {operation,
             input,
             {{"alpha.mp3", Handed::Fate::StoredAsIs},
-             {"changing.mp3", Handed::Fate::Named, devbridge::CodeDeviceGone},
-             {"zulu.mp3", Handed::Fate::Named, devbridge::CodeDeviceGone}},
+             {"changing.mp3", Handed::Fate::Named, devbridge::CodeDeviceGone, FailReason::DeviceLost},
+             {"zulu.mp3", Handed::Fate::Named, devbridge::CodeDeviceGone, FailReason::DeviceLost}},
             [device](Scene& scene) {
                 threeSongs(scene);
                 (scene.*device)->set("Faults", "UnplugAfterBytes", std::to_string(ChangingCopied));

@@ -274,6 +274,8 @@ TEST_F(DevBridgeTransfers, CancelInTheMiddleOfAnImportLeavesNoPartialItem)
     ASSERT_EQ(DevBridge_GetResult(&result, CKvID(6001)), 0u);
     EXPECT_EQ(result.countPerType, (std::map<int, int>{{0, 1}}));
     EXPECT_EQ(failedNames(result), (std::list<std::wstring>{L"b.mp3", L"c.mp3"}));
+    EXPECT_EQ(failedReasons(result), (std::map<std::wstring, FailReason>{{L"b.mp3", FailReason::Cancelled},
+                                                                         {L"c.mp3", FailReason::Cancelled}}));
     EXPECT_EQ(filesIn(phone->categoryFolder(0) / "files").size(), 2u) << "the song of the fixture and a.mp3";
     EXPECT_EQ(children(id({1, 0})).size(), 2u);
     EXPECT_EQ(progress(6001).finished, 1);
@@ -314,6 +316,8 @@ TEST_F(DevBridgeTransfers, UnplugInTheMiddleOfAnImportKeepsTheFinishedItemsOnly)
     ASSERT_EQ(DevBridge_GetResult(&result, CKvID(7)), 0u);
     EXPECT_EQ(result.countPerType, (std::map<int, int>{{12, 1}}));
     EXPECT_EQ(failedNames(result), (std::list<std::wstring>{L"b.jpg", L"c.jpg"}));
+    EXPECT_EQ(failedReasons(result), (std::map<std::wstring, FailReason>{{L"b.jpg", FailReason::DeviceLost},
+                                                                         {L"c.jpg", FailReason::DeviceLost}}));
     devbridgetest::stepEvents();
     ASSERT_EQ(sink.events().size(), 5u);
     EXPECT_EQ(sink.events().back().event, DevOffLine);
@@ -336,6 +340,7 @@ TEST_F(DevBridgeTransfers, UnplugInTheMiddleOfAnExportFailsTheRest)
     ASSERT_EQ(DevBridge_GetResult(&result, CKvID(8)), 0u);
     EXPECT_EQ(result.countPerType, (std::map<int, int>{{13, 1}}));
     EXPECT_EQ(failedNames(result), (std::list<std::wstring>{L"IMG_0002.jpg"}));
+    EXPECT_EQ(failedReasons(result), (std::map<std::wstring, FailReason>{{L"IMG_0002.jpg", FailReason::DeviceLost}}));
     EXPECT_TRUE(partialFiles(target).empty());
     EXPECT_EQ(filesIn(target).size(), 1u);
 }
@@ -474,6 +479,30 @@ TEST_F(DevBridgeTransfers, UnpluggingTheFolderDuringAnImportRaisesOfflineAndFail
     OperationResult result;
     ASSERT_EQ(DevBridge_GetResult(&result, CKvID(14)), 0u);
     EXPECT_EQ(failedNames(result), (std::list<std::wstring>{L"b.mp3", L"c.mp3"}));
+    EXPECT_EQ(failedReasons(result), (std::map<std::wstring, FailReason>{{L"b.mp3", FailReason::DeviceLost},
+                                                                         {L"c.mp3", FailReason::DeviceLost}}));
+    EXPECT_TRUE(partialFiles(phone->folder()).empty());
+}
+
+// The program cancels a transfer when it hears that a device of it went:
+// the loss, not the cancel, is what stopped the transfer, in its status
+// and in the reason of every item it did not store.
+TEST_F(DevBridgeTransfers, ACancelSentOnSeeingTheDeviceGoLeavesTheLossAsTheReason)
+{
+    startLibrary(sink, fixture);
+    const std::list<std::wstring> files = {pcFile("a.mp3", kMiB), pcFile("b.mp3", kMiB)};
+    devbridgetest::pauseTransfersAfter(kMiB / 2);
+    auto copy = std::async(std::launch::async, [&] { return DevBridge_ImportFiles(files, id({1, 0}), CKvID(16)); });
+    waitForBytes(16, kMiB / 2);
+    phone->setConnected(false);
+    devbridgetest::stepEvents();
+    EXPECT_EQ(DevBridge_Cancel(CKvID(16)), 0u);
+    devbridgetest::resumeTransfers();
+    EXPECT_EQ(statusCode(copy.get()), devbridge::CodeDeviceGone);
+    OperationResult result;
+    ASSERT_EQ(DevBridge_GetResult(&result, CKvID(16)), 0u);
+    EXPECT_EQ(failedReasons(result), (std::map<std::wstring, FailReason>{{L"a.mp3", FailReason::DeviceLost},
+                                                                         {L"b.mp3", FailReason::DeviceLost}}));
     EXPECT_TRUE(partialFiles(phone->folder()).empty());
 }
 
@@ -502,6 +531,9 @@ TEST_F(DevBridgeTransfers, ADestinationThatVanishesDuringACopyIsALostDevice)
     std::list<std::wstring> failed = failedNames(result);
     failed.sort();
     EXPECT_EQ(failed, (std::list<std::wstring>{L"IMG_0001.jpg", L"IMG_0002.jpg"}));
+    EXPECT_EQ(failedReasons(result), (std::map<std::wstring, FailReason>{{L"IMG_0001.jpg", FailReason::DeviceLost},
+                                                                         {L"IMG_0002.jpg", FailReason::DeviceLost}}))
+        << "also the photo stored before its table could be written";
 
     // Plugged in again, the device holds nothing of the copy and the source is untouched.
     fs::rename(away, pad->folder());

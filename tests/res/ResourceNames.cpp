@@ -90,6 +90,7 @@ QStringList programResourcePatterns()
         QStringLiteral(
             "transfer/{transItem_complete,transProgressDev_phone,transProgressDev_pad,transProgress_local}.png"),
         QStringLiteral("transfer/{pc_complete,ipad_complete,iphone_complete}.png"),
+        QStringLiteral("transfer/{pc_stopped,ipad_stopped,iphone_stopped}.png"),
         QStringLiteral("transfer/loading_{photo,audio,video,other}.gif"),
         QStringLiteral("transfer/transfer_{photo,audio,video,other}.gif"),
         QStringLiteral("transfer/{transcoding,arrow}.gif"),

@@ -79,8 +79,8 @@ void CDetailPageTipBar::updateTip()
     QString text = transferTitleText(cancelled);
     if (m_mask & VideosSkipped)
         text += QLatin1Char(' ') + transferSkippedText(m_skippedVideos).toHtmlEscaped();
-    if (m_mask & FilesFailed)
-        text += transferFailTipText(m_failures);
+    if (m_mask & (FilesFailed | FilesLeftOut))
+        text += transferFailTipText(m_failures, (m_mask & FilesFailed) != 0);
     setTip(text, cancelled || (m_mask & VideosSkipped) ? 1 : 0);
 }
 

@@ -54,6 +54,8 @@ public:
         FilesFailed = 0x4,
         VideosSkipped = 0x8,
         DeviceLost = 0x10,
+        // Files were left out only as the person chose: the link "Detail" names them.
+        FilesLeftOut = 0x20,
     };
 
     // id: the page's id.
@@ -71,7 +73,8 @@ signals:
 public slots:
     // The result of a transfer of the page: shows the bar with its tip and,
     // with VideosSkipped, the videos it left out (names when known); with
-    // FilesFailed, the failed files whose reason is known.
+    // FilesFailed, the failed files whose reason is known; with FilesLeftOut
+    // alone, the link to Details.
     void onShowTip(int iMask, const QStringList& skippedVideos = {}, const QVector<NamedFailure>& failures = {});
     // The result of a copy whose destination device was lost part-way: the
     // device, the items it holds of the copy and those that failed; shown

@@ -4,18 +4,27 @@
 
 QString transferTitleText(bool cancelled)
 {
-    return QStringLiteral("<b>%1</b>")
-        .arg(cancelled ? QObject::tr("Transfer Cancelled!") : QObject::tr("Transfer Completed!"));
+    return QStringLiteral("<b>%1</b>").arg(transferTitlePlainText(cancelled));
+}
+
+QString transferTitlePlainText(bool cancelled)
+{
+    return cancelled ? QObject::tr("Transfer Cancelled!") : QObject::tr("Transfer Completed!");
 }
 
 namespace {
 
+// A link of the failure tip after a space.
+QString failLink(const QString& href, const QString& text)
+{
+    return QStringLiteral(" <a  style=\"color: rgb(57, 155, 255)\" href=\"%1\">%2</a>").arg(href, text);
+}
+
 // The "Detail" and "Solution" links, each after a space.
 QString failLinks()
 {
-    return QStringLiteral(" <a  style=\"color: rgb(57, 155, 255)\" href=\"Detail\">%1</a>"
-                          " <a  style=\"color: rgb(57, 155, 255)\" href=\"Solution\">%2</a>")
-        .arg(QObject::tr("Details"), QObject::tr("Solution"));
+    return failLink(QStringLiteral("Detail"), QObject::tr("Details"))
+           + failLink(QStringLiteral("Solution"), QObject::tr("Solution"));
 }
 
 } // namespace
@@ -24,11 +33,13 @@ QString transferSkippedText(const QStringList& videos)
 {
     if (videos.isEmpty())
         return QObject::tr("Videos that need transcoding were skipped.");
-    return QObject::tr("Skipped, as they need transcoding: %1").arg(videos.join(QStringLiteral(", ")));
+    return QObject::tr("Skipped, as they need transcoding: %1.").arg(videos.join(QStringLiteral(", ")));
 }
 
-QString transferFailTipText(const QVector<NamedFailure>& named)
+QString transferFailTipText(const QVector<NamedFailure>& named, bool failed)
 {
+    if (!failed)
+        return failLink(QStringLiteral("Detail"), QObject::tr("Details"));
     QStringList reasons;
     for (const NamedFailure& failure : named.mid(0, MaxReasonsInTip))
         reasons << QStringLiteral("%1 (%2)").arg(failure.name, failReasonText(failure.reason));
@@ -63,16 +74,50 @@ QString failReasonText(FailReason reason)
         return QObject::tr("no space in the PC's temporary folder");
     case FailReason::Unconvertible:
         return QObject::tr("cannot be converted");
+    case FailReason::DeviceLost:
+        return QObject::tr("device disconnected");
+    case FailReason::Cancelled:
+        return QObject::tr("transfer cancelled");
     case FailReason::Unknown:
         break;
     }
     return {};
 }
 
+namespace {
+
+// " <b>"name"</b>", as the disconnect texts name a device; empty without a name.
+QString boldDeviceName(const QString& device)
+{
+    return device.isEmpty() ? QString() : QStringLiteral(" <b>\"") + device.toHtmlEscaped() + QStringLiteral("\"</b>");
+}
+
+} // namespace
+
+QString deviceDisconnectedText(const QString& device)
+{
+    return QObject::tr("Device%1 disconnected. Please reconnect and try again.").arg(boldDeviceName(device));
+}
+
 QString transferLostTipText(const QString& device, int onDevice, int failed)
 {
     const QString text = QObject::tr("Device%1 disconnected: %2 item(s) are on it, %3 failed.")
-                             .arg(QStringLiteral(" <b>\"") + device.toHtmlEscaped() + QStringLiteral("\"</b>"),
-                                  QString::number(onDevice), QString::number(failed));
+                             .arg(boldDeviceName(device), QString::number(onDevice), QString::number(failed));
     return failed > 0 ? text + failLinks() : text;
+}
+
+QString transferStopTipText(TransferEnd end, const QString& lostDevice, int onDevice,
+                            const QVector<NamedFailure>& named, int failed)
+{
+    switch (end) {
+    case TransferEnd::DestinationLost:
+        return transferLostTipText(lostDevice, onDevice, failed);
+    case TransferEnd::SourceLost:
+        return deviceDisconnectedText(lostDevice) + (failed > 0 ? transferFailTipText(named) : QString());
+    case TransferEnd::Cancelled:
+        return failed > 0 ? transferFailTipText(named).trimmed() : QString();
+    case TransferEnd::Completed:
+        break;
+    }
+    return {};
 }

@@ -9,8 +9,19 @@
 #include <QStringList>
 #include <QVector>
 
+// How a transfer ended.
+enum class TransferEnd
+{
+    Completed, // ran to its end; files may have failed on the way
+    Cancelled, // stopped by the person
+    SourceLost, // stopped by the loss of its source device
+    DestinationLost, // stopped by the loss of its destination device
+};
+
 // "Transfer Completed!" or "Transfer Cancelled!" in bold.
 QString transferTitleText(bool cancelled);
+// The same without the bold.
+QString transferTitlePlainText(bool cancelled);
 
 // A failed file with the reason the device library told for it.
 struct NamedFailure
@@ -24,16 +35,28 @@ constexpr int MaxReasonsInTip = 3;
 
 // " Some files fail to transfer." with the links "Detail" and "Solution";
 // the first MaxReasonsInTip of named, each "name (reason)", stand between.
-QString transferFailTipText(const QVector<NamedFailure>& named = {});
+// Without failed (the files named were only left out as the person chose)
+// the link "Detail" alone, after a space.
+QString transferFailTipText(const QVector<NamedFailure>& named = {}, bool failed = true);
 
 // Why a file failed, as the device library told it; empty when it did not.
 QString failReasonText(FailReason reason);
 
 // What a transfer left out because it would have had to convert the videos:
-// their names, or a general line when they are not known.
+// their names, or a general line when they are not known; a sentence.
 QString transferSkippedText(const QStringList& videos);
+
+// "Device "<name>" disconnected. Please reconnect and try again.", the name in bold.
+QString deviceDisconnectedText(const QString& device);
 
 // The outcome of a copy whose destination device was lost part-way: its
 // name and, as the device library counted them from what the device kept,
 // the items on the device and those that failed.
 QString transferLostTipText(const QString& device, int onDevice, int failed);
+
+// What ended a transfer that stopped part-way, and its failed files: the
+// lost destination with the items on it and those that failed, the lost
+// source before the failure tip, or the failure tip of a cancel; empty for a
+// transfer that completed and a cancel that named no file.
+QString transferStopTipText(TransferEnd end, const QString& lostDevice, int onDevice,
+                            const QVector<NamedFailure>& named, int failed);

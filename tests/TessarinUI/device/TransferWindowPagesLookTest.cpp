@@ -610,6 +610,59 @@ TEST_P(TransferWindowPages, WhatTheMusicPageLeavesOutIsNamedWithItsReason)
     EXPECT_EQ(looktest::listedWithBytes(detail->currentPage()), std::make_pair(countBefore + 1, bytesBefore + bytes));
 }
 
+// Skip on the Music page's conversion question, for a WMA, an MP3 and a MIDI
+// file: the MP3 arrives and the page lists it; the bar says in sentences what
+// was skipped and what failed; Details and the failed-files report name the
+// WMA as skipped and the MIDI, which nothing converts, with its reason.
+TEST_P(TransferWindowPages, SongsSkippedAtTheQuestionAreNamedUnderDetails)
+{
+    QStringList chosen;
+    for (const char* name : {"Song WMA.wma", "Tune.mp3", "Tune.mid"}) {
+        ASSERT_TRUE(testsupport::makeFileOfItsKind(pc / name)) << name;
+        chosen << qpath(pc / name);
+    }
+    CDetailPage* songs = open(CT_Audio, DT_Music);
+    const auto [countBefore, bytesBefore] = looktest::listedWithBytes(songs);
+    dialogs.answers = QStringList{chosen.join(QLatin1Char('|'))};
+    runScript({atPage(CTransforWizard::TranscodePage, QStringLiteral("transcoding-skip-songs"),
+                      [](CTransforWizard& w) { answerWithKey(w, Qt::Key_Escape, w.rightButton()); })});
+    press(songs, TBO_PC_TO_DEVICE);
+    expectEnded();
+
+    CDetailPageTipBar* tips = songs->tipBar();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return tips->isVisible(); }));
+    // Each part a sentence of its own: the skipped files, then the failure
+    // (the library told no reason for the MIDI file, Details does).
+    EXPECT_EQ(tips->tipText(), transferTitleText(false) + QLatin1Char(' ')
+                                   + transferSkippedText({QStringLiteral("Song WMA.wma")}).toHtmlEscaped()
+                                   + transferFailTipText());
+    const QString skipped = transferSkippedText({QStringLiteral("Song WMA.wma")});
+    EXPECT_TRUE(skipped.endsWith(QLatin1Char('.')) || skipped.endsWith(QChar(0x3002)))
+        << "a sentence, not run into the next: " << skipped.toStdString();
+
+    const QString music = fileTypeInfoByType(DT_MusicAllSong).displayName;
+    EXPECT_EQ(followDetails(songs, QStringLiteral("songs-skipped-details")),
+              (QStringList{music + QStringLiteral("|Tune.mid|") + failReasonText(FailReason::Unconvertible),
+                           music + QLatin1Char('|') + qpath(pc / "Song WMA.wma") + QLatin1Char('|')
+                               + leftOutReasonText(LeftOutReason::ConversionSkipped)}));
+    const QString report = QString::fromUtf8(
+        testsupport::readFileBytes(CTranRltBase::reportPath().toStdString()).c_str());
+    EXPECT_TRUE(report.contains(QStringLiteral("Tune.mid (%1)").arg(failReasonText(FailReason::Unconvertible))))
+        << report.toStdString();
+    EXPECT_TRUE(
+        report.contains(QStringLiteral("Song WMA.wma (%1)").arg(leftOutReasonText(LeftOutReason::ConversionSkipped))))
+        << report.toStdString();
+
+    ASSERT_TRUE(fs::is_regular_file(phone / "Music" / "files" / "Tune.mp3"));
+    EXPECT_FALSE(fs::exists(phone / "Music" / "files" / "Song WMA.mp3"));
+    const auto bytes = static_cast<qint64>(fs::file_size(pc / "Tune.mp3"));
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return looktest::listedWithBytes(detail->currentPage()).first == countBefore + 1; }));
+    EXPECT_EQ(looktest::listedWithBytes(detail->currentPage()), std::make_pair(countBefore + 1, bytesBefore + bytes));
+    QApplication::processEvents();
+    program.save(program.picture(), QStringLiteral("transfer-page-songs-skipped-bar"));
+}
+
 // "Details" on the page's result bar lists the files that failed in a dialog
 // of the program (a desktop may have nothing that opens the report) and
 // writes the report.

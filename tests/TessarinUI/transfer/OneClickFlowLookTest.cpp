@@ -11,6 +11,7 @@
 
 #include "transfer/CategoryTiles.h"
 #include "transfer/DevEnumList.h"
+#include "transfer/FailedFilesDialog.h"
 #include "transfer/LocalBrowse.h"
 #include "transfer/OneClickPreparePage.h"
 #include "transfer/OneClickProgressPage.h"
@@ -26,6 +27,7 @@
 #include "core/controller/DataCategory.h"
 #include "core/controller/UIController.h"
 #include "core/settings/ConfigFile.h"
+#include "core/text/TransferTexts.h"
 #include "device/CategoryDetailPage.h"
 #include "device/DevCategory.h"
 #include "device/DevMgrPage.h"
@@ -59,6 +61,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <list>
 #include <map>
@@ -193,7 +196,8 @@ class OneClickFlowLook : public ::testing::TestWithParam<int>
 protected:
     void SetUp() override
     {
-        const ShownProgram::DemoDevices devices = program.openWithDemoDevices();
+        const ShownProgram::DemoDevices devices = program.openWithDemoDevices(
+            {}, [this](const ShownProgram::DemoDevices& made) { beforeOpen(made); });
         ASSERT_FALSE(devices.phone.empty());
         iphone = devices.phone;
         ipad = devices.tablet;
@@ -201,6 +205,9 @@ protected:
     }
 
     void TearDown() override { devbridgetest::resetControls(); }
+
+    // Shapes the demo devices before the program opens them.
+    virtual void beforeOpen(const ShownProgram::DemoDevices&) { }
 
     CTransTypeSelect& tiles() const { return *program.devicePage().oneClickPage(); }
 
@@ -370,6 +377,7 @@ protected:
         const OpenedUrls opened;
         popups->answerNext(testsupport::PopupAnswer::run([&](QWidget* popup) {
             if (auto* dialog = qobject_cast<CFailedFilesDialog*>(popup)) {
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
                 shoot(shot);
                 for (int i = 0; i < dialog->fileList()->topLevelItemCount(); ++i) {
                     const QTreeWidgetItem* row = dialog->fileList()->topLevelItem(i);
@@ -845,6 +853,13 @@ TEST_P(OneClickFlowLook, TheTabletUnpluggedDuringACopy)
     EXPECT_GT(result->failedCount(), 0);
     EXPECT_EQ(result->failedCount() + result->totalCount(), static_cast<int>(songs.size()));
     EXPECT_EQ(filesIn(iphone / "Music" / "files"), songs) << "the phone is untouched";
+    // Not a success: the page says the tablet went, and each song not stored is named with that reason.
+    EXPECT_EQ(result->end(), TransferEnd::DestinationLost);
+    EXPECT_EQ(result->pictureFile(), QStringLiteral("../res/transfer/ipad_stopped.png"));
+    EXPECT_EQ(result->failedLabel()->text(),
+              transferLostTipText(QStringLiteral("Demo iPad"), result->totalCount(), result->failedCount()));
+    for (const FailedFile& file : result->failedFiles())
+        EXPECT_EQ(file.reason, failReasonText(FailReason::DeviceLost)) << file.name.toStdString();
 }
 
 // A folder exported from a device that held a song stored without an
@@ -879,8 +894,8 @@ TEST_P(OneClickFlowLook, AnExportedSongWithoutExtensionIsNamedAsNotTaken)
     const QStringList rows = detailsOf(result, QStringLiteral("oneclick-not-taken-details"));
     ASSERT_EQ(rows.size(), 1);
     const QStringList cells = rows[0].split(QLatin1Char('|'));
-    EXPECT_TRUE(cells.contains(qpath(folder / "Music" / "Tone 12"))) << rows[0].toStdString();
-    EXPECT_TRUE(cells.contains(QObject::tr("not taken: unknown type"))) << rows[0].toStdString();
+    EXPECT_EQ(cells.value(1), QStringLiteral("Tone 12")) << rows[0].toStdString();
+    EXPECT_EQ(cells.value(2), QObject::tr("not taken: unknown type")) << rows[0].toStdString();
     complete(result);
     EXPECT_EQ(stored(iphone, DT_MusicAllSong), before) << "nothing reaches the phone";
 }
@@ -1015,6 +1030,90 @@ TEST_P(OneClickFlowLook, TheShownDeviceUnpluggedDuringAnExport)
     EXPECT_EQ(program.devicePage().currentCategoryDevice(), other);
     fs::rename(away, folder);
 }
+
+// The demo tablet unplugs itself once the first hundred photos of the phone
+// are on it (the fault of the device library, which keeps what it stored).
+class OneClickTabletUnplugs : public OneClickFlowLook
+{
+protected:
+    static constexpr int PhotosBeforeTheUnplug = 100;
+
+    void beforeOpen(const ShownProgram::DemoDevices& made) override
+    {
+        int64_t bytes = 0;
+        int counted = 0;
+        // The phone's photos go over in the order of their names.
+        for (const auto& [name, file] : filesIn(made.phone / "Photos" / "files")) {
+            if (counted++ == PhotosBeforeTheUnplug)
+                break;
+            bytes += static_cast<int64_t>(file.bytes.size());
+        }
+        std::ofstream facts(made.tablet / "device.ini", std::ios::app);
+        facts << "\n[Faults]\nUnplugAfterBytes=" << bytes + 1 << "\n";
+    }
+};
+
+// The phone's photos with their albums to the tablet, which is unplugged
+// part-way: the result page does not read as done (title, picture), says
+// that the tablet was disconnected, how many photos are on it and how many
+// failed; Details names each photo not stored with its reason. Once the
+// tablet is back it holds what the page counted, and its Photos page lists them.
+TEST_P(OneClickTabletUnplugs, PhotosToTheTabletUntilItIsUnplugged)
+{
+    const Files photos = filesIn(iphone / "Photos" / "files");
+    ASSERT_GT(photos.size(), static_cast<std::size_t>(PhotosBeforeTheUnplug));
+    const std::multiset<std::string> before = stored(ipad, DT_Photo);
+    C1ClickPreparePage* page = openDirection(TRANS_DEVICE2DEVICE);
+    ASSERT_TRUE(page);
+    choose(page->srcSelect()->srcDevList(), kPhone);
+    choose(page->srcSelect()->desDevList(), kTablet);
+    tickOnly(page, {DT_Photo, DT_Album});
+    C1ClickPageWizard* wizard = tiles().wizard();
+    QTest::mouseClick(page->transferArea()->button(), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return qobject_cast<C1ClickResultPage*>(wizard->pages()->currentWidget()) != nullptr; }));
+    auto* result = qobject_cast<C1ClickResultPage*>(wizard->pages()->currentWidget());
+    shoot(QStringLiteral("oneclick-photos-unplugged-result"));
+
+    EXPECT_EQ(result->end(), TransferEnd::DestinationLost);
+    EXPECT_NE(result->titleLabel()->text(), C1ClickResultPage::titleText(TRANS_DEVICE2DEVICE));
+    EXPECT_EQ(result->titleLabel()->text(), transferTitlePlainText(true));
+    EXPECT_EQ(result->pictureFile(), QStringLiteral("../res/transfer/ipad_stopped.png"));
+    EXPECT_EQ(result->totalCount(), PhotosBeforeTheUnplug) << "the photos stored before the unplug";
+    EXPECT_EQ(result->totalCount() + result->failedCount(), static_cast<int>(photos.size()));
+    EXPECT_TRUE(result->failedLabel()->isVisible());
+    EXPECT_EQ(result->failedLabel()->text(),
+              transferLostTipText(QStringLiteral("Demo iPad"), result->totalCount(), result->failedCount()));
+    const QStringList rows = detailsOf(result, QStringLiteral("oneclick-photos-unplugged-details"));
+    EXPECT_EQ(rows.size(), result->failedCount());
+    const QString photo = fileTypeInfoByType(DT_Photo).displayName;
+    const QString reason = failReasonText(FailReason::DeviceLost);
+    ASSERT_FALSE(reason.isEmpty());
+    for (const QString& row : rows) {
+        const QStringList cells = row.split(QLatin1Char('|'));
+        ASSERT_EQ(cells.size(), 3) << row.toStdString();
+        EXPECT_EQ(cells[0], photo);
+        EXPECT_TRUE(photos.count(cells[1].toStdString())) << row.toStdString();
+        EXPECT_EQ(cells[2], reason) << row.toStdString();
+    }
+    complete(result);
+
+    // Back again, the tablet holds what the page counted, and lists it.
+    ASSERT_TRUE(looktest::changeFacts(ipad, "Connected=0", "Connected=1"));
+    ASSERT_TRUE(testsupport::waitUntil([] { return CUIController::instance()->getDevList(-1).size() == 2; }));
+    EXPECT_EQ(stored(ipad, DT_Photo).size(), before.size() + PhotosBeforeTheUnplug);
+    CCategoryPage* tabletPages = program.showGridOf(kTablet);
+    ASSERT_TRUE(tabletPages);
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        return listedOnPage(tabletPages, DT_Photo) == static_cast<int>(before.size()) + PhotosBeforeTheUnplug;
+    })) << listedOnPage(tabletPages, DT_Photo);
+    EXPECT_EQ(filesIn(iphone / "Photos" / "files"), photos) << "the phone is untouched";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, OneClickTabletUnplugs, ::testing::Values(0, 2),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == 2 ? "de" : "en");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Languages, OneClickFlowLook, ::testing::Values(0, 2),
                          [](const ::testing::TestParamInfo<int>& info) {

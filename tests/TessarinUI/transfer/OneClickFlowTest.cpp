@@ -7,6 +7,7 @@
 
 #include "transfer/CategoryTiles.h"
 #include "transfer/DevEnumList.h"
+#include "transfer/FailedFilesDialog.h"
 #include "transfer/LocalBrowse.h"
 #include "transfer/OneClickPreparePage.h"
 #include "transfer/OneClickProgressPage.h"
@@ -18,6 +19,7 @@
 #include "core/controller/UIController.h"
 #include "core/settings/ResourceFiles.h"
 #include "core/tasks/CoreMetaTypes.h"
+#include "core/text/TransferTexts.h"
 #include "widgets/DisconnectNotice.h"
 #include "widgets/PWProtectedContent.h"
 #include "widgets/SyncButton.h"
@@ -43,6 +45,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -642,5 +645,105 @@ TEST_F(OneClickFlow, ACopyCancelledOnTheProgressPageEndsOnTheResultPage)
     EXPECT_TRUE(TransferEnv::partialFiles(pc).empty());
     devbridgetest::resetControls();
 }
+
+// How a copy of Anna's songs to Ben stops after the first song.
+struct StopCase
+{
+    const char* name;
+    TransferEnd end;
+    int unplugged; // the device that unplugs itself, 0 for a cancel
+};
+
+void PrintTo(const StopCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class OneClickStops : public OneClickFlow, public ::testing::WithParamInterface<StopCase>
+{
+};
+
+// The copy stops once the first song is on Ben: Ben or Anna unplugged, or
+// the copy cancelled. The result page does not read as a success (title,
+// picture), says what stopped it in the words of the category pages' results,
+// counts what Ben holds when he is back and names the other song with its
+// reason, in Details too.
+TEST_P(OneClickStops, APageThatSaysSoCountsWhatArrivedAndNamesTheRest)
+{
+    const StopCase& c = GetParam();
+    const int64_t firstSong = static_cast<int64_t>(songs.at("one.mp3").bytes.size());
+    testsupport::FixtureDevice* unplugged = c.unplugged == kAnna ? anna : c.unplugged == kBen ? ben : nullptr;
+    if (unplugged)
+        unplugged->set("Faults", "UnplugAfterBytes", std::to_string(firstSong + 1));
+    start();
+    C1ClickPageWizard* wizard = open(TRANS_DEVICE2DEVICE);
+    ASSERT_TRUE(wizard);
+    C1ClickPreparePage* page = preparePage(wizard);
+    choose(page->srcSelect()->srcDevList(), kAnna);
+    choose(page->srcSelect()->desDevList(), kBen);
+    tickOnly(page, {DT_MusicAllSong});
+    if (!unplugged) {
+        devbridgetest::pauseTransfersAfter(firstSong + 1);
+        testsupport::whenReady(
+            &window,
+            [wizard] {
+                TaskProgressRecord record;
+                record.reset();
+                return DevBridge_GetProgress(&record, wizard->operationId()) == 0 && record.done > 0
+                       && !record.finished;
+            },
+            [wizard] {
+                DevBridge_Cancel(wizard->operationId());
+                devbridgetest::resumeTransfers();
+            });
+    }
+    transfer(page);
+    auto* result = current<C1ClickResultPage>(wizard);
+    ASSERT_TRUE(result) << "no result page";
+    const QString lost = c.end == TransferEnd::DestinationLost ? QStringLiteral("Ben")
+                         : c.end == TransferEnd::SourceLost    ? QStringLiteral("Anna")
+                                                               : QString();
+    EXPECT_EQ(result->end(), c.end);
+    EXPECT_EQ(result->titleLabel()->text(), QStringLiteral("Transfer Cancelled!"));
+    EXPECT_EQ(result->pictureFile(), QStringLiteral("../res/transfer/iphone_stopped.png"));
+    EXPECT_EQ(result->totalCount(), 1);
+    EXPECT_EQ(result->failedCount(), 1);
+    const QString reason = failReasonText(c.end == TransferEnd::Cancelled ? FailReason::Cancelled
+                                                                          : FailReason::DeviceLost);
+    ASSERT_FALSE(reason.isEmpty());
+    const QVector<NamedFailure> named{
+        {QStringLiteral("two.mp3"), c.end == TransferEnd::Cancelled ? FailReason::Cancelled : FailReason::DeviceLost}};
+    EXPECT_TRUE(result->failedLabel()->isVisibleTo(result));
+    EXPECT_EQ(result->failedLabel()->text(), transferStopTipText(c.end, lost, 1, named, 1));
+    EXPECT_TRUE(result->failedLabel()->text().contains(QStringLiteral("two.mp3 (%1)").arg(reason))
+                || c.end == TransferEnd::DestinationLost);
+    // Details: the song not stored, with its reason.
+    QStringList rows;
+    popups.answerNext(PopupAnswer::run([&](QWidget* popup) {
+        if (auto* dialog = qobject_cast<CFailedFilesDialog*>(popup))
+            for (int i = 0; i < dialog->fileList()->topLevelItemCount(); ++i)
+                rows << dialog->fileList()->topLevelItem(i)->text(1) + QLatin1Char('|')
+                            + dialog->fileList()->topLevelItem(i)->text(2);
+        PopupAnswer::press(QStringLiteral("OkButton")).apply(popup);
+    }));
+    emit result->failedLabel()->linkActivated(QStringLiteral("Detail"));
+    EXPECT_EQ(rows, QStringList{QStringLiteral("two.mp3|") + reason});
+
+    // What Ben holds once he is back is what the page counted; Anna keeps hers.
+    for (testsupport::FixtureDevice* device : {anna, ben})
+        device->reconnect();
+    env.harness.step();
+    ASSERT_TRUE(testsupport::waitUntil([] { return CUIController::instance()->getDevList(-1).size() == 2; }));
+    EXPECT_EQ(env.storedFiles(kBen, DT_MusicAllSong), filesOf(songs, {"one.mp3"}));
+    EXPECT_EQ(TransferEnv::itemsOf(kBen, DT_MusicAllSong).size(), 1u);
+    EXPECT_EQ(env.storedFiles(kAnna, DT_MusicAllSong), songs);
+    devbridgetest::resetControls();
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, OneClickStops,
+                         ::testing::Values(StopCase{"DestinationUnplugged", TransferEnd::DestinationLost, kBen},
+                                           StopCase{"SourceUnplugged", TransferEnd::SourceLost, kAnna},
+                                           StopCase{"Cancelled", TransferEnd::Cancelled, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

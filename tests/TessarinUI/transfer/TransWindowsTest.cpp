@@ -601,8 +601,18 @@ TEST_F(ImportWindow, SkippingTranscodingLeavesThoseVideosOut)
     const WindowRun run = host.importInto(idOf({2, DT_Movies}));
 
     EXPECT_EQ(tipButtons, QStringLiteral("Transcode/Skip"));
-    EXPECT_TRUE(run.accepted);
     EXPECT_EQ(env.storedFiles(2, DT_Movies), (Files{{"film.mp4", {movie}}}));
+    // The page shows the result, which names the video left out; nothing failed.
+    EXPECT_FALSE(run.accepted);
+    ASSERT_TRUE(run.result);
+    QStringList named;
+    for (const FailedFile& file : run.result->failedFiles())
+        named << file.name + QLatin1Char('|') + file.reason;
+    EXPECT_EQ(named, QStringList{qpath(pc / "clip.avi") + QLatin1Char('|')
+                                 + leftOutReasonText(LeftOutReason::ConversionSkipped)});
+    ASSERT_FALSE(run.tipMasks.isEmpty());
+    EXPECT_TRUE(run.tipMasks.last() & CTransRlt::TipLeftOutLinks);
+    EXPECT_FALSE(run.tipMasks.last() & CTransRlt::TipFailedLinks);
 }
 
 TEST_F(ImportWindow, CancellingTheImportAsksFirst)
