@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 namespace devbridge {
 
@@ -155,6 +156,10 @@ void Bridge::scan(std::vector<DeviceEvent>& events)
     std::vector<DevicePresence> arrived;
     {
         std::lock_guard lock(m_devicesMutex);
+        // Keys of devices that go offline in this look: the folders were read
+        // before, so one that went meanwhile (its unplug fault) may still read
+        // as connected; it can arrive again at the next look only.
+        std::set<std::string> gone;
         for (auto it = m_online.begin(); it != m_online.end();) {
             const auto& dev = it->second;
             const bool still = dev->online() && std::any_of(seen.begin(), seen.end(), [&](const DevicePresence& p) {
@@ -165,6 +170,7 @@ void Bridge::scan(std::vector<DeviceEvent>& events)
                 continue;
             }
             dev->setOffline();
+            gone.insert(dev->key());
             writeLog(L"DevBridge: device %d (%ls) went offline", it->first, fromUtf8(dev->key()).c_str());
             events.push_back({it->first, DevOffLine});
             it = m_online.erase(it);
@@ -173,7 +179,7 @@ void Bridge::scan(std::vector<DeviceEvent>& events)
         for (const DevicePresence& p : seen) {
             const bool known = std::any_of(m_online.begin(), m_online.end(),
                                            [&](const auto& entry) { return entry.second->key() == p.key; });
-            if (p.connected && !known)
+            if (p.connected && !known && !gone.count(p.key))
                 arrived.push_back(p);
         }
     }

@@ -291,6 +291,33 @@ TEST(DevBridgeLifecycle, CancelAndProgressAnswerWhileTheEventThreadWaitsInAnOffl
     DevBridge_Uninit();
 }
 
+// A device that unplugs itself part-way (its fault) while the event thread
+// has just read its folder as connected: that look reports it offline and
+// nothing more; it arrives again at a later look, never in the same one, so
+// a transfer's end never finds the device it lost back already.
+TEST(DevBridgeLifecycle, ADeviceGoneInALookArrivesAgainOnlyAtTheNext)
+{
+    DeviceFixture fixture;
+    auto& phone = fixture.addDevice("phone", 1);
+    phone.set("Faults", "UnplugAfterBytes", std::to_string(1 << 20));
+    const auto pc = testsupport::makeTempDir("pc");
+    testsupport::writeFileBytes(pc / "a.mp3", std::string(2 << 20, 'x'));
+    RecordingSink sink;
+    startLibrary(sink, fixture);
+    ASSERT_EQ(sink.events().size(), 2u);
+    EXPECT_NE(DevBridge_ImportFiles({(pc / "a.mp3").wstring()}, id({1, 0}), CKvID(21)), 0u);
+    // Connected again in its folder, as a look that read it before the fault wrote it finds it.
+    phone.set("State", "Connected", "1").writeFacts();
+    devbridgetest::stepEvents();
+    EXPECT_EQ(pairs(sink.events()), (std::vector<std::pair<int, int>>{{1, DevInsert}, {1, DevReady}, {1, DevOffLine}}));
+    EXPECT_NE(DevBridge_OpenDevice(CKvID(1)), 0u) << "the device lost is not back in the same look";
+    devbridgetest::stepEvents();
+    EXPECT_EQ(pairs(sink.events()),
+              (std::vector<std::pair<int, int>>{
+                  {1, DevInsert}, {1, DevReady}, {1, DevOffLine}, {1, DevInsert}, {1, DevReady}}));
+    DevBridge_Uninit();
+}
+
 TEST(DevBridgeLifecycle, UninitReturnsWhileTheSinkWaitsForTheCallingThread)
 {
     DeviceFixture fixture;

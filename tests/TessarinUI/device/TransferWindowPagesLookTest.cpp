@@ -253,31 +253,6 @@ protected:
         return tips;
     }
 
-    // The files "Details" on the page's result bar lists, each as
-    // "name|reason", after a look at its dialog ("transfer-page-<picture>").
-    QStringList detailsListed(CDetailPage* page, const QString& picture)
-    {
-        QStringList listed;
-        popups->answerNext(PopupAnswer::run([&](QWidget* popup) {
-            if (auto* dialog = qobject_cast<CFailedFilesDialog*>(popup)) {
-                look(dialog, picture);
-                for (int i = 0; i < dialog->fileList()->topLevelItemCount(); ++i)
-                    listed << dialog->fileList()->topLevelItem(i)->text(1) + QLatin1Char('|')
-                                  + dialog->fileList()->topLevelItem(i)->text(2);
-            }
-            PopupAnswer::press(QStringLiteral("OkButton")).apply(popup);
-        }));
-        // The link of the bar, as a click on it reports it.
-        QLabel* line = nullptr;
-        for (QLabel* label : page->tipBar()->findChildren<QLabel*>())
-            if (label->text().contains(QStringLiteral("href=\"Detail\"")))
-                line = label;
-        EXPECT_NE(line, nullptr) << "no Details link";
-        if (line)
-            emit line->linkActivated(QStringLiteral("Detail"));
-        return listed;
-    }
-
     // The items a page lists (rows of categories and headers left out).
     static std::set<CKvID> itemsOf(CDetailPage* page)
     {
@@ -356,10 +331,25 @@ protected:
             }
             PopupAnswer::press(QStringLiteral("OkButton")).apply(popup);
         }));
+        // The link of the bar, as a click on it reports it.
+        QLabel* line = nullptr;
         for (QLabel* label : page->tipBar()->findChildren<QLabel*>())
             if (label->text().contains(QStringLiteral("href=\"Detail\"")))
-                emit label->linkActivated(QStringLiteral("Detail"));
+                line = label;
+        EXPECT_NE(line, nullptr) << "no Details link";
+        if (line)
+            emit line->linkActivated(QStringLiteral("Detail"));
         return rows;
+    }
+
+    // The files "Details" on the page's result bar lists, each as
+    // "name|reason", after a look at its dialog ("transfer-page-<picture>").
+    QStringList detailsListed(CDetailPage* page, const QString& picture)
+    {
+        QStringList listed;
+        for (const QString& row : followDetails(page, picture))
+            listed << row.section(QLatin1Char('|'), 1);
+        return listed;
     }
 
     // The Music page of a device, its grid shown first.
@@ -641,10 +631,10 @@ TEST_P(TransferWindowPages, SongsSkippedAtTheQuestionAreNamedUnderDetails)
         << "a sentence, not run into the next: " << skipped.toStdString();
 
     const QString music = fileTypeInfoByType(DT_MusicAllSong).displayName;
-    EXPECT_EQ(followDetails(songs, QStringLiteral("songs-skipped-details")),
-              (QStringList{music + QStringLiteral("|Tune.mid|") + failReasonText(FailReason::Unconvertible),
-                           music + QLatin1Char('|') + qpath(pc / "Song WMA.wma") + QLatin1Char('|')
-                               + leftOutReasonText(LeftOutReason::ConversionSkipped)}));
+    EXPECT_EQ(
+        followDetails(songs, QStringLiteral("songs-skipped-details")),
+        (QStringList{music + QStringLiteral("|Tune.mid|") + failReasonText(FailReason::Unconvertible),
+                     music + QStringLiteral("|Song WMA.wma|") + leftOutReasonText(LeftOutReason::ConversionSkipped)}));
     const QString report = QString::fromUtf8(
         testsupport::readFileBytes(CTranRltBase::reportPath().toStdString()).c_str());
     EXPECT_TRUE(report.contains(QStringLiteral("Tune.mid (%1)").arg(failReasonText(FailReason::Unconvertible))))
