@@ -346,15 +346,19 @@ TEST(DevBridgeLifecycle, ADeviceItsFaultUnplugsStaysGoneWhileItsFolderSaysSo)
         return std::count_if(events.begin(), events.end(), [&](const Event& e) { return e.event == event; });
     };
     std::atomic<bool> done{false};
+    std::atomic<int> looks{0};
     std::thread looker([&] {
-        while (!done)
+        while (!done) {
             devbridgetest::stepEvents();
+            ++looks;
+        }
     });
     constexpr int kRounds = 60;
     for (int round = 1; round <= kRounds && !HasFailure(); ++round) {
         EXPECT_NE(DevBridge_ImportFiles({(pc / "a.mp3").wstring()}, id({1, 0}), CKvID(21)), 0u);
         EXPECT_TRUE(waitUntil([&] { return count(DevOffLine) == round; })) << "round " << round;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5)); // a few more looks
+        const int seen = looks;
+        EXPECT_TRUE(waitUntil([&] { return looks >= seen + 3; })) << "a few more looks";
         EXPECT_EQ(count(DevInsert), round) << "round " << round << ": back while its folder says unplugged";
         phone.reconnect();
         EXPECT_TRUE(waitUntil([&] { return count(DevReady) == round + 1; })) << "round " << round;
