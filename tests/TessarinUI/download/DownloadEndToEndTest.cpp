@@ -6,9 +6,16 @@
 // temporary folder and to $TESSARIN_SCREENSHOT_DIR; the same run is repeated
 // on Xvfb with the xcb platform.
 
+#include "content/pages/DetailPage.h"
+#include "core/controller/DataCategory.h"
 #include "core/controller/UIController.h"
 #include "core/settings/ConfigFile.h"
+#include "device/CategoryDetailPage.h"
+#include "device/CategoryTypeBtn.h"
+#include "device/CategoryTypePage.h"
+#include "device/DevCategory.h"
 #include "device/DevMgrPage.h"
+#include "device/DeviceMenu.h"
 #include "device/SwitchBar.h"
 #include "download/DownLoadDelegate.h"
 #include "download/DownLoadPage.h"
@@ -21,6 +28,7 @@
 
 #include "TessarinUI/shell/ShellHarness.h"
 #include "TessarinUI/shell/ShellTestFolder.h"
+#include "TessarinUI/shell/ShownProgram.h"
 
 #include "DataType.h"
 #include "DevBridge.h"
@@ -266,6 +274,48 @@ TEST_P(DownloadEndToEnd, ToThePcAndOntoTheDeviceAsTheProgramShowsIt)
         EXPECT_EQ(targets->currentText(), QStringLiteral("Demo iPhone"));
         testsupport::saveScreenshot(&shell.window(), screenshotName("-device-target"));
     }
+}
+
+// The device's Movies page, opened from its grid before the download page,
+// and its Videos tile follow a video downloaded onto the device without a
+// Refresh: the page lists it with its bytes beside the movie it had, the
+// tile counts both, and the page shows them when the person goes back.
+TEST_P(DownloadEndToEnd, AVideoDownloadedOntoTheDeviceJoinsItsOpenPages)
+{
+    phone->addMedia(DT_Movies, "evening.mp4", sunset);
+    applyStyleSheet();
+    shell.start();
+    shell.step();
+    CDevMgrPage* devicePage = shell.window().devicePage();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return devicePage->switchBar()->isVisible(); }));
+    QTest::mouseClick(devicePage->switchBar()->deviceButton(), Qt::LeftButton);
+    auto* categories = qobject_cast<CCategoryPage*>(devicePage->categories()->currentWidget());
+    ASSERT_NE(categories, nullptr);
+    looktest::openFromGrid(categories, CT_Video, DT_Movies);
+    ASSERT_EQ(categories->detailPage()->shownType(), DT_Movies);
+    CDetailPage* movies = categories->detailPage()->currentPage();
+    const qint64 bytes = static_cast<qint64>(sunset.size());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return looktest::listedWithBytes(movies) == std::make_pair(1, bytes); }));
+    CCategoryTypeBtn* tile = categories->grid()->button(CT_Video);
+    const QString movie = fileTypeInfoByType(DT_Movies).displayName;
+    ASSERT_EQ(tile->typeCaption(DT_Movies), movie + QStringLiteral(" (1)"));
+
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    const CDownLoadData toPhone = download(1, url("/videos/sunset.mp4"));
+    ASSERT_TRUE(reaches(toPhone.taskId, DS_Finished)) << "state " << row(toPhone.taskId).state;
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        return looktest::listedWithBytes(movies) == std::make_pair(2, 2 * bytes);
+    })) << looktest::listedWithBytes(movies).first
+        << " movies listed";
+    EXPECT_TRUE(testsupport::waitUntil([&] { return tile->typeCaption(DT_Movies) == movie + QStringLiteral(" (2)"); }))
+        << tile->typeCaption(DT_Movies).toStdString();
+
+    // Back on the device page: the Movies page as it was left, with both.
+    QTest::mouseClick(devicePage->switchBar()->deviceButton(), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return movies->isVisible(); }));
+    EXPECT_EQ(looktest::listedWithBytes(movies), std::make_pair(2, 2 * bytes));
+    QCoreApplication::processEvents();
+    testsupport::saveScreenshot(&shell.window(), screenshotName("", "download-movies-page"));
 }
 
 // A download onto the device, started with Enter, whose device is unplugged
