@@ -171,6 +171,27 @@ protected:
         ASSERT_TRUE(page->isVisible());
     }
 
+    // The device chosen in the switch bar's device menu and the device page
+    // shown; its pages, null when they do not come.
+    CCategoryPage* showDevice(int device)
+    {
+        CDevMgrPage* devicePage = shell.window().devicePage();
+        CDeviceBtn* button = devicePage->switchBar()->deviceButton();
+        const auto chosen = [&] {
+            auto* pages = qobject_cast<CCategoryPage*>(devicePage->categories()->currentWidget());
+            return pages && pages->getID().toInt() == device && button->currentDevice() == device;
+        };
+        testsupport::waitUntil([&] {
+            if (!chosen() && button->isVisible())
+                emit button->sigDevChanged(device);
+            return chosen();
+        });
+        // On the device page already, the button would open the device menu.
+        if (chosen() && devicePage->switchBar()->markedPage() != CSwitchBar::DevicePage)
+            QTest::mouseClick(button, Qt::LeftButton);
+        return chosen() ? qobject_cast<CCategoryPage*>(devicePage->categories()->currentWidget()) : nullptr;
+    }
+
     CDownLoadData row(int taskId) const { return page->model()->getDownload(taskId); }
 
     bool reaches(int taskId, int state)
@@ -276,32 +297,34 @@ TEST_P(DownloadEndToEnd, ToThePcAndOntoTheDeviceAsTheProgramShowsIt)
     }
 }
 
-// The device's Movies page, opened from its grid before the download page,
-// and its Videos tile follow a video downloaded onto the device without a
-// Refresh: the page lists it with its bytes beside the movie it had, the
-// tile counts both, and the page shows them when the person goes back.
+// The phone's Movies page, opened from its grid before the tablet's grid
+// and then the download page, and its Videos tile follow a video downloaded
+// onto the phone without a Refresh: the page lists it with its bytes beside
+// the movie it had, the tile counts both, and the page shows them when the
+// person chooses the phone again.
 TEST_P(DownloadEndToEnd, AVideoDownloadedOntoTheDeviceJoinsItsOpenPages)
 {
     phone->addMedia(DT_Movies, "evening.mp4", sunset);
+    shell.addDevice(2, "Demo iPad");
     applyStyleSheet();
     shell.start();
     shell.step();
-    CDevMgrPage* devicePage = shell.window().devicePage();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return devicePage->switchBar()->isVisible(); }));
-    QTest::mouseClick(devicePage->switchBar()->deviceButton(), Qt::LeftButton);
-    auto* categories = qobject_cast<CCategoryPage*>(devicePage->categories()->currentWidget());
-    ASSERT_NE(categories, nullptr);
-    looktest::openFromGrid(categories, CT_Video, DT_Movies);
-    ASSERT_EQ(categories->detailPage()->shownType(), DT_Movies);
-    CDetailPage* movies = categories->detailPage()->currentPage();
+    CCategoryPage* phonePages = showDevice(1);
+    ASSERT_NE(phonePages, nullptr);
+    looktest::openFromGrid(phonePages, CT_Video, DT_Movies);
+    ASSERT_EQ(phonePages->detailPage()->shownType(), DT_Movies);
+    CDetailPage* movies = phonePages->detailPage()->currentPage();
     const qint64 bytes = static_cast<qint64>(sunset.size());
     ASSERT_TRUE(testsupport::waitUntil([&] { return looktest::listedWithBytes(movies) == std::make_pair(1, bytes); }));
-    CCategoryTypeBtn* tile = categories->grid()->button(CT_Video);
+    CCategoryTypeBtn* tile = phonePages->grid()->button(CT_Video);
     const QString movie = fileTypeInfoByType(DT_Movies).displayName;
     ASSERT_EQ(tile->typeCaption(DT_Movies), movie + QStringLiteral(" (1)"));
+    ASSERT_NE(showDevice(2), nullptr);
 
     ASSERT_NO_FATAL_FAILURE(openPage());
-    const CDownLoadData toPhone = download(1, url("/videos/sunset.mp4"));
+    const int phoneRow = page->targetCombo()->findText(QStringLiteral("Demo iPhone"));
+    ASSERT_GT(phoneRow, 0);
+    const CDownLoadData toPhone = download(phoneRow, url("/videos/sunset.mp4"));
     ASSERT_TRUE(reaches(toPhone.taskId, DS_Finished)) << "state " << row(toPhone.taskId).state;
     EXPECT_TRUE(testsupport::waitUntil([&] {
         return looktest::listedWithBytes(movies) == std::make_pair(2, 2 * bytes);
@@ -310,8 +333,8 @@ TEST_P(DownloadEndToEnd, AVideoDownloadedOntoTheDeviceJoinsItsOpenPages)
     EXPECT_TRUE(testsupport::waitUntil([&] { return tile->typeCaption(DT_Movies) == movie + QStringLiteral(" (2)"); }))
         << tile->typeCaption(DT_Movies).toStdString();
 
-    // Back on the device page: the Movies page as it was left, with both.
-    QTest::mouseClick(devicePage->switchBar()->deviceButton(), Qt::LeftButton);
+    // The phone chosen again: its Movies page as it was left, with both.
+    ASSERT_EQ(showDevice(1), phonePages);
     ASSERT_TRUE(testsupport::waitUntil([&] { return movies->isVisible(); }));
     EXPECT_EQ(looktest::listedWithBytes(movies), std::make_pair(2, 2 * bytes));
     QCoreApplication::processEvents();
