@@ -6,6 +6,7 @@
 // temporary folder and to $TESSARIN_SCREENSHOT_DIR; the same run is repeated
 // on Xvfb with the xcb platform.
 
+#include "content/models/ItemModel.h"
 #include "content/pages/DetailPage.h"
 #include "core/controller/DataCategory.h"
 #include "core/controller/UIController.h"
@@ -337,6 +338,9 @@ TEST_P(DownloadEndToEnd, AVideoDownloadedOntoTheDeviceJoinsItsOpenPages)
     ASSERT_EQ(showDevice(1), phonePages);
     ASSERT_TRUE(testsupport::waitUntil([&] { return movies->isVisible(); }));
     EXPECT_EQ(looktest::listedWithBytes(movies), std::make_pair(2, 2 * bytes));
+    // Painted once the thumbnails its paint asked for have loaded.
+    movies->grab();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !movies->model()->hasThumbnailsToLoad(); }));
     QCoreApplication::processEvents();
     testsupport::saveScreenshot(&shell.window(), screenshotName("", "download-movies-page"));
 }
