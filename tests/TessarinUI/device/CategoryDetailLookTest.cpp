@@ -10,6 +10,7 @@
 
 #include "content/models/ItemModel.h"
 #include "content/models/ItemRoles.h"
+#include "content/models/PlaylistModel.h"
 #include "content/pages/DetailPage.h"
 #include "content/pages/DetailPageBars.h"
 #include "content/pages/MediaDetailPage.h"
@@ -268,6 +269,86 @@ TEST_P(CategoryDetailLook, OpenSwitchDeleteAndCreateOnTheDemoDevice)
     program.save(program.picture(), QStringLiteral("category-contacts"));
     EXPECT_TRUE(detail->isEnabled());
     EXPECT_FALSE(detail->busyOverlay()->isVisible());
+}
+
+// The names a page lists, by item id (items only, no date headings).
+QMap<CKvID, QString> listedNames(CDetailPage* page)
+{
+    QMap<CKvID, QString> names;
+    for (int row = 0; page && page->model() && row < page->model()->rowCount(); ++row) {
+        const QModelIndex index = page->model()->index(row, 0);
+        const CKvID id = index.data(ItemIdRole).value<CKvID>();
+        if (id.size() > 8)
+            names.insert(id, page->listView()->displayText(id, index));
+    }
+    return names;
+}
+
+QStringList sorted(QStringList names)
+{
+    names.sort();
+    return names;
+}
+
+// A delete on one page reaches the device's other pages without a Refresh:
+// a song deleted from All songs leaves the playlist that held it, whose page
+// was opened first, and the Music tile counts one song fewer.
+TEST_P(CategoryDetailLook, ADeleteReachesTheDevicesOtherPagesWithoutARefresh)
+{
+    ShownProgram program(GetParam());
+    program.addDemoDevice();
+    program.open();
+    ASSERT_TRUE(program.waitForDevice());
+    CCategoryPage* categories = program.showGrid();
+    ASSERT_NE(categories, nullptr);
+    CCategoryDetailPage* detail = categories->detailPage();
+    const int device = categories->getID().toInt();
+    int songs = 0;
+    ASSERT_EQ(DevBridge_CountChildren(CKvID(device) + CKvID(DT_MusicAllSong), L"", &songs), 0u);
+    CCategoryTypeBtn* tile = categories->grid()->button(CT_Audio);
+    const auto counts = [&](int count) {
+        return tile->typeCaption(DT_Music).endsWith(QStringLiteral(" (%1)").arg(count));
+    };
+    ASSERT_TRUE(counts(songs)) << tile->typeCaption(DT_Music).toStdString();
+
+    openFromGrid(categories, CT_Audio, DT_Music);
+    auto* music = qobject_cast<CPlayListDetailPage*>(detail->currentPage());
+    ASSERT_NE(music, nullptr);
+    PlaylistView* list = music->rightPage()->playlistView();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return idle(detail) && list->model()->rowCount() >= 2; }));
+    // The songs a row of the playlist list shows once clicked (All songs
+    // first); clicked again while the list is being read anew.
+    const auto songsOfRow = [&](int row) {
+        const auto shown = [&] {
+            PlaylistModel* playlists = list->playlistModel();
+            CDetailPage* page = music->rightPage()->currentSongPage();
+            return idle(detail) && list->isVisible() && playlists && row < playlists->rowCount() && page
+                   && page == music->rightPage()->songPageOf(playlists->playlistId(row)) && page->model();
+        };
+        EXPECT_TRUE(testsupport::waitUntil([&] {
+            if (!shown() && idle(detail) && list->isVisible() && row < list->model()->rowCount())
+                QTest::mousePress(list->viewport(), Qt::LeftButton, {},
+                                  list->visualRect(list->model()->index(row, 0)).center());
+            return shown();
+        })) << "row "
+            << row;
+        return listedNames(music->rightPage()->currentSongPage());
+    };
+    const QStringList held = sorted(songsOfRow(1).values());
+    ASSERT_FALSE(held.isEmpty());
+    const QMap<CKvID, QString> all = songsOfRow(0);
+    ASSERT_EQ(all.size(), songs);
+    const CKvID gone = all.key(held.front());
+    ASSERT_FALSE(gone.isNull()) << held.front().toStdString();
+
+    testsupport::PopupAnswerer answerer(PopupAnswer::press(QObject::tr("Yes")));
+    CDetailPage* allSongs = music->rightPage()->currentSongPage();
+    allSongs->model()->setCheckState(gone, 2, true);
+    press(music, TBO_DELETE);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return idle(detail) && answerer.count() == 1; }));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return counts(songs - 1); })) << tile->typeCaption(DT_Music).toStdString();
+    EXPECT_EQ(sorted(songsOfRow(1).values()), held.mid(1)) << "the playlist holds the song no more";
+    EXPECT_EQ(songsOfRow(0).size(), songs - 1);
 }
 
 // What a category page shows: its page, the title of its category choice

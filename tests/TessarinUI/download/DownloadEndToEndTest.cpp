@@ -6,9 +6,17 @@
 // temporary folder and to $TESSARIN_SCREENSHOT_DIR; the same run is repeated
 // on Xvfb with the xcb platform.
 
+#include "content/models/ItemModel.h"
+#include "content/pages/DetailPage.h"
+#include "core/controller/DataCategory.h"
 #include "core/controller/UIController.h"
 #include "core/settings/ConfigFile.h"
+#include "device/CategoryDetailPage.h"
+#include "device/CategoryTypeBtn.h"
+#include "device/CategoryTypePage.h"
+#include "device/DevCategory.h"
 #include "device/DevMgrPage.h"
+#include "device/DeviceMenu.h"
 #include "device/SwitchBar.h"
 #include "download/DownLoadDelegate.h"
 #include "download/DownLoadPage.h"
@@ -21,6 +29,7 @@
 
 #include "TessarinUI/shell/ShellHarness.h"
 #include "TessarinUI/shell/ShellTestFolder.h"
+#include "TessarinUI/shell/ShownProgram.h"
 
 #include "DataType.h"
 #include "DevBridge.h"
@@ -163,6 +172,27 @@ protected:
         ASSERT_TRUE(page->isVisible());
     }
 
+    // The device chosen in the switch bar's device menu and the device page
+    // shown; its pages, null when they do not come.
+    CCategoryPage* showDevice(int device)
+    {
+        CDevMgrPage* devicePage = shell.window().devicePage();
+        CDeviceBtn* button = devicePage->switchBar()->deviceButton();
+        const auto chosen = [&] {
+            auto* pages = qobject_cast<CCategoryPage*>(devicePage->categories()->currentWidget());
+            return pages && pages->getID().toInt() == device && button->currentDevice() == device;
+        };
+        testsupport::waitUntil([&] {
+            if (!chosen() && button->isVisible())
+                emit button->sigDevChanged(device);
+            return chosen();
+        });
+        // On the device page already, the button would open the device menu.
+        if (chosen() && devicePage->switchBar()->markedPage() != CSwitchBar::DevicePage)
+            QTest::mouseClick(button, Qt::LeftButton);
+        return chosen() ? qobject_cast<CCategoryPage*>(devicePage->categories()->currentWidget()) : nullptr;
+    }
+
     CDownLoadData row(int taskId) const { return page->model()->getDownload(taskId); }
 
     bool reaches(int taskId, int state)
@@ -266,6 +296,53 @@ TEST_P(DownloadEndToEnd, ToThePcAndOntoTheDeviceAsTheProgramShowsIt)
         EXPECT_EQ(targets->currentText(), QStringLiteral("Demo iPhone"));
         testsupport::saveScreenshot(&shell.window(), screenshotName("-device-target"));
     }
+}
+
+// The phone's Movies page, opened from its grid before the tablet's grid
+// and then the download page, and its Videos tile follow a video downloaded
+// onto the phone without a Refresh: the page lists it with its bytes beside
+// the movie it had, the tile counts both, and the page shows them when the
+// person chooses the phone again.
+TEST_P(DownloadEndToEnd, AVideoDownloadedOntoTheDeviceJoinsItsOpenPages)
+{
+    phone->addMedia(DT_Movies, "evening.mp4", sunset);
+    shell.addDevice(2, "Demo iPad");
+    applyStyleSheet();
+    shell.start();
+    shell.step();
+    CCategoryPage* phonePages = showDevice(1);
+    ASSERT_NE(phonePages, nullptr);
+    looktest::openFromGrid(phonePages, CT_Video, DT_Movies);
+    ASSERT_EQ(phonePages->detailPage()->shownType(), DT_Movies);
+    CDetailPage* movies = phonePages->detailPage()->currentPage();
+    const qint64 bytes = static_cast<qint64>(sunset.size());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return looktest::listedWithBytes(movies) == std::make_pair(1, bytes); }));
+    CCategoryTypeBtn* tile = phonePages->grid()->button(CT_Video);
+    const QString movie = fileTypeInfoByType(DT_Movies).displayName;
+    ASSERT_EQ(tile->typeCaption(DT_Movies), movie + QStringLiteral(" (1)"));
+    ASSERT_NE(showDevice(2), nullptr);
+
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    const int phoneRow = page->targetCombo()->findText(QStringLiteral("Demo iPhone"));
+    ASSERT_GT(phoneRow, 0);
+    const CDownLoadData toPhone = download(phoneRow, url("/videos/sunset.mp4"));
+    ASSERT_TRUE(reaches(toPhone.taskId, DS_Finished)) << "state " << row(toPhone.taskId).state;
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        return looktest::listedWithBytes(movies) == std::make_pair(2, 2 * bytes);
+    })) << looktest::listedWithBytes(movies).first
+        << " movies listed";
+    EXPECT_TRUE(testsupport::waitUntil([&] { return tile->typeCaption(DT_Movies) == movie + QStringLiteral(" (2)"); }))
+        << tile->typeCaption(DT_Movies).toStdString();
+
+    // The phone chosen again: its Movies page as it was left, with both.
+    ASSERT_EQ(showDevice(1), phonePages);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return movies->isVisible(); }));
+    EXPECT_EQ(looktest::listedWithBytes(movies), std::make_pair(2, 2 * bytes));
+    // Painted once the thumbnails its paint asked for have loaded.
+    movies->grab();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !movies->model()->hasThumbnailsToLoad(); }));
+    QCoreApplication::processEvents();
+    testsupport::saveScreenshot(&shell.window(), screenshotName("", "download-movies-page"));
 }
 
 // A download onto the device, started with Enter, whose device is unplugged

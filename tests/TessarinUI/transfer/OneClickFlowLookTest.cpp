@@ -63,6 +63,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <list>
 #include <map>
 #include <set>
@@ -290,13 +291,36 @@ protected:
         return qobject_cast<C1ClickResultPage*>(wizard->pages()->currentWidget());
     }
 
+    // Presses the transfer button where nothing will be copied; the page the
+    // flow ends on, when it is a result page.
+    C1ClickResultPage* transferWithoutCopy(C1ClickPreparePage* page)
+    {
+        C1ClickPageWizard* wizard = tiles().wizard();
+        QTest::mouseClick(page->transferArea()->button(), Qt::LeftButton);
+        QWidget* shown = nullptr;
+        testsupport::waitUntil([&] {
+            shown = wizard->pages()->currentWidget();
+            return qobject_cast<C1ClickResultPage*>(shown) || qobject_cast<CNoItemTransPage*>(shown);
+        });
+        EXPECT_FALSE(qobject_cast<CNoItemTransPage*>(shown)) << "the page of nothing found";
+        return qobject_cast<C1ClickResultPage*>(shown);
+    }
+
     // A folder of songs of every kind the Music page offers, and a text file.
     fs::path songFolder()
     {
-        const fs::path pc = testsupport::makeTempDir("pc");
-        for (const char* name : {"Song MP3.mp3", "Song WMA.wma", "Song FLAC.flac", "Song OGG.ogg", "Tune.mid"})
-            EXPECT_TRUE(testsupport::makeFileOfItsKind(pc / name)) << name;
+        const fs::path pc = folderOfKinds(
+            {"Song MP3.mp3", "Song WMA.wma", "Song FLAC.flac", "Song OGG.ogg", "Tune.mid"});
         testsupport::writeFileBytes(pc / "notes.txt", "plain text");
+        return pc;
+    }
+
+    // A folder of these files, each made as its extension says.
+    static fs::path folderOfKinds(std::initializer_list<const char*> names)
+    {
+        const fs::path pc = testsupport::makeTempDir("pc");
+        for (const char* name : names)
+            EXPECT_TRUE(testsupport::makeFileOfItsKind(pc / name)) << name;
         return pc;
     }
 
@@ -531,35 +555,61 @@ TEST_P(OneClickFlowLook, SongsOfEveryKindFromAPcFolderAfterTheQuestion)
 
 // What 1-Click leaves out of a PC folder instead of converting it is named
 // with the reason: Esc on the question skips it; with the setting that
-// leaves such files out nothing is asked.
+// leaves such files out nothing is asked. A folder whose every song would
+// need converting (or cannot be converted) ends on the result naming each,
+// never on the page of nothing found, and nothing reaches the phone.
 TEST_P(OneClickFlowLook, SongsLeftOutOfAPcFolderAreNamedWithTheReason)
 {
     struct Case
     {
         const char* setting;
         LeftOutReason reason;
+        bool onlyLeftOut; // every song of the folder needs converting, or cannot be
     };
-    for (const Case& c : {Case{"1", LeftOutReason::ConversionSkipped}, Case{"0", LeftOutReason::ConversionsOff}}) {
-        SCOPED_TRACE(c.setting);
-        const fs::path pc = songFolder();
+    const QString music = fileTypeInfoByType(DT_MusicAllSong).displayName;
+    for (const Case& c :
+         {Case{"1", LeftOutReason::ConversionSkipped, false}, Case{"0", LeftOutReason::ConversionsOff, false},
+          Case{"1", LeftOutReason::ConversionSkipped, true}, Case{"0", LeftOutReason::ConversionsOff, true}}) {
+        SCOPED_TRACE(std::string(c.setting) + (c.onlyLeftOut ? " every song left out" : " a mixed folder"));
+        const fs::path pc = c.onlyLeftOut ? folderOfKinds({"Song WMA.wma", "Older WMA.wma"}) : songFolder();
+        if (c.onlyLeftOut && c.reason == LeftOutReason::ConversionsOff)
+            EXPECT_TRUE(testsupport::makeFileOfItsKind(pc / "Tune.mid"));
         CConfigFile::setValue(QStringLiteral("type"), QLatin1String(c.setting), QStringLiteral("TRANSCODING"));
+        const std::multiset<std::string> songsBefore = stored(iphone, DT_MusicAllSong);
         C1ClickPreparePage* page = songsFrom(pc);
         ASSERT_TRUE(page);
         const bool asks = c.reason == LeftOutReason::ConversionSkipped;
         if (asks)
             answerQuestionWith(Qt::Key_Escape, QStringLiteral("oneclick-convert-skip"));
         const int before = popups->count();
-        C1ClickResultPage* result = transfer(page, QStringLiteral("oneclick-songs-skip-progress"));
+        C1ClickResultPage* result = c.onlyLeftOut ? transferWithoutCopy(page)
+                                                  : transfer(page, QStringLiteral("oneclick-songs-skip-progress"));
         ASSERT_TRUE(result);
         EXPECT_EQ(popups->count(), before + (asks ? 1 : 0));
-        EXPECT_EQ(result->totalCount(), 3);
-        EXPECT_TRUE(failedRows(*result).contains(fileTypeInfoByType(DT_MusicAllSong).displayName + QLatin1Char('|')
-                                                 + qpath(pc / "Song WMA.wma") + QLatin1Char('|')
-                                                 + leftOutReasonText(c.reason)))
+        const QString wma = music + QLatin1Char('|') + qpath(pc / "Song WMA.wma") + QLatin1Char('|');
+        EXPECT_TRUE(failedRows(*result).contains(wma + leftOutReasonText(c.reason)))
             << failedRows(*result).join(QStringLiteral("; ")).toStdString();
-        EXPECT_EQ(result->failedCount(), 3);
+        if (c.onlyLeftOut) {
+            QStringList named = failedRows(*result);
+            named.sort();
+            QStringList expected{wma + leftOutReasonText(c.reason), music + QLatin1Char('|')
+                                                                        + qpath(pc / "Older WMA.wma") + QLatin1Char('|')
+                                                                        + leftOutReasonText(c.reason)};
+            if (fs::exists(pc / "Tune.mid"))
+                expected << music + QStringLiteral("|Tune.mid|") + QObject::tr("cannot be converted");
+            expected.sort();
+            EXPECT_EQ(named, expected);
+            EXPECT_EQ(result->totalCount(), 0);
+            EXPECT_TRUE(result->failedLabel()->isVisible());
+            shoot(QStringLiteral("oneclick-songs-all-left-out"));
+        } else {
+            EXPECT_EQ(result->totalCount(), 3);
+            EXPECT_EQ(result->failedCount(), 3);
+        }
         complete(result);
         EXPECT_FALSE(fs::exists(iphone / "Music" / "files" / "Song WMA.mp3"));
+        if (c.onlyLeftOut)
+            EXPECT_EQ(stored(iphone, DT_MusicAllSong), songsBefore) << "nothing reaches the phone";
     }
 }
 
