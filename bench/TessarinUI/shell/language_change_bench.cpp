@@ -99,8 +99,8 @@ int main(int argc, char** argv)
         const Switch ja = change(program, Japanese);
         const Switch en = change(program, English);
         std::printf("%-8s  en->ja call %.1f responsive %.1f   ja->en call %.1f responsive %.1f\n",
-                    r == 0 ? "warm-up" : ("run " + std::to_string(r)).c_str(), ja.callMs, ja.responsiveMs,
-                    en.callMs, en.responsiveMs);
+                    r == 0 ? "warm-up" : ("run " + std::to_string(r)).c_str(), ja.callMs, ja.responsiveMs, en.callMs,
+                    en.responsiveMs);
         std::fflush(stdout);
         if (r == 0)
             continue;
