@@ -2,7 +2,6 @@
 
 #include "core/settings/ConfigFile.h"
 #include "core/settings/ResourceFiles.h"
-#include "core/text/DisplayText.h"
 #include "core/usage/StatProbeApi.h"
 #include "core/usage/UsageOptIn.h"
 #include "shell/AboutWindow.h"
@@ -73,8 +72,7 @@ CWinTitle::CWinTitle(QWidget* parent) : CDrawLineWidget(parent)
     backButton->hide(); // once it has a parent: a button without one ignores visibility changes
 
     titleLabel = new QLabel();
-    titleLabel->setStyleSheet(QStringLiteral("QLabel { color: rgb(255, 255, 255); font-size: 12px; font-family: %1; }")
-                                  .arg(readFontFamily()));
+    titleLabel->setStyleSheet(QStringLiteral("QLabel { color: rgb(255, 255, 255); font-size: 12px; }"));
     titleLabel->setText(CAppInfo::instance().aboutName());
     layout->addWidget(titleLabel);
     layout->addSpacer(0, 0);
@@ -258,9 +256,6 @@ void CWinTitle::onLanguageBtnClicked()
 void CWinTitle::showLanguage()
 {
     CUIObject::retranslateAll();
-    // The new texts on the screen first: a new font (the style sheet of
-    // another language) re-polishes every widget, which takes a while.
-    window()->repaint();
     applyStyleSheet();
 }
 

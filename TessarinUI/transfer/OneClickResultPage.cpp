@@ -9,6 +9,7 @@
 #include "widgets/Box.h"
 #include "widgets/PushButton.h"
 #include "widgets/SyncButton.h"
+#include "widgets/TipLine.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -51,12 +52,11 @@ C1ClickResultPage::C1ClickResultPage(const CKvID& id, int mode, QWidget* parent,
         QStringLiteral("QLabel#C1ClickResultPageFilesLabel{ font-size: 16px;color: #4b434d; }"));
     texts->addWidget(m_filesLabel);
     auto* failedBox = new CVBox;
-    m_failedLabel = new QLabel(this);
-    m_failedLabel->setWordWrap(true);
+    m_failedLabel = new CTipLine(this);
     m_failedLabel->setMinimumWidth(600);
     m_failedLabel->setObjectName(QStringLiteral("C1ClickResultFailedLabel"));
-    m_failedLabel->setStyleSheet(QStringLiteral("QLabel#C1ClickResultFailedLabel{ font-size: 16px;color: #4b434d; }"));
-    connect(m_failedLabel, &QLabel::linkActivated, this, &C1ClickResultPage::onOpenLink);
+    m_failedLabel->setStyleSheet(QStringLiteral("#C1ClickResultFailedLabel QLabel{ font-size: 16px;color: #4b434d; }"));
+    connect(m_failedLabel, &CTipLine::linkActivated, this, &C1ClickResultPage::onOpenLink);
     failedBox->addWidget(m_failedLabel);
     failedBox->addSpacer(0, 0);
     texts->addLayout(failedBox);

@@ -17,6 +17,7 @@
 
 #include "core/tasks/UIObject.h"
 #include "widgets/DrawLineWidget.h"
+#include "widgets/TipLine.h"
 
 #include <QPoint>
 
@@ -51,7 +52,7 @@ public:
     CClrButton* viewButton() const { return m_viewButton; }
     QLabel* titleLabel() const { return m_titleLabel; }
     QLabel* filesLabel() const { return m_filesLabel; }
-    QLabel* failedLabel() const { return m_failedLabel; }
+    CTipLine* failedLabel() const { return m_failedLabel; }
     QLabel* pictureLabel() const { return m_pictureLabel; }
     QString pictureFile() const { return m_pictureFile; }
 
@@ -75,7 +76,7 @@ private:
     CClrButton* m_viewButton = nullptr;
     QLabel* m_titleLabel = nullptr;
     QLabel* m_filesLabel = nullptr;
-    QLabel* m_failedLabel = nullptr;
+    CTipLine* m_failedLabel = nullptr;
     QLabel* m_pictureLabel = nullptr;
     QString m_pictureFile;
     QString m_exportFolder;

@@ -3,7 +3,6 @@
 #include "core/controller/DevStateNotify.h"
 #include "core/settings/ConfigFile.h"
 #include "core/settings/ResourceFiles.h"
-#include "core/text/DisplayText.h"
 #include "widgets/Box.h"
 #include "widgets/IconButton.h"
 
@@ -45,8 +44,7 @@ PopupWindowTitle::PopupWindowTitle(QWidget* popup, int buttonMask)
     logo->setIcon(QIcon(titleLogoPath()));
     titleLabel->setObjectName(QStringLiteral("PopupWindowTitle"));
     titleLabel->setStyleSheet(
-        QStringLiteral("QLabel#PopupWindowTitle { color: rgb(255, 255, 255); font-size: 14px; font-family: %1; }")
-            .arg(readFontFamily()));
+        QStringLiteral("QLabel#PopupWindowTitle { color: rgb(255, 255, 255); font-size: 14px; }"));
 
     maxButton->setIcon(maximizeIcon);
     closeButton->setObjectName(QStringLiteral("PopupWindow_CloseButton"));

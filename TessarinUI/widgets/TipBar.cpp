@@ -3,20 +3,21 @@
 #include "core/settings/ResourceFiles.h"
 #include "widgets/Box.h"
 #include "widgets/IconButton.h"
+#include "widgets/TipLine.h"
 
-#include <QLabel>
 #include <QPainter>
 
 CTipBar::CTipBar(QWidget* parent) : CTipBar(true, parent)
 {
 }
 
-CTipBar::CTipBar(bool closable, QWidget* parent) : CDrawLineWidget(parent), m_label(new QLabel(this))
+CTipBar::CTipBar(bool closable, QWidget* parent) : CDrawLineWidget(parent), m_line(new CTipLine(this))
 {
-    setFixedHeight(32);
+    // Taller when a long tip wraps.
+    setMinimumHeight(32);
     auto* layout = new CHBox;
-    layout->setContentsMargins(12, 0, 12, 0);
-    layout->addWidget(m_label, 0);
+    layout->setContentsMargins(12, 4, 12, 4);
+    layout->addWidget(m_line, 0, Qt::AlignVCenter);
     layout->addSpacer(0, 0);
     setLayout(layout);
     if (closable) {
@@ -30,19 +31,19 @@ CTipBar::CTipBar(bool closable, QWidget* parent) : CDrawLineWidget(parent), m_la
         layout->addWidget(m_closeButton, 0);
         connect(m_closeButton, &QPushButton::clicked, this, &CTipBar::onHide);
     }
-    connect(m_label, &QLabel::linkActivated, this, &CTipBar::sigLinkActivated);
+    connect(m_line, &CTipLine::linkActivated, this, &CTipBar::sigLinkActivated);
 }
 
 void CTipBar::setTip(const QString& text, int kind)
 {
-    m_label->setText(text);
+    m_line->setText(text);
     m_kind = kind;
     update();
 }
 
 QString CTipBar::tipText() const
 {
-    return m_label->text();
+    return m_line->text();
 }
 
 void CTipBar::onHide()

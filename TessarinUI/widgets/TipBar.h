@@ -1,16 +1,17 @@
 #pragma once
 
-// CTipBar: a 32 px tip line with a rich-text label whose links are reported
-// (sigLinkActivated); kind 0 is a green background, any other kind a yellow
-// one. A closable bar has a close button at its right end and a bottom line;
-// the button hides the bar (onHide).
+// CTipBar: a tip line at least 32 px high with a rich-text tip whose links
+// are reported (sigLinkActivated); the links stay whole, a tip too long for
+// the width wraps before them (CTipLine). Kind 0 is a green background, any
+// other kind a yellow one. A closable bar has a close button at its right end
+// and a bottom line; the button hides the bar (onHide).
 // CLowVersionTipBar: the tip shown for devices below iOS 8 (not closable).
 
 #include "core/tasks/UIObject.h"
 #include "widgets/DrawLineWidget.h"
 
 class CIconButton;
-class QLabel;
+class CTipLine;
 
 class CTipBar : public CDrawLineWidget
 {
@@ -37,7 +38,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QLabel* m_label;
+    CTipLine* m_line;
     CIconButton* m_closeButton = nullptr;
     int m_kind = 0;
 };

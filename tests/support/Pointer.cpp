@@ -1,7 +1,12 @@
 #include "Pointer.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCursor>
+#include <QLabel>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QWidget>
 #include <QWindow>
 
@@ -45,6 +50,37 @@ void clickAt(QWidget* widget, QPoint local)
     const QPoint at = windowPoint(widget, local);
     QTest::mouseMove(window, at);
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+QPoint linkPlace(const QLabel* label, const QString& href)
+{
+    QTextDocument document;
+    document.setDefaultFont(label->font());
+    document.setDocumentMargin(0);
+    document.setHtml(label->text());
+    const QRect inside = label->contentsRect();
+    if (label->wordWrap())
+        document.setTextWidth(inside.width());
+    const QSizeF size = document.documentLayout()->documentSize();
+    // The label centres its text vertically unless told otherwise.
+    const int top = label->alignment() & Qt::AlignTop      ? 0
+                    : label->alignment() & Qt::AlignBottom ? inside.height() - qRound(size.height())
+                                                           : (inside.height() - qRound(size.height())) / 2;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().isAnchor() || fragment.charFormat().anchorHref() != href)
+                continue;
+            const int at = fragment.position() - block.position() + fragment.length() / 2;
+            const QTextLine line = block.layout()->lineForTextPosition(at);
+            const QPointF blockAt = document.documentLayout()->blockBoundingRect(block).topLeft();
+            return inside.topLeft()
+                   + QPoint(qRound(blockAt.x() + line.cursorToX(at)),
+                            top + qRound(blockAt.y() + line.y() + line.height() / 2));
+        }
+    }
+    ADD_FAILURE() << "no link to " << href.toStdString() << " in " << label->text().toStdString();
+    return {};
 }
 
 } // namespace testsupport

@@ -8,6 +8,8 @@
 
 #include <QPoint>
 
+class QLabel;
+class QString;
 class QWidget;
 
 namespace testsupport {
@@ -16,5 +18,9 @@ namespace testsupport {
 void pointAt(QWidget* widget, QPoint local = QPoint(-1, -1));
 // Moves there, then presses and releases the left button.
 void clickAt(QWidget* widget, QPoint local = QPoint(-1, -1));
+// The middle of the label's link to href, where the label draws it (which may
+// lie outside the label, or its window, when they are too small); a failure
+// when the label has no such link.
+QPoint linkPlace(const QLabel* label, const QString& href);
 
 } // namespace testsupport

@@ -40,6 +40,7 @@
 #include "support/DeviceFixture.h"
 #include "support/MediaFiles.h"
 #include "support/MenuAnswer.h"
+#include "support/Pointer.h"
 #include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
 #include "support/RefusingFolder.h"
@@ -331,15 +332,20 @@ protected:
             }
             PopupAnswer::press(QStringLiteral("OkButton")).apply(popup);
         }));
-        // The link of the bar, as a click on it reports it.
-        QLabel* line = nullptr;
-        for (QLabel* label : page->tipBar()->findChildren<QLabel*>())
-            if (label->text().contains(QStringLiteral("href=\"Detail\"")))
-                line = label;
-        EXPECT_NE(line, nullptr) << "no Details link";
-        if (line)
-            emit line->linkActivated(QStringLiteral("Detail"));
+        // A click on the link where the bar draws it.
+        if (QLabel* links = detailsLinkOf(page->tipBar()))
+            testsupport::clickAt(links, testsupport::linkPlace(links, QStringLiteral("Detail")));
         return rows;
+    }
+
+    // The label of the bar that holds its "Details" link.
+    static QLabel* detailsLinkOf(CDetailPageTipBar* bar)
+    {
+        for (QLabel* label : bar->findChildren<QLabel*>())
+            if (label->isVisibleTo(bar) && label->text().contains(QStringLiteral("href=\"Detail\"")))
+                return label;
+        ADD_FAILURE() << "no Details link: " << bar->tipText().toStdString();
+        return nullptr;
     }
 
     // The files "Details" on the page's result bar lists, each as
@@ -670,6 +676,53 @@ TEST_P(TransferWindowPages, DetailsListTheFailedFiles)
     EXPECT_EQ(listed, QStringList{QStringLiteral("Old tape.wma|") + failReasonText(FailReason::Unconvertible)});
     const std::string report = testsupport::readFileBytes(CTranRltBase::reportPath().toStdString());
     EXPECT_NE(report.find("Old tape.wma"), std::string::npos) << report;
+}
+
+// In the window at its smallest, a result bar whose sentence names three
+// files with long names keeps its links whole inside it and the window: the
+// sentence wraps before them, and a click on "Details" where the bar draws it
+// lists the failed files.
+TEST_P(TransferWindowPages, TheResultBarKeepsItsLinksInTheSmallestWindow)
+{
+    const QStringList names{QStringLiteral("Rehearsal recording of the first evening.wma"),
+                            QStringLiteral("Rehearsal recording of the second evening.wma"),
+                            QStringLiteral("Rehearsal recording of the summer concert.wma")};
+    std::vector<fs::path> files{pc / "tune.mp3"};
+    testsupport::writeFileBytes(files.front(), "ID3");
+    for (const QString& name : names) {
+        files.push_back(pc / name.toStdString());
+        testsupport::writeFileBytes(files.back(), "not a song anything can read");
+    }
+    program.window().resize(1000, 700);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(program.window().size(), QSize(1000, 700));
+    CDetailPage* songs = open(CT_Audio, DT_Music);
+    CDetailPageTipBar* tips = importNamingFailures(songs, files, QStringLiteral("transcoding-long-names"));
+    ASSERT_TRUE(tips);
+    // The page lists the songs again after the import.
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !itemsOf(detail->currentPage()).empty() && !detail->isBusy(); }));
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    program.save(program.picture(), QStringLiteral("transfer-page-long-names-bar"));
+
+    const QWidget* window = &program.window();
+    EXPECT_TRUE(window->rect().contains(QRect(tips->mapTo(window, QPoint(0, 0)), tips->size())));
+    QLabel* links = detailsLinkOf(tips);
+    ASSERT_TRUE(links);
+    const QRect linksPlace(links->mapTo(tips, QPoint(0, 0)), links->size());
+    EXPECT_TRUE(tips->rect().contains(linksPlace))
+        << "links at " << linksPlace.x() << "+" << linksPlace.width() << " in a bar " << tips->width() << " wide";
+    EXPECT_TRUE(looktest::textFits(links)) << links->text().toStdString();
+    for (const QLabel* label : tips->findChildren<QLabel*>())
+        if (label->isVisibleTo(tips) && label->wordWrap())
+            EXPECT_TRUE(looktest::textFits(label)) << "cut: " << label->text().toStdString();
+
+    QStringList listed = detailsListed(songs, QStringLiteral("long-names-details"));
+    listed.sort();
+    QStringList expected;
+    for (const QString& name : names)
+        expected << name + QLatin1Char('|') + failReasonText(FailReason::Unconvertible);
+    EXPECT_EQ(listed, expected);
 }
 
 // Songs imported onto the Music page: an MP3 arrives as it is, a WMA as the

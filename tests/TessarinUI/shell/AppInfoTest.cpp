@@ -171,5 +171,6 @@ TEST(AppInfo, FirstSettingsReadBuildsTheApplicationInformation)
     EXPECT_EQ(CConfigFile::value(QStringLiteral("aboutName")), QStringLiteral("Tessarin"));
     EXPECT_EQ(appLanguageId(), 2);
     EXPECT_EQ(programText("Cancel"), QStringLiteral("Abbrechen"));
-    EXPECT_TRUE(qApp->styleSheet().startsWith(QLatin1String("*{font-size: 13px;font-family:\"DejaVu Sans\";}")));
+    EXPECT_TRUE(qApp->styleSheet().startsWith(QLatin1String("*{font-size: 13px;}")));
+    EXPECT_EQ(QApplication::font().family(), QStringLiteral("DejaVu Sans"));
 }

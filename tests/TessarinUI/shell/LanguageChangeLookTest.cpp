@@ -1,10 +1,10 @@
 // A language change with six devices, as the program makes it from the
 // Settings window: the texts change in the call and no device is read on
-// the GUI thread meanwhile. A language of the same font leaves the style
-// sheet as it is, so nothing is re-polished (every widget of six devices'
-// pages, seconds); one of another font (Japanese) gets its sheet once the
-// window has painted the new texts. Offscreen, and on Xvfb with the xcb
-// platform.
+// the GUI thread meanwhile. The style sheet stays as it is, so nothing is
+// re-polished (every widget of six devices' pages, seconds); a language of
+// another font (Japanese) makes it the application font, which every
+// widget of the window shows once the call returns. Offscreen, and on Xvfb
+// with the xcb platform.
 
 #include "ShownProgram.h"
 
@@ -40,8 +40,7 @@ constexpr int DeviceCount = 6;
 // What reaches the widgets while it watches: how many of the frames given
 // (the window, the device page, each device's grid; nothing else restyles
 // them) were told their style changed, as a re-polish of the whole window
-// tells every widget, and whether the button had painted the text wanted
-// before the first of them.
+// tells every widget, and whether the button painted the text wanted.
 class StyleWatch : public QObject
 {
 public:
@@ -53,15 +52,13 @@ public:
     ~StyleWatch() override { qApp->removeEventFilter(this); }
 
     int restyled() const { return m_restyled; }
-    bool paintedBeforeRestyle() const { return m_paintedBeforeRestyle; }
     bool painted() const { return m_painted; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::StyleChange && m_frames.contains(watched)) {
-            if (m_restyled++ == 0)
-                m_paintedBeforeRestyle = m_painted;
+            ++m_restyled;
         } else if (event->type() == QEvent::Paint && watched == m_button) {
             m_painted = m_painted || m_button->text() == m_wanted;
         }
@@ -74,7 +71,6 @@ private:
     QString m_wanted;
     int m_restyled = 0;
     bool m_painted = false;
-    bool m_paintedBeforeRestyle = false;
 };
 
 // What read gives while the language is the one of that id (the
@@ -128,28 +124,29 @@ TEST_P(LanguageChangeLook, SixDevicesChangeTheirTextsAtOnce)
     // The translation the button must show and the font of the language.
     const QString wanted = inLanguage(language, [] { return QObject::tr("1-Click Transfer"); });
     const QString font = inLanguage(language, readFontFamily);
-    const QString englishFont = readFontFamily();
     ASSERT_NE(wanted, QStringLiteral("1-Click Transfer"));
+    const int size = oneClick->font().pixelSize();
     StyleWatch watch(frames, oneClick, wanted);
 
     program.window().runCommand(0x10000 | language); // as the Settings window's OK does
 
-    // In the call: every text changed, no device read here, and the window
-    // re-polished only for a new font, after it had shown the new texts.
+    // In the call: every text changed and no device read here.
     EXPECT_EQ(oneClick->text(), wanted);
     for (const devbridgetest::Call& call : devbridgetest::calls()) {
         EXPECT_NE(call.thread, thisThread()) << call.function << " on the GUI thread during the language change";
     }
 
-    if (font != englishFont) {
-        EXPECT_NE(qApp->styleSheet(), oldSheet);
-        EXPECT_GT(watch.restyled(), 0) << "the window is re-styled in the new font";
-        EXPECT_TRUE(watch.paintedBeforeRestyle()) << "the old texts were on the screen while the window was re-styled";
-        EXPECT_TRUE(qApp->styleSheet().contains(font));
-    } else {
-        EXPECT_EQ(qApp->styleSheet(), oldSheet);
-        EXPECT_EQ(watch.restyled(), 0) << "the same style sheet was applied again";
-    }
+    // The sheet kept, the language's font shown by every widget.
+    EXPECT_EQ(qApp->styleSheet(), oldSheet);
+    EXPECT_EQ(watch.restyled(), 0) << "the window was re-polished";
+    EXPECT_EQ(QApplication::font().family(), font);
+    int otherFont = 0;
+    for (const QWidget* widget : program.window().findChildren<QWidget*>())
+        otherFont += widget->font().family() != font;
+    EXPECT_EQ(otherFont, 0) << "widgets of the window not in " << font.toStdString();
+    EXPECT_EQ(oneClick->font().pixelSize(), size) << "the sheet's size kept";
+    QApplication::processEvents();
+    EXPECT_TRUE(watch.painted()) << "the new text on the screen";
     program.save(program.picture(), QStringLiteral("language-change-after"));
 }
 

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QVBoxLayout>
@@ -41,7 +42,7 @@ TEST(StyleSheet, FontLineAndResolvedResourcePaths)
     root.mkpath(QStringLiteral("res"));
     overrideProgramDir(root.filePath(QStringLiteral("bin")));
 
-    EXPECT_EQ(buildStyleSheet(QString()), QStringLiteral("*{font-size: 13px;font-family:\"\";}\r\n"))
+    EXPECT_EQ(buildStyleSheet(), QStringLiteral("*{font-size: 13px;}\r\n"))
         << "without StyleSheet.css only the font line";
 
     QFile css(root.filePath(QStringLiteral("res/StyleSheet.css")));
@@ -50,11 +51,11 @@ TEST(StyleSheet, FontLineAndResolvedResourcePaths)
         "QLabel { image: url(../res/a/b.png); }\nQWidget#X { border-image: url(../res/c.png); } /* ../RES stays */\n");
     css.close();
 
-    const QString sheet = buildStyleSheet(QStringLiteral("DejaVu Sans"));
+    const QString sheet = buildStyleSheet();
     const QString res = root.absolutePath() + QStringLiteral("/res");
     EXPECT_EQ(sheet,
               QStringLiteral(
-                  "*{font-size: 13px;font-family:\"DejaVu Sans\";}\r\n"
+                  "*{font-size: 13px;}\r\n"
                   "QLabel { image: url(%1/a/b.png); }\nQWidget#X { border-image: url(%1/c.png); } /* ../RES stays */\n")
                   .arg(res));
     overrideProgramDir(QString());
@@ -65,7 +66,8 @@ TEST(StyleSheet, AppliedSheetPointsAtExistingImages)
     overrideProgramDir(QStringLiteral(TESSARIN_BIN_DIR));
     CAppInfo::instance();
     const QString sheet = qApp->styleSheet();
-    EXPECT_EQ(firstLine(sheet), QStringLiteral("*{font-size: 13px;font-family:\"DejaVu Sans\";}\r\n"));
+    EXPECT_EQ(firstLine(sheet), QStringLiteral("*{font-size: 13px;}\r\n"));
+    EXPECT_EQ(QApplication::font().family(), QStringLiteral("DejaVu Sans"));
     EXPECT_FALSE(sheet.contains(QLatin1String("../res")));
     static const QRegularExpression url(QStringLiteral("url\\(([^)]+)\\)"));
     int count = 0;
@@ -77,18 +79,34 @@ TEST(StyleSheet, AppliedSheetPointsAtExistingImages)
     EXPECT_GT(count, 5);
 }
 
-TEST(StyleSheet, LanguageSwitchRebuildsTheSheetWithThatLanguagesFont)
+// The language's font is the application font: a widget under the sheet
+// shows it at the sheet's size, and the sheet stays as it is (a new sheet
+// would re-polish every widget).
+TEST(StyleSheet, LanguageSwitchGivesTheWidgetsThatLanguagesFont)
 {
     ProgramFolder folder(ProgramFolder::Contents::Shipped);
     createLanguageKey();
     CAppInfo& info = CAppInfo::instance();
-    EXPECT_EQ(firstLine(qApp->styleSheet()), QStringLiteral("*{font-size: 13px;font-family:\"DejaVu Sans\";}\r\n"));
+    const QString sheet = qApp->styleSheet();
+    EXPECT_EQ(firstLine(sheet), QStringLiteral("*{font-size: 13px;}\r\n"));
+    EXPECT_TRUE(sheet.contains(folder.root() + QStringLiteral("/res/widgets/Selected.png")));
+    QWidget window;
+    auto* label = new QLabel(QStringLiteral("text"), &window);
+    auto* sized = new QLabel(QStringLiteral("text"), &window);
+    sized->setStyleSheet(QStringLiteral("QLabel{font-size: 16px;}"));
+    window.show();
+    const auto expectFont = [&](const char* family) {
+        EXPECT_EQ(label->font().family(), QLatin1String(family));
+        EXPECT_EQ(label->font().pixelSize(), 13);
+        EXPECT_EQ(sized->font().family(), QLatin1String(family));
+        EXPECT_EQ(sized->font().pixelSize(), 16);
+        EXPECT_EQ(qApp->styleSheet(), sheet);
+    };
+    expectFont("DejaVu Sans");
     info.setLanguage(1);
-    EXPECT_EQ(firstLine(qApp->styleSheet()),
-              QStringLiteral("*{font-size: 13px;font-family:\"Noto Sans CJK JP\";}\r\n"));
-    EXPECT_TRUE(qApp->styleSheet().contains(folder.root() + QStringLiteral("/res/widgets/Selected.png")));
+    expectFont("Noto Sans CJK JP");
     info.setLanguage(2);
-    EXPECT_EQ(firstLine(qApp->styleSheet()), QStringLiteral("*{font-size: 13px;font-family:\"DejaVu Sans\";}\r\n"));
+    expectFont("DejaVu Sans");
 }
 
 namespace {

@@ -43,6 +43,7 @@
 
 #include "support/DeviceFixture.h"
 #include "support/MediaFiles.h"
+#include "support/Pointer.h"
 #include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
 #include "support/Screenshot.h"
@@ -410,7 +411,11 @@ protected:
             }
             testsupport::PopupAnswer::press(QStringLiteral("OkButton")).apply(popup);
         }));
-        emit result->failedLabel()->linkActivated(QStringLiteral("Detail"));
+        // A click on the link, whole inside the page, where the page draws it.
+        QLabel* links = result->failedLabel()->linksLabel();
+        EXPECT_TRUE(result->rect().contains(QRect(links->mapTo(result, QPoint(0, 0)), links->size())));
+        EXPECT_TRUE(looktest::textFits(links)) << links->text().toStdString();
+        testsupport::clickAt(links, testsupport::linkPlace(links, QStringLiteral("Detail")));
         EXPECT_TRUE(opened.urls.isEmpty());
         return rows;
     }
