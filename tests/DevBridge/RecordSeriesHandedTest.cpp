@@ -72,6 +72,16 @@ std::string overBoundNotesPageText(int n)
     return text;
 }
 
+// A contacts page of more bytes than the readers take: a comment after its
+// heading makes it up.
+std::string oversizedContactsPageText()
+{
+    std::string text = contactsPageText();
+    const std::size_t body = text.find("<body>");
+    text.insert(body + 6, "<!--" + std::string(MaxExportPageBytes, ' ') + "-->");
+    return text;
+}
+
 // The folder of a series and the names in it.
 struct Series
 {
@@ -169,6 +179,13 @@ const HandedCase HandedCases[] = {
      {1, 3},
      {{Contacts, {L"notes-2.html"}}},
      {{Contacts, {{L"notes-2.html", FailReason::OtherCategory}}}}},
+    {"OversizedPageOfAnotherCategory",
+     [](const Series& s) { testsupport::writeFileBytes(s.page("notes-2.html"), oversizedContactsPageText()); },
+     {"notes.html", "notes-2.html", "notes-3.html"},
+     false,
+     {1, 3},
+     {{Contacts, {L"notes-2.html"}}},
+     {{Contacts, {{L"notes-2.html", FailReason::TooLarge}}}}},
     {"OverBoundMiddlePage",
      [](const Series& s) { testsupport::writeFileBytes(s.page("notes-2.html"), overBoundNotesPageText(2)); },
      {"notes-3.html", "notes-2.html", "notes.html"},
