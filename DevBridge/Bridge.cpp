@@ -152,34 +152,39 @@ void Bridge::scan(std::vector<DeviceEvent>& events)
         std::lock_guard lock(m_devicesMutex);
         backend = m_backend;
     }
-    const std::vector<DevicePresence> seen = backend->scan();
+    std::vector<DevicePresence> seen = backend->scan();
     std::vector<DevicePresence> arrived;
+    std::set<std::string> wentItself;
     {
         std::lock_guard lock(m_devicesMutex);
-        // Keys of devices that go offline in this look: the folders were read
-        // before, so one that went meanwhile (its unplug fault) may still read
-        // as connected; it can arrive again at the next look only.
-        std::set<std::string> gone;
         for (auto it = m_online.begin(); it != m_online.end();) {
             const auto& dev = it->second;
-            const bool still = dev->online() && std::any_of(seen.begin(), seen.end(), [&](const DevicePresence& p) {
-                                   return p.key == dev->key() && p.connected;
-                               });
-            if (still) {
+            const bool listed = std::any_of(
+                seen.begin(), seen.end(), [&](const DevicePresence& p) { return p.key == dev->key() && p.connected; });
+            if (dev->online() && listed) {
                 ++it;
                 continue;
             }
+            if (listed)
+                wentItself.insert(dev->key());
             dev->setOffline();
-            gone.insert(dev->key());
             writeLog(L"DevBridge: device %d (%ls) went offline", it->first, fromUtf8(dev->key()).c_str());
             events.push_back({it->first, DevOffLine});
             it = m_online.erase(it);
             m_control.wake(); // calls held on the device end
         }
+    }
+    // A device that went offline by itself (its unplug fault) after its folder
+    // was read still reads as connected: read again, so that it arrives only
+    // when its folder says so now.
+    if (!wentItself.empty())
+        seen = backend->scan();
+    {
+        std::lock_guard lock(m_devicesMutex);
         for (const DevicePresence& p : seen) {
             const bool known = std::any_of(m_online.begin(), m_online.end(),
                                            [&](const auto& entry) { return entry.second->key() == p.key; });
-            if (p.connected && !known && !gone.count(p.key))
+            if (p.connected && !known)
                 arrived.push_back(p);
         }
     }

@@ -465,12 +465,18 @@ bool Device::transferred(int64_t bytes)
         m_transferred = addClamped(m_transferred, bytes);
         moved = m_transferred;
         const int64_t limit = m_facts.number("Faults", "UnplugAfterBytes", 0);
-        if (limit <= 0 || moved < limit || !m_online.exchange(false))
+        if (limit <= 0 || moved < limit)
             return m_online.load();
+        if (m_unplugged)
+            return false;
+        m_unplugged = true;
     }
     writeLog(L"DevBridge: %ls unplugged after %lld bytes", fromUtf8(m_storage->key()).c_str(),
              static_cast<long long>(moved));
+    // The folder says so before the device goes offline: a look of the devices
+    // that sees it offline then reads it unplugged.
     storeFacts({{"State", "Connected", "0"}});
+    setOffline();
     return false;
 }
 

@@ -137,6 +137,7 @@ private:
     std::optional<int64_t> m_capacity; // free + listed bytes, once known
     bool m_freeKnown = false; // m_free reconciled with the tables
     int64_t m_transferred = 0;
+    bool m_unplugged = false; // the unplug fault has fired
     std::mutex m_writersMutex; // the write scopes
     std::condition_variable m_writersIdle;
     int m_writers = 0; // threads inside a write scope

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 using namespace devbridgetests;
@@ -21,6 +23,17 @@ std::vector<std::pair<int, int>> pairs(const std::vector<Event>& events)
     for (const Event& e : events)
         out.emplace_back(e.device, e.event);
     return out;
+}
+
+bool waitUntil(const std::function<bool()>& done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 } // namespace
@@ -295,7 +308,9 @@ TEST(DevBridgeLifecycle, CancelAndProgressAnswerWhileTheEventThreadWaitsInAnOffl
 // has just read its folder as connected: that look reports it offline and
 // nothing more; it arrives again at a later look, never in the same one, so
 // a transfer's end never finds the device it lost back already.
-TEST(DevBridgeLifecycle, ADeviceGoneInALookArrivesAgainOnlyAtTheNext)
+// A device its unplug fault took away and that is plugged in again before
+// the next look goes offline and arrives again in that one look.
+TEST(DevBridgeLifecycle, ADevicePluggedInAgainBeforeTheNextLookComesBackInIt)
 {
     DeviceFixture fixture;
     auto& phone = fixture.addDevice("phone", 1);
@@ -306,15 +321,50 @@ TEST(DevBridgeLifecycle, ADeviceGoneInALookArrivesAgainOnlyAtTheNext)
     startLibrary(sink, fixture);
     ASSERT_EQ(sink.events().size(), 2u);
     EXPECT_NE(DevBridge_ImportFiles({(pc / "a.mp3").wstring()}, id({1, 0}), CKvID(21)), 0u);
-    // Connected again in its folder, as a look that read it before the fault wrote it finds it.
-    phone.set("State", "Connected", "1").writeFacts();
-    devbridgetest::stepEvents();
-    EXPECT_EQ(pairs(sink.events()), (std::vector<std::pair<int, int>>{{1, DevInsert}, {1, DevReady}, {1, DevOffLine}}));
-    EXPECT_NE(DevBridge_OpenDevice(CKvID(1)), 0u) << "the device lost is not back in the same look";
+    phone.reconnect();
     devbridgetest::stepEvents();
     EXPECT_EQ(pairs(sink.events()),
               (std::vector<std::pair<int, int>>{
                   {1, DevInsert}, {1, DevReady}, {1, DevOffLine}, {1, DevInsert}, {1, DevReady}}));
+    EXPECT_EQ(DevBridge_OpenDevice(CKvID(1)), 0u);
+    DevBridge_Uninit();
+}
+
+// However the looks of the devices fall around the moment the unplug fault
+// takes a device away, it stays gone while its folder says it is unplugged.
+TEST(DevBridgeLifecycle, ADeviceItsFaultUnplugsStaysGoneWhileItsFolderSaysSo)
+{
+    DeviceFixture fixture;
+    auto& phone = fixture.addDevice("phone", 1);
+    phone.set("Faults", "UnplugAfterBytes", std::to_string(64 << 10));
+    const auto pc = testsupport::makeTempDir("pc");
+    testsupport::writeFileBytes(pc / "a.mp3", std::string(128 << 10, 'x'));
+    RecordingSink sink;
+    startLibrary(sink, fixture);
+    const auto count = [&](int event) {
+        const auto events = sink.events();
+        return std::count_if(events.begin(), events.end(), [&](const Event& e) { return e.event == event; });
+    };
+    std::atomic<bool> done{false};
+    std::atomic<int> looks{0};
+    std::thread looker([&] {
+        while (!done) {
+            devbridgetest::stepEvents();
+            ++looks;
+        }
+    });
+    constexpr int kRounds = 60;
+    for (int round = 1; round <= kRounds && !HasFailure(); ++round) {
+        EXPECT_NE(DevBridge_ImportFiles({(pc / "a.mp3").wstring()}, id({1, 0}), CKvID(21)), 0u);
+        EXPECT_TRUE(waitUntil([&] { return count(DevOffLine) == round; })) << "round " << round;
+        const int seen = looks;
+        EXPECT_TRUE(waitUntil([&] { return looks >= seen + 3; })) << "a few more looks";
+        EXPECT_EQ(count(DevInsert), round) << "round " << round << ": back while its folder says unplugged";
+        phone.reconnect();
+        EXPECT_TRUE(waitUntil([&] { return count(DevReady) == round + 1; })) << "round " << round;
+    }
+    done = true;
+    looker.join();
     DevBridge_Uninit();
 }
 
