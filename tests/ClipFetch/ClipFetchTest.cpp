@@ -255,7 +255,8 @@ TEST_F(ClipFetchTest, ADownloadNeverReplacesAFileAndTakesTheNextFreeName)
 
 // The download is the media file the downloader names, never a side file
 // (a subtitle), whatever their names; youtube-dl names it in its output,
-// yt-dlp in the file it is asked to write the path to.
+// yt-dlp in the file it is asked to write the path to. What the downloader
+// left of its work beside it (fragments, its note of them) stays behind.
 TEST_F(ClipFetchTest, TheDownloadIsTheMediaFileTheDownloaderNames)
 {
     struct Case
@@ -263,12 +264,14 @@ TEST_F(ClipFetchTest, TheDownloadIsTheMediaFileTheDownloaderNames)
         const char* downloader;
         std::string script;
     };
+    const std::string leftBeside = "write {dir:-o}/Trip.mp4.part-Frag3 10\nwrite {dir:-o}/Trip.f137.mp4.part-Frag1 10\n"
+                                   "write {dir:-o}/Trip.mp4.ytdl 2\n";
     const Case cases[] = {
         {"youtube-dl", "write {dir:-o}/Trip.zh-Hans.vtt 38\n" + testsupport::downloadedVideo("Trip.mp4", 3000)
-                           + "write {dir:-o}/Trip.zh-Hant.vtt 38\n"},
+                           + "write {dir:-o}/Trip.zh-Hant.vtt 38\n" + leftBeside},
         {"yt-dlp", "write {dir:-o}/Trip.zh-Hans.vtt 38\nwrite {dir:-o}/Trip.mp4 3000\n"
                    "print [download] Destination: {dir:-o}/Trip.zh-Hant.vtt\\n\nwrite {dir:-o}/Trip.zh-Hant.vtt 38\n"
-                   "append {arg:after_move:filepath} {dir:-o}/Trip.mp4\\n\n"},
+                       + leftBeside + "append {arg:after_move:filepath} {dir:-o}/Trip.mp4\\n\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.downloader);
