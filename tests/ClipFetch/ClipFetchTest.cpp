@@ -255,7 +255,8 @@ TEST_F(ClipFetchTest, ADownloadNeverReplacesAFileAndTakesTheNextFreeName)
 
 // The download is the media file the downloader names, never a side file
 // (a subtitle), whatever their names; youtube-dl names it in its output,
-// yt-dlp in the file it is asked to write the path to.
+// yt-dlp in the file it is asked to write the path to. What the downloader
+// left of its work beside it (fragments, its note of them) stays behind.
 TEST_F(ClipFetchTest, TheDownloadIsTheMediaFileTheDownloaderNames)
 {
     struct Case
@@ -263,12 +264,14 @@ TEST_F(ClipFetchTest, TheDownloadIsTheMediaFileTheDownloaderNames)
         const char* downloader;
         std::string script;
     };
+    const std::string leftBeside = "write {dir:-o}/Trip.mp4.part-Frag3 10\nwrite {dir:-o}/Trip.f137.mp4.part-Frag1 10\n"
+                                   "write {dir:-o}/Trip.mp4.ytdl 2\n";
     const Case cases[] = {
         {"youtube-dl", "write {dir:-o}/Trip.zh-Hans.vtt 38\n" + testsupport::downloadedVideo("Trip.mp4", 3000)
-                           + "write {dir:-o}/Trip.zh-Hant.vtt 38\n"},
+                           + "write {dir:-o}/Trip.zh-Hant.vtt 38\n" + leftBeside},
         {"yt-dlp", "write {dir:-o}/Trip.zh-Hans.vtt 38\nwrite {dir:-o}/Trip.mp4 3000\n"
                    "print [download] Destination: {dir:-o}/Trip.zh-Hant.vtt\\n\nwrite {dir:-o}/Trip.zh-Hant.vtt 38\n"
-                   "append {arg:after_move:filepath} {dir:-o}/Trip.mp4\\n\n"},
+                       + leftBeside + "append {arg:after_move:filepath} {dir:-o}/Trip.mp4\\n\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.downloader);
@@ -339,14 +342,18 @@ TEST_F(ClipFetchTest, TheVideoTakesItsTitleCutToWhatTheFolderTakes)
     }
 }
 
-// A download whose downloader ends well but names no file, or a file that
-// is not there, has failed: nothing is published.
+// A download whose downloader ends well but names no file, a file that is
+// not there, or what it leaves on the way (a partial file, a fragment, its
+// note of the fragments), has failed: nothing is published.
 TEST_F(ClipFetchTest, ADownloadWithoutANamedFileFails)
 {
     const std::string scripts[] = {
         "write {dir:-o}/clip.mp4 10\n",
         "print [download] Destination: {dir:-o}/gone.mp4\\n\nwrite {dir:-o}/clip.mp4 10\n",
         "print [download] Destination: {dir:-o}/../../escape.mp4\\n\nwrite {dir:-o}/clip.mp4 10\n",
+        "print [download] Destination: {dir:-o}/clip.mp4.part\\n\nwrite {dir:-o}/clip.mp4.part 10\n",
+        "print [download] Destination: {dir:-o}/clip.mp4.part-Frag3\\n\nwrite {dir:-o}/clip.mp4.part-Frag3 10\n",
+        "print [download] Destination: {dir:-o}/clip.mp4.ytdl\\n\nwrite {dir:-o}/clip.mp4.ytdl 10\n",
     };
     for (const std::string& script : scripts) {
         SCOPED_TRACE(script);
@@ -487,11 +494,12 @@ TEST_F(ClipFetchTest, AFinishedDownloadOutlivesChangesOfItsFolder)
 }
 
 // What downloads killed part-way left in the target folder, their hidden
-// staging folders (empty, or with partial files and subtitles), goes when
-// the next download there starts. A staging folder another download holds,
-// here in another process, stays, as do a kept video whose folder could not
-// be shown and whatever else bears the name without being such a folder;
-// the other download's folder goes once that process was killed.
+// staging folders (empty, or with partial files, fragments and subtitles),
+// goes when the next download there starts. A staging folder another
+// download holds, here in another process, stays, as do a kept video whose
+// folder could not be shown and whatever else bears the name without being
+// such a folder: a user's folder whose name merely starts the same way; the
+// other download's folder goes once that process was killed.
 TEST_F(ClipFetchTest, ADownloadRemovesWhatKilledDownloadsLeftInItsFolder)
 {
     testsupport::ForkedChild other([&] {
@@ -506,11 +514,20 @@ TEST_F(ClipFetchTest, ADownloadRemovesWhatKilledDownloadsLeftInItsFolder)
     ASSERT_TRUE(other.waitFor("\n", std::chrono::seconds(30)));
     const std::string held = other.output().substr(0, other.output().find('\n'));
 
+    const std::vector<std::string> usersFolders = {".ClipFetch-short",   ".ClipFetch-Fold3r.x",
+                                                   ".ClipFetch-Empty12", ".ClipFetch-Empty1-mine",
+                                                   ".ClipFetch-Emp.y1",  "ClipFetch-Empty1"};
+    for (const std::string& left : usersFolders)
+        fs::create_directory(outDir / left);
     for (const char* left :
-         {".ClipFetch-Empty1", ".ClipFetch-Part22", ".ClipFetch-Kept33", ".ClipFetch-short", ".ClipFetch-Fold3r.x"})
+         {".ClipFetch-Empty1", ".ClipFetch-Part22", ".ClipFetch-Frag44", ".ClipFetch-Ytdl55", ".ClipFetch-Kept33"})
         fs::create_directory(outDir / left);
     testsupport::writeFileBytes(outDir / ".ClipFetch-Part22" / "Trip.mp4.part", "partial");
     testsupport::writeFileBytes(outDir / ".ClipFetch-Part22" / "Trip.en.vtt", "WEBVTT");
+    // Fragments of a stream, and the downloader's note of them, alone.
+    testsupport::writeFileBytes(outDir / ".ClipFetch-Frag44" / "Trip.mp4.part-Frag3", "fragment");
+    testsupport::writeFileBytes(outDir / ".ClipFetch-Frag44" / "Trip.f137.mp4.part-Frag1", "fragment");
+    testsupport::writeFileBytes(outDir / ".ClipFetch-Ytdl55" / "Trip.mp4.ytdl", "{}");
     testsupport::writeFileBytes(outDir / ".ClipFetch-Kept33" / "Trip.mp4", "kept video");
     testsupport::writeFileBytes(outDir / ".ClipFetch-Kept33" / "Trip.en.vtt", "WEBVTT");
     testsupport::writeFileBytes(outDir / ".ClipFetch-File44", "the user's file");
@@ -522,9 +539,9 @@ TEST_F(ClipFetchTest, ADownloadRemovesWhatKilledDownloadsLeftInItsFolder)
     ASSERT_NE(fetch->StartDownload(&para), 0);
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(current().state, ToolRunDone);
-    EXPECT_THAT(testsupport::entryNames(outDir),
-                testing::UnorderedElementsAre("clip.mp4", held, ".ClipFetch-Kept33", ".ClipFetch-short",
-                                              ".ClipFetch-Fold3r.x", ".ClipFetch-File44", ".ClipFetch-Link55"));
+    std::vector<std::string> stay = usersFolders;
+    stay.insert(stay.end(), {"clip.mp4", held, ".ClipFetch-Kept33", ".ClipFetch-File44", ".ClipFetch-Link55"});
+    EXPECT_THAT(testsupport::entryNames(outDir), testing::UnorderedElementsAreArray(stay));
     EXPECT_EQ(testsupport::readFileBytes(outDir / ".ClipFetch-Kept33" / "Trip.mp4"), "kept video");
     EXPECT_EQ(testsupport::readFileBytes(elsewhere / "mine.txt"), "the user's other file");
 

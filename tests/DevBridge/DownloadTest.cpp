@@ -7,10 +7,12 @@
 #include "Status.h"
 #include "support/FakeTools.h"
 #include "support/LocalHttpServer.h"
+#include "support/MainLog.h"
 #include "support/MediaFiles.h"
 #include "support/OfflineDownloader.h"
 #include "support/RefusingFolder.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -125,6 +127,39 @@ TEST_F(DevBridgeDownloads, ADownloadForADeviceIsImportedOntoIt)
     EXPECT_EQ(task(42).deviceId, 1);
     EXPECT_EQ(task(42).fileName, L"Trailer.mp4");
     EXPECT_EQ(task(42).fileSize, 3000) << "the size of the download, although it left the staging folder";
+    DevBridge_Uninit();
+}
+
+// A device download first removes the folders that device downloads killed
+// part-way left in its task's folder, by their exact name, and logs each; a
+// user's folder whose name merely starts the same way stays as it is.
+TEST_F(DevBridgeDownloads, ADeviceDownloadRemovesOnlyWhatKilledDeviceDownloadsLeft)
+{
+    testsupport::DeviceFixture fixture;
+    fixture.addDevice("phone", 1);
+    RecordingSink sink;
+    startLibrary(sink, fixture);
+    const fs::path folder = target / "TS_ClipFetch";
+    const std::vector<std::string> left = {".device-download-Left01", ".device-download-Left02"};
+    const std::vector<std::string> users = {".device-download-Left012", ".device-download-Left01-mine",
+                                            ".device-download-Le.t01", ".device-download-Left0",
+                                            "device-download-Left01"};
+    for (const std::string& name : left)
+        fs::create_directories(folder / name);
+    testsupport::writeFileBytes(folder / left[1] / "clip.mp4.part", "partial");
+    for (const std::string& name : users) {
+        fs::create_directories(folder / name);
+        testsupport::writeFileBytes(folder / name / "mine.txt", "the user's");
+    }
+    tools.setScript(testsupport::downloadedVideo("Trailer.mp4", 3000));
+    ASSERT_EQ(DevBridge_AddDownloadTask(L"https://example.org/t", folder.wstring().c_str(), CKvID(1), CKvID(43)), 0u);
+    ASSERT_EQ(DevBridge_RunDownloadTask(CKvID(43)), 0u);
+    EXPECT_EQ(children(id({1, 5})).size(), 1u);
+    EXPECT_THAT(testsupport::entryNames(folder), testing::UnorderedElementsAreArray(users));
+    for (const std::string& name : users)
+        EXPECT_EQ(testsupport::readFileBytes(folder / name / "mine.txt"), "the user's") << name;
+    for (const std::string& name : left)
+        EXPECT_NE(testsupport::mainLogText().find("removed " + (folder / name).string()), std::string::npos) << name;
     DevBridge_Uninit();
 }
 

@@ -155,6 +155,14 @@ void hourOfSilence(Scene& scene, const std::string& name)
     ASSERT_LT(fs::file_size(scene.pc / name), 64u << 10);
 }
 
+// In the operation's process, before the library starts: a conversion that
+// is not bounded meets this limit first, and is ended as a program that failed.
+void conversionTripwire()
+{
+    const rlimit tripwire{static_cast<rlim_t>(32 * kMiB), RLIM_INFINITY};
+    ::setrlimit(RLIMIT_FSIZE, &tripwire);
+}
+
 // Writes over the whole file, its size unchanged, and puts its times back,
 // as `rsync -t --inplace` or a tag editor that keeps the file time does.
 void rewriteKeepingTimes(const fs::path& path)
@@ -314,15 +322,24 @@ const HostileInput kRows[] = {
          hourOfSilence(scene, "hours.wma");
          scene.free = kMiB + 3 * kMiB;
      },
-     [] {
-         // A conversion that is not bounded meets this limit first, and is
-         // ended as a program that failed.
-         const rlimit tripwire{static_cast<rlim_t>(32 * kMiB), RLIM_INFINITY};
-         ::setrlimit(RLIMIT_FSIZE, &tripwire);
-     },
+     conversionTripwire,
      -1,
      {},
      {}},
+    {"import",
+     "decodes to hours onto a device without any room",
+     {{"hours.wma", Handed::Fate::Named, devbridge::CodeStorageFull, FailReason::NoSpace}},
+     [](Scene& scene) {
+         hourOfSilence(scene, "hours.wma");
+         scene.free = 0;
+     },
+     conversionTripwire,
+     -1,
+     {},
+     {},
+     Music,
+     // A bound of 0 bytes is one.
+     "stopped at 0 bytes, all the room there is in the device"},
     {"import",
      "process killed while converting",
      {{"kept.mp3", Handed::Fate::StoredAsIs}},

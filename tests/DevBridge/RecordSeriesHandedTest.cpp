@@ -62,14 +62,24 @@ std::string contactsPageText()
     return testsupport::readFileBytes(folder / "contact.html");
 }
 
-// A notes page beyond the readers' element bound by one: 2^20 + 1 line
-// breaks before its table.
-std::string overBoundNotesPageText(int n)
+// The page's text with something after its heading that makes it up.
+std::string filledAfterHeading(std::string text, const std::string& filling)
 {
-    std::string text = notesPageText(n);
-    const std::size_t body = text.find("<body>");
-    text.insert(body + 6, exportpages::repeated("<br>", std::size_t{1} << 20) + "<br>");
+    text.insert(text.find("<body>") + 6, filling);
     return text;
+}
+
+// A page beyond the readers' element bound by one: 2^20 + 1 line breaks
+// before its records.
+std::string beyondElementBound(const std::string& text)
+{
+    return filledAfterHeading(text, exportpages::repeated("<br>", std::size_t{1} << 20) + "<br>");
+}
+
+// A page of more bytes than the readers take: a comment makes it up.
+std::string beyondByteBound(const std::string& text)
+{
+    return filledAfterHeading(text, "<!--" + std::string(MaxExportPageBytes, ' ') + "-->");
 }
 
 // The folder of a series and the names in it.
@@ -169,8 +179,24 @@ const HandedCase HandedCases[] = {
      {1, 3},
      {{Contacts, {L"notes-2.html"}}},
      {{Contacts, {{L"notes-2.html", FailReason::OtherCategory}}}}},
+    {"OversizedPageOfAnotherCategory",
+     [](const Series& s) { testsupport::writeFileBytes(s.page("notes-2.html"), beyondByteBound(contactsPageText())); },
+     {"notes.html", "notes-2.html", "notes-3.html"},
+     false,
+     {1, 3},
+     {{Contacts, {L"notes-2.html"}}},
+     {{Contacts, {{L"notes-2.html", FailReason::TooLarge}}}}},
+    {"OverBoundPageOfAnotherCategory",
+     [](const Series& s) {
+         testsupport::writeFileBytes(s.page("notes-2.html"), beyondElementBound(contactsPageText()));
+     },
+     {"notes.html", "notes-2.html", "notes-3.html"},
+     true,
+     {1, 3},
+     {{Contacts, {L"notes-2.html"}}},
+     {{Contacts, {{L"notes-2.html", FailReason::OtherCategory}}}}},
     {"OverBoundMiddlePage",
-     [](const Series& s) { testsupport::writeFileBytes(s.page("notes-2.html"), overBoundNotesPageText(2)); },
+     [](const Series& s) { testsupport::writeFileBytes(s.page("notes-2.html"), beyondElementBound(notesPageText(2))); },
      {"notes-3.html", "notes-2.html", "notes.html"},
      true,
      {1, 3},

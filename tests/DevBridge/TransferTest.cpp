@@ -21,6 +21,7 @@
 #include <map>
 #include <set>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -140,19 +141,43 @@ TEST_F(DevBridgeTransfers, ImportOfVideosThatNeedTranscodingIsSkippedWhenTransco
     EXPECT_EQ(children(id({1, 6})).size(), 1u);
 }
 
-// Songs, tones and videos arrive with their length, read from the file.
-TEST_F(DevBridgeTransfers, ImportedSongsTonesAndVideosKeepTheirLength)
+// Songs, tones and videos arrive with their length, read from the file, and
+// with the date of their PC file: also those converted on import (a WMA song
+// to MP3, an AVI video to MP4), whose files the conversion made just now.
+TEST_F(DevBridgeTransfers, ImportedSongsTonesAndVideosKeepTheirLengthAndTheirFilesDate)
 {
+    struct Case
+    {
+        const char* file;
+        int type;
+        double seconds;
+        const wchar_t* stored;
+        time_t date; // of the PC file
+    };
+    const Case cases[] = {
+        {"clip.mp4", DT_Movies, 2.0, L"clip.mp4", 1300000000},
+        {"Bell.m4r", DT_Ringtone, 3.0, L"Bell.m4r", 1310000000},
+        {"old song.wma", DT_MusicAllSong, 3.0, L"old song.mp3", 1320000000},
+        {"old clip.avi", DT_Movies, 2.0, L"old clip.mp4", 1330000000},
+    };
     ASSERT_TRUE(testsupport::makeVideo(pc / "clip.mp4", 160, 120, 2.0));
     ASSERT_TRUE(testsupport::makeAudio(pc / "Bell.m4r", 3.0, {"-c:a", "aac", "-f", "ipod"}));
+    ASSERT_TRUE(testsupport::makeAudio(pc / "old song.wma", 3.0, {"-c:a", "wmav2", "-f", "asf"}));
+    ASSERT_TRUE(testsupport::makeVideo(pc / "old clip.avi", 160, 120, 2.0, {"-c:v", "mjpeg"}));
     startLibrary(sink, fixture);
-    ASSERT_EQ(DevBridge_ImportFiles({(pc / "clip.mp4").wstring()}, id({1, DT_Movies}), CKvID(30)), 0u);
-    ASSERT_EQ(DevBridge_ImportFiles({(pc / "Bell.m4r").wstring()}, id({1, DT_Ringtone}), CKvID(31)), 0u);
-    for (const auto& [type, seconds] : {std::pair{DT_Movies, 2}, std::pair{DT_Ringtone, 3}}) {
-        const auto items = children(id({1, type}));
-        ASSERT_EQ(items.size(), 1u) << type;
-        const int64_t length = number(id({1, type, items.back()}), L"ATT_TRACKLENGTH");
-        EXPECT_NEAR(length, seconds * 1000, 150) << type;
+    int32_t op = 30;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {c.date, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (pc / c.file).c_str(), times, 0), 0);
+        ASSERT_EQ(DevBridge_ImportFiles({(pc / c.file).wstring()}, id({1, c.type}), CKvID(++op)), 0u);
+        CKvID item;
+        for (int32_t key : children(id({1, c.type})))
+            if (text(id({1, c.type, key}), L"A_NAME") == c.stored)
+                item = id({1, c.type, key});
+        ASSERT_TRUE(item.isItem()) << "not stored under its name";
+        EXPECT_NEAR(number(item, L"ATT_TRACKLENGTH"), c.seconds * 1000, 150);
+        EXPECT_EQ(number(item, L"A_CTIME"), c.date) << "the date of the PC file";
     }
 }
 

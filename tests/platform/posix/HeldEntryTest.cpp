@@ -1,6 +1,8 @@
-// Held entries, files and folders: where the file system refuses locks they
-// are made and held without one, and nothing else is left; the sweep, which
-// cannot tell them from leftovers there, removes none of them.
+// Held entries, files and folders: the sweep removes the leftovers of their
+// exact name form and nothing that merely starts the same way; where the
+// file system refuses locks they are made and held without one, and nothing
+// else is left; the sweep, which cannot tell them from leftovers there,
+// removes none of them.
 
 #include "HeldEntry.h"
 #include "UniqueFd.h"
@@ -10,14 +12,68 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using kvplatform::HeldNameForm;
 
 namespace {
+
+// Of each form, the leftovers (no one holds them) go; a user's entry whose
+// name is longer or shorter, carries a tail the form has not (or lacks the
+// one it has), or another character among the six, stays untouched.
+TEST(HeldEntry, TheSweepRemovesOnlyLeftoversOfTheExactNameForm)
+{
+    struct Case
+    {
+        HeldNameForm form;
+        std::vector<std::string> leftovers;
+        std::vector<std::string> users;
+    };
+    const Case cases[] = {
+        {{HeldNameForm::Kind::Folder, ".ClipFetch-"},
+         {".ClipFetch-ABCDEF", ".ClipFetch-0a1B2c"},
+         {".ClipFetch-ABCDEFG", ".ClipFetch-ABCDE", ".ClipFetch-ABCDEF-mine", ".ClipFetch-AB.DEF", ".ClipFetch-AB-DEF",
+          ".ClipFetch-", "ClipFetch-ABCDEF", "x.ClipFetch-ABCDEF", ".clipfetch-ABCDEF"}},
+        {{HeldNameForm::Kind::File, ".convert-", true},
+         {".convert-Ab3dE9-song.mp3", ".convert-000000-x"},
+         {".convert-Ab3dE9", ".convert-Ab3dE9song.mp3", ".convert-Ab3dE-song.mp3", ".convert-Ab3dE90-song.mp3",
+          ".convert-Ab d9x-song.mp3", "x.convert-Ab3dE9-song.mp3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.form.prefix));
+        const fs::path dir = testsupport::makeTempDir("sweep");
+        const bool folders = c.form.kind == HeldNameForm::Kind::Folder;
+        const auto make = [&](const std::string& name, const char* bytes) {
+            if (folders)
+                fs::create_directory(dir / name);
+            testsupport::writeFileBytes(folders ? dir / name / "inside" : dir / name, bytes);
+        };
+        for (const std::string& name : c.leftovers)
+            make(name, "left");
+        for (const std::string& name : c.users)
+            make(name, "the user's");
+        const kvplatform::UniqueFd parent(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        ASSERT_TRUE(parent.valid());
+
+        std::vector<std::string> removed = kvplatform::removeLeftovers(parent.get(), c.form);
+        std::sort(removed.begin(), removed.end());
+        std::vector<std::string> leftovers = c.leftovers;
+        std::sort(leftovers.begin(), leftovers.end());
+        EXPECT_EQ(removed, leftovers);
+        std::vector<std::string> users = c.users;
+        std::sort(users.begin(), users.end());
+        std::vector<std::string> remaining = testsupport::entryNames(dir);
+        std::sort(remaining.begin(), remaining.end());
+        EXPECT_EQ(remaining, users);
+        for (const std::string& name : c.users)
+            EXPECT_EQ(testsupport::readFileBytes(folders ? dir / name / "inside" : dir / name), "the user's") << name;
+    }
+}
 
 TEST(HeldEntry, WhereLocksAreRefusedItIsHeldWithoutOneAndNothingElseIsLeft)
 {
