@@ -713,9 +713,11 @@ TEST_P(TransferWindowPages, TheResultBarKeepsItsLinksInTheSmallestWindow)
     EXPECT_TRUE(tips->rect().contains(linksPlace))
         << "links at " << linksPlace.x() << "+" << linksPlace.width() << " in a bar " << tips->width() << " wide";
     EXPECT_TRUE(looktest::textFits(links)) << links->text().toStdString();
-    for (const QLabel* label : tips->findChildren<QLabel*>())
-        if (label->isVisibleTo(tips) && label->wordWrap())
+    for (const QLabel* label : tips->findChildren<QLabel*>()) {
+        if (label->isVisibleTo(tips) && label->wordWrap()) {
             EXPECT_TRUE(looktest::textFits(label)) << "cut: " << label->text().toStdString();
+        }
+    }
 
     QStringList listed = detailsListed(songs, QStringLiteral("long-names-details"));
     listed.sort();
