@@ -100,10 +100,11 @@ ConversionOutcome VideoDecoder::transcode(int source, const std::string& path, b
     }
     CKvTranscodePara result;
     decode->GetTranscodePara(&result);
-    if (op.cancelled())
-        return {CodeCancelled};
-    if (result.state != ToolRunDone)
-        return outcomeOf(result.failure);
+    const bool cancelled = op.cancelled();
+    if (cancelled || result.state != ToolRunDone) {
+        decode->CancelTranscode();
+        return cancelled ? ConversionOutcome{CodeCancelled} : outcomeOf(result.failure);
+    }
     output.m_turn = std::move(turn);
     output.m_decode = decode;
     output.m_path = toUtf8(result.dstPath);

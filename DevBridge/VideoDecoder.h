@@ -59,6 +59,8 @@ public:
     // CodeCancelled, CodeStorageFull (NoSpace: the output would be larger
     // than maxBytes; NoSpaceOnPc: than the conversion folder's room),
     // CodeDamaged, CodeUnsupported (no media it can convert, or no library).
+    // A run that is not kept in output is ended before this returns: its
+    // output deleted, its threads joined.
     ConversionOutcome transcode(int source, const std::string& path, bool song, int mode, int64_t maxBytes,
                                 Operation& op, ConvertedFile& output);
 

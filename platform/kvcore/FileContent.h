@@ -105,17 +105,28 @@ constexpr std::string_view isoMedia(std::string_view head, unsigned takes)
     return (takes & FK_Audio) && !(takes & FK_Video) ? "m4a" : "mp4";
 }
 
+// Whether ext is a row of kFileExtensions. Compares the rows' names, not
+// fileExtension()'s answer with null: GCC's undefined-behaviour checks make a
+// null test of a pointer non-constant.
+constexpr bool inExtensionTable(std::string_view ext)
+{
+    for (const FileExtension& row : kFileExtensions)
+        if (row.ext == ext)
+            return true;
+    return false;
+}
+
 // Whether every extension told is a row of kFileExtensions.
 constexpr bool toldExtensionsAreKnown()
 {
     for (const Signature& s : kSignatures)
-        if (!fileExtension(s.ext))
+        if (!inExtensionTable(s.ext))
             return false;
     for (const Brand& b : kBrands)
-        if (!fileExtension(b.ext))
+        if (!inExtensionTable(b.ext))
             return false;
     for (std::string_view ext : {"aac", "mp3", "m4a", "mp4", "ipa"})
-        if (!fileExtension(ext))
+        if (!inExtensionTable(ext))
             return false;
     return true;
 }

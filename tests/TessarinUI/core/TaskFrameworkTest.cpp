@@ -4,6 +4,7 @@
 #include "core/tasks/SyncUI.h"
 
 #include "support/QtWait.h"
+#include "support/TimeBudget.h"
 
 #include <QCoreApplication>
 #include <QSemaphore>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -476,22 +478,25 @@ TEST(RunInParts, EveryIndexOnceInRangesOfAtLeastTheGrain)
     for (const Case c : {Case{0, 10}, Case{1, 10}, Case{9, 10}, Case{10, 10}, Case{19, 10}, Case{20, 10}, Case{1001, 7},
                          Case{100000, 1}, Case{5, 0}}) {
         SCOPED_TRACE(testing::Message() << c.count << " items, grain " << c.grain);
+        const int expectedParts = std::clamp(c.count / std::max(c.grain, 1), 1, cores);
         std::vector<std::atomic<int>> seen(static_cast<size_t>(c.count));
         std::mutex mutex;
+        std::condition_variable arrived;
         std::vector<std::pair<int, int>> ranges;
         std::set<std::thread::id> threads;
         runInParts(c.count, c.grain, [&](int begin, int end) {
             for (int i = begin; i < end; ++i)
                 ++seen[static_cast<size_t>(i)];
-            std::lock_guard lock(mutex);
+            std::unique_lock lock(mutex);
             ranges.emplace_back(begin, end);
             threads.insert(std::this_thread::get_id());
-            // Long enough for the other parts to start on threads of their own.
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            // Side by side: no part returns before all have begun, so no thread takes two.
+            arrived.notify_all();
+            arrived.wait_for(lock, testsupport::timeBudget(std::chrono::seconds(10)),
+                             [&] { return static_cast<int>(ranges.size()) >= expectedParts; });
         });
         for (int i = 0; i < c.count; ++i)
             ASSERT_EQ(seen[static_cast<size_t>(i)], 1) << "index " << i;
-        const int expectedParts = std::clamp(c.count / std::max(c.grain, 1), 1, cores);
         EXPECT_EQ(static_cast<int>(ranges.size()), expectedParts);
         EXPECT_EQ(static_cast<int>(threads.size()), expectedParts);
         for (const auto& [begin, end] : ranges)

@@ -372,6 +372,7 @@ protected:
                                               const fs::path& away, const QString& noticeShot)
     {
         C1ClickPageWizard* wizard = tiles().wizard();
+        const int noticesBefore = popups->count();
         devbridgetest::pauseTransfersAfter(heldBytes);
         popups->answerNext(testsupport::PopupAnswer::run([this, noticeShot](QWidget* notice) {
             shoot(noticeShot);
@@ -390,6 +391,8 @@ protected:
         EXPECT_TRUE(testsupport::waitUntil([&] { return unplug.done(); }));
         testsupport::waitUntil(
             [&] { return qobject_cast<C1ClickResultPage*>(wizard->pages()->currentWidget()) != nullptr; });
+        // The notice follows the device's removal, which may come after the result page.
+        EXPECT_TRUE(testsupport::waitUntil([&] { return popups->count() > noticesBefore; })) << "no disconnect notice";
         return qobject_cast<C1ClickResultPage*>(wizard->pages()->currentWidget());
     }
 
