@@ -54,9 +54,10 @@ CTipLine::CTipLine(QWidget* parent) : QWidget(parent), m_sentence(new CSentenceL
     m_sentence->setWordWrap(true);
     m_links->setTextFormat(Qt::RichText);
     m_links->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    layout->addWidget(m_sentence, 1);
-    // Beside the last line of a wrapped sentence.
+    layout->addWidget(m_sentence);
+    // Right after the sentence, beside its last line when it wraps.
     layout->addWidget(m_links, 0, Qt::AlignBottom);
+    layout->addStretch(1);
     connect(m_sentence, &QLabel::linkActivated, this, &CTipLine::linkActivated);
     connect(m_links, &QLabel::linkActivated, this, &CTipLine::linkActivated);
 }
