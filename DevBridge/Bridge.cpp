@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <set>
 
 namespace devbridge {
 
@@ -154,7 +153,7 @@ void Bridge::scan(std::vector<DeviceEvent>& events)
     }
     std::vector<DevicePresence> seen = backend->scan();
     std::vector<DevicePresence> arrived;
-    std::set<std::string> wentItself;
+    bool anyWentItself = false;
     {
         std::lock_guard lock(m_devicesMutex);
         for (auto it = m_online.begin(); it != m_online.end();) {
@@ -166,7 +165,7 @@ void Bridge::scan(std::vector<DeviceEvent>& events)
                 continue;
             }
             if (listed)
-                wentItself.insert(dev->key());
+                anyWentItself = true;
             dev->setOffline();
             writeLog(L"DevBridge: device %d (%ls) went offline", it->first, fromUtf8(dev->key()).c_str());
             events.push_back({it->first, DevOffLine});
@@ -177,7 +176,7 @@ void Bridge::scan(std::vector<DeviceEvent>& events)
     // A device that went offline by itself (its unplug fault) after its folder
     // was read still reads as connected: read again, so that it arrives only
     // when its folder says so now.
-    if (!wentItself.empty())
+    if (anyWentItself)
         seen = backend->scan();
     {
         std::lock_guard lock(m_devicesMutex);
