@@ -162,10 +162,7 @@ protected:
     CCategoryPage* open(ShownProgram& program)
     {
         program.addDemoDevice();
-        program.open();
-        if (!program.waitForDevice())
-            return nullptr;
-        return program.showGrid();
+        return program.openOnGrid();
     }
 };
 

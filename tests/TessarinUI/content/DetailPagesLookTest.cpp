@@ -77,10 +77,9 @@ protected:
         const std::filesystem::path device = program.addDemoDevice();
         if (prepare)
             prepare(device);
-        program.open();
-        if (!program.waitForDevice())
+        CCategoryPage* categories = program.openOnGrid();
+        if (!categories)
             return nullptr;
-        CCategoryPage* categories = program.showGrid();
         const CKvID id = categories->getID() + CKvID(type);
         auto* page = new Page(id, nullptr);
         page->buildPages();
@@ -181,9 +180,7 @@ TEST_P(DetailPagesLook, AlbumsOnThePhotoPage)
 TEST_P(DetailPagesLook, ANewAlbumOfATakenNameIsRefused)
 {
     program.addDemoDevice();
-    program.open();
-    ASSERT_TRUE(program.waitForDevice());
-    CCategoryPage* categories = program.showGrid();
+    CCategoryPage* categories = program.openOnGrid();
     ASSERT_NE(categories, nullptr);
     CCategoryDetailPage* detail = categories->detailPage();
     emit categories->grid()->sigShowType(DT_Album);

@@ -146,9 +146,7 @@ TEST_P(CategoryDetailLook, OpenSwitchDeleteAndCreateOnTheDemoDevice)
 {
     ShownProgram program(GetParam());
     const std::filesystem::path device = program.addDemoDevice();
-    program.open();
-    ASSERT_TRUE(program.waitForDevice());
-    CCategoryPage* categories = program.showGrid();
+    CCategoryPage* categories = program.openOnGrid();
     ASSERT_NE(categories, nullptr);
     CCategoryDetailPage* detail = categories->detailPage();
 
@@ -297,9 +295,7 @@ TEST_P(CategoryDetailLook, ADeleteReachesTheDevicesOtherPagesWithoutARefresh)
 {
     ShownProgram program(GetParam());
     program.addDemoDevice();
-    program.open();
-    ASSERT_TRUE(program.waitForDevice());
-    CCategoryPage* categories = program.showGrid();
+    CCategoryPage* categories = program.openOnGrid();
     ASSERT_NE(categories, nullptr);
     CCategoryDetailPage* detail = categories->detailPage();
     const int device = categories->getID().toInt();
@@ -400,9 +396,7 @@ TEST_P(CategoryDetailLook, EveryWayToACategoryShowsItsItems)
 {
     ShownProgram program(GetParam());
     program.addDemoDevice();
-    program.open();
-    ASSERT_TRUE(program.waitForDevice());
-    CCategoryPage* categories = program.showGrid();
+    CCategoryPage* categories = program.openOnGrid();
     ASSERT_NE(categories, nullptr);
     CCategoryDetailPage* detail = categories->detailPage();
 
@@ -541,9 +535,7 @@ TEST(CategoryDetailReadme, NamesOnlyEditorsThatAPageReaches)
 
     ShownProgram program;
     program.addDemoDevice();
-    program.open();
-    ASSERT_TRUE(program.waitForDevice());
-    CCategoryPage* categories = program.showGrid();
+    CCategoryPage* categories = program.openOnGrid();
     ASSERT_NE(categories, nullptr);
     CCategoryDetailPage* detail = categories->detailPage();
     emit categories->grid()->sigShowType(DT_Photo);

@@ -146,9 +146,7 @@ TEST_P(Look, DeviceGridTilesAreWhole)
 {
     ShownProgram program(GetParam());
     program.addDemoDevice();
-    program.open();
-    ASSERT_TRUE(program.waitForDevice());
-    CCategoryPage* page = program.showGrid();
+    CCategoryPage* page = program.openOnGrid();
     ASSERT_NE(page, nullptr);
     const QImage picture = program.picture();
     program.save(picture, QStringLiteral("device-grid"));
@@ -465,9 +463,7 @@ TEST(DemoDeviceGrid, CountsMatchTheDeviceCategoryByCategory)
     };
     ShownProgram program;
     const std::filesystem::path device = program.addDemoDevice();
-    program.open();
-    ASSERT_TRUE(program.waitForDevice());
-    CCategoryPage* page = program.showGrid();
+    CCategoryPage* page = program.openOnGrid();
     ASSERT_NE(page, nullptr);
     const int dev = page->getID().toInt();
 
@@ -512,9 +508,7 @@ TEST(DemoDeviceGrid, BackupCountsAreShownOnceTheBackupIsMadeAndNeverAsZero)
     ShownProgram program;
     const std::filesystem::path device = program.addDemoDevice();
     ASSERT_TRUE(looktest::changeFacts(device, "\nEncrypted=0", "\nEncrypted=0\nDurationMs=1500"));
-    program.open();
-    ASSERT_TRUE(program.waitForDevice());
-    CCategoryPage* page = program.showGrid();
+    CCategoryPage* page = program.openOnGrid();
     ASSERT_NE(page, nullptr);
     CCategoryTypeBtn* messages = page->grid()->button(CT_Message);
     CCategoryTypeBtn* more = page->grid()->button(CT_MoreDisplay);
@@ -561,9 +555,7 @@ TEST_P(Look, AnUnreadableCategoryShowsNoCount)
     ShownProgram program(GetParam());
     const std::filesystem::path device = program.addDemoDevice();
     testsupport::writeFileBytes(device / "Contacts" / "items.tsv", "\x01\x02 damaged by a careless tool\n");
-    program.open();
-    ASSERT_TRUE(program.waitForDevice());
-    CCategoryPage* page = program.showGrid();
+    CCategoryPage* page = program.openOnGrid();
     ASSERT_NE(page, nullptr);
     CCategoryTypeBtn* contacts = page->grid()->button(CT_Contact);
     EXPECT_TRUE(contacts->isIdle()) << "the load ended";

@@ -166,6 +166,14 @@ CCategoryPage* ShownProgram::showGrid()
     return loadedGrid();
 }
 
+CCategoryPage* ShownProgram::openOnGrid()
+{
+    open();
+    if (!waitForDevice())
+        return nullptr;
+    return showGrid();
+}
+
 // Eight category loads of a demo device; generous, since whole suites run
 // side by side on a loaded machine.
 constexpr int LoadedGridTimeoutMs = 120000;

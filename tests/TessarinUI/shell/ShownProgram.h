@@ -66,6 +66,9 @@ public:
     // A click on the switch bar's device button; waits until every category
     // of the grid has loaded and the spinners have faded out.
     CCategoryPage* showGrid();
+    // open(), the wait for a device and showGrid(); null when no device
+    // becomes ready.
+    CCategoryPage* openOnGrid();
     // The device chosen as in the switch bar's device menu, then shownGrid().
     CCategoryPage* showGridOf(int device);
     // The grid the device page shows, reached as showGrid() reaches it unless

@@ -45,9 +45,7 @@ TEST(VideoLibraries, AreMappedWithTheFirstVideoPictureNotAtStart)
 {
     ShownProgram program;
     program.addDemoDevice();
-    program.open();
-    ASSERT_TRUE(program.waitForDevice());
-    CCategoryPage* page = program.showGrid();
+    CCategoryPage* page = program.openOnGrid();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(mappedVideoLibraries(), QSet<QString>()) << "mapped before a video was shown";
 
