@@ -151,8 +151,9 @@ TEST_P(ChangingSource, TheDeviceStoresAFileAsOpenedOrNothingOfIt)
             DevBridge_Uninit();
             continue;
         }
-        if (c.mappedFirst)
+        if (c.mappedFirst) {
             ASSERT_TRUE(g_mapping.map(source));
+        }
 
         ++op;
         const int64_t before = c.duringItsCopy ? kMiB + kStep : kMiB;

@@ -255,6 +255,8 @@ const HostileInput kRows[] = {
      {},
      -1,
      {},
+     {},
+     Music,
      {}},
     {"import",
      "changed while converted: overwritten in place",
@@ -264,6 +266,8 @@ const HostileInput kRows[] = {
      {},
      -1,
      {},
+     {},
+     Music,
      {}},
     {"import",
      "damaged in the middle",
@@ -281,6 +285,8 @@ const HostileInput kRows[] = {
      {},
      -1,
      {},
+     {},
+     Music,
      {}},
     {"import",
      "cut short",
@@ -296,6 +302,8 @@ const HostileInput kRows[] = {
      {},
      -1,
      {},
+     {},
+     Music,
      {}},
     {"import",
      "path swapped for a FIFO after the copy",
@@ -304,6 +312,8 @@ const HostileInput kRows[] = {
      {},
      CopyStep,
      swappedFor([](const fs::path& swap) { ASSERT_EQ(::mkfifo(swap.c_str(), 0600), 0); }),
+     {},
+     Music,
      {}},
     {"import",
      "path swapped for a link to /dev/zero after the copy",
@@ -312,6 +322,8 @@ const HostileInput kRows[] = {
      {},
      CopyStep,
      swappedFor([](const fs::path& swap) { fs::create_symlink("/dev/zero", swap); }),
+     {},
+     Music,
      {}},
     {"import",
      "decodes to hours",
@@ -325,6 +337,8 @@ const HostileInput kRows[] = {
      conversionTripwire,
      -1,
      {},
+     {},
+     Music,
      {}},
     {"import",
      "decodes to hours onto a device without any room",
@@ -353,7 +367,9 @@ const HostileInput kRows[] = {
      {},
      -1,
      {},
-     "killed.wma"},
+     "killed.wma",
+     Music,
+     {}},
     {"import",
      "conversion folder full",
      {{"kept.mp3", Handed::Fate::StoredAsIs},
@@ -367,6 +383,8 @@ const HostileInput kRows[] = {
      {},
      -1,
      {},
+     {},
+     Music,
      {}},
     {"import",
      "conversion folder without room beside a roomy device",
@@ -398,6 +416,8 @@ const HostileInput kRows[] = {
      {},
      kMiB + CopyStep,
      [](Scene& scene) { rewriteKeepingTimes(scene.pc / "changing.mp3"); },
+     {},
+     Music,
      {}},
     {"import",
      "changed while converted: rewritten in place, its times put back",
@@ -407,6 +427,8 @@ const HostileInput kRows[] = {
      {},
      -1,
      {},
+     {},
+     Music,
      {}},
     {"import",
      "changed while converted: rewritten through a shared mapping",
@@ -416,6 +438,8 @@ const HostileInput kRows[] = {
      {},
      -1,
      {},
+     {},
+     Music,
      {}},
     {"import",
      "name and title carrying ffmpeg's error text",
@@ -427,6 +451,8 @@ const HostileInput kRows[] = {
      {},
      -1,
      {},
+     {},
+     Music,
      {}},
     {"import",
      "HLS playlist named as a song",
@@ -444,6 +470,8 @@ const HostileInput kRows[] = {
      {},
      -1,
      {},
+     {},
+     Music,
      {}},
     {"import",
      "conversion folder refuses locks",
@@ -457,6 +485,8 @@ const HostileInput kRows[] = {
      {},
      -1,
      {},
+     {},
+     Music,
      {}},
     {"import",
      "recordings joined, the second's clock an hour on",
@@ -466,7 +496,8 @@ const HostileInput kRows[] = {
      -1,
      {},
      {},
-     Movies},
+     Movies,
+     {}},
     {"import",
      "clip without a stated length",
      {{"recorded.webm", Handed::Fate::Converted}},
@@ -475,7 +506,8 @@ const HostileInput kRows[] = {
      -1,
      {},
      {},
-     Movies},
+     Movies,
+     {}},
 };
 
 // What the operation answered, as its process reported it.
@@ -702,12 +734,15 @@ TEST_P(HandedFiles, AreStoredWholeOrNamedWithTheirReason)
     RecordingSink sink;
     openLibrary(sink, scene.devices);
     expectDeviceHoldsOnly(scene, *scene.phone, storedNames, row.category);
-    if (scene.writer)
+    if (scene.writer) {
         EXPECT_EQ(scene.writer->wait(testsupport::timeBudget(OperationLimit)), 0) << scene.writer->output();
-    if (scene.watch)
+    }
+    if (scene.watch) {
         EXPECT_FALSE(scene.watch->opened()) << "a file the playlist names was opened";
-    if (!row.logged.empty())
+    }
+    if (!row.logged.empty()) {
         EXPECT_NE(testsupport::mainLogText().find(row.logged), std::string::npos) << testsupport::mainLogText();
+    }
 
     // Nothing of a conversion stays behind.
     EXPECT_TRUE(!fs::exists(conversionFolder()) || fs::is_empty(conversionFolder()))
@@ -940,8 +975,9 @@ void expectPcHoldsOnly(const Scene& scene, const std::set<std::string>& storedNa
     EXPECT_EQ(planted, scene.planted.empty() ? std::set<std::string>{} : std::set<std::string>{scene.planted})
         << "what the row planted is left as it was";
     EXPECT_TRUE(partialFiles(root).empty());
-    if (fs::exists(outsideFile(scene)))
+    if (fs::exists(outsideFile(scene))) {
         EXPECT_EQ(testsupport::readFileBytes(outsideFile(scene)), "outside");
+    }
 }
 
 class HandedSongs : public ::testing::TestWithParam<HostileGround>

@@ -529,8 +529,9 @@ TEST_F(DevBridgeRecordPages, ACancelledContactsExportAnswersSoonAndTruthfully)
     std::printf("cancelled export: %d of %d contacts exported, answered %lld ms after the cancel\n", counted, count,
                 static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
     EXPECT_EQ(counted + static_cast<int>(failedNames(result).size()), count);
-    if (counted < count)
+    if (counted < count) {
         EXPECT_EQ(status, 2u);
+    }
     ContactMaps read;
     const fs::path page = fs::directory_iterator(pc)->path() / "Contacts" / "contact.html";
     if (fs::exists(page))

@@ -67,8 +67,9 @@ TEST(XmlList, DeepNestingIsRefusedBeforeParsing)
             ADD_FAILURE() << "no error for " << deep.substr(0, 20);
         } catch (const xml_parser_error& e) {
             EXPECT_EQ(e.filename(), "list.xml");
-            if (deep.find('>') != std::string::npos)
+            if (deep.find('>') != std::string::npos) {
                 EXPECT_EQ(e.message(), "elements nested deeper than 256 levels");
+            }
         }
     }
     // Opening tags that an attribute value hides are not counted.

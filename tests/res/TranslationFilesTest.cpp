@@ -112,8 +112,9 @@ TEST_P(EveryCatalogue, TranslatesEveryTextAndKeepsItsPlaceMarkers)
         EXPECT_FALSE(m.translation.isEmpty());
         EXPECT_FALSE(sources.contains(m.source)) << "listed twice";
         sources.insert(m.source);
-        if (code == QLatin1String("en"))
+        if (code == QLatin1String("en")) {
             EXPECT_EQ(m.translation, m.source);
+        }
         EXPECT_EQ(translator.translate("QObject", m.source.toUtf8().constData()), m.translation);
         QStringList inSource, inTranslation;
         for (auto it = marker.globalMatch(m.source); it.hasNext();)
@@ -137,8 +138,9 @@ TEST(TranslationFiles, JapaneseLeavesNoWordInEnglish)
     const QSet<QString> kept{QStringLiteral("OK"), QStringLiteral("PC"), QStringLiteral("UDID"), QStringLiteral("URL")};
     static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
     for (const Message& m : readTs(QStringLiteral("ja"))) {
-        if (m.translation == m.source && m.source.contains(word))
+        if (m.translation == m.source && m.source.contains(word)) {
             EXPECT_TRUE(kept.contains(m.source)) << "\"" << m.source.toStdString() << "\"";
+        }
     }
 }
 

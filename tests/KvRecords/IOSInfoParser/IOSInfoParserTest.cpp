@@ -187,8 +187,9 @@ TEST(ExportSeries, APageNameTellsItsSeriesAndItsPlaceInIt)
         int number = -7;
         EXPECT_EQ(firstPageOfSeries(c.path, &number), c.first) << c.path;
         EXPECT_EQ(number, c.number) << c.path;
-        if (*c.first)
+        if (*c.first) {
             EXPECT_EQ(seriesPagePath(c.first, c.number), c.path) << "the first page and the number name the page";
+        }
     }
 }
 

@@ -107,8 +107,9 @@ TEST_F(CategoryMenuTest, GroupsComeFromTheSettingsAndUnknownNamesAddNothing)
         writeConfig(c.config);
         SelectCategoryButton button(makeId({Device, 17}), nullptr);
         EXPECT_EQ(titlesOf(*button.categoryMenu()), c.titles);
-        if (QMenu* pictures = button.categoryMenu()->submenu(CT_Picture))
+        if (QMenu* pictures = button.categoryMenu()->submenu(CT_Picture)) {
             EXPECT_EQ(titlesOf(*pictures), QStringList{"Photo"});
+        }
     }
 }
 

@@ -361,8 +361,9 @@ TEST_F(DetailPageTest, EmptyMessagePageListsItsCategoryWhenShown)
 {
     for (const bool backedUp : {false, true}) {
         SCOPED_TRACE(backedUp ? "after the backup" : "before");
-        if (backedUp)
+        if (backedUp) {
             ASSERT_EQ(DevBridge_LoadCategory(makeId({Device, DT_Message}), CKvID(0)), 0u);
+        }
         devbridgetest::clearCalls();
         auto* page = addPage<CDetailPage>(DT_Message);
         window.show();

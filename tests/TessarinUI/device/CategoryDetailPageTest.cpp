@@ -249,8 +249,9 @@ TEST_F(CategoryDetailPageTest, SwitchingTypesShowsThePageOfTheMappedType)
         EXPECT_EQ(switched.at(0).at(0).toInt(), c.value) << "the value as received";
         EXPECT_TRUE(detail->currentPage()->isVisible()) << c.value;
         for (int i = 0; i < detail->count(); ++i)
-            if (detail->widget(i) != detail->currentPage())
+            if (detail->widget(i) != detail->currentPage()) {
                 EXPECT_FALSE(detail->widget(i)->isVisible()) << c.value << " tab " << i;
+            }
         const QStringList after = env.usageActions();
         ASSERT_GT(after.size(), before.size()) << c.value;
         EXPECT_TRUE(after.last().contains(QStringLiteral("change2_file_type"))) << after.last().toStdString();

@@ -303,14 +303,14 @@ TEST(ContactEditor, APictureIsScaledSavedAndRemoved)
         EXPECT_EQ(dialog.imageBytes().size(), 0u);
         choosePicture(dialog, wide);
         ASSERT_GT(dialog.imageBytes().size(), 0u);
-        EXPECT_EQ(dialog.portrait()->pixmap()->size(), QSize(72, 48));
+        EXPECT_EQ(dialog.portrait()->pixmap(Qt::ReturnByValue).size(), QSize(72, 48));
         const CKvID chosen = dialog.imageBytes();
         choosePicture(dialog, broken);
         EXPECT_EQ(dialog.imageBytes(), chosen) << "an unreadable picture changes nothing";
-        EXPECT_EQ(dialog.portrait()->pixmap()->size(), QSize(72, 48));
+        EXPECT_EQ(dialog.portrait()->pixmap(Qt::ReturnByValue).size(), QSize(72, 48));
         choosePicture(dialog, nameless);
         EXPECT_NE(dialog.imageBytes(), chosen) << "a file without suffix is read by its content";
-        EXPECT_EQ(dialog.portrait()->pixmap()->size(), QSize(72, 36));
+        EXPECT_EQ(dialog.portrait()->pixmap(Qt::ReturnByValue).size(), QSize(72, 36));
         choosePicture(dialog, wide);
         EXPECT_EQ(runDialog(dialog, [&] { dialog.saveButton()->click(); }), 1);
     }
@@ -351,7 +351,7 @@ TEST(ContactEditor, AChosenPictureLoadsAsATaskOfTheDialog)
         EXPECT_EQ(WorkerThread::liveCount(), idle + 1) << "loaded outside the task framework";
         ASSERT_TRUE(testsupport::waitUntil([&] { return !dialog.isLoadingPicture(); }));
         EXPECT_TRUE(dialog.portrait()->isEnabled());
-        EXPECT_EQ(dialog.portrait()->pixmap()->size(), QSize(72, 48));
+        EXPECT_EQ(dialog.portrait()->pixmap(Qt::ReturnByValue).size(), QSize(72, 48));
         EXPECT_GT(dialog.imageBytes().size(), 0u);
     }
     EXPECT_TRUE(testsupport::waitUntil([&] { return WorkerThread::liveCount() == idle; }));
@@ -412,7 +412,7 @@ long peakKiB()
 
 QRgb portraitCentre(ContactDetailDialog& dialog)
 {
-    const QImage shown = dialog.portrait()->pixmap()->toImage();
+    const QImage shown = dialog.portrait()->pixmap(Qt::ReturnByValue).toImage();
     return shown.pixel(shown.width() / 2, shown.height() / 2);
 }
 
@@ -449,7 +449,7 @@ TEST(ContactEditor, AStoredPictureIsDecodedScaledOffTheGuiThreadWithinThePixelLi
         EXPECT_NE(qRed(portraitCentre(dialog)), 220) << "decoded while the dialog was built";
         ASSERT_TRUE(testsupport::waitUntil([&] { return !dialog.isReadingStoredPicture(); }));
         QCoreApplication::processEvents();
-        EXPECT_EQ(dialog.portrait()->pixmap()->size(),
+        EXPECT_EQ(dialog.portrait()->pixmap(Qt::ReturnByValue).size(),
                   QSize(ContactDetailDialog::PortraitSize, ContactDetailDialog::PortraitSize));
         EXPECT_EQ(qRed(portraitCentre(dialog)), 220);
     }

@@ -111,7 +111,7 @@ protected:
         stack->addTab(dialog);
         stack->setCurrentWidget(dialog, true);
         QTimer::singleShot(0, dialog, [&] {
-            QTest::qWaitForWindowExposed(dialog);
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
             QCoreApplication::processEvents();
             actions();
         });
@@ -280,7 +280,7 @@ TEST_P(EditorLook, ContactEditorShowsTheStoredPictureOrTheDefaultOne)
         run(DT_Contact, editor, [&] {
             ASSERT_TRUE(testsupport::waitUntil([&] { return !editor->isReadingStoredPicture(); }));
             QCoreApplication::processEvents();
-            const QImage shown = editor->portrait()->pixmap()->toImage();
+            const QImage shown = editor->portrait()->pixmap(Qt::ReturnByValue).toImage();
             const QColor centre = shown.pixelColor(shown.width() / 2, shown.height() / 2);
             EXPECT_EQ(centre == QColor(60, 140, 220), i == 0) << centre.name().toStdString();
             EXPECT_EQ(editor->imageBytes(), stored[i].second) << "the stored bytes are kept";

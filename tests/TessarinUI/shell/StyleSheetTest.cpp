@@ -143,8 +143,9 @@ TEST_P(SheetKeepsOwnSizes, UnderTheApplicationsSheet)
     window.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(widget->height(), GetParam().size.height());
-    if (GetParam().size.width() >= 0)
+    if (GetParam().size.width() >= 0) {
         EXPECT_EQ(widget->width(), GetParam().size.width());
+    }
     qApp->setStyleSheet(QString());
     overrideProgramDir(QString());
 }

@@ -580,8 +580,9 @@ TEST_P(OneClickFlowLook, SongsLeftOutOfAPcFolderAreNamedWithTheReason)
           Case{"1", LeftOutReason::ConversionSkipped, true}, Case{"0", LeftOutReason::ConversionsOff, true}}) {
         SCOPED_TRACE(std::string(c.setting) + (c.onlyLeftOut ? " every song left out" : " a mixed folder"));
         const fs::path pc = c.onlyLeftOut ? folderOfKinds({"Song WMA.wma", "Older WMA.wma"}) : songFolder();
-        if (c.onlyLeftOut && c.reason == LeftOutReason::ConversionsOff)
+        if (c.onlyLeftOut && c.reason == LeftOutReason::ConversionsOff) {
             EXPECT_TRUE(testsupport::makeFileOfItsKind(pc / "Tune.mid"));
+        }
         CConfigFile::setValue(QStringLiteral("type"), QLatin1String(c.setting), QStringLiteral("TRANSCODING"));
         const std::multiset<std::string> songsBefore = stored(iphone, DT_MusicAllSong);
         C1ClickPreparePage* page = songsFrom(pc);
@@ -616,8 +617,9 @@ TEST_P(OneClickFlowLook, SongsLeftOutOfAPcFolderAreNamedWithTheReason)
         }
         complete(result);
         EXPECT_FALSE(fs::exists(iphone / "Music" / "files" / "Song WMA.mp3"));
-        if (c.onlyLeftOut)
+        if (c.onlyLeftOut) {
             EXPECT_EQ(stored(iphone, DT_MusicAllSong), songsBefore) << "nothing reaches the phone";
+        }
     }
 }
 
