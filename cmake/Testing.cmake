@@ -46,7 +46,9 @@ endfunction()
 # The look cases "Languages/<suite>.<case>/<language>" (en and de unless
 # named) of a test program once more on a virtual X server (1280x800x24) with
 # the xcb platform, one X server per case, each on a display of its own
-# (tests/support/xvfb-exec); nothing without Xvfb.
+# (tests/support/xvfb-exec); nothing without Xvfb. A case passes on
+# GoogleTest's line for it, which makes CTest ignore the exit code, so a
+# sanitizer's report fails it by its text.
 set(TESSARIN_XVFB_EXEC ${CMAKE_CURRENT_LIST_DIR}/../tests/support/xvfb-exec)
 function(tessarin_add_xcb_cases program suite)
     cmake_parse_arguments(ARG "" "" "CASES;LANGUAGES" ${ARGN})
@@ -64,7 +66,8 @@ function(tessarin_add_xcb_cases program suite)
             add_test(NAME xcb/${case}
                 COMMAND ${TESSARIN_XVFB_EXEC} $<TARGET_FILE:${program}> --gtest_filter=${case})
             set_tests_properties(xcb/${case} PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=xcb TIMEOUT ${timeout}
-                PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] 1 test")
+                PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] 1 test"
+                FAIL_REGULAR_EXPRESSION "ERROR: [A-Za-z]+Sanitizer|WARNING: ThreadSanitizer|runtime error: ")
         endforeach()
     endforeach()
 endfunction()
