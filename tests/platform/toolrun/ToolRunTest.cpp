@@ -108,8 +108,8 @@ TEST(ToolProcess, PassedFilesAreReadAsTheCallerOpenedThem)
     EXPECT_EQ(testsupport::readFileBytes(dir / "2"), "the second as opened");
 }
 
-// A program that writes a file beyond its bound is ended there; the bound
-// never loosens the caller's own.
+// A program that writes a file beyond its bound is ended there, also at a
+// bound of 0 bytes (no room at all); the bound never loosens the caller's own.
 TEST(ToolProcess, AFileBoundEndsTheProgramAtTheBound)
 {
     testsupport::FakeToolFolder tools;
@@ -122,7 +122,7 @@ TEST(ToolProcess, AFileBoundEndsTheProgramAtTheBound)
         bool ended; // by SIGXFSZ
         uintmax_t written;
     };
-    for (const Case& c : {Case{1000, true, 1000}, Case{5000, false, 5000}, Case{-1, false, 5000}}) {
+    for (const Case& c : {Case{1000, true, 1000}, Case{0, true, 0}, Case{5000, false, 5000}, Case{-1, false, 5000}}) {
         SCOPED_TRACE(c.bound);
         const fs::path file = dir / ("out" + std::to_string(c.bound));
         ToolProcess process;
@@ -132,7 +132,8 @@ TEST(ToolProcess, AFileBoundEndsTheProgramAtTheBound)
         const ExitStatus status = process.wait();
         EXPECT_EQ(status.signal, c.ended ? SIGXFSZ : 0);
         EXPECT_EQ(status.success(), !c.ended);
-        EXPECT_EQ(fs::file_size(file), c.written);
+        // At a bound of 0 the program may end before it makes the file.
+        EXPECT_EQ(fs::exists(file) ? fs::file_size(file) : 0, c.written);
     }
     // A caller bound to 2000 bytes gives no more, whatever it asks for.
     testsupport::ForkedChild caller([&] {
