@@ -1,6 +1,7 @@
 include(GoogleTest)
 
-# tessarin_add_test(<name> SOURCES ... [LIBS ...] [QT] [PRELOAD_REFUSING_FOLDER] [TIMEOUT seconds])
+# tessarin_add_test(<name> SOURCES ... [LIBS ...] [QT] [PRELOAD_REFUSING_FOLDER] [ONE_AT_A_TIME]
+#                   [TIMEOUT seconds])
 # One GoogleTest program; every test case runs as its own CTest test in its
 # own process with a private temporary HOME/TMPDIR/XDG tree (tests/support).
 # QT gives the program a QApplication on the offscreen platform. The
@@ -11,14 +12,20 @@ include(GoogleTest)
 # property's list into separate arguments, so the properties cannot set both
 # of its variables). TIMEOUT (300 s) bounds each case; only programs that move
 # hundreds of thousands of records need more. Sanitizer builds widen every
-# limit by their slowdown.
+# limit by their slowdown. ONE_AT_A_TIME keeps the program's cases from
+# running side by side (each needs gigabytes under a sanitizer); other
+# programs' cases still run beside them.
 set(TESSARIN_REFUSING_FOLDER_EXEC ${CMAKE_CURRENT_LIST_DIR}/../tests/support/refusing-folder-exec)
 function(tessarin_add_test name)
-    cmake_parse_arguments(ARG "QT;PRELOAD_REFUSING_FOLDER" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "QT;PRELOAD_REFUSING_FOLDER;ONE_AT_A_TIME" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
     math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * ${TESSARIN_SANITIZER_SLOWDOWN}")
+    set(one_at_a_time)
+    if(ARG_ONE_AT_A_TIME)
+        set(one_at_a_time RESOURCE_LOCK ${name})
+    endif()
     add_executable(${name} ${ARG_SOURCES})
     if(ARG_PRELOAD_REFUSING_FOLDER)
         set_target_properties(${name} PROPERTIES
@@ -36,7 +43,7 @@ function(tessarin_add_test name)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT ${ARG_TIMEOUT})
+        PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT ${ARG_TIMEOUT} ${one_at_a_time})
     if(ARG_PRELOAD_REFUSING_FOLDER)
         add_dependencies(${name} refusing_folder_shim)
     endif()
