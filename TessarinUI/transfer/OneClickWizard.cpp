@@ -20,6 +20,7 @@
 #include "core/tasks/SyncExec.h"
 #include "core/usage/StatProbeApi.h"
 #include "widgets/Box.h"
+#include "widgets/DisconnectNotice.h"
 #include "widgets/TipBar.h"
 #include "widgets/TipWindow.h"
 
@@ -402,6 +403,14 @@ void C1ClickPageWizard::doTransfer()
     if (!showResult(destination, folder, outcome, status != 0))
         showNoItemPage(src, des);
     emit sigEanbleBack(true);
+    // The copy reports a device lost while it runs; a removal that reaches
+    // the window only after the copy ended on it is reported here. The
+    // notice shows once, for whichever comes first.
+    for (int device : outcome.lostDevices()) {
+        if (!alive)
+            return;
+        announceDeviceDisconnect(device, this);
+    }
 }
 
 bool C1ClickPageWizard::showResult(int destination, const QString& exportFolder, const TransferOutcome& outcome,

@@ -57,6 +57,16 @@ QString TransferOutcome::lostDeviceName() const
     }
 }
 
+std::vector<int> TransferOutcome::lostDevices() const
+{
+    std::vector<int> lost;
+    for (const CPrepareData* side : {&src, &des}) {
+        if (!side->online && !side->ids.empty())
+            lost.push_back(side->ids.front().toInt());
+    }
+    return lost;
+}
+
 bool anySideLost(const CPrepareData& src, const CPrepareData& des)
 {
     const CUIController* controller = CUIController::instance();

@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <vector>
+
 struct TransferOutcome
 {
     quint64 copyResult = 0;
@@ -36,6 +38,8 @@ struct TransferOutcome
     TransferEnd end() const;
     // The name of the device whose loss ended the transfer; empty when none did.
     QString lostDeviceName() const;
+    // The devices of the sides lost, source first.
+    std::vector<int> lostDevices() const;
 };
 
 // Whether the device of either side is offline or was seen going.

@@ -25,6 +25,7 @@
 #include "content/models/ItemRoles.h"
 #include "content/pages/DetailPage.h"
 #include "core/controller/DataCategory.h"
+#include "core/controller/DevStateNotify.h"
 #include "core/controller/UIController.h"
 #include "core/settings/ConfigFile.h"
 #include "core/text/TransferTexts.h"
@@ -61,6 +62,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -68,6 +70,7 @@
 #include <list>
 #include <map>
 #include <set>
+#include <thread>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -920,6 +923,36 @@ TEST_P(OneClickFlowLook, TheTabletUnpluggedDuringACopy)
               transferLostTipText(QStringLiteral("Demo iPad"), result->totalCount(), result->failedCount()));
     for (const FailedFile& file : result->failedFiles())
         EXPECT_EQ(file.reason, failReasonText(FailReason::DeviceLost)) << file.name.toStdString();
+}
+
+// The window busy when the tablet's removal is reported: the copy, which
+// waits a few seconds at most for the report to be heard, has ended on the
+// lost tablet before the report reaches it. The notice shows all the same,
+// once.
+TEST_P(OneClickFlowLook, TheTabletUnpluggedWhileTheWindowIsBusy)
+{
+    const Files songs = filesIn(iphone / "Music" / "files");
+    const std::multiset<std::string> before = stored(ipad, DT_MusicAllSong);
+    C1ClickPreparePage* page = openDirection(TRANS_DEVICE2DEVICE);
+    ASSERT_TRUE(page);
+    choose(page->srcSelect()->srcDevList(), kPhone);
+    choose(page->srcSelect()->desDevList(), kTablet);
+    tickOnly(page, {DT_MusicAllSong});
+    // Heard before the copy's own handler, which connects when the copy starts.
+    QObject busy;
+    QObject::connect(
+        devStateNotifier(), qOverload<int>(&CDevStateNotify::sigDevOffLine), &busy,
+        [](int) { std::this_thread::sleep_for(std::chrono::seconds(8)); }, Qt::BlockingQueuedConnection);
+    C1ClickResultPage* result = transferUntilUnplugged(
+        page, static_cast<int64_t>(songs.begin()->second.bytes.size()) * 2 + 1,
+        [&] { return stored(ipad, DT_MusicAllSong).size() >= before.size() + 2; }, ipad,
+        program.devicesRoot().parent_path() / "unplugged iPad", QStringLiteral("oneclick-unplugged-late-notice"));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->end(), TransferEnd::DestinationLost);
+    ASSERT_TRUE(testsupport::waitUntil([] { return CUIController::instance()->getDevList(-1).size() == 1; }));
+    QTest::qWait(500);
+    ASSERT_EQ(popups->count(), 1) << "one notice";
+    EXPECT_TRUE(popups->seen()[0].text.contains(QStringLiteral("Demo iPad"))) << popups->seen()[0].text.toStdString();
 }
 
 // A folder exported from a device that held a song stored without an
