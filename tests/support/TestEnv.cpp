@@ -24,7 +24,7 @@ TestEnv::TestEnv()
         throw std::runtime_error("cannot create the test folder");
     m_root = pattern;
     for (const fs::path& dir :
-         {home(), tmp(), dataDir(), configHome(), runtimeDir(), m_root / "data-home", m_root / "cache"})
+         {home(), tmp(), dataDir(), configHome(), runtimeDir(), childrenDir(), m_root / "data-home", m_root / "cache"})
         fs::create_directories(dir);
     fs::permissions(runtimeDir(), fs::perms::owner_all, fs::perm_options::replace);
 
@@ -35,6 +35,7 @@ TestEnv::TestEnv()
     setenv("XDG_CACHE_HOME", (m_root / "cache").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", runtimeDir().c_str(), 1);
     setenv("TESSARIN_DATA_DIR", dataDir().c_str(), 1);
+    setenv("TESSARIN_TEST_TMP", childrenDir().c_str(), 1);
     // The device library's log of calls, which tests read.
     setenv("TESSARIN_DEVBRIDGE_CALL_LOG", "1", 1);
     if (!g_current)

@@ -8,7 +8,9 @@ namespace testsupport {
 
 // A private folder tree for one test process. HOME, TMPDIR, the XDG folders
 // and the program's data folder all point into it, so tests run in parallel
-// without touching the user's files. Removed again on destruction.
+// without touching the user's files. Removed again on destruction, with the
+// trees of the processes started from it (children that are killed or end
+// with _Exit make theirs inside it).
 class TestEnv
 {
 public:
@@ -26,6 +28,7 @@ public:
     std::filesystem::path dataDir() const { return m_root / "data"; }
     std::filesystem::path configHome() const { return m_root / "config"; }
     std::filesystem::path runtimeDir() const { return m_root / "run"; }
+    std::filesystem::path childrenDir() const { return m_root / "children"; }
 
 private:
     std::filesystem::path m_root;
