@@ -399,6 +399,37 @@ protected:
         return qobject_cast<C1ClickResultPage*>(wizard->pages()->currentWidget());
     }
 
+    // Songs of the phone copied onto the tablet until the device in folder is
+    // unplugged, with the window held 8 s by a receiver of the removal report
+    // that is heard before the copy's own: the result ends as end, and one
+    // disconnect notice names deviceName.
+    void unplugWhileTheWindowIsBusy(const fs::path& folder, const QString& deviceName, TransferEnd end,
+                                    const QString& noticeShot)
+    {
+        const Files songs = filesIn(iphone / "Music" / "files");
+        const std::multiset<std::string> before = stored(ipad, DT_MusicAllSong);
+        C1ClickPreparePage* page = openDirection(TRANS_DEVICE2DEVICE);
+        ASSERT_TRUE(page);
+        choose(page->srcSelect()->srcDevList(), kPhone);
+        choose(page->srcSelect()->desDevList(), kTablet);
+        tickOnly(page, {DT_MusicAllSong});
+        // Heard before the copy's own handler, which connects when the copy starts.
+        QObject busy;
+        QObject::connect(
+            devStateNotifier(), qOverload<int>(&CDevStateNotify::sigDevOffLine), &busy,
+            [](int) { std::this_thread::sleep_for(std::chrono::seconds(8)); }, Qt::BlockingQueuedConnection);
+        C1ClickResultPage* result = transferUntilUnplugged(
+            page, static_cast<int64_t>(songs.begin()->second.bytes.size()) * 2 + 1,
+            [&] { return stored(ipad, DT_MusicAllSong).size() >= before.size() + 2; }, folder,
+            program.devicesRoot().parent_path() / ("unplugged " + folder.filename().string()), noticeShot);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->end(), end);
+        ASSERT_TRUE(testsupport::waitUntil([] { return CUIController::instance()->getDevList(-1).size() == 1; }));
+        QTest::qWait(500);
+        ASSERT_EQ(popups->count(), 1) << "one notice";
+        EXPECT_TRUE(popups->seen()[0].text.contains(deviceName)) << popups->seen()[0].text.toStdString();
+    }
+
     // The rows of the Details dialog of a result page, "type|name|reason",
     // after a picture of it; the failed files are shown in the program, so
     // the desktop is asked to open nothing.
@@ -925,34 +956,21 @@ TEST_P(OneClickFlowLook, TheTabletUnpluggedDuringACopy)
         EXPECT_EQ(file.reason, failReasonText(FailReason::DeviceLost)) << file.name.toStdString();
 }
 
-// The window busy when the tablet's removal is reported: the copy, which
+// The window busy when a device's removal is reported: the copy, which
 // waits a few seconds at most for the report to be heard, has ended on the
-// lost tablet before the report reaches it. The notice shows all the same,
-// once.
+// lost device before the report reaches it. The notice names that device all
+// the same, once, whether it was the tablet the songs went to or the phone
+// they came from.
 TEST_P(OneClickFlowLook, TheTabletUnpluggedWhileTheWindowIsBusy)
 {
-    const Files songs = filesIn(iphone / "Music" / "files");
-    const std::multiset<std::string> before = stored(ipad, DT_MusicAllSong);
-    C1ClickPreparePage* page = openDirection(TRANS_DEVICE2DEVICE);
-    ASSERT_TRUE(page);
-    choose(page->srcSelect()->srcDevList(), kPhone);
-    choose(page->srcSelect()->desDevList(), kTablet);
-    tickOnly(page, {DT_MusicAllSong});
-    // Heard before the copy's own handler, which connects when the copy starts.
-    QObject busy;
-    QObject::connect(
-        devStateNotifier(), qOverload<int>(&CDevStateNotify::sigDevOffLine), &busy,
-        [](int) { std::this_thread::sleep_for(std::chrono::seconds(8)); }, Qt::BlockingQueuedConnection);
-    C1ClickResultPage* result = transferUntilUnplugged(
-        page, static_cast<int64_t>(songs.begin()->second.bytes.size()) * 2 + 1,
-        [&] { return stored(ipad, DT_MusicAllSong).size() >= before.size() + 2; }, ipad,
-        program.devicesRoot().parent_path() / "unplugged iPad", QStringLiteral("oneclick-unplugged-late-notice"));
-    ASSERT_TRUE(result);
-    EXPECT_EQ(result->end(), TransferEnd::DestinationLost);
-    ASSERT_TRUE(testsupport::waitUntil([] { return CUIController::instance()->getDevList(-1).size() == 1; }));
-    QTest::qWait(500);
-    ASSERT_EQ(popups->count(), 1) << "one notice";
-    EXPECT_TRUE(popups->seen()[0].text.contains(QStringLiteral("Demo iPad"))) << popups->seen()[0].text.toStdString();
+    unplugWhileTheWindowIsBusy(ipad, QStringLiteral("Demo iPad"), TransferEnd::DestinationLost,
+                               QStringLiteral("oneclick-unplugged-late-notice"));
+}
+
+TEST_P(OneClickFlowLook, ThePhoneUnpluggedWhileTheWindowIsBusy)
+{
+    unplugWhileTheWindowIsBusy(iphone, QStringLiteral("Demo iPhone"), TransferEnd::SourceLost,
+                               QStringLiteral("oneclick-source-unplugged-late-notice"));
 }
 
 // A folder exported from a device that held a song stored without an
