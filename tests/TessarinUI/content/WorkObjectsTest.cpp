@@ -765,7 +765,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ListingOrder{"NewestFirst", {900000, 500000, 500000, 100000}, {0, 1, 2, 3}},
                       ListingOrder{"OldestFirst", {NoTime, 100000, 500000, 500000, 900000}, {4, 2, 3, 1, 0}},
                       ListingOrder{"Mixed", {500000, NoTime, 900000, 100000, 500000}, {2, 0, 4, 3, 1}},
-                      ListingOrder{"AllAtOnce", {700000, 700000, 700000}, {0, 1, 2}}),
+                      ListingOrder{"AllAtOnce", {700000, 700000, 700000}, {0, 1, 2}},
+                      // Out of order only in the first pair: newest first but for its first, oldest
+                      // first but for its first.
+                      ListingOrder{"NewestFirstButItsStart", {100000, 900000, 500000, 300000}, {1, 2, 3, 0}},
+                      ListingOrder{"OldestFirstButItsStart", {500000, 100000, 300000, 900000}, {3, 0, 2, 1}}),
     [](const ::testing::TestParamInfo<ListingOrder>& info) { return std::string(info.param.name); });
 
 // A category large enough to be listed and read in parts side by side: every

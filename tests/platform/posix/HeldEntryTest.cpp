@@ -4,6 +4,7 @@
 // else is left; the sweep, which cannot tell them from leftovers there,
 // removes none of them.
 
+#include "FreeName.h"
 #include "HeldEntry.h"
 #include "UniqueFd.h"
 
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
@@ -72,6 +75,39 @@ TEST(HeldEntry, TheSweepRemovesOnlyLeftoversOfTheExactNameForm)
         EXPECT_EQ(remaining, users);
         for (const std::string& name : c.users)
             EXPECT_EQ(testsupport::readFileBytes(folders ? dir / name / "inside" : dir / name), "the user's") << name;
+    }
+}
+
+// A tailed name keeps its mark and as much of the tail as the folder's
+// longest name leaves, cut at whole characters, its extension kept: also a
+// song named in about 80 CJK characters, 3 bytes each.
+TEST(HeldEntry, ATailTooLongForTheFolderIsCutToFitBesideTheMark)
+{
+    const HeldNameForm form{HeldNameForm::Kind::File, ".convert-", true};
+    std::string cjk;
+    for (int i = 0; i < 84; ++i)
+        cjk += "\u66f2";
+    for (const std::string& tail : {std::string("song.mp3"), cjk + ".wma", std::string(300, 'a') + ".wma"}) {
+        SCOPED_TRACE(tail.size());
+        const fs::path dir = testsupport::makeTempDir("tailed");
+        const kvplatform::UniqueFd parent(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        ASSERT_TRUE(parent.valid());
+        kvplatform::HeldEntry entry;
+        ASSERT_TRUE(entry.create(parent.get(), form, tail)) << std::strerror(errno);
+        const std::string& name = entry.name();
+        EXPECT_TRUE(form.matches(name)) << name;
+        EXPECT_LE(name.size(), kvplatform::NameMaxBytes);
+        const std::string kept = name.substr(form.prefix.size() + 7);
+        EXPECT_EQ(fs::path(kept).extension(), fs::path(tail).extension()) << name;
+        if (tail.size() + form.prefix.size() + 7 <= kvplatform::NameMaxBytes) {
+            EXPECT_EQ(kept, tail);
+        } else {
+            EXPECT_GT(name.size(), kvplatform::NameMaxBytes - 3) << "no more cut than the bound asks";
+            const std::string stem = fs::path(kept).stem().string();
+            EXPECT_EQ(tail.substr(0, stem.size()), stem) << "the tail's start is kept";
+            EXPECT_NE(static_cast<unsigned char>(tail[stem.size()]) & 0xC0, 0x80) << "cut inside a character";
+        }
+        EXPECT_EQ(testsupport::entryNames(dir), std::vector<std::string>{name});
     }
 }
 
