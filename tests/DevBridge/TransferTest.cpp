@@ -7,6 +7,7 @@
 #include "Status.h"
 #include "support/ChildProcess.h"
 #include "support/ExportFolderCases.h"
+#include "support/FakeTools.h"
 #include "support/MediaFiles.h"
 
 #include <gtest/gtest.h>
@@ -527,6 +528,29 @@ TEST_F(DevBridgeTransfers, ACancelSentOnSeeingTheDeviceGoLeavesTheLossAsTheReaso
     OperationResult result;
     ASSERT_EQ(DevBridge_GetResult(&result, CKvID(16)), 0u);
     EXPECT_EQ(failedReasons(result), (std::map<std::wstring, FailReason>{{L"a.mp3", FailReason::DeviceLost},
+                                                                         {L"b.mp3", FailReason::DeviceLost}}));
+    EXPECT_TRUE(partialFiles(phone->folder()).empty());
+}
+
+// The same while a song is converted: the conversion's cancel leaves the
+// loss as the reason of the song and of every file after it.
+TEST_F(DevBridgeTransfers, ACancelSentOnSeeingTheDeviceGoDuringAConversionLeavesTheLossAsTheReason)
+{
+    ASSERT_TRUE(testsupport::makeAudio(pc / "old song.wma", 3.0, {"-c:a", "wmav2", "-f", "asf"}));
+    testsupport::FakeToolFolder tools(true);
+    tools.add("ffmpeg");
+    tools.setScript("write {last} 4000\nhang\n");
+    startLibrary(sink, fixture);
+    const std::list<std::wstring> files = {(pc / "old song.wma").wstring(), pcFile("b.mp3", kMiB)};
+    auto copy = std::async(std::launch::async, [&] { return DevBridge_ImportFiles(files, id({1, 0}), CKvID(17)); });
+    ASSERT_TRUE(testsupport::waitFor([&] { return tools.recordedPid() != 0; })) << "no conversion started";
+    phone->setConnected(false);
+    devbridgetest::stepEvents();
+    EXPECT_EQ(DevBridge_Cancel(CKvID(17)), 0u);
+    EXPECT_EQ(statusCode(copy.get()), devbridge::CodeDeviceGone);
+    OperationResult result;
+    ASSERT_EQ(DevBridge_GetResult(&result, CKvID(17)), 0u);
+    EXPECT_EQ(failedReasons(result), (std::map<std::wstring, FailReason>{{L"old song.wma", FailReason::DeviceLost},
                                                                          {L"b.mp3", FailReason::DeviceLost}}));
     EXPECT_TRUE(partialFiles(phone->folder()).empty());
 }
