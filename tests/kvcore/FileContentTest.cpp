@@ -1,0 +1,54 @@
+// Extensions told by a file's first bytes: a signature with a second part
+// (RIFF and IFF forms, the BMP header's reserved fields, an EPUB's first
+// entry) tells its kind only with both parts.
+
+#include "FileContent.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+using namespace std::string_literals;
+
+struct Head
+{
+    const char* name;
+    std::string bytes;
+    std::string_view ext; // "" for none
+};
+
+constexpr unsigned Everything = ~0u;
+
+// A BMP file header: "BM", the file's size, two reserved fields, the offset of the pixels.
+std::string bmpHeader(const std::string& reserved)
+{
+    return "BM"s + "\x46\x00\x00\x00"s + reserved + "\x36\x00\x00\x00"s + std::string(40, '\x01');
+}
+
+class FileContent : public ::testing::TestWithParam<Head>
+{
+};
+
+TEST_P(FileContent, TellsAKindOnlyByAllOfItsSignature)
+{
+    EXPECT_EQ(kvcore::extensionOfContent(GetParam().bytes, Everything), GetParam().ext);
+}
+
+INSTANTIATE_TEST_SUITE_P(Heads, FileContent,
+                         ::testing::Values(Head{"Bitmap", bmpHeader("\0\0\0\0"s), "bmp"},
+                                           Head{"TextStartingWithBM", "BMW service report, first page\n"s, ""},
+                                           Head{"BMWithReservedBytesSet", bmpHeader("\0\x01\0\0"s), ""},
+                                           Head{"Wave", "RIFF\x24\0\0\0WAVEfmt "s, "wav"},
+                                           Head{"WebP", "RIFF\x24\0\0\0WEBPVP8 "s, "webp"},
+                                           Head{"RiffOfAnotherForm", "RIFF\x24\0\0\0AVI LIST"s, ""},
+                                           Head{"Aiff",
+                                                "FORM\0\0\0\x24"s
+                                                "AIFFCOMM"s,
+                                                "aiff"},
+                                           Head{"IffOfAnotherForm", "FORM\0\0\0\x24ILBMBMHD"s, ""}),
+                         [](const ::testing::TestParamInfo<Head>& info) { return std::string(info.param.name); });
+
+} // namespace
