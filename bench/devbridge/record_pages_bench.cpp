@@ -7,8 +7,11 @@
 // many contacts, then of notes. Imported pages hold minimal records (a
 // contact with one phone number, a note with a title), so that 100,000 of
 // them stay within the 16 MiB a page may have;
-// exported pages are the program's own of any size. In every round the two
-// sides run next to each other, in alternating order; the ratio of a round
+// exported pages are the program's own of any size. The counts are
+// interleaved: each round runs every count, in an order turned by one count
+// each round, so that no count always runs on a fresh or a worn heap. In
+// every round the two sides run next to each other, in alternating order;
+// the ratio of a round
 // is the contacts' time over the notes' (1: contacts cost what notes cost),
 // given as min / median / max over the rounds, with the machine's load
 // before and after. After each import, outside its timer, the records that
@@ -105,6 +108,90 @@ struct Side
     }
 };
 
+// What one count runs on: the device exporting both kinds, the empty devices
+// the rounds import onto, the pages imported, and the sides' figures.
+struct Size
+{
+    int exporting = 0;
+    std::vector<int> importing; // one per round
+    fs::path pages;
+    Side exportSides[2];
+    Side importSides[2];
+};
+
+// Round round of one count: the export of both kinds next to each other,
+// then the import of both, each pair in an order alternating by round.
+void runRound(const fs::path& work, int count, int round, Size& size, int& op)
+{
+    for (int k = 0; k < 2; ++k) {
+        const int side = (round + k) % 2; // 0 contacts, 1 notes
+        const int type = side == 0 ? Contacts : Notes;
+        const fs::path folder = work
+                                / ("export-" + std::to_string(count) + "-" + std::to_string(round) + "-"
+                                   + std::to_string(side));
+        fs::create_directories(folder);
+        copybench::settle(work);
+        auto started = Clock::now();
+        size.exportSides[side].answered(
+            DevBridge_ExportItems({CKvID(size.exporting) + CKvID(type)}, folder.wstring().c_str(), CKvID(++op)));
+        copybench::flushFiles(folder);
+        size.exportSides[side].times.push_back(seconds(started));
+        fs::remove_all(folder);
+    }
+    for (int k = 0; k < 2; ++k) {
+        const int side = (round + k + 1) % 2;
+        const int type = side == 0 ? Contacts : Notes;
+        const fs::path page = side == 0 ? size.pages / "c" / "contact.html" : size.pages / "n" / "notes.html";
+        copybench::settle(work);
+        auto started = Clock::now();
+        const CKvID category = CKvID(size.importing[static_cast<size_t>(round)]) + CKvID(type);
+        size.importSides[side].answered(DevBridge_ImportFiles({page.wstring()}, category, CKvID(++op)));
+        size.importSides[side].times.push_back(seconds(started));
+        size.importSides[side].stored(category, count);
+    }
+}
+
+void reportSize(int count, const Size& size, int rounds)
+{
+    for (const auto& [what, sides] : {std::pair{"export", size.exportSides}, std::pair{"import", size.importSides}}) {
+        std::vector<double> ratios;
+        for (int r = 0; r < rounds; ++r)
+            ratios.push_back(sides[0].times[static_cast<size_t>(r)] / sides[1].times[static_cast<size_t>(r)]);
+        std::printf("%-8d %-7s %8.2f             %8.2f          %s\n", count, what,
+                    benchfigures::median(sides[0].times), benchfigures::median(sides[1].times), spread(ratios).c_str());
+        for (int k = 0; k < 2; ++k) {
+            if (sides[k].failures)
+                std::printf("         %s of %s did not answer 0 in %u rounds (first: 0x%x)\n", what,
+                            k == 0 ? "contacts" : "notes", sides[k].failures,
+                            static_cast<unsigned>(sides[k].firstFailure));
+            if (sides[k].miscounts)
+                std::printf("         %s of %s stored another count than %d in %u rounds (first: %d)\n", what,
+                            k == 0 ? "contacts" : "notes", count, sides[k].miscounts, sides[k].firstMiscount);
+        }
+    }
+}
+
+// How the import's time per record grows from the first count to each other one.
+void reportGrowth(const std::map<int, Size>& sizes, int first, int rounds)
+{
+    const Size& base = sizes.at(first);
+    std::printf("import time per record against %d records, round by round, min / median / max\n", first);
+    for (const auto& [count, size] : sizes) {
+        std::printf("%-8d", count);
+        for (int k = 0; k < 2; ++k) {
+            std::vector<double> perRecord, growth;
+            for (int r = 0; r < rounds; ++r) {
+                const double here = size.importSides[k].times[static_cast<size_t>(r)] / count;
+                perRecord.push_back(here);
+                growth.push_back(here / (base.importSides[k].times[static_cast<size_t>(r)] / first));
+            }
+            std::printf("  %s %5.1f us per record (median), growth %s", k == 0 ? "contacts" : "notes",
+                        benchfigures::median(perRecord) * 1e6, spread(growth).c_str());
+        }
+        std::printf("\n");
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -118,112 +205,56 @@ int main(int argc, char** argv)
         counts = {10000, 40000, 100000};
     fs::remove_all(work);
     const std::string loadBefore = benchfigures::loadAverage();
-    std::printf("contacts against notes of the same count, %d rounds each, the order alternating\n", rounds);
-    std::printf("count    what    contacts s (median)  notes s (median)  ratio min / median / max\n");
+    std::printf("contacts against notes of the same count, %d rounds each, the order alternating; the counts\n"
+                "interleaved, round by round, in an order turned by one count each round\n",
+                rounds);
 
-    // Import seconds per record, by count, side (0 contacts, 1 notes) and round.
-    std::map<int, std::array<std::vector<double>, 2>> perRecord;
-    QuietSink sink;
+    // One library holds every count's devices: the device that exports both
+    // kinds, and an empty device for each round's imports.
+    const fs::path devices = work / "devices";
+    testsupport::DeviceFixture fixture(devices);
+    std::map<int, Size> sizes;
     int device = 0;
-    int op = 1000;
     for (int count : counts) {
-        // One device holds both kinds to export; each round imports onto an
-        // empty device of its own.
-        const fs::path devices = work / ("devices" + std::to_string(count));
-        testsupport::DeviceFixture fixture(devices);
-        const int exporting = ++device;
-        testsupport::FixtureDevice& phone = fixture.addDevice("phone", exporting, "Bench");
+        Size& size = sizes[count];
+        size.exporting = ++device;
+        testsupport::FixtureDevice& phone = fixture.addDevice("phone" + std::to_string(count), size.exporting, "Bench");
         for (int i = 0; i < count; ++i) {
             phone.addContact("First" + std::to_string(i), "Last", {"+49 30 " + std::to_string(i)});
             phone.addRecord(Notes, {{"SUBJECT", "text", "Note " + std::to_string(i)},
                                     {"CONTENT", "text", "Text of note " + std::to_string(i)}});
         }
-        std::vector<int> importing;
         for (int round = 0; round < rounds; ++round) {
-            importing.push_back(++device);
-            fixture.addDevice("import" + std::to_string(round), importing.back(), "Bench import");
+            size.importing.push_back(++device);
+            fixture.addDevice("import" + std::to_string(count) + "-" + std::to_string(round), size.importing.back(),
+                              "Bench import");
         }
-        fixture.write();
-        devbridgetest::setDevicesRoot(devices.string());
-        devbridgetest::setManualEvents(true);
-        DevBridge_Init(&sink);
-        devbridgetest::stepEvents();
-        const fs::path pages = work / ("pages" + std::to_string(count));
-        fs::create_directories(pages / "c");
-        fs::create_directories(pages / "n");
-        writePage(pages / "c" / "contact.html", Contacts, count);
-        writePage(pages / "n" / "notes.html", Notes, count);
+        size.pages = work / ("pages" + std::to_string(count));
+        fs::create_directories(size.pages / "c");
+        fs::create_directories(size.pages / "n");
+        writePage(size.pages / "c" / "contact.html", Contacts, count);
+        writePage(size.pages / "n" / "notes.html", Notes, count);
+    }
+    fixture.write();
+    QuietSink sink;
+    devbridgetest::setDevicesRoot(devices.string());
+    devbridgetest::setManualEvents(true);
+    DevBridge_Init(&sink);
+    devbridgetest::stepEvents();
 
-        Side exportSides[2];
-        Side importSides[2];
-        for (int round = 0; round < rounds; ++round) {
-            for (int k = 0; k < 2; ++k) {
-                const int side = (round + k) % 2; // 0 contacts, 1 notes
-                const int type = side == 0 ? Contacts : Notes;
-                const fs::path folder = work
-                                        / ("export-" + std::to_string(count) + "-" + std::to_string(round) + "-"
-                                           + std::to_string(side));
-                fs::create_directories(folder);
-                copybench::settle(work);
-                auto started = Clock::now();
-                exportSides[side].answered(
-                    DevBridge_ExportItems({CKvID(exporting) + CKvID(type)}, folder.wstring().c_str(), CKvID(++op)));
-                copybench::flushFiles(folder);
-                exportSides[side].times.push_back(seconds(started));
-                fs::remove_all(folder);
-            }
-            for (int k = 0; k < 2; ++k) {
-                const int side = (round + k + 1) % 2;
-                const int type = side == 0 ? Contacts : Notes;
-                const fs::path page = side == 0 ? pages / "c" / "contact.html" : pages / "n" / "notes.html";
-                copybench::settle(work);
-                auto started = Clock::now();
-                const CKvID category = CKvID(importing[round]) + CKvID(type);
-                importSides[side].answered(DevBridge_ImportFiles({page.wstring()}, category, CKvID(++op)));
-                importSides[side].times.push_back(seconds(started));
-                perRecord[count][side].push_back(importSides[side].times.back() / count);
-                importSides[side].stored(category, count);
-            }
+    int op = 1000;
+    for (int round = 0; round < rounds; ++round)
+        for (size_t k = 0; k < counts.size(); ++k) {
+            const int count = counts[(k + static_cast<size_t>(round)) % counts.size()];
+            runRound(work, count, round, sizes[count], op);
         }
-        DevBridge_Uninit();
-        for (const auto& [what, sides] : {std::pair{"export", exportSides}, std::pair{"import", importSides}}) {
-            std::vector<double> ratios;
-            for (int r = 0; r < rounds; ++r)
-                ratios.push_back(sides[0].times[r] / sides[1].times[r]);
-            std::vector<double> c = sides[0].times;
-            std::vector<double> n = sides[1].times;
-            std::sort(c.begin(), c.end());
-            std::sort(n.begin(), n.end());
-            std::printf("%-8d %-7s %8.2f             %8.2f          %s\n", count, what, c[c.size() / 2],
-                        n[n.size() / 2], spread(ratios).c_str());
-            for (int k = 0; k < 2; ++k) {
-                if (sides[k].failures)
-                    std::printf("         %s of %s did not answer 0 in %u rounds (first: 0x%x)\n", what,
-                                k == 0 ? "contacts" : "notes", sides[k].failures,
-                                static_cast<unsigned>(sides[k].firstFailure));
-                if (sides[k].miscounts)
-                    std::printf("         %s of %s stored another count than %d in %u rounds (first: %d)\n", what,
-                                k == 0 ? "contacts" : "notes", count, sides[k].miscounts, sides[k].firstMiscount);
-            }
-        }
-        fs::remove_all(devices);
-        fs::remove_all(pages);
-    }
-    if (perRecord.size() > 1) {
-        const auto& [first, base] = *perRecord.begin();
-        std::printf("import time per record against %d records, round by round, min / median / max\n", first);
-        for (const auto& [count, sides] : perRecord) {
-            std::printf("%-8d", count);
-            for (int k = 0; k < 2; ++k) {
-                std::vector<double> growth;
-                for (int r = 0; r < rounds; ++r)
-                    growth.push_back(sides[k][r] / base[k][r]);
-                std::printf("  %s %5.1f us per record (median), growth %s", k == 0 ? "contacts" : "notes",
-                            benchfigures::median(sides[k]) * 1e6, spread(growth).c_str());
-            }
-            std::printf("\n");
-        }
-    }
+    DevBridge_Uninit();
+
+    std::printf("count    what    contacts s (median)  notes s (median)  ratio min / median / max\n");
+    for (const auto& [count, size] : sizes)
+        reportSize(count, size, rounds);
+    if (sizes.size() > 1)
+        reportGrowth(sizes, sizes.begin()->first, rounds);
     std::printf("machine load (1, 5, 15 min): before %s, after %s\n", loadBefore.c_str(),
                 benchfigures::loadAverage().c_str());
     fs::remove_all(work);

@@ -125,7 +125,7 @@ void settle(const fs::path& folder)
     }
 }
 
-double runCp(const fs::path& from, const fs::path& to)
+double runCp(const fs::path& from, const fs::path& to, CpFlush flush)
 {
     settle(to.parent_path());
     const auto start = std::chrono::steady_clock::now();
@@ -136,7 +136,10 @@ double runCp(const fs::path& from, const fs::path& to)
         return -1;
     int status = 0;
     waitpid(pid, &status, 0);
-    flushFiles(to);
+    if (flush == CpFlush::EachFile)
+        flushFiles(to);
+    else
+        settle(to);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 

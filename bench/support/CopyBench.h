@@ -33,21 +33,37 @@ int64_t bytesBelow(const std::filesystem::path& folder);
 // side pays for another.
 void settle(const std::filesystem::path& folder);
 
+// How cp's files reach the disk: an fdatasync of each file it wrote, one
+// after the other, or one syncfs of the file system afterwards (the fast way
+// to get the same files durably onto the disk).
+enum class CpFlush
+{
+    EachFile,
+    OneSyncfs,
+};
+
 // cp -r from to, with its files flushed: the seconds it took; -1 when cp
 // cannot be started. The file system of to's folder settles first.
-double runCp(const std::filesystem::path& from, const std::filesystem::path& to);
+double runCp(const std::filesystem::path& from, const std::filesystem::path& to, CpFlush flush = CpFlush::EachFile);
 
-// One round: the sides run twice, in the order given and in the reverse
-// order, so that no side always runs first (after a warm page cache, a
-// settled disk). Each side's results of the two runs.
+// One round: the sides run twice, first in the order given turned by round
+// (round 1 starts with the second side, ...), then in the reverse of that,
+// so that over the rounds every side runs in every place (after a warm page
+// cache, a settled disk, between the others). Each side's results of the two
+// runs, in the order given.
 template <typename Result>
-std::vector<std::array<Result, 2>> runBothOrders(const std::vector<std::function<Result()>>& sides)
+std::vector<std::array<Result, 2>> runBothOrders(const std::vector<std::function<Result()>>& sides, int round = 0)
 {
-    std::vector<std::array<Result, 2>> results(sides.size());
-    for (std::size_t i = 0; i < sides.size(); ++i)
+    const std::size_t n = sides.size();
+    std::vector<std::array<Result, 2>> results(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t i = (k + static_cast<std::size_t>(round)) % n;
         results[i][0] = sides[i]();
-    for (std::size_t i = sides.size(); i-- > 0;)
+    }
+    for (std::size_t k = n; k-- > 0;) {
+        const std::size_t i = (k + static_cast<std::size_t>(round)) % n;
         results[i][1] = sides[i]();
+    }
     return results;
 }
 

@@ -8,6 +8,8 @@
 // filed the files in), device to device. Sides of each direction:
 //   cp       cp -r of the same files (the source folder, or the device's
 //            folder), and an fdatasync of each file it wrote
+//   syncfs   the same cp -r followed by one syncfs of the file system: the
+//            fast way to get the same files durably onto the disk
 //   library  the device library's copy call made directly (ImportFiles,
 //            ExportItems, CopyItems): what the engine adds is the difference
 //   engine   CDoCopyExec::doCopy as a transfer window runs it: DO_EXEC,
@@ -24,13 +26,18 @@
 // (on a disk with a write cache every such call waits for a cache flush,
 // also for a file already flushed). Before each side the file system
 // settles, outside the time.
-// Each round runs the three sides twice, next to each other: cp, library,
-// engine, then engine, library, cp; first with every file, then with one
-// file alone (the smallest photo), whose times are the fixed cost of a copy,
-// whatever it moves. The paired ratio of a round is the geometric mean of
-// the engine's time over cp's in the two orders (1.0: as fast as cp, above
-// 1: slower); the CPU ratio pairs CPU times the same way (this process while
-// the engine runs over cp's process); the ratio beyond the fixed cost pairs
+// Each round runs the four sides twice, next to each other, in an order
+// turned by one side each round and then in its reverse (round 0: cp,
+// syncfs, library, engine, then engine, library, syncfs, cp; round 1:
+// syncfs, library, engine, cp, then cp, engine, library, syncfs; ...), so
+// that over the rounds each side runs in every place; first with every file,
+// then with one file alone (the smallest photo), whose times are the fixed
+// cost of a copy, whatever it moves. The paired ratio of a round is the
+// geometric mean of the engine's time over cp's in the two orders (1.0: as
+// fast as cp, above 1: slower); against the faster peer, the engine's time
+// over the shorter of cp's and syncfs's in each order; the CPU ratio pairs
+// CPU times the same way (this process while the engine runs over cp's
+// process); the ratio beyond the fixed cost pairs
 // each side's time less its time for the one file: what the bytes and the
 // further files cost. Progress: the longest time the GUI thread saw no
 // change of the copy's progress record while bytes were still to move, and
@@ -113,11 +120,11 @@ Timed timed(const fs::path& target, int who, const std::function<quint64()>& wor
     return t;
 }
 
-Timed timedCp(const fs::path& from, const fs::path& to)
+Timed timedCp(const fs::path& from, const fs::path& to, copybench::CpFlush flush)
 {
     const double cpu = cpuSeconds(RUSAGE_CHILDREN);
     Timed t;
-    t.seconds = copybench::runCp(from, to);
+    t.seconds = copybench::runCp(from, to, flush);
     t.callSeconds = t.seconds; // cp flushes nothing itself
     t.cpu = cpuSeconds(RUSAGE_CHILDREN) - cpu;
     return t;
@@ -209,13 +216,14 @@ struct Direction
     const char* name;
     bool libraryFlushes;
     std::vector<Runs> cpRounds, libraryRounds, engineRounds; // what a person waits for, per round
-    std::vector<double> cp, library, engine, ratio, flushedRatio, libraryRatio, cpuRatio, still, closing, tick;
+    std::vector<double> cp, syncfs, library, engine, ratio, fasterPeerRatio, flushedRatio, libraryRatio, cpuRatio,
+        still, closing, tick;
     quint64 statuses = 0;
 
-    // The sides' runs of one round: cp, library, engine, each in both orders.
+    // The sides' runs of one round: cp, syncfs, library, engine, each in both orders.
     void add(const std::vector<std::array<Timed, 2>>& round, bool quiet)
     {
-        const std::array<Timed, 2>&c = round[0], &l = round[1], &e = round[2];
+        const std::array<Timed, 2>&c = round[0], &f = round[1], &l = round[2], &e = round[3];
         // What a person waits for: until the files are on the disk.
         const auto waited = [this](const std::array<Timed, 2>& t) {
             return libraryFlushes ? Runs{t[0].callSeconds, t[1].callSeconds} : Runs{t[0].seconds, t[1].seconds};
@@ -226,16 +234,19 @@ struct Direction
         libraryRounds.push_back(waited(l));
         engineRounds.push_back(waited(e));
         ratio.push_back(copybench::pairedRatio(waited(e), waited(c)));
+        const Runs faster{std::min(waited(c)[0], waited(f)[0]), std::min(waited(c)[1], waited(f)[1])};
+        fasterPeerRatio.push_back(copybench::pairedRatio(waited(e), faster));
         flushedRatio.push_back(copybench::pairedRatio(flushed(e), flushed(c)));
         libraryRatio.push_back(copybench::pairedRatio(waited(l), waited(c)));
         cpuRatio.push_back(copybench::pairedRatio(cpus(e), cpus(c)));
         if (!quiet)
-            std::printf("  %-16s cp -r %6.2f s, %6.2f s | library %6.2f s, %6.2f s | engine %6.2f s, %6.2f s (%.2f s, "
-                        "%.2f s CPU) | engine/cp %.2f\n",
-                        name, waited(c)[0], waited(c)[1], waited(l)[0], waited(l)[1], waited(e)[0], waited(e)[1],
-                        e[0].cpu, e[1].cpu, ratio.back());
+            std::printf("  %-16s cp -r %6.2f s, %6.2f s | syncfs %6.2f s, %6.2f s | library %6.2f s, %6.2f s | engine "
+                        "%6.2f s, %6.2f s (%.2f s, %.2f s CPU) | engine/cp %.2f, engine/faster peer %.2f\n",
+                        name, waited(c)[0], waited(c)[1], waited(f)[0], waited(f)[1], waited(l)[0], waited(l)[1],
+                        waited(e)[0], waited(e)[1], e[0].cpu, e[1].cpu, ratio.back(), fasterPeerRatio.back());
         for (int run = 0; run < 2; ++run) {
             cp.push_back(waited(c)[run]);
+            syncfs.push_back(waited(f)[run]);
             library.push_back(waited(l)[run]);
             engine.push_back(waited(e)[run]);
             still.push_back(e[run].stillMs);
@@ -247,11 +258,14 @@ struct Direction
 
     void report(double mib) const
     {
-        std::printf("%s: cp -r %.2f s (%.0f MiB/s), library alone %.2f s, engine %.2f s (%.0f MiB/s)\n", name,
-                    median(cp), mib / median(cp), median(library), median(engine), mib / median(engine));
-        std::printf("    engine/cp paired ratio min / median / max %s; library alone/cp median %.2f;"
-                    " engine/cp CPU ratio median %.2f\n",
-                    copybench::spread(ratio).c_str(), median(libraryRatio), median(cpuRatio));
+        std::printf("%s: cp -r %.2f s (%.0f MiB/s), cp -r and syncfs %.2f s, library alone %.2f s, engine %.2f s"
+                    " (%.0f MiB/s)\n",
+                    name, median(cp), mib / median(cp), median(syncfs), median(library), median(engine),
+                    mib / median(engine));
+        std::printf("    engine/cp paired ratio min / median / max %s; engine/faster peer %s; library alone/cp median"
+                    " %.2f; engine/cp CPU ratio median %.2f\n",
+                    copybench::spread(ratio).c_str(), copybench::spread(fasterPeerRatio).c_str(), median(libraryRatio),
+                    median(cpuRatio));
         if (libraryFlushes)
             std::printf("    with the library's files flushed again after the call: engine/cp %s\n",
                         copybench::spread(flushedRatio).c_str());
@@ -321,13 +335,14 @@ public:
 
     const fs::path& devices() const { return m_devices; }
 
-    // One round of source (in folder) in every direction; quiet: no line per round.
-    void run(const fs::path& folder, const Source& source, Directions& d, bool quiet)
+    // Round round of source (in folder) in every direction; quiet: no line per round.
+    void run(const fs::path& folder, const Source& source, Directions& d, int round, bool quiet)
     {
         // The engine's first import is the source of the other two directions.
         int origin = 0;
         d.in.add(copybench::runBothOrders<Timed>(
-                     {[&] { return timedCp(folder, freshPath("cp-in")); },
+                     {[&] { return timedCp(folder, freshPath("cp-in"), copybench::CpFlush::EachFile); },
+                      [&] { return timedCp(folder, freshPath("syncfs-in"), copybench::CpFlush::OneSyncfs); },
                       [&] {
                           const int c = freshDevice();
                           return timed(devicePath(c), RUSAGE_SELF, [&] {
@@ -339,40 +354,46 @@ public:
                           origin = origin ? origin : a;
                           return m_window.run(side(TRANS_PC2DEVICE, {}, source.files),
                                               side(TRANS_PC2DEVICE, {CKvID(a)}), devicePath(a));
-                      }}),
+                      }},
+                     round),
                  quiet);
         // Where the import filed the files.
         std::list<CKvID> categories;
         for (int type : source.types)
             categories.push_back(CKvID(origin) + CKvID(type));
-        d.out.add(copybench::runBothOrders<Timed>(
-                      {[&] { return timedCp(devicePath(origin), freshPath("cp-out")); },
-                       [&] {
-                           const fs::path to = freshFolder("library-export");
-                           return timed(to, RUSAGE_SELF, [&] {
-                               return DevBridge_ExportItems(categories, to.wstring().c_str(), CKvID(m_window.nextId()));
-                           });
-                       },
-                       [&] {
-                           const fs::path to = freshFolder("export");
-                           return m_window.run(side(TRANS_DEVICE2PC, categories),
-                                               side(TRANS_DEVICE2PC, {}, {QString::fromStdString(to.string())}), to);
-                       }}),
-                  quiet);
-        d.across.add(copybench::runBothOrders<Timed>(
-                         {[&] { return timedCp(devicePath(origin), freshPath("cp-across")); },
-                          [&] {
-                              const int to = freshDevice();
-                              return timed(devicePath(to), RUSAGE_SELF, [&] {
-                                  return DevBridge_CopyItems(categories, CKvID(to), CKvID(m_window.nextId()));
-                              });
-                          },
-                          [&] {
-                              const int to = freshDevice();
-                              return m_window.run(side(TRANS_DEVICE2DEVICE, categories),
-                                                  side(TRANS_DEVICE2DEVICE, {CKvID(to)}), devicePath(to));
-                          }}),
-                     quiet);
+        d.out.add(
+            copybench::runBothOrders<Timed>(
+                {[&] { return timedCp(devicePath(origin), freshPath("cp-out"), copybench::CpFlush::EachFile); },
+                 [&] { return timedCp(devicePath(origin), freshPath("syncfs-out"), copybench::CpFlush::OneSyncfs); },
+                 [&] {
+                     const fs::path to = freshFolder("library-export");
+                     return timed(to, RUSAGE_SELF, [&] {
+                         return DevBridge_ExportItems(categories, to.wstring().c_str(), CKvID(m_window.nextId()));
+                     });
+                 },
+                 [&] {
+                     const fs::path to = freshFolder("export");
+                     return m_window.run(side(TRANS_DEVICE2PC, categories),
+                                         side(TRANS_DEVICE2PC, {}, {QString::fromStdString(to.string())}), to);
+                 }},
+                round),
+            quiet);
+        d.across.add(
+            copybench::runBothOrders<Timed>(
+                {[&] { return timedCp(devicePath(origin), freshPath("cp-across"), copybench::CpFlush::EachFile); },
+                 [&] { return timedCp(devicePath(origin), freshPath("syncfs-across"), copybench::CpFlush::OneSyncfs); },
+                 [&] {
+                     const int to = freshDevice();
+                     return timed(devicePath(to), RUSAGE_SELF,
+                                  [&] { return DevBridge_CopyItems(categories, CKvID(to), CKvID(m_window.nextId())); });
+                 },
+                 [&] {
+                     const int to = freshDevice();
+                     return m_window.run(side(TRANS_DEVICE2DEVICE, categories), side(TRANS_DEVICE2DEVICE, {CKvID(to)}),
+                                         devicePath(to));
+                 }},
+                round),
+            quiet);
     }
 
     // Removes what the rounds wrote: the copies and the devices.
@@ -446,8 +467,9 @@ int main(int argc, char** argv)
     copybench::flushFiles(single);
     const Source all(mixed), one(single);
     const double mb = all.bytes / 1048576.0;
-    std::printf("source: %zu media files, %.0f MiB; one file alone: %s, %.0f KiB; %d rounds, each running cp, library,"
-                " engine and then engine, library, cp, first with every file, then with the one file\n",
+    std::printf("source: %zu media files, %.0f MiB; one file alone: %s, %.0f KiB; %d rounds, each running the four"
+                " sides in an order turned by one each round and then in its reverse, first with every file, then"
+                " with the one file\n",
                 all.files.size(), mb, smallest.filename().c_str(), one.bytes / 1024.0, rounds);
     std::printf("load before: %s\n", benchfigures::loadAverage().c_str());
 
@@ -458,8 +480,8 @@ int main(int argc, char** argv)
     CUIController::instance()->init(nullptr);
     Directions every, alone;
     for (int round = 0; round < rounds; ++round) {
-        runs.run(mixed, all, every, false);
-        runs.run(single, one, alone, true);
+        runs.run(mixed, all, every, round, false);
+        runs.run(single, one, alone, round, true);
         runs.clear();
     }
     std::printf("load after: %s\n", benchfigures::loadAverage().c_str());
