@@ -48,7 +48,11 @@ INSTANTIATE_TEST_SUITE_P(Heads, FileContent,
                                                 "FORM\0\0\0\x24"s
                                                 "AIFFCOMM"s,
                                                 "aiff"},
-                                           Head{"IffOfAnotherForm", "FORM\0\0\0\x24ILBMBMHD"s, ""}),
+                                           Head{"IffOfAnotherForm", "FORM\0\0\0\x24ILBMBMHD"s, ""},
+                                           Head{"TiffIntel", "II*\0\x08\0\0\0"s, "tif"},
+                                           Head{"TiffMotorola", "MM\0*\0\0\0\x08"s, "tif"},
+                                           Head{"TextStartingWithMM", "MMXXVI annual report\n"s, ""},
+                                           Head{"TextStartingWithII", "II*: a footnote\n"s, ""}),
                          [](const ::testing::TestParamInfo<Head>& info) { return std::string(info.param.name); });
 
 } // namespace
