@@ -596,6 +596,14 @@
         <translation>nicht übernommen: unbekannter Typ</translation>
     </message>
     <message>
+        <source>Transfer Failed!</source>
+        <translation>Übertragung fehlgeschlagen!</translation>
+    </message>
+    <message>
+        <source>read from a device backup; cannot be imported</source>
+        <translation>aus einem Geräte-Backup gelesen; kann nicht importiert werden</translation>
+    </message>
+    <message>
         <source>Cannot export to the target directory, please select another directory and try again.</source>
         <translation>In den Zielordner kann nicht exportiert werden. Bitte wählen Sie einen anderen Ordner und versuchen Sie es erneut.</translation>
     </message>

@@ -596,6 +596,14 @@
         <translation>not taken: unknown type</translation>
     </message>
     <message>
+        <source>Transfer Failed!</source>
+        <translation>Transfer Failed!</translation>
+    </message>
+    <message>
+        <source>read from a device backup; cannot be imported</source>
+        <translation>read from a device backup; cannot be imported</translation>
+    </message>
+    <message>
         <source>Cannot export to the target directory, please select another directory and try again.</source>
         <translation>Cannot export to the target directory, please select another directory and try again.</translation>
     </message>

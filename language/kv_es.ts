@@ -596,6 +596,14 @@
         <translation>no transferido: tipo desconocido</translation>
     </message>
     <message>
+        <source>Transfer Failed!</source>
+        <translation>¡Error en la transferencia!</translation>
+    </message>
+    <message>
+        <source>read from a device backup; cannot be imported</source>
+        <translation>leído de una copia de seguridad del dispositivo; no se puede importar</translation>
+    </message>
+    <message>
         <source>Cannot export to the target directory, please select another directory and try again.</source>
         <translation>No se puede exportar a la carpeta de destino. Seleccione otra carpeta e inténtelo de nuevo.</translation>
     </message>

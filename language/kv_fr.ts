@@ -596,6 +596,14 @@
         <translation>non pris en charge : type inconnu</translation>
     </message>
     <message>
+        <source>Transfer Failed!</source>
+        <translation>Échec du transfert !</translation>
+    </message>
+    <message>
+        <source>read from a device backup; cannot be imported</source>
+        <translation>lu depuis une sauvegarde de l&apos;appareil ; ne peut pas être importé</translation>
+    </message>
+    <message>
         <source>Cannot export to the target directory, please select another directory and try again.</source>
         <translation>Impossible d&apos;exporter vers le dossier cible. Veuillez choisir un autre dossier et réessayer.</translation>
     </message>

@@ -596,6 +596,14 @@
         <translation>non accettato: tipo sconosciuto</translation>
     </message>
     <message>
+        <source>Transfer Failed!</source>
+        <translation>Trasferimento non riuscito!</translation>
+    </message>
+    <message>
+        <source>read from a device backup; cannot be imported</source>
+        <translation>letto da un backup del dispositivo; non può essere importato</translation>
+    </message>
+    <message>
         <source>Cannot export to the target directory, please select another directory and try again.</source>
         <translation>Impossibile esportare nella cartella di destinazione. Scegli un&apos;altra cartella e riprova.</translation>
     </message>

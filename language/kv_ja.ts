@@ -596,6 +596,14 @@
         <translation>取り込まれません: 不明な種類</translation>
     </message>
     <message>
+        <source>Transfer Failed!</source>
+        <translation>転送に失敗しました!</translation>
+    </message>
+    <message>
+        <source>read from a device backup; cannot be imported</source>
+        <translation>デバイスのバックアップから読み込んだもの。インポートできません</translation>
+    </message>
+    <message>
         <source>Cannot export to the target directory, please select another directory and try again.</source>
         <translation>保存先フォルダにエクスポートできません。別のフォルダを選択してやり直してください。</translation>
     </message>

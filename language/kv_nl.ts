@@ -596,6 +596,14 @@
         <translation>niet overgenomen: onbekend type</translation>
     </message>
     <message>
+        <source>Transfer Failed!</source>
+        <translation>Overzetten mislukt!</translation>
+    </message>
+    <message>
+        <source>read from a device backup; cannot be imported</source>
+        <translation>gelezen uit een back-up van het apparaat; kan niet worden geïmporteerd</translation>
+    </message>
+    <message>
         <source>Cannot export to the target directory, please select another directory and try again.</source>
         <translation>Exporteren naar de doelmap is niet mogelijk. Kies een andere map en probeer het opnieuw.</translation>
     </message>

@@ -596,6 +596,14 @@
         <translation>não transferido: tipo desconhecido</translation>
     </message>
     <message>
+        <source>Transfer Failed!</source>
+        <translation>Falha na transferência!</translation>
+    </message>
+    <message>
+        <source>read from a device backup; cannot be imported</source>
+        <translation>lido de um backup do dispositivo; não pode ser importado</translation>
+    </message>
+    <message>
         <source>Cannot export to the target directory, please select another directory and try again.</source>
         <translation>Não é possível exportar para a pasta de destino. Selecione outra pasta e tente novamente.</translation>
     </message>

@@ -596,6 +596,14 @@
         <translation>未接受：未知類型</translation>
     </message>
     <message>
+        <source>Transfer Failed!</source>
+        <translation>傳輸失敗！</translation>
+    </message>
+    <message>
+        <source>read from a device backup; cannot be imported</source>
+        <translation>從裝置備份讀取；無法匯入</translation>
+    </message>
+    <message>
         <source>Cannot export to the target directory, please select another directory and try again.</source>
         <translation>無法匯出到目標資料夾，請選擇其他資料夾後再試一次。</translation>
     </message>

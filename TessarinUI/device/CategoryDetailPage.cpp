@@ -376,6 +376,9 @@ bool CCategoryDetailPage::returnBack(bool resetPages)
         backups->stopBackup(m_device);
     CDetailPage* page = currentPage();
     const bool albumOpen = page && hasAlbumOpen(page->getID());
+    // The person leaves what the result bar was about.
+    if (page && page->tipBar())
+        page->tipBar()->dismiss();
     if (!albumOpen)
         emit sigReturnBack();
     if (resetPages) {
@@ -389,6 +392,8 @@ bool CCategoryDetailPage::returnBack(bool resetPages)
 void CCategoryDetailPage::onSwitchType(int type)
 {
     const int mapped = shownPageType(type);
+    if (CDetailPage* page = currentPage(); page && page->tipBar())
+        page->tipBar()->dismiss();
     emit sigSwitchType(type);
     writeSecondaryAction(L"change2_file_type", mapped);
     CDetailPage* shown = pageOfType(mapped);

@@ -57,16 +57,17 @@ CFailedFilesDialog::CFailedFilesDialog(const QVector<FailedFile>& files, const Q
         m_list->addTopLevelItem(row);
     }
     m_list->resizeColumnToContents(0);
+    // The name takes the room the type and the reason leave; it gives up its
+    // middle, never its extension, before the reason is cut.
+    m_list->header()->setStretchLastSection(false);
+    m_list->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_list->setTextElideMode(Qt::ElideMiddle);
     if (anyReason) {
-        // The name gives up its middle, never its extension, before the reason is cut.
-        m_list->header()->setStretchLastSection(false);
-        m_list->header()->setSectionResizeMode(1, QHeaderView::Stretch);
         m_list->header()->resizeSection(2, kReasonWidth);
-        m_list->setTextElideMode(Qt::ElideMiddle);
         m_list->setWordWrap(true);
         m_list->setStyleSheet(kRowsOfThreeLines);
     } else {
-        m_list->header()->setStretchLastSection(true);
+        m_list->setColumnHidden(2, true);
     }
     contentLayout->addWidget(m_list, 1);
 

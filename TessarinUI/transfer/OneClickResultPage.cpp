@@ -20,6 +20,12 @@
 namespace {
 
 const wchar_t* const kUsageCategory = L"1click_trans_transfered";
+// The tip's width: a longer sentence (a stop sentence, a German one, file
+// names) wraps within it instead of pushing the picture to the page's left
+// edge and its links past the right one.
+constexpr int kTipWidth = 600;
+// The least room left and right of the picture and the texts.
+constexpr int kSideMargin = 40;
 
 } // namespace
 
@@ -27,8 +33,9 @@ C1ClickResultPage::C1ClickResultPage(const CKvID& id, int mode, QWidget* parent,
     : CDrawLineWidget(parent), CTranRltBase(CKvID(id.toInt())), m_mode(mode), m_outcome(outcome)
 {
     addLeftOut(outcome.leftOut);
+    setPcSources(outcome.src.paths);
     auto* outer = new CVBox;
-    outer->setContentsMargins(0, 200, 0, 45);
+    outer->setContentsMargins(kSideMargin, 200, kSideMargin, 45);
     setLayout(outer);
 
     auto* row = new CHBox;
@@ -53,7 +60,7 @@ C1ClickResultPage::C1ClickResultPage(const CKvID& id, int mode, QWidget* parent,
     texts->addWidget(m_filesLabel);
     auto* failedBox = new CVBox;
     m_failedLabel = new CTipLine(this);
-    m_failedLabel->setMinimumWidth(600);
+    m_failedLabel->setFixedWidth(kTipWidth);
     m_failedLabel->setObjectName(QStringLiteral("C1ClickResultFailedLabel"));
     m_failedLabel->setStyleSheet(QStringLiteral("#C1ClickResultFailedLabel QLabel{ font-size: 16px;color: #4b434d; }"));
     connect(m_failedLabel, &CTipLine::linkActivated, this, &C1ClickResultPage::onOpenLink);
@@ -115,13 +122,19 @@ void C1ClickResultPage::retranslate()
 {
     m_completeButton->setText(QObject::tr("Complete"));
     m_viewButton->setText(QObject::tr("View"));
-    m_titleLabel->setText(end() == TransferEnd::Completed ? titleText(m_mode) : transferTitlePlainText(true));
+    m_titleLabel->setText(end() == TransferEnd::Completed ? titleText(m_mode) : transferTitlePlainText(end()));
     const QString count = QStringLiteral("<a  style=\"color: rgb(107, 125, 247);font-size: 32px\">    %1</a>")
                               .arg(totalCount());
     m_filesLabel->setText(QObject::tr("Transferred files:%1").arg(count));
     const QString failed = failedText();
     m_failedLabel->setText(failed);
     m_failedLabel->setVisible(!failed.isEmpty());
+}
+
+TransferEnd C1ClickResultPage::end()
+{
+    const TransferEnd end = m_outcome.end();
+    return end == TransferEnd::Completed && nothingStored() ? TransferEnd::Failed : end;
 }
 
 QString C1ClickResultPage::failedText()

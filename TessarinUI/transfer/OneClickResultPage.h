@@ -46,7 +46,8 @@ public:
     // The destination picture: the PC for mode 3, else an iPad or a phone;
     // green when the transfer completed, else orange.
     static QString destinationPicture(int mode, int destinationDevice, bool completed = true);
-    TransferEnd end() const { return m_outcome.end(); }
+    // How the transfer ended; Failed when it stored nothing while files failed.
+    TransferEnd end();
 
     CIdBtn* completeButton() const { return m_completeButton; }
     CClrButton* viewButton() const { return m_viewButton; }

@@ -21,6 +21,8 @@
 #include <QSaveFile>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 const QVector<int> kReportWidths{26, 26, -1};
@@ -39,6 +41,12 @@ void CTranRltBase::addLeftOut(const QVector<LeftOutFile>& files)
     m_fetched = false;
 }
 
+void CTranRltBase::setPcSources(const std::list<QString>& paths)
+{
+    m_pcSources = paths;
+    m_fetched = false;
+}
+
 void CTranRltBase::setOperationId(const CKvID& id)
 {
     if (id != m_operationId)
@@ -51,12 +59,39 @@ void CTranRltBase::fetchResults()
     m_fetched = true;
     m_result = OperationResult();
     gateway::result(m_operationId, &m_result);
+    nameByPcPaths();
     m_reasons.clear();
     for (const LeftOutFile& file : m_leftOut) {
         m_result.failedPerType[file.type].push_back(file.path.toStdWString());
         if (file.reason != LeftOutReason::None)
             m_reasons.insert(file.path, file.reason);
     }
+}
+
+void CTranRltBase::nameByPcPaths()
+{
+    if (m_pcSources.empty())
+        return;
+    // The paths of each file name not yet given to a failed file, in the order handed.
+    QHash<QString, QStringList> unnamed;
+    for (const QString& path : m_pcSources)
+        unnamed[QFileInfo(path).fileName()].append(path);
+    OperationResult named;
+    named.countPerType = std::move(m_result.countPerType);
+    for (const auto& [type, names] : m_result.failedPerType) {
+        const auto reasons = m_result.failedReasons.find(type);
+        for (const std::wstring& name : names) {
+            std::wstring path = name;
+            const auto candidates = unnamed.find(QString::fromStdWString(name));
+            if (candidates != unnamed.end() && !candidates->isEmpty())
+                path = candidates->takeFirst().toStdWString();
+            named.failedPerType[type].push_back(path);
+            if (reasons != m_result.failedReasons.end())
+                if (const auto reason = reasons->second.find(name); reason != reasons->second.end())
+                    named.failedReasons[type][path] = reason->second;
+        }
+    }
+    m_result = std::move(named);
 }
 
 void CTranRltBase::ensureFetched()
@@ -107,6 +142,19 @@ QMap<int, int> CTranRltBase::typeCounts()
     return counts;
 }
 
+bool CTranRltBase::othersFailed()
+{
+    const auto chosen = std::count_if(m_leftOut.cbegin(), m_leftOut.cend(), [](const LeftOutFile& file) {
+        return file.reason == LeftOutReason::ConversionSkipped;
+    });
+    return failedCount() > chosen;
+}
+
+bool CTranRltBase::nothingStored()
+{
+    return !hasResults() && othersFailed();
+}
+
 QString CTranRltBase::failTip(bool* linksShown)
 {
     if (linksShown)
@@ -118,6 +166,12 @@ QVector<NamedFailure> CTranRltBase::namedFailures()
 {
     ensureFetched();
     QVector<NamedFailure> named;
+    if (nothingStored()) {
+        for (const FailedFile& file : failedFiles())
+            if (!file.reason.isEmpty())
+                named.append({file.name, FailReason::Unknown, file.reason});
+        return named;
+    }
     for (const auto& [type, names] : m_result.failedPerType) {
         const auto reasons = m_result.failedReasons.find(type);
         if (reasons == m_result.failedReasons.end())
@@ -149,10 +203,13 @@ QVector<FailedFile> CTranRltBase::failedFiles()
             // Files nothing takes are typed by the folder they came from, if it is a backup
             // category's (voice mail, messages); any other is of no known type.
             const int folder = kvcore::typeOfFolderName(QFileInfo(file).dir().dirName().toStdString());
-            const int named = type != DT_None                                                   ? type
-                              : folder != DT_None && kvcore::dataTypeFacts(folder)->backupBased ? folder
-                                                                                                : DT_None;
+            const bool backupFolder = folder != DT_None && kvcore::dataTypeFacts(folder)->backupBased;
+            const int named = type != DT_None ? type : backupFolder ? folder : DT_None;
             QString reason = reasonOf(type, name, file);
+            // A message or voice mail in its export folder: what an export wrote of a device backup.
+            const bool ofBackupExport = backupFolder && named == folder;
+            if (reason.isEmpty() && ofBackupExport)
+                reason = QObject::tr("read from a device backup; cannot be imported");
             if (named == DT_None && reason.isEmpty())
                 reason = QObject::tr("not taken: unknown type");
             files.append({named == DT_None ? QString() : fileTypeInfoByType(named).displayName, file, reason});

@@ -23,6 +23,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <list>
+
 class CTranRltBase
 {
 public:
@@ -35,6 +37,10 @@ public:
     // More files the transfer left out before its copy, failed items under
     // their type, each named with its reason.
     void addLeftOut(const QVector<LeftOutFile>& files);
+
+    // The PC files the transfer was handed (an import's source): a file of
+    // them the library names by its name alone is named by its path.
+    void setPcSources(const std::list<QString>& paths);
 
     // A different id drops the fetched result; the same id keeps it.
     void setOperationId(const CKvID& id);
@@ -49,16 +55,24 @@ public:
     int failedCount();
     // Items moved per data type, ascending.
     QMap<int, int> typeCounts();
+    // Whether files failed besides those the person chose to leave out.
+    bool othersFailed();
+    // Nothing arrived, and files failed besides those the person chose to
+    // leave out: the transfer failed as a whole.
+    bool nothingStored();
 
     // The failed files in the report's order, each typed (a file the
     // library named without a type by the backup folder it lies in; no
-    // type when none is known) and with its reason when one is known: the
-    // one it was left out for, the one the library told, for a file the
-    // library refused one its kind tells, and for a file of no known type
-    // "not taken: unknown type".
+    // type when none is known), a PC file by its path, and with its reason
+    // when one is known: the one it was left out for, the one the library
+    // told, for a file the library refused one its kind tells, for a
+    // message or voice mail of an export that it comes from a device backup,
+    // and for a file of no known type "not taken: unknown type".
     QVector<FailedFile> failedFiles();
 
-    // The failed files whose reason the library told, in the report's order.
+    // The failed files the result names, in the report's order: those whose
+    // reason the library told; when nothing was stored, every failed file
+    // with a reason.
     QVector<NamedFailure> namedFailures();
 
     // The tip the result pages show, with the first of namedFailures();
@@ -78,9 +92,12 @@ public:
 
 private:
     void ensureFetched();
+    // Names the failed PC files the library named by their names alone by their paths.
+    void nameByPcPaths();
 
     OperationResult m_result;
     QVector<LeftOutFile> m_leftOut;
+    std::list<QString> m_pcSources;
     // The reasons of the left-out files, by the name the result holds them under.
     QHash<QString, LeftOutReason> m_reasons;
     int m_total = 0;

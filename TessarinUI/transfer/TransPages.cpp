@@ -118,6 +118,7 @@ void CTransRlt::build()
     if (m_window) {
         m_outcome = m_window->outcome();
         addLeftOut(m_outcome.leftOut);
+        setPcSources(m_outcome.src.paths);
     }
     if (buildLostView())
         return;
@@ -206,8 +207,10 @@ void CTransRlt::buildNormalView()
     // Videos left out instead of converted cancel nothing else: the
     // transfer completed when anything arrived, and the page says what was left out.
     const bool skipped = m_hasWindow && m_outcome.transcodeSkipped;
-    m_completed = !(m_hasWindow && ((skipped && !hasResults()) || m_outcome.copyResult == DevStatusCancelled));
-    m_titleLabel = new QLabel(titleText(!m_completed, m_myDeviceMode ? 2 : 1));
+    const bool cancelled = m_hasWindow && m_outcome.copyResult == DevStatusCancelled;
+    m_failed = m_hasWindow && !cancelled && nothingStored();
+    m_completed = !(m_hasWindow && ((skipped && !hasResults()) || cancelled || m_failed));
+    m_titleLabel = new QLabel(titleText());
     text->addWidget(m_titleLabel, 0, Qt::AlignLeft | Qt::AlignTop);
     if (skipped) {
         m_skippedLabel = new QLabel(transferSkippedText(m_outcome.skippedVideos));
@@ -229,8 +232,8 @@ void CTransRlt::buildNormalView()
         m_mainLayout->addLayout(tree, 1);
     // Files left out only as the person chose are named under Details, but did not fail.
     const int links = !linksShown ? 0 : othersFailed() ? TipFailedLinks : TipLeftOutLinks;
-    emit sigShowTip((m_completed ? TipCompleted : TipCancelled) | links | (skipped ? TipVideosSkipped : 0),
-                    m_outcome.skippedVideos, namedFailures());
+    const int end = m_failed ? TipFailed : m_completed ? TipCompleted : TipCancelled;
+    emit sigShowTip(end | links | (skipped ? TipVideosSkipped : 0), m_outcome.skippedVideos, namedFailures());
 }
 
 QLayout* CTransRlt::failLine(bool* linksShown)
@@ -248,14 +251,6 @@ QLayout* CTransRlt::failLine(bool* linksShown)
         connect(m_failLabel, &QLabel::linkActivated, this, &CTransRlt::onOpenLink);
     }
     return row;
-}
-
-bool CTransRlt::othersFailed()
-{
-    const auto chosen = std::count_if(
-        m_outcome.leftOut.cbegin(), m_outcome.leftOut.cend(),
-        [](const LeftOutFile& file) { return file.reason == LeftOutReason::ConversionSkipped; });
-    return failedCount() > chosen;
 }
 
 QString CTransRlt::failText()
@@ -282,6 +277,13 @@ QLayout* CTransRlt::buildResultTree()
         view->addType(it.key(), false, it.value());
     view->refreshTexts();
     return box;
+}
+
+QString CTransRlt::titleText() const
+{
+    // Built as before also when failed, for the usage state it records.
+    const QString title = titleText(!m_completed, m_myDeviceMode ? 2 : 1);
+    return m_failed ? transferTitleText(TransferEnd::Failed) : title;
 }
 
 QString CTransRlt::titleText(bool cancelled, int anomaly)
@@ -330,5 +332,5 @@ void CTransRlt::retranslate()
     if (m_disconnectedLabel)
         m_disconnectedLabel->setText(disconnectedText());
     if (m_titleLabel)
-        m_titleLabel->setText(titleText(!m_completed, 2));
+        m_titleLabel->setText(titleText());
 }

@@ -90,6 +90,8 @@ public:
         TipVideosSkipped = 8,
         // Files were left out only as the person chose; the link "Detail" names them.
         TipLeftOutLinks = 0x20,
+        // Instead of TipCompleted: nothing was stored, the files failed.
+        TipFailed = 0x40,
     };
 
     CTransRlt(bool myDeviceMode, CTransforWizard* window);
@@ -100,6 +102,8 @@ public:
     // 0 normal result, 1 a device was lost, 2 lost after files had arrived.
     int anomalyState() const { return m_anomalyLevel; }
     bool isCompleted() const { return m_completed; }
+    // Ran to its end and stored nothing: "Transfer Failed!".
+    bool isFailed() const { return m_failed; }
     // "Transfer Completed!" or "Transfer Cancelled!" in bold; with an
     // anomaly the usage state is recorded.
     static QString titleText(bool cancelled, int anomaly);
@@ -139,8 +143,8 @@ private:
     bool buildLostView();
     void buildNormalView();
     QLayout* failLine(bool* linksShown);
-    // Whether files failed besides those the person chose to skip.
-    bool othersFailed();
+    // The title of the page as built.
+    QString titleText() const;
     // The failure tip, or the link "Detail" alone when only skipped files are named.
     QString failText();
     QString disconnectedText() const;
@@ -160,6 +164,7 @@ private:
     QLabel* m_titleLabel = nullptr;
     QLabel* m_skippedLabel = nullptr;
     bool m_completed = false;
+    bool m_failed = false;
     QString m_lostName;
     QString m_partialTarget;
 };

@@ -24,6 +24,7 @@
 #include "widgets/IDTab.h"
 #include "widgets/PushButton.h"
 
+#include <QHideEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QSpacerItem>
@@ -212,6 +213,13 @@ void CDetailPage::setItems(QVector<CKvID> items, bool excluded)
         m_toolBar->setID(items.first());
         m_toolBar->updateMask(false);
     }
+}
+
+void CDetailPage::hideEvent(QHideEvent* event)
+{
+    if (m_tipBar && !event->spontaneous())
+        m_tipBar->dismiss();
+    CDrawLineWidget::hideEvent(event);
 }
 
 void CDetailPage::showEvent(QShowEvent*)

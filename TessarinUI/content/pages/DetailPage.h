@@ -167,6 +167,8 @@ private slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Leaving the page (not a minimised window) closes the result bar.
+    void hideEvent(QHideEvent* event) override;
 
     // Hooks of buildPages and showEvent for the page types.
     // true: showEvent stops before showing anything.

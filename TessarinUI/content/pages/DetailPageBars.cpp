@@ -69,19 +69,28 @@ void CDetailPageTipBar::onHide()
     emit sigHide(getID());
 }
 
+void CDetailPageTipBar::dismiss()
+{
+    // Shown, though maybe on a page that is hidden now.
+    if (!isHidden())
+        onHide();
+}
+
 void CDetailPageTipBar::updateTip()
 {
-    const bool cancelled = (m_mask & TransferCancelled) != 0;
     if (m_mask & DeviceLost) {
         setTip(transferLostTipText(m_lostDevice, m_onDevice, m_failed), 1);
         return;
     }
-    QString text = transferTitleText(cancelled);
+    const TransferEnd end = (m_mask & TransferFailed)      ? TransferEnd::Failed
+                            : (m_mask & TransferCancelled) ? TransferEnd::Cancelled
+                                                           : TransferEnd::Completed;
+    QString text = transferTitleText(end);
     if (m_mask & VideosSkipped)
         text += QLatin1Char(' ') + transferSkippedText(m_skippedVideos).toHtmlEscaped();
     if (m_mask & (FilesFailed | FilesLeftOut))
         text += transferFailTipText(m_failures, (m_mask & FilesFailed) != 0);
-    setTip(text, cancelled || (m_mask & VideosSkipped) ? 1 : 0);
+    setTip(text, end != TransferEnd::Completed || (m_mask & VideosSkipped) ? 1 : 0);
 }
 
 COperatorWidget::COperatorWidget(QWidget* parent) : CTab(parent)

@@ -5,9 +5,11 @@
 //    (1.50 MB)." with the checked and listed items and the size of the
 //    checked ones; empty while the counts are unknown (-1).
 //  - CDetailPageTipBar: the tip bar under the tool bar that tells how the
-//    last transfer of the page ended ("Transfer Completed!" or "Transfer
-//    Cancelled!", with the failure tip and its links when files failed);
-//    closing it tells the transfer's result page (sigHide).
+//    last transfer of the page ended ("Transfer Completed!", "Transfer
+//    Failed!" or "Transfer Cancelled!", with the failure tip and its links
+//    when files failed); closing it tells the transfer's result page
+//    (sigHide). It belongs to what the person sees when the result arrives:
+//    going elsewhere closes it.
 //  - COperatorWidget: the panel at the right of a page in which an item
 //    editor is shown; it slides in, growing to 360 pixels in 15 steps of
 //    10 ms.
@@ -56,15 +58,20 @@ public:
         DeviceLost = 0x10,
         // Files were left out only as the person chose: the link "Detail" names them.
         FilesLeftOut = 0x20,
+        // The transfer stored nothing: every file failed.
+        TransferFailed = 0x40,
     };
 
     // id: the page's id.
     explicit CDetailPageTipBar(const CKvID& id, QWidget* parent = nullptr);
 
     int mask() const { return m_mask; }
-    // The tip of the mask; also the re-translation.
+    // The tip of the mask.
     void updateTip();
-    void retranslate() override { updateTip(); }
+    // The person left the result for another page, album or language: a
+    // shown bar closes as its close button closes it.
+    void dismiss();
+    void retranslate() override { dismiss(); }
 
 signals:
     // The user closed the bar; id is the page's.

@@ -1,5 +1,7 @@
 #include "content/pages/PhotoDetailPage.h"
 
+#include "content/pages/DetailPageBars.h"
+
 #include "DataType.h"
 #include "content/models/CellValues.h"
 #include "content/models/ItemModel.h"
@@ -33,6 +35,9 @@ void CAlbumDetailPage::onViewAlubms(CKvID album)
     if (!iconView())
         return;
     iconView()->clearView();
+    // The result of the last transfer belongs to the album list.
+    if (tipBar())
+        tipBar()->dismiss();
     emit sigDetailOperate(TBO_REFRESH, album);
 }
 

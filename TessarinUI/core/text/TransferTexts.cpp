@@ -1,15 +1,34 @@
 #include "core/text/TransferTexts.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QObject>
+
+QString transferTitleText(TransferEnd end)
+{
+    return QStringLiteral("<b>%1</b>").arg(transferTitlePlainText(end));
+}
+
+QString transferTitlePlainText(TransferEnd end)
+{
+    switch (end) {
+    case TransferEnd::Completed:
+        return QObject::tr("Transfer Completed!");
+    case TransferEnd::Failed:
+        return QObject::tr("Transfer Failed!");
+    default:
+        return QObject::tr("Transfer Cancelled!");
+    }
+}
 
 QString transferTitleText(bool cancelled)
 {
-    return QStringLiteral("<b>%1</b>").arg(transferTitlePlainText(cancelled));
+    return transferTitleText(cancelled ? TransferEnd::Cancelled : TransferEnd::Completed);
 }
 
 QString transferTitlePlainText(bool cancelled)
 {
-    return cancelled ? QObject::tr("Transfer Cancelled!") : QObject::tr("Transfer Completed!");
+    return transferTitlePlainText(cancelled ? TransferEnd::Cancelled : TransferEnd::Completed);
 }
 
 namespace {
@@ -41,8 +60,11 @@ QString transferFailTipText(const QVector<NamedFailure>& named, bool failed)
     if (!failed)
         return failLink(QStringLiteral("Detail"), QObject::tr("Details"));
     QStringList reasons;
-    for (const NamedFailure& failure : named.mid(0, MaxReasonsInTip))
-        reasons << QStringLiteral("%1 (%2)").arg(failure.name, failReasonText(failure.reason));
+    for (const NamedFailure& failure : named.mid(0, MaxReasonsInTip)) {
+        const QString name = QDir::isAbsolutePath(failure.name) ? QFileInfo(failure.name).fileName() : failure.name;
+        const QString told = failReasonText(failure.reason);
+        reasons << QStringLiteral("%1 (%2)").arg(name, told.isEmpty() ? failure.ownReason : told);
+    }
     if (named.size() > MaxReasonsInTip)
         reasons << QStringLiteral("\u2026");
     QString text = QLatin1Char(' ') + QObject::tr("Some files fail to transfer.");
@@ -115,6 +137,7 @@ QString transferStopTipText(TransferEnd end, const QString& lostDevice, int onDe
     case TransferEnd::SourceLost:
         return deviceDisconnectedText(lostDevice) + (failed > 0 ? transferFailTipText(named) : QString());
     case TransferEnd::Cancelled:
+    case TransferEnd::Failed:
         return failed > 0 ? transferFailTipText(named).trimmed() : QString();
     case TransferEnd::Completed:
         break;

@@ -13,6 +13,7 @@
 #include "content/pages/DetailPage.h"
 #include "content/pages/DetailPageBars.h"
 #include "content/pages/MediaDetailPage.h"
+#include "content/pages/PhotoDetailPage.h"
 #include "content/views/IconView.h"
 #include "content/views/ToolBarOp.h"
 #include "core/controller/DataCategory.h"
@@ -37,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -222,16 +224,18 @@ TEST_F(DetailPageTest, TipBarTellsHowTheTransferEnded)
     struct Case
     {
         int mask;
-        bool cancelled;
+        TransferEnd end;
         bool failures;
     };
     for (const Case& c :
-         {Case{0x1, false, false}, Case{0x4, false, true}, Case{0x2, true, false}, Case{0x6, true, true}}) {
+         {Case{0x1, TransferEnd::Completed, false}, Case{0x4, TransferEnd::Completed, true},
+          Case{0x2, TransferEnd::Cancelled, false}, Case{0x6, TransferEnd::Cancelled, true},
+          Case{CDetailPageTipBar::TransferFailed | CDetailPageTipBar::FilesFailed, TransferEnd::Failed, true}}) {
         bar->onShowTip(c.mask);
         EXPECT_TRUE(bar->isVisible());
-        EXPECT_EQ(bar->tipText(), transferTitleText(c.cancelled) + (c.failures ? transferFailTipText() : QString()))
+        EXPECT_EQ(bar->tipText(), transferTitleText(c.end) + (c.failures ? transferFailTipText() : QString()))
             << c.mask;
-        EXPECT_EQ(bar->kind(), c.cancelled ? 1 : 0) << c.mask;
+        EXPECT_EQ(bar->kind(), c.end == TransferEnd::Completed ? 0 : 1) << c.mask;
     }
     // Its close button tells the result page once, with the page's id.
     QSignalSpy hidden(bar, &CDetailPageTipBar::sigHide);
@@ -240,6 +244,42 @@ TEST_F(DetailPageTest, TipBarTellsHowTheTransferEnded)
     EXPECT_FALSE(bar->isVisible());
     ASSERT_EQ(hidden.count(), 1);
     EXPECT_EQ(hidden.at(0).at(0).value<CKvID>(), page->getID());
+}
+
+// The bar belongs to the page the transfer ended on: it goes, telling the
+// result page, when the person leaves that page (for another page or
+// category, which hides it), opens an album or changes the language.
+TEST_F(DetailPageTest, TheResultBarLeavesWhenThePersonGoesElsewhere)
+{
+    struct Way
+    {
+        const char* name;
+        std::function<void(CAlbumDetailPage*)> leave;
+    };
+    const Way ways[] = {
+        {"another page", [](CAlbumDetailPage* page) { page->hide(); }},
+        {"an album",
+         [](CAlbumDetailPage* page) {
+             emit page->iconView()->sigViewAlubms(makeId({Device, DT_Album, 7}));
+         }},
+        {"another language", [](CAlbumDetailPage*) { CUIObject::retranslateAll(); }},
+    };
+    for (const Way& way : ways) {
+        auto* page = addPage<CAlbumDetailPage>(DT_Album);
+        window.show();
+        page->show();
+        CDetailPageTipBar* bar = page->tipBar();
+        bar->onShowTip(CDetailPageTipBar::FilesFailed, {}, {{QStringLiteral("a.jpg"), FailReason::Unreadable}});
+        ASSERT_TRUE(bar->isVisible()) << way.name;
+        QSignalSpy hidden(bar, &CDetailPageTipBar::sigHide);
+        way.leave(page);
+        EXPECT_TRUE(bar->isHidden()) << way.name;
+        EXPECT_EQ(hidden.count(), 1) << way.name;
+        // Shown again, the page has no bar of the transfer before.
+        page->show();
+        EXPECT_FALSE(bar->isVisible()) << way.name;
+        delete page;
+    }
 }
 
 TEST_F(DetailPageTest, OperationPanelSlidesInAndStartsAgainAfterHiding)

@@ -16,6 +16,7 @@
 #include "transfer/TipTransPages.h"
 #include "transfer/TransferArea.h"
 
+#include "core/controller/DataCategory.h"
 #include "core/controller/UIController.h"
 #include "core/settings/ResourceFiles.h"
 #include "core/tasks/CoreMetaTypes.h"
@@ -321,6 +322,7 @@ TEST_F(OneClickFlow, AFolderOfFilesNothingTakesEndsOnAResultNamingThem)
     start();
     testsupport::writeFileBytes(pc / "notes.txt", "plain text");
     testsupport::writeFileBytes(pc / "Music" / "Tone 12", songs.begin()->second.bytes);
+    testsupport::writeFileBytes(pc / "Voicemail" / "Call 1.amr", "#!AMR\n");
     devbridgetest::clearCalls();
     C1ClickPageWizard* wizard = open(TRANS_PC2DEVICE);
     ASSERT_TRUE(wizard);
@@ -336,13 +338,26 @@ TEST_F(OneClickFlow, AFolderOfFilesNothingTakesEndsOnAResultNamingThem)
     QStringList named;
     for (const FailedFile& file : result->failedFiles()) {
         named << file.name;
-        EXPECT_TRUE(QStringList({file.typeName, file.reason}).contains(QObject::tr("not taken: unknown type")))
-            << file.name.toStdString();
+        const QString reason = file.typeName == fileTypeInfoByType(DT_VoiceMail).displayName
+                                   ? QObject::tr("read from a device backup; cannot be imported")
+                                   : QObject::tr("not taken: unknown type");
+        EXPECT_TRUE(QStringList({file.typeName, file.reason}).contains(reason)) << file.name.toStdString();
     }
     named.sort();
-    EXPECT_EQ(named, (QStringList{qpath(pc / "Music" / "Tone 12"), qpath(pc / "notes.txt")}));
+    EXPECT_EQ(named, (QStringList{qpath(pc / "Music" / "Tone 12"), qpath(pc / "Voicemail" / "Call 1.amr"),
+                                  qpath(pc / "notes.txt")}));
     EXPECT_TRUE(env.calls("DevBridge_ImportFiles").empty());
+    // Nothing was stored: the import failed, in orange, and names its first files.
+    EXPECT_EQ(result->end(), TransferEnd::Failed);
+    EXPECT_EQ(result->titleLabel()->text(), transferTitlePlainText(TransferEnd::Failed));
+    EXPECT_EQ(result->pictureFile(), QStringLiteral("../res/transfer/iphone_stopped.png"));
     EXPECT_TRUE(result->failedLabel()->isVisible());
+    const QString tip = result->failedLabel()->text();
+    EXPECT_TRUE(tip.contains(QStringLiteral("notes.txt (") + QObject::tr("not taken: unknown type") + QLatin1Char(')')))
+        << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QStringLiteral("Call 1.amr (")
+                             + QObject::tr("read from a device backup; cannot be imported") + QLatin1Char(')')))
+        << tip.toStdString();
 }
 
 // The direction tiles are reached with Tab, lit while they have the focus,

@@ -23,8 +23,10 @@
 #include "widgets/Box.h"
 #include "widgets/CheckBox.h"
 #include "widgets/SyncButton.h"
+#include "widgets/TipLine.h"
 
 #include "DataType.h"
+#include "DevBridgeNames.h"
 
 #include "support/QtWait.h"
 #include "support/Screenshot.h"
@@ -246,6 +248,50 @@ TEST_P(OneClickLook, ResultPageOfAnExportWithFailures)
     show(copied);
     EXPECT_EQ(copied->pictureFile(), QStringLiteral("../res/transfer/ipad_complete.png"));
     snapshot(QStringLiteral("oneclick-result-copy"));
+}
+
+// The result pages of an import that stored nothing and of one cancelled,
+// whose sentences name files and wrap: the picture keeps its distance from
+// the page's left edge, the sentence and its links lie whole inside the page.
+TEST_P(OneClickLook, StopSentencesWrapInsideThePage)
+{
+    ASSERT_TRUE(open());
+    const QString folder = QString::fromStdString(testsupport::makeTempDir("pc").string());
+    TransferOutcome outcome;
+    for (const char* name : {"Music/A very long name of a song that nothing takes 1", "Voicemail/Call from Anna 2.amr",
+                             "Notes from the last holiday by the sea.xyz", "readme.xyz"})
+        outcome.leftOut.append({folder + QLatin1Char('/') + QLatin1String(name)});
+    struct Case
+    {
+        const char* name;
+        DevBridgeStatus status;
+        TransferEnd end;
+    };
+    for (const Case& c :
+         {Case{"failed", 0, TransferEnd::Failed}, Case{"cancelled", DevStatusCancelled, TransferEnd::Cancelled}}) {
+        outcome.copyResult = c.status;
+        auto* page = new C1ClickResultPage(CKvID(9999) + CKvID(kTablet), TRANS_PC2DEVICE, nullptr, outcome);
+        show(page);
+        QApplication::processEvents();
+        EXPECT_EQ(page->end(), c.end) << c.name;
+        const auto inPage = [page](const QWidget* widget) {
+            return QRect(widget->mapTo(page, QPoint(0, 0)), widget->size());
+        };
+        const QRect picture = inPage(page->pictureLabel());
+        EXPECT_GE(picture.left(), 20) << c.name << ": the picture touches the left edge";
+        CTipLine* tip = page->failedLabel();
+        ASSERT_TRUE(tip->isVisible()) << c.name;
+        QLabel* sentence = tip->sentenceLabel();
+        QLabel* links = tip->linksLabel();
+        ASSERT_TRUE(links && links->isVisible()) << c.name;
+        EXPECT_TRUE(page->rect().contains(inPage(tip))) << c.name;
+        EXPECT_TRUE(page->rect().contains(inPage(links))) << c.name << ": the links are cut";
+        EXPECT_GE(links->width(), links->sizeHint().width()) << c.name;
+        EXPECT_GT(sentence->height(), sentence->fontMetrics().height() * 3 / 2) << c.name << ": one line only";
+        EXPECT_GE(sentence->height(), sentence->heightForWidth(sentence->width())) << c.name;
+        EXPECT_GE(inPage(sentence).left(), picture.right()) << c.name;
+        snapshot(QStringLiteral("oneclick-result-%1").arg(QLatin1String(c.name)));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, OneClickLook, ::testing::Values(0, 2),

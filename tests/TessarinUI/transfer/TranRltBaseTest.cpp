@@ -18,9 +18,11 @@
 #include "support/PopupAnswerer.h"
 #include "support/TestEnv.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
+#include <QHeaderView>
 #include <QRegularExpression>
 #include <QTreeWidget>
 #include <QUrl>
@@ -34,6 +36,9 @@
 namespace {
 
 using namespace transfertest;
+
+// Why a message or voice mail of an export is not taken.
+const QString kFromABackup = QStringLiteral("read from a device backup; cannot be imported");
 
 int resultFetches(const TransferEnv& env)
 {
@@ -165,12 +170,41 @@ TEST_F(TransferResult, FilesWithoutATypeAreTypedByTheirExportFolder)
     QStringList rows;
     for (const FailedFile& file : files)
         rows << file.typeName + QLatin1Char('|') + file.name + QLatin1Char('|') + file.reason;
-    EXPECT_EQ(rows, (QStringList{QStringLiteral("Message|/pc/Export/Messages/Anna 3.txt|"),
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("Message|/pc/Export/Messages/Anna 3.txt|") + kFromABackup,
                                  QStringLiteral("|/pc/Export/readme.txt|not taken: unknown type"),
                                  QStringLiteral("|/pc/Export/Music/Tone 12|not taken: unknown type"),
-                                 QStringLiteral("Voice Mail|/pc/Export/Voicemail/Call 1.m4a|"),
+                                 QStringLiteral("Voice Mail|/pc/Export/Voicemail/Call 1.m4a|") + kFromABackup,
                                  QStringLiteral("Music|one.mp3|"), QStringLiteral("Photo|beach.jpg|"),
                                  QStringLiteral("Photo|harbour.jpg|")}));
+}
+
+// A result that stored nothing names its first failed files in its tip;
+// the messages and voice mails of an export are named with why nothing
+// takes them, and in Details their names keep their room beside the reason.
+TEST_F(TransferResult, MessagesAndVoiceMailsOfAnExportSayWhyAndKeepTheirNamesWhole)
+{
+    const QStringList names{QStringLiteral("Anna and Ben 2019-05-04.txt"), QStringLiteral("Call from Anna 1.m4a")};
+    CTranRltBase result(CKvID(99999), {QStringLiteral("/pc/Export/Messages/") + names[0],
+                                       QStringLiteral("/pc/Export/Voicemail/") + names[1]});
+    ASSERT_TRUE(result.nothingStored());
+    bool linksShown = false;
+    const QString tip = result.failTip(&linksShown);
+    for (const QString& name : names)
+        EXPECT_TRUE(tip.contains(name + QStringLiteral(" (") + kFromABackup + QLatin1Char(')'))) << tip.toStdString();
+
+    CFailedFilesDialog dialog(result.failedFiles(), CTranRltBase::reportPath(), &parent);
+    dialog.show();
+    QApplication::processEvents();
+    const QTreeWidget* list = dialog.fileList();
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = list->topLevelItem(i);
+        EXPECT_EQ(row->text(1), names[i]);
+        EXPECT_EQ(row->text(2), kFromABackup) << names[i].toStdString();
+        EXPECT_GE(list->header()->sectionSize(1), list->fontMetrics().horizontalAdvance(names[i]))
+            << "the name column shrank to " << list->header()->sectionSize(1);
+    }
+    EXPECT_FALSE(list->isColumnHidden(2));
 }
 
 TEST_F(TransferResult, LinksAreMatchedExactly)
@@ -221,19 +255,22 @@ protected:
         env.start();
     }
 
-    // The operation of an import of these files (name and bytes) into target.
+    // The operation of an import of these files (name and bytes) into
+    // target; handed: the paths given to it.
     CKvID import(const std::map<std::string, std::string>& files, const CKvID& target)
     {
-        std::list<QString> paths;
+        handed.clear();
         for (const auto& [name, bytes] : files) {
             testsupport::writeFileBytes(pc / name, bytes);
-            paths.push_back(qpath(pc / name));
+            handed.push_back(qpath(pc / name));
         }
         CopyWindow window;
-        window.run(std::make_unique<CDoCopyExec>(true, false), side(TRANS_PC2DEVICE, {}, paths),
+        window.run(std::make_unique<CDoCopyExec>(true, false), side(TRANS_PC2DEVICE, {}, handed),
                    side(TRANS_PC2DEVICE, {target}));
         return CKvID(window.lastId);
     }
+
+    std::list<QString> handed;
 
     TransferEnv env;
     const fs::path pc = testsupport::makeTempDir("pc");
@@ -248,6 +285,7 @@ TEST_F(ReportOfAnImport, FilesNothingTakesAreNamedAsNotTakenNeverAsSongs)
     const CKvID op = import({{"notes.xyz", "text"}, {"tune.mp3", ""}}, idOf({1}));
     const OpenedUrls opened;
     CTranRltBase result(op, {QStringLiteral("README")});
+    result.setPcSources(handed);
     ASSERT_TRUE(result.writeFailedReport());
 
     QStringList rows;
@@ -256,22 +294,25 @@ TEST_F(ReportOfAnImport, FilesNothingTakesAreNamedAsNotTakenNeverAsSongs)
              .split(QStringLiteral("\r\n"))
              .mid(2, 3))
         rows << line.mid(26); // the time cell left out
-    EXPECT_EQ(rows,
-              (QStringList{
-                  CTranRltBase::formatRow({QString(), QStringLiteral("notes.xyz (not taken: unknown type)")}, {26, -1}),
-                  CTranRltBase::formatRow({QString(), QStringLiteral("README (not taken: unknown type)")}, {26, -1}),
-                  CTranRltBase::formatRow({fileTypeInfoByType(DT_MusicAllSong).displayName, QStringLiteral("tune.mp3")},
-                                          {26, -1})}));
+    EXPECT_EQ(
+        rows,
+        (QStringList{CTranRltBase::formatRow(
+                         {QString(), qpath(pc / "notes.xyz") + QStringLiteral(" (not taken: unknown type)")}, {26, -1}),
+                     CTranRltBase::formatRow({QString(), QStringLiteral("README (not taken: unknown type)")}, {26, -1}),
+                     CTranRltBase::formatRow({fileTypeInfoByType(DT_MusicAllSong).displayName, qpath(pc / "tune.mp3")},
+                                             {26, -1})}));
 }
 
 // Each file an import left out, or the library refused for a reason its
 // kind tells, is named with that reason: in the Details dialog beside its
-// type and its file name (whichever side named it, the library by its name
-// or the program by its path, which the name's tooltip holds), and in the
-// report after its name as it was named.
+// type and its file name (its path in the name's tooltip), and in the
+// report after its path, whichever side named it (the library by its name,
+// the program by its path).
 TEST_F(ReportOfAnImport, LeftOutAndUnconvertibleFilesAreNamedWithTheirReason)
 {
     CTranRltBase result(import({{"Tune.mid", "MThd"}}, idOf({1, DT_MusicAllSong})), {QStringLiteral("/pc/readme.xyz")});
+    result.setPcSources(handed);
+    const QString tune = qpath(pc / "Tune.mid");
     result.addLeftOut({{QStringLiteral("/pc/cover.jpg"), DT_Photo, LeftOutReason::NotThisCategory},
                        {QStringLiteral("/pc/Old.wma"), DT_MusicAllSong, LeftOutReason::ConversionSkipped},
                        {QStringLiteral("/pc/clip.avi"), DT_Movies, LeftOutReason::ConversionsOff}});
@@ -282,7 +323,7 @@ TEST_F(ReportOfAnImport, LeftOutAndUnconvertibleFilesAreNamedWithTheirReason)
     for (const FailedFile& file : result.failedFiles())
         rows << file.typeName + QLatin1Char('|') + file.name + QLatin1Char('|') + file.reason;
     EXPECT_EQ(rows, (QStringList{QStringLiteral("|/pc/readme.xyz|not taken: unknown type"),
-                                 music + QStringLiteral("|Tune.mid|cannot be converted"),
+                                 music + QLatin1Char('|') + tune + QStringLiteral("|cannot be converted"),
                                  music + QStringLiteral("|/pc/Old.wma|skipped, as it needs transcoding"),
                                  QStringLiteral("Movie|/pc/clip.avi|") + setting,
                                  QStringLiteral("Photo|/pc/cover.jpg|not a type this category takes")}));
@@ -301,15 +342,15 @@ TEST_F(ReportOfAnImport, LeftOutAndUnconvertibleFilesAreNamedWithTheirReason)
                                   music + QStringLiteral("|Old.wma|skipped, as it needs transcoding"),
                                   QStringLiteral("Movie|clip.avi|") + setting,
                                   QStringLiteral("Photo|cover.jpg|not a type this category takes")}));
-    EXPECT_EQ(tips,
-              (QStringList{QStringLiteral("/pc/readme.xyz"), QStringLiteral("Tune.mid"), QStringLiteral("/pc/Old.wma"),
-                           QStringLiteral("/pc/clip.avi"), QStringLiteral("/pc/cover.jpg")}));
+    EXPECT_EQ(tips, (QStringList{QStringLiteral("/pc/readme.xyz"), tune, QStringLiteral("/pc/Old.wma"),
+                                 QStringLiteral("/pc/clip.avi"), QStringLiteral("/pc/cover.jpg")}));
     EXPECT_FALSE(dialog.fileList()->isColumnHidden(2));
     EXPECT_EQ(dialog.fileList()->headerItem()->text(2), QStringLiteral("Reason"));
 
     ASSERT_TRUE(result.writeFailedReport());
     const std::string report = testsupport::readFileBytes(CTranRltBase::reportPath().toStdString());
-    EXPECT_NE(report.find("Tune.mid (cannot be converted)\r\n"), std::string::npos) << report;
+    // Every PC file by its path, whichever side named it.
+    EXPECT_NE(report.find(tune.toStdString() + " (cannot be converted)\r\n"), std::string::npos) << report;
     EXPECT_NE(report.find("/pc/Old.wma (skipped, as it needs transcoding)\r\n"), std::string::npos) << report;
     EXPECT_NE(report.find("/pc/readme.xyz (not taken: unknown type)\r\n"), std::string::npos) << report;
 }

@@ -527,6 +527,37 @@ TEST_F(ImportWindow, ListsChosenFilesWithoutAskingTheWindowPerFile)
     qApp->removeEventFilter(&queued);
 }
 
+// Files of which nothing is taken, a text file the category does not take
+// and a song the library refuses, store nothing: the result reads as failed
+// in title and tip bar, names its first files, each PC file by its path.
+TEST_F(ImportWindow, AChoiceOfWhichNothingIsTakenEndsAsFailedNamingTheFiles)
+{
+    start();
+    const QString empty = pcFile("empty.mp3", "");
+    const QString text = pcFile("notes.txt", "plain text");
+    dialogs.fileAnswers = {{empty, text}};
+    const WindowRun run = host.importInto(idOf({2, DT_MusicAllSong}));
+
+    EXPECT_FALSE(run.accepted);
+    ASSERT_TRUE(run.result);
+    EXPECT_EQ(run.result->totalCount(), 0);
+    QStringList named;
+    for (const FailedFile& file : run.result->failedFiles())
+        named << file.name;
+    named.sort();
+    EXPECT_EQ(named, (QStringList{empty, text}));
+    EXPECT_TRUE(run.result->isFailed());
+    EXPECT_FALSE(run.result->isCompleted());
+    EXPECT_EQ(run.result->titleLabel()->text(), transferTitleText(TransferEnd::Failed));
+    ASSERT_EQ(run.tipMasks.size(), 1);
+    EXPECT_EQ(run.tipMasks[0] & (CTransRlt::TipCompleted | CTransRlt::TipCancelled | CTransRlt::TipFailed),
+              CTransRlt::TipFailed);
+    ASSERT_TRUE(run.result->failLabel());
+    const QString tip = run.result->failLabel()->text();
+    EXPECT_TRUE(tip.contains(QStringLiteral("notes.txt (") + leftOutReasonText(LeftOutReason::NotThisCategory)))
+        << tip.toStdString();
+}
+
 TEST_F(ImportWindow, NothingImportableNamesTheFolder)
 {
     start();
