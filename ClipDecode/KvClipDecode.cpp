@@ -6,6 +6,7 @@
 #include "MediaErrors.h"
 #include "NamedLock.h"
 #include "OwnFolder.h"
+#include "ToolGuard.h"
 #include "ToolLocator.h"
 #include "WideText.h"
 
@@ -27,6 +28,12 @@ fs::path fileSystemPath(const std::wstring& path)
 
 // "<temp>/Tessarin/Video" as a folder of the user's own: a link or another
 // user's folder in the shared temporary folder is never written through.
+void logMissingGuard(const wchar_t* program)
+{
+    writeLog(L"CKvClipDecode: %ls was not started: its guard %ls is missing", program,
+             widetext::fromUtf8(kvplatform::guardPath().string()).c_str());
+}
+
 kvplatform::OwnFolder openVideoFolder()
 {
     return kvplatform::OwnFolder::forProduct(kvplatform::tempFolder(), "Tessarin", {"Video"});
@@ -265,7 +272,12 @@ bool CKvClipDecode::PreviewVideo(std::wstring path)
         return true;
     try {
         fs::path player = kvplatform::findTool("ffplay");
-        return !player.empty() && kvplatform::launchDetached(player, ffplayArguments(fileSystemPath(path))) == 0;
+        if (player.empty())
+            return false;
+        const int error = kvplatform::launchDetached(player, ffplayArguments(fileSystemPath(path)));
+        if (error == kvplatform::GuardMissing)
+            logMissingGuard(L"ffplay");
+        return error == 0;
     } catch (...) {
         return false;
     }
@@ -295,6 +307,9 @@ void CKvClipDecode::ended(kvplatform::ToolOutcome outcome, const kvplatform::Exi
     switch (outcome) {
     case kvplatform::ToolOutcome::NotStarted:
         writeLog(L"TranscodeThread CreateProcess Failed:  %ls", m_commandLine.c_str());
+        break;
+    case kvplatform::ToolOutcome::GuardMissing:
+        logMissingGuard(L"ffmpeg");
         break;
     case kvplatform::ToolOutcome::Failed:
         writeLog(L"Transcode Process Throwing an Exception :  %ls", m_commandLine.c_str());

@@ -1,6 +1,8 @@
 #include "KvClipFetch.h"
 
 #include "FdIo.h"
+#include "LogClient.h"
+#include "ToolGuard.h"
 #include "ToolLocator.h"
 #include "UniqueFd.h"
 #include "WideText.h"
@@ -213,6 +215,9 @@ std::string CKvClipFetch::wantedName(const std::string& media) const
 
 void CKvClipFetch::ended(kvplatform::ToolOutcome outcome, const kvplatform::ExitStatus&)
 {
+    if (outcome == kvplatform::ToolOutcome::GuardMissing)
+        writeLog(L"CKvClipFetch: the downloader was not started: its guard %ls is missing",
+                 widetext::fromUtf8(kvplatform::guardPath().string()).c_str());
     DownloadStaging::Placed published;
     if (outcome == kvplatform::ToolOutcome::Succeeded) {
         const std::string media = downloadedName();

@@ -2,7 +2,6 @@
 
 #include "ExecArguments.h"
 #include "ToolGuard.h"
-#include "ToolLocator.h"
 #include "UniqueFd.h"
 
 #include <cerrno>
@@ -25,9 +24,9 @@ constexpr int ReportSlot = 4;
 
 int launchDetached(const std::filesystem::path& program, const std::vector<std::string>& args)
 {
-    const std::filesystem::path guard = findTool(ToolGuardName);
+    const std::filesystem::path guard = findGuard();
     if (guard.empty())
-        return ENOENT;
+        return GuardMissing;
     // The guard ends the program when this process ends.
     const UniqueFd self(static_cast<int>(::syscall(SYS_pidfd_open, ::getpid(), 0)));
     if (!self.valid())
@@ -47,7 +46,7 @@ int launchDetached(const std::filesystem::path& program, const std::vector<std::
 
     // Everything the children need is prepared here: between fork and exec
     // only async-signal-safe calls are made.
-    std::vector<std::string> storage = guardedCommand(guard, program, args, ReportSlot, WatchSlot);
+    std::vector<std::string> storage = guardedCommand(guard, program, args, {ReportSlot, -1, WatchSlot});
     std::vector<char*> argv = execVector(storage);
 
     pid_t middle = fork();

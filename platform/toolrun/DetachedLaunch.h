@@ -12,8 +12,8 @@ namespace kvplatform {
 // the thread that started it, but not the caller's process: it runs under
 // the guard (ToolGuard.h), which ends it and everything it started when the
 // caller ends, killed or not. Arguments go as a list, never through a
-// shell. 0 when the program was executed, else an errno value (ENOENT also
-// for a missing guard).
+// shell. 0 when the program was executed, GuardMissing (ToolGuard.h) when
+// the guard is not beside the library, else an errno value.
 int launchDetached(const std::filesystem::path& program, const std::vector<std::string>& args);
 
 } // namespace kvplatform

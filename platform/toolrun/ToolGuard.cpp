@@ -1,13 +1,27 @@
 #include "ToolGuard.h"
 
+#include "ToolLocator.h"
+
 namespace kvplatform {
 
-std::vector<std::string> guardedCommand(const std::filesystem::path& guard, const std::filesystem::path& program,
-                                        const std::vector<std::string>& args, int reportFd, int watchFd)
+std::filesystem::path guardPath()
 {
-    std::vector<std::string> command = {guard.string(), "--report", std::to_string(reportFd)};
-    if (watchFd >= 0)
-        command.insert(command.end(), {"--watch", std::to_string(watchFd)});
+    return moduleFolder() / ToolGuardName;
+}
+
+std::filesystem::path findGuard()
+{
+    return findBesideModule(ToolGuardName);
+}
+
+std::vector<std::string> guardedCommand(const std::filesystem::path& guard, const std::filesystem::path& program,
+                                        const std::vector<std::string>& args, const GuardDescriptors& fds)
+{
+    std::vector<std::string> command = {guard.string()};
+    for (const auto& [option, fd] :
+         {std::pair{"--report", fds.report}, std::pair{"--status", fds.status}, std::pair{"--watch", fds.watch}})
+        if (fd >= 0)
+            command.insert(command.end(), {option, std::to_string(fd)});
     command.push_back("--");
     command.push_back(program.string());
     command.insert(command.end(), args.begin(), args.end());

@@ -12,14 +12,31 @@
 
 namespace kvplatform {
 
-// The guard's file name; it is looked for as the tools are (findTool).
+// The guard's file name.
 constexpr const char* ToolGuardName = "tessarin-toolguard";
 
+// What a start (ToolProcess::start, launchDetached) answers, instead of an
+// errno value, when the guard is not where it belongs.
+constexpr int GuardMissing = -1;
+
+// Where the guard belongs: beside the library (or program) that runs the
+// tools. It is looked for nowhere else, so that no program of that name
+// elsewhere (on PATH, say) stands in for it.
+std::filesystem::path guardPath();
+
+// guardPath() when an executable file is there, else empty.
+std::filesystem::path findGuard();
+
+// The descriptor numbers under which the guard gets its pipes and pidfd; -1: none.
+struct GuardDescriptors
+{
+    int report = -1; // gets the errno of a failed start
+    int status = -1; // gets the program's wait status; closes once the run has ended
+    int watch = -1; // a pidfd whose process's end ends the run
+};
+
 // The guard's command line, argv[0] first, that runs program with args.
-// reportFd: the descriptor number under which the guard gets the pipe for
-// a failed start's errno; watchFd: that of a pidfd whose process's end ends
-// the run (-1: none).
 std::vector<std::string> guardedCommand(const std::filesystem::path& guard, const std::filesystem::path& program,
-                                        const std::vector<std::string>& args, int reportFd, int watchFd = -1);
+                                        const std::vector<std::string>& args, const GuardDescriptors& fds);
 
 } // namespace kvplatform

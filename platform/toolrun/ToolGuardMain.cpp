@@ -1,19 +1,32 @@
-// tessarin-toolguard [--report FD] [--watch FD] -- PROGRAM [ARG...]
+// tessarin-toolguard [--report FD] [--status FD] [--watch FD] -- PROGRAM [ARG...]
 //
 // Stands between the tool runner and one outside program, so that nothing
 // the program starts outlives the run, whatever leaves the program's process
-// group or is left behind when it exits. The guard is a child subreaper: a
-// descendant whose parent ends becomes its child. The program runs in a
-// process group of its own, killed when the guard's parent dies. When the
-// program ends, when the guard is asked to stop (SIGTERM, SIGINT, SIGHUP:
-// the runner's stop, and the parent-death signal the runner gives it), or
-// when the process open as the --watch descriptor (a pidfd) ends, the guard
-// kills the program's group, then every descendant left, level by level as
-// they fall to it, and reaps them all. It then ends as the program ended:
-// with its exit code, or by the signal that killed it.
+// group or is left behind when it exits, and whichever process of the run is
+// killed. The guard runs as two processes, both child subreapers (a
+// descendant whose parent ends becomes the child of the nearest one above
+// it): the guard the caller started, and its keeper, which runs the program.
+//
+// The keeper runs the program in a process group of its own, killed should
+// the keeper die. When the program ends, when the keeper is asked to stop
+// (SIGTERM, SIGINT, SIGHUP: the guard passes its own stops on, and the
+// guard's death is the keeper's stop), or when the process open as the
+// --watch descriptor (a pidfd) ends, the keeper kills the program's group,
+// then every descendant left, level by level as they fall to it, and reaps
+// them all. While the guard lives, it then writes the program's wait status
+// (an int) to the --status descriptor; it ends as the program ended: with its
+// exit code, or by the signal that killed it.
+//
+// The guard passes a stop (the runner's, and the parent-death signal the
+// runner gives it) on to the keeper. Once the keeper has ended, however it
+// ended, the guard kills and reaps whatever fell to it, and ends as the
+// keeper ended. So a guard killed from outside leaves the keeper to end the
+// run, and a killed keeper leaves it to the guard. The caller holds the
+// --status pipe's other end: it closes once the keeper has ended, and
+// without a status in it the run ended by the guard's or keeper's death.
 //
 // --report FD: a pipe that gets the errno of a failed start of PROGRAM (an
-// int); a start that went through closes it. Both descriptors are closed
+// int); a start that went through closes it. The descriptors are closed
 // in the program.
 
 #include <cerrno>
@@ -36,6 +49,7 @@ namespace {
 struct Command
 {
     int report = -1;
+    int status = -1;
     int watch = -1;
     char** argv = nullptr; // the program and its arguments
 };
@@ -61,7 +75,10 @@ bool parseCommand(int argc, char** argv, Command& command)
         const std::string_view option = argv[i];
         if (i + 1 >= argc)
             return false;
-        int* fd = option == "--report" ? &command.report : option == "--watch" ? &command.watch : nullptr;
+        int* fd = option == "--report"   ? &command.report
+                  : option == "--status" ? &command.status
+                  : option == "--watch"  ? &command.watch
+                                         : nullptr;
         if (!fd || !parseFd(argv[i + 1], *fd))
             return false;
     }
@@ -71,11 +88,18 @@ bool parseCommand(int argc, char** argv, Command& command)
     return true;
 }
 
-void report(int fd, int error)
+// Writes one int (an errno, a wait status) to a pipe.
+void report(int fd, int value)
 {
     if (fd >= 0)
-        while (::write(fd, &error, sizeof error) < 0 && errno == EINTR) {
+        while (::write(fd, &value, sizeof value) < 0 && errno == EINTR) {
         }
+}
+
+void closeIfOpen(int fd)
+{
+    if (fd >= 0)
+        ::close(fd);
 }
 
 // The signals the guard takes through its signal descriptor.
@@ -88,13 +112,13 @@ sigset_t handledSignals()
     return set;
 }
 
-// In the forked child: the program, in a process group of its own, killed
-// should the guard die.
-[[noreturn]] void runProgram(const Command& command, pid_t guard)
+// In the keeper's forked child: the program, in a process group of its own,
+// killed should the keeper die.
+[[noreturn]] void runProgram(const Command& command, pid_t keeper)
 {
     ::setpgid(0, 0);
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() != guard)
+    if (::getppid() != keeper)
         ::_exit(NotStarted);
     sigset_t none;
     sigemptyset(&none);
@@ -162,7 +186,7 @@ void endDescendants()
 }
 
 // Reaps the children that ended other than the program (descendants that
-// fell to the guard); true once the program has ended, which is left
+// fell to this subreaper); true once the program has ended, which is left
 // unreaped.
 bool programEnded(pid_t program)
 {
@@ -176,7 +200,8 @@ bool programEnded(pid_t program)
     }
 }
 
-// Waits until the program ends or the run is to stop.
+// Waits until the program (the keeper's, or the guard's keeper) ends or the
+// run is to stop.
 void watch(int signals, int watched, pid_t program)
 {
     pollfd fds[2] = {{signals, POLLIN, 0}, {watched, POLLIN, 0}};
@@ -197,7 +222,7 @@ void watch(int signals, int watched, pid_t program)
     }
 }
 
-// Ends the guard as the program ended, by its wait status.
+// Ends this process (guard or keeper) as the process of that wait status ended.
 [[noreturn]] void endAs(int status)
 {
     if (WIFEXITED(status))
@@ -216,39 +241,28 @@ void watch(int signals, int watched, pid_t program)
     ::_exit(128 + signal); // a signal that ends no process by default
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The keeper's work, in the guard's forked child: it runs the program and
+// ends the run.
+[[noreturn]] void keep(const Command& command, int signals, pid_t guard)
 {
-    Command command;
-    if (!parseCommand(argc, argv, command)) {
-        static constexpr std::string_view Usage = "usage: tessarin-toolguard [--report FD] [--watch FD] -- PROGRAM "
-                                                  "[ARG...]\n";
-        [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, Usage.data(), Usage.size());
-        return 125;
-    }
-    // Blocked before anything starts: from here on a stop waits in the signal descriptor.
-    const sigset_t handled = handledSignals();
-    ::sigprocmask(SIG_BLOCK, &handled, nullptr);
-    for (int fd : {command.report, command.watch})
-        if (fd >= 0)
-            ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-    const int signals = ::signalfd(-1, &handled, SFD_CLOEXEC);
-    if (signals < 0 || ::prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) {
+    // The guard's death is a stop; one that came before this line is seen here.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != guard)
+        ::_exit(NotStarted);
+    if (::prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) {
         report(command.report, errno);
-        return NotStarted;
+        ::_exit(NotStarted);
     }
-    const pid_t guard = ::getpid();
+    const pid_t keeper = ::getpid();
     const pid_t program = ::fork();
     if (program == 0)
-        runProgram(command, guard);
+        runProgram(command, keeper);
     if (program < 0) {
         report(command.report, errno);
-        return NotStarted;
+        ::_exit(NotStarted);
     }
     ::setpgid(program, program); // as the child does, whichever comes first
-    if (command.report >= 0)
-        ::close(command.report);
+    closeIfOpen(command.report);
 
     watch(signals, command.watch, program);
     // Unreaped, the program keeps its process group's number from being reused.
@@ -259,6 +273,56 @@ int main(int argc, char** argv)
     }
     endDescendants();
     if (reaped != program)
+        ::_exit(NotStarted);
+    // Without a guard, the run ended by its death, not as the program ended.
+    if (::getppid() == guard)
+        report(command.status, status);
+    endAs(status);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Command command;
+    if (!parseCommand(argc, argv, command)) {
+        static constexpr std::string_view Usage = "usage: tessarin-toolguard [--report FD] [--status FD] [--watch FD] "
+                                                  "-- PROGRAM [ARG...]\n";
+        [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, Usage.data(), Usage.size());
+        return 125;
+    }
+    // Blocked before anything starts: from here on a stop waits in the signal descriptor.
+    const sigset_t handled = handledSignals();
+    ::sigprocmask(SIG_BLOCK, &handled, nullptr);
+    for (int fd : {command.report, command.status, command.watch})
+        if (fd >= 0)
+            ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    const int signals = ::signalfd(-1, &handled, SFD_CLOEXEC);
+    if (signals < 0 || ::prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) {
+        report(command.report, errno);
+        return NotStarted;
+    }
+    const pid_t guard = ::getpid();
+    const pid_t keeper = ::fork();
+    if (keeper == 0)
+        keep(command, signals, guard);
+    if (keeper < 0) {
+        report(command.report, errno);
+        return NotStarted;
+    }
+    closeIfOpen(command.report);
+    closeIfOpen(command.status);
+
+    watch(signals, -1, keeper);
+    // A stop: the keeper ends the run. Unreaped, it is still the one to signal.
+    ::kill(keeper, SIGTERM);
+    int status = 0;
+    pid_t reaped = -1;
+    while ((reaped = ::waitpid(keeper, &status, 0)) < 0 && errno == EINTR) {
+    }
+    // What a killed keeper left fell to the guard.
+    endDescendants();
+    if (reaped != keeper)
         return NotStarted;
     endAs(status);
 }

@@ -32,12 +32,19 @@ fs::path moduleFolder()
     return fs::read_symlink("/proc/self/exe", ec).parent_path();
 }
 
-fs::path findTool(const std::string& name)
+fs::path findBesideModule(const std::string& name)
 {
     if (name.empty() || name.find('/') != std::string::npos)
         return {};
     fs::path beside = moduleFolder() / name;
-    if (isExecutableFile(beside))
+    return isExecutableFile(beside) ? beside : fs::path();
+}
+
+fs::path findTool(const std::string& name)
+{
+    if (name.empty() || name.find('/') != std::string::npos)
+        return {};
+    if (fs::path beside = findBesideModule(name); !beside.empty())
         return beside;
     const char* path = std::getenv("PATH");
     std::string_view folders = path ? path : "";

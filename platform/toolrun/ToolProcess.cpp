@@ -2,14 +2,18 @@
 
 #include "ExecArguments.h"
 #include "ToolGuard.h"
-#include "ToolLocator.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -49,6 +53,8 @@ struct ChildPlan
     std::vector<int> passed; // become 3, 4, ...
     int report = -1; // the exec's errno goes here when it fails
     int reportSlot = -1; // report's number in the guard
+    int runEnd = -1; // the guard's --status pipe
+    int runEndSlot = -1; // its number in the guard
     bool limitFiles = false;
     rlimit fileLimit{};
 };
@@ -75,7 +81,7 @@ struct ChildPlan
                   && ::dup2(plan.output, STDERR_FILENO) >= 0;
     for (std::size_t i = 0; placed && i < plan.passed.size(); ++i)
         placed = ::dup2(plan.passed[i], STDERR_FILENO + 1 + static_cast<int>(i)) >= 0;
-    placed = placed && ::dup2(plan.report, plan.reportSlot) >= 0;
+    placed = placed && ::dup2(plan.report, plan.reportSlot) >= 0 && ::dup2(plan.runEnd, plan.runEndSlot) >= 0;
     if (placed && plan.limitFiles) {
         // A program ended at its file bound leaves no core file either.
         const rlimit noCore{0, 0};
@@ -98,6 +104,29 @@ int childStartError(int report)
     return n == static_cast<ssize_t>(sizeof error) ? error : 0;
 }
 
+// The program's wait status that the guard's keeper wrote, read once the
+// keeper has closed the pipe: when it has ended the run. Nothing when it
+// ended without one: the guard or the keeper was killed.
+std::optional<int> runEndStatus(int fd)
+{
+    int status = 0;
+    std::size_t got = 0;
+    for (;;) {
+        char bytes[sizeof status];
+        const ssize_t n = ::read(fd, bytes, sizeof bytes);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        const std::size_t taken = std::min(sizeof status - got, static_cast<std::size_t>(n));
+        std::memcpy(reinterpret_cast<char*>(&status) + got, bytes, taken);
+        got += taken;
+    }
+    if (got != sizeof status)
+        return std::nullopt;
+    return status;
+}
+
 } // namespace
 
 std::string passedFdPath(std::size_t index)
@@ -118,9 +147,9 @@ int ToolProcess::start(const std::filesystem::path& program, const std::vector<s
 {
     if (m_pid > 0)
         return EBUSY;
-    const std::filesystem::path guard = findTool(ToolGuardName);
+    const std::filesystem::path guard = findGuard();
     if (guard.empty())
-        return ENOENT;
+        return GuardMissing;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
         return errno;
@@ -130,16 +159,22 @@ int ToolProcess::start(const std::filesystem::path& program, const std::vector<s
         return errno;
     UniqueFd reportRead(fds[0]);
     UniqueFd reportWrite(fds[1]);
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        return errno;
+    UniqueFd runEndRead(fds[0]);
+    UniqueFd runEndWrite(fds[1]);
     UniqueFd nullInput(::open("/dev/null", O_RDONLY | O_CLOEXEC));
-    if (!nullInput.valid())
+    UniqueFd stopEvent(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    if (!nullInput.valid() || !stopEvent.valid())
         return errno;
 
-    // The child's descriptors 0 to 3 + passedFds.size() (the last one the
-    // report pipe) are filled from copies above them.
+    // The child's descriptors 0 to 4 + passedFds.size() (the last two the
+    // report and status pipes) are filled from copies above them.
     const int reportSlot = STDERR_FILENO + 1 + static_cast<int>(setup.passedFds.size());
-    const int lowest = reportSlot + 1;
+    const int runEndSlot = reportSlot + 1;
+    const int lowest = runEndSlot + 1;
     std::vector<UniqueFd> copies;
-    for (int fd : {nullInput.get(), writeEnd.get(), reportWrite.get()})
+    for (int fd : {nullInput.get(), writeEnd.get(), reportWrite.get(), runEndWrite.get()})
         copies.push_back(copyAbove(fd, lowest));
     for (int fd : setup.passedFds)
         copies.push_back(copyAbove(fd, lowest));
@@ -153,7 +188,9 @@ int ToolProcess::start(const std::filesystem::path& program, const std::vector<s
     plan.output = copies[1].get();
     plan.report = copies[2].get();
     plan.reportSlot = reportSlot;
-    for (std::size_t i = 3; i < copies.size(); ++i)
+    plan.runEnd = copies[3].get();
+    plan.runEndSlot = runEndSlot;
+    for (std::size_t i = 4; i < copies.size(); ++i)
         plan.passed.push_back(copies[i].get());
     if (setup.maxFileBytes >= 0 && ::getrlimit(RLIMIT_FSIZE, &plan.fileLimit) == 0) {
         const auto bound = static_cast<rlim_t>(setup.maxFileBytes);
@@ -161,7 +198,7 @@ int ToolProcess::start(const std::filesystem::path& program, const std::vector<s
             plan.fileLimit.rlim_cur = bound;
         plan.limitFiles = true;
     }
-    std::vector<std::string> storage = guardedCommand(guard, program, args, reportSlot);
+    std::vector<std::string> storage = guardedCommand(guard, program, args, {reportSlot, runEndSlot, -1});
     std::vector<char*> argv = execVector(storage);
     plan.program = storage.front().c_str();
     plan.argv = argv.data();
@@ -174,13 +211,24 @@ int ToolProcess::start(const std::filesystem::path& program, const std::vector<s
         runChild(plan);
     copies.clear();
     reportWrite.reset();
-    if (const int error = childStartError(reportRead.get())) {
+    runEndWrite.reset();
+    // Opened while the guard is unreaped, so that it is the guard's.
+    UniqueFd guardFd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
+    int error = childStartError(reportRead.get());
+    if (error == 0 && !guardFd.valid()) {
+        error = errno;
+        ::kill(pid, SIGTERM);
+    }
+    if (error != 0) {
         while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
         }
         return error;
     }
     m_pid = pid;
     m_output = std::move(readEnd);
+    m_guardFd = std::move(guardFd);
+    m_stopEvent = std::move(stopEvent);
+    m_runEnd = std::move(runEndRead);
     return 0;
 }
 
@@ -211,25 +259,84 @@ ReadResult ToolProcess::read(std::string& text, std::size_t maxBytes, std::chron
 void ToolProcess::terminate()
 {
     std::lock_guard<std::mutex> guard(m_reapMutex);
-    if (m_pid > 0 && !m_reaped)
+    if (m_pid > 0 && !m_reaped) {
         ::kill(m_pid, SIGTERM); // the guard ends the program and all it started
+        m_stopAsked = true;
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(m_stopEvent.get(), &one, sizeof one);
+    }
 }
 
 ExitStatus ToolProcess::wait()
 {
     if (m_pid <= 0)
         return {};
-    // Wait without reaping, so that terminate() never signals a reused pid.
-    siginfo_t info{};
-    while (waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
-    }
-    std::lock_guard<std::mutex> guard(m_reapMutex);
-    if (!m_reaped) {
-        int raw = 0;
-        while (waitpid(m_pid, &raw, 0) < 0 && errno == EINTR) {
+    awaitGuard();
+    return reap();
+}
+
+// Waits, without reaping, until the guard has ended, so that terminate()
+// never signals a reused pid; kills a guard that a stop has not ended
+// within StopGrace.
+void ToolProcess::awaitGuard()
+{
+    std::optional<std::chrono::steady_clock::time_point> deadline;
+    bool killed = false;
+    for (;;) {
+        if (!deadline && m_stopAsked.load())
+            deadline = std::chrono::steady_clock::now() + StopGrace;
+        int timeout = -1;
+        if (deadline && !killed) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline
+                                                                           - std::chrono::steady_clock::now());
+            timeout = static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
         }
+        pollfd fds[2] = {{m_guardFd.get(), POLLIN, 0}, {m_stopEvent.get(), POLLIN, 0}};
+        const int ready = ::poll(fds, 2, timeout);
+        if (ready < 0) {
+            if (errno == EINTR)
+                continue;
+            return; // the reap waits instead
+        }
+        if (fds[0].revents != 0)
+            return;
+        if (fds[1].revents != 0) {
+            uint64_t count = 0;
+            [[maybe_unused]] const ssize_t n = ::read(m_stopEvent.get(), &count, sizeof count);
+        }
+        if (ready == 0 && !killed) {
+            killGuard();
+            killed = true;
+        }
+    }
+}
+
+// Kills the guard; its keeper, continued should it be stopped too, then ends
+// the run.
+void ToolProcess::killGuard()
+{
+    std::lock_guard<std::mutex> guard(m_reapMutex);
+    if (m_reaped)
+        return;
+    ::kill(m_pid, SIGKILL);
+    ::kill(-m_pid, SIGCONT); // the guard leads the keeper's process group
+}
+
+// Reaps the guard, then waits until its keeper has ended the run.
+ExitStatus ToolProcess::reap()
+{
+    std::lock_guard<std::mutex> guard(m_reapMutex);
+    if (m_reaped)
+        return m_status;
+    int raw = 0;
+    while (waitpid(m_pid, &raw, 0) < 0 && errno == EINTR) {
+    }
+    m_reaped = true;
+    if (const std::optional<int> program = runEndStatus(m_runEnd.get())) {
+        m_status = statusOf(*program);
+    } else {
         m_status = statusOf(raw);
-        m_reaped = true;
+        m_status.guardKilled = WIFSIGNALED(raw);
     }
     return m_status;
 }

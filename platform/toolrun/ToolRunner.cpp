@@ -1,5 +1,8 @@
 #include "ToolRunner.h"
 
+#include "ToolGuard.h"
+
+#include <cerrno>
 #include <system_error>
 
 namespace kvplatform {
@@ -62,14 +65,15 @@ void ToolRunner::cancel()
 void ToolRunner::work(ToolCommand command, ToolSetup setup, ToolJob& job)
 {
     guarded([&] { job.started(); });
-    bool launched = false;
+    int startError = ENOENT;
     {
         std::lock_guard<std::mutex> guard(m_processMutex);
         if (!m_stop.load() && !command.program.empty()) {
             m_process = std::make_unique<ToolProcess>();
-            launched = m_process->start(command.program, command.args, setup) == 0;
+            startError = m_process->start(command.program, command.args, setup);
         }
     }
+    const bool launched = startError == 0;
     ExitStatus status;
     if (launched) {
         std::thread reader;
@@ -91,6 +95,8 @@ void ToolRunner::work(ToolCommand command, ToolSetup setup, ToolJob& job)
     ToolOutcome outcome = ToolOutcome::Failed;
     if (m_stop.load())
         outcome = ToolOutcome::Cancelled;
+    else if (startError == GuardMissing)
+        outcome = ToolOutcome::GuardMissing;
     else if (!launched)
         outcome = ToolOutcome::NotStarted;
     else if (status.success())

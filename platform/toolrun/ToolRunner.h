@@ -18,7 +18,8 @@ enum class ToolOutcome
 {
     Succeeded, // the program exited with code 0
     NotStarted, // missing, or it could not be started
-    Failed, // ended by a signal or exited with another code
+    GuardMissing, // not started: the guard is not beside the library (ToolGuard.h)
+    Failed, // ended by a signal or exited with another code (or its guard was killed)
     Cancelled, // stopped through ToolRunner::cancel()
 };
 

@@ -1,8 +1,11 @@
 #include "KvClipDecode.h"
 
 #include "ClipCommands.h"
+#include "ToolGuard.h"
 
+#include "support/ChildProcess.h"
 #include "support/FakeTools.h"
+#include "support/MainLog.h"
 #include "support/MediaFiles.h"
 #include "support/OpenWatch.h"
 #include "support/OtherUser.h"
@@ -11,6 +14,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -487,6 +491,42 @@ TEST_F(TranscodeTest, ConversionsOfOneNameAtOnceNeverShareAnOutput)
 
 // At its start the library removes what conversions of ended processes
 // left, by their names, and nothing else: not what a live conversion holds.
+// The guard is looked for only beside the library: a program of its name on
+// PATH never stands in for a missing one (a stand-in that ran nothing made a
+// song "damaged"), and the log names the guard that is missing.
+TEST(ClipDecodeLibrary, AGuardMissingBesideTheLibraryIsNamedAndNothingStandsIn)
+{
+    const fs::path folder = testsupport::makeTempDir("without-guard");
+    const fs::path library = testsupport::copyProgram(testsupport::suiteProgram("libClipDecode.so"), folder);
+    void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle, nullptr) << dlerror();
+    auto factory = reinterpret_cast<IKvDecodeInterface* (*)()>(dlsym(handle, "FP_GetDecInstance"));
+    ASSERT_NE(factory, nullptr);
+    IKvDecodeInterface* decode = factory();
+    testsupport::FakeToolFolder tools(true); // the stand-in first, then the system's programs
+    tools.add(kvplatform::ToolGuardName);
+    const fs::path media = testsupport::makeTempDir("media");
+    ASSERT_TRUE(testsupport::makeFileOfItsKind(media / "song.wma"));
+    ASSERT_TRUE(testsupport::makeVideo(media / "clip.mkv", 64, 48, 1.0, {"-c:v", "mpeg4"}));
+    const std::string guard = (folder / kvplatform::ToolGuardName).string();
+
+    CKvTranscodePara para;
+    para.srcPath = (media / "song.wma").wstring();
+    ASSERT_TRUE(decode->TranscodeToMP3(&para));
+    ASSERT_TRUE(waitFor([&] { return !decode->IsTranscoding(); }));
+    CKvTranscodePara after;
+    decode->GetTranscodePara(&after);
+    EXPECT_EQ(after.failure, TranscodeFailed);
+    EXPECT_FALSE(decode->PreviewVideo((media / "clip.mkv").wstring()));
+
+    EXPECT_EQ(tools.recordedPid(), 0) << "a stand-in for the guard ran";
+    const std::string log = testsupport::mainLogText();
+    for (const char* program : {"ffmpeg", "ffplay"})
+        EXPECT_THAT(log,
+                    testing::HasSubstr(std::string(program) + " was not started: its guard " + guard + " is missing"));
+    dlclose(handle);
+}
+
 TEST(ConversionLeftovers, TheStartRemovesOnlyWhatEndedConversionsLeft)
 {
     const fs::path video(CKvClipDecode::videoFolder());

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -168,6 +169,32 @@ TEST_F(ClipFetchTest, CancelEndsTheDownloaderAndRemovesItsFiles)
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(current().state, ToolRunDone);
     EXPECT_THAT(testsupport::entryNames(outDir), testing::ElementsAre("again.mp4"));
+}
+
+// A download whose guard is killed (kill -9, the out-of-memory killer) fails
+// and publishes nothing, and nothing the downloader started runs on: not the
+// ffmpeg of an HLS stream, nor a helper that left its process group.
+TEST_F(ClipFetchTest, ADownloadWhoseGuardIsKilledLeavesNothingRunning)
+{
+    tools.setScript(tools.startingHelpers("print [download] Destination: {dir:-o}/clip.mp4\\n\n"
+                                          "write {dir:-o}/clip.mp4 500\n"
+                                          "print [download]  30.0% of 1MiB\\r\n"
+                                          "hang\n"));
+    ASSERT_NE(fetch->StartDownload(&para), 0);
+    ASSERT_TRUE(waitForState(ToolRunProgress));
+    std::vector<int> started = tools.recordedChildPids();
+    started.push_back(tools.recordedPid());
+    ASSERT_EQ(started.size(), 4u);
+    const std::vector<int> guards = testsupport::childProcesses(::getpid());
+    ASSERT_EQ(guards.size(), 1u);
+
+    ::kill(guards.front(), SIGKILL);
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(current().state, ToolRunFailed);
+    EXPECT_EQ(block.snapshot().finished, 1);
+    EXPECT_TRUE(testsupport::entryNames(outDir).empty());
+    EXPECT_TRUE(testsupport::processesEnded(started)) << "a process the downloader started outlived its download";
+    testsupport::killStillRunning(started); // not left behind by this test
 }
 
 TEST_F(ClipFetchTest, StartWhileBusyIsRefusedAndChangesNothing)

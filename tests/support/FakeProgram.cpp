@@ -15,11 +15,15 @@
 //                              modification times back (as `rsync -t
 //                              --inplace` or a tag editor that keeps them)
 //   await PATH                 wait until that file exists
-//   spawn [--own-session] SCRIPT  start a copy of itself that follows the
+//   spawn [--own-session | --orphaned] SCRIPT
+//                              start a copy of itself that follows the
 //                              script file SCRIPT with the same arguments,
-//                              in a session (and process group) of its own
-//                              when asked, and go on; its pid is appended as
-//                              a line to TESSARIN_FAKE_CHILDREN
+//                              and go on; the copy runs in a session (and
+//                              process group) of its own, or is started by a
+//                              middle process that ends at once, so that it
+//                              has no parent (as a daemon detaches), when
+//                              asked; its pid is appended as a line to
+//                              TESSARIN_FAKE_CHILDREN
 //   hang                       wait until killed
 //   exit CODE                  end with that code
 // In paths and texts, {arg:X} is the argument after X, {dir:X} its folder,
@@ -37,6 +41,7 @@
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -130,11 +135,9 @@ std::string unescape(const std::string& text)
 // Follows the script; the exit code it chose, or -1 when it ran to its end.
 int followScript(const char* scriptFile);
 
-// The copy started by "spawn": it follows its own script, then ends.
-void spawn(const std::string& rest)
+// Starts the copy that follows script; its pid, or -1.
+pid_t startCopy(const std::string& script, bool ownSession)
 {
-    const bool ownSession = rest.rfind("--own-session ", 0) == 0;
-    const std::string script = expand(ownSession ? rest.substr(14) : rest);
     const pid_t child = fork();
     if (child == 0) {
         if (ownSession)
@@ -143,6 +146,39 @@ void spawn(const std::string& rest)
         std::cout << std::flush;
         _exit(code < 0 ? 0 : code);
     }
+    return child;
+}
+
+// Starts the copy through a middle process that ends at once; the copy's pid, or -1.
+pid_t startOrphanedCopy(const std::string& script)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return -1;
+    const pid_t middle = fork();
+    if (middle == 0) {
+        close(fds[0]);
+        const pid_t copy = startCopy(script, false);
+        [[maybe_unused]] const auto written = write(fds[1], &copy, sizeof copy);
+        _exit(0);
+    }
+    close(fds[1]);
+    pid_t copy = -1;
+    if (middle < 0 || read(fds[0], &copy, sizeof copy) != static_cast<ssize_t>(sizeof copy))
+        copy = -1;
+    close(fds[0]);
+    if (middle > 0)
+        waitpid(middle, nullptr, 0);
+    return copy;
+}
+
+// The copy started by "spawn": it follows its own script, then ends.
+void spawn(const std::string& rest)
+{
+    const std::string option = rest.rfind("--", 0) == 0 ? rest.substr(0, rest.find(' ')) : "";
+    const std::string script = expand(option.empty() ? rest : rest.substr(option.size() + 1));
+    const pid_t child = option == "--orphaned" ? startOrphanedCopy(script)
+                                               : startCopy(script, option == "--own-session");
     if (const char* file = std::getenv("TESSARIN_FAKE_CHILDREN"); child > 0 && file && *file)
         std::ofstream(file, std::ios::app) << child << '\n';
 }

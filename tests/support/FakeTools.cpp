@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -83,6 +84,14 @@ std::vector<int> FakeToolFolder::recordedChildPids() const
     return pids;
 }
 
+std::string FakeToolFolder::startingHelpers(const std::string& then) const
+{
+    const fs::path helper = m_folder / "helper-script.txt";
+    writeFileBytes(helper, "hang\n");
+    return "spawn " + helper.string() + "\nspawn --own-session " + helper.string() + "\nspawn --orphaned "
+           + helper.string() + "\n" + then;
+}
+
 std::string downloadedVideo(const std::string& name, std::size_t bytes)
 {
     return "print [download] Destination: {tdir:-o}/" + name + "\\n\n" + "write {tdir:-o}/" + name + " "
@@ -95,11 +104,44 @@ bool processExists(int pid)
     return pid > 0 && fs::exists(fs::path("/proc") / std::to_string(pid), ec);
 }
 
+namespace {
+
+// The state letter and the parent of a process: "pid (name) state ppid ...",
+// where the name may hold anything but ends at the last ')'. False when the
+// process is gone.
+bool readStat(int pid, char& state, int& parent)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    std::getline(file, stat);
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos)
+        return false;
+    std::istringstream fields(stat.substr(close + 1));
+    return static_cast<bool>(fields >> state >> parent);
+}
+
+} // namespace
+
 bool processEnded(int pid)
 {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string pidField, name, state;
-    return !(stat >> pidField >> name >> state) || state == "Z";
+    char state = 0;
+    int parent = 0;
+    return !readStat(pid, state, parent) || state == 'Z';
+}
+
+bool processStopped(int pid)
+{
+    char state = 0;
+    int parent = 0;
+    return readStat(pid, state, parent) && state == 'T';
+}
+
+int parentOf(int pid)
+{
+    char state = 0;
+    int parent = 0;
+    return readStat(pid, state, parent) ? parent : 0;
 }
 
 bool processesEnded(const std::vector<int>& pids)

@@ -35,6 +35,12 @@ public:
     // Pids of the copies the fakes started with "spawn", in the order started.
     std::vector<int> recordedChildPids() const;
 
+    // Script lines that start three copies of the fake that wait until
+    // killed, as programs leave helpers running: one in the fake's process
+    // group, one in a session of its own and one whose parent ended (as a
+    // daemon detaches); then the lines of then.
+    std::string startingHelpers(const std::string& then) const;
+
 private:
     std::filesystem::path m_folder;
     std::string m_oldPath;
@@ -49,6 +55,10 @@ std::string downloadedVideo(const std::string& name, std::size_t bytes);
 bool processExists(int pid);
 // True once the process is gone, or has ended and waits for a parent that is not us.
 bool processEnded(int pid);
+// True while the process is stopped (SIGSTOP).
+bool processStopped(int pid);
+// The parent of a running process, 0 when there is none.
+int parentOf(int pid);
 // True once every process of pids has ended so.
 bool processesEnded(const std::vector<int>& pids);
 // Kills those of pids still running: what a failing test would leave behind.

@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -29,16 +30,6 @@ std::string readAll(ToolProcess& process)
     while (process.read(text, 100, std::chrono::milliseconds(1000)) != ReadResult::EndOfOutput) {
     }
     return text;
-}
-
-// A script that starts two copies of the fake that wait until killed, one in
-// its process group and one in a session of its own (as a program that
-// detaches its helpers), then goes on with then.
-std::string spawningTwo(const testsupport::FakeToolFolder& tools, const std::string& then)
-{
-    const fs::path child = tools.folder() / "child-script.txt";
-    testsupport::writeFileBytes(child, "hang\n");
-    return "spawn " + child.string() + "\nspawn --own-session " + child.string() + "\n" + then;
 }
 
 TEST(ToolProcess, ArgumentsReachTheProgramUnchanged)
@@ -157,7 +148,7 @@ TEST(ToolProcess, TheProgramEndsWithItsCaller)
 {
     testsupport::FakeToolFolder tools;
     tools.add("tool");
-    tools.setScript(spawningTwo(tools, "print running\nhang\n"));
+    tools.setScript(tools.startingHelpers("print running\nhang\n"));
     testsupport::ForkedChild caller([&] {
         ToolProcess process;
         if (process.start(findTool("tool"), {}) != 0)
@@ -173,7 +164,7 @@ TEST(ToolProcess, TheProgramEndsWithItsCaller)
     ASSERT_TRUE(caller.waitFor("running", std::chrono::seconds(60))) << caller.output();
     std::vector<int> started = tools.recordedChildPids();
     started.push_back(tools.recordedPid());
-    ASSERT_EQ(started.size(), 3u);
+    ASSERT_EQ(started.size(), 4u);
     for (int pid : started)
         ASSERT_FALSE(testsupport::processEnded(pid));
     caller.kill();
@@ -201,7 +192,7 @@ TEST(ToolProcess, NothingOfTheRunOutlivesIt)
         SCOPED_TRACE(c.how);
         testsupport::FakeToolFolder tools;
         tools.add("tool");
-        tools.setScript(spawningTwo(tools, c.then));
+        tools.setScript(tools.startingHelpers(c.then));
         ToolProcess process;
         ASSERT_EQ(process.start(findTool("tool"), {}), 0);
         std::string text;
@@ -212,13 +203,51 @@ TEST(ToolProcess, NothingOfTheRunOutlivesIt)
         ASSERT_TRUE(testsupport::waitFor([&] { return tools.recordedPid() != 0; }));
         std::vector<int> started = tools.recordedChildPids();
         started.push_back(tools.recordedPid());
-        ASSERT_EQ(started.size(), 3u);
+        ASSERT_EQ(started.size(), 4u);
         if (c.stopped)
             process.terminate();
         const ExitStatus status = process.wait();
         EXPECT_EQ(status.exited, c.exited);
         EXPECT_EQ(status.code, c.code);
         EXPECT_EQ(status.signal, c.signal);
+        EXPECT_FALSE(status.guardKilled); // a stop kills the program, not the guard
+        for (int pid : started)
+            EXPECT_TRUE(testsupport::processEnded(pid)) << pid;
+        testsupport::killStillRunning(started); // not left behind by this test
+    }
+}
+
+// A guard killed from outside (kill -9, the out-of-memory killer) takes the
+// run with it: once wait() returns, neither the program nor anything it
+// started runs on, in its process group or not. So does the process that
+// runs the program under the guard.
+TEST(ToolProcess, NothingOfTheRunOutlivesAKilledGuard)
+{
+    struct Case
+    {
+        const char* killed;
+        bool guard; // else the program's parent
+    };
+    for (const Case& c : {Case{"the guard", true}, Case{"the program's parent", false}}) {
+        SCOPED_TRACE(c.killed);
+        testsupport::FakeToolFolder tools;
+        tools.add("tool");
+        tools.setScript(tools.startingHelpers("print running\nhang\n"));
+        ToolProcess process;
+        ASSERT_EQ(process.start(findTool("tool"), {}), 0);
+        std::string text;
+        ASSERT_TRUE(testsupport::waitFor([&] {
+            process.read(text, 100, std::chrono::milliseconds(10));
+            return text.find("running") != std::string::npos;
+        }));
+        std::vector<int> started = tools.recordedChildPids();
+        started.push_back(tools.recordedPid());
+        ASSERT_EQ(started.size(), 4u);
+        ::kill(c.guard ? process.pid() : testsupport::parentOf(tools.recordedPid()), SIGKILL);
+        const ExitStatus status = process.wait();
+        EXPECT_TRUE(status.guardKilled);
+        EXPECT_FALSE(status.exited);
+        EXPECT_EQ(status.signal, SIGKILL);
         for (int pid : started)
             EXPECT_TRUE(testsupport::processEnded(pid)) << pid;
         testsupport::killStillRunning(started); // not left behind by this test
@@ -321,6 +350,49 @@ TEST(ToolRunner, CancelEndsTheProgramAndRefusesNothingAfterwards)
     EXPECT_EQ(again.outcome, ToolOutcome::Succeeded);
 }
 
+// A guard that was stopped (SIGSTOP), alone or with its process group, does
+// not hold a cancel up: it is killed after a grace period, and the run with it.
+TEST(ToolRunner, CancelEndsAStoppedGuard)
+{
+    struct Case
+    {
+        const char* stopped;
+        bool group;
+    };
+    for (const Case& c : {Case{"the guard", false}, Case{"the guard's process group", true}}) {
+        SCOPED_TRACE(c.stopped);
+        testsupport::FakeToolFolder tools;
+        tools.add("tool");
+        tools.setScript(tools.startingHelpers("hang\n"));
+        ToolRunner runner({std::chrono::milliseconds(10), 4096});
+        RecordingJob job;
+        ASSERT_TRUE(runner.start({findTool("tool"), {}}, job));
+        ASSERT_TRUE(testsupport::waitFor([&] { return tools.recordedChildPids().size() == 3; }));
+        std::vector<int> started = tools.recordedChildPids();
+        started.push_back(tools.recordedPid());
+        ASSERT_EQ(started.size(), 4u);
+        const std::vector<int> guards = testsupport::childProcesses(::getpid());
+        ASSERT_EQ(guards.size(), 1u);
+        const int guard = guards.front();
+        ::kill(c.group ? -guard : guard, SIGSTOP);
+        ASSERT_TRUE(testsupport::waitFor([&] { return testsupport::processStopped(guard); }));
+
+        std::atomic<bool> cancelled{false};
+        std::thread canceller([&] {
+            runner.cancel();
+            cancelled = true;
+        });
+        const bool ended = testsupport::waitFor([&] { return cancelled.load(); });
+        if (!ended)
+            ::kill(-guard, SIGCONT); // lets the cancel end, so that the test fails instead of hanging
+        canceller.join();
+        EXPECT_TRUE(ended) << "the cancel waited for the stopped guard";
+        EXPECT_EQ(job.outcome, ToolOutcome::Cancelled);
+        EXPECT_TRUE(testsupport::processesEnded(started));
+        testsupport::killStillRunning(started); // not left behind by this test
+    }
+}
+
 TEST(ToolRunner, DestroyingARunnerStopsItsRun)
 {
     testsupport::FakeToolFolder tools;
@@ -344,7 +416,7 @@ TEST(DetachedLaunch, TheProgramEndsWithTheCallersProcess)
     tools.add("viewer");
     const fs::path go = tools.folder() / "go";
     const fs::path alive = tools.folder() / "alive";
-    tools.setScript(spawningTwo(tools, "await " + go.string() + "\nappend " + alive.string() + " yes\nhang\n"));
+    tools.setScript(tools.startingHelpers("await " + go.string() + "\nappend " + alive.string() + " yes\nhang\n"));
     testsupport::ForkedChild caller([&]() -> int {
         int launched = -1;
         std::thread([&] { launched = launchDetached(findTool("viewer"), {}); }).join();
@@ -354,7 +426,7 @@ TEST(DetachedLaunch, TheProgramEndsWithTheCallersProcess)
     });
     ASSERT_TRUE(caller.waitFor("\n", std::chrono::seconds(60)));
     ASSERT_EQ(caller.output(), "launched 0\n");
-    ASSERT_TRUE(testsupport::waitFor([&] { return tools.recordedChildPids().size() == 2; }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return tools.recordedChildPids().size() == 3; }));
     std::vector<int> started = tools.recordedChildPids();
     started.push_back(tools.recordedPid());
 
