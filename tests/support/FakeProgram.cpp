@@ -20,6 +20,8 @@
 //                              in a session (and process group) of its own
 //                              when asked, and go on; its pid is appended as
 //                              a line to TESSARIN_FAKE_CHILDREN
+//   kill-parent                kill the process that started it (SIGKILL):
+//                              under the tool runner, its guard
 //   hang                       wait until killed
 //   exit CODE                  end with that code
 // In paths and texts, {arg:X} is the argument after X, {dir:X} its folder,
@@ -27,6 +29,7 @@
 // argument that is a downloader's name template, where "%%" stands for "%". Without a script, or at its end, it exits with the
 // code N of an argument "--exit=N" (0 without one).
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
@@ -205,6 +208,8 @@ int followScript(const char* scriptFile)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
         } else if (command == "spawn") {
             spawn(rest);
+        } else if (command == "kill-parent") {
+            ::kill(::getppid(), SIGKILL);
         } else if (command == "hang") {
             for (;;)
                 pause();
