@@ -20,6 +20,9 @@ constexpr std::string_view AudioArguments = " -vn -c:a libmp3lame -b:a 192k -ar 
 
 // Any decode error at all fails the run with FfmpegDecodeErrorsExit.
 constexpr std::string_view NoDecodeErrors = "0";
+// A video decoder fails a picture it would conceal (a damaged stretch
+// painted over from its neighbours), so that it counts as a decode error.
+constexpr std::string_view VideoErrorDetection = "explode";
 
 std::vector<std::string> splitOnBlanks(std::string_view text)
 {
@@ -49,6 +52,8 @@ std::vector<std::string> inputArguments(const fs::path& source)
     return {"-y",
             "-max_error_rate",
             std::string(NoDecodeErrors),
+            "-err_detect:v",
+            std::string(VideoErrorDetection),
             "-format_whitelist",
             std::string(MediaDemuxers),
             "-protocol_whitelist",

@@ -16,7 +16,8 @@ inline constexpr std::string_view MediaDemuxers =
     "mmf,mpc,mpc8,tta,au,caf,dv,mxf,mpegvideo,m4v,h264,hevc";
 
 // The exit code of ffmpeg when it met decode errors (with -max_error_rate 0,
-// any at all); nothing a file holds, its name or its tags, leads to it.
+// any at all, a video picture it would have concealed included); nothing a
+// file holds, its name or its tags, leads to it.
 constexpr int FfmpegDecodeErrorsExit = 69;
 
 enum class MusicKind

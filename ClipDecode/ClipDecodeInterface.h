@@ -47,10 +47,15 @@ enum TranscodeFailure : int32_t
     // has there (which was smaller than maxOutputBytes)
     TranscodeNoSpace = 2,
     TranscodeTooLarge = 3, // the output grew beyond maxOutputBytes
-    // ffmpeg met decode errors, or the output is well short (more than a
-    // second and more than 1 %) of the length the source's header states,
-    // or, where it states none, of the length its packets hold
+    // ffmpeg met decode errors (a concealed picture among them), or the
+    // source's or the output's packets hold well less (more than a second
+    // and more than 1 %) than they should: a stream of the source less than
+    // its header states or, in a container whose clock runs steadily, than
+    // it spans; the output less sound or pictures than the source holds
     TranscodeDamaged = 4,
+    // ffmpeg, or the guard that runs it, was ended by a signal someone sent
+    // (a kill, a logout): the file may convert another time
+    TranscodeStopped = 5,
 };
 
 // Request and status of one conversion.

@@ -1,6 +1,7 @@
 #include "KvClipDecode.h"
 
 #include "ClipCommands.h"
+#include "ConversionLength.h"
 #include "DetachedLaunch.h"
 #include "LogClient.h"
 #include "MediaErrors.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -64,12 +66,11 @@ std::wstring fileNameOf(const std::wstring& path)
     return path.substr(path.rfind(L'/') + 1);
 }
 
-// A conversion may come out this much shorter than the length it must
-// reach (the encoders' padding and rounding): a second, or 1 % of a longer
-// source.
-int64_t shortfallAllowed(int64_t expectedMicroseconds)
+// A signal that ends a process only when someone sends it (a kill, a
+// logout, an interrupt), as no fault of the program's own does.
+bool sentFromOutside(int signal)
 {
-    return std::max<int64_t>(1000000, expectedMicroseconds / 100);
+    return signal == SIGKILL || signal == SIGTERM || signal == SIGINT || signal == SIGHUP || signal == SIGQUIT;
 }
 
 // Where a bound of the output came from, for the log.
@@ -324,42 +325,33 @@ void CKvClipDecode::ended(kvplatform::ToolOutcome outcome, const kvplatform::Exi
     discardCurrent(failure);
 }
 
-// A source decoded without an error is whole unless its conversion came out
-// short: shorter than its header states (it was cut, or lost a stretch that
-// its demuxer skipped), or, where the header states no length, than its
-// packets hold. A length the FFmpeg libraries only estimate is never
-// trusted: that of two MPEG recordings joined with cat spans the jump of
-// their clocks, an hour say, not the fifty seconds they hold.
+// A source decoded without an error is whole unless its packets or its
+// conversion's fall short (ConversionLength.h). A length the FFmpeg
+// libraries only estimate is never trusted: that of two MPEG recordings
+// joined with cat spans the jump of their clocks, an hour say, not the
+// fifty seconds they hold.
 TranscodeFailure CKvClipDecode::checkOutput()
 {
+    if (!m_libav.isLibavLoaded())
+        return TranscodeNoFailure;
     CKvTranscodePara current;
     const std::wstring source = GetTranscodePara(&current)->srcPath;
-    const int64_t expected = expectedLength();
-    if (expected <= 0)
-        return TranscodeNoFailure;
-    int64_t converted = 0;
+    std::wstring shortfall;
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        converted = MediaInfoReader(m_libav, {}).duration(openFilePath(m_output.fd()));
+        const auto stopped = [this] { return m_runner.stopRequested(); };
+        const std::optional<PacketLengths> held = MediaInfoReader(m_libav, {})
+                                                      .packetLengths(openFilePath(m_source.get()), stopped);
+        const std::optional<PacketLengths> converted = MediaInfoReader(m_libav, {})
+                                                           .packetLengths(openFilePath(m_output.fd()), stopped);
+        if (!held || m_runner.stopRequested())
+            return TranscodeNoFailure;
+        shortfall = lengthShortfall(*held, converted, m_audio);
     }
-    if (converted + shortfallAllowed(expected) >= expected)
+    if (shortfall.empty())
         return TranscodeNoFailure;
-    writeLog(L"CKvClipDecode: %ls is damaged: %ls %lld ms, of which %lld ms were converted", source.c_str(),
-             m_sourceFacts.statedLength > 0 ? L"it states" : L"its packets hold",
-             static_cast<long long>(expected / 1000), static_cast<long long>(converted / 1000));
+    writeLog(L"CKvClipDecode: %ls is damaged: %ls", source.c_str(), shortfall.c_str());
     return TranscodeDamaged;
-}
-
-int64_t CKvClipDecode::expectedLength()
-{
-    if (m_sourceFacts.statedLength > 0 || !m_libav.isLibavLoaded())
-        return m_sourceFacts.statedLength;
-    std::lock_guard<std::mutex> guard(m_lock);
-    const PacketLengths held = MediaInfoReader(m_libav, {}).packetLengths(openFilePath(m_source.get()), [this] {
-        return m_runner.stopRequested();
-    });
-    // A song's conversion keeps its sound only.
-    return m_audio ? held.audio : std::max(held.audio, held.video);
 }
 
 TranscodeFailure CKvClipDecode::failureOf(kvplatform::ToolOutcome outcome, const kvplatform::ExitStatus& status)
@@ -377,6 +369,10 @@ TranscodeFailure CKvClipDecode::failureOf(kvplatform::ToolOutcome outcome, const
         writeLog(L"CKvClipDecode: the conversion of %ls was stopped at %lld bytes, all the room there is in %ls",
                  source.c_str(), static_cast<long long>(m_bound.bytes), boundHolder(m_bound));
         return m_bound.byFolder ? TranscodeNoSpace : TranscodeTooLarge;
+    }
+    if (!status.exited && sentFromOutside(status.signal)) {
+        writeLog(L"CKvClipDecode: the conversion of %ls was stopped by signal %d", source.c_str(), status.signal);
+        return TranscodeStopped;
     }
     if (m_troubles.noSpace()) {
         writeLog(L"CKvClipDecode: the conversion of %ls failed: no space in the PC's temporary folder", source.c_str());

@@ -46,9 +46,6 @@ private:
     bool IsVailedVideo(const std::filesystem::path& source, SourceFacts* facts);
     // Why a finished run's output cannot be kept, TranscodeNoFailure when it can.
     TranscodeFailure checkOutput();
-    // The length the output must reach: the one the source's header states,
-    // else the one its packets hold; 0 when neither is known.
-    int64_t expectedLength();
     TranscodeFailure failureOf(kvplatform::ToolOutcome outcome, const kvplatform::ExitStatus& status);
 
     void started() override;

@@ -6,6 +6,7 @@
 #include "WideText.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -19,6 +20,43 @@ bool isAttachedPicture(const AVStream* stream)
 {
     return (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) != 0;
 }
+
+int64_t microseconds(int64_t ticks, AVRational base)
+{
+    return static_cast<int64_t>(static_cast<long double>(ticks) * base.num * AV_TIME_BASE / base.den);
+}
+
+// "HH:MM:SS.fffffffff" in microseconds; 0 when the text is no such time.
+int64_t clockTimeMicroseconds(const char* text)
+{
+    unsigned hours = 0;
+    unsigned minutes = 0;
+    double seconds = 0;
+    if (std::sscanf(text, "%u:%u:%lf", &hours, &minutes, &seconds) != 3 || minutes > 59 || seconds < 0 || seconds >= 60)
+        return 0;
+    return (static_cast<int64_t>(hours) * 3600 + minutes * 60) * AV_TIME_BASE
+           + static_cast<int64_t>(seconds * AV_TIME_BASE);
+}
+
+// What one stream's packets hold and span, in its time base.
+struct TimeSpan
+{
+    int64_t held = 0;
+    int64_t first = AV_NOPTS_VALUE;
+    int64_t end = AV_NOPTS_VALUE;
+
+    void add(const AVPacket& packet)
+    {
+        const int64_t duration = std::max<int64_t>(packet.duration, 0);
+        held += duration;
+        const int64_t at = packet.pts != AV_NOPTS_VALUE ? packet.pts : packet.dts;
+        if (at == AV_NOPTS_VALUE)
+            return;
+        first = first == AV_NOPTS_VALUE ? at : std::min(first, at);
+        end = end == AV_NOPTS_VALUE ? at + duration : std::max(end, at + duration);
+    }
+    int64_t span() const { return first == AV_NOPTS_VALUE ? 0 : end - first; }
+};
 
 } // namespace
 
@@ -75,11 +113,6 @@ bool MediaInfoReader::read(const std::filesystem::path& file, MediaFileInfo& inf
     return keyFrameThumbnail(info);
 }
 
-int64_t MediaInfoReader::duration(const std::filesystem::path& file)
-{
-    return open(file) && m_format->duration != AV_NOPTS_VALUE && m_format->duration > 0 ? m_format->duration : 0;
-}
-
 bool MediaInfoReader::sourceFacts(const std::filesystem::path& file, SourceFacts& facts)
 {
     if (!open(file))
@@ -87,40 +120,37 @@ bool MediaInfoReader::sourceFacts(const std::filesystem::path& file, SourceFacts
     pickStreams();
     facts.hasAudio = m_audioStream >= 0;
     facts.hasVideo = m_videoStream >= 0 && !isAttachedPicture(m_format->streams[m_videoStream]);
-    const bool stated = m_format->duration_estimation_method == AVFMT_DURATION_FROM_STREAM
-                        && m_format->duration != AV_NOPTS_VALUE && m_format->duration > 0;
-    facts.statedLength = stated ? m_format->duration : 0;
     return true;
 }
 
-PacketLengths MediaInfoReader::packetLengths(const std::filesystem::path& file, const std::function<bool()>& stopped)
+std::optional<PacketLengths> MediaInfoReader::packetLengths(const std::filesystem::path& file,
+                                                            const std::function<bool()>& stopped)
 {
     if (!open(file))
-        return {};
-    std::vector<int64_t> sums(m_format->nb_streams, 0); // in each stream's time base
+        return std::nullopt;
+    std::vector<TimeSpan> spans(m_format->nb_streams); // in each stream's time base
     AVPacket* packet = m_libav.avcodec().ffav_packet_alloc();
     bool read = packet != nullptr;
     while (read && m_libav.avformat().ffav_read_frame(m_format, packet) >= 0) {
         const auto stream = static_cast<std::size_t>(packet->stream_index);
-        if (stream < sums.size() && packet->duration > 0)
-            sums[stream] += packet->duration;
+        if (stream < spans.size())
+            spans[stream].add(*packet);
         m_libav.avcodec().ffav_packet_unref(packet);
         read = !stopped();
     }
     m_libav.avcodec().ffav_packet_free(&packet);
+    if (!read)
+        return std::nullopt;
     PacketLengths lengths;
-    for (unsigned i = 0; read && i < m_format->nb_streams; ++i) {
-        const AVStream* stream = m_format->streams[i];
-        const AVRational base = stream->time_base;
-        if (base.den <= 0 || isAttachedPicture(stream))
+    lengths.steadyClock = !(m_format->iformat->flags & AVFMT_TS_DISCONT);
+    for (unsigned i = 0; i < m_format->nb_streams; ++i) {
+        const AVStream& stream = *m_format->streams[i];
+        const AVMediaType type = stream.codecpar->codec_type;
+        if (stream.time_base.den <= 0 || isAttachedPicture(&stream)
+            || (type != AVMEDIA_TYPE_AUDIO && type != AVMEDIA_TYPE_VIDEO))
             continue;
-        const auto length = static_cast<int64_t>(static_cast<long double>(sums[i]) * base.num * AV_TIME_BASE
-                                                 / base.den);
-        const AVMediaType type = stream->codecpar->codec_type;
-        if (type == AVMEDIA_TYPE_AUDIO)
-            lengths.audio = std::max(lengths.audio, length);
-        else if (type == AVMEDIA_TYPE_VIDEO)
-            lengths.video = std::max(lengths.video, length);
+        lengths.streams.push_back({type == AVMEDIA_TYPE_AUDIO, microseconds(spans[i].held, stream.time_base),
+                                   microseconds(spans[i].span(), stream.time_base), statedLength(stream)});
     }
     return lengths;
 }
@@ -160,6 +190,19 @@ void MediaInfoReader::pickStreams()
             videoIsCover = isAttachedPicture(stream);
         }
     }
+}
+
+int64_t MediaInfoReader::statedLength(const AVStream& stream) const
+{
+    if (m_format->duration_estimation_method != AVFMT_DURATION_FROM_STREAM)
+        return 0;
+    if (stream.duration != AV_NOPTS_VALUE && stream.duration > 0)
+        return microseconds(stream.duration, stream.time_base);
+    // Matroska states a track's length as a tag of its own.
+    const AVDictionaryEntry* tag = m_libav.avutil().ffav_dict_get(stream.metadata, "DURATION", nullptr, 0);
+    if (const int64_t tagged = tag ? clockTimeMicroseconds(tag->value) : 0; tagged > 0)
+        return tagged;
+    return m_format->duration != AV_NOPTS_VALUE && m_format->duration > 0 ? m_format->duration : 0;
 }
 
 AVCodecContext* MediaInfoReader::openDecoder(int stream)

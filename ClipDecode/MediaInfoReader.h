@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <vector>
 
 struct ThumbnailOptions
 {
@@ -18,21 +20,33 @@ struct SourceFacts
 {
     bool hasAudio = false; // a stream of sound
     bool hasVideo = false; // a stream of pictures other than a cover
-    // The length the source's header states, in microseconds; 0 when it
-    // states none, or when the FFmpeg libraries only estimate one: from the
-    // first and last timestamps (MPEG program and transport streams, whose
-    // clock jumps where two recordings were joined) or from the size and the
-    // bit rate.
-    int64_t statedLength = 0;
 };
 
-// The lengths a source's packets hold, in microseconds: per stream its
-// packets' durations added up, which no header and no jump of the clock
-// changes; the longest stream of each kind (0: none, or without durations).
+// What one stream of sound or pictures (a cover is neither) holds and
+// claims, in microseconds.
+struct StreamLength
+{
+    bool audio = false; // sound; else pictures
+    // Its packets' durations added up, which no header and no jump of the
+    // clock changes.
+    int64_t held = 0;
+    // From its first timestamp to the end of its last packet.
+    int64_t span = 0;
+    // The length its header states: the stream's own, else the file's; 0
+    // when none is stated, or when the FFmpeg libraries only estimate one:
+    // from the first and last timestamps (MPEG program and transport
+    // streams, whose clock jumps where two recordings were joined) or from
+    // the size and the bit rate.
+    int64_t stated = 0;
+};
+
+// The lengths of a file's streams, as its packets tell them.
 struct PacketLengths
 {
-    int64_t audio = 0;
-    int64_t video = 0;
+    std::vector<StreamLength> streams;
+    // Its timestamps run on without jumps (any container but MPEG's), so
+    // that each stream's span is what its packets should hold.
+    bool steadyClock = false;
 };
 
 // Reads one media file's facts and thumbnail; one object per file.
@@ -50,19 +64,18 @@ public:
     bool read(const std::filesystem::path& file, MediaFileInfo& info);
     int errorCode() const { return m_errorCode; }
 
-    // The length the file states when it opens as media, in microseconds;
-    // 0 when it does not open or states none.
-    int64_t duration(const std::filesystem::path& file);
     // The facts of a conversion's source; false when it does not open as media.
     bool sourceFacts(const std::filesystem::path& file, SourceFacts& facts);
-    // Reads every packet of the file, decoding none; stops with nothing
-    // when stopped() answers true.
-    PacketLengths packetLengths(const std::filesystem::path& file, const std::function<bool()>& stopped);
+    // Reads every packet of the file, decoding none; nothing when it does
+    // not open as media, or when stopped() answers true.
+    std::optional<PacketLengths> packetLengths(const std::filesystem::path& file, const std::function<bool()>& stopped);
 
 private:
     // Opens the file as one of MediaDemuxers, reading only the file itself.
     bool open(const std::filesystem::path& file);
     void pickStreams();
+    // The length the header states for the stream (StreamLength::stated).
+    int64_t statedLength(const AVStream& stream) const;
     AVCodecContext* openDecoder(int stream);
     void fillFacts(MediaFileInfo& info) const;
     void readTags(MediaFileInfo& info) const;

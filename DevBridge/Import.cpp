@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -54,6 +55,9 @@ ConversionOutcome convert(const SourceItem& item, bool song, int mode, int64_t r
     case CodeDamaged:
         writeLog(L"DevBridge: %ls is damaged; it cannot be converted whole", item.name.c_str());
         break;
+    case CodeConversionStopped:
+        writeLog(L"DevBridge: the conversion of %ls was stopped from outside", item.name.c_str());
+        break;
     case CodeStorageFull:
         if (outcome.reason == FailReason::NoSpaceOnPc)
             writeLog(L"DevBridge: %ls cannot be converted: no space in the PC's temporary folder", item.name.c_str());
@@ -65,6 +69,23 @@ ConversionOutcome convert(const SourceItem& item, bool song, int mode, int64_t r
         writeLog(L"DevBridge: %ls cannot be converted for the device", item.name.c_str());
     }
     return outcome;
+}
+
+// Whether a song copied as it is holds text of lines, as a playlist or a
+// list of files for ffmpeg's concat does, and so no sound: every file of
+// sound begins with bytes that no text holds (frame syncs, sizes, zeros).
+bool isTextOfLines(int fd)
+{
+    char head[4096];
+    const ssize_t size = ::pread(fd, head, sizeof head, 0);
+    if (size <= 0)
+        return false;
+    const std::string_view bytes(head, static_cast<std::size_t>(size));
+    const bool text = std::none_of(bytes.begin(), bytes.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') || byte == 0x7f;
+    });
+    return text && bytes.find('\n') != std::string_view::npos;
 }
 
 // The name of the folder a PC file lies in.
@@ -276,10 +297,20 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
             source = converted.path();
             storedName = storedName.substr(0, storedName.rfind(L'.')) + (song ? L".mp3" : L".mp4");
         }
+        // A song copied as it is is opened once, to be looked at and copied.
+        UniqueFd songFile;
+        if (!converted.valid() && kvcore::fileExtension(ext) && kvcore::fileExtension(ext)->kind == kvcore::FK_Audio) {
+            songFile = openRegular(source);
+            if (songFile.valid() && isTextOfLines(songFile.get())) {
+                writeLog(L"DevBridge: %ls is text, a list of files say; it holds no sound", item.name.c_str());
+                run.fail(item, CodeUnsupported, FailReason::Unconvertible);
+                continue;
+            }
+        }
         // An empty file is no song, picture or video: refused by name.
         UniqueFd stored; // the file as opened for the copy, where its length is read
-        const auto open = [&source, &item, &stored](UniqueFd& fd) {
-            fd = openRegular(source);
+        const auto open = [&source, &item, &stored, &songFile](UniqueFd& fd) {
+            fd = songFile.valid() ? std::move(songFile) : openRegular(source);
             if (!fd.valid())
                 return uint32_t(CodeReadFailed);
             if (stampOfOpen(fd.get()).size == 0) {

@@ -33,6 +33,7 @@ enum Code : uint32_t
     CodeBackupFailed = 0x53, // the device backup behind voicemail or messages failed
     CodeChangedWhileRead = 0x54, // a transfer's source file grew, shrank or was written while it was copied
     CodeDamaged = 0x55, // a converted song or video could not be decoded whole
+    CodeConversionStopped = 0x56, // a conversion's program was ended from outside
 };
 
 // Ordinals of the entry points, the place of their failures.

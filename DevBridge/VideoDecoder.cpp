@@ -19,6 +19,8 @@ ConversionOutcome outcomeOf(int32_t failure)
         return {CodeStorageFull, FailReason::NoSpace};
     case TranscodeDamaged:
         return {CodeDamaged, FailReason::Damaged};
+    case TranscodeStopped:
+        return {CodeConversionStopped, FailReason::Stopped};
     default:
         return {CodeUnsupported, FailReason::Unconvertible};
     }

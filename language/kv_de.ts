@@ -1039,5 +1039,9 @@
         <source>no space in the PC&apos;s temporary folder</source>
         <translation>kein Speicherplatz im temporären Ordner des PCs</translation>
     </message>
+    <message>
+        <source>conversion stopped</source>
+        <translation>Umwandlung abgebrochen</translation>
+    </message>
 </context>
 </TS>

@@ -1039,5 +1039,9 @@
         <source>no space in the PC&apos;s temporary folder</source>
         <translation>no space in the PC&apos;s temporary folder</translation>
     </message>
+    <message>
+        <source>conversion stopped</source>
+        <translation>conversion stopped</translation>
+    </message>
 </context>
 </TS>

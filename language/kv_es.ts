@@ -1039,5 +1039,9 @@
         <source>no space in the PC&apos;s temporary folder</source>
         <translation>sin espacio en la carpeta temporal del PC</translation>
     </message>
+    <message>
+        <source>conversion stopped</source>
+        <translation>conversión detenida</translation>
+    </message>
 </context>
 </TS>

@@ -1039,5 +1039,9 @@
         <source>no space in the PC&apos;s temporary folder</source>
         <translation>espace insuffisant dans le dossier temporaire du PC</translation>
     </message>
+    <message>
+        <source>conversion stopped</source>
+        <translation>conversion interrompue</translation>
+    </message>
 </context>
 </TS>

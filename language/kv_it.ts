@@ -1039,5 +1039,9 @@
         <source>no space in the PC&apos;s temporary folder</source>
         <translation>spazio insufficiente nella cartella temporanea del PC</translation>
     </message>
+    <message>
+        <source>conversion stopped</source>
+        <translation>conversione interrotta</translation>
+    </message>
 </context>
 </TS>

@@ -1039,5 +1039,9 @@
         <source>no space in the PC&apos;s temporary folder</source>
         <translation>PC の一時フォルダーに空き容量がありません</translation>
     </message>
+    <message>
+        <source>conversion stopped</source>
+        <translation>変換が中断されました</translation>
+    </message>
 </context>
 </TS>

@@ -1039,5 +1039,9 @@
         <source>no space in the PC&apos;s temporary folder</source>
         <translation>geen ruimte in de tijdelijke map van de pc</translation>
     </message>
+    <message>
+        <source>conversion stopped</source>
+        <translation>conversie gestopt</translation>
+    </message>
 </context>
 </TS>

@@ -1039,5 +1039,9 @@
         <source>no space in the PC&apos;s temporary folder</source>
         <translation>sem espaço na pasta temporária do PC</translation>
     </message>
+    <message>
+        <source>conversion stopped</source>
+        <translation>conversão interrompida</translation>
+    </message>
 </context>
 </TS>

@@ -1039,5 +1039,9 @@
         <source>no space in the PC&apos;s temporary folder</source>
         <translation>PC 的暫存資料夾空間不足</translation>
     </message>
+    <message>
+        <source>conversion stopped</source>
+        <translation>轉換已中止</translation>
+    </message>
 </context>
 </TS>

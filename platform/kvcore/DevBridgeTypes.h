@@ -48,6 +48,7 @@ enum class FailReason : int32_t
     NoSpaceOnPc, // its conversion found no room in the PC's temporary folder
     DeviceLost, // a device of the transfer was unplugged before it was stored
     Cancelled, // the transfer was cancelled before it was stored
+    Stopped, // its conversion was ended from outside (its program killed)
 };
 
 // What one finished transfer did, per data type.

@@ -51,12 +51,14 @@ TEST(ClipCommands, LongOutputNamesAreShortened)
 }
 
 // Every conversion reads its source as media of a local file only, and
-// fails on any decode error with its own exit code.
+// fails on any decode error with its own exit code, a concealed picture included.
 std::vector<std::string> input(const std::string& source)
 {
     return {"-y",
             "-max_error_rate",
             "0",
+            "-err_detect:v",
+            "explode",
             "-format_whitelist",
             std::string(MediaDemuxers),
             "-protocol_whitelist",

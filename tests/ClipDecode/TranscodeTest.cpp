@@ -14,8 +14,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <functional>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -420,6 +422,69 @@ TEST_F(TranscodeTest, WithoutATrueStatedLengthTheOutputMustHoldWhatThePacketsHol
         EXPECT_EQ(current().failure, TranscodeDamaged);
         EXPECT_FALSE(fs::exists(fs::path(para.dstPath)));
     }
+}
+
+// A damaged video is refused as damaged, by the system's ffmpeg, whether
+// its demuxer skips the damaged stretch (its streams then hold less than
+// they state or span) or its decoder conceals it; the same videos whole
+// are kept.
+TEST_F(TranscodeTest, ADamagedVideoIsNamedDamagedAndTheSameVideoWholeIsKept)
+{
+    constexpr double Seconds = 20;
+    struct Case
+    {
+        const char* what;
+        std::string name;
+        std::function<bool(const fs::path&)> make;
+        std::function<void(const fs::path&)> damage;
+    };
+    const auto h264 = [](const std::vector<std::string>& extra) {
+        return [extra](const fs::path& file) { return testsupport::makeVideo(file, 160, 128, Seconds, extra); };
+    };
+    const auto live = [](const fs::path& file) { return testsupport::makeLiveRecording(file, Seconds); };
+    const auto noise = [](double at, std::size_t bytes) {
+        return [at, bytes](const fs::path& file) { testsupport::overwriteWithNoise(file, at, bytes); };
+    };
+    const auto fifth = [](const fs::path& file) { testsupport::overwriteWithNoise(file, 0.4, 0.2); };
+    const Case cases[] = {
+        {"H.264 Matroska with 4 KB of noise", "noise.mkv", h264({"-c:v", "libx264"}), noise(0.5, 4096)},
+        {"Matroska with a fifth overwritten", "fifth.mkv", h264({"-c:v", "libx264"}), fifth},
+        {"WebM without a stated length, a fifth overwritten", "fifth.webm", live, fifth},
+        {"H.264 transport stream with 4 KB of noise, concealed", "noise.ts", h264({"-c:v", "libx264", "-c:a", "mp2"}),
+         noise(0.5, 4096)},
+    };
+    for (const Case& c : cases) {
+        for (const bool damaged : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (damaged ? "" : ", whole"));
+            const fs::path video = dir / c.name;
+            ASSERT_TRUE(c.make(video));
+            if (damaged)
+                c.damage(video);
+            para.srcPath = video.wstring();
+            ASSERT_TRUE(decode.TranscodeToMP4(&para));
+            ASSERT_TRUE(waitUntilIdle());
+            EXPECT_EQ(current().failure, damaged ? TranscodeDamaged : TranscodeNoFailure);
+            EXPECT_EQ(fs::exists(fs::path(para.dstPath)), !damaged);
+            decode.CancelTranscode();
+        }
+    }
+}
+
+// A conversion whose guard is killed, and with it ffmpeg, was stopped: the
+// file is not named as one that cannot be converted.
+TEST_F(TranscodeTest, AConversionWhoseGuardIsKilledIsNamedStopped)
+{
+    useFakeFfmpeg("write {last} 4000\nhang\n");
+    ASSERT_TRUE(decode.TranscodeToMP4(&para));
+    ASSERT_TRUE(waitFor([&] { return tools.recordedPid() != 0; }));
+    const int guard = testsupport::parentOf(tools.recordedPid());
+    ASSERT_GT(guard, 1);
+    ASSERT_NE(guard, ::getpid());
+    ASSERT_EQ(::kill(guard, SIGKILL), 0);
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(current().failure, TranscodeStopped);
+    EXPECT_EQ(current().state, ToolRunNone);
+    EXPECT_FALSE(fs::exists(fs::path(para.dstPath)));
 }
 
 // A playlist named as a song or a video is neither: it is refused before

@@ -371,6 +371,23 @@ const HostileInput kRows[] = {
      Music,
      {}},
     {"import",
+     "conversion's guard killed",
+     {{"kept.mp3", Handed::Fate::StoredAsIs},
+      {"stopped.wma", Handed::Fate::Named, devbridge::CodeConversionStopped, FailReason::Stopped}},
+     [](Scene& scene) {
+         storedAsIs(scene, "kept.mp3", kMiB);
+         wma(scene, "stopped.wma", FineSeconds);
+         scene.tools.emplace(true);
+         scene.tools->add("ffmpeg");
+         scene.tools->setScript("write {last} 4000\nkill-parent\nhang\n");
+     },
+     {},
+     -1,
+     {},
+     {},
+     Music,
+     "was stopped by signal 9"},
+    {"import",
      "conversion folder full",
      {{"kept.mp3", Handed::Fate::StoredAsIs},
       {"fine.wma", Handed::Fate::Named, devbridge::CodeStorageFull, FailReason::NoSpaceOnPc}},
@@ -497,6 +514,45 @@ const HostileInput kRows[] = {
      {},
      {},
      Movies,
+     {}},
+    {"import",
+     "damaged videos beside the same videos whole",
+     {{"noise.mkv", Handed::Fate::Named, devbridge::CodeDamaged, FailReason::Damaged},
+      {"fifth.mkv", Handed::Fate::Named, devbridge::CodeDamaged, FailReason::Damaged},
+      {"fifth.webm", Handed::Fate::Named, devbridge::CodeDamaged, FailReason::Damaged},
+      {"whole.mkv", Handed::Fate::Converted},
+      {"live.webm", Handed::Fate::Converted}},
+     [](Scene& scene) {
+         for (const char* name : {"noise.mkv", "fifth.mkv", "whole.mkv"})
+             ASSERT_TRUE(testsupport::makeVideo(scene.pc / name, 160, 128, FineSeconds, {"-c:v", "libx264"}));
+         for (const char* name : {"fifth.webm", "live.webm"})
+             ASSERT_TRUE(testsupport::makeLiveRecording(scene.pc / name, FineSeconds));
+         testsupport::overwriteWithNoise(scene.pc / "noise.mkv", 0.5, std::size_t{4096});
+         testsupport::overwriteWithNoise(scene.pc / "fifth.mkv", 0.4, 0.2);
+         testsupport::overwriteWithNoise(scene.pc / "fifth.webm", 0.4, 0.2);
+     },
+     {},
+     -1,
+     {},
+     {},
+     Movies,
+     {}},
+    {"import",
+     "text named as a song: a playlist and a list of files",
+     {{"kept.mp3", Handed::Fate::StoredAsIs},
+      {"playlist.mp3", Handed::Fate::Named, devbridge::CodeUnsupported, FailReason::Unconvertible},
+      {"list.mp3", Handed::Fate::Named, devbridge::CodeUnsupported, FailReason::Unconvertible}},
+     [](Scene& scene) {
+         storedAsIs(scene, "kept.mp3", kMiB);
+         testsupport::writeFileBytes(scene.pc / "playlist.mp3",
+                                     "#EXTM3U\n#EXTINF:185,Band - Song\n/home/anna/Music/song.mp3\n");
+         testsupport::writeFileBytes(scene.pc / "list.mp3", "ffconcat version 1.0\nfile '/home/anna/Music/one.mp3'\n");
+     },
+     {},
+     -1,
+     {},
+     {},
+     Music,
      {}},
     {"import",
      "clip without a stated length",

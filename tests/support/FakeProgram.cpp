@@ -24,6 +24,8 @@
 //                              has no parent (as a daemon detaches), when
 //                              asked; its pid is appended as a line to
 //                              TESSARIN_FAKE_CHILDREN
+//   kill-parent                kill the process that started it (SIGKILL):
+//                              under the tool runner, the guard's keeper
 //   hang                       wait until killed
 //   exit CODE                  end with that code
 // In paths and texts, {arg:X} is the argument after X, {dir:X} its folder,
@@ -31,6 +33,7 @@
 // argument that is a downloader's name template, where "%%" stands for "%". Without a script, or at its end, it exits with the
 // code N of an argument "--exit=N" (0 without one).
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
@@ -241,6 +244,8 @@ int followScript(const char* scriptFile)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
         } else if (command == "spawn") {
             spawn(rest);
+        } else if (command == "kill-parent") {
+            ::kill(::getppid(), SIGKILL);
         } else if (command == "hang") {
             for (;;)
                 pause();

@@ -3,6 +3,7 @@
 #include "support/ChildProcess.h"
 #include "support/TestEnv.h"
 
+#include <algorithm>
 #include <map>
 
 #include <string>
@@ -71,6 +72,23 @@ bool makeLiveRecording(const fs::path& file, double seconds)
     const std::string format = file.extension() == ".webm" ? "webm" : "matroska";
     return makeVideo(file, 160, 128, seconds,
                      {"-c:v", "libvpx", "-b:v", "200k", "-c:a", "libopus", "-live", "1", "-f", format});
+}
+
+void overwriteWithNoise(const fs::path& file, double at, std::size_t bytes)
+{
+    std::string content = readFileBytes(file);
+    const auto from = std::min(content.size(), static_cast<std::size_t>(static_cast<double>(content.size()) * at));
+    uint32_t state = 12345;
+    for (std::size_t i = from; i < std::min(content.size(), from + bytes); ++i) {
+        state = state * 1103515245u + 12345u;
+        content[i] = static_cast<char>(state >> 16);
+    }
+    writeFileBytes(file, content);
+}
+
+void overwriteWithNoise(const fs::path& file, double at, double fraction)
+{
+    overwriteWithNoise(file, at, static_cast<std::size_t>(static_cast<double>(fs::file_size(file)) * fraction));
 }
 
 bool makeSilence(const fs::path& file, double seconds, const std::vector<std::string>& extra)

@@ -31,6 +31,12 @@ bool makeJoinedRecording(const std::filesystem::path& file, double seconds);
 // screen recorders (Matroska) write it: streamed, so that it states no
 // length. WebM when the extension is ".webm", else Matroska.
 bool makeLiveRecording(const std::filesystem::path& file, double seconds);
+// Writes noise (the same for the same arguments) over `bytes` bytes of the
+// file from `at` (a fraction of its size) on, as a bad disk block or a torn
+// download leaves it; its size stays.
+void overwriteWithNoise(const std::filesystem::path& file, double at, std::size_t bytes);
+// The same over a fraction of the file.
+void overwriteWithNoise(const std::filesystem::path& file, double at, double fraction);
 // Silence at 8 kHz on one channel: much sound in few bytes (as FLAC with
 // frames of 65535 samples, an hour is about 15 KB).
 bool makeSilence(const std::filesystem::path& file, double seconds, const std::vector<std::string>& extra = {});

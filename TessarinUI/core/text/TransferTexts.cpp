@@ -94,6 +94,8 @@ QString failReasonText(FailReason reason)
         return QObject::tr("no space on the device");
     case FailReason::NoSpaceOnPc:
         return QObject::tr("no space in the PC's temporary folder");
+    case FailReason::Stopped:
+        return QObject::tr("conversion stopped");
     case FailReason::Unconvertible:
         return QObject::tr("cannot be converted");
     case FailReason::DeviceLost:
