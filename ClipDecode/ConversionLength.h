@@ -17,5 +17,4 @@
 // What falls short, for the log; empty when nothing does. output is
 // nothing when the output does not open as media. soundOnly: the
 // conversion keeps the source's sound only.
-std::wstring lengthShortfall(const PacketLengths& source, const std::optional<PacketLengths>& output,
-                             bool soundOnly);
+std::wstring lengthShortfall(const PacketLengths& source, const std::optional<PacketLengths>& output, bool soundOnly);

@@ -7,7 +7,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -178,21 +177,6 @@ std::vector<int> childProcesses(int pid)
             children.push_back(child);
     }
     return children;
-}
-
-int parentOf(int pid)
-{
-    std::ifstream file(fs::path("/proc") / std::to_string(pid) / "stat");
-    const std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    // "pid (name) state ppid ...": the name may hold anything but ends at the last ')'.
-    const std::size_t close = stat.rfind(')');
-    if (close == std::string::npos)
-        return 0;
-    std::istringstream rest(stat.substr(close + 1));
-    char state = 0;
-    int parent = 0;
-    rest >> state >> parent;
-    return parent;
 }
 
 std::vector<int> descendantsOf(int pid)

@@ -69,8 +69,6 @@ bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds l
 
 // The pids of the processes that process pid started and has not reaped, of all its threads.
 std::vector<int> childProcesses(int pid);
-// The pid of the process's parent; 0 when it is gone.
-int parentOf(int pid);
 // Those of its children, their children and so on, as they are now.
 std::vector<int> descendantsOf(int pid);
 
