@@ -1031,5 +1031,9 @@
         <source>no space in the PC&apos;s temporary folder</source>
         <translation>kein Speicherplatz im temporären Ordner des PCs</translation>
     </message>
+    <message>
+        <source>Choose a device</source>
+        <translation>Gerät auswählen</translation>
+    </message>
 </context>
 </TS>

@@ -1031,5 +1031,9 @@
         <source>no space in the PC&apos;s temporary folder</source>
         <translation>no space in the PC&apos;s temporary folder</translation>
     </message>
+    <message>
+        <source>Choose a device</source>
+        <translation>Choose a device</translation>
+    </message>
 </context>
 </TS>

@@ -1031,5 +1031,9 @@
         <source>no space in the PC&apos;s temporary folder</source>
         <translation>sin espacio en la carpeta temporal del PC</translation>
     </message>
+    <message>
+        <source>Choose a device</source>
+        <translation>Elija un dispositivo</translation>
+    </message>
 </context>
 </TS>

@@ -1031,5 +1031,9 @@
         <source>no space in the PC&apos;s temporary folder</source>
         <translation>espace insuffisant dans le dossier temporaire du PC</translation>
     </message>
+    <message>
+        <source>Choose a device</source>
+        <translation>Choisissez un appareil</translation>
+    </message>
 </context>
 </TS>

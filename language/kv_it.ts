@@ -1031,5 +1031,9 @@
         <source>no space in the PC&apos;s temporary folder</source>
         <translation>spazio insufficiente nella cartella temporanea del PC</translation>
     </message>
+    <message>
+        <source>Choose a device</source>
+        <translation>Scegli un dispositivo</translation>
+    </message>
 </context>
 </TS>

@@ -1031,5 +1031,9 @@
         <source>no space in the PC&apos;s temporary folder</source>
         <translation>PC の一時フォルダーに空き容量がありません</translation>
     </message>
+    <message>
+        <source>Choose a device</source>
+        <translation>デバイスを選択してください</translation>
+    </message>
 </context>
 </TS>

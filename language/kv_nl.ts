@@ -1031,5 +1031,9 @@
         <source>no space in the PC&apos;s temporary folder</source>
         <translation>geen ruimte in de tijdelijke map van de pc</translation>
     </message>
+    <message>
+        <source>Choose a device</source>
+        <translation>Kies een apparaat</translation>
+    </message>
 </context>
 </TS>

@@ -1031,5 +1031,9 @@
         <source>no space in the PC&apos;s temporary folder</source>
         <translation>sem espaço na pasta temporária do PC</translation>
     </message>
+    <message>
+        <source>Choose a device</source>
+        <translation>Escolha um dispositivo</translation>
+    </message>
 </context>
 </TS>

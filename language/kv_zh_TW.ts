@@ -1031,5 +1031,9 @@
         <source>no space in the PC&apos;s temporary folder</source>
         <translation>PC 的暫存資料夾空間不足</translation>
     </message>
+    <message>
+        <source>Choose a device</source>
+        <translation>請選擇裝置</translation>
+    </message>
 </context>
 </TS>
