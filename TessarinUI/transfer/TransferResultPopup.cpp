@@ -10,6 +10,9 @@
 #include "widgets/TipLine.h"
 
 #include <QLabel>
+#include <QLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -87,10 +90,18 @@ void CTransferResultPopup::showAway(const TransferOutcome& outcome, const CKvID&
         return;
     auto* popup = new CTransferResultPopup(outcome, operationId, main);
     connect(popup, &QDialog::finished, popup, &QObject::deleteLater);
-    popup->ensurePolished();
-    popup->adjustSize();
+    popup->fitHeight();
     popup->move(main->frameGeometry().center() - popup->rect().center());
     popup->show();
+}
+
+void CTransferResultPopup::fitHeight()
+{
+    // The wrapped texts at the popup's fixed width, each line of them shown.
+    ensurePolished();
+    layout()->activate();
+    const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width()) : 0;
+    resize(width(), std::max(height, layout()->totalSizeHint().height()));
 }
 
 void CTransferResultPopup::onOpenLink(const QString& href)

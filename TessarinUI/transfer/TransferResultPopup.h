@@ -37,6 +37,8 @@ public:
     CTipLine* stopLine() const { return m_stopLine; }
 
 private:
+    // As high as the texts wrapped at the fixed width need.
+    void fitHeight();
     void onOpenLink(const QString& href);
 
     TransferOutcome m_outcome;

@@ -668,6 +668,7 @@ protected:
         int failed = -1;
         QStringList details; // the rows Details listed, "type|name|reason"
         int arrived = -1; // the photos that did arrive
+        int cutTexts = 0; // texts of the result not shown whole
     };
 
     // Every photo of the shown phone sent by start(); the phone is taken
@@ -693,6 +694,9 @@ protected:
                 left.counted = result->totalCount();
                 left.failed = result->failedCount();
                 EXPECT_TRUE(QTest::qWaitForWindowExposed(popup));
+                for (const QLabel* label : popup->findChildren<QLabel*>())
+                    if (label->isVisibleTo(popup) && !label->text().isEmpty())
+                        left.cutTexts += looktest::textFits(label) ? 0 : 1;
                 program.save(program.picture(), QStringLiteral("category-phone-unplugged-") + shot);
                 answerer->answerNext(PopupAnswer::run([&](QWidget* dialog) {
                     if (auto* files = qobject_cast<CFailedFilesDialog*>(dialog)) {
@@ -885,6 +889,7 @@ TEST_P(DeviceToDeviceLook, TheResultOfThePhonesTransferOutlivesItsPage)
         EXPECT_TRUE(left.resultText.contains(QStringLiteral("Demo iPhone"))) << left.resultText.toStdString();
         const QRect area = program.window().frameGeometry();
         EXPECT_TRUE(area.contains(left.resultFrame.center())) << "over the window";
+        EXPECT_EQ(left.cutTexts, 0) << "texts of the result cut";
         EXPECT_GE(left.arrived, 2);
         EXPECT_LT(left.arrived, sent);
         EXPECT_EQ(left.counted, left.arrived) << "counted as transferred is what arrived";
