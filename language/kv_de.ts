@@ -1043,5 +1043,9 @@
         <source>conversion stopped</source>
         <translation>Umwandlung abgebrochen</translation>
     </message>
+    <message>
+        <source>Choose a device</source>
+        <translation>Gerät auswählen</translation>
+    </message>
 </context>
 </TS>

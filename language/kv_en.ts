@@ -1043,5 +1043,9 @@
         <source>conversion stopped</source>
         <translation>conversion stopped</translation>
     </message>
+    <message>
+        <source>Choose a device</source>
+        <translation>Choose a device</translation>
+    </message>
 </context>
 </TS>

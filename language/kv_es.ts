@@ -1043,5 +1043,9 @@
         <source>conversion stopped</source>
         <translation>conversión detenida</translation>
     </message>
+    <message>
+        <source>Choose a device</source>
+        <translation>Elija un dispositivo</translation>
+    </message>
 </context>
 </TS>

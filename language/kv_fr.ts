@@ -1043,5 +1043,9 @@
         <source>conversion stopped</source>
         <translation>conversion interrompue</translation>
     </message>
+    <message>
+        <source>Choose a device</source>
+        <translation>Choisissez un appareil</translation>
+    </message>
 </context>
 </TS>

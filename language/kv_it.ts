@@ -1043,5 +1043,9 @@
         <source>conversion stopped</source>
         <translation>conversione interrotta</translation>
     </message>
+    <message>
+        <source>Choose a device</source>
+        <translation>Scegli un dispositivo</translation>
+    </message>
 </context>
 </TS>

@@ -1043,5 +1043,9 @@
         <source>conversion stopped</source>
         <translation>変換が中断されました</translation>
     </message>
+    <message>
+        <source>Choose a device</source>
+        <translation>デバイスを選択してください</translation>
+    </message>
 </context>
 </TS>

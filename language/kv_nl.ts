@@ -1043,5 +1043,9 @@
         <source>conversion stopped</source>
         <translation>conversie gestopt</translation>
     </message>
+    <message>
+        <source>Choose a device</source>
+        <translation>Kies een apparaat</translation>
+    </message>
 </context>
 </TS>

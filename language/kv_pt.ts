@@ -1043,5 +1043,9 @@
         <source>conversion stopped</source>
         <translation>conversão interrompida</translation>
     </message>
+    <message>
+        <source>Choose a device</source>
+        <translation>Escolha um dispositivo</translation>
+    </message>
 </context>
 </TS>

@@ -1043,5 +1043,9 @@
         <source>conversion stopped</source>
         <translation>轉換已中止</translation>
     </message>
+    <message>
+        <source>Choose a device</source>
+        <translation>請選擇裝置</translation>
+    </message>
 </context>
 </TS>

@@ -25,9 +25,11 @@
 #include "core/tasks/SignalCenter.h"
 #include "core/tasks/SyncExec.h"
 #include "core/usage/StatProbeApi.h"
+#include "device/DevMgrPage.h"
 #include "transfer/ImportWindow.h"
 #include "transfer/TransPages.h"
 #include "transfer/TransWindows.h"
+#include "transfer/TransferResultPopup.h"
 #include "widgets/DisconnectNotice.h"
 #include "widgets/LoopingDialog.h"
 #include "widgets/TipWindow.h"
@@ -587,13 +589,19 @@ bool CCategoryDetailPage::runTransferWindow(CTransforWizard* window)
     QPointer<CCategoryDetailPage> alive(this);
     QPointer<CDetailPage> shown(page);
     QPointer<CTransRlt> resultPage(result);
+    const int device = m_device;
     const bool accepted = window->run();
     // The receiving device's pages show what arrived, also when the copy stopped part-way.
     if (window->copyStarted() && !window->destination().ids.empty())
         CContentChanges::instance().announce(window->destination().ids.front().toInt());
+    // The page goes with its device (maybe gone already): its result is
+    // shown where the person is now.
+    const bool pageLeaving = !alive || isDeviceNotReady(device);
+    if (pageLeaving && window->copyStarted())
+        CTransferResultPopup::showAway(window->outcome(), window->operationId());
     if (!alive)
         return false;
-    if (!accepted && shown) {
+    if (!accepted && shown && !pageLeaving) {
         const CKvID id = typeId(m_device, type) + window->operationId();
         if (CDetailPageTipBar* tips = shown->tipBar())
             tips->setID(id);

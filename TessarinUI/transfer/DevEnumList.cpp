@@ -10,6 +10,7 @@
 #include "widgets/PushButton.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QStyledItemDelegate>
 
@@ -71,7 +72,7 @@ void CDevEnumList::setDeviceIcon(int dev)
 
 void CDevEnumList::onCurrentChanged(int index)
 {
-    if (!m_comboBox)
+    if (!m_comboBox || m_choiceLeaving)
         return;
     if (index >= 0) {
         const int dev = m_comboBox->itemData(index, Qt::UserRole).toInt();
@@ -119,8 +120,34 @@ void CDevEnumList::addDevice(int dev)
 void CDevEnumList::removeDevice(int dev)
 {
     const int index = m_comboBox ? m_comboBox->findData(dev, Qt::UserRole) : -1;
-    if (index >= 0)
+    if (index < 0)
+        return;
+    if (index != m_comboBox->currentIndex()) {
         m_comboBox->removeItem(index);
+        return;
+    }
+    // The choice leaves with its device. With a placeholder the combo box
+    // chooses no device by itself, not even the next one added to it.
+    m_choiceLeaving = true;
+    m_comboBox->setPlaceholderText(noChoiceText());
+    m_comboBox->removeItem(index);
+    m_comboBox->setCurrentIndex(-1);
+    m_choiceLeaving = false;
+    setDeviceIcon(-1);
+    emit sigItemChanged();
+    emit sigChosenLeft(dev);
+}
+
+QString CDevEnumList::noChoiceText()
+{
+    return QObject::tr("Choose a device");
+}
+
+void CDevEnumList::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange && m_comboBox && !m_comboBox->placeholderText().isEmpty())
+        m_comboBox->setPlaceholderText(noChoiceText());
+    CDrawLineWidget::changeEvent(event);
 }
 
 void CDevEnumList::refresh()
@@ -145,8 +172,7 @@ void CDevEnumList::refresh()
     }
     for (int dev : devs)
         addDevice(dev);
-    if (m_comboBox && m_comboBox->count() > 0)
-        setDeviceIcon(m_comboBox->itemData(0, Qt::UserRole).toInt());
+    setDeviceIcon(currentDevice());
 }
 
 void CDevEnumList::onSrcChanged(int src)
@@ -166,14 +192,14 @@ void CDevEnumList::onGetCurDev(int& dev)
 
 int CDevEnumList::currentDevice() const
 {
-    if (!m_comboBox || m_comboBox->count() == 0)
+    if (!m_comboBox || m_comboBox->currentIndex() < 0)
         return -1;
     return m_comboBox->currentData(Qt::UserRole).toInt();
 }
 
 bool CDevEnumList::isCurrentSupported() const
 {
-    return m_comboBox && m_comboBox->count() > 0 && isSupportedDev(currentDevice());
+    return currentDevice() != -1 && isSupportedDev(currentDevice());
 }
 
 QList<int> CDevEnumList::devices() const

@@ -10,7 +10,10 @@
 // onSrcChanged).
 //
 // Entries carry only the device number; a device that leaves takes its
-// entry with it and nothing else of it is kept.
+// entry with it and nothing else of it is kept. The chosen entry is the
+// person's choice: when its device leaves, no other device takes its place;
+// the list shows that none is chosen until the person chooses one, and says
+// which device left (sigChosenLeft).
 
 #include "widgets/DrawLineWidget.h"
 
@@ -25,7 +28,8 @@ class CDevEnumList : public CDrawLineWidget
 public:
     CDevEnumList(bool isSource, QWidget* parent = nullptr);
 
-    // -1 when the list is empty.
+    // The chosen device; -1 when none is (the list is empty, or the chosen
+    // device left).
     int currentDevice() const;
     // The chosen device runs a supported system; false for an empty list.
     bool isCurrentSupported() const;
@@ -48,6 +52,8 @@ public:
     QList<int> devices() const;
     // Resource path of the picture shown now.
     QString iconPath() const { return m_iconPath; }
+    // What the list shows while no device is chosen.
+    static QString noChoiceText();
 
 signals:
     // Source list: the chosen device.
@@ -56,12 +62,17 @@ signals:
     void sigGetSrcDev(int& dev);
     // The current entry changed, also to none.
     void sigItemChanged();
+    // The chosen device left; none is chosen now.
+    void sigChosenLeft(int dev);
 
 public slots:
     // The current device, 0 without one.
     void onGetCurDev(int& dev);
     // Destination lists: the source became src.
     void onSrcChanged(int src);
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private slots:
     void onCurrentChanged(int index);
@@ -74,6 +85,8 @@ private:
     QComboBox* m_comboBox = nullptr;
     CPushButton* m_infoButton = nullptr;
     QString m_iconPath;
+    // Set while the chosen entry is taken out: no other entry becomes chosen.
+    bool m_choiceLeaving = false;
     bool m_isSource;
     bool m_deviceToDevice = false;
 };

@@ -69,6 +69,7 @@ void CSrcSelect::init()
         if (!list)
             continue;
         connect(list, &CDevEnumList::sigItemChanged, this, &CSrcSelect::onDevChanged);
+        connect(list, &CDevEnumList::sigChosenLeft, this, &CSrcSelect::sigChosenLeft);
         list->refresh();
     }
     if (m_desDevList && m_desDevList->currentDevice() == -1)
@@ -78,15 +79,16 @@ void CSrcSelect::init()
 
 void CSrcSelect::onDevChanged()
 {
-    if (sender() == m_desDevList)
-        emit sigItemChanged();
+    // Either side's choice decides whether the transfer can start; a side
+    // without a chosen device keeps the button disabled (onWillGoOn), but
+    // runs no old system.
+    emit sigItemChanged();
     bool supported = true;
-    if (m_srcDevList) {
-        const int dev = m_srcDevList->currentDevice();
-        supported = dev != -1 && isSupportedDev(dev);
+    for (const CDevEnumList* list : {m_srcDevList, m_desDevList}) {
+        const int dev = list ? list->currentDevice() : -1;
+        if (supported && dev > 0)
+            supported = isSupportedDev(dev);
     }
-    if (m_desDevList && supported && m_desDevList->currentDevice() > 0)
-        supported = isSupportedDev(m_desDevList->currentDevice());
     emit sigShowLowTipBar(!supported);
 }
 
@@ -436,6 +438,11 @@ void C1ClickPreparePage::retranslate()
                        .arg(deviceName(src.ids.front().toInt()));
     }
     m_loadingTitle->setText(title, subTitle);
+}
+
+bool C1ClickPreparePage::isStarted() const
+{
+    return m_tab->currentIndex() == 1;
 }
 
 void C1ClickPreparePage::onStartTrans()

@@ -58,6 +58,8 @@ signals:
     void sigItemChanged();
     // A chosen device runs a system older than iOS 8.
     void sigShowLowTipBar(bool show);
+    // The device chosen for a side left; that side has none chosen now.
+    void sigChosenLeft(int dev);
 
 public slots:
     // Sets the direction and the sides' devices or PC paths.
@@ -160,6 +162,8 @@ public:
     CTransTitle* loadingTitle() const { return m_loadingTitle; }
     // 0 the sides, 1 the loading title.
     CTab* upperTab() const { return m_tab; }
+    // The transfer button was pressed: the page loads, or has loaded, what was ticked.
+    bool isStarted() const;
 
 signals:
     // The obstacles found while loading; 1 when there are none.

@@ -282,7 +282,10 @@ void C1ClickPageWizard::createPreparePage()
     auto* page = new C1ClickPreparePage(m_mode);
     CSrcSelect* sides = page->srcSelect();
     m_plan = C1ClickPlan(page);
+    m_preparePage = page;
     connect(page, &C1ClickPreparePage::sigAboutToTransfer, this, &C1ClickPageWizard::onAboutToTransfer);
+    // Queued: the list that lost its device is not under a restart's deletion.
+    connect(sides, &CSrcSelect::sigChosenLeft, this, &C1ClickPageWizard::onChosenDeviceLeft, Qt::QueuedConnection);
     connect(page->transferArea(), &CTransferArea::sigDisableBack, this, &C1ClickPageWizard::onDisableBack);
     connect(sides, &CSrcSelect::sigShowLowTipBar, m_lowVersionBar, &QWidget::setVisible);
     m_tab->addTab(page);
@@ -498,6 +501,19 @@ void C1ClickPageWizard::onBack()
         writeUsageAction(category.c_str(), L"back", 1, 1);
     if (!tipCategory.isEmpty() && !tipAction.isEmpty())
         writeUsageAction(tipCategory.toStdWString().c_str(), tipAction.toStdWString().c_str(), 2, 1);
+}
+
+void C1ClickPageWizard::onChosenDeviceLeft(int device)
+{
+    // The copy, its result and the nothing-found page are past the choice.
+    QWidget* shown = m_tab->currentWidget();
+    const bool choosing = shown && shown == m_preparePage && !m_preparePage->isStarted();
+    const bool underWay = shown && ((shown == m_preparePage && !choosing) || shown == m_tip);
+    if (!choosing && !underWay)
+        return;
+    if (underWay)
+        onNoItemBack();
+    announceDeviceDisconnect(device, this);
 }
 
 void C1ClickPageWizard::onDisableBack(bool disable)

@@ -34,6 +34,7 @@
 #include <memory>
 
 class C1ClickPageWizard;
+class C1ClickPreparePage;
 class CLowVersionTipBar;
 class CTipTransPageBase;
 class QLabel;
@@ -135,6 +136,11 @@ public slots:
     void onNoItemBack();
     void doTransfer();
     void onDisableBack(bool disable);
+    // A device the person chose for a side left before the copy: the
+    // wizard says so, naming it; a flow under way with it (loading, tip
+    // pages) starts again at a fresh prepare page, so that nothing goes on
+    // with a device the person did not choose.
+    void onChosenDeviceLeft(int device);
 
 private:
     void createPreparePage();
@@ -154,6 +160,7 @@ private:
     const int m_mode;
     // Asked in a stated order; replaced with each new prepare page.
     C1ClickPlan m_plan;
+    QPointer<C1ClickPreparePage> m_preparePage;
     // The tip page shown last, whose usage keys Back records.
     QPointer<CTipTransPageBase> m_tip;
     std::shared_ptr<COperationIdSequence> m_operationIds;

@@ -6,6 +6,7 @@
 // song list and the contacts are saved. Offscreen in English and German,
 // and on Xvfb with the xcb platform.
 
+#include "ScriptedFileDialogs.h"
 #include "ShownProgram.h"
 
 #include "content/models/ItemModel.h"
@@ -30,14 +31,18 @@
 #include "device/CategoryTypePage.h"
 #include "device/DevCategory.h"
 #include "device/DevMgrPage.h"
+#include "shell/MainWin.h"
 #include "widgets/CheckBox.h"
 #include "widgets/Edits.h"
 #include "widgets/IconButton.h"
 #include "widgets/SyncButton.h"
 #include "widgets/TipBar.h"
+#include "widgets/TipLine.h"
 
 #include "core/controller/UIController.h"
+#include "transfer/FailedFilesDialog.h"
 #include "transfer/TransPages.h"
+#include "transfer/TransferResultPopup.h"
 #include "transfer/TransforWizard.h"
 
 #include "DevBridge.h"
@@ -45,19 +50,24 @@
 
 #include "support/DeviceFixture.h"
 #include "support/MenuAnswer.h"
+#include "support/Pointer.h"
 #include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
 #include "support/StepScript.h"
+#include "support/TestEnv.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 
@@ -645,6 +655,89 @@ protected:
         ASSERT_TRUE(testsupport::waitUntil([] { return CUIController::instance()->getDevList(-1).size() == 2; }));
     }
 
+    // What a transfer of the phone's page showed once the phone was
+    // unplugged part-way (after two photos had arrived).
+    struct PhoneLeft
+    {
+        QString notice; // the disconnect notice
+        QString resultClass; // the window that showed the result
+        QString resultText;
+        QRect resultFrame;
+        int shownDevice = -1; // the device the window showed meanwhile
+        int counted = -1; // the items it counts as transferred
+        int failed = -1;
+        QStringList details; // the rows Details listed, "type|name|reason"
+        int arrived = -1; // the photos that did arrive
+        int cutTexts = 0; // texts of the result not shown whole
+    };
+
+    // Every photo of the shown phone sent by start(); the phone is taken
+    // away once arrived() counts two photos where they go. The notice and
+    // the result are answered, the result looked at (as
+    // "category-phone-unplugged-<shot>") with its Details; then the phone
+    // comes back and its Photo page is shown again.
+    PhoneLeft unplugThePhonePartWay(const std::function<void()>& start, const std::function<int()>& arrived,
+                                    const QString& shot)
+    {
+        PhoneLeft left;
+        const std::filesystem::path away = program.devicesRoot().parent_path() / "unplugged iPhone";
+        checkAll(photos);
+        devbridgetest::pauseTransfersAfter(
+            static_cast<int64_t>(std::filesystem::file_size(devices.phone / "Photos" / "files" / "IMG_0001.JPG")) * 2
+            + 1);
+        const int before = answerer->count();
+        answerer->answerNext(PopupAnswer::press(QStringLiteral("OkButton")));
+        answerer->answerNext(PopupAnswer::run([&, shot](QWidget* popup) {
+            left.shownDevice = program.devicePage().currentCategoryDevice();
+            left.resultFrame = popup->frameGeometry();
+            if (auto* result = qobject_cast<CTransferResultPopup*>(popup)) {
+                left.counted = result->totalCount();
+                left.failed = result->failedCount();
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(popup));
+                for (const QLabel* label : popup->findChildren<QLabel*>())
+                    if (label->isVisibleTo(popup) && !label->text().isEmpty())
+                        left.cutTexts += looktest::textFits(label) ? 0 : 1;
+                program.save(program.picture(), QStringLiteral("category-phone-unplugged-") + shot);
+                answerer->answerNext(PopupAnswer::run([&](QWidget* dialog) {
+                    if (auto* files = qobject_cast<CFailedFilesDialog*>(dialog)) {
+                        for (int i = 0; i < files->fileList()->topLevelItemCount(); ++i) {
+                            const QTreeWidgetItem* row = files->fileList()->topLevelItem(i);
+                            left.details << QStringList{row->text(0), row->text(1), row->text(2)}.join('|');
+                        }
+                    }
+                    PopupAnswer::press(QStringLiteral("OkButton")).apply(dialog);
+                }));
+                if (QLabel* links = result->stopLine()->linksLabel())
+                    testsupport::clickAt(links, testsupport::linkPlace(links, QStringLiteral("Detail")));
+            }
+            PopupAnswer::press(QStringLiteral("OkButton")).apply(popup);
+        }));
+        testsupport::StepScript unplug({{[&] { return arrived() >= 2; },
+                                         [&] {
+                                             std::filesystem::rename(devices.phone, away);
+                                             devbridgetest::resumeTransfers();
+                                         }}});
+        start();
+        const bool answered = testsupport::waitUntil(
+            [&] { return unplug.done() && answerer->count() >= before + 2 && !QApplication::activeModalWidget(); },
+            60000);
+        EXPECT_TRUE(answered) << "unplugged " << unplug.done() << ", popups " << answerer->count() - before;
+        const std::vector<testsupport::SeenPopup> seen = answerer->seen();
+        if (static_cast<int>(seen.size()) > before)
+            left.notice = seen[before].text;
+        if (static_cast<int>(seen.size()) > before + 1) {
+            left.resultClass = seen[before + 1].className;
+            left.resultText = seen[before + 1].text;
+        }
+        left.arrived = arrived();
+
+        std::filesystem::rename(away, devices.phone);
+        EXPECT_TRUE(testsupport::waitUntil([] { return CUIController::instance()->getDevList(-1).size() == 2; }));
+        phone = program.showGridOf(1);
+        photos = phone ? openPhotos(phone) : nullptr;
+        return left;
+    }
+
     ShownProgram program{GetParam()};
     ShownProgram::DemoDevices devices;
     CCategoryPage* tablet = nullptr;
@@ -747,6 +840,62 @@ TEST_P(DeviceToDeviceLook, PhotosToTheOtherDeviceUntilItIsUnplugged)
         copied += count;
     EXPECT_EQ(copied, arrived) << "counted as copied is on the tablet";
     EXPECT_EQ(filesOf(devices.phone, DT_Photo), photos->model()->checkableCount()) << "the phone keeps its photos";
+}
+
+// The files a folder holds, in folders below it too.
+int filesUnder(const std::filesystem::path& folder)
+{
+    int files = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error))
+        files += entry.is_regular_file() && entry.path().filename().string().front() != '.';
+    return files;
+}
+
+// The shown phone unplugged part-way while its photos go to the tablet and,
+// once it is back, to a PC folder: its page goes with it and the tablet's
+// is shown, yet the result is shown there, over the window: it names the
+// phone, counts what arrived on the tablet or in the folder, and Details
+// lists the photos that did not.
+TEST_P(DeviceToDeviceLook, TheResultOfThePhonesTransferOutlivesItsPage)
+{
+    const std::filesystem::path pc = testsupport::makeTempDir("pc");
+    ScriptedFileDialogs dialogs;
+    struct Way
+    {
+        const char* name;
+        std::function<void()> start;
+        std::function<int()> arrived;
+    };
+    const int onTablet = filesOf(devices.tablet, DT_Photo);
+    const Way ways[] = {
+        {"copy", [&] { copyTo(photos, QStringLiteral("Demo iPad")); },
+         [&] { return filesOf(devices.tablet, DT_Photo) - onTablet; }},
+        {"export",
+         [&] {
+             dialogs.answers = QStringList{QString::fromStdString(pc.string())};
+             press(photos, TBO_DEVICE_TO_PC);
+         },
+         [&] { return filesUnder(pc); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        ASSERT_NE(photos, nullptr);
+        const int sent = photos->model()->checkableCount();
+        const PhoneLeft left = unplugThePhonePartWay(way.start, way.arrived, QString::fromLatin1(way.name));
+        EXPECT_TRUE(left.notice.contains(QStringLiteral("Demo iPhone"))) << left.notice.toStdString();
+        EXPECT_EQ(left.shownDevice, 2) << "the tablet is shown";
+        ASSERT_EQ(left.resultClass, QStringLiteral("CTransferResultPopup")) << "no result shown";
+        EXPECT_TRUE(left.resultText.contains(QStringLiteral("Demo iPhone"))) << left.resultText.toStdString();
+        const QRect area = program.window().frameGeometry();
+        EXPECT_TRUE(area.contains(left.resultFrame.center())) << "over the window";
+        EXPECT_EQ(left.cutTexts, 0) << "texts of the result cut";
+        EXPECT_GE(left.arrived, 2);
+        EXPECT_LT(left.arrived, sent);
+        EXPECT_EQ(left.counted, left.arrived) << "counted as transferred is what arrived";
+        EXPECT_EQ(left.counted + left.failed, sent);
+        EXPECT_EQ(left.details.size(), left.failed) << left.details.join('\n').toStdString();
+    }
 }
 
 // What a photo page shows of its selection.

@@ -42,6 +42,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <list>
 
 namespace fs = std::filesystem;
@@ -112,6 +113,26 @@ fs::path ShownProgram::addDemoDevice(const std::string& folderName, const std::v
     const fs::path folder = m_devices / folderName;
     EXPECT_TRUE(testsupport::makeDemoDevice(folder, options)) << folderName;
     return folder;
+}
+
+fs::path ShownProgram::plugDemoDevice(const std::string& folderName, int device,
+                                      const std::vector<std::string>& options)
+{
+    std::vector<std::string> all{"--index", std::to_string(device)};
+    all.insert(all.end(), options.begin(), options.end());
+    const fs::path made = m_devices.parent_path() / ("made " + folderName);
+    if (!testsupport::makeDemoDevice(made, all))
+        return {};
+    const fs::path folder = m_devices / folderName;
+    fs::rename(made, folder);
+    const bool ready = testsupport::waitUntil(
+        [this, device] {
+            const std::vector<int> devices = CUIController::instance()->getDevList(-1);
+            return std::find(devices.begin(), devices.end(), device) != devices.end()
+                   && !devicePage().categories()->pagesOf(device).isEmpty();
+        },
+        60000);
+    return ready ? folder : fs::path();
 }
 
 void ShownProgram::open()

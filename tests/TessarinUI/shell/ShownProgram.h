@@ -45,6 +45,12 @@ public:
     std::filesystem::path addDemoDevice(const std::string& folderName = "Demo iPhone",
                                         const std::vector<std::string>& options = {});
     std::filesystem::path devicesRoot() const { return m_devices; }
+    // A demo device numbered device, made beside the devices folder with the
+    // tool's further options and moved in whole, as a device plugged in
+    // while the program runs; waits until it is ready and its pages are made.
+    // Its folder; an empty path when it did not become ready.
+    std::filesystem::path plugDemoDevice(const std::string& folderName, int device,
+                                         const std::vector<std::string>& options = {});
 
     // Style sheet, main window and device layer, as main opens them.
     void open();

@@ -1142,6 +1142,71 @@ TEST_P(OneClickFlowLook, TheShownDeviceUnpluggedDuringAnExport)
     fs::rename(away, folder);
 }
 
+// A device chosen for a copy between devices unplugged before Copy, first
+// the source, then the destination, with a third device ready ("Delta" as
+// the device left, once as either side): the wizard names it, its side
+// chooses no other device in its place, the other side keeps its choice,
+// and Copy can neither be pressed nor copies anything to any device.
+TEST_P(OneClickFlowLook, AChosenDeviceUnpluggedBeforeCopyIsNamedAndNotReplaced)
+{
+    constexpr int kDelta = 3;
+    const fs::path delta = program.plugDemoDevice("Delta", kDelta, {"--name", "Delta", "--photos", "12"});
+    ASSERT_FALSE(delta.empty());
+    const fs::path away = program.devicesRoot().parent_path() / "unplugged Delta";
+    struct Case
+    {
+        const char* side;
+        int source;
+        int destination;
+    };
+    C1ClickPreparePage* page = openDirection(TRANS_DEVICE2DEVICE);
+    ASSERT_TRUE(page);
+    C1ClickPageWizard* wizard = tiles().wizard();
+    CDevEnumList* sources = page->srcSelect()->srcDevList();
+    CDevEnumList* destinations = page->srcSelect()->desDevList();
+    for (const Case& c : {Case{"source", kDelta, kTablet}, Case{"destination", kPhone, kDelta}}) {
+        SCOPED_TRACE(c.side);
+        choose(sources, c.source);
+        choose(destinations, c.destination);
+        ASSERT_EQ(sources->currentDevice(), c.source);
+        ASSERT_EQ(destinations->currentDevice(), c.destination);
+        tickOnly(page, {DT_MusicAllSong});
+        const std::map<int, std::multiset<std::string>> songsBefore{{kPhone, stored(iphone, DT_MusicAllSong)},
+                                                                    {kTablet, stored(ipad, DT_MusicAllSong)}};
+
+        const int noticesBefore = popups->count();
+        const QString shot = QStringLiteral("oneclick-chosen-%1-unplugged").arg(QLatin1String(c.side));
+        popups->answerNext(testsupport::PopupAnswer::run([this, shot](QWidget* notice) {
+            shoot(shot + QStringLiteral("-notice"));
+            testsupport::PopupAnswer::press(QStringLiteral("OkButton")).apply(notice);
+        }));
+        fs::rename(delta, away);
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] { return !sources->devices().contains(kDelta) && !destinations->devices().contains(kDelta); }));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return popups->count() > noticesBefore; })) << "no word of it";
+        EXPECT_TRUE(popups->seen()[noticesBefore].text.contains(QStringLiteral("\"Delta\"")))
+            << popups->seen()[noticesBefore].text.toStdString();
+        EXPECT_EQ(sources->currentDevice(), c.source == kDelta ? -1 : c.source);
+        EXPECT_EQ(destinations->currentDevice(), c.destination == kDelta ? -1 : c.destination);
+        CDevEnumList* left = c.source == kDelta ? sources : destinations;
+        EXPECT_EQ(left->comboBox()->placeholderText(), CDevEnumList::noChoiceText());
+        shoot(shot + QStringLiteral("-page"));
+
+        CClrButton* copy = page->transferArea()->button();
+        EXPECT_FALSE(copy->isEnabled());
+        QTest::mouseClick(copy, Qt::LeftButton);
+        EXPECT_EQ(wizard->pages()->currentWidget(), page) << "the copy started";
+        EXPECT_EQ(stored(iphone, DT_MusicAllSong), songsBefore.at(kPhone));
+        EXPECT_EQ(stored(ipad, DT_MusicAllSong), songsBefore.at(kTablet));
+
+        // Back for the next case: listed again, chosen by nobody.
+        fs::rename(away, delta);
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] { return sources->devices().contains(kDelta) || destinations->devices().contains(kDelta); }));
+        EXPECT_EQ(left->currentDevice(), -1);
+    }
+}
+
 // The demo tablet unplugs itself once the first hundred photos of the phone
 // are on it (the fault of the device library, which keeps what it stored).
 class OneClickTabletUnplugs : public OneClickFlowLook

@@ -49,9 +49,14 @@ class DeviceSides : public ::testing::Test
 protected:
     void SetUp() override
     {
+        addDevices();
+        env.start();
+    }
+
+    virtual void addDevices()
+    {
         env.addDevice(1, "Demo iPhone");
         env.addDevice(2, "Demo iPad", "11.0").set("Device", "ProductType", "iPad7,5");
-        env.start();
     }
 
     // The order the device controller lists the two in.
@@ -166,12 +171,31 @@ TEST_F(DeviceSides, RowsComeAndGoWithTheDevices)
     QApplication::processEvents();
     EXPECT_EQ(list.devices().size(), 2);
 
-    // The chosen device leaves: its row goes and the next one is chosen.
+    // The chosen device leaves: its row goes, no other device is chosen in
+    // its place, and the list says which device left.
+    QSignalSpy left(&list, &CDevEnumList::sigChosenLeft);
+    env.harness.inject(1, DevOffLine);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return list.devices() == QList<int>{2}; }));
+    EXPECT_EQ(list.currentDevice(), -1);
+    EXPECT_FALSE(list.isCurrentSupported());
+    EXPECT_EQ(list.comboBox()->placeholderText(), CDevEnumList::noChoiceText());
+    EXPECT_GT(changed.count(), 0);
+    ASSERT_EQ(left.count(), 1);
+    EXPECT_EQ(left.takeFirst().at(0).toInt(), 1);
+
+    // The device back is listed, not chosen; the person chooses the other one.
+    env.harness.inject(1, DevReady);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return list.devices().size() == 2; }));
+    EXPECT_EQ(list.currentDevice(), -1);
+    list.comboBox()->setCurrentIndex(list.comboBox()->findData(2));
+    EXPECT_EQ(list.currentDevice(), 2);
+    EXPECT_EQ(list.iconPath(), QStringLiteral("../res/transfer/t_ipad.png"));
+
+    // A device that was not chosen leaves without a word.
     env.harness.inject(1, DevOffLine);
     ASSERT_TRUE(testsupport::waitUntil([&] { return list.devices() == QList<int>{2}; }));
     EXPECT_EQ(list.currentDevice(), 2);
-    EXPECT_EQ(list.iconPath(), QStringLiteral("../res/transfer/t_ipad.png"));
-    EXPECT_GT(changed.count(), 0);
+    EXPECT_TRUE(left.isEmpty());
 
     env.harness.inject(2, DevOffLine);
     ASSERT_TRUE(testsupport::waitUntil([&] { return list.devices().isEmpty(); }));
@@ -179,6 +203,62 @@ TEST_F(DeviceSides, RowsComeAndGoWithTheDevices)
     int current = -5;
     list.onGetCurDev(current);
     EXPECT_EQ(current, 0);
+}
+
+// A third device besides the phone and the tablet.
+class ThreeDeviceSides : public DeviceSides
+{
+protected:
+    void addDevices() override
+    {
+        DeviceSides::addDevices();
+        env.addDevice(3, "Delta");
+    }
+};
+
+// One device chosen per side of a device-to-device transfer: when either
+// chosen device leaves, neither side takes another device in its place,
+// and the transfer button stays disabled until the person chooses.
+TEST_F(ThreeDeviceSides, AChosenDeviceThatLeavesIsReplacedOnNeitherSide)
+{
+    struct Case
+    {
+        const char* leaving;
+        int source;
+        int destination;
+    };
+    for (const Case& c : {Case{"source", 3, 2}, Case{"destination", 1, 3}}) {
+        SCOPED_TRACE(c.leaving);
+        for (int dev : {1, 2, 3})
+            env.setReady(dev, true);
+        CDevEnumList source(true);
+        CDevEnumList destination(false);
+        pair(source, destination);
+        source.refresh();
+        destination.refresh();
+        source.comboBox()->setCurrentIndex(source.comboBox()->findData(c.source));
+        destination.comboBox()->setCurrentIndex(destination.comboBox()->findData(c.destination));
+        ASSERT_EQ(source.currentDevice(), c.source);
+        ASSERT_EQ(destination.currentDevice(), c.destination);
+        CTransferArea area(TRANS_DEVICE2DEVICE);
+        QObject::connect(&area, &CTransferArea::sigWillGoOn,
+                         [&](bool& ok) { ok = ok && source.isCurrentSupported() && destination.isCurrentSupported(); });
+        for (CDevEnumList* list : {&source, &destination})
+            QObject::connect(list, &CDevEnumList::sigItemChanged, &area, &CTransferArea::onSetEnabled);
+        area.onSetEnabled();
+        ASSERT_FALSE(area.isButtonDisabled());
+
+        QSignalSpy left(c.source == 3 ? &source : &destination, &CDevEnumList::sigChosenLeft);
+        env.setReady(3, false);
+        env.harness.inject(3, DevOffLine);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return left.count() == 1; }));
+        EXPECT_EQ(left.first().at(0).toInt(), 3);
+        EXPECT_EQ(source.currentDevice(), c.source == 3 ? -1 : c.source);
+        EXPECT_EQ(destination.currentDevice(), c.destination == 3 ? -1 : c.destination);
+        EXPECT_FALSE(source.devices().contains(3));
+        EXPECT_FALSE(destination.devices().contains(3));
+        EXPECT_TRUE(area.isButtonDisabled());
+    }
 }
 
 TEST_F(DeviceSides, AListGoneBeforeItsQueuedDeviceEventsIsLeftAlone)
