@@ -73,8 +73,11 @@ public:
     virtual Failure removePayload(int type, const std::string& file) = 0;
     // Bytes that may still be written to the medium itself.
     virtual int64_t mediumFreeBytes() const = 0;
-    // Whether the device can still be reached (a folder device: its folder
-    // with its facts file is still there).
+    // Whether the device plugged in can still be reached where it was (a
+    // folder device: the folder it was opened on still stands at its path,
+    // with its facts file naming the same serial number). Every read and
+    // write reaches that device or none: once another stands at its place,
+    // they fail with CodeDeviceGone.
     virtual bool present() const = 0;
 
     // One writer at a time across processes. lockWriters waits while

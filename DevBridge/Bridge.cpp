@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 namespace devbridge {
 
@@ -152,6 +153,12 @@ void Bridge::scan(std::vector<DeviceEvent>& events)
         backend = m_backend;
     }
     std::vector<DevicePresence> seen = backend->scan();
+    // A folder put at the place of a device's (moved there, or exchanged
+    // with it) is another device, or none: the one plugged in is gone.
+    std::set<const Device*> replaced;
+    for (const std::shared_ptr<Device>& dev : onlineDevices())
+        if (!dev->storage().present())
+            replaced.insert(dev.get());
     std::vector<DevicePresence> arrived;
     bool anyWentItself = false;
     {
@@ -160,11 +167,11 @@ void Bridge::scan(std::vector<DeviceEvent>& events)
             const auto& dev = it->second;
             const bool listed = std::any_of(
                 seen.begin(), seen.end(), [&](const DevicePresence& p) { return p.key == dev->key() && p.connected; });
-            if (dev->online() && listed) {
+            if (dev->online() && listed && !replaced.count(dev.get())) {
                 ++it;
                 continue;
             }
-            if (listed)
+            if (listed && !dev->online())
                 anyWentItself = true;
             dev->setOffline();
             writeLog(L"DevBridge: device %d (%ls) went offline", it->first, fromUtf8(dev->key()).c_str());
@@ -247,6 +254,15 @@ void Bridge::reportLost(Device& device)
     m_control.wake(); // calls held on the device end
     if (auto p = pump())
         p->waitForStep(p->requestStep(), std::chrono::seconds(5)); // bounded: the receiver may wait for this thread
+}
+
+std::vector<std::shared_ptr<Device>> Bridge::onlineDevices() const
+{
+    std::lock_guard lock(m_devicesMutex);
+    std::vector<std::shared_ptr<Device>> out;
+    for (const auto& [index, dev] : m_online)
+        out.push_back(dev);
+    return out;
 }
 
 std::vector<int32_t> Bridge::deviceIndexes() const

@@ -127,6 +127,7 @@ private:
     Bridge();
     ~Bridge();
     void scan(std::vector<DeviceEvent>& events);
+    std::vector<std::shared_ptr<Device>> onlineDevices() const;
     std::shared_ptr<EventPump> pump() const;
     std::shared_ptr<Operation> startOperation(const CKvID& op);
     uint32_t runBackup(Device& device, Operation& op);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 #include <vector>
@@ -62,8 +63,9 @@ CopyOutcome copyFile(int from, int to, const FileStamp& source, const std::funct
             }
         }
         if (n == 0)
-            return offset == source.size && stampOfOpen(from) == source ? CopyOutcome::Done
-                                                                        : CopyOutcome::SourceChanged;
+            return offset == source.size && stillAsStamped(from, source, [&] { return sameBytes(from, to, offset); })
+                       ? CopyOutcome::Done
+                       : CopyOutcome::SourceChanged;
         // Starts writing the step to the disk without waiting for it, so that
         // the flush before the next table finds little left to write and the
         // progress counted here stays close to what reached the disk. Not a
@@ -73,6 +75,41 @@ CopyOutcome copyFile(int from, int to, const FileStamp& source, const std::funct
         if (!step(n))
             return CopyOutcome::Stopped;
     }
+}
+
+bool stillAsStamped(int fd, const FileStamp& before, const std::function<bool()>& sameBytes)
+{
+    switch (changeSince(before, stampOfOpen(fd))) {
+    case StampChange::None:
+        return true;
+    case StampChange::Written:
+        return false;
+    case StampChange::ChangeTimeOnly:
+        break;
+    }
+    // A rename, a link or times put back, or a rewrite whose time was put
+    // back: the bytes tell, as long as nothing writes while they are read.
+    writeBackBeforeReading(fd, 0, 0);
+    const FileStamp asked = stampOfOpen(fd);
+    return changeSince(before, asked) != StampChange::Written && sameBytes() && stampOfOpen(fd) == asked;
+}
+
+bool sameBytes(int a, int b, int64_t size)
+{
+    constexpr std::size_t kChunk = std::size_t(1) << 20;
+    std::vector<char> left(kChunk);
+    std::vector<char> right(kChunk);
+    for (off_t offset = 0; offset < size;) {
+        const auto wanted = static_cast<std::size_t>(std::min<int64_t>(kChunk, size - offset));
+        const ssize_t n = ::pread(a, left.data(), wanted, offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0 || ::pread(b, right.data(), static_cast<std::size_t>(n), offset) != n
+            || std::memcmp(left.data(), right.data(), static_cast<std::size_t>(n)) != 0)
+            return false;
+        offset += n;
+    }
+    return true;
 }
 
 } // namespace devbridge

@@ -10,15 +10,15 @@
 
 namespace devbridge {
 
-// It changes with every write. The modification time alone does not: a
-// program may put it back after a write of the same size (utime, `rsync -t
-// --inplace`, tag editors that keep the file time). The change time follows
-// every write and every such setting of times, and no program can set it
-// back; it moves too when the file's owner, permissions or extended
-// attributes change, which then counts as a change. It moves as well when a
-// name of the file is removed or added (a file removed or renamed over
-// meanwhile, which is read on as it was opened): while the number of its
-// names differs, it is not compared.
+// Identity, size and modification time change with every write, unless a
+// program puts the modification time back after a write of the same size
+// (utime, `rsync -t --inplace`, tag editors that keep the file time). The
+// change time follows every write and every such setting of times, and no
+// program can set it back; but it also moves when the file gains, loses or
+// changes a name (a rename, a move into another folder, a hard link), when
+// its access time is put back (backup tools) and when its owner,
+// permissions or extended attributes change. So a change time that moved
+// alone says only that the file may have been written: its bytes tell.
 struct FileStamp
 {
     uint64_t device = 0;
@@ -26,24 +26,35 @@ struct FileStamp
     int64_t size = -1; // -1: no such file
     int64_t modifiedNs = 0;
     int64_t changedNs = 0;
-    uint64_t links = 0;
 
     bool operator==(const FileStamp& other) const
     {
         return device == other.device && inode == other.inode && size == other.size && modifiedNs == other.modifiedNs
-               && (changedNs == other.changedNs || links != other.links);
+               && changedNs == other.changedNs;
     }
 };
+
+enum class StampChange
+{
+    None,
+    ChangeTimeOnly, // written or not: only the bytes tell
+    Written, // another file, size or modification time
+};
+
+inline StampChange changeSince(const FileStamp& before, const FileStamp& now)
+{
+    if (before.device != now.device || before.inode != now.inode || before.size != now.size
+        || before.modifiedNs != now.modifiedNs)
+        return StampChange::Written;
+    return before.changedNs == now.changedNs ? StampChange::None : StampChange::ChangeTimeOnly;
+}
 
 inline FileStamp stampOf(const struct stat& st)
 {
     constexpr int64_t NsPerSecond = 1000000000;
-    return {static_cast<uint64_t>(st.st_dev),
-            static_cast<uint64_t>(st.st_ino),
-            static_cast<int64_t>(st.st_size),
+    return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), static_cast<int64_t>(st.st_size),
             static_cast<int64_t>(st.st_mtim.tv_sec) * NsPerSecond + st.st_mtim.tv_nsec,
-            static_cast<int64_t>(st.st_ctim.tv_sec) * NsPerSecond + st.st_ctim.tv_nsec,
-            static_cast<uint64_t>(st.st_nlink)};
+            static_cast<int64_t>(st.st_ctim.tv_sec) * NsPerSecond + st.st_ctim.tv_nsec};
 }
 
 // The version of an open file; size -1 when it cannot be asked.

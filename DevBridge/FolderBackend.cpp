@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "ContainedFiles.h"
 #include "DataTypes.h"
+#include "DeviceFolder.h"
 #include "LogClient.h"
 #include "Text.h"
 
@@ -30,14 +31,12 @@ namespace devbridge {
 
 namespace {
 
-constexpr const char* kFactsFile = "device.ini";
 constexpr const char* kTableFile = "items.tsv";
 constexpr const char* kPayloadFolder = "files";
 // Files whose fate the next table write decides (one name per line,
 // relative to the category folder).
 constexpr const char* kPendingFile = ".pending-files";
 constexpr const char* kLockFile = ".lock";
-constexpr std::size_t kFactsLimit = std::size_t(1) << 20;
 constexpr std::size_t kTableLimit = std::size_t(128) << 20;
 // Files flushed side by side before a table is written (40 files of 136 KiB
 // on a virtual disk with a write cache: 15-70 ms eight at a time, 120-250 ms
@@ -47,25 +46,6 @@ constexpr std::size_t kFlushesAtOnce = 8;
 std::wstring reason(int error)
 {
     return fromUtf8(error ? std::strerror(error) : "unreadable content");
-}
-
-// Facts of a device folder; the file's version in stamp.
-Failure loadFacts(int device, IniDocument& facts, std::vector<std::string>& problems, FileStamp& stamp)
-{
-    UniqueFd fd = openRegularBelow(device, kFactsFile);
-    struct stat st = {};
-    if (!fd.valid() || ::fstat(fd.get(), &st) != 0)
-        return {CodeReadFailed, errno};
-    stamp = stampOf(st);
-    std::string text;
-    if (!readOpenFile(fd.get(), text, kFactsLimit))
-        return {CodeReadFailed, errno};
-    facts = IniDocument::parse(text, &problems);
-    if (!facts.hasSection("Device")) {
-        problems.push_back("no [Device] section");
-        return {CodeReadFailed, 0};
-    }
-    return {};
 }
 
 std::pair<std::string, std::string> splitLast(const std::string& path)
@@ -149,7 +129,10 @@ private:
 class FolderStorage final : public DeviceStorage
 {
 public:
-    FolderStorage(std::string key, std::string folder) : m_key(std::move(key)), m_folder(std::move(folder)) { }
+    FolderStorage(std::string key, std::unique_ptr<DeviceFolder> folder)
+        : m_key(std::move(key)), m_folder(std::move(folder))
+    {
+    }
 
     const std::string& key() const override { return m_key; }
 
@@ -157,19 +140,19 @@ public:
 
     Failure readFacts(IniDocument& facts, std::vector<std::string>& problems) const override
     {
-        UniqueFd device = openFolder(m_folder);
-        if (!device.valid())
+        const int device = m_folder->reach();
+        if (device < 0)
             return {CodeDeviceGone, errno};
         FileStamp stamp;
-        return loadFacts(device.get(), facts, problems, stamp);
+        return loadFacts(device, facts, problems, stamp);
     }
 
     Failure writeFacts(const IniDocument& facts) override
     {
-        UniqueFd device = openFolder(m_folder);
-        if (!device.valid())
+        const int device = m_folder->reach();
+        if (device < 0)
             return {CodeDeviceGone, errno};
-        if (!replaceFileIn(device.get(), kFactsFile, facts.format()))
+        if (!replaceFileIn(device, kFactsFile, facts.format()))
             return {errno == ENOSPC ? CodeStorageFull : CodeWriteFailed, errno};
         return {};
     }
@@ -178,10 +161,10 @@ public:
     {
         table = {};
         stamp = {};
-        UniqueFd device = openFolder(m_folder);
-        if (!device.valid())
+        const int device = m_folder->reach();
+        if (device < 0)
             return {CodeDeviceGone, errno};
-        UniqueFd category = openFolderBelow(device.get(), typeFolder(type));
+        UniqueFd category = openFolderBelow(device, typeFolder(type));
         if (!category.valid())
             return missingOrFailed();
         UniqueFd fd = openRegularBelow(category.get(), kTableFile);
@@ -206,10 +189,10 @@ public:
     Failure writeTable(int type, const std::vector<const Record*>& records, bool keepOld, std::string& keptAs,
                        FileStamp& stamp) override
     {
-        UniqueFd device = openFolder(m_folder);
-        if (!device.valid())
+        const int device = m_folder->reach();
+        if (device < 0)
             return {CodeDeviceGone, errno};
-        UniqueFd category = makeFoldersBelow(device.get(), typeFolder(type));
+        UniqueFd category = makeFoldersBelow(device, typeFolder(type));
         if (!category.valid())
             return {CodeWriteFailed, errno};
         std::vector<std::string> unsynced;
@@ -236,8 +219,8 @@ public:
 
     FileStamp tableStamp(int type) const override
     {
-        UniqueFd device = openFolder(m_folder);
-        UniqueFd category = device.valid() ? openFolderBelow(device.get(), typeFolder(type)) : UniqueFd();
+        const int device = m_folder->reach();
+        UniqueFd category = device >= 0 ? openFolderBelow(device, typeFolder(type)) : UniqueFd();
         struct stat st = {};
         if (!category.valid() || ::fstatat(category.get(), kTableFile, &st, AT_SYMLINK_NOFOLLOW) != 0)
             return {};
@@ -248,8 +231,8 @@ public:
     {
         if (!isContainedRelativePath(file))
             return {CodeBadName, EXDEV};
-        UniqueFd device = openFolder(m_folder);
-        UniqueFd category = device.valid() ? openFolderBelow(device.get(), typeFolder(type)) : UniqueFd();
+        const int device = m_folder->reach();
+        UniqueFd category = device >= 0 ? openFolderBelow(device, typeFolder(type)) : UniqueFd();
         if (category.valid())
             fd = openRegularBelow(category.get(), file);
         return fd.valid() ? Failure{} : Failure{CodeReadFailed, errno};
@@ -257,11 +240,11 @@ public:
 
     Failure createPayload(int type, const std::string& suggestedName, std::unique_ptr<PayloadWriter>& writer) override
     {
-        UniqueFd device = openFolder(m_folder);
-        if (!device.valid())
+        const int device = m_folder->reach();
+        if (device < 0)
             return {CodeDeviceGone, errno};
-        UniqueFd folder = makeFoldersBelow(device.get(), typeFolder(type) + "/" + kPayloadFolder);
-        UniqueFd category = folder.valid() ? openFolderBelow(device.get(), typeFolder(type)) : UniqueFd();
+        UniqueFd folder = makeFoldersBelow(device, typeFolder(type) + "/" + kPayloadFolder);
+        UniqueFd category = folder.valid() ? openFolderBelow(device, typeFolder(type)) : UniqueFd();
         if (!category.valid())
             return {CodeWriteFailed, errno};
         std::string temp;
@@ -271,6 +254,8 @@ public:
         const int folderFd = folder.get();
         auto commit = [this, type, folderFd, category = std::make_shared<UniqueFd>(std::move(category)),
                        suggestedName](const std::string& temp, std::string& name) -> Failure {
+            if (!m_folder->standsAtPath())
+                return {CodeDeviceGone, ENODEV}; // the file stays a part, removed with the writer
             std::string used;
             // Each name is noted before it is taken, so that an interrupted
             // transfer leaves nothing unnoted behind.
@@ -291,8 +276,8 @@ public:
 
     void notePendingFiles(int type, const std::vector<std::string>& files) override
     {
-        UniqueFd device = openFolder(m_folder);
-        UniqueFd category = device.valid() ? openFolderBelow(device.get(), typeFolder(type)) : UniqueFd();
+        const int device = m_folder->reach();
+        UniqueFd category = device >= 0 ? openFolderBelow(device, typeFolder(type)) : UniqueFd();
         if (category.valid())
             notePending(type, category.get(), files);
     }
@@ -302,8 +287,10 @@ public:
         if (!isContainedRelativePath(file))
             return {CodeBadName, EXDEV};
         const auto [folder, name] = splitLast(typeFolder(type) + "/" + file);
-        UniqueFd device = openFolder(m_folder);
-        UniqueFd parent = device.valid() ? openFolderBelow(device.get(), folder) : UniqueFd();
+        const int device = m_folder->reach();
+        if (device < 0)
+            return {CodeDeviceGone, errno};
+        UniqueFd parent = openFolderBelow(device, folder);
         if (!parent.valid())
             return errno == ENOENT ? Failure{} : Failure{CodeWriteFailed, errno};
         if (::unlinkat(parent.get(), name.c_str(), 0) != 0 && errno != ENOENT)
@@ -313,20 +300,14 @@ public:
 
     int64_t mediumFreeBytes() const override
     {
-        UniqueFd device = openFolder(m_folder);
         struct statvfs vfs = {};
-        if (!device.valid() || ::fstatvfs(device.get(), &vfs) != 0)
+        if (::fstatvfs(m_folder->fd(), &vfs) != 0)
             return 0;
         const auto bytes = static_cast<unsigned __int128>(vfs.f_bavail) * vfs.f_frsize;
         return bytes > INT64_MAX ? INT64_MAX : static_cast<int64_t>(bytes);
     }
 
-    bool present() const override
-    {
-        UniqueFd device = openFolder(m_folder);
-        struct stat st = {};
-        return device.valid() && ::fstatat(device.get(), kFactsFile, &st, 0) == 0;
-    }
+    bool present() const override { return m_folder->standsAtPath(); }
 
     Failure lockWriters(const std::function<bool()>& keepWaiting) override
     {
@@ -364,12 +345,12 @@ public:
 
     int removeLeftovers() override
     {
-        UniqueFd device = openFolder(m_folder);
-        if (!device.valid())
+        const int device = m_folder->reach();
+        if (device < 0)
             return 0;
-        int removed = removeStartingWith(device.get(), ".", ".tmp-");
+        int removed = removeStartingWith(device, ".", ".tmp-");
         for (int type = DT_First; type <= DT_Last; ++type) {
-            UniqueFd category = openFolderBelow(device.get(), typeFolder(type));
+            UniqueFd category = openFolderBelow(device, typeFolder(type));
             if (!category.valid())
                 continue;
             removed += removeStartingWith(category.get(), ".", ".tmp-");
@@ -456,9 +437,8 @@ private:
     {
         std::lock_guard lock(m_mutex);
         if (!m_lockFd.valid() && !m_lockUnavailable) {
-            UniqueFd device = openFolder(m_folder);
-            if (device.valid())
-                m_lockFd = openBelow(device.get(), kLockFile, O_RDWR | O_CREAT | O_NOFOLLOW, 0644);
+            if (const int device = m_folder->reach(); device >= 0)
+                m_lockFd = openBelow(device, kLockFile, O_RDWR | O_CREAT | O_NOFOLLOW, 0644);
             if (!m_lockFd.valid()) {
                 m_lockUnavailable = true;
                 writeLog(L"DevBridge: %ls/%ls cannot be made (%ls); writers of other processes are not kept out",
@@ -596,7 +576,7 @@ private:
     }
 
     std::string m_key;
-    std::string m_folder;
+    std::unique_ptr<DeviceFolder> m_folder;
     mutable std::mutex m_mutex; // m_unsynced, m_pending, m_lockFd
     std::map<int, std::vector<std::string>> m_unsynced; // category -> files written since its last table
     std::map<int, std::set<std::string>> m_pending; // category -> the lines of its pending list
@@ -694,7 +674,10 @@ std::unique_ptr<DeviceStorage> FolderBackend::open(const std::string& key) const
 {
     if (key.empty() || key.find('/') != std::string::npos || key == "." || key == "..")
         return nullptr;
-    return std::make_unique<FolderStorage>(key, m_root + "/" + key);
+    auto folder = std::make_unique<DeviceFolder>(m_root + "/" + key);
+    if (!folder->held())
+        return nullptr;
+    return std::make_unique<FolderStorage>(key, std::move(folder));
 }
 
 } // namespace devbridge

@@ -7,6 +7,8 @@
 #include "Counts.h"
 #include "DataTypeTable.h"
 #include "DataTypes.h"
+#include "FileCopier.h"
+#include "FileDigest.h"
 #include "LogClient.h"
 #include "RecordPages.h"
 #include "Text.h"
@@ -41,9 +43,13 @@ ConversionOutcome convert(const SourceItem& item, bool song, int mode, int64_t r
     }
     pcFile = stampOfOpen(opened.get());
     writeBackBeforeReading(opened.get(), 0, 0);
+    // Nothing of what ffmpeg reads is kept: a digest of the file tells
+    // afterwards whether a change time that moved alone changed its bytes.
+    const std::string digest = digestOf(opened.get(), pcFile.size);
     ConversionOutcome outcome = VideoDecoder::instance().transcode(opened.get(), item.pcPath, song, mode, room, op,
                                                                    converted);
-    if (outcome.code != CodeCancelled && stampOfOpen(opened.get()) != pcFile)
+    const auto sameBytes = [&] { return !digest.empty() && digestOf(opened.get(), pcFile.size) == digest; };
+    if (outcome.code != CodeCancelled && !stillAsStamped(opened.get(), pcFile, sameBytes))
         outcome = {CodeChangedWhileRead, FailReason::Changed};
     switch (outcome.code) {
     case 0:

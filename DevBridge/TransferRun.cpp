@@ -152,13 +152,18 @@ uint32_t TransferRun::lossOr(uint32_t code, const std::vector<Device*>& devices)
 {
     if (code == 0 || code == CodeCancelled)
         return code;
+    return lost(devices) ? CodeDeviceGone : code;
+}
+
+bool TransferRun::lost(const std::vector<Device*>& devices)
+{
     for (Device* d : devices) {
         if (!d->storage().present()) {
             m_bridge.reportLost(*d);
-            return CodeDeviceGone;
+            return true;
         }
     }
-    return code;
+    return false;
 }
 
 bool TransferRun::step(int64_t bytes, const std::vector<Device*>& devices)
@@ -188,7 +193,9 @@ uint32_t TransferRun::copy(int from, int to, const FileStamp& source, const std:
 {
     switch (copyFile(from, to, source, [&](int64_t n) { return step(n, devices); })) {
     case CopyOutcome::Done:
-        return 0;
+        // Read from, or written to, a device that another has taken the
+        // place of meanwhile: not the device the transfer began with.
+        return lost(devices) ? static_cast<uint32_t>(CodeDeviceGone) : 0u;
     case CopyOutcome::Stopped:
         if (const uint32_t reason = stopReason(devices))
             return reason;

@@ -112,6 +112,9 @@ private:
     using Clock = std::chrono::steady_clock;
     // After every copied step: progress, pause, throttle, cancel, unplug.
     bool step(int64_t bytes, const std::vector<Device*>& devices);
+    // Whether a device cannot be reached where it was any more; it is then
+    // reported lost.
+    bool lost(const std::vector<Device*>& devices);
 
     Bridge& m_bridge;
     std::shared_ptr<Operation> m_op;

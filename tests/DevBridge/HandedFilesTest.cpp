@@ -24,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -92,6 +94,12 @@ struct Scene
     std::optional<testsupport::RefusingFolder> refusing;
     std::unique_ptr<ForkedChild> writer; // another program writing to a handed file meanwhile
     std::optional<testsupport::OpenWatch> watch; // of a file that nothing may open
+    // Another device, outside the devices root, that a row puts at the place
+    // of one of the operation's; its files as they were before.
+    std::optional<DeviceFixture> elsewhere;
+    FixtureDevice* other = nullptr;
+    std::map<fs::path, std::string> otherBefore;
+    ino_t otherInode = 0; // of its folder
 };
 
 struct HostileInput
@@ -175,6 +183,46 @@ void rewriteKeepingTimes(const fs::path& path)
     ::utimensat(AT_FDCWD, path.c_str(), times, 0);
 }
 
+// A second name of a file, beside its folder.
+fs::path secondName(const fs::path& file)
+{
+    return file.parent_path().parent_path() / (file.parent_path().filename().string() + " " + file.filename().string());
+}
+
+// What other programs do to a file while it is read.
+void renameIt(const fs::path& file)
+{
+    fs::rename(file, file.parent_path() / ("renamed " + file.filename().string()));
+}
+
+void moveIntoAnArtistFolder(const fs::path& file)
+{
+    fs::create_directory(file.parent_path() / "Artist");
+    fs::rename(file, file.parent_path() / "Artist" / file.filename());
+}
+
+// As a backup tool that read the file does.
+void putItsAccessTimeBack(const fs::path& file)
+{
+    struct stat before = {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    const struct timespec times[2] = {before.st_atim, {0, UTIME_OMIT}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+}
+
+void rewriteKeepingTimesAndLink(const fs::path& file)
+{
+    rewriteKeepingTimes(file);
+    fs::create_hard_link(file, secondName(file));
+}
+
+// The file had a second name (secondName) before.
+void rewriteKeepingTimesAndUnlink(const fs::path& file)
+{
+    rewriteKeepingTimes(file);
+    fs::remove(secondName(file));
+}
+
 // The conversion folder of the operation's process, with room for a few
 // megabytes only (set in the operation's process, before the library starts).
 constexpr int64_t SmallFolderBytes = 8 * kMiB;
@@ -244,6 +292,49 @@ void swappingSongs(Scene& scene)
 {
     storedAsIs(scene, "swapped.mp3", 6 * kMiB);
     wma(scene, "fine.wma", FineSeconds);
+}
+
+// The three songs of an import; another program handles the middle one
+// while it is copied (linkedFirst: it has a second name before).
+HostileInput changedWhileCopied(const char* input, Handed changing, std::function<void(const fs::path&)> change,
+                                bool linkedFirst = false)
+{
+    return {"import",
+            input,
+            {{"alpha.mp3", Handed::Fate::StoredAsIs}, changing, {"zulu.mp3", Handed::Fate::StoredAsIs}},
+            [linkedFirst](Scene& scene) {
+                storedAsIs(scene, "alpha.mp3", kMiB);
+                storedAsIs(scene, "changing.mp3", 6 * kMiB);
+                storedAsIs(scene, "zulu.mp3", kMiB);
+                if (linkedFirst)
+                    fs::create_hard_link(scene.pc / "changing.mp3", secondName(scene.pc / "changing.mp3"));
+            },
+            {},
+            kMiB + CopyStep,
+            [change](Scene& scene) { change(scene.pc / "changing.mp3"); },
+            {},
+            Music,
+            {}};
+}
+
+const Handed kChangingStored = {"changing.mp3", Handed::Fate::StoredAsIs};
+const Handed kChangingChanged = {"changing.mp3", Handed::Fate::Named, devbridge::CodeChangedWhileRead,
+                                 FailReason::Changed};
+
+// A fake ffmpeg that runs script lines on the source first, then converts
+// what it reads on by copying it.
+std::function<void(Scene&)> handledWhileConverted(const std::string& lines)
+{
+    return [lines](Scene& scene) {
+        storedAsIs(scene, "kept.mp3", kMiB);
+        wma(scene, "changing.wma", FineSeconds);
+        scene.tools.emplace(true);
+        scene.tools->add("ffmpeg");
+        std::string script = lines;
+        for (std::size_t at = script.find("{source}"); at != std::string::npos; at = script.find("{source}"))
+            script.replace(at, 8, (scene.pc / "changing.wma").string());
+        scene.tools->setScript(script + "copy {last} {arg:-i}\n");
+    };
 }
 
 const HostileInput kRows[] = {
@@ -433,6 +524,34 @@ const HostileInput kRows[] = {
      {},
      kMiB + CopyStep,
      [](Scene& scene) { rewriteKeepingTimes(scene.pc / "changing.mp3"); },
+     {},
+     Music,
+     {}},
+    changedWhileCopied("copied song renamed", kChangingStored, renameIt),
+    changedWhileCopied("copied song moved into an artist folder", kChangingStored, moveIntoAnArtistFolder),
+    changedWhileCopied("copied song's access time put back", kChangingStored, putItsAccessTimeBack),
+    changedWhileCopied("copied song rewritten in place, its times put back, a hard link added", kChangingChanged,
+                       rewriteKeepingTimesAndLink),
+    changedWhileCopied("copied song rewritten in place, its times put back, a hard link removed", kChangingChanged,
+                       rewriteKeepingTimesAndUnlink, true),
+    {"import",
+     "converted song renamed while converted",
+     {{"kept.mp3", Handed::Fate::StoredAsIs}, {"changing.wma", Handed::Fate::Converted}},
+     handledWhileConverted("rename {source} {source}.renamed\n"),
+     {},
+     -1,
+     {},
+     {},
+     Music,
+     {}},
+    {"import",
+     "changed while converted: rewritten in place, its times put back, a hard link added",
+     {{"kept.mp3", Handed::Fate::StoredAsIs},
+      {"changing.wma", Handed::Fate::Named, devbridge::CodeChangedWhileRead, FailReason::Changed}},
+     handledWhileConverted("scribble-keep-times {source} 300000 200000\nlink {source} {source}.second\n"),
+     {},
+     -1,
+     {},
      {},
      Music,
      {}},
@@ -914,6 +1033,96 @@ HostileGround unpluggedRow(const char* operation, const char* input, FixtureDevi
             {}};
 }
 
+// Every file of a device folder and its bytes, by path within it; not the
+// lock file that any library that plugs the device in makes.
+std::map<fs::path, std::string> filesOfDevice(const fs::path& folder)
+{
+    std::map<fs::path, std::string> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file() && entry.path().filename() != ".lock")
+            files[fs::relative(entry.path(), folder)] = testsupport::readFileBytes(entry.path());
+    return files;
+}
+
+ino_t inodeOf(const fs::path& path)
+{
+    struct stat st = {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Another device, not plugged in, whose songs bear the names and keys of the
+// phone's with other bytes.
+void anotherDevice(Scene& scene)
+{
+    scene.elsewhere.emplace(testsupport::makeTempDir("elsewhere"));
+    scene.other = &scene.elsewhere->addDevice("other", 3);
+    for (const auto& [name, size] : {std::pair{"alpha.mp3", kMiB}, {"changing.mp3", 6 * kMiB}, {"zulu.mp3", kMiB}})
+        scene.other->addMedia(Music, name, pattern(static_cast<std::size_t>(size), 'o'));
+    scene.other->set("Device", "AmountDataAvailable", std::to_string(Free));
+    scene.elsewhere->write();
+    scene.otherBefore = filesOfDevice(scene.other->folder());
+    scene.otherInode = inodeOf(scene.other->folder());
+}
+
+fs::path awayFrom(const fs::path& folder)
+{
+    return folder.parent_path().parent_path() / (folder.filename().string() + " away");
+}
+
+void exchange(const fs::path& a, const fs::path& b)
+{
+    ASSERT_EQ(::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE), 0) << std::strerror(errno);
+}
+
+// The other device put at the place of a device of the operation: their
+// folders exchanged, or the device's moved away first.
+std::function<void(Scene&)> replacedByTheOther(FixtureDevice* Scene::*device, bool exchanged)
+{
+    return [device, exchanged](Scene& scene) {
+        const fs::path place = (scene.*device)->folder();
+        if (exchanged) {
+            exchange(place, scene.other->folder());
+        } else {
+            fs::rename(place, awayFrom(place));
+            fs::rename(scene.other->folder(), place);
+        }
+    };
+}
+
+// Puts every device folder back where it was before the row moved it.
+void putTheDevicesBack(const Scene& scene)
+{
+    for (const FixtureDevice* device : {scene.phone, scene.pad}) {
+        const fs::path place = device->folder();
+        if (fs::exists(awayFrom(place))) {
+            fs::rename(place, scene.other->folder());
+            fs::rename(awayFrom(place), place);
+        } else if (inodeOf(place) == scene.otherInode) {
+            exchange(place, scene.other->folder());
+        }
+    }
+}
+
+// The three songs handed, the other device put at the place of one of the
+// operation's while the changing one is copied.
+HostileGround replacedRow(const char* operation, const char* input, FixtureDevice* Scene::*device, bool exchanged)
+{
+    const bool source = device == &Scene::phone;
+    return {operation,
+            input,
+            {{"alpha.mp3", source ? Handed::Fate::StoredAsIs : Handed::Fate::Named,
+              source ? 0 : devbridge::CodeDeviceGone, source ? FailReason::Unknown : FailReason::DeviceLost},
+             {"changing.mp3", Handed::Fate::Named, devbridge::CodeDeviceGone, FailReason::DeviceLost},
+             {"zulu.mp3", Handed::Fate::Named, devbridge::CodeDeviceGone, FailReason::DeviceLost}},
+            [](Scene& scene) {
+                threeSongs(scene);
+                anotherDevice(scene);
+            },
+            ChangingCopied,
+            replacedByTheOther(device, exchanged),
+            {}};
+}
+
 // A song handed after an earlier run was killed while it copied another:
 // what that run left is gone.
 HostileGround killedRow(const char* operation)
@@ -961,6 +1170,10 @@ const HostileGround kGroundRows[] = {
      [](Scene& scene) { fs::remove(onPhone(scene, "changing.mp3")); },
      {}},
     unpluggedRow("copy", "destination unplugged", &Scene::pad),
+    replacedRow("copy", "destination exchanged with another device", &Scene::pad, true),
+    replacedRow("copy", "destination moved away, another device put in its place", &Scene::pad, false),
+    replacedRow("copy", "source exchanged with another device", &Scene::phone, true),
+    replacedRow("copy", "source moved away, another device put in its place", &Scene::phone, false),
     killedRow("copy"),
     {"export", "source rewritten in place, same size", kChangingNamed, threeSongs, ChangingCopied, rewriteChanging, {}},
     {"export",
@@ -1003,6 +1216,7 @@ const HostileGround kGroundRows[] = {
      [](Scene& scene) { fs::create_symlink(outsideFile(scene), exportedSongs(scene) / Planted); },
      {}},
     unpluggedRow("export", "source unplugged", &Scene::phone),
+    replacedRow("export", "source exchanged with another device", &Scene::phone, true),
     killedRow("export"),
 };
 
@@ -1088,6 +1302,11 @@ TEST_P(HandedSongs, AreStoredWholeOrNamedWithTheirReason)
     ASSERT_TRUE(reported.ended) << operation->output();
 
     const std::set<std::string> storedNames = expectAnswered(reported, row.handed);
+    if (scene.other) {
+        putTheDevicesBack(scene);
+        EXPECT_TRUE(filesOfDevice(scene.other->folder()) == scene.otherBefore)
+            << "the device put in the place of one of the operation's is as it was";
+    }
     if (copies()) {
         scene.pad->reconnect(); // after the unplug fault
         RecordingSink sink;

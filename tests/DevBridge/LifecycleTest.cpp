@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -393,4 +395,61 @@ TEST(DevBridgeLifecycle, UninitReturnsWhileTheSinkWaitsForTheCallingThread)
     while (!left)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(sink.events().size(), 1u) << "the ready event is not delivered after Uninit";
+}
+
+namespace {
+
+// How another device comes to stand at the place of a plugged-in one.
+struct Replacement
+{
+    const char* how;
+    std::function<void(testsupport::FixtureDevice& plugged, testsupport::FixtureDevice& other)> put;
+};
+
+void exchangeFolders(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    ASSERT_EQ(::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE), 0);
+}
+
+const Replacement kReplacements[] = {
+    {"folders exchanged", [](testsupport::FixtureDevice& plugged,
+                             testsupport::FixtureDevice& other) { exchangeFolders(plugged.folder(), other.folder()); }},
+    {"moved away, the other moved in",
+     [](testsupport::FixtureDevice& plugged, testsupport::FixtureDevice& other) {
+         std::filesystem::rename(plugged.folder(), other.folder().parent_path() / "moved away");
+         std::filesystem::rename(other.folder(), plugged.folder());
+     }},
+    {"facts of another serial number written in its folder",
+     [](testsupport::FixtureDevice& plugged, testsupport::FixtureDevice&) {
+         plugged.set("Device", "SerialNumber", "ANOTHER").set("Device", "DeviceName", "Other iPhone").writeFacts();
+     }},
+};
+
+} // namespace
+
+// The device plugged in is the device of that folder: another that takes
+// its place goes for an unplug of the one and a plug-in of the other.
+TEST(DevBridgeLifecycle, AnotherDeviceAtThePlaceOfAPluggedOneIsAnotherDevice)
+{
+    for (const Replacement& replacement : kReplacements) {
+        SCOPED_TRACE(replacement.how);
+        DeviceFixture fixture(testsupport::makeTempDir("devices"));
+        testsupport::FixtureDevice& phone = fixture.addDevice("phone", 1, "Anna's iPhone");
+        DeviceFixture elsewhere(testsupport::makeTempDir("elsewhere"));
+        testsupport::FixtureDevice& other = elsewhere.addDevice("other", 1, "Other iPhone");
+        elsewhere.write();
+        RecordingSink sink;
+        startLibrary(sink, fixture);
+        ASSERT_EQ(pairs(sink.events()), (std::vector<std::pair<int, int>>{{1, DevInsert}, {1, DevReady}}));
+
+        replacement.put(phone, other);
+        devbridgetest::stepEvents();
+        EXPECT_EQ(pairs(sink.events()),
+                  (std::vector<std::pair<int, int>>{
+                      {1, DevInsert}, {1, DevReady}, {1, DevOffLine}, {1, DevInsert}, {1, DevReady}}));
+        EXPECT_EQ(text(CKvID(1), L"DeviceName"), L"Other iPhone");
+        devbridgetest::stepEvents();
+        EXPECT_EQ(sink.events().size(), 5u) << "the other device stays";
+        DevBridge_Uninit();
+    }
 }

@@ -14,6 +14,8 @@
 //                              the same, then puts the file's access and
 //                              modification times back (as `rsync -t
 //                              --inplace` or a tag editor that keeps them)
+//   rename PATH TO             rename a file
+//   link PATH TO               give a file a second name (a hard link)
 //   await PATH                 wait until that file exists
 //   spawn [--own-session | --orphaned] SCRIPT
 //                              start a copy of itself that follows the
@@ -239,6 +241,14 @@ int followScript(const char* scriptFile)
                 const struct timespec times[2] = {before.st_atim, before.st_mtim};
                 ::utimensat(AT_FDCWD, path.c_str(), times, 0);
             }
+        } else if (command == "rename" || command == "link") {
+            std::string path;
+            std::string to;
+            words >> path >> to;
+            if (command == "rename")
+                std::filesystem::rename(expand(path), expand(to));
+            else
+                std::filesystem::create_hard_link(expand(path), expand(to));
         } else if (command == "await") {
             while (!std::filesystem::exists(expand(rest)))
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -36,6 +36,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
 #include <map>
 #include <set>
 #include <string>
@@ -336,6 +338,47 @@ TEST_F(TransferWindows, DeviceLostDuringTheCopyShowsTheNoticeAndTheResult)
         run.result->partialLabel()->text().contains(QStringLiteral("<b>") + qpath(pc) + QStringLiteral("</b>")));
     EXPECT_EQ(env.exportedFiles(pc, DT_Photo), filesOf(photos, {"beach.jpg", "dunes.jpg"}));
     EXPECT_TRUE(TransferEnv::partialFiles(pc).empty());
+}
+
+// Ben's folder exchanged with another device's while a copy onto Ben
+// moves its bytes: Ben is lost, as if unplugged, and nothing of the copy
+// lands on the other device, which now stands at Ben's place.
+TEST_F(TransferWindows, ADestinationExchangedWithAnotherDeviceDuringTheCopyIsLost)
+{
+    testsupport::DeviceFixture elsewhere(testsupport::makeTempDir("elsewhere"));
+    testsupport::FixtureDevice& carl = elsewhere.addDevice("carl", 3, "Carl");
+    carl.addMedia(DT_MusicAllSong, "carl.mp3", randomBytes(1000, 7));
+    elsewhere.write();
+    const Files carlsSongs = filesIn(carl.categoryFolder(DT_MusicAllSong) / "files");
+    const std::string carlsTable = testsupport::readFileBytes(carl.categoryFolder(DT_MusicAllSong) / "items.tsv");
+    start();
+    devbridgetest::pauseTransfersAfter(300000); // one.mp3 copied, two.mp3 under way
+    host.duringCopy = [&](CTransforWizard&) {
+        testsupport::waitUntil([&] { return env.storedFiles(2, DT_MusicAllSong).size() == 1; }, 10000);
+        ASSERT_EQ(::renameat2(AT_FDCWD, ben->folder().c_str(), AT_FDCWD, carl.folder().c_str(), RENAME_EXCHANGE), 0);
+        env.harness.step();
+    };
+    const WindowRun run = host.copyToDevice(allSongs(), 2);
+
+    EXPECT_FALSE(run.accepted);
+    ASSERT_GE(popups.count(), 1);
+    EXPECT_TRUE(popups.seen()[0].text.contains(QStringLiteral("\"Ben\" disconnected")))
+        << popups.seen()[0].text.toStdString();
+    ASSERT_TRUE(run.result);
+    EXPECT_EQ(run.result->anomalyState(), 1) << "the loss, with nothing copied";
+    EXPECT_EQ(run.result->lostName(), QStringLiteral("Ben"));
+    const QList<QLabel*> labels = run.result->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const QLabel* label) {
+        return QTextDocumentFragment::fromHtml(label->text())
+            .toPlainText()
+            .contains(QStringLiteral("Device \"Ben\" disconnected"));
+    }));
+    EXPECT_EQ(statusCode(static_cast<DevBridgeStatus>(run.copyResult)), static_cast<uint32_t>(DevCodeDeviceGone));
+    // Carl, now at Ben's place, is as he was; Ben lists nothing of the copy.
+    EXPECT_EQ(env.storedFiles(2, DT_MusicAllSong), carlsSongs);
+    EXPECT_EQ(testsupport::readFileBytes(ben->categoryFolder(DT_MusicAllSong) / "items.tsv"), carlsTable);
+    EXPECT_FALSE(fs::exists(carl.categoryFolder(DT_MusicAllSong) / "items.tsv"))
+        << "Ben, now at Carl's place, had no song";
 }
 
 // The page closes the window while the copy runs (its own work saw the
