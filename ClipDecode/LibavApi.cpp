@@ -1,5 +1,7 @@
 #include "LibavApi.h"
 
+#include "LibavLog.h"
+
 bool CKvAvcodecApi::load()
 {
     if (!m_module.open(m_soname))
@@ -72,11 +74,19 @@ bool CKvAvutilApi::load()
     bound &= m_module.bind(m_dictGet, "av_dict_get");
     bound &= m_module.bind(m_dictSet, "av_dict_set");
     bound &= m_module.bind(m_dictFree, "av_dict_free");
+    bound &= m_module.bind(m_logSetCallback, "av_log_set_callback");
+    bound &= m_module.bind(m_logDefaultCallback, "av_log_default_callback");
+    if (bound)
+        m_logSetCallback(&libavlog::toProgramLog);
     return bound;
 }
 
 bool CKvAvutilApi::unload()
 {
+    if (m_logSetCallback && m_logDefaultCallback)
+        m_logSetCallback(m_logDefaultCallback);
+    m_logSetCallback = nullptr;
+    m_logDefaultCallback = nullptr;
     m_module.close();
     return true;
 }

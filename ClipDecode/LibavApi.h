@@ -12,6 +12,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
 #include <libavutil/frame.h>
+#include <libavutil/log.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
@@ -187,6 +188,10 @@ private:
     decltype(&::av_dict_get) m_dictGet = nullptr;
     decltype(&::av_dict_set) m_dictSet = nullptr;
     decltype(&::av_dict_free) m_dictFree = nullptr;
+    // While the library is loaded its messages go to the program's log;
+    // FFmpeg's own callback (standard error) is put back before it goes.
+    decltype(&::av_log_set_callback) m_logSetCallback = nullptr;
+    decltype(&::av_log_default_callback) m_logDefaultCallback = nullptr;
 };
 
 // The four bindings together: loaded all four or none.

@@ -75,31 +75,7 @@ bool holdsMembersOf(int container, int member)
 
 int typeForExtension(std::string_view e)
 {
-    if (e == "m4r")
-        return DT_Ringtone;
-    if (e == "m4b")
-        return DT_AudioBook;
-    const kvcore::FileExtension* file = kvcore::fileExtension(e);
-    switch (file ? file->kind : kvcore::FileKind(0)) {
-    case kvcore::FK_Audio:
-        return DT_MusicAllSong;
-    case kvcore::FK_Video:
-        return DT_Movies;
-    case kvcore::FK_Picture:
-        return DT_Photo;
-    case kvcore::FK_Book:
-        return DT_Book;
-    case kvcore::FK_App:
-        return DT_App;
-    case kvcore::FK_VCard:
-        return DT_Contact;
-    case kvcore::FK_Text:
-        return DT_Note;
-    case kvcore::FK_Calendar:
-        return DT_Calendar;
-    default:
-        return -1;
-    }
+    return kvcore::typeOfExtension(e);
 }
 
 int typeForImport(std::string_view folder, std::string_view e)

@@ -5,6 +5,7 @@
 int main(int argc, char** argv)
 {
     limitAllocatorArenas();
+    logQtMessages();
     registerCoreMetaTypes();
     prepareProcessEnvironment();
     CApp app(argc, argv);

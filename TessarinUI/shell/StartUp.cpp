@@ -31,6 +31,30 @@ public:
     quint64 send() { return static_cast<quint64>(CStatProbeApi::instance()->send(0)); }
 };
 
+// Writes one message of Qt into the program's log; a fatal one still ends
+// the program (Qt aborts after the handler).
+void writeQtMessage(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    const wchar_t* kind = L"debug";
+    switch (type) {
+    case QtDebugMsg:
+        break;
+    case QtInfoMsg:
+        kind = L"info";
+        break;
+    case QtWarningMsg:
+        kind = L"warning";
+        break;
+    case QtCriticalMsg:
+        kind = L"critical";
+        break;
+    case QtFatalMsg:
+        kind = L"fatal";
+        break;
+    }
+    writeLog(L"Qt %ls: %ls", kind, message.toStdWString().c_str());
+}
+
 } // namespace
 
 void prepareProcessEnvironment()
@@ -44,6 +68,11 @@ void prepareProcessEnvironment()
             writeLog(L"working folder unchanged");
     }
     ::setenv("QT_AUTO_SCREEN_SCALE_FACTOR", "1", 1);
+}
+
+void logQtMessages()
+{
+    qInstallMessageHandler(&writeQtMessage);
 }
 
 void limitAllocatorArenas()

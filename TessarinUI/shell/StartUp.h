@@ -14,6 +14,11 @@ class CMainWin;
 // automatic screen scaling.
 void prepareProcessEnvironment();
 
+// Qt's messages, the image decoders' among them (libjpeg's "Corrupt JPEG
+// data", libpng's errors come as Qt's warnings), go to the program's log
+// instead of its standard error.
+void logQtMessages();
+
 // First thing in the process: the allocator keeps at most two arenas, so
 // that memory freed by short-lived workers is reused instead of spread.
 void limitAllocatorArenas();

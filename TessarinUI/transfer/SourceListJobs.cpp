@@ -54,7 +54,8 @@ quint64 CRecurseFolderExec::run(QStringList paths, QSet<QString> known)
 
 QStringList CRecurseFolderExec::listFiles(const QString& path) const
 {
-    constexpr QDir::Filters filters = QDir::Dirs | QDir::Files | QDir::Drives | QDir::NoSymLinks | QDir::NoDotAndDotDot;
+    constexpr QDir::Filters filters = QDir::Dirs | QDir::Files | QDir::Drives | QDir::Hidden | QDir::NoSymLinks
+                                      | QDir::NoDotAndDotDot;
     // The open folders, innermost last, each with the next entry to visit:
     // a walk in the order a recursion would take, with its depth bounded.
     struct Folder

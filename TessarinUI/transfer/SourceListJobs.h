@@ -34,7 +34,9 @@ public slots:
 };
 
 // Lists the files under PC paths: a folder's files and those of its
-// sub-folders, without hidden entries, symbolic links or "." and "..", in
+// sub-folders, hidden ones too (the device library takes them, and an export
+// writes items whose names start with a dot so), without symbolic links or
+// "." and "..", in
 // the order the file system gives them; a file path of 260 characters or
 // more is left out. A file listed already - among the known paths the owner
 // hands over at the start, or earlier in the same scan - is left out; the

@@ -70,7 +70,8 @@ inline constexpr FileExtension kFileExtensions[] = {
     {"mp3", FK_Audio, I::AsIs},     {"m4a", FK_Audio, I::AsIs},      {"m4b", FK_Audio, I::AsIs},
     {"m4p", FK_Audio, I::AsIs},     {"m4r", FK_Audio, I::AsIs},      {"aac", FK_Audio, I::AsIs},
     {"wav", FK_Audio, I::AsIs},     {"aif", FK_Audio, I::AsIs},      {"aiff", FK_Audio, I::AsIs},
-    {"flac", FK_Audio, I::AsIs},    {"ogg", FK_Audio, I::AsIs},
+    {"flac", FK_Audio, I::AsIs},    {"ogg", FK_Audio, I::AsIs},      {"oga", FK_Audio, I::AsIs},
+    {"opus", FK_Audio, I::AsIs},
     {"wma", FK_Audio, I::Converted}, {"ape", FK_Audio, I::Converted}, {"mid", FK_Audio, I::Unconvertible},
     {"mp4", FK_Video, I::AsIs},     {"m4v", FK_Video, I::AsIs},      {"mov", FK_Video, I::AsIs},
     {"avi", FK_Video, I::Converted}, {"mkv", FK_Video, I::Converted}, {"wmv", FK_Video, I::Converted},
@@ -214,6 +215,33 @@ constexpr const FileExtension* fileExtension(std::string_view ext)
         if (row.ext == ext)
             return &row;
     return nullptr;
+}
+
+// The type a file of the extension becomes where nothing else tells (no
+// folder names a type that takes it): ringtones (m4r) and audiobooks (m4b)
+// as their names say, otherwise the first type of its kind. DT_None for an
+// extension of no row.
+constexpr int typeOfExtension(std::string_view ext)
+{
+    if (ext == "m4r")
+        return DT_Ringtone;
+    if (ext == "m4b")
+        return DT_AudioBook;
+    struct KindType
+    {
+        FileKind kind;
+        int type;
+    };
+    constexpr KindType kTypeOfKind[] = {
+        {FK_Audio, DT_MusicAllSong}, {FK_Video, DT_Movies},      {FK_Picture, DT_Photo},
+        {FK_Book, DT_Book},          {FK_App, DT_App},           {FK_VCard, DT_Contact},
+        {FK_Text, DT_Note},          {FK_Calendar, DT_Calendar},
+    };
+    const FileExtension* file = fileExtension(ext);
+    for (const KindType& row : kTypeOfKind)
+        if (file && file->kind == row.kind)
+            return row.type;
+    return DT_None;
 }
 
 // Whether a type takes files of the extension (a container: its members'

@@ -2,6 +2,7 @@
 
 #include "WideText.h"
 #include "support/ChildProcess.h"
+#include "support/MainLog.h"
 #include "support/MediaFiles.h"
 #include "support/TestEnv.h"
 
@@ -151,6 +152,26 @@ TEST_F(MediaInfoTest, MusicWithCoverGivesTheCoverAsItIs)
         EXPECT_EQ(info.metadata[L"title"], L"标题 \U0001F600");
         EXPECT_EQ(info.metadata[L"artist"], L"Someone");
     }
+}
+
+// What the FFmpeg libraries say while a file is read goes to the program's
+// log, not to its standard error: an ADTS stream states no length, which
+// they estimate from the bit rate and warn of.
+TEST_F(MediaInfoTest, TheLibrariesMessagesGoToTheLog)
+{
+    const fs::path song = dir / "song.aac";
+    ASSERT_TRUE(testsupport::makeAudio(song, 1.0, {"-c:a", "aac", "-f", "adts"}));
+    const std::string warning = "Estimating duration from bitrate";
+    std::string said;
+    {
+        const testsupport::CapturedStderr stderrText;
+        MediaFileInfo info;
+        std::wstring error;
+        read(song, info, error);
+        said = stderrText.text();
+    }
+    EXPECT_EQ(said.find(warning), std::string::npos) << said;
+    EXPECT_NE(testsupport::mainLogText().find("FFmpeg: " + warning), std::string::npos);
 }
 
 TEST_F(MediaInfoTest, MusicWithoutCoverFails)

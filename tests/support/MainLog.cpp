@@ -4,6 +4,10 @@
 
 #include "WideText.h"
 
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace testsupport {
 
 std::string mainLogText()
@@ -14,6 +18,28 @@ std::string mainLogText()
         text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i])
                                              | (static_cast<unsigned char>(bytes[i + 1]) << 8)));
     return widetext::toUtf8(widetext::toWide(text));
+}
+
+CapturedStderr::CapturedStderr() : m_file(makeTempDir("stderr") / "captured.txt")
+{
+    std::fflush(stderr);
+    m_saved.reset(::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0));
+    const kvplatform::UniqueFd file(::open(m_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    if (file.valid())
+        ::dup2(file.get(), STDERR_FILENO);
+}
+
+CapturedStderr::~CapturedStderr()
+{
+    std::fflush(stderr);
+    if (m_saved.valid())
+        ::dup2(m_saved.get(), STDERR_FILENO);
+}
+
+std::string CapturedStderr::text() const
+{
+    std::fflush(stderr);
+    return readFileBytes(m_file);
 }
 
 } // namespace testsupport

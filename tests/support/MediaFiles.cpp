@@ -109,6 +109,24 @@ bool makePicture(const fs::path& file, int width, int height, const std::vector<
     return runFfmpeg(args);
 }
 
+fs::path systemHeifEncoder()
+{
+    std::error_code ec;
+    fs::path program = "/usr/bin/heif-enc";
+    return fs::exists(program, ec) ? program : fs::path();
+}
+
+bool makeHeic(const fs::path& file, int width, int height)
+{
+    const fs::path program = systemHeifEncoder();
+    const fs::path png = file.parent_path() / (file.filename().string() + ".source.png");
+    if (program.empty() || !makePicture(png, width, height))
+        return false;
+    const bool made = runProgram(program, {"--quality", "50", png.string(), "-o", file.string()}) == 0;
+    fs::remove(png);
+    return made;
+}
+
 namespace {
 
 std::string bigEndian(uint32_t v)
@@ -181,30 +199,40 @@ bool makeFileOfItsKind(const fs::path& file)
                                                                           {"aiff", {}},
                                                                           {"flac", {}},
                                                                           {"ogg", {"-c:a", "libvorbis"}},
+                                                                          {"oga", {"-c:a", "libvorbis", "-f", "ogg"}},
+                                                                          {"opus", {"-c:a", "libopus", "-f", "ogg"}},
                                                                           {"wma", {"-c:a", "wmav2", "-f", "asf"}}};
     // 160 x 128: RealVideo wants sides that are multiples of 16.
-    static const std::map<std::string, std::vector<std::string>> videos = {{"mp4", {}},
-                                                                           {"m4v", {"-f", "mp4"}},
-                                                                           {"mov", {}},
-                                                                           {"avi", {}},
-                                                                           {"mkv", {}},
-                                                                           {"wmv", {"-f", "asf"}},
-                                                                           {"flv", {"-ar", "22050"}},
-                                                                           {"rm", {"-f", "rm"}}};
+    static const std::map<std::string, std::vector<std::string>> videos = {
+        {"mp4", {}},
+        {"m4v", {"-f", "mp4"}},
+        {"mov", {}},
+        {"avi", {}},
+        {"mkv", {}},
+        {"wmv", {"-f", "asf"}},
+        {"flv", {"-ar", "22050"}},
+        {"rm", {"-f", "rm"}},
+        {"rmvb", {"-f", "rm"}},
+        {"webm", {"-c:v", "libvpx", "-c:a", "libopus"}},
+        {"mpg", {"-c:v", "mpeg2video", "-c:a", "mp2", "-f", "mpeg"}},
+        {"mpeg", {"-c:v", "mpeg2video", "-c:a", "mp2", "-f", "mpeg"}},
+        {"3gp", {"-c:v", "mpeg4", "-c:a", "aac"}}};
     if (auto song = songs.find(ext); song != songs.end())
         return makeAudio(file, 1.0, song->second);
     if (auto video = videos.find(ext); video != videos.end())
         return makeVideo(file, 160, 128, 1.0, video->second);
-    for (const char* picture : {"jpg", "jpeg", "png", "gif", "bmp", "tif", "tiff"})
+    for (const char* picture : {"jpg", "jpeg", "png", "gif", "bmp", "tif", "tiff", "webp"})
         if (ext == picture)
             return makePicture(file, 64, 48);
+    if (ext == "heic")
+        return makeHeic(file, 64, 48);
     std::string bytes;
     if (ext == "mid")
         bytes = midiFile();
     else if (ext == "pdf")
         bytes = "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
                 "2 0 obj << /Type /Pages /Kids [] /Count 0 >> endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n";
-    else if (ext == "epub")
+    else if (ext == "epub" || ext == "ibooks")
         bytes = zipArchive(
             {{"mimetype", "application/epub+zip"}, {"META-INF/container.xml", "<?xml version=\"1.0\"?><container/>"}});
     else if (ext == "ipa")

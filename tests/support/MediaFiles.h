@@ -42,16 +42,21 @@ void overwriteWithNoise(const std::filesystem::path& file, double at, double fra
 bool makeSilence(const std::filesystem::path& file, double seconds, const std::vector<std::string>& extra = {});
 // A picture of test pattern (the format follows the extension).
 bool makePicture(const std::filesystem::path& file, int width, int height, const std::vector<std::string>& extra = {});
+// Debian's HEIF encoder (heif-enc of libheif-examples, /usr/bin); empty when missing.
+std::filesystem::path systemHeifEncoder();
+// A HEIC photo of test pattern, as phones' cameras write them (HEVC in HEIF).
+bool makeHeic(const std::filesystem::path& file, int width, int height);
 // A standard MIDI file: one track playing one note for about a second.
 std::string midiFile();
 // A ZIP archive (stored, not compressed) of the named entries, in order:
 // the shape of an EPUB book or an app package.
 std::string zipArchive(const std::vector<std::pair<std::string, std::string>>& entries);
 // A real file of the kind its lower-case extension names: a song (mp3, m4a,
-// m4b, m4p, m4r, aac, wav, aif, aiff, flac, ogg, wma, mid), a video (mp4, m4v, mov, avi, mkv, wmv,
-// flv, rm; 1 s), a picture (jpg, jpeg, png, gif, bmp, tif, tiff), a book
-// (pdf, epub) or an app package (ipa). False for any other extension (no
-// encoder here writes ape) or when ffmpeg fails.
+// m4b, m4p, m4r, aac, wav, aif, aiff, flac, ogg, oga, opus, wma, mid), a
+// video (mp4, m4v, mov, avi, mkv, wmv, flv, rm, rmvb, webm, mpg, mpeg, 3gp;
+// 1 s), a picture (jpg, jpeg, png, gif, bmp, tif, tiff, webp, heic), a book
+// (pdf, epub, ibooks) or an app package (ipa). False for any other extension
+// (no encoder here writes ape) or when ffmpeg or heif-enc fails.
 bool makeFileOfItsKind(const std::filesystem::path& file);
 // A black grey-scale PNG of side x side pixels: a few hundred kilobytes
 // (made a row at a time) that decode to side * side bytes.

@@ -40,28 +40,29 @@ constexpr bool listsExtension(std::string_view patterns, std::string_view ext)
     return false;
 }
 
-// The songs the device library takes that a pattern list leaves out, in the
-// shared table's order.
+// The files of the kinds (a kvcore::FileKind mask) that the device library
+// takes and a pattern list leaves out, in the shared table's order.
 template <typename Each>
-constexpr void forEachUnlistedSong(std::string_view patterns, Each each)
+constexpr void forEachUnlisted(std::string_view patterns, unsigned kinds, Each each)
 {
     for (const kvcore::FileExtension& file : kvcore::kFileExtensions)
-        if (file.kind == kvcore::FK_Audio && file.import != kvcore::Import::Unconvertible
+        if ((file.kind & kinds) != 0 && file.import != kvcore::Import::Unconvertible
             && !listsExtension(patterns, file.ext))
             each(file.ext);
 }
 
-constexpr std::size_t withUnlistedSongsSize(std::string_view patterns)
+constexpr std::size_t withUnlistedSize(std::string_view patterns, unsigned kinds)
 {
     std::size_t size = patterns.size() + 1;
-    forEachUnlistedSong(patterns, [&size](std::string_view ext) { size += ext.size() + 3; });
+    forEachUnlisted(patterns, kinds, [&size](std::string_view ext) { size += ext.size() + 3; });
     return size;
 }
 
-// A pattern list followed by the songs it leaves out (";*.flac;*.ogg..."),
-// so that a dialog offers every song the library stores.
+// A pattern list followed by the files of the kinds it leaves out
+// (";*.heic;*.webp..."), so that a dialog shows its own patterns first and
+// offers every file of those kinds the library stores.
 template <std::size_t N>
-constexpr std::array<char, N> withUnlistedSongs(std::string_view patterns)
+constexpr std::array<char, N> withUnlisted(std::string_view patterns, unsigned kinds)
 {
     std::array<char, N> out{};
     std::size_t at = 0;
@@ -70,25 +71,40 @@ constexpr std::array<char, N> withUnlistedSongs(std::string_view patterns)
             out[at++] = c;
     };
     append(patterns);
-    forEachUnlistedSong(patterns, [&append](std::string_view ext) {
+    forEachUnlisted(patterns, kinds, [&append](std::string_view ext) {
         append(";*.");
         append(ext);
     });
     return out;
 }
 
-// Import filters. The audio filter of the importable table differs from the
-// category filter (no *.rm, *.mdi; *.ape added). The song filters keep their
-// lists and offer the other songs the library stores after them.
-constexpr char kVideo[] = "*.mp4;*.mov;*.m4v;*.wmv;*.rm;*.mkv;*.avi;*.flv";
+// The filter a dialog shows: Listed, then what the library takes of Kinds.
+template <const std::string_view& Listed, unsigned Kinds>
+struct Offered
+{
+    static constexpr auto patterns = withUnlisted<withUnlistedSize(Listed, Kinds)>(Listed, Kinds);
+    static constexpr const char* filter() { return patterns.data(); }
+};
+
+using kvcore::FK_Audio;
+using kvcore::FK_Book;
+using kvcore::FK_Picture;
+using kvcore::FK_Video;
+
+// Import filters: each category's own list, then the other files of its
+// kind that the library stores. The audio list of the importable table
+// differs from the category's (no *.rm, *.mdi; *.ape added).
+constexpr std::string_view kVideoListed = "*.mp4;*.mov;*.m4v;*.wmv;*.rm;*.mkv;*.avi;*.flv";
 constexpr std::string_view kMusicListed = "*.mp3;*.m4a;*.m4b;*.m4p;*.m4r;*.wav;*.wma;*.mid;*.aac;*.ape";
 constexpr std::string_view kPodcastListed = "*.mp4;*.mov;*.m4v;*.wmv;*.rm;*.mkv;*.avi;*.flv;"
                                             "*.mp3;*.m4a;*.m4b;*.m4p;*.m4r;*.wav;*.wma;*.mid;*.aac;*.ape";
-constexpr auto kMusicPatterns = withUnlistedSongs<withUnlistedSongsSize(kMusicListed)>(kMusicListed);
-constexpr auto kPodcastPatterns = withUnlistedSongs<withUnlistedSongsSize(kPodcastListed)>(kPodcastListed);
-constexpr const char* kMusic = kMusicPatterns.data();
-constexpr const char* kPodcast = kPodcastPatterns.data();
-constexpr char kPictures[] = "*.jpg;*.bmp;*.jpeg;*.tiff;*.tif;*.png;*.gif";
+constexpr std::string_view kPicturesListed = "*.jpg;*.bmp;*.jpeg;*.tiff;*.tif;*.png;*.gif";
+constexpr std::string_view kBooksListed = "*.pdf;*.epub";
+constexpr const char* kVideo = Offered<kVideoListed, FK_Video>::filter();
+constexpr const char* kMusic = Offered<kMusicListed, FK_Audio>::filter();
+constexpr const char* kPodcast = Offered<kPodcastListed, FK_Audio | FK_Video>::filter();
+constexpr const char* kPictures = Offered<kPicturesListed, FK_Picture>::filter();
+constexpr const char* kBooks = Offered<kBooksListed, FK_Book>::filter();
 
 using V = TransferViewGroup;
 using D = DefaultView;
@@ -122,7 +138,7 @@ constexpr std::array<CategoryTraits, kCategoryTraitsCount> kRows{{
     {DT_Panoramas,     CT_Picture,  CT_Picture,     0, CT_Picture,      0, false, V::Pictures, 0,          kNoChoice,     D::Unset,  0, nullptr,              nullptr,              0,   0, nullptr,       P::None,       M::Photo},
     {DT_SafariBookmark, DT_SafariBookmark, DT_SafariBookmark, 0, DT_SafariBookmark, 0, false, V::None, 0,  kNoChoice,     D::Unset,  0, nullptr,              nullptr,              0,   0, nullptr,       P::None,       M::None},
     {DT_SafariHistory, DT_SafariHistory, DT_SafariHistory, 0, DT_SafariHistory, 0, false, V::None, 0,      kNoChoice,     D::Unset,  0, nullptr,              nullptr,              0,   0, nullptr,       P::None,       M::None},
-    {DT_Book,          CT_Book,     CT_MoreDisplay, 1, CT_MoreDisplay,  5, true,  V::Other,    kFiles,     kItemChoice,   D::Unset,  5, QT_TRANSLATE_NOOP("QObject", "Book"),               "*.pdf;*.epub",      81,   8, nullptr,       P::List,       M::Book},
+    {DT_Book,          CT_Book,     CT_MoreDisplay, 1, CT_MoreDisplay,  5, true,  V::Other,    kFiles,     kItemChoice,   D::Unset,  5, QT_TRANSLATE_NOOP("QObject", "Book"),               kBooks,              81,   8, nullptr,       P::List,       M::Book},
     {DT_App,           CT_App,      CT_App,         1, CT_App,          0, false, V::None,     kFiles,     kItemChoice,   D::Unset, 16, QT_TRANSLATE_NOOP("QObject", "App"),                "*.ipa",              6,   6, nullptr,       P::List,       M::App},
     {DT_PodCast,       CT_Podcast,  CT_Podcast,     1, CT_MoreDisplay,  4, false, V::Other,    kMedia,     kItemChoice,   D::Icon,  17, QT_TRANSLATE_NOOP("QObject", "Podcast"),            kPodcast,             7,   7, nullptr,       P::Podcast,    M::Podcast},
     {DT_ItunesU,       DT_ItunesU,  DT_ItunesU,     0, DT_ItunesU,      0, false, V::None,     0,          kNoChoice,     D::Unset,  0, nullptr,              nullptr,              0,   0, nullptr,       P::None,       M::None},

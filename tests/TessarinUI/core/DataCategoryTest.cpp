@@ -88,17 +88,21 @@ TEST(DataCategory, CategoryNamesFiltersAndDefaults)
 
 TEST(DataCategory, FileTypeTableInOrder)
 {
-    const QString pictures = QStringLiteral("*.jpg;*.bmp;*.jpeg;*.tiff;*.tif;*.png;*.gif");
-    const QString videos = QStringLiteral("*.mp4;*.mov;*.m4v;*.wmv;*.rm;*.mkv;*.avi;*.flv");
-    // The song list as it has always read, then the other songs the device library stores.
-    const QString music = QStringLiteral("*.mp3;*.m4a;*.m4b;*.m4p;*.m4r;*.wav;*.wma;*.mid;*.aac;*.ape"
-                                         ";*.aif;*.aiff;*.flac;*.ogg");
+    // Each list as it has always read, then the other files of its kinds the
+    // device library stores, in the order of its table.
+    const QString pictures = QStringLiteral("*.jpg;*.bmp;*.jpeg;*.tiff;*.tif;*.png;*.gif;*.heic;*.webp");
+    const QString videoList = QStringLiteral("*.mp4;*.mov;*.m4v;*.wmv;*.rm;*.mkv;*.avi;*.flv");
+    const QString otherVideos = QStringLiteral(";*.webm;*.mpg;*.mpeg;*.3gp;*.rmvb");
+    const QString musicList = QStringLiteral("*.mp3;*.m4a;*.m4b;*.m4p;*.m4r;*.wav;*.wma;*.mid;*.aac;*.ape");
+    const QString otherSongs = QStringLiteral(";*.aif;*.aiff;*.flac;*.ogg;*.oga;*.opus");
+    const QString videos = videoList + otherVideos;
+    const QString music = musicList + otherSongs;
     const QList<FileTypeInfo> expected{
         {29, 45, "Contact", "Contact", "*.html"},
         {28, 44, "Message", "Message", "*.html"},
         {26, 42, "Note", "Note", "*.html"},
         {27, 43, "Voice Mail", "Voice Mail", "*.amr"},
-        {22, 39, "Book", "Book", "*.pdf;*.epub"},
+        {22, 39, "Book", "Book", "*.pdf;*.epub;*.ibooks"},
         {17, 37, "Photo", "Photo", pictures},
         {11, 37, "Album", "Album", pictures},
         {5, 36, "Movie", "Movie", videos},
@@ -110,7 +114,7 @@ TEST(DataCategory, FileTypeTableInOrder)
         {3, 35, "Music", "Music", music},
         {4, 35, "Voice Memo", "Voice Memo", "*.m4a"},
         {23, 40, "App", "App", "*.ipa"},
-        {24, 41, "Podcast", "Podcast", videos + ";" + music},
+        {24, 41, "Podcast", "Podcast", videoList + ";" + musicList + otherSongs + otherVideos},
     };
     EXPECT_EQ(fileTypeTable(), expected);
 }

@@ -49,6 +49,7 @@
 #include "DevBridgeTestControl.h"
 
 #include "support/DeviceFixture.h"
+#include "support/MediaFiles.h"
 #include "support/MenuAnswer.h"
 #include "support/Pointer.h"
 #include "support/PopupAnswerer.h"
@@ -58,6 +59,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QTest>
 #include <QTreeWidget>
@@ -402,6 +404,39 @@ ShownCategory shownCategory(CCategoryDetailPage* detail)
 // Every way a person reaches a category shows the same page with the same
 // items: its tile on the grid, the category choice of another page's tool
 // bar, the choice of the page itself, and its Refresh.
+// A photo of every kind the device library stores shows its own picture on
+// the Photos page (TIFF and WebP through Qt's image format plugins, HEIC
+// through the KDE ones over libheif), never the grey placeholder.
+TEST_P(CategoryDetailLook, PhotosOfEveryKindTheLibraryStoresShowTheirPictures)
+{
+    ShownProgram program(GetParam());
+    const std::filesystem::path made = testsupport::makeTempDir("photos");
+    testsupport::FixtureDevice phone(program.devicesRoot() / "Camera iPhone", 1, "Camera iPhone");
+    for (const char* name : {"Harbour.tif", "Lake.tiff", "Garden.webp", "Street.heic", "Beach.jpg", "Hill.jpeg",
+                             "Sky.png", "Field.gif", "Tower.bmp"}) {
+        ASSERT_TRUE(testsupport::makeFileOfItsKind(made / name)) << name;
+        phone.addMedia(DT_Photo, name, testsupport::readFileBytes(made / name));
+    }
+    phone.write();
+    CCategoryPage* categories = program.openOnGrid();
+    ASSERT_NE(categories, nullptr);
+    openFromGrid(categories, CT_Picture, DT_Photo);
+    CDetailPage* photos = categories->detailPage()->currentPage();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return photos->iconView() && photos->iconView()->isVisible(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return photos->model()->rowCount() == 9; }));
+    settle(photos);
+    program.save(program.picture(), QStringLiteral("photos-of-every-kind"));
+    for (int row = 0; row < photos->model()->rowCount(); ++row) {
+        const QModelIndex index = photos->model()->index(row, 0);
+        const CKvID id = index.data(ItemIdRole).value<CKvID>();
+        SCOPED_TRACE(index.data(Qt::DisplayRole).toString().toStdString());
+        QPixmap picture;
+        ASSERT_TRUE(QPixmapCache::find(photos->model()->keyOf(id), &picture)) << "not loaded";
+        EXPECT_FALSE(picture.isNull());
+        EXPECT_NE(picture.toImage(), photos->model()->categoryPixmap(index).toImage()) << "the placeholder";
+    }
+}
+
 TEST_P(CategoryDetailLook, EveryWayToACategoryShowsItsItems)
 {
     ShownProgram program(GetParam());

@@ -3,7 +3,9 @@
 
 #include "transfer/TransferFileTypes.h"
 
+#include "content/views/ToolBarOp.h"
 #include "core/controller/CategoryTraits.h"
+#include "core/controller/DataCategory.h"
 
 #include "DataType.h"
 #include "DataTypeTable.h"
@@ -74,26 +76,60 @@ TEST(TransferFileTypes, ChosenFilesAreKeptByTheCategorysPatterns)
     EXPECT_FALSE(filterHasExtension(QStringLiteral("*.jpg;*.png"), QStringLiteral("pn")));
 }
 
-// Every song the device library stores is offered by the Music page's
-// dialog and becomes a song when 1-Click finds it in a PC folder; what the
-// dialog offers beyond that is a song nothing here can convert, which the
-// result names as such.
-TEST(TransferFileTypes, TheMusicDialogOneClickAndTheLibraryAgreeOnSongs)
+QString extText(std::string_view ext)
 {
-    const QString offered = QString::fromLatin1(categoryTraits(DT_MusicAllSong)->importFilter);
-    for (const kvcore::FileExtension& file : kvcore::kFileExtensions) {
-        if (file.kind != kvcore::FK_Audio)
-            continue;
-        const QString ext = QString::fromLatin1(file.ext.data(), static_cast<int>(file.ext.size()));
-        SCOPED_TRACE(ext.toStdString());
-        EXPECT_TRUE(filterHasExtension(offered, ext));
-        EXPECT_EQ(fileTypeOfPath(QStringLiteral("/pc/Song.") + ext).dataType, DT_MusicAllSong);
-        EXPECT_NE(kvcore::typeTakesExtension(DT_MusicAllSong, file.ext),
-                  unconvertibleOnImport(QStringLiteral("S.") + ext));
+    return QString::fromLatin1(ext.data(), static_cast<int>(ext.size()));
+}
+
+// A file of the extension taken from the PC is offered by the dialog of the
+// type the device library gives it and put into that type's category by the
+// 1-Click scan.
+void expectOfferedAndScannedAs(const QString& ext, int type)
+{
+    SCOPED_TRACE(ext.toStdString());
+    ASSERT_NE(type, DT_None);
+    EXPECT_TRUE(filterHasExtension(fileTypeInfoByType(type).fileFilter, ext)) << "not offered";
+    const FileTypeInfo scanned = fileTypeOfPath(QStringLiteral("/pc/File.") + ext.toUpper());
+    EXPECT_EQ(scanned.category, categoryOfType(type)) << "scanned as " << scanned.dataType;
+}
+
+// The dialogs, the 1-Click scan and the device library read one table. Each
+// file the library takes from the PC (records come from the program's own
+// pages and are left aside) is offered by its category's dialog and
+// scanned into that category; each pattern a dialog offers is a file its
+// type takes as it is, converts after the question, or refuses as one that
+// cannot be converted. Files PCs and phones commonly hold come first.
+TEST(TransferFileTypes, TheDialogsOneClickAndTheLibraryReadOneTable)
+{
+    struct Common
+    {
+        const char* ext;
+        int category;
+    };
+    for (const Common& c :
+         {Common{"heic", CT_Picture}, Common{"webp", CT_Picture}, Common{"webm", CT_Video}, Common{"3gp", CT_Video},
+          Common{"mpg", CT_Video}, Common{"mpeg", CT_Video}, Common{"rmvb", CT_Video}, Common{"oga", CT_Audio},
+          Common{"opus", CT_Audio}, Common{"flac", CT_Audio}, Common{"jpg", CT_Picture}, Common{"mkv", CT_Video}}) {
+        const int type = kvcore::typeOfExtension(c.ext);
+        EXPECT_EQ(categoryOfType(type), c.category) << c.ext << " is no file of the table";
+        if (type != DT_None)
+            expectOfferedAndScannedAs(QLatin1String(c.ext), type);
     }
-    for (const QString& pattern : offered.split(QLatin1Char(';'))) {
-        const kvcore::FileExtension* file = kvcore::fileExtension(pattern.mid(2).toStdString());
-        EXPECT_TRUE(file && file->kind == kvcore::FK_Audio) << pattern.toStdString() << " is no song the table knows";
+    for (const kvcore::FileExtension& file : kvcore::kFileExtensions) {
+        const int type = kvcore::typeOfExtension(file.ext);
+        if (file.import != kvcore::Import::Unconvertible && file.kind != kvcore::FK_Page && !isRecordFileType(type))
+            expectOfferedAndScannedAs(extText(file.ext), type);
+    }
+    for (const FileTypeInfo& info : fileTypeTable()) {
+        if (isRecordFileType(info.dataType) || !(toolBarMask(info.dataType, false) & TBO_PC_TO_DEVICE))
+            continue;
+        for (const QString& pattern : info.fileFilter.split(QLatin1Char(';'))) {
+            SCOPED_TRACE(info.name.toStdString() + " " + pattern.toStdString());
+            const std::string ext = pattern.mid(2).toStdString();
+            const QString path = QStringLiteral("/pc/File.") + pattern.mid(2);
+            ASSERT_TRUE(pattern.startsWith(QLatin1String("*.")) && kvcore::fileExtension(ext)) << "unknown";
+            EXPECT_NE(kvcore::typeTakesExtension(info.dataType, ext), unconvertibleOnImport(path));
+        }
     }
 }
 

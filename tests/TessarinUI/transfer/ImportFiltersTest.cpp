@@ -55,6 +55,8 @@ const std::map<std::string, Outcome>& outcomes()
         {"aiff", Outcome::Taken},
         {"flac", Outcome::Taken},
         {"ogg", Outcome::Taken},
+        {"oga", Outcome::Taken},
+        {"opus", Outcome::Taken},
         {"wma", Outcome::Converted},
         {"mid", Outcome::Refused},
         // No encoder here writes Monkey's Audio: the file that stands for
@@ -68,6 +70,11 @@ const std::map<std::string, Outcome>& outcomes()
         {"mkv", Outcome::Converted},
         {"avi", Outcome::Converted},
         {"flv", Outcome::Converted},
+        {"rmvb", Outcome::Converted},
+        {"webm", Outcome::Converted},
+        {"mpg", Outcome::Converted},
+        {"mpeg", Outcome::Converted},
+        {"3gp", Outcome::Converted},
         {"jpg", Outcome::Taken},
         {"jpeg", Outcome::Taken},
         {"bmp", Outcome::Taken},
@@ -75,8 +82,11 @@ const std::map<std::string, Outcome>& outcomes()
         {"tiff", Outcome::Taken},
         {"png", Outcome::Taken},
         {"gif", Outcome::Taken},
+        {"heic", Outcome::Taken},
+        {"webp", Outcome::Taken},
         {"pdf", Outcome::Taken},
         {"epub", Outcome::Taken},
+        {"ibooks", Outcome::Taken},
         {"ipa", Outcome::Taken},
     };
     return table;

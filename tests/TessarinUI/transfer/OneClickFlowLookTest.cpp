@@ -1011,6 +1011,105 @@ TEST_P(OneClickFlowLook, AnExportedSongWithoutExtensionIsNamedAsNotTaken)
     EXPECT_EQ(stored(iphone, DT_MusicAllSong), before) << "nothing reaches the phone";
 }
 
+// Photos and videos of the kinds phones and browsers write, from a PC
+// folder onto the phone: 1-Click asks before it converts the WebM and 3GP
+// videos (Return answers Transcode), which arrive as MP4; the HEIC and WebP
+// photos and a hidden one arrive as they are. Every file is stored, none
+// is named, and the phone's pages list them.
+TEST_P(OneClickFlowLook, PhotosAndVideosOfEveryKindFromAPcFolderAfterTheQuestion)
+{
+    const fs::path pc = folderOfKinds(
+        {"Photo HEIC.heic", "Photo WebP.webp", ".hidden picture.jpg", "Clip WebM.webm", "Clip 3GP.3gp"});
+    CCategoryPage* phonePages = program.showGridOf(kPhone);
+    ASSERT_TRUE(phonePages);
+    const int photosBefore = listedOnPage(phonePages, DT_Photo);
+    const int moviesBefore = listedOnPage(phonePages, DT_Movies);
+    program.devicePage().switchBar()->oneClickButton()->click();
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return program.devicePage().pageStack()->currentIndex() == CDevMgrPage::OneClick; }));
+    C1ClickPreparePage* page = openDirection(TRANS_PC2DEVICE);
+    ASSERT_TRUE(page);
+    page->srcSelect()->srcLocal()->onSelected({qpath(pc)});
+    choose(page->srcSelect()->desDevList(), kPhone);
+    tickOnly(page, {DT_Photo, DT_Movies});
+    answerQuestionWith(Qt::Key_Return, QStringLiteral("oneclick-videos-convert-question"));
+    const int asked = popups->count();
+    C1ClickResultPage* result = transfer(page, QStringLiteral("oneclick-photos-videos-progress"));
+    ASSERT_TRUE(result);
+    ASSERT_EQ(popups->count(), asked + 1) << "asked once";
+    EXPECT_EQ(popups->seen()[asked].className, QStringLiteral("CTranscodeQuestion"));
+
+    const std::multiset<std::string> photos = stored(iphone, DT_Photo);
+    for (const char* name : {"Photo HEIC.heic", "Photo WebP.webp", ".hidden picture.jpg"})
+        EXPECT_EQ(photos.count(testsupport::readFileBytes(pc / name)), 1u)
+            << name << " stored as it is; " << failures(result->operationId());
+    for (const char* name : {"Clip WebM.mp4", "Clip 3GP.mp4"}) {
+        const fs::path file = iphone / "Movies" / "files" / name;
+        ASSERT_TRUE(fs::is_regular_file(file)) << name << "; " << failures(result->operationId());
+        EXPECT_GT(fs::file_size(file), 0u) << name;
+    }
+    EXPECT_EQ(result->totalCount(), 5);
+    EXPECT_EQ(failedRows(*result), QStringList());
+    shoot(QStringLiteral("oneclick-photos-videos-result"));
+    complete(result);
+    CCategoryPage* shown = program.showGridOf(kPhone);
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        return listedOnPage(shown, DT_Photo) == photosBefore + 3 && listedOnPage(shown, DT_Movies) == moviesBefore + 2;
+    }));
+}
+
+// A phone that holds HEIC and WebP photos, as phones' cameras and the web
+// give them, exports them to a PC folder (Photos/x.heic, Photos/y.webp), and
+// a 1-Click Transfer of that folder brings every one of them onto another
+// device, byte for byte, listed on its Photos page.
+TEST_P(OneClickFlowLook, HeicAndWebpPhotosOutToAPcFolderAndBackOntoAnotherDevice)
+{
+    constexpr int kCamera = 3;
+    constexpr int kEmpty = 4;
+    const fs::path made = folderOfKinds({"IMG_0001.heic", "IMG_0002.heic", "Web 1.webp", "Web 2.webp", "IMG_0003.jpg"});
+    testsupport::FixtureDevice camera(program.devicesRoot() / "Camera iPhone", kCamera, "Camera iPhone");
+    for (const fs::directory_entry& entry : fs::directory_iterator(made))
+        camera.addMedia(DT_Photo, entry.path().filename().string(), testsupport::readFileBytes(entry.path()));
+    camera.write();
+    testsupport::FixtureDevice empty(program.devicesRoot() / "Empty iPhone", kEmpty, "Empty iPhone");
+    empty.write();
+    ASSERT_TRUE(testsupport::waitUntil([] { return CUIController::instance()->getDevList(-1).size() == 4; }));
+    const fs::path cameraFolder = program.devicesRoot() / "Camera iPhone";
+    const fs::path emptyFolder = program.devicesRoot() / "Empty iPhone";
+    ASSERT_EQ(stored(cameraFolder, DT_Photo).size(), 5u);
+
+    const fs::path pc = testsupport::makeTempDir("pc");
+    C1ClickPreparePage* out = openDirection(TRANS_DEVICE2PC);
+    ASSERT_TRUE(out);
+    choose(out->srcSelect()->srcDevList(), kCamera);
+    out->srcSelect()->desLocal()->onSelected({qpath(pc)});
+    tickOnly(out, {DT_Photo});
+    C1ClickResultPage* exported = transfer(out, QStringLiteral("oneclick-heic-export-progress"));
+    ASSERT_TRUE(exported);
+    EXPECT_EQ(exported->failedCount(), 0) << failures(exported->operationId());
+    complete(exported);
+    const fs::path folder = exportFolderIn(pc);
+    ASSERT_FALSE(folder.empty());
+    for (const char* name : {"IMG_0001.heic", "Web 1.webp"})
+        EXPECT_TRUE(fs::is_regular_file(folder / "Photos" / name)) << name;
+
+    C1ClickPreparePage* in = openDirection(TRANS_PC2DEVICE);
+    ASSERT_TRUE(in);
+    in->srcSelect()->srcLocal()->onSelected({qpath(folder)});
+    choose(in->srcSelect()->desDevList(), kEmpty);
+    tickAll(in);
+    C1ClickResultPage* restored = transfer(in, QStringLiteral("oneclick-heic-restore-progress"));
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(failedRows(*restored), QStringList());
+    EXPECT_EQ(restored->totalCount(), 5);
+    shoot(QStringLiteral("oneclick-heic-restore-result"));
+    complete(restored);
+    EXPECT_EQ(stored(emptyFolder, DT_Photo), stored(cameraFolder, DT_Photo)) << "every photo back, byte for byte";
+    CCategoryPage* pages = program.showGridOf(kEmpty);
+    ASSERT_TRUE(pages);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return listedOnPage(pages, DT_Photo) == 5; }));
+}
+
 // The phone taken away while its songs and playlists go to the tablet,
 // whose playlists bear the same names: what arrived before stays on the
 // tablet, stored with its extension and entered in the tablet's playlist of

@@ -93,15 +93,19 @@ protected:
     fs::path outside;
 };
 
-TEST_F(FolderScan, ListsTheFilesOfEveryLevelWithoutHiddenEntriesOrLinks)
+// Hidden files are listed, as the device library takes them: an export
+// writes an item named ".hidden picture.jpg" under that name.
+TEST_F(FolderScan, ListsTheFilesOfEveryLevelHiddenOnesTooWithoutLinks)
 {
     CRecurseFolderExec exec;
     const QStringList files = exec.listFiles(qpath(root));
     EXPECT_EQ(std::set<QString>(files.begin(), files.end()),
-              under({"top.jpg", "music/a.mp3", "music/deep/b.mp3", "music/deep/deeper/c.m4a"}));
+              under({"top.jpg", "music/a.mp3", "music/deep/b.mp3", "music/deep/deeper/c.m4a", ".hidden.jpg",
+                     ".cache/x.jpg", "photos/.thumb.jpg"}));
     EXPECT_EQ(exec.listFiles(qpath(root / "top.jpg")), QStringList{qpath(root / "top.jpg")}) << "a chosen file";
     EXPECT_TRUE(exec.listFiles(qpath(root / "missing")).isEmpty());
-    EXPECT_TRUE(exec.listFiles(qpath(root / "photos")).isEmpty()) << "a folder of hidden files only";
+    EXPECT_EQ(exec.listFiles(qpath(root / "photos")), QStringList{qpath(root / "photos/.thumb.jpg")})
+        << "a folder of hidden files only";
 }
 
 TEST_F(FolderScan, LeavesOutPathsOf260CharactersOrMore)
@@ -145,6 +149,8 @@ TEST_F(FolderScan, ReportsOnlyFilesTheOwnerDoesNotHoldYet)
     EXPECT_EQ(asSet(first), under({"music/a.mp3", "music/deep/b.mp3", "music/deep/deeper/c.m4a"}));
     // The same choice again: everything is known now, and an empty list still arrives.
     EXPECT_TRUE(owner.scan({qpath(root / "music")}).isEmpty());
+    EXPECT_EQ(asSet(owner.scan({qpath(root)})), under({".hidden.jpg", ".cache/x.jpg", "photos/.thumb.jpg"}))
+        << "of the whole tree only the hidden files are new";
     EXPECT_TRUE(owner.scan({qpath(root)}).isEmpty()) << "nothing of the whole tree is new";
 }
 
