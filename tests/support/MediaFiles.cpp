@@ -148,10 +148,18 @@ std::string zipArchive(const std::vector<std::pair<std::string, std::string>>& e
            + littleEndian(static_cast<uint32_t>(local.size()), 4) + littleEndian(0, 2);
 }
 
-bool makeFileOfItsKind(const fs::path& file)
+namespace {
+
+// The extension of a file without its dot.
+std::string extensionOf(const fs::path& file)
 {
-    std::string ext = file.extension().string();
-    ext = ext.empty() ? ext : ext.substr(1);
+    const std::string ext = file.extension().string();
+    return ext.empty() ? ext : ext.substr(1);
+}
+
+// The ffmpeg arguments of a song by its extension.
+const std::map<std::string, std::vector<std::string>>& songEncoders()
+{
     static const std::map<std::string, std::vector<std::string>> songs = {{"mp3", {"-c:a", "libmp3lame"}},
                                                                           {"m4a", {"-c:a", "aac", "-f", "ipod"}},
                                                                           {"m4b", {"-c:a", "aac", "-f", "ipod"}},
@@ -164,6 +172,27 @@ bool makeFileOfItsKind(const fs::path& file)
                                                                           {"flac", {}},
                                                                           {"ogg", {"-c:a", "libvorbis"}},
                                                                           {"wma", {"-c:a", "wmav2", "-f", "asf"}}};
+    return songs;
+}
+
+} // namespace
+
+bool makeTaggedSong(const fs::path& file, const SongTags& tags)
+{
+    const auto song = songEncoders().find(extensionOf(file));
+    if (song == songEncoders().end())
+        return false;
+    std::vector<std::string> args = song->second;
+    for (const auto& [name, value] :
+         {std::pair{"title", &tags.title}, {"artist", &tags.artist}, {"album", &tags.album}})
+        if (!value->empty())
+            args.insert(args.end(), {"-metadata", std::string(name) + "=" + *value});
+    return makeAudio(file, 1.0, args);
+}
+
+bool makeFileOfItsKind(const fs::path& file)
+{
+    const std::string ext = extensionOf(file);
     // 160 x 128: RealVideo wants sides that are multiples of 16.
     static const std::map<std::string, std::vector<std::string>> videos = {{"mp4", {}},
                                                                            {"m4v", {"-f", "mp4"}},
@@ -173,7 +202,7 @@ bool makeFileOfItsKind(const fs::path& file)
                                                                            {"wmv", {"-f", "asf"}},
                                                                            {"flv", {"-ar", "22050"}},
                                                                            {"rm", {"-f", "rm"}}};
-    if (auto song = songs.find(ext); song != songs.end())
+    if (auto song = songEncoders().find(ext); song != songEncoders().end())
         return makeAudio(file, 1.0, song->second);
     if (auto video = videos.find(ext); video != videos.end())
         return makeVideo(file, 160, 128, 1.0, video->second);
