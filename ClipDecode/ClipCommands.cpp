@@ -16,7 +16,11 @@ constexpr std::string_view Profile1Arguments =
 constexpr std::string_view Profile2Arguments =
     " -threads 4  -b:v 256k -r 29.970 -c:v libxvid -ar 44100 -b:a 128k -c:a aac   ";
 
-constexpr std::string_view AudioArguments = " -vn -c:a libmp3lame -b:a 192k -ar 44100 -ac 2 ";
+// ID3v2.3, which players read more widely than FFmpeg's default 2.4.
+constexpr std::string_view AudioArguments = " -vn -c:a libmp3lame -b:a 192k -ar 44100 -ac 2 -id3v2_version 3 ";
+
+// The source's tags (title, artist, album, ...) go into the output's.
+constexpr std::string_view KeepTags = " -map_metadata 0 ";
 
 // Any decode error at all fails the run with FfmpegDecodeErrorsExit.
 constexpr std::string_view NoDecodeErrors = "0";
@@ -62,6 +66,19 @@ std::vector<std::string> inputArguments(const fs::path& source)
             argumentPath(source)};
 }
 
+// The whole command line: the source, the conversion's own arguments, the
+// source's tags kept, the destination.
+std::vector<std::string> conversionArguments(const fs::path& source, std::string_view own, const fs::path& destination)
+{
+    std::vector<std::string> args = inputArguments(source);
+    for (std::string_view set : {own, KeepTags}) {
+        std::vector<std::string> words = splitOnBlanks(set);
+        args.insert(args.end(), words.begin(), words.end());
+    }
+    args.push_back(argumentPath(destination));
+    return args;
+}
+
 } // namespace
 
 MusicKind musicKind(const std::wstring& path)
@@ -100,20 +117,12 @@ std::vector<std::string> ffmpegArguments(const fs::path& source, const fs::path&
 {
     if (profile != 1 && profile != 2)
         return {};
-    std::vector<std::string> args = inputArguments(source);
-    std::vector<std::string> set = splitOnBlanks(profile == 1 ? Profile1Arguments : Profile2Arguments);
-    args.insert(args.end(), set.begin(), set.end());
-    args.push_back(argumentPath(destination));
-    return args;
+    return conversionArguments(source, profile == 1 ? Profile1Arguments : Profile2Arguments, destination);
 }
 
 std::vector<std::string> ffmpegAudioArguments(const fs::path& source, const fs::path& destination)
 {
-    std::vector<std::string> args = inputArguments(source);
-    std::vector<std::string> set = splitOnBlanks(AudioArguments);
-    args.insert(args.end(), set.begin(), set.end());
-    args.push_back(argumentPath(destination));
-    return args;
+    return conversionArguments(source, AudioArguments, destination);
 }
 
 std::vector<std::string> ffplayArguments(const fs::path& file)

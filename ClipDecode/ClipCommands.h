@@ -39,13 +39,13 @@ std::wstring makeOutputPath(const std::wstring& source, const std::wstring& vide
 
 // ffmpeg's arguments for converting source to destination with profile 1
 // (MPEG-4) or 2 (Xvid); empty for any other profile. Both conversions read
-// the source only as one of MediaDemuxers from a local file, and end with
-// FfmpegDecodeErrorsExit when it did not decode without an error.
+// the source only as one of MediaDemuxers from a local file, keep its tags,
+// and end with FfmpegDecodeErrorsExit when it did not decode without an error.
 std::vector<std::string> ffmpegArguments(const std::filesystem::path& source, const std::filesystem::path& destination,
                                          int profile);
 
 // ffmpeg's arguments for converting the song source to an MP3 destination
-// (its sound only; a cover picture is left out).
+// (its sound only; a cover picture is left out), its tags as ID3v2.3.
 std::vector<std::string> ffmpegAudioArguments(const std::filesystem::path& source,
                                               const std::filesystem::path& destination);
 

@@ -250,9 +250,20 @@ void MediaInfoReader::fillFacts(MediaFileInfo& info) const
 
 void MediaInfoReader::readTags(MediaFileInfo& info) const
 {
+    // Ogg files keep their comments on the sound stream and none on the
+    // container: there the stream's stand for the container's.
+    const AVDictionary* tags = m_format->metadata;
+    const bool none = !m_libav.avutil().ffav_dict_get(tags, "", nullptr, AV_DICT_IGNORE_SUFFIX);
+    if (none && m_audioStream >= 0)
+        tags = m_format->streams[m_audioStream]->metadata;
+    addTags(tags, info);
+}
+
+void MediaInfoReader::addTags(const AVDictionary* tags, MediaFileInfo& info) const
+{
     CKvAvutilApi& avutil = m_libav.avutil();
     const AVDictionaryEntry* entry = nullptr;
-    while ((entry = avutil.ffav_dict_get(m_format->metadata, "", entry, AV_DICT_IGNORE_SUFFIX))) {
+    while ((entry = avutil.ffav_dict_get(tags, "", entry, AV_DICT_IGNORE_SUFFIX))) {
         auto [key, value] = tagToWide(entry->key, entry->value);
         info.metadata[key] = value;
     }

@@ -78,7 +78,9 @@ private:
     int64_t statedLength(const AVStream& stream) const;
     AVCodecContext* openDecoder(int stream);
     void fillFacts(MediaFileInfo& info) const;
+    // The container's tags, or the sound stream's where it has none.
     void readTags(MediaFileInfo& info) const;
+    void addTags(const AVDictionary* tags, MediaFileInfo& info) const;
 
     // Thumbnail sources: a video's first key frame that encodes, the first
     // decodable picture of a music file's cover stream, or the cover

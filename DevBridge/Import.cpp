@@ -105,6 +105,36 @@ std::string parentName(const std::string& path)
                        slash - (before == std::string::npos ? 0 : before + 1));
 }
 
+// Whether items of the type are songs or videos, which are listed by what
+// their files tell of themselves.
+bool describedByItsFile(int type)
+{
+    return !isPictureType(type) && type != DT_Book && type != DT_App;
+}
+
+// The name of a PC file without its extension ("Song.mp3": "Song"); a name
+// whose only dot leads it stays whole.
+std::wstring withoutExtension(const std::wstring& name)
+{
+    const std::size_t dot = name.rfind(L'.');
+    return dot == std::wstring::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+// A song or video is listed under its title (else the PC file's name
+// without its extension), with its artist, album and length: read from the
+// file as it was stored (fd), never from the PC path again.
+void describeMedia(Record& record, int fd, const std::wstring& pcName)
+{
+    const MediaFacts facts = fd >= 0 ? VideoDecoder::instance().facts(fd) : MediaFacts{};
+    record.set(keys::aName(), Value::utf8(toUtf8(facts.title.empty() ? withoutExtension(pcName) : facts.title)));
+    if (!facts.artist.empty())
+        record.set(keys::id(AttrKey::ATT_SINGER), Value::utf8(toUtf8(facts.artist)));
+    if (!facts.album.empty())
+        record.set(keys::id(AttrKey::A_ALBUM), Value::utf8(toUtf8(facts.album)));
+    if (facts.lengthMs > 0)
+        record.set(keys::id(AttrKey::ATT_TRACKLENGTH), Value::int64(facts.lengthMs));
+}
+
 } // namespace
 
 DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const CKvID& destination, const CKvID& opId)
@@ -336,17 +366,14 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
         anyStored = true;
         Record record;
         record.file = payload.file;
-        record.set(keys::aName(), Value::utf8(toUtf8(storedName)));
+        if (describedByItsFile(item.type))
+            describeMedia(record, stored.get(), item.name);
+        else
+            record.set(keys::aName(), Value::utf8(toUtf8(storedName)));
         record.set(keys::aSize(), Value::int64(payload.source.size));
         // The time of the PC file, also for its conversion.
         const int64_t madeNs = converted.valid() ? pcFile.modifiedNs : payload.source.modifiedNs;
         record.set(keys::aCTime(), Value::int64(madeNs / 1000000000));
-        // Songs, tones, memos and videos show their length, read from what
-        // was stored, never from the PC path again.
-        if (!isPictureType(item.type) && item.type != DT_Book && item.type != DT_App && stored.valid()) {
-            if (const int64_t length = VideoDecoder::instance().durationMs(stored.get()); length > 0)
-                record.set(keys::id(AttrKey::ATT_TRACKLENGTH), Value::int64(length));
-        }
         int32_t key = 0;
         {
             std::unique_lock lock(category->mutex());

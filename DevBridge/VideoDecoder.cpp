@@ -6,6 +6,10 @@
 #include "Status.h"
 #include "Text.h"
 
+#include <algorithm>
+#include <cwctype>
+#include <map>
+
 namespace devbridge {
 
 namespace {
@@ -24,6 +28,29 @@ ConversionOutcome outcomeOf(int32_t failure)
     default:
         return {CodeUnsupported, FailReason::Unconvertible};
     }
+}
+
+// The longest tag text kept, in characters: what a file name may hold, so
+// that a title stays a name an export can give its file.
+constexpr std::size_t MaxTagCharacters = 255;
+
+// The text of the tag of that name (the readers spell it in any case),
+// without the blanks around it and cut to MaxTagCharacters; empty when the
+// file has none.
+std::wstring tagText(const std::map<std::wstring, std::wstring>& tags, std::wstring_view name)
+{
+    for (const auto& [key, value] : tags) {
+        if (key.size() != name.size() || !std::equal(key.begin(), key.end(), name.begin(), [](wchar_t a, wchar_t b) {
+                return std::towlower(a) == std::towlower(b);
+            }))
+            continue;
+        const std::size_t first = value.find_first_not_of(L" \t\r\n");
+        if (first == std::wstring::npos)
+            return {};
+        std::wstring text = value.substr(first, value.find_last_not_of(L" \t\r\n") + 1 - first);
+        return text.substr(0, MaxTagCharacters);
+    }
+    return {};
 }
 
 } // namespace
@@ -64,16 +91,21 @@ std::string VideoDecoder::thumbnail(const std::string& path)
     return std::string(info.thumbnail.begin(), info.thumbnail.end());
 }
 
-int64_t VideoDecoder::durationMs(int fd)
+MediaFacts VideoDecoder::facts(int fd)
 {
     IKvDecodeInterface* decode = load();
     if (!decode)
-        return 0;
+        return {};
     // A song without a cover picture answers false, with its facts read.
     MediaFileInfo info;
     std::wstring error;
     decode->GetMediaInfo(fromUtf8("/proc/self/fd/" + std::to_string(fd)), &info, &error);
-    return info.duration > 0 ? info.duration / 1000 : 0;
+    MediaFacts facts;
+    facts.lengthMs = info.duration > 0 ? info.duration / 1000 : 0;
+    facts.title = tagText(info.metadata, L"title");
+    facts.artist = tagText(info.metadata, L"artist");
+    facts.album = tagText(info.metadata, L"album");
+    return facts;
 }
 
 ConversionOutcome VideoDecoder::transcode(int source, const std::string& path, bool song, int mode, int64_t maxBytes,

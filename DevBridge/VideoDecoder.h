@@ -42,6 +42,17 @@ private:
     std::string m_path;
 };
 
+// What a song or video tells of itself: its length and the texts its tags
+// give (ID3, Vorbis and FLAC comments, MP4 atoms, ASF); empty texts where
+// it gives none.
+struct MediaFacts
+{
+    int64_t lengthMs = 0; // 0 when it cannot be read
+    std::wstring title;
+    std::wstring artist;
+    std::wstring album;
+};
+
 class VideoDecoder
 {
 public:
@@ -49,8 +60,8 @@ public:
 
     // A JPEG of a key frame or the cover picture; empty when there is none.
     std::string thumbnail(const std::string& path);
-    // The length of the open song or video in milliseconds; 0 when it cannot be read.
-    int64_t durationMs(int fd);
+    // The facts of the open song or video; none when they cannot be read.
+    MediaFacts facts(int fd);
     // Converts the open file source (the PC file path, whose name tells its
     // kind) into an MP4 (mode: TranscodeBestQuality or TranscodeSmallest), a
     // song into an MP3, of at most maxBytes (the device's room; the

@@ -77,14 +77,15 @@ TEST(ClipCommands, FfmpegArgumentsPerProfile)
 {
     EXPECT_EQ(ffmpegArguments("/in/a b.mov", "/out/a b.mp4", 1),
               joined(input("/in/a b.mov"),
-                     {"-threads", "4", "-vcodec", "mpeg4", "-r", "30000/1001", "-b:v", "2500k", "-q", "2", "-ab",
-                      "128k", "-ar", "44100", "-ac", "2", "-strict", "-2", "/out/a b.mp4"}));
+                     {"-threads", "4",  "-vcodec",       "mpeg4", "-r",          "30000/1001", "-b:v", "2500k",
+                      "-q",       "2",  "-ab",           "128k",  "-ar",         "44100",      "-ac",  "2",
+                      "-strict",  "-2", "-map_metadata", "0",     "/out/a b.mp4"}));
     EXPECT_EQ(ffmpegArguments("/in/a.mov", "/out/a.mp4", 2),
               joined(input("/in/a.mov"), {"-threads", "4", "-b:v", "256k", "-r", "29.970", "-c:v", "libxvid", "-ar",
-                                          "44100", "-b:a", "128k", "-c:a", "aac", "/out/a.mp4"}));
+                                          "44100", "-b:a", "128k", "-c:a", "aac", "-map_metadata", "0", "/out/a.mp4"}));
     EXPECT_EQ(ffmpegAudioArguments("/in/a.wma", "/out/a.mp3"),
-              joined(input("/in/a.wma"),
-                     {"-vn", "-c:a", "libmp3lame", "-b:a", "192k", "-ar", "44100", "-ac", "2", "/out/a.mp3"}));
+              joined(input("/in/a.wma"), {"-vn", "-c:a", "libmp3lame", "-b:a", "192k", "-ar", "44100", "-ac", "2",
+                                          "-id3v2_version", "3", "-map_metadata", "0", "/out/a.mp3"}));
     EXPECT_TRUE(ffmpegArguments("/in/a.mov", "/out/a.mp4", 0).empty());
     EXPECT_TRUE(ffmpegArguments("/in/a.mov", "/out/a.mp4", 3).empty());
 }

@@ -174,6 +174,23 @@ TEST_F(MediaInfoTest, TheLibrariesMessagesGoToTheLog)
     EXPECT_NE(testsupport::mainLogText().find("FFmpeg: " + warning), std::string::npos);
 }
 
+// Title, artist and album as each kind of song keeps them: ID3v2, MP4 atoms,
+// FLAC and Vorbis comments (which Ogg keeps on the sound stream), ASF.
+TEST_F(MediaInfoTest, SongsTellTheirTitleArtistAndAlbum)
+{
+    for (const char* name : {"id3.mp3", "atoms.m4a", "comments.flac", "vorbis.ogg", "windows.wma"}) {
+        SCOPED_TRACE(name);
+        const fs::path song = dir / name;
+        ASSERT_TRUE(testsupport::makeTaggedSong(song, {"Title \xC3\xA9", "Artist", "Album"}));
+        MediaFileInfo info;
+        std::wstring error;
+        read(song, info, error); // false: no cover picture
+        EXPECT_EQ(info.metadata[L"title"], L"Title \u00E9");
+        EXPECT_EQ(info.metadata[L"artist"], L"Artist");
+        EXPECT_EQ(info.metadata[L"album"], L"Album");
+    }
+}
+
 TEST_F(MediaInfoTest, MusicWithoutCoverFails)
 {
     fs::path song = dir / "tone.wav";

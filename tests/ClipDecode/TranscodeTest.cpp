@@ -227,6 +227,23 @@ TEST_F(TranscodeTest, SongsConvertToMp3AndUnreadableOnesAreRefused)
     }
 }
 
+// A converted song keeps its title, artist and album, in an ID3v2.3 tag.
+TEST_F(TranscodeTest, AConvertedSongKeepsItsTags)
+{
+    ASSERT_TRUE(testsupport::makeTaggedSong(dir / "tagged.wma", {"Old Song", "WMA Artist", "WMA Album"}));
+    para.srcPath = (dir / "tagged.wma").wstring();
+    ASSERT_TRUE(decode.TranscodeToMP3(&para));
+    ASSERT_TRUE(waitUntilIdle());
+    ASSERT_EQ(current().state, ToolRunDone);
+    EXPECT_EQ(testsupport::readFileBytes(para.dstPath).substr(0, 4), std::string("ID3\x03", 4));
+    MediaFileInfo info;
+    std::wstring error;
+    decode.GetMediaInfo(para.dstPath, &info, &error);
+    EXPECT_EQ(info.metadata[L"title"], L"Old Song");
+    EXPECT_EQ(info.metadata[L"artist"], L"WMA Artist");
+    EXPECT_EQ(info.metadata[L"album"], L"WMA Album");
+}
+
 // A source in the conversion folder under the name its conversion wants is
 // never written: the output takes a name of its own.
 TEST_F(TranscodeTest, ASourceInTheConversionFolderIsNeverItsOutput)

@@ -132,8 +132,10 @@ TEST_F(DevBridgeCopyRoundTrip, EveryCategoryACopyMovesComesBackFromItsExportWith
         EXPECT_NE(named(2, row.type, wide(row.title)), 0) << "the pad lists it under its title";
         const fs::path left = exported / DeviceFixture::typeFolder(row.type) / row.leaves;
         EXPECT_EQ(testsupport::readFileBytes(left), content);
-        // Back on the spare device, in its category, with its extension.
-        const int32_t back = named(3, row.type, wide(row.leaves));
+        // Back on the spare device, in its category, with its extension:
+        // a picture under its file's name, a song or video under its title.
+        const std::string backAs = row.type == DT_Photo ? row.leaves : row.title;
+        const int32_t back = named(3, row.type, wide(backAs));
         if (back == 0) {
             ADD_FAILURE() << "not back in its category";
             continue;
@@ -218,7 +220,8 @@ TEST_F(DevBridgeCopyRoundTrip, AnExportGivesFilesStoredWithoutExtensionTheExtens
         SCOPED_TRACE(row.leaves);
         EXPECT_EQ(testsupport::readFileBytes(exported / DeviceFixture::typeFolder(row.type) / row.leaves),
                   bytes.at(row.leaves));
-        const int32_t back = named(3, row.type, wide(row.leaves));
+        // A picture under its file's name, a song or video under its title.
+        const int32_t back = named(3, row.type, wide(row.type == DT_Photo ? row.leaves : row.title));
         if (back == 0) {
             ADD_FAILURE() << "not back in its category";
             continue;

@@ -120,7 +120,7 @@ TEST_F(DevBridgeDownloads, ADownloadForADeviceIsImportedOntoIt)
     ASSERT_EQ(DevBridge_RunDownloadTask(CKvID(42)), 0u);
     const auto videos = children(id({1, 5}));
     ASSERT_EQ(videos.size(), 1u) << "listed on the Movie page";
-    EXPECT_EQ(text(id({1, 5, videos[0]}), L"A_NAME"), L"Trailer.mp4");
+    EXPECT_EQ(text(id({1, 5, videos[0]}), L"A_NAME"), L"Trailer");
     EXPECT_EQ(number(id({1, 5, videos[0]}), L"A_SZIE"), 3000);
     EXPECT_TRUE(fs::is_empty(staging)) << "the downloaded file goes once it is on the device";
     EXPECT_EQ(task(42).state, 3);
@@ -267,7 +267,7 @@ TEST_F(DevBridgeDownloads, WithSubtitlesTheDownloadIsTheVideo)
     ASSERT_EQ(DevBridge_RunDownloadTask(CKvID(702)), 0u);
     const auto videos = children(id({1, 5}));
     ASSERT_EQ(videos.size(), 1u) << "listed on the Movie page";
-    EXPECT_EQ(text(id({1, 5, videos[0]}), L"A_NAME"), L"Trip.mp4");
+    EXPECT_EQ(text(id({1, 5, videos[0]}), L"A_NAME"), L"Trip");
     EXPECT_EQ(number(id({1, 5, videos[0]}), L"A_SZIE"), 3000);
     EXPECT_EQ(task(702).state, 3);
     EXPECT_EQ(task(702).fileName, L"Trip.mp4");

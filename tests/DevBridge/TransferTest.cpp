@@ -129,7 +129,7 @@ TEST_F(DevBridgeTransfers, ImportIntoAPlaylistAddsTheSongAndTheEntry)
     EXPECT_EQ(children(id({1, 0})).size(), 2u);
     const auto entries = children(id({1, 3, playlist}));
     ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(text(id({1, 3, playlist, entries[1]}), L"A_NAME"), L"new.mp3");
+    EXPECT_EQ(text(id({1, 3, playlist, entries[1]}), L"A_NAME"), L"new");
 }
 
 TEST_F(DevBridgeTransfers, ImportOfVideosThatNeedTranscodingIsSkippedWhenTranscodingIsOff)
@@ -152,14 +152,14 @@ TEST_F(DevBridgeTransfers, ImportedSongsTonesAndVideosKeepTheirLengthAndTheirFil
         const char* file;
         int type;
         double seconds;
-        const wchar_t* stored;
+        const wchar_t* listed; // the name, without the extension (the files hold no title)
         time_t date; // of the PC file
     };
     const Case cases[] = {
-        {"clip.mp4", DT_Movies, 2.0, L"clip.mp4", 1300000000},
-        {"Bell.m4r", DT_Ringtone, 3.0, L"Bell.m4r", 1310000000},
-        {"old song.wma", DT_MusicAllSong, 3.0, L"old song.mp3", 1320000000},
-        {"old clip.avi", DT_Movies, 2.0, L"old clip.mp4", 1330000000},
+        {"clip.mp4", DT_Movies, 2.0, L"clip", 1300000000},
+        {"Bell.m4r", DT_Ringtone, 3.0, L"Bell", 1310000000},
+        {"old song.wma", DT_MusicAllSong, 3.0, L"old song", 1320000000},
+        {"old clip.avi", DT_Movies, 2.0, L"old clip", 1330000000},
     };
     ASSERT_TRUE(testsupport::makeVideo(pc / "clip.mp4", 160, 120, 2.0));
     ASSERT_TRUE(testsupport::makeAudio(pc / "Bell.m4r", 3.0, {"-c:a", "aac", "-f", "ipod"}));
@@ -174,7 +174,7 @@ TEST_F(DevBridgeTransfers, ImportedSongsTonesAndVideosKeepTheirLengthAndTheirFil
         ASSERT_EQ(DevBridge_ImportFiles({(pc / c.file).wstring()}, id({1, c.type}), CKvID(++op)), 0u);
         CKvID item;
         for (int32_t key : children(id({1, c.type})))
-            if (text(id({1, c.type, key}), L"A_NAME") == c.stored)
+            if (text(id({1, c.type, key}), L"A_NAME") == c.listed)
                 item = id({1, c.type, key});
         ASSERT_TRUE(item.isItem()) << "not stored under its name";
         EXPECT_NEAR(number(item, L"ATT_TRACKLENGTH"), c.seconds * 1000, 150);
@@ -604,7 +604,7 @@ TEST_F(DevBridgeTransfers, VideosTheDeviceCannotPlayAreConvertedOnImport)
     ASSERT_EQ(DevBridge_ImportFiles({avi.wstring()}, id({1, 6}), CKvID(15)), 0u);
     const auto videos = children(id({1, 6}));
     ASSERT_EQ(videos.size(), 1u);
-    EXPECT_EQ(text(id({1, 6, videos[0]}), L"A_NAME"), L"old clip.mp4");
+    EXPECT_EQ(text(id({1, 6, videos[0]}), L"A_NAME"), L"old clip");
     EXPECT_GT(number(id({1, 6, videos[0]}), L"A_SZIE"), 0);
     const std::string bytes = testsupport::readFileBytes(phone->categoryFolder(6) / "files" / "old clip.mp4");
     EXPECT_NE(bytes.find("ftyp"), std::string::npos) << "an MP4 file";

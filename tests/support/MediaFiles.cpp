@@ -184,10 +184,18 @@ std::string zipArchive(const std::vector<std::pair<std::string, std::string>>& e
            + littleEndian(static_cast<uint32_t>(local.size()), 4) + littleEndian(0, 2);
 }
 
-bool makeFileOfItsKind(const fs::path& file)
+namespace {
+
+// The extension of a file without its dot.
+std::string extensionOf(const fs::path& file)
 {
-    std::string ext = file.extension().string();
-    ext = ext.empty() ? ext : ext.substr(1);
+    const std::string ext = file.extension().string();
+    return ext.empty() ? ext : ext.substr(1);
+}
+
+// The ffmpeg arguments of a song by its extension.
+const std::map<std::string, std::vector<std::string>>& songEncoders()
+{
     static const std::map<std::string, std::vector<std::string>> songs = {{"mp3", {"-c:a", "libmp3lame"}},
                                                                           {"m4a", {"-c:a", "aac", "-f", "ipod"}},
                                                                           {"m4b", {"-c:a", "aac", "-f", "ipod"}},
@@ -202,6 +210,27 @@ bool makeFileOfItsKind(const fs::path& file)
                                                                           {"oga", {"-c:a", "libvorbis", "-f", "ogg"}},
                                                                           {"opus", {"-c:a", "libopus", "-f", "ogg"}},
                                                                           {"wma", {"-c:a", "wmav2", "-f", "asf"}}};
+    return songs;
+}
+
+} // namespace
+
+bool makeTaggedSong(const fs::path& file, const SongTags& tags)
+{
+    const auto song = songEncoders().find(extensionOf(file));
+    if (song == songEncoders().end())
+        return false;
+    std::vector<std::string> args = song->second;
+    for (const auto& [name, value] :
+         {std::pair{"title", &tags.title}, {"artist", &tags.artist}, {"album", &tags.album}})
+        if (!value->empty())
+            args.insert(args.end(), {"-metadata", std::string(name) + "=" + *value});
+    return makeAudio(file, 1.0, args);
+}
+
+bool makeFileOfItsKind(const fs::path& file)
+{
+    const std::string ext = extensionOf(file);
     // 160 x 128: RealVideo wants sides that are multiples of 16.
     static const std::map<std::string, std::vector<std::string>> videos = {
         {"mp4", {}},
@@ -217,7 +246,7 @@ bool makeFileOfItsKind(const fs::path& file)
         {"mpg", {"-c:v", "mpeg2video", "-c:a", "mp2", "-f", "mpeg"}},
         {"mpeg", {"-c:v", "mpeg2video", "-c:a", "mp2", "-f", "mpeg"}},
         {"3gp", {"-c:v", "mpeg4", "-c:a", "aac"}}};
-    if (auto song = songs.find(ext); song != songs.end())
+    if (auto song = songEncoders().find(ext); song != songEncoders().end())
         return makeAudio(file, 1.0, song->second);
     if (auto video = videos.find(ext); video != videos.end())
         return makeVideo(file, 160, 128, 1.0, video->second);

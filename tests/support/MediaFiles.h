@@ -58,6 +58,18 @@ std::string zipArchive(const std::vector<std::pair<std::string, std::string>>& e
 // (pdf, epub, ibooks) or an app package (ipa). False for any other extension
 // (no encoder here writes ape) or when ffmpeg or heif-enc fails.
 bool makeFileOfItsKind(const std::filesystem::path& file);
+// The tags of a made song; empty ones are left out.
+struct SongTags
+{
+    std::string title;
+    std::string artist;
+    std::string album;
+};
+// A song (1 s) of a kind makeFileOfItsKind makes (mp3, m4a, flac, ogg, wma,
+// ...) whose tags hold these texts, written by ffmpeg as it writes each
+// kind's (ID3v2, MP4 atoms, FLAC and Vorbis comments, ASF). False for a kind
+// that is no song or when ffmpeg fails.
+bool makeTaggedSong(const std::filesystem::path& file, const SongTags& tags);
 // A black grey-scale PNG of side x side pixels: a few hundred kilobytes
 // (made a row at a time) that decode to side * side bytes.
 std::string blackPng(uint32_t side);

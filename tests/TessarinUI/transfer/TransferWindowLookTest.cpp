@@ -11,12 +11,21 @@
 
 #include "transfer/TransPages.h"
 
+#include "content/models/CellValues.h"
 #include "content/models/ItemModel.h"
 #include "content/models/ItemRoles.h"
 #include "content/pages/MediaDetailPage.h"
+#include "content/pages/PlayListDetailPage.h"
+#include "content/pages/PlaylistRightPage.h"
+#include "content/pages/SongDetailPage.h"
+#include "content/views/ItemListView.h"
+#include "content/views/ToolBarOp.h"
 
 #include "core/controller/UIController.h"
 #include "core/device/DeviceGateway.h"
+#include "device/CategoryDetailPage.h"
+#include "device/CategoryTypePage.h"
+#include "device/DevCategory.h"
 #include "device/DevMgrPage.h"
 #include "shell/MainWin.h"
 #include "widgets/Progress.h"
@@ -33,10 +42,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -386,6 +397,83 @@ TEST_P(TransferLook, SongsOfEveryKindUntilThePhoneIsUnplugged)
     ASSERT_TRUE(testsupport::waitUntil([&] { return lost.result->isVisible(); }));
     QApplication::processEvents();
     program.save(program.picture(), QStringLiteral("transfer-import-unplugged"));
+}
+
+// Tagged songs come in from the PC through the Music page's import window;
+// the Music page, read again with its Refresh, lists each under its title
+// with its artist (and an untagged one under its file's name without the
+// extension), as the page shows them in its list.
+TEST_P(TransferLook, ImportedSongsAreListedByTheirTags)
+{
+    struct Song
+    {
+        const char* file;
+        testsupport::SongTags tags;
+        QString name; // listed under
+    };
+    const std::vector<Song> songs = {
+        {"BeatThee.mp3", {"Beat Thee", "Alan Smithee", "Test Album"}, QStringLiteral("Beat Thee")},
+        {"lossless.flac", {"Ünïcode Title", "Zoë Quartet", "Flac Album"}, QStringLiteral("Ünïcode Title")},
+        {"vorbis.ogg", {"Vorbis Song", "Ogg Artist", "Ogg Album"}, QStringLiteral("Vorbis Song")},
+        {"Plain Song.mp3", {}, QStringLiteral("Plain Song")},
+    };
+    const fs::path pc = testsupport::makeTempDir("pc");
+    QStringList chosen;
+    for (const Song& song : songs) {
+        ASSERT_TRUE(testsupport::makeTaggedSong(pc / song.file, song.tags)) << song.file;
+        chosen << qpath(pc / song.file);
+    }
+    dialogs.fileAnswers = {chosen};
+    {
+        auto page = pageOf(1, DT_MusicAllSong);
+        const WindowRun run = page->importInto(CKvID(1) + CKvID(DT_MusicAllSong));
+        EXPECT_TRUE(run.accepted) << "every song arrived";
+        EXPECT_EQ(run.copyResult, 0u);
+        OperationResult result;
+        ASSERT_EQ(gateway::result(run.operationId, &result), 0u);
+        EXPECT_EQ(result.countPerType, (std::map<int, int>{{DT_MusicAllSong, static_cast<int>(songs.size())}}));
+    }
+
+    CCategoryPage* categories = program.showGridOf(1);
+    ASSERT_NE(categories, nullptr);
+    emit categories->grid()->sigShowType(DT_Music);
+    auto* music = dynamic_cast<CPlayListDetailPage*>(categories->detailPage()->pageOfType(DT_Music));
+    ASSERT_NE(music, nullptr);
+    categories->detailPage()->onToolBarOperate(TBO_REFRESH, music->getID());
+    // The song list of the page ("All songs"), with the imported songs, in list mode.
+    const auto songList = [&] { return music->rightPage()->currentSongPage(); };
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return songList() && songList()->model()->rowCount() >= static_cast<int>(songs.size()) + 12
+               && !categories->detailPage()->isBusy();
+    })) << "the demo device's 12 songs and the imported ones: "
+        << (songList() ? songList()->model()->rowCount() : -1);
+    SongDetailPage* list = songList();
+    list->switchViewMode(false);
+    list->listView()->scrollToBottom();
+    const auto cell = [&](int row, int column) { return list->model()->index(row, column).data(Qt::ToolTipRole); };
+    const auto rowOf = [&](const QString& name) {
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            if (cell(row, 0).value<iconNameNode>().name == name)
+                return row;
+        return -1;
+    };
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        QApplication::processEvents();
+        return std::all_of(songs.begin(), songs.end(), [&](const Song& song) { return rowOf(song.name) >= 0; });
+    }));
+    program.save(program.picture(), QStringLiteral("music-page-tagged-songs"));
+
+    const int artist = 1; // the Artist column of the song list
+    for (const Song& song : songs) {
+        SCOPED_TRACE(song.file);
+        const QModelIndex shown = list->model()->index(rowOf(song.name), artist);
+        EXPECT_EQ(shown.data(Qt::ToolTipRole).toString(), QString::fromStdString(song.tags.artist));
+        EXPECT_TRUE(list->listView()->viewport()->rect().intersects(list->listView()->visualRect(shown)));
+    }
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QString name = cell(row, 0).value<iconNameNode>().name;
+        EXPECT_FALSE(name.contains(QRegularExpression(QStringLiteral("\\.(mp3|flac|ogg)$")))) << name.toStdString();
+    }
 }
 
 // Language ids as the language menu numbers them.
