@@ -81,8 +81,13 @@ void limitAllocatorArenas()
     // thread used to get an arena of its own, up to eight per core: memory
     // freed there stayed scattered over them, and resident memory crept up
     // round after round of a long session while the heap in use stayed flat.
-    // The workers mostly wait on the device library; two arenas serve them.
-    constexpr int MaxArenas = 2;
+    // A worker that loads and lists a category frees tens of megabytes that
+    // the GUI thread needs next, for the rows of a view of a million items:
+    // in an arena of the worker's own, the GUI thread took fresh pages from
+    // the kernel instead, each zeroed first (about half a second for a list
+    // of a million). The workers mostly wait on the device library; one
+    // arena serves them all.
+    constexpr int MaxArenas = 1;
     mallopt(M_ARENA_MAX, MaxArenas);
 }
 

@@ -19,8 +19,8 @@ void prepareProcessEnvironment();
 // instead of its standard error.
 void logQtMessages();
 
-// First thing in the process: the allocator keeps at most two arenas, so
-// that memory freed by short-lived workers is reused instead of spread.
+// First thing in the process: every thread allocates from one arena, so
+// that memory freed by short-lived workers is reused, also by the GUI thread.
 void limitAllocatorArenas();
 
 // False when the low 16 bits of the device library's start-up status say

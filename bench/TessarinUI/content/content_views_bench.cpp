@@ -6,9 +6,10 @@
 //       that one side can be profiled: TESSARIN_DEVICES_DIR=FOLDER content_views_bench --side list
 // Each side runs in a child process of its own per round (the order turns
 // from round to round), without the device library's call log, as the
-// program runs. Every side but the groupedgrid pair's is timed from the
-// click that opens the page, as a person waits: the category's load and
-// listing, the filling of the model, the view's first paint.
+// program runs, its allocator set up as main sets it. Every side but the
+// groupedgrid pair's is timed from the click that opens the page, as a
+// person waits: the category's load and listing, the filling of the model,
+// the view's first paint.
 //   grid         the movies opened as the category page opens them: the
 //                refresh work object (CRefreshExec, with the reload a page's
 //                open asks for) loads and lists the category on a worker
@@ -82,6 +83,7 @@
 #include "core/tasks/SyncExec.h"
 #include "core/tasks/SyncTaskMgr.h"
 #include "core/text/DisplayText.h"
+#include "shell/StartUp.h"
 #include "support/BenchFigures.h"
 #include "support/DeviceFixture.h"
 #include "support/PaintCount.h"
@@ -739,6 +741,7 @@ int compare(const QString& program, const std::string& pair, int rounds, const s
 
 int main(int argc, char** argv)
 {
+    limitAllocatorArenas(); // as main starts
     benchenv::ProgramEnv env;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
