@@ -12,7 +12,7 @@ PACKAGES=(
     qtbase5-dev qttools5-dev qttools5-dev-tools qttranslations5-l10n libqt5svg5-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     libboost-dev libboost-filesystem-dev libboost-locale-dev libboost-program-options-dev
-    libgumbo-dev libplist-dev zlib1g-dev libssl-dev libsystemd-dev libcurl4-openssl-dev
+    libgumbo-dev libicu-dev libplist-dev zlib1g-dev libssl-dev libsystemd-dev libcurl4-openssl-dev
     libavcodec-dev libavformat-dev libavutil-dev libswscale-dev ffmpeg youtube-dl yt-dlp
     qt5-image-formats-plugins kimageformat-plugins libheif-examples
     xvfb xauth libxtst-dev fonts-dejavu-core fonts-noto-cjk

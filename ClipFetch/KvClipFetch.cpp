@@ -1,7 +1,9 @@
 #include "KvClipFetch.h"
 
 #include "FdIo.h"
+#include "FreeName.h"
 #include "LogClient.h"
+#include "SafeFileName.h"
 #include "ToolGuard.h"
 #include "ToolLocator.h"
 #include "UniqueFd.h"
@@ -71,13 +73,6 @@ std::string reportedLine(int folder, const char* file)
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
         text.pop_back();
     return text.substr(text.find_last_of('\n') + 1);
-}
-
-// Whether text can stand as one name in a folder.
-bool isPlainName(const std::string& text)
-{
-    return !text.empty() && text != "." && text != ".."
-           && text.find_first_of(std::string("/\0", 2)) == std::string::npos;
 }
 
 } // namespace
@@ -205,12 +200,17 @@ std::string CKvClipFetch::downloadedName() const
     return m_staging.holds(named) ? named.filename().string() : std::string();
 }
 
-// The name the video media is to take: the title yt-dlp reported, with the
-// video's extension; else its own.
+// The name the video media is to take, by the rule of file names made from
+// texts of others (SafeFileName.h), so that it shows: the title yt-dlp
+// reported, with the video's extension; else its own (youtube-dl's is its
+// title). The target folder cuts it further to what it takes (publish).
 std::string CKvClipFetch::wantedName(const std::string& media) const
 {
     const std::string title = m_kind == DownloaderKind::YtDlp ? reportedLine(m_staging.descriptor(), TitleFile) : "";
-    return isPlainName(title) ? title + fs::path(media).extension().string() : media;
+    if (widetext::visibleStem(title).empty())
+        return widetext::safeFileName(media, kvplatform::NameMaxBytes);
+    const std::string extension = fs::path(media).extension().string();
+    return widetext::safeFileName(title, extension.empty() ? extension : extension.substr(1), kvplatform::NameMaxBytes);
 }
 
 void CKvClipFetch::ended(kvplatform::ToolOutcome outcome, const kvplatform::ExitStatus&)

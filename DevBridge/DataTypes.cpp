@@ -125,7 +125,7 @@ bool isKnownExtension(std::string_view e)
 std::string contentExtension(const std::string& storedFile, int type, int fd)
 {
     const std::string own = extensionOf(storedFile.substr(storedFile.rfind('/') + 1));
-    if (isKnownExtension(own))
+    if (typeAcceptsExtension(type, own))
         return own;
     char head[kvcore::ContentHeadBytes];
     ssize_t got = 0;
@@ -133,19 +133,26 @@ std::string contentExtension(const std::string& storedFile, int type, int fd)
         got = ::pread(fd, head, sizeof head, 0);
     while (got < 0 && errno == EINTR);
     const unsigned takes = facts(memberType(type)).accepts;
-    const std::string_view told = got > 0 ? kvcore::extensionOfContent(
-                                      std::string_view(head, static_cast<std::size_t>(got)), takes)
-                                          : "";
-    return told.empty() ? own : std::string(told);
+    return got > 0
+               ? std::string(kvcore::extensionOfContent(std::string_view(head, static_cast<std::size_t>(got)), takes))
+               : std::string();
 }
 
 std::string mediaFileName(const std::wstring& name, const std::string& storedFile, int type, int fd)
 {
-    std::string fileName = toUtf8(name);
-    const std::string ext = contentExtension(storedFile, type, fd);
-    if (!ext.empty() && extensionOf(fileName) != ext)
-        fileName += "." + ext;
-    return fileName;
+    const std::string title = toUtf8(name);
+    const std::string told = contentExtension(storedFile, type, fd);
+    const std::string titleExt = extensionOf(title);
+    // The title's ending is the extension (in its own case) where it is the
+    // one told, or where nothing is told and the category takes it. An
+    // ending of another category's files goes, so that nothing files the
+    // item there.
+    const bool kept = !titleExt.empty() && (titleExt == told || (told.empty() && typeAcceptsExtension(type, titleExt)));
+    const bool dropped = !kept && told.empty() && isKnownExtension(titleExt);
+    const std::size_t stemSize = kept || dropped ? title.size() - titleExt.size() - 1 : title.size();
+    const std::string_view stem = std::string_view(title).substr(0, stemSize);
+    return widetext::safeFileName(stem, kept ? std::string_view(title).substr(stemSize + 1) : std::string_view(told),
+                                  MaxFileNameBytes);
 }
 
 } // namespace devbridge

@@ -50,15 +50,19 @@ bool needsTranscoding(std::string_view extension);
 std::string extensionOf(std::string_view fileName);
 // Whether the library knows files of the extension (lower case, no dot).
 bool isKnownExtension(std::string_view extension);
-// The extension of what the stored file of an item of type holds: the
-// file's own when the library knows it, else the one the first bytes of the
-// open file fd tell (kvcore::extensionOfContent; files stored without one),
-// else the file's own ("" for none).
+// The extension of what the stored file of an item of type holds, one the
+// type takes or none: the file's own where the type takes it, else the one
+// the first bytes of the open file fd tell (kvcore::extensionOfContent; files
+// stored without one) where the type takes it, else "". An extension of
+// another type's files would have an import file the item there.
 std::string contentExtension(const std::string& storedFile, int type, int fd);
-// The file name a media item of type is written under, on a device or a PC:
-// its name, with the extension of its content (contentExtension) when the
-// name does not end in it: "Tone 1" of "track1.mp3" is "Tone 1.mp3". Cleaned
-// where the file is made (safeFileName).
+// The file name a media item of type is written under, on a device or a PC,
+// made safe (safeFileName): its name, with the extension of its content
+// (contentExtension) when the name does not end in it: "Tone 1" of
+// "track1.mp3" is "Tone 1.mp3". Every dot of the name but that of its
+// extension stays in the stem (".bashrc" is "bashrc"); an ending of files
+// the type does not take goes where no extension is told ("x.jpg" among
+// songs of unknown bytes is "x").
 std::string mediaFileName(const std::wstring& name, const std::string& storedFile, int type, int fd);
 
 } // namespace devbridge

@@ -132,22 +132,41 @@ constexpr bool toldExtensionsAreKnown()
 }
 static_assert(toldExtensionsAreKnown(), "content is told only as extensions the type table knows");
 
+// The extension of the files that start with head, whatever the type takes.
+constexpr std::string_view toldExtension(std::string_view head, unsigned takes)
+{
+    if (std::string_view iso = isoMedia(head, takes); !iso.empty())
+        return iso;
+    for (const Signature& s : kSignatures)
+        if (matches(head, s))
+            return s.ext;
+    if (startsAt(head, 0, ZipStart))
+        return (takes & FK_App) ? "ipa" : std::string_view();
+    return mpegAudio(head);
+}
+
+// Whether ext is a row of kFileExtensions of a kind takes includes (rows
+// read by name, as in inExtensionTable).
+constexpr bool ofKindTaken(std::string_view ext, unsigned takes)
+{
+    for (const FileExtension& row : kFileExtensions)
+        if (row.ext == ext)
+            return (row.kind & takes) != 0;
+    return false;
+}
+
 } // namespace content
 
 // The lower-case extension (without the dot) of the files that start with
-// head; takes (a FileKind mask: what the item's type takes) chooses where the
-// bytes leave a choice (an MPEG-4 file of audio alone, a ZIP archive). ""
-// when head starts no file the table knows.
+// head, of a kind that takes (a FileKind mask: what the item's type takes)
+// includes; takes also chooses where the bytes leave a choice (an MPEG-4 file
+// of audio alone, a ZIP archive). "" when head starts no file the table
+// knows, or one of a kind the type does not take (a picture among songs: its
+// extension would file it elsewhere).
 constexpr std::string_view extensionOfContent(std::string_view head, unsigned takes)
 {
-    if (std::string_view iso = content::isoMedia(head, takes); !iso.empty())
-        return iso;
-    for (const content::Signature& s : content::kSignatures)
-        if (content::matches(head, s))
-            return s.ext;
-    if (content::startsAt(head, 0, content::ZipStart))
-        return (takes & FK_App) ? "ipa" : std::string_view();
-    return content::mpegAudio(head);
+    const std::string_view told = content::toldExtension(head, takes);
+    return content::ofKindTaken(told, takes) ? told : std::string_view();
 }
 
 } // namespace kvcore

@@ -2,6 +2,7 @@
 
 #include "FdIo.h"
 #include "UniqueFd.h"
+#include "VisibleText.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -12,17 +13,6 @@
 namespace kvplatform {
 
 namespace {
-
-// The first bytes of text, at most size of them, ending before a whole
-// UTF-8 character.
-std::string utf8Prefix(const std::string& text, std::size_t size)
-{
-    if (size >= text.size())
-        return text;
-    while (size > 0 && (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80)
-        --size;
-    return text.substr(0, size);
-}
 
 // A file system that answers these lacks the way asked for; another way may work.
 bool unsupported(int error)
@@ -102,7 +92,8 @@ std::string numberedName(const std::string& wanted, int n, std::size_t maxBytes)
     if (number.size() + extension.size() >= maxBytes)
         extension.clear(); // no room for a stem: the extension is cut as stem
     const std::string stem = wanted.substr(0, wanted.size() - extension.size());
-    return utf8Prefix(stem, maxBytes - number.size() - extension.size()) + number + extension;
+    return std::string(widetext::cutAtVisibleCharacter(stem, maxBytes - number.size() - extension.size())) + number
+           + extension;
 }
 
 bool moveToFreeName(int fromDir, const std::string& from, int toDir, const std::string& wanted, std::string& placed,

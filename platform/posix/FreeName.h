@@ -18,8 +18,8 @@ std::size_t longestNameIn(int folder);
 
 // wanted with the number n before its extension: "Name (n).ext" ("Name"
 // for n 0); a leading dot is no extension. A name longer than maxBytes
-// loses the end of its stem (whole UTF-8 characters), so that the number
-// and the extension always fit.
+// loses the end of its stem (whole characters as a person reads them), so
+// that the number and the extension always fit.
 std::string numberedName(const std::string& wanted, int n, std::size_t maxBytes = NameMaxBytes);
 
 // Moves the file named from in the folder fromDir into the folder toDir

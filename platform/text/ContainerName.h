@@ -5,22 +5,35 @@
 // copy between devices enters items into the destination's container of that
 // name by it, so that a device holds each name once.
 
-#include <QString>
-
+#include <string>
 #include <string_view>
 
 namespace widetext {
 
-// Equal without the blanks around them and without regard to case.
+// The form in which names a person reads as one are equal: canonically
+// decomposed (NFD), fully case folded ("Straße" is "strasse"), decomposed
+// again, without the characters that show nothing (isInvisible) and the
+// blanks around it. "İ" folds to "i" with a combining dot above; a dot above
+// on i or j is dropped, as the small letter bears its dot already, so
+// "İstanbul" is "istanbul" (and "ISTANBUL"), while the dotless "ı" stays a
+// letter of its own.
+std::u16string containerNameKey(std::u16string_view name);
+
+bool sameContainerName(std::u16string_view a, std::u16string_view b);
+bool sameContainerName(std::wstring_view a, std::wstring_view b);
+
+} // namespace widetext
+
+#ifdef QT_CORE_LIB
+#include <QString>
+
+namespace widetext {
+
 inline bool sameContainerName(const QString& a, const QString& b)
 {
-    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
-}
-
-inline bool sameContainerName(std::wstring_view a, std::wstring_view b)
-{
-    return sameContainerName(QString::fromWCharArray(a.data(), static_cast<int>(a.size())),
-                             QString::fromWCharArray(b.data(), static_cast<int>(b.size())));
+    return sameContainerName(std::u16string_view(reinterpret_cast<const char16_t*>(a.utf16()), a.size()),
+                             std::u16string_view(reinterpret_cast<const char16_t*>(b.utf16()), b.size()));
 }
 
 } // namespace widetext
+#endif

@@ -369,6 +369,49 @@ TEST_F(ClipFetchTest, TheVideoTakesItsTitleCutToWhatTheFolderTakes)
     }
 }
 
+// A title that begins with dots would hide the video in a file manager, one
+// of characters that show nothing would show no name: the video arrives
+// under what shows of its title, else under its own name, else "Untitled",
+// whether yt-dlp reports the title or youtube-dl names the video after it.
+TEST_F(ClipFetchTest, TheVideoArrivesUnderANameThatShows)
+{
+    const std::string zeroWidthSpace = "\xE2\x80\x8B";
+    const std::string ytDlpReport = "write {dir:-o}/video.mp4 3000\n"
+                                    "append {arg:after_move:filepath} {dir:-o}/video.mp4\\n\n"
+                                    "append {arg:after_move:%(title)S} ";
+    struct Case
+    {
+        const char* downloader;
+        std::string title; // yt-dlp's report; youtube-dl's name of the video
+        std::string arrives;
+    };
+    const Case cases[] = {
+        {"yt-dlp", "...Title", "Title.mp4"},
+        {"yt-dlp", ".hidden", "hidden.mp4"},
+        {"yt-dlp", ". word", "word.mp4"},
+        {"yt-dlp", zeroWidthSpace + ".hidden", "hidden.mp4"},
+        {"yt-dlp", zeroWidthSpace + zeroWidthSpace + zeroWidthSpace, "video.mp4"},
+        {"youtube-dl", "...Title.mp4", "Title.mp4"},
+        {"youtube-dl", ".hidden.mp4", "hidden.mp4"},
+        {"youtube-dl", zeroWidthSpace + zeroWidthSpace + ".mp4", "Untitled.mp4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.downloader) + " " + c.title);
+        const fs::path target = testsupport::makeTempDir("videos");
+        testsupport::FakeToolFolder only;
+        only.add(c.downloader);
+        only.setScript(std::string(c.downloader) == "yt-dlp" ? ytDlpReport + c.title + "\\n\n"
+                                                             : testsupport::downloadedVideo(c.title, 3000));
+        para.outDir = target.wstring();
+        ASSERT_NE(fetch->StartDownload(&para), 0);
+        ASSERT_TRUE(waitUntilIdle());
+        EXPECT_EQ(current().state, ToolRunDone);
+        EXPECT_EQ(widetext::toUtf8(current().file), (target / c.arrives).string());
+        EXPECT_EQ(testsupport::entryNames(target), std::vector<std::string>{c.arrives});
+        EXPECT_EQ(testsupport::readFileBytes(target / c.arrives).size(), 3000u);
+    }
+}
+
 // A download whose downloader ends well but names no file, a file that is
 // not there, or what it leaves on the way (a partial file, a fragment, its
 // note of the fragments), has failed: nothing is published.

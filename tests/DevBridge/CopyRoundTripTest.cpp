@@ -291,3 +291,117 @@ TEST_F(DevBridgeCopyRoundTrip, ACopyEntersItemsIntoTheContainersOfTheSameName)
     EXPECT_EQ(children(id({2, DT_MusicAllSong})).size(), 3u) << "each song once";
     EXPECT_EQ(children(id({2, DT_Photo})).size(), 4u) << "each photo once";
 }
+
+// Playlist names a person reads as one (another normal form, another case,
+// characters that show nothing) are one on the pad: a copy enters the songs
+// into the pad's playlist of that name. Names that read otherwise make
+// playlists of their own.
+TEST_F(DevBridgeCopyRoundTrip, ACopyEntersItemsIntoThePlaylistOfANameReadAsTheSame)
+{
+    struct Row
+    {
+        std::string phoneName;
+        std::string padName; // "" when the pad has no playlist for it
+        std::wstring onThePad; // the name of the playlist the song is in afterwards
+    };
+    const std::vector<Row> rows = {
+        {"Cafe\xCC\x81", "Caf\xC3\xA9", L"Caf\u00E9"}, // decomposed beside composed
+        {"Mi\xE2\x80\x8Bx", "Mix", L"Mix"}, // a zero-width space
+        {"STRASSE",
+         "Stra\xC3\x9F"
+         "e",
+         L"Stra\u00DFe"}, // full case folding
+        {"\xC4\xB0stanbul", "istanbul", L"istanbul"}, // capital I with dot above
+        {"Cafe", "", L"Cafe"}, // no accent: a name of its own
+    };
+    std::multimap<std::wstring, std::wstring> expected; // playlist -> song
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        const std::string title = "Song " + std::to_string(i);
+        const int32_t song = phone->addMedia(DT_MusicAllSong, title + ".mp3", "song " + title,
+                                             {{"A_NAME", "text", title}});
+        phone->addEntry(DT_Music, phone->addContainer(DT_Music, row.phoneName), DT_MusicAllSong, song);
+        if (!row.padName.empty())
+            pad->addContainer(DT_Music, row.padName);
+        expected.emplace(row.onThePad, wide(title));
+    }
+    startLibrary(sink, fixture);
+    ASSERT_EQ(DevBridge_CopyItems({id({1, DT_Music})}, CKvID(2), CKvID(36)), 0u);
+
+    std::multimap<std::wstring, std::wstring> held;
+    for (int32_t key : children(id({2, DT_Music}))) {
+        const std::wstring name = text(id({2, DT_Music, key}), L"A_NAME");
+        const std::vector<int32_t> entries = children(id({2, DT_Music, key}));
+        EXPECT_EQ(entries.size(), 1u) << QString::fromStdWString(name).toStdString();
+        for (int32_t entry : entries)
+            held.emplace(name, text(id({2, DT_Music, key, entry}), L"A_NAME"));
+    }
+    EXPECT_EQ(held, expected);
+}
+
+// An export names each file with an extension its category takes, or with
+// none: a picture among the songs, a song among the photos leave without
+// the extension of their bytes, which would file them into another
+// category on their way back; they are refused by name instead. Every dot
+// of a title but that of its extension stays in the name.
+TEST_F(DevBridgeCopyRoundTrip, AnExportGivesOnlyExtensionsOfTheItemsCategory)
+{
+    struct Row
+    {
+        int type;
+        std::string stored; // the file the device holds
+        std::string made; // a file of its kind, or "" for bytes of no known kind
+        std::string title; // "" for the file's name
+        std::string leaves;
+        bool back; // taken back into its category; else refused by name
+    };
+    const std::vector<Row> rows = {
+        {DT_MusicAllSong, "s1", "a.jpg", "x", "x", false},
+        {DT_Photo, "p1", "b.mp3", "y", "y", false},
+        {DT_MusicAllSong, "z.jpg", "c.jpg", "", "z", false},
+        {DT_MusicAllSong, "s2", "d.mp3", ".bashrc", "bashrc.mp3", true},
+        {DT_MusicAllSong, "s3", "", ".bashrc", "bashrc", false},
+        {DT_MusicAllSong, "s4", "e.mp3", "Song.MP3", "Song.MP3", true},
+        {DT_MusicAllSong, "s5", "f.mp4", "Film", "Film.m4a", true}, // an MPEG-4 file read as audio
+        {DT_Photo, "p2", "g.mp4", "Clip", "Clip.mp4", true},
+        {DT_Photo, "p3", "h.png", "...", "Untitled.png", true},
+    };
+    std::set<int> types;
+    for (const Row& row : rows) {
+        const std::string bytes = row.made.empty() ? std::string(300, 'z') : fileOfItsKind(row.made);
+        std::vector<testsupport::FixtureAttr> attrs;
+        if (!row.title.empty())
+            attrs.push_back({"A_NAME", "text", row.title});
+        pad->addMedia(row.type, row.stored, bytes, attrs);
+        types.insert(row.type);
+    }
+    startLibrary(sink, fixture);
+    const fs::path exported = exportOf(2, types, 37);
+    std::list<std::wstring> files;
+    std::multiset<std::string> names;
+    for (const fs::path& file : filesIn(exported)) {
+        files.push_back(file.wstring());
+        names.insert(file.lexically_relative(exported).string());
+    }
+    std::multiset<std::string> expected;
+    std::list<std::wstring> refused;
+    for (const Row& row : rows) {
+        expected.insert(DeviceFixture::typeFolder(row.type) + "/" + row.leaves);
+        if (!row.back)
+            refused.push_back(wide(row.leaves));
+    }
+    EXPECT_EQ(names, expected);
+
+    EXPECT_NE(DevBridge_ImportFiles(files, CKvID(3), CKvID(38)), 0u);
+    OperationResult result;
+    ASSERT_EQ(DevBridge_GetResult(&result, CKvID(38)), 0u);
+    ASSERT_EQ(result.failedPerType.size(), 1u);
+    std::list<std::wstring> failed = result.failedPerType.begin()->second;
+    failed.sort();
+    refused.sort();
+    EXPECT_EQ(failed, refused) << "refused by name, never filed elsewhere";
+    for (const Row& row : rows)
+        EXPECT_EQ(named(3, row.type, wide(row.leaves)) != 0, row.back) << row.leaves;
+    EXPECT_EQ(children(id({3, DT_MusicAllSong})).size() + children(id({3, DT_Photo})).size(),
+              static_cast<std::size_t>(std::count_if(rows.begin(), rows.end(), [](const Row& r) { return r.back; })));
+}

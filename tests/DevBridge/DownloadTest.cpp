@@ -331,6 +331,52 @@ TEST(DevBridgeRealDownload, AVideoFromALocalServerWithItsThumbnail)
     EXPECT_TRUE(fs::exists(target / "sunset.mp4")) << "the video stays";
 }
 
+// Pages whose titles begin with dots or show nothing, downloaded to the PC
+// by the system's real downloader, which titles the first video of a page
+// "<page title> (1)": each video arrives under a name a file manager shows,
+// and the record names it so.
+TEST(DevBridgeRealDownload, ATitleThatWouldHideTheVideoGivesANameThatShows)
+{
+    testsupport::OfflineDownloader downloader;
+    ASSERT_TRUE(downloader.available()) << downloader.problem();
+    const fs::path clip = testsupport::makeTempDir("clips") / "clip.mp4";
+    ASSERT_TRUE(testsupport::makeVideo(clip, 320, 240, 1.0));
+    testsupport::LocalHttpServer server;
+    server.serve("/v/clip.mp4", {200, testsupport::readFileBytes(clip)});
+    ASSERT_EQ(DevBridge_SetDownloadDataDir(testsupport::makeTempDir("appdata").wstring() + L"/"), 0u);
+    const std::string zeroWidthSpace = "\xE2\x80\x8B";
+    struct Row
+    {
+        std::string title;
+        std::wstring arrives;
+    };
+    const Row rows[] = {
+        {"...Title", L"Title (1).mp4"},
+        {".hidden", L"hidden (1).mp4"},
+        {". word", L"word (1).mp4"},
+        {zeroWidthSpace + ".hidden", L"hidden (1).mp4"},
+        {zeroWidthSpace + zeroWidthSpace + zeroWidthSpace, L"(1).mp4"},
+    };
+    int32_t task = 40;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.title);
+        const std::string page = "/v/page" + std::to_string(task) + ".html";
+        server.serve(page, {200, "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + row.title
+                                     + "</title></head><body><video controls><source src=\"clip.mp4\" "
+                                       "type=\"video/mp4\"></video></body></html>"});
+        const fs::path target = testsupport::makeTempDir("videos");
+        ASSERT_EQ(DevBridge_AddDownloadTask(fs::path(server.url(page)).wstring(), target.wstring().c_str(), CKvID(-1),
+                                            CKvID(++task)),
+                  0u);
+        ASSERT_EQ(DevBridge_RunDownloadTask(CKvID(task)), 0u);
+        EXPECT_EQ(downloadRecord(task).state, 3);
+        EXPECT_EQ(downloadRecord(task).fileName, row.arrives);
+        EXPECT_EQ(testsupport::entryNames(target), std::vector<std::string>{fs::path(row.arrives).string()});
+        EXPECT_TRUE(testsupport::readFileBytes(target / row.arrives) == testsupport::readFileBytes(clip)) << "whole";
+    }
+    DevBridge_Uninit();
+}
+
 // Task ids are milliseconds modulo 10^9, so a later task may have a smaller
 // id: the history keeps the order the tasks were added in.
 TEST_F(DevBridgeDownloads, TheHistoryKeepsTheOrderOfTheDownloads)

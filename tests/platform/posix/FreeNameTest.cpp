@@ -1,6 +1,6 @@
 // Free names for finished files: the number goes before the extension, a
 // leading dot is no extension, and a name too long keeps its number and
-// extension by losing the end of its stem.
+// extension by losing the end of its stem, at a whole visible character.
 
 #include "FreeName.h"
 #include "UniqueFd.h"
@@ -34,6 +34,8 @@ TEST(FreeName, TheNumberStandsBeforeTheExtensionAndALeadingDotIsNone)
         {".hidden.mp4",        1, 255, ".hidden (1).mp4"},
         {"Ferien\xC3\xA4.mp4", 1,  15, "Ferien (1).mp4"},
         {"abcdef.mp4",         1,   8, "abcd (1)"},
+        {"Cafe\xCC\x81.mp4",   1,  13, "Caf (1).mp4"},   // never a letter without its accent
+        {"A\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA.mp4", 1, 16, "A (1).mp4"}, // nor half a flag
     };
     // clang-format on
     for (const Case& c : cases)
