@@ -38,12 +38,16 @@ int64_t clockTimeMicroseconds(const char* text)
            + static_cast<int64_t>(seconds * AV_TIME_BASE);
 }
 
-// What one stream's packets hold and span, in its time base.
+// What one stream's packets hold and span, in its time base. A packet that
+// states no duration (the pictures of ASF and FLV files) holds the time to
+// the stream's next packet, up to maxGap: a longer gap is a hole.
 struct TimeSpan
 {
+    int64_t maxGap = 0;
     int64_t held = 0;
     int64_t first = AV_NOPTS_VALUE;
     int64_t end = AV_NOPTS_VALUE;
+    int64_t unstatedAt = AV_NOPTS_VALUE; // of the last packet without a duration
 
     void add(const AVPacket& packet)
     {
@@ -52,11 +56,18 @@ struct TimeSpan
         const int64_t at = packet.pts != AV_NOPTS_VALUE ? packet.pts : packet.dts;
         if (at == AV_NOPTS_VALUE)
             return;
+        if (unstatedAt != AV_NOPTS_VALUE && at > unstatedAt)
+            held += std::min(at - unstatedAt, maxGap);
+        unstatedAt = duration == 0 ? at : AV_NOPTS_VALUE;
         first = first == AV_NOPTS_VALUE ? at : std::min(first, at);
         end = end == AV_NOPTS_VALUE ? at + duration : std::max(end, at + duration);
     }
     int64_t span() const { return first == AV_NOPTS_VALUE ? 0 : end - first; }
 };
+
+// The longest gap between two packets that still counts as held when the
+// first states no duration: a few pictures at the slowest rates.
+constexpr int64_t MaxUnstatedGapMs = 500;
 
 } // namespace
 
@@ -129,6 +140,11 @@ std::optional<PacketLengths> MediaInfoReader::packetLengths(const std::filesyste
     if (!open(file))
         return std::nullopt;
     std::vector<TimeSpan> spans(m_format->nb_streams); // in each stream's time base
+    for (unsigned i = 0; i < m_format->nb_streams; ++i) {
+        const AVRational base = m_format->streams[i]->time_base;
+        if (base.num > 0 && base.den > 0)
+            spans[i].maxGap = MaxUnstatedGapMs * base.den / (1000 * static_cast<int64_t>(base.num));
+    }
     AVPacket* packet = m_libav.avcodec().ffav_packet_alloc();
     bool read = packet != nullptr;
     while (read && m_libav.avformat().ffav_read_frame(m_format, packet) >= 0) {

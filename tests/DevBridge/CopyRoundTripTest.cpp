@@ -400,8 +400,12 @@ TEST_F(DevBridgeCopyRoundTrip, AnExportGivesOnlyExtensionsOfTheItemsCategory)
     failed.sort();
     refused.sort();
     EXPECT_EQ(failed, refused) << "refused by name, never filed elsewhere";
+    // Back under the file's name, a song's or a video's without its extension.
     for (const Row& row : rows)
-        EXPECT_EQ(named(3, row.type, wide(row.leaves)) != 0, row.back) << row.leaves;
+        if (row.back) {
+            const std::string name = row.type == DT_Photo ? row.leaves : fs::path(row.leaves).stem().string();
+            EXPECT_NE(named(3, row.type, wide(name)), 0) << row.leaves;
+        }
     EXPECT_EQ(children(id({3, DT_MusicAllSong})).size() + children(id({3, DT_Photo})).size(),
               static_cast<std::size_t>(std::count_if(rows.begin(), rows.end(), [](const Row& r) { return r.back; })));
 }

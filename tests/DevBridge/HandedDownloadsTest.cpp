@@ -152,7 +152,9 @@ protected:
         return DevBridge_AddDownloadTask(url, folder.wstring().c_str(), CKvID(deviceOf()), CKvID(task));
     }
 
-    // The names of the device's videos whose bytes are the video's, each as often as it is there.
+    // The names of the device's videos whose bytes are the video's, each as
+    // often as it is there; a video without a title tag is listed by its file
+    // name without the extension.
     std::vector<std::wstring> wholeVideosOnTheDevice()
     {
         std::vector<std::wstring> names;
@@ -290,7 +292,7 @@ void HandedDownloads::expectOnlyTheNextVideo()
         EXPECT_EQ(testsupport::entryNames(folder), std::vector<std::string>{"next.mp4"});
         EXPECT_EQ(testsupport::readFileBytes(folder / "next.mp4"), video);
     } else {
-        EXPECT_THAT(wholeVideosOnTheDevice(), testing::ElementsAre(L"next.mp4"));
+        EXPECT_THAT(wholeVideosOnTheDevice(), testing::ElementsAre(L"next"));
         EXPECT_TRUE(testsupport::entryNames(folder).empty()) << "nothing stays in the device downloads' folder";
     }
 }
@@ -320,7 +322,7 @@ void HandedDownloads::downloadALongTitle()
         EXPECT_EQ(testsupport::readFileBytes(folder / name), video);
         EXPECT_EQ(testsupport::readFileBytes(folder / (stem + ".en.vtt")), Subtitles);
     } else {
-        EXPECT_THAT(wholeVideosOnTheDevice(), testing::ElementsAre(widetext::fromUtf8(name)));
+        EXPECT_THAT(wholeVideosOnTheDevice(), testing::ElementsAre(widetext::fromUtf8(stem)));
         EXPECT_TRUE(testsupport::entryNames(folder).empty()) << "nothing stays in the device downloads' folder";
     }
 }
@@ -343,7 +345,7 @@ void HandedDownloads::refuseLocks()
         EXPECT_EQ(testsupport::entryNames(folder), std::vector<std::string>{"clip.mp4"});
         EXPECT_EQ(testsupport::readFileBytes(folder / "clip.mp4"), video);
     } else {
-        EXPECT_THAT(wholeVideosOnTheDevice(), testing::ElementsAre(L"clip.mp4"));
+        EXPECT_THAT(wholeVideosOnTheDevice(), testing::ElementsAre(L"clip"));
         EXPECT_TRUE(testsupport::entryNames(folder).empty()) << "nothing stays in the device downloads' folder";
     }
 }

@@ -579,9 +579,9 @@ const HostileInput kRows[] = {
      {}},
     {"import",
      "name and title carrying ffmpeg's error text",
-     {{"Error while decoding stream #0:0.wma", Handed::Fate::Converted}},
+     {{"Error while decoding stream #0:0: Invalid data found when processing input.wma", Handed::Fate::Converted}},
      [](Scene& scene) {
-         wma(scene, "Error while decoding stream #0:0.wma", FineSeconds,
+         wma(scene, "Error while decoding stream #0:0: Invalid data found when processing input.wma", FineSeconds,
              {"-metadata", "title=Error while decoding stream #0:0: Invalid data found when processing input"});
      },
      {},
@@ -797,13 +797,27 @@ std::set<std::string> expectAnswered(const Reported& reported, const std::vector
     return storedNames;
 }
 
+// The name a stored file's item is listed under: an import names an item
+// without a title tag by its file name without the extension, a copy keeps
+// the name of the item copied.
+std::string itemName(const std::string& fileName, bool imported)
+{
+    return imported ? fs::path(fileName).stem().string() : fileName;
+}
+
 // Checks that the items of the device's category, open in the library, are
 // the files stored, whole, and nothing else: their rows tell the sizes
 // stored (and a conversion's the whole length), the free space what is
-// left, and no partial file is left.
-void expectDeviceHoldsOnly(const Scene& scene, const FixtureDevice& device, const std::set<std::string>& storedNames,
-                           int category = Music)
+// left, and no partial file is left. imported: the files came from the PC.
+void expectDeviceHoldsOnly(const Scene& scene, const FixtureDevice& device, const std::set<std::string>& storedFiles,
+                           int category = Music, bool imported = false)
 {
+    std::set<std::string> storedNames;
+    for (const std::string& file : storedFiles)
+        storedNames.insert(itemName(file, imported));
+    std::map<std::string, std::string> handedBytes; // by the name their items are listed under
+    for (const auto& [file, bytes] : scene.handedBytes)
+        handedBytes[itemName(file, imported)] = bytes;
     std::set<std::string> listed;
     int64_t listedBytes = 0;
     for (int32_t key : children(id({device.index(), category}))) {
@@ -812,7 +826,7 @@ void expectDeviceHoldsOnly(const Scene& scene, const FixtureDevice& device, cons
         const std::string name(wide.begin(), wide.end());
         listed.insert(name);
         listedBytes += number(song, L"A_SZIE");
-        if (const auto handed = scene.handedBytes.find(name); handed != scene.handedBytes.end()) {
+        if (const auto handed = handedBytes.find(name); handed != handedBytes.end()) {
             EXPECT_EQ(number(song, L"A_SZIE"), static_cast<int64_t>(handed->second.size())) << name;
         } else {
             EXPECT_NEAR(number(song, L"ATT_TRACKLENGTH"), FineSeconds * 1000, 1000) << name << ": its whole length";
@@ -830,7 +844,7 @@ void expectDeviceHoldsOnly(const Scene& scene, const FixtureDevice& device, cons
     EXPECT_EQ(filesIn(files).size(), storedNames.size());
     EXPECT_EQ(storedBytes, listedBytes) << "the rows tell the sizes stored";
     std::multiset<std::string> expected;
-    for (const auto& [name, bytes] : scene.handedBytes)
+    for (const auto& [name, bytes] : handedBytes)
         if (storedNames.count(name))
             expected.insert(bytes);
     EXPECT_EQ(asHanded, expected) << "stored as they were handed";
@@ -908,7 +922,7 @@ TEST_P(HandedFiles, AreStoredWholeOrNamedWithTheirReason)
     const std::set<std::string> storedNames = expectAnswered(reported, row.handed, row.category);
     RecordingSink sink;
     openLibrary(sink, scene.devices);
-    expectDeviceHoldsOnly(scene, *scene.phone, storedNames, row.category);
+    expectDeviceHoldsOnly(scene, *scene.phone, storedNames, row.category, true);
     if (scene.writer) {
         EXPECT_EQ(scene.writer->wait(testsupport::timeBudget(OperationLimit)), 0) << scene.writer->output();
     }

@@ -243,7 +243,7 @@ TEST_P(DownloadEndToEnd, ToThePcAndOntoTheDeviceAsTheProgramShowsIt)
     const CDownLoadData toPhone = download(1, url("/videos/sunset.mp4"), Start::Enter);
     EXPECT_EQ(toPhone.deviceId, 1);
     ASSERT_TRUE(reaches(toPhone.taskId, DS_Finished)) << "state " << row(toPhone.taskId).state;
-    EXPECT_EQ(moviesOf(1), QStringList{QStringLiteral("sunset.mp4")});
+    EXPECT_EQ(moviesOf(1), QStringList{QStringLiteral("sunset")});
     EXPECT_TRUE(QDir(page->stagingFolder()).isEmpty());
     EXPECT_EQ(row(toPhone.taskId).size, static_cast<qint64>(sunset.size()));
     // The device's facts are read again: its free space went down by the video.
@@ -284,7 +284,7 @@ TEST_P(DownloadEndToEnd, ToThePcAndOntoTheDeviceAsTheProgramShowsIt)
     ASSERT_TRUE(reaches(held.taskId, DS_Finished));
     QStringList onPhone = moviesOf(1);
     onPhone.sort();
-    EXPECT_EQ(onPhone, (QStringList{QStringLiteral("harbour.mp4"), QStringLiteral("sunset.mp4")}));
+    EXPECT_EQ(onPhone, (QStringList{QStringLiteral("harbour"), QStringLiteral("sunset")}));
     page->model()->stopDownloads(false, -1);
     EXPECT_EQ(row(live.taskId).state, DS_Failed);
 
