@@ -584,10 +584,10 @@ TEST_P(OneClickFlowLook, SongsOfEveryKindFromAPcFolderAfterTheQuestion)
     }
     EXPECT_EQ(result->totalCount(), 4);
     const QString music = fileTypeInfoByType(DT_MusicAllSong).displayName;
-    EXPECT_EQ(failedRows(*result),
-              (QStringList{QLatin1Char('|') + qpath(pc / "notes.txt") + QLatin1Char('|')
-                               + QObject::tr("not taken: unknown type"),
-                           music + QLatin1Char('|') + qpath(pc / "Tune.mid") + QLatin1Char('|') + QObject::tr("cannot be converted")}));
+    EXPECT_EQ(failedRows(*result), (QStringList{QLatin1Char('|') + qpath(pc / "notes.txt") + QLatin1Char('|')
+                                                    + QObject::tr("not taken: unknown type"),
+                                                music + QLatin1Char('|') + qpath(pc / "Tune.mid") + QLatin1Char('|')
+                                                    + QObject::tr("cannot be converted")}));
     shoot(QStringLiteral("oneclick-songs-result"));
     complete(result);
     CCategoryPage* shown = program.showGridOf(kPhone);
@@ -639,7 +639,8 @@ TEST_P(OneClickFlowLook, SongsLeftOutOfAPcFolderAreNamedWithTheReason)
                                                                         + qpath(pc / "Older WMA.wma") + QLatin1Char('|')
                                                                         + leftOutReasonText(c.reason)};
             if (fs::exists(pc / "Tune.mid"))
-                expected << music + QLatin1Char('|') + qpath(pc / "Tune.mid") + QLatin1Char('|') + QObject::tr("cannot be converted");
+                expected << music + QLatin1Char('|') + qpath(pc / "Tune.mid") + QLatin1Char('|')
+                                + QObject::tr("cannot be converted");
             expected.sort();
             EXPECT_EQ(named, expected);
             EXPECT_EQ(result->totalCount(), 0);
