@@ -311,6 +311,9 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
                 op->addFailed(item.type, item.name);
                 continue;
             }
+            // A conversion may take minutes: what is stored before it is
+            // entered in its table first, and kept whatever happens meanwhile.
+            run.saveTables(saver, devices, false);
             const ConversionOutcome outcome = convert(item, song, transcodeMode(), device.freeBytes(), *op, converted,
                                                       pcFile);
             if (outcome.code == CodeCancelled) {

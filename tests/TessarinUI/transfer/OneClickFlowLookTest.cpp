@@ -1059,6 +1059,61 @@ TEST_P(OneClickFlowLook, PhotosAndVideosOfEveryKindFromAPcFolderAfterTheQuestion
     }));
 }
 
+// The phone unplugged while 1-Click brings HEIC and WebP photos and WebM
+// and 3GP videos of a PC folder (the videos after the question): only what
+// the phone holds when it comes back counts, each file whole; every other
+// file is named.
+TEST_P(OneClickFlowLook, PhotosAndVideosOfEveryKindUntilThePhoneIsUnplugged)
+{
+    const std::vector<const char*> names{"Photo HEIC.heic", "Photo WebP.webp", "Clip WebM.webm", "Clip 3GP.3gp"};
+    const fs::path pc = folderOfKinds({names[0], names[1], names[2], names[3]});
+    const std::multiset<std::string> photosBefore = stored(iphone, DT_Photo);
+    const std::multiset<std::string> moviesBefore = stored(iphone, DT_Movies);
+    const auto arrivedCount = [&] {
+        return stored(iphone, DT_Photo).size() + stored(iphone, DT_Movies).size() - photosBefore.size()
+               - moviesBefore.size();
+    };
+    C1ClickPreparePage* page = openDirection(TRANS_PC2DEVICE);
+    ASSERT_TRUE(page);
+    page->srcSelect()->srcLocal()->onSelected({qpath(pc)});
+    choose(page->srcSelect()->desDevList(), kPhone);
+    tickOnly(page, {DT_Photo, DT_Movies});
+    answerQuestionWith(Qt::Key_Return, QStringLiteral("oneclick-kinds-question-unplug"));
+    std::uintmax_t largest = 0;
+    for (const char* name : names)
+        largest = std::max(largest, fs::file_size(pc / name));
+    const fs::path away = program.devicesRoot().parent_path() / "unplugged iPhone";
+    C1ClickResultPage* result = transferUntilUnplugged(
+        page, static_cast<int64_t>(largest) + 1, [&] { return arrivedCount() > 0; }, iphone, away,
+        QStringLiteral("oneclick-kinds-unplugged-notice"));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->end(), TransferEnd::DestinationLost);
+    shoot(QStringLiteral("oneclick-kinds-unplugged-result"));
+    const QStringList rows = detailsOf(result, QStringLiteral("oneclick-kinds-unplugged-details"));
+    const int counted = result->totalCount();
+    const int failed = result->failedCount();
+    complete(result);
+
+    fs::rename(away, iphone);
+    ASSERT_TRUE(testsupport::waitUntil([] { return CUIController::instance()->getDevList(-1).size() == 2; }));
+    const std::multiset<std::string> photos = stored(iphone, DT_Photo);
+    int storedWhole = 0;
+    for (const char* name : {names[0], names[1]})
+        storedWhole += static_cast<int>(photos.count(testsupport::readFileBytes(pc / name)));
+    EXPECT_EQ(static_cast<int>(photos.size() - photosBefore.size()), storedWhole) << "each photo whole or absent";
+    EXPECT_EQ(counted, static_cast<int>(arrivedCount())) << "counted is what the phone holds";
+    EXPECT_GT(counted, 0);
+    EXPECT_LT(counted, 4) << "what came after the unplug is not counted";
+    EXPECT_EQ(counted + failed, 4) << "every file counted or named";
+    EXPECT_EQ(rows.size(), failed);
+    CCategoryPage* shown = program.showGridOf(kPhone);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        return listedOnPage(shown, DT_Photo) + listedOnPage(shown, DT_Movies)
+               == static_cast<int>(photos.size() + stored(iphone, DT_Movies).size());
+    }));
+}
+
 // A phone that holds HEIC and WebP photos, as phones' cameras and the web
 // give them, exports them to a PC folder (Photos/x.heic, Photos/y.webp), and
 // a 1-Click Transfer of that folder brings every one of them onto another
