@@ -26,6 +26,8 @@ const wchar_t* const kUsageCategory = L"1click_trans_transfered";
 constexpr int kTipWidth = 600;
 // The least room left and right of the picture and the texts.
 constexpr int kSideMargin = 40;
+// Between the last line of the texts and the buttons.
+constexpr int kButtonGap = 24;
 
 } // namespace
 
@@ -71,6 +73,7 @@ C1ClickResultPage::C1ClickResultPage(const CKvID& id, int mode, QWidget* parent,
     row->addLayout(texts);
     row->addSpacer(0, 0);
     outer->addLayout(row);
+    outer->addSpacing(kButtonGap);
 
     auto* buttons = new CHBox;
     buttons->setSpacing(30);

@@ -290,6 +290,9 @@ TEST_P(OneClickLook, StopSentencesWrapInsideThePage)
         EXPECT_GT(sentence->height(), sentence->fontMetrics().height() * 3 / 2) << c.name << ": one line only";
         EXPECT_GE(sentence->height(), sentence->heightForWidth(sentence->width())) << c.name;
         EXPECT_GE(inPage(sentence).left(), picture.right()) << c.name;
+        const int textBottom = std::max(inPage(sentence).bottom(), inPage(links).bottom());
+        for (const QWidget* button : std::initializer_list<const QWidget*>{page->completeButton(), page->viewButton()})
+            EXPECT_GE(inPage(button).top() - textBottom, 16) << c.name << ": the sentence touches the buttons";
         snapshot(QStringLiteral("oneclick-result-%1").arg(QLatin1String(c.name)));
     }
 }
