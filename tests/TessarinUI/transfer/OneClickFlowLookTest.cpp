@@ -166,6 +166,18 @@ std::pair<int, qint64> songsOnPage(CCategoryPage* categories)
     return looktest::listedWithBytes(categories ? categories->detailPage()->pageOfType(DT_Music) : nullptr);
 }
 
+// Whether a content page lists the text in a cell (the views draw the
+// texts; a cell's tool tip holds it whole).
+bool listsText(CDetailPage* page, const QString& text)
+{
+    QAbstractItemModel* model = page ? page->model() : nullptr;
+    for (int row = 0; model && row < model->rowCount(); ++row)
+        for (int column = 0; column < model->columnCount(); ++column)
+            if (model->index(row, column).data(Qt::ToolTipRole).toString() == text)
+                return true;
+    return false;
+}
+
 // The failed files of a result, "type|name|reason".
 QStringList failedRows(C1ClickResultPage& result)
 {
@@ -593,6 +605,48 @@ TEST_P(OneClickFlowLook, SongsOfEveryKindFromAPcFolderAfterTheQuestion)
     CCategoryPage* shown = program.showGridOf(kPhone);
     EXPECT_TRUE(testsupport::waitUntil([&] { return songsOnPage(shown).first == countBefore + 4; }));
     EXPECT_EQ(songsOnPage(shown), std::make_pair(countBefore + 4, bytesBefore + bytes));
+}
+
+// Ringtones in Matroska (sound alone) in a PC folder, beside a Matroska
+// video: 1-Click counts them among the songs, asks before it converts them
+// as it asks for songs (naming files, not videos) and brings them as MP3s;
+// the phone's Music page lists one under its title, the untagged one under
+// its file's name. The video, of Movies, which was not ticked, stays.
+TEST_P(OneClickFlowLook, AMatroskaRingtoneFromAPcFolderIsListedOnTheMusicPageByItsTitle)
+{
+    const fs::path pc = testsupport::makeTempDir("pc");
+    ASSERT_TRUE(testsupport::makeSoundOnlyMatroska(pc / "Ring.mkv", {"Ring Title", "Ring Artist", "Ring Album"}));
+    ASSERT_TRUE(testsupport::makeSoundOnlyMatroska(pc / "Untagged Tone.mkv"));
+    ASSERT_TRUE(testsupport::makeFileOfItsKind(pc / "clip.mkv"));
+    CCategoryPage* phonePages = program.showGridOf(kPhone);
+    ASSERT_TRUE(phonePages);
+    const int countBefore = songsOnPage(phonePages).first;
+    ASSERT_GE(countBefore, 0);
+    program.devicePage().switchBar()->oneClickButton()->click();
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return program.devicePage().pageStack()->currentIndex() == CDevMgrPage::OneClick; }));
+    C1ClickPreparePage* page = songsFrom(pc);
+    ASSERT_TRUE(page);
+    answerQuestionWith(Qt::Key_Return, QStringLiteral("oneclick-ringtone-question"));
+    const int asked = popups->count();
+    C1ClickResultPage* result = transfer(page, QStringLiteral("oneclick-ringtone-progress"));
+    ASSERT_TRUE(result);
+    ASSERT_EQ(popups->count(), asked + 1) << "asked once";
+    EXPECT_EQ(popups->seen()[asked].text, transcodeQuestionText(true));
+    EXPECT_EQ(result->totalCount(), 2) << failures(result->operationId());
+    EXPECT_EQ(result->typeCounts(), (QMap<int, int>{{DT_MusicAllSong, 2}}));
+    EXPECT_FALSE(result->hasFailed());
+    for (const char* name : {"Ring.mp3", "Untagged Tone.mp3"})
+        EXPECT_TRUE(fs::is_regular_file(iphone / "Music" / "files" / name)) << name;
+    shoot(QStringLiteral("oneclick-ringtone-result"));
+    complete(result);
+    CCategoryPage* shown = program.showGridOf(kPhone);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return songsOnPage(shown).first == countBefore + 2; }));
+    CDetailPage* music = shown->detailPage()->pageOfType(DT_Music);
+    for (const char* title : {"Ring Title", "Untagged Tone"})
+        EXPECT_TRUE(listsText(music, QString::fromUtf8(title))) << title;
+    EXPECT_FALSE(listsText(music, QStringLiteral("clip")));
 }
 
 // What 1-Click leaves out of a PC folder instead of converting it is named
