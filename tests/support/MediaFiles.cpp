@@ -4,6 +4,7 @@
 #include "support/TestEnv.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 
 #include <string>
@@ -239,7 +240,8 @@ bool makeTaggedSong(const fs::path& file, const SongTags& tags)
 
 bool makeSoundOnlyMatroska(const fs::path& file, const SongTags& tags)
 {
-    const std::string ext = extensionOf(file);
+    std::string ext = extensionOf(file);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
     if (ext != "mkv" && ext != "webm")
         return false;
     std::vector<std::string> args{"-c:a", ext == "mkv" ? "libvorbis" : "libopus"};

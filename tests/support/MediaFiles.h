@@ -71,8 +71,8 @@ struct SongTags
 // that is no song or when ffmpeg fails.
 bool makeTaggedSong(const std::filesystem::path& file, const SongTags& tags);
 // Matroska holding sound alone, as ringtones come (1 s): Vorbis in ".mkv",
-// Opus in ".webm", its tags (Matroska's) holding these texts. False for
-// another extension or when ffmpeg fails.
+// Opus in ".webm" (any case), its tags (Matroska's) holding these texts.
+// False for another extension or when ffmpeg fails.
 bool makeSoundOnlyMatroska(const std::filesystem::path& file, const SongTags& tags = {});
 // A black grey-scale PNG of side x side pixels: a few hundred kilobytes
 // (made a row at a time) that decode to side * side bytes.

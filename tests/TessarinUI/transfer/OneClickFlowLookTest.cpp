@@ -166,16 +166,21 @@ std::pair<int, qint64> songsOnPage(CCategoryPage* categories)
     return looktest::listedWithBytes(categories ? categories->detailPage()->pageOfType(DT_Music) : nullptr);
 }
 
-// Whether a content page lists the text in a cell (the views draw the
-// texts; a cell's tool tip holds it whole).
-bool listsText(CDetailPage* page, const QString& text)
+// The names of the items a content page lists (its rows of items, not its
+// headings).
+QStringList namesOnPage(CDetailPage* page)
 {
+    QStringList names;
     QAbstractItemModel* model = page ? page->model() : nullptr;
-    for (int row = 0; model && row < model->rowCount(); ++row)
-        for (int column = 0; column < model->columnCount(); ++column)
-            if (model->index(row, column).data(Qt::ToolTipRole).toString() == text)
-                return true;
-    return false;
+    for (int row = 0; model && row < model->rowCount(); ++row) {
+        const CKvID id = model->index(row, 0).data(ItemIdRole).value<CKvID>();
+        std::list<CKvVarValue> values;
+        // Items are device, type and key; headings have fewer segments.
+        if (id.size() > 8 && DevBridge_GetAttributes(id, {L"A_NAME"}, &values) == 0 && values.size() == 1
+            && values.front().wstr())
+            names << QString::fromWCharArray(values.front().wstr());
+    }
+    return names;
 }
 
 // The failed files of a result, "type|name|reason".
@@ -643,10 +648,10 @@ TEST_P(OneClickFlowLook, AMatroskaRingtoneFromAPcFolderIsListedOnTheMusicPageByI
     CCategoryPage* shown = program.showGridOf(kPhone);
     ASSERT_TRUE(shown);
     EXPECT_TRUE(testsupport::waitUntil([&] { return songsOnPage(shown).first == countBefore + 2; }));
-    CDetailPage* music = shown->detailPage()->pageOfType(DT_Music);
+    const QStringList listed = namesOnPage(shown->detailPage()->pageOfType(DT_Music));
     for (const char* title : {"Ring Title", "Untagged Tone"})
-        EXPECT_TRUE(listsText(music, QString::fromUtf8(title))) << title;
-    EXPECT_FALSE(listsText(music, QStringLiteral("clip")));
+        EXPECT_TRUE(listed.contains(QString::fromUtf8(title))) << title << ": " << listed.join(", ").toStdString();
+    EXPECT_FALSE(listed.contains(QStringLiteral("clip")));
 }
 
 // What 1-Click leaves out of a PC folder instead of converting it is named

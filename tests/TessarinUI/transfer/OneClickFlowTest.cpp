@@ -281,6 +281,7 @@ TEST_F(OneClickFlow, AMatroskaFileOfSoundAloneCountsAmongTheSongs)
         bool videosAlone; // the question names videos
     };
     start();
+    fs::create_directories(pc / "tones");
     ASSERT_TRUE(testsupport::makeSoundOnlyMatroska(pc / "Ring.mkv", {"Ring Title", "Ring Artist", ""}));
     ASSERT_TRUE(testsupport::makeSoundOnlyMatroska(pc / "tones" / "Untagged Tone.mkv"));
     ASSERT_TRUE(testsupport::makeFileOfItsKind(pc / "clip.mkv"));

@@ -163,6 +163,7 @@ TEST_F(FolderScan, ReportsOnlyFilesTheOwnerDoesNotHoldYet)
 // window then count a ringtone among the songs and a video among the movies.
 TEST_F(FolderScan, ReadsWhichMatroskaFilesAreSongs)
 {
+    fs::create_directories(root / "tones");
     ASSERT_TRUE(testsupport::makeSoundOnlyMatroska(root / "tones" / "Ring.mkv"));
     ASSERT_TRUE(testsupport::makeFileOfItsKind(root / "tones" / "clip.mkv"));
     ScanOwner owner;
