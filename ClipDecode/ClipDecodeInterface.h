@@ -38,6 +38,13 @@ struct MediaFileInfo
     std::map<std::wstring, std::wstring> metadata; // the container's tags
 };
 
+// Which streams a file holds, read from its headers (nothing decoded).
+struct MediaStreams
+{
+    bool hasAudio = false; // a stream of sound
+    bool hasVideo = false; // a stream of pictures other than a cover
+};
+
 // Why a conversion failed.
 enum TranscodeFailure : int32_t
 {
@@ -95,6 +102,13 @@ public:
     virtual void SetThumbnailOptions(int maxKeyFrames, int quality) = 0;
     // Fills *info; on false *errorText tells why.
     virtual bool GetMediaInfo(std::wstring path, MediaFileInfo* info, std::wstring* errorText) = 0;
+    // Fills *streams with the streams the file holds, read only as one of the
+    // songs' and videos' containers and within a bounded time (the file's
+    // headers; a file that takes longer lies where reads stall). False when
+    // it does not read as media in that time; *errorText tells why. The one
+    // reader of what a Matroska file holds, video or sound alone, for the
+    // device library's import and the program's scans alike.
+    virtual bool GetStreams(std::wstring path, MediaStreams* streams, std::wstring* errorText) = 0;
     // Starts converting para->srcPath in the background and fills
     // para->dstPath, a file of the conversion folder under a name of its
     // own. The source is opened once (or taken from para->sourceFd) and
@@ -104,7 +118,8 @@ public:
     // can start; para->failure then tells why.
     virtual bool TranscodeToMP4(CKvTranscodePara* para) = 0;
     // The same for a music file, converted into an MP3 (profile is not
-    // read). False for a file that is no music file or that cannot be read.
+    // read): a file named as music, or one of sound alone (Matroska that
+    // holds no video). False for any other file or one that cannot be read.
     virtual bool TranscodeToMP3(CKvTranscodePara* para) = 0;
     virtual bool IsTranscoding() = 0;
     // Copies the current conversion's record into *out; returns out.

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -65,6 +66,11 @@ std::wstring fileNameOf(const std::wstring& path)
 {
     return path.substr(path.rfind(L'/') + 1);
 }
+
+// How long a read of a file's streams may take. A local file's headers read
+// in milliseconds (a Matroska ringtone's in a few here); one that takes
+// seconds lies where reads stall (a mount whose server went away).
+constexpr std::chrono::milliseconds MaxStreamsReadTime{3000};
 
 // A signal that ends a process only when someone sends it (a kill, a
 // logout, an interrupt), as no fault of the program's own does.
@@ -128,7 +134,31 @@ bool CKvClipDecode::GetMediaInfo(std::wstring path, MediaFileInfo* info, std::ws
     return false;
 }
 
-bool CKvClipDecode::IsVailedVideo(const fs::path& source, SourceFacts* facts)
+bool CKvClipDecode::GetStreams(std::wstring path, MediaStreams* streams, std::wstring* errorText)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (!streams)
+        return false;
+    if (!m_libav.loadLibav()) {
+        if (errorText)
+            *errorText = L"the FFmpeg libraries cannot be loaded";
+        return false;
+    }
+    MediaInfoReader reader(m_libav, {});
+    reader.setDeadline(std::chrono::steady_clock::now() + MaxStreamsReadTime);
+    try {
+        if (reader.sourceFacts(fileSystemPath(path), *streams))
+            return true;
+    } catch (...) {
+    }
+    const std::wstring text = mediaErrorText(reader.errorCode());
+    writeDetailLog(L"CKvClipDecode::GetStreams %ls: %ls", path.c_str(), text.c_str());
+    if (errorText)
+        *errorText = text;
+    return false;
+}
+
+bool CKvClipDecode::IsVailedVideo(const fs::path& source, MediaStreams* facts)
 {
     if (!m_libav.isLibavLoaded()) {
         writeDetailLog(L"CKvClipDecode::IsVailedVideo Para: the Api Is UnValid!");
@@ -182,17 +212,18 @@ bool CKvClipDecode::startTranscode(CKvTranscodePara* para, bool audio)
         return false;
     }
     const fs::path reading = openFilePath(source.get());
-    SourceFacts facts;
+    MediaStreams facts;
     if (!audio && (musicKind(para->srcPath) != MusicKind::NotMusic || !IsVailedVideo(reading, &facts))) {
         writeLog(L"CKvClipDecode::TranscodeToMP4 Para: the Srouce File can be IsMusicFile or IsUnVailedVideo!");
         return false;
     }
     // A song the FFmpeg libraries cannot read (no media they know, or no
-    // sound in it) is refused before ffmpeg starts.
+    // sound in it) is refused before ffmpeg starts; so is a file that is
+    // named as no music and holds a video.
     if (audio) {
-        const bool read = musicKind(para->srcPath) != MusicKind::NotMusic && m_libav.isLibavLoaded()
-                          && MediaInfoReader(m_libav, {}).sourceFacts(reading, facts);
-        if (!read || !facts.hasAudio) {
+        const bool read = m_libav.isLibavLoaded() && MediaInfoReader(m_libav, {}).sourceFacts(reading, facts);
+        const bool song = musicKind(para->srcPath) != MusicKind::NotMusic || !facts.hasVideo;
+        if (!read || !facts.hasAudio || !song) {
             writeLog(L"CKvClipDecode::TranscodeToMP3 %ls is no music file it can read", para->srcPath.c_str());
             return false;
         }

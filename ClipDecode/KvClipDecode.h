@@ -28,6 +28,7 @@ public:
 
     void SetThumbnailOptions(int maxKeyFrames, int quality) override;
     bool GetMediaInfo(std::wstring path, MediaFileInfo* info, std::wstring* errorText) override;
+    bool GetStreams(std::wstring path, MediaStreams* streams, std::wstring* errorText) override;
     bool TranscodeToMP4(CKvTranscodePara* para) override;
     bool TranscodeToMP3(CKvTranscodePara* para) override;
     bool IsTranscoding() override;
@@ -43,7 +44,7 @@ private:
     bool startTranscode(CKvTranscodePara* para, bool audio);
     // Whether the open source is a video it can convert; *facts receives
     // what it tells of itself.
-    bool IsVailedVideo(const std::filesystem::path& source, SourceFacts* facts);
+    bool IsVailedVideo(const std::filesystem::path& source, MediaStreams* facts);
     // Why a finished run's output cannot be kept, TranscodeNoFailure when it can.
     TranscodeFailure checkOutput();
     TranscodeFailure failureOf(kvplatform::ToolOutcome outcome, const kvplatform::ExitStatus& status);
@@ -69,7 +70,7 @@ private:
     // kind, its output, held (and locked) until the next conversion or a
     // cancel, and the bound of that output.
     kvplatform::UniqueFd m_source;
-    SourceFacts m_sourceFacts;
+    MediaStreams m_sourceFacts;
     bool m_audio = false;
     ConversionFile m_output;
     ConversionBound m_bound;

@@ -32,7 +32,8 @@ bool CKvAvformatApi::load()
 {
     if (!m_module.open(m_soname))
         return false;
-    bool bound = m_module.bind(m_openInput, "avformat_open_input");
+    bool bound = m_module.bind(m_allocContext, "avformat_alloc_context");
+    bound &= m_module.bind(m_openInput, "avformat_open_input");
     bound &= m_module.bind(m_findStreamInfo, "avformat_find_stream_info");
     bound &= m_module.bind(m_readFrame, "av_read_frame");
     bound &= m_module.bind(m_closeInput, "avformat_close_input");

@@ -98,6 +98,7 @@ public:
     bool load();
     bool unload();
 
+    AVFormatContext* ffavformat_alloc_context() { return callBound(m_allocContext, nullptr); }
     int ffavformat_open_input(AVFormatContext** context, const char* url, AVDictionary** options)
     {
         return callBound(m_openInput, -1, context, url, nullptr, options);
@@ -115,6 +116,7 @@ public:
 private:
     std::string m_soname;
     LibavModule m_module;
+    decltype(&::avformat_alloc_context) m_allocContext = nullptr;
     decltype(&::avformat_open_input) m_openInput = nullptr;
     decltype(&::avformat_find_stream_info) m_findStreamInfo = nullptr;
     decltype(&::av_read_frame) m_readFrame = nullptr;

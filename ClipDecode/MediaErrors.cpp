@@ -4,7 +4,7 @@
 
 std::wstring mediaErrorText(int code)
 {
-    static constexpr std::array<const wchar_t*, 20> texts = {
+    static constexpr std::array<const wchar_t*, 21> texts = {
         L"",
         L"Failed to open file.",
         L"Failed to get stream information.",
@@ -25,6 +25,7 @@ std::wstring mediaErrorText(int code)
         L"Error new avstream failed.",
         L"Error find encoder failed.",
         L"Error alloc context failed.",
+        L"Reading the file took too long.",
     };
     if (code < 0 || static_cast<std::size_t>(code) >= texts.size())
         return {};

@@ -15,6 +15,7 @@ enum MediaError : int
     MediaEncodeFailed = 10,
     MediaEncoderMissing = 18,
     MediaContextAllocFailed = 19,
+    MediaTimedOut = 20, // the read did not end within its time
 };
 
 // The text of a code; empty for a code without one.

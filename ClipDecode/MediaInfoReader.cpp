@@ -124,7 +124,7 @@ bool MediaInfoReader::read(const std::filesystem::path& file, MediaFileInfo& inf
     return keyFrameThumbnail(info);
 }
 
-bool MediaInfoReader::sourceFacts(const std::filesystem::path& file, SourceFacts& facts)
+bool MediaInfoReader::sourceFacts(const std::filesystem::path& file, MediaStreams& facts)
 {
     if (!open(file))
         return false;
@@ -175,21 +175,35 @@ bool MediaInfoReader::open(const std::filesystem::path& file)
 {
     std::string name = std::filesystem::absolute(file).string();
     CKvAvutilApi& avutil = m_libav.avutil();
+    if (m_deadline) {
+        m_format = m_libav.avformat().ffavformat_alloc_context();
+        if (!m_format) {
+            m_errorCode = MediaContextAllocFailed;
+            return false;
+        }
+        m_format->interrupt_callback = {&MediaInfoReader::pastDeadline, this};
+    }
     AVDictionary* options = nullptr;
     avutil.ffav_dict_set(&options, "format_whitelist", std::string(MediaDemuxers).c_str(), 0);
     avutil.ffav_dict_set(&options, "protocol_whitelist", "file", 0);
     const int opened = m_libav.avformat().ffavformat_open_input(&m_format, name.c_str(), &options);
     avutil.ffav_dict_free(&options);
     if (opened != 0) {
-        m_format = nullptr;
-        m_errorCode = MediaOpenFailed;
+        m_format = nullptr; // freed by the failed open
+        m_errorCode = pastDeadline(this) ? MediaTimedOut : MediaOpenFailed;
         return false;
     }
-    if (m_libav.avformat().ffavformat_find_stream_info(m_format) < 0) {
-        m_errorCode = MediaStreamInfoFailed;
+    if (m_libav.avformat().ffavformat_find_stream_info(m_format) < 0 || pastDeadline(this)) {
+        m_errorCode = pastDeadline(this) ? MediaTimedOut : MediaStreamInfoFailed;
         return false;
     }
     return true;
+}
+
+int MediaInfoReader::pastDeadline(void* reader)
+{
+    const auto& deadline = static_cast<const MediaInfoReader*>(reader)->m_deadline;
+    return deadline && std::chrono::steady_clock::now() >= *deadline ? 1 : 0;
 }
 
 void MediaInfoReader::pickStreams()

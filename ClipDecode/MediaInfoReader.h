@@ -4,6 +4,7 @@
 #include "JpegEncoder.h"
 #include "LibavApi.h"
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -13,13 +14,6 @@ struct ThumbnailOptions
 {
     int maxKeyFrames = 20; // key frames tried before giving up
     int quality = 85; // JPEG quality, 1-100
-};
-
-// What a conversion learns of its source before it starts.
-struct SourceFacts
-{
-    bool hasAudio = false; // a stream of sound
-    bool hasVideo = false; // a stream of pictures other than a cover
 };
 
 // What one stream of sound or pictures (a cover is neither) holds and
@@ -64,8 +58,13 @@ public:
     bool read(const std::filesystem::path& file, MediaFileInfo& info);
     int errorCode() const { return m_errorCode; }
 
-    // The facts of a conversion's source; false when it does not open as media.
-    bool sourceFacts(const std::filesystem::path& file, SourceFacts& facts);
+    // From now on, a read that has not ended by then stops and fails
+    // (errorCode() MediaTimedOut).
+    void setDeadline(std::chrono::steady_clock::time_point deadline) { m_deadline = deadline; }
+
+    // The streams of a conversion's source, or of any file; false when it
+    // does not open as media.
+    bool sourceFacts(const std::filesystem::path& file, MediaStreams& facts);
     // Reads every packet of the file, decoding none; nothing when it does
     // not open as media, or when stopped() answers true.
     std::optional<PacketLengths> packetLengths(const std::filesystem::path& file, const std::function<bool()>& stopped);
@@ -73,6 +72,8 @@ public:
 private:
     // Opens the file as one of MediaDemuxers, reading only the file itself.
     bool open(const std::filesystem::path& file);
+    // FFmpeg's interrupt callback: 1 (stop) once the deadline has passed.
+    static int pastDeadline(void* reader);
     void pickStreams();
     // The length the header states for the stream (StreamLength::stated).
     int64_t statedLength(const AVStream& stream) const;
@@ -103,6 +104,7 @@ private:
     AVCodecContext* m_video = nullptr; // open video decoder, or null
     AVCodecContext* m_audio = nullptr; // open audio decoder, or null
     int m_errorCode = 0;
+    std::optional<std::chrono::steady_clock::time_point> m_deadline;
 };
 
 // The name that GetMediaInfo gives a pixel format.

@@ -73,19 +73,19 @@ bool holdsMembersOf(int container, int member)
     return isPictureType(container) ? visual : !isPictureType(member);
 }
 
-int typeForExtension(std::string_view e)
+int typeForExtension(std::string_view e, bool soundAlone)
 {
-    return kvcore::typeOfExtension(e);
+    return kvcore::typeOfExtension(e, soundAlone);
 }
 
-int typeForImport(std::string_view folder, std::string_view e)
+int typeForImport(std::string_view folder, std::string_view e, bool soundAlone)
 {
     const int type = kvcore::typeOfFolderName(folder);
     if (type != DT_None && isBackupType(type))
         return -1;
-    if (type != DT_None && isShownType(type) && typeAcceptsExtension(type, e))
+    if (type != DT_None && isShownType(type) && typeAcceptsExtension(type, e, soundAlone))
         return type;
-    return typeForExtension(e);
+    return typeForExtension(e, soundAlone);
 }
 
 int backupTypeOfFolder(std::string_view folder)
@@ -94,9 +94,9 @@ int backupTypeOfFolder(std::string_view folder)
     return type != DT_None && isBackupType(type) ? type : -1;
 }
 
-bool typeAcceptsExtension(int type, std::string_view e)
+bool typeAcceptsExtension(int type, std::string_view e, bool soundAlone)
 {
-    return kvcore::typeTakesExtension(type, e);
+    return kvcore::typeTakesExtension(type, e, soundAlone);
 }
 
 bool needsTranscoding(std::string_view e)

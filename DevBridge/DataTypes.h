@@ -29,20 +29,22 @@ std::string iCloudSwitch(int type);
 
 // The category a PC file goes to when it is imported onto a whole device
 // (one the program has a page for: pictures to Photos, videos to Movies);
-// -1 when the library does not take the file.
-int typeForExtension(std::string_view extension);
+// -1 when the library does not take the file. soundAlone: the file holds
+// sound and no video, so that a Matroska file is a song
+// (kvcore::fileKindOf), as in the calls below.
+int typeForExtension(std::string_view extension, bool soundAlone = false);
 // The category of a file imported onto a whole device from folder (the
 // name of the folder it lies in): the category an export names its folder
 // after when that category takes the extension (a restored export puts each
 // item back where it was), else the one of its extension; -1 for a file of
 // a backup category's folder (voice mail, messages cannot be put back) or
 // one the library does not take.
-int typeForImport(std::string_view folder, std::string_view extension);
+int typeForImport(std::string_view folder, std::string_view extension, bool soundAlone = false);
 // The backup category (voice mail, messages) an export names folder after;
 // -1 for any other folder.
 int backupTypeOfFolder(std::string_view folder);
 // Whether a file of that extension is accepted by the category.
-bool typeAcceptsExtension(int type, std::string_view extension);
+bool typeAcceptsExtension(int type, std::string_view extension, bool soundAlone = false);
 // Files the device cannot play are converted on import: videos to MP4,
 // songs to MP3.
 bool needsTranscoding(std::string_view extension);

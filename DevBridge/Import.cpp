@@ -94,6 +94,21 @@ bool isTextOfLines(int fd)
     return text && bytes.find('\n') != std::string_view::npos;
 }
 
+// Whether the PC file holds sound and no video, as its streams tell (a
+// Matroska file of it is a song). False when they cannot be read, logged
+// with the reason: then the file is taken as its extension says.
+bool holdsSoundAlone(const SourceItem& item)
+{
+    const UniqueFd opened = openRegular(item.pcPath);
+    if (!opened.valid())
+        return false; // named unreadable where its type is decided
+    const FileStreams streams = VideoDecoder::instance().streams(opened.get());
+    if (!streams.read)
+        writeLog(L"DevBridge: the streams of %ls cannot be read (%ls); it is taken as its extension says",
+                 item.name.c_str(), streams.failure.c_str());
+    return streams.soundAlone();
+}
+
 // The name of the folder a PC file lies in.
 std::string parentName(const std::string& path)
 {
@@ -175,7 +190,17 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
         item.container = containerKey;
         const std::string ext = extensionOf(item.pcPath);
         const bool page = ext == "html" || ext == "htm";
-        item.type = dest.category ? memberType(dest.category->type()) : typeForImport(parentName(item.pcPath), ext);
+        if (kvcore::kindToldByStreams(ext))
+            item.soundAlone = holdsSoundAlone(item);
+        item.type = dest.category ? memberType(dest.category->type())
+                                  : typeForImport(parentName(item.pcPath), ext, item.soundAlone);
+        // A song handed to a category that takes its file only as a video
+        // (the Movies page's import of a Matroska file of sound alone) is
+        // stored among the songs, where the device plays it; the result
+        // counts it there. A playlist or album keeps its members' type.
+        if (dest.category && !containerKey && item.soundAlone && typeAcceptsExtension(item.type, ext)
+            && !typeAcceptsExtension(item.type, ext, true))
+            item.type = typeForExtension(ext, true);
         if (!dest.category && page)
             item.type = pageRecordType(item.pcPath);
         struct stat st = {};
@@ -184,7 +209,7 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
         } else if (::stat(item.pcPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
             writeLog(L"DevBridge: import source %ls cannot be read", wpath.c_str());
             run.fail(item, CodeReadFailed, FailReason::Unreadable);
-        } else if (item.type < 0 || !typeAcceptsExtension(item.type, ext)) {
+        } else if (item.type < 0 || !typeAcceptsExtension(item.type, ext, item.soundAlone)) {
             writeLog(L"DevBridge: %ls is not taken by the category", wpath.c_str());
             // Named under the category it came from when that cannot take it
             // back (voice mail, messages of an export), else without a type.
@@ -299,13 +324,13 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
             continue;
         }
         // What goes onto the device: the file, or its conversion (videos to
-        // MP4, songs to MP3).
+        // MP4, songs to MP3, Matroska of sound alone among them).
         std::string source = item.pcPath;
         std::wstring storedName = item.name;
         ConvertedFile converted;
         FileStamp pcFile; // the PC file as the conversion read it
         if (needsTranscoding(ext)) {
-            const bool song = kvcore::fileExtension(ext)->kind == kvcore::FK_Audio;
+            const bool song = kvcore::fileKindOf(*kvcore::fileExtension(ext), item.soundAlone) == kvcore::FK_Audio;
             if (transcodeMode() == TranscodeSkip) {
                 run.noteSkippedTranscode();
                 op->addFailed(item.type, item.name);

@@ -37,6 +37,7 @@ struct SourceItem
     std::shared_ptr<Device> device; // export and copy
     RecordTree tree; // the device item
     int32_t container = 0; // import into a playlist or album: its key
+    bool soundAlone = false; // import: a Matroska file of sound alone, a song (DataTypeTable.h)
     std::vector<SourceContainer> containers; // copy: every source playlist or album holding the item
 };
 

@@ -108,6 +108,21 @@ MediaFacts VideoDecoder::facts(int fd)
     return facts;
 }
 
+FileStreams VideoDecoder::streams(int fd)
+{
+    FileStreams streams;
+    IKvDecodeInterface* decode = load();
+    if (!decode) {
+        streams.failure = L"the video conversion library is missing";
+        return streams;
+    }
+    MediaStreams read;
+    streams.read = decode->GetStreams(fromUtf8("/proc/self/fd/" + std::to_string(fd)), &read, &streams.failure);
+    streams.sound = read.hasAudio;
+    streams.video = read.hasVideo;
+    return streams;
+}
+
 ConversionOutcome VideoDecoder::transcode(int source, const std::string& path, bool song, int mode, int64_t maxBytes,
                                           Operation& op, ConvertedFile& output)
 {

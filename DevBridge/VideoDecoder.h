@@ -53,6 +53,18 @@ struct MediaFacts
     std::wstring album;
 };
 
+// Which streams a PC file holds (ClipDecodeInterface.h), or why they
+// could not be read.
+struct FileStreams
+{
+    bool read = false;
+    bool sound = false;
+    bool video = false; // pictures other than a cover
+    std::wstring failure; // why not read
+    // Sound and no video: a Matroska file of it is a song.
+    bool soundAlone() const { return read && sound && !video; }
+};
+
 class VideoDecoder
 {
 public:
@@ -62,6 +74,9 @@ public:
     std::string thumbnail(const std::string& path);
     // The facts of the open song or video; none when they cannot be read.
     MediaFacts facts(int fd);
+    // The streams of the open file, read within the conversion library's
+    // bound (GetStreams).
+    FileStreams streams(int fd);
     // Converts the open file source (the PC file path, whose name tells its
     // kind) into an MP4 (mode: TranscodeBestQuality or TranscodeSmallest), a
     // song into an MP3, of at most maxBytes (the device's room; the

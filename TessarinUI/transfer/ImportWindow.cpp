@@ -14,6 +14,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <map>
 
 CTransImportToDevice::CTransImportToDevice(const CKvID& target, bool myDeviceMode, QWidget* parent)
@@ -67,7 +68,6 @@ bool CTransImportToDevice::run()
         }
         m_src.paths.push_back(file);
         m_needsTranscoding = m_needsTranscoding || convertedOnImport(file);
-        m_convertsSongs = m_convertsSongs || isSongConvertedOnImport(file);
     }
     if (m_src.paths.empty()) {
         // Every file was left out: the result names them.
@@ -137,8 +137,7 @@ void CTransImportToDevice::addSrcItems(const QVariantList& list)
         if (!isVisible())
             return;
         const QString path = element.toString();
-        const QString name = path.section(QLatin1Char('/'), -1);
-        int type = fileTypeOfPath(name).dataType;
+        int type = fileTypeOfPath(path).dataType;
         int count = 1;
         if (isRecordFileType(type)) {
             auto exec = std::make_unique<CParseFileExec>();
@@ -163,6 +162,9 @@ void CTransImportToDevice::addSrcItems(const QVariantList& list)
 quint64 CTransImportToDevice::doTransfer()
 {
     if (m_needsTranscoding) {
+        // Asked once the list was loaded: its scan read which Matroska
+        // files are songs.
+        m_convertsSongs = std::any_of(m_src.paths.begin(), m_src.paths.end(), isSongConvertedOnImport);
         showPage(TranscodePage);
         return 0;
     }

@@ -1,5 +1,7 @@
 #include "transfer/SourceListJobs.h"
 
+#include "transfer/TransferFileTypes.h"
+
 #include "ThreadHandOver.h"
 
 #include <QDir>
@@ -45,6 +47,10 @@ quint64 CRecurseFolderExec::run(QStringList paths, QSet<QString> known)
             if (known.contains(file))
                 continue;
             known.insert(file);
+            // A Matroska file's streams tell whether it is a song or a video.
+            readKindOfPcFile(file);
+            if (isCanceled())
+                return 0;
             fresh << QVariant(file);
         }
     }

@@ -41,7 +41,9 @@ public slots:
 // more is left out. A file listed already - among the known paths the owner
 // hands over at the start, or earlier in the same scan - is left out; the
 // new ones go out together with sigEmitSrcList, and the scan never asks the
-// owner's thread anything. Nothing is emitted when cancelled.
+// owner's thread anything. The streams of each new Matroska file are read
+// (readKindOfPcFile), so that the owner takes one of sound alone as a song.
+// Nothing is emitted when cancelled.
 class CRecurseFolderExec : public CDeviceBaseExec
 {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "KvClipDecode.h"
 
+#include "MediaErrors.h"
 #include "WideText.h"
 #include "support/ChildProcess.h"
 #include "support/MainLog.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <dlfcn.h>
 #include <tuple>
 
@@ -293,6 +295,62 @@ TEST_F(MediaInfoTest, ThumbnailQualityFollowsTheOptions)
     EXPECT_EQ(thumbnailSize(), coarsest);
 }
 
+// The streams of a file tell a Matroska file of sound alone (a ringtone)
+// from a video; a cover picture is no video, and what is no media fails
+// with its reason.
+TEST_F(MediaInfoTest, StreamsTellSoundAloneFromAVideo)
+{
+    struct Case
+    {
+        const char* name;
+        bool sound;
+        bool video;
+    };
+    ASSERT_TRUE(testsupport::makeSoundOnlyMatroska(dir / "ring.mkv", {"Ring", "Someone", "Tones"}));
+    ASSERT_TRUE(testsupport::makeSoundOnlyMatroska(dir / "voice.webm"));
+    ASSERT_TRUE(testsupport::makeFileOfItsKind(dir / "clip.mkv"));
+    ASSERT_TRUE(testsupport::makeFileOfItsKind(dir / "clip.webm"));
+    ASSERT_TRUE(testsupport::makePicture(dir / "cover.png", 32, 24));
+    // The cover as Matroska keeps one: an attachment.
+    ASSERT_TRUE(testsupport::runFfmpeg({"-f", "lavfi", "-i", "sine=duration=1", "-attach", (dir / "cover.png").string(),
+                                        "-metadata:s:t", "mimetype=image/png", "-c:a", "flac",
+                                        (dir / "covered.mkv").string()}));
+    for (const Case& c : {Case{"ring.mkv", true, false}, Case{"voice.webm", true, false}, Case{"clip.mkv", true, true},
+                          Case{"clip.webm", true, true}, Case{"covered.mkv", true, false}}) {
+        MediaStreams streams;
+        std::wstring error;
+        ASSERT_TRUE(decode.GetStreams((dir / c.name).wstring(), &streams, &error)) << c.name;
+        EXPECT_EQ(streams.hasAudio, c.sound) << c.name;
+        EXPECT_EQ(streams.hasVideo, c.video) << c.name;
+    }
+    testsupport::writeFileBytes(dir / "text.mkv", "no media here");
+    MediaStreams streams;
+    std::wstring error;
+    EXPECT_FALSE(decode.GetStreams((dir / "text.mkv").wstring(), &streams, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(decode.GetStreams((dir / "missing.mkv").wstring(), &streams, &error));
+    EXPECT_EQ(error, L"Failed to open file.");
+}
+
+// A read whose time is up stops and says so, whatever the file holds.
+TEST_F(MediaInfoTest, AReadPastItsDeadlineStopsAndSaysSo)
+{
+    const fs::path file = dir / "ring.mkv";
+    ASSERT_TRUE(testsupport::makeSoundOnlyMatroska(file));
+    CKvLibav libav;
+    ASSERT_TRUE(libav.loadLibav());
+    MediaInfoReader late(libav, {});
+    late.setDeadline(std::chrono::steady_clock::now());
+    MediaStreams streams;
+    EXPECT_FALSE(late.sourceFacts(file, streams));
+    EXPECT_EQ(late.errorCode(), MediaTimedOut);
+    MediaInfoReader inTime(libav, {});
+    inTime.setDeadline(std::chrono::steady_clock::now() + std::chrono::minutes(1));
+    EXPECT_TRUE(inTime.sourceFacts(file, streams));
+    EXPECT_TRUE(streams.hasAudio);
+    EXPECT_FALSE(streams.hasVideo);
+}
+
 TEST_F(MediaInfoTest, WithoutTheLibrariesNothingIsRead)
 {
     LibavNames names;
@@ -306,6 +364,9 @@ TEST_F(MediaInfoTest, WithoutTheLibrariesNothingIsRead)
     EXPECT_EQ(error, L"unchanged");
     EXPECT_FALSE(info.hasVideo);
     EXPECT_TRUE(info.containerName.empty());
+    MediaStreams streams;
+    EXPECT_FALSE(hidden.GetStreams(file.wstring(), &streams, &error));
+    EXPECT_EQ(error, L"the FFmpeg libraries cannot be loaded");
 }
 
 TEST(LibavBindings, LoadAllOrNone)

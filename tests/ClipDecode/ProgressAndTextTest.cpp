@@ -87,7 +87,8 @@ TEST(MediaErrors, TextsByCode)
     EXPECT_EQ(mediaErrorText(MediaNoVideoStream), L"Didn't find a video stream.");
     EXPECT_EQ(mediaErrorText(MediaDecodeFailed), L"ailed to decode the video frame.");
     EXPECT_EQ(mediaErrorText(19), L"Error alloc context failed.");
-    EXPECT_EQ(mediaErrorText(20), L"");
+    EXPECT_EQ(mediaErrorText(MediaTimedOut), L"Reading the file took too long.");
+    EXPECT_EQ(mediaErrorText(21), L"");
     EXPECT_EQ(mediaErrorText(-1), L"");
 }
 

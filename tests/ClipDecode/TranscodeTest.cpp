@@ -244,6 +244,30 @@ TEST_F(TranscodeTest, AConvertedSongKeepsItsTags)
     EXPECT_EQ(info.metadata[L"album"], L"WMA Album");
 }
 
+// Matroska of sound alone (a ringtone) is a song: it becomes an MP3 that
+// keeps its tags; a Matroska video is no song.
+TEST_F(TranscodeTest, MatroskaOfSoundAloneConvertsToAnMp3WithItsTags)
+{
+    ASSERT_TRUE(testsupport::makeSoundOnlyMatroska(dir / "ring.mkv", {"Ring Title", "Ring Artist", "Ring Album"}));
+    para.srcPath = (dir / "ring.mkv").wstring();
+    ASSERT_TRUE(decode.TranscodeToMP3(&para));
+    expectOwnOutput(para.dstPath, CKvClipDecode::videoFolder(), "ring.mp3");
+    ASSERT_TRUE(waitUntilIdle());
+    ASSERT_EQ(current().state, ToolRunDone);
+    MediaFileInfo info;
+    std::wstring error;
+    decode.GetMediaInfo(para.dstPath, &info, &error);
+    EXPECT_EQ(info.audioCodecName.find(L"MP3"), 0u);
+    EXPECT_EQ(info.metadata[L"title"], L"Ring Title");
+    EXPECT_EQ(info.metadata[L"artist"], L"Ring Artist");
+    EXPECT_EQ(info.metadata[L"album"], L"Ring Album");
+
+    CKvTranscodePara video;
+    video.srcPath = source.wstring(); // a Matroska video
+    EXPECT_FALSE(decode.TranscodeToMP3(&video));
+    EXPECT_FALSE(decode.IsTranscoding());
+}
+
 // A source in the conversion folder under the name its conversion wants is
 // never written: the output takes a name of its own.
 TEST_F(TranscodeTest, ASourceInTheConversionFolderIsNeverItsOutput)

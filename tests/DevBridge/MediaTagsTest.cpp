@@ -3,7 +3,8 @@
 // artist and album, from ID3v2, MP4 atoms, FLAC and Vorbis comments, also
 // through a conversion; a copy to another device keeps them, and so does an
 // export imported again onto a whole device, as the 1-Click Transfer does,
-// whatever number the export gave a file.
+// whatever number the export gave a file. A Matroska file of sound alone
+// (a ringtone) is a song.
 
 #include "BridgeTestSupport.h"
 #include "DataType.h"
@@ -15,6 +16,7 @@
 
 #include <filesystem>
 #include <list>
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
@@ -155,4 +157,47 @@ TEST_F(DevBridgeMediaTags, AnExportImportedAgainShowsThemAgain)
     EXPECT_TRUE(fs::exists(fs::directory_iterator(target)->path() / "Music" / "Beat Thee (2).mp3"));
     importOnto(3, exported, 45);
     EXPECT_EQ(listedOn(3), expected(onDevice));
+}
+
+// A Matroska file of sound alone (a ringtone) is a song, never a movie:
+// onto a whole device it is converted to an MP3 and listed by its tags,
+// else by its file's name without the extension, while a Matroska video is
+// still converted into a movie. The Movies page's import of one stores it
+// among the songs and counts it there.
+TEST_F(DevBridgeMediaTags, AMatroskaFileOfSoundAloneIsASong)
+{
+    const std::vector<Song> tones = {
+        {"Ring.mkv", {"Ring Title", "Ring Artist", "Ring Album"}, DT_MusicAllSong, "Ring Title"},
+        {"Untagged Tone.mkv", {}, DT_MusicAllSong, "Untagged Tone"},
+        {"Voice.webm", {"Voice Memo", "", "Voices"}, DT_MusicAllSong, "Voice Memo"},
+    };
+    std::list<std::wstring> files;
+    for (const Song& tone : tones) {
+        ASSERT_TRUE(testsupport::makeSoundOnlyMatroska(pc / tone.file, tone.tags)) << tone.file;
+        files.push_back((pc / tone.file).wstring());
+    }
+    ASSERT_TRUE(testsupport::makeFileOfItsKind(pc / "clip.mkv"));
+    files.push_back((pc / "clip.mkv").wstring());
+    importOnto(1, files, 50);
+    OperationResult result;
+    ASSERT_EQ(DevBridge_GetResult(&result, CKvID(50)), 0u);
+    EXPECT_EQ(result.countPerType, (std::map<int, int>{{DT_MusicAllSong, 3}, {DT_Movies, 1}}));
+    EXPECT_EQ(listedOn(1), expected(tones));
+    const std::vector<int32_t> movies = children(id({1, DT_Movies}));
+    ASSERT_EQ(movies.size(), 1u);
+    EXPECT_EQ(text(id({1, DT_Movies, movies[0]}), L"A_NAME"), L"clip");
+    for (int32_t key : children(id({1, DT_MusicAllSong})))
+        EXPECT_GT(number(id({1, DT_MusicAllSong, key}), L"ATT_TRACKLENGTH"), 500) << "milliseconds of sound";
+    const fs::path songs = fixture.root() / "phone" / DeviceFixture::typeFolder(DT_MusicAllSong) / "files";
+    for (const char* stored : {"Ring.mp3", "Untagged Tone.mp3", "Voice.mp3"})
+        EXPECT_EQ(testsupport::readFileBytes(songs / stored).substr(0, 3), "ID3") << stored;
+
+    ASSERT_EQ(DevBridge_ImportFiles({(pc / "Ring.mkv").wstring(), (pc / "clip.mkv").wstring()}, id({2, DT_Movies}),
+                                    CKvID(51)),
+              0u);
+    ASSERT_EQ(DevBridge_GetResult(&result, CKvID(51)), 0u);
+    EXPECT_EQ(result.countPerType, (std::map<int, int>{{DT_MusicAllSong, 1}, {DT_Movies, 1}}));
+    EXPECT_EQ(failedNames(result), std::list<std::wstring>{});
+    EXPECT_EQ(listedOn(2), expected({tones.front()}));
+    EXPECT_EQ(children(id({2, DT_Movies})).size(), 1u);
 }

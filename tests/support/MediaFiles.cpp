@@ -4,6 +4,7 @@
 #include "support/TestEnv.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 
 #include <string>
@@ -213,6 +214,17 @@ const std::map<std::string, std::vector<std::string>>& songEncoders()
     return songs;
 }
 
+// The ffmpeg arguments that write the tags.
+std::vector<std::string> tagArguments(const SongTags& tags)
+{
+    std::vector<std::string> args;
+    for (const auto& [name, value] :
+         {std::pair{"title", &tags.title}, {"artist", &tags.artist}, {"album", &tags.album}})
+        if (!value->empty())
+            args.insert(args.end(), {"-metadata", std::string(name) + "=" + *value});
+    return args;
+}
+
 } // namespace
 
 bool makeTaggedSong(const fs::path& file, const SongTags& tags)
@@ -221,10 +233,20 @@ bool makeTaggedSong(const fs::path& file, const SongTags& tags)
     if (song == songEncoders().end())
         return false;
     std::vector<std::string> args = song->second;
-    for (const auto& [name, value] :
-         {std::pair{"title", &tags.title}, {"artist", &tags.artist}, {"album", &tags.album}})
-        if (!value->empty())
-            args.insert(args.end(), {"-metadata", std::string(name) + "=" + *value});
+    for (const std::string& arg : tagArguments(tags))
+        args.push_back(arg);
+    return makeAudio(file, 1.0, args);
+}
+
+bool makeSoundOnlyMatroska(const fs::path& file, const SongTags& tags)
+{
+    std::string ext = extensionOf(file);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (ext != "mkv" && ext != "webm")
+        return false;
+    std::vector<std::string> args{"-c:a", ext == "mkv" ? "libvorbis" : "libopus"};
+    for (const std::string& arg : tagArguments(tags))
+        args.push_back(arg);
     return makeAudio(file, 1.0, args);
 }
 

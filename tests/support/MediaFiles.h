@@ -70,6 +70,10 @@ struct SongTags
 // kind's (ID3v2, MP4 atoms, FLAC and Vorbis comments, ASF). False for a kind
 // that is no song or when ffmpeg fails.
 bool makeTaggedSong(const std::filesystem::path& file, const SongTags& tags);
+// Matroska holding sound alone, as ringtones come (1 s): Vorbis in ".mkv",
+// Opus in ".webm" (any case), its tags (Matroska's) holding these texts.
+// False for another extension or when ffmpeg fails.
+bool makeSoundOnlyMatroska(const std::filesystem::path& file, const SongTags& tags = {});
 // A black grey-scale PNG of side x side pixels: a few hundred kilobytes
 // (made a row at a time) that decode to side * side bytes.
 std::string blackPng(uint32_t side);

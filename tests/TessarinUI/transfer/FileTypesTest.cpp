@@ -10,9 +10,22 @@
 #include "DataType.h"
 #include "DataTypeTable.h"
 
+#include "support/MediaFiles.h"
+#include "support/TestEnv.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sys/stat.h>
+
 namespace {
+
+namespace fs = std::filesystem;
+
+QString qpath(const fs::path& path)
+{
+    return QString::fromStdString(path.string());
+}
 
 TEST(TransferFileTypes, FileBecomesTheFirstImportableTypeTakingItsExtension)
 {
@@ -153,6 +166,40 @@ TEST(TransferFileTypes, ConversionsOnImport)
         EXPECT_EQ(convertedOnImport(path), c.converted) << c.path;
         EXPECT_EQ(isSongConvertedOnImport(path), c.song) << c.path;
         EXPECT_EQ(unconvertibleOnImport(path), c.unconvertible) << c.path;
+    }
+}
+
+// A Matroska file is a song once its streams were read and told sound
+// alone (a ringtone): the songs' row, a song converted first. A video, a
+// file whose streams cannot be read (no media, a FIFO, which is never
+// waited for) and one not read yet are of their extension's kind.
+TEST(TransferFileTypes, AMatroskaFileOfSoundAloneIsASongOnceItsStreamsWereRead)
+{
+    struct Case
+    {
+        const char* name;
+        int type; // once read
+    };
+    const fs::path pc = testsupport::makeTempDir("pc");
+    ASSERT_TRUE(testsupport::makeSoundOnlyMatroska(pc / "Ring.mkv", {"Ring", "", ""}));
+    ASSERT_TRUE(testsupport::makeSoundOnlyMatroska(pc / "Voice.WEBM"));
+    ASSERT_TRUE(testsupport::makeFileOfItsKind(pc / "clip.mkv"));
+    ASSERT_TRUE(testsupport::makeFileOfItsKind(pc / "clip.webm"));
+    testsupport::writeFileBytes(pc / "text.mkv", "no media here");
+    ASSERT_EQ(::mkfifo((pc / "pipe.mkv").c_str(), 0600), 0);
+    ASSERT_TRUE(testsupport::makeFileOfItsKind(pc / "song.mp3"));
+    for (const Case& c : {Case{"Ring.mkv", DT_MusicAllSong}, Case{"Voice.WEBM", DT_MusicAllSong},
+                          Case{"clip.mkv", DT_Movies}, Case{"clip.webm", DT_Movies}, Case{"text.mkv", DT_Movies},
+                          Case{"pipe.mkv", DT_Movies}, Case{"song.mp3", DT_MusicAllSong}}) {
+        SCOPED_TRACE(c.name);
+        const QString path = qpath(pc / c.name);
+        const bool matroska = !path.endsWith(QLatin1String(".mp3"));
+        EXPECT_EQ(fileTypeOfPath(path).dataType, matroska ? DT_Movies : DT_MusicAllSong) << "before its read";
+        readKindOfPcFile(path);
+        EXPECT_EQ(fileTypeOfPath(path), fileTypeInfoByType(c.type)) << "the whole row";
+        EXPECT_EQ(readAsSoundAlone(path), matroska && c.type == DT_MusicAllSong);
+        EXPECT_EQ(convertedOnImport(path), matroska);
+        EXPECT_EQ(isSongConvertedOnImport(path), matroska && c.type == DT_MusicAllSong);
     }
 }
 

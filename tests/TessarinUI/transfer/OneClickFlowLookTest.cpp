@@ -166,6 +166,23 @@ std::pair<int, qint64> songsOnPage(CCategoryPage* categories)
     return looktest::listedWithBytes(categories ? categories->detailPage()->pageOfType(DT_Music) : nullptr);
 }
 
+// The names of the items a content page lists (its rows of items, not its
+// headings).
+QStringList namesOnPage(CDetailPage* page)
+{
+    QStringList names;
+    QAbstractItemModel* model = page ? page->model() : nullptr;
+    for (int row = 0; model && row < model->rowCount(); ++row) {
+        const CKvID id = model->index(row, 0).data(ItemIdRole).value<CKvID>();
+        std::list<CKvVarValue> values;
+        // Items are device, type and key; headings have fewer segments.
+        if (id.size() > 8 && DevBridge_GetAttributes(id, {L"A_NAME"}, &values) == 0 && values.size() == 1
+            && values.front().wstr())
+            names << QString::fromWCharArray(values.front().wstr());
+    }
+    return names;
+}
+
 // The failed files of a result, "type|name|reason".
 QStringList failedRows(C1ClickResultPage& result)
 {
@@ -593,6 +610,48 @@ TEST_P(OneClickFlowLook, SongsOfEveryKindFromAPcFolderAfterTheQuestion)
     CCategoryPage* shown = program.showGridOf(kPhone);
     EXPECT_TRUE(testsupport::waitUntil([&] { return songsOnPage(shown).first == countBefore + 4; }));
     EXPECT_EQ(songsOnPage(shown), std::make_pair(countBefore + 4, bytesBefore + bytes));
+}
+
+// Ringtones in Matroska (sound alone) in a PC folder, beside a Matroska
+// video: 1-Click counts them among the songs, asks before it converts them
+// as it asks for songs (naming files, not videos) and brings them as MP3s;
+// the phone's Music page lists one under its title, the untagged one under
+// its file's name. The video, of Movies, which was not ticked, stays.
+TEST_P(OneClickFlowLook, AMatroskaRingtoneFromAPcFolderIsListedOnTheMusicPageByItsTitle)
+{
+    const fs::path pc = testsupport::makeTempDir("pc");
+    ASSERT_TRUE(testsupport::makeSoundOnlyMatroska(pc / "Ring.mkv", {"Ring Title", "Ring Artist", "Ring Album"}));
+    ASSERT_TRUE(testsupport::makeSoundOnlyMatroska(pc / "Untagged Tone.mkv"));
+    ASSERT_TRUE(testsupport::makeFileOfItsKind(pc / "clip.mkv"));
+    CCategoryPage* phonePages = program.showGridOf(kPhone);
+    ASSERT_TRUE(phonePages);
+    const int countBefore = songsOnPage(phonePages).first;
+    ASSERT_GE(countBefore, 0);
+    program.devicePage().switchBar()->oneClickButton()->click();
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return program.devicePage().pageStack()->currentIndex() == CDevMgrPage::OneClick; }));
+    C1ClickPreparePage* page = songsFrom(pc);
+    ASSERT_TRUE(page);
+    answerQuestionWith(Qt::Key_Return, QStringLiteral("oneclick-ringtone-question"));
+    const int asked = popups->count();
+    C1ClickResultPage* result = transfer(page, QStringLiteral("oneclick-ringtone-progress"));
+    ASSERT_TRUE(result);
+    ASSERT_EQ(popups->count(), asked + 1) << "asked once";
+    EXPECT_EQ(popups->seen()[asked].text, transcodeQuestionText(true));
+    EXPECT_EQ(result->totalCount(), 2) << failures(result->operationId());
+    EXPECT_EQ(result->typeCounts(), (QMap<int, int>{{DT_MusicAllSong, 2}}));
+    EXPECT_FALSE(result->hasFailed());
+    for (const char* name : {"Ring.mp3", "Untagged Tone.mp3"})
+        EXPECT_TRUE(fs::is_regular_file(iphone / "Music" / "files" / name)) << name;
+    shoot(QStringLiteral("oneclick-ringtone-result"));
+    complete(result);
+    CCategoryPage* shown = program.showGridOf(kPhone);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return songsOnPage(shown).first == countBefore + 2; }));
+    const QStringList listed = namesOnPage(shown->detailPage()->pageOfType(DT_Music));
+    for (const char* title : {"Ring Title", "Untagged Tone"})
+        EXPECT_TRUE(listed.contains(QString::fromUtf8(title))) << title << ": " << listed.join(", ").toStdString();
+    EXPECT_FALSE(listed.contains(QStringLiteral("clip")));
 }
 
 // What 1-Click leaves out of a PC folder instead of converting it is named

@@ -14,6 +14,7 @@
 #include "transfer/OneClickResultPage.h"
 #include "transfer/OneClickWizard.h"
 #include "transfer/TipTransPages.h"
+#include "transfer/TranscodeQuestion.h"
 #include "transfer/TransferArea.h"
 
 #include "core/controller/DataCategory.h"
@@ -32,6 +33,7 @@
 #include "DevBridge.h"
 #include "DevBridgeTestControl.h"
 
+#include "support/MediaFiles.h"
 #include "support/Pointer.h"
 #include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
@@ -263,6 +265,59 @@ TEST_F(OneClickFlow, PcToDeviceImportsTheFilesOfTheTickedTypesFromTheFolder)
 
     ASSERT_TRUE(current<C1ClickResultPage>(wizard));
     EXPECT_EQ(env.storedFiles(kBen, DT_MusicAllSong), songs);
+}
+
+// A Matroska file of sound alone (a ringtone) in a PC folder is one of the
+// songs: it counts under Music, never under Movies, and arrives among the
+// songs under its title, else its name; the question before the conversion
+// names files, never videos alone. A Matroska video counts under Movies as
+// before, and alone among what is converted it is asked about as a video.
+TEST_F(OneClickFlow, AMatroskaFileOfSoundAloneCountsAmongTheSongs)
+{
+    struct Case
+    {
+        QVector<int> ticked;
+        QMap<int, int> arrived; // per data type
+        bool videosAlone; // the question names videos
+    };
+    start();
+    fs::create_directories(pc / "tones");
+    ASSERT_TRUE(testsupport::makeSoundOnlyMatroska(pc / "Ring.mkv", {"Ring Title", "Ring Artist", ""}));
+    ASSERT_TRUE(testsupport::makeSoundOnlyMatroska(pc / "tones" / "Untagged Tone.mkv"));
+    ASSERT_TRUE(testsupport::makeFileOfItsKind(pc / "clip.mkv"));
+    for (const Case& c :
+         {Case{{DT_MusicAllSong}, {{DT_MusicAllSong, 2}}, false}, Case{{DT_Movies}, {{DT_Movies, 1}}, true},
+          Case{{DT_MusicAllSong, DT_Movies}, {{DT_MusicAllSong, 2}, {DT_Movies, 1}}, false}}) {
+        SCOPED_TRACE(c.ticked.size() == 2 ? "songs and movies" : c.ticked.front() == DT_Movies ? "movies" : "songs");
+        const int asked = popups.count();
+        popups.answerNext(PopupAnswer::press(QStringLiteral("TranscodeButton")));
+        C1ClickPageWizard* wizard = open(TRANS_PC2DEVICE);
+        C1ClickPreparePage* page = preparePage(wizard);
+        ASSERT_TRUE(page);
+        page->srcSelect()->srcLocal()->onSelected({qpath(pc)});
+        choose(page->srcSelect()->desDevList(), kBen);
+        tickOnly(page, c.ticked);
+        transfer(page);
+
+        auto* result = current<C1ClickResultPage>(wizard);
+        ASSERT_TRUE(result) << "no result page";
+        EXPECT_EQ(result->typeCounts(), c.arrived);
+        EXPECT_FALSE(result->hasFailed());
+        ASSERT_EQ(popups.count(), asked + 1) << "asked once, before the conversions";
+        EXPECT_EQ(popups.seen()[asked].className, QStringLiteral("CTranscodeQuestion"));
+        EXPECT_EQ(popups.seen()[asked].text, transcodeQuestionText(!c.videosAlone));
+        emit result->sigComplete();
+    }
+    QStringList songNames;
+    for (const CKvID& song : TransferEnv::itemsOf(kBen, DT_MusicAllSong)) {
+        std::list<CKvVarValue> values;
+        DevBridge_GetAttributes(song, {L"A_NAME"}, &values);
+        songNames << QString::fromWCharArray(values.size() == 1 && values.front().wstr() ? values.front().wstr() : L"");
+    }
+    songNames.sort();
+    EXPECT_EQ(songNames, (QStringList{QStringLiteral("Ring Title"), QStringLiteral("Ring Title"),
+                                      QStringLiteral("Untagged Tone"), QStringLiteral("Untagged Tone")}));
+    EXPECT_EQ(TransferEnv::itemsOf(kBen, DT_Movies).size(), 2u);
 }
 
 // Nothing of what was ticked exists: the nothing-found page names the

@@ -8,6 +8,7 @@
 #include "transfer/ICloudJobs.h"
 #include "transfer/RecordFileJobs.h"
 #include "transfer/SourceListJobs.h"
+#include "transfer/TransferFileTypes.h"
 
 #include "core/controller/ContactGroups.h"
 #include "core/tasks/CoreMetaTypes.h"
@@ -17,6 +18,7 @@
 #include "DevBridgeTestControl.h"
 #include "ThreadHandOver.h"
 
+#include "support/MediaFiles.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -156,6 +158,23 @@ TEST_F(FolderScan, ReportsOnlyFilesTheOwnerDoesNotHoldYet)
 
 // The scan needs nothing from the thread that started it: many files are
 // listed while that thread handles no events at all.
+// The scan reads which Matroska files are songs (sound alone), on its
+// worker, before its owner sees the list: the 1-Click page and the import
+// window then count a ringtone among the songs and a video among the movies.
+TEST_F(FolderScan, ReadsWhichMatroskaFilesAreSongs)
+{
+    fs::create_directories(root / "tones");
+    ASSERT_TRUE(testsupport::makeSoundOnlyMatroska(root / "tones" / "Ring.mkv"));
+    ASSERT_TRUE(testsupport::makeFileOfItsKind(root / "tones" / "clip.mkv"));
+    ScanOwner owner;
+    const QString ring = qpath(root / "tones" / "Ring.mkv");
+    const QString clip = qpath(root / "tones" / "clip.mkv");
+    EXPECT_EQ(fileTypeOfPath(ring).dataType, DT_Movies) << "not read yet";
+    EXPECT_EQ(asSet(owner.scan({qpath(root / "tones")})), (std::set<QString>{ring, clip}));
+    EXPECT_EQ(fileTypeOfPath(ring).dataType, DT_MusicAllSong);
+    EXPECT_EQ(fileTypeOfPath(clip).dataType, DT_Movies);
+}
+
 TEST_F(FolderScan, ListsManyFilesWhileTheStartingThreadIsBusy)
 {
     constexpr int Files = 3000;
