@@ -1,5 +1,7 @@
 #include "ClipCommands.h"
 
+#include "FileStem.h"
+
 #include <algorithm>
 #include <array>
 #include <cwctype>
@@ -102,11 +104,7 @@ MusicKind musicKind(const std::wstring& path)
 std::wstring makeOutputPath(const std::wstring& source, const std::wstring& videoFolder, bool audio)
 {
     const std::wstring extension = audio ? L".mp3" : L".mp4";
-    std::wstring name = fileNameOf(source);
-    std::size_t dot = name.rfind(L'.');
-    if (dot != std::wstring::npos && dot > 0)
-        name.erase(dot);
-    name += extension;
+    const std::wstring name = std::wstring(widetext::withoutExtension(fileNameOf(source))) + extension;
     std::wstring output = videoFolder + L"/" + name;
     if (output.size() > 150 && name.size() > 50)
         output = videoFolder + L"/" + name.substr(0, 7) + L"~" + extension;

@@ -1,7 +1,7 @@
 #include "AtomicFile.h"
 
 #include "ContainedFiles.h"
-#include "DataTypes.h"
+#include "FileStem.h"
 #include "Text.h"
 #include "UniqueFd.h"
 
@@ -50,10 +50,10 @@ template <typename Rename>
 bool renameToUniqueName(const std::string& wantedName, std::string& finalName, Rename&& rename)
 {
     const std::string base = safeFileName(wantedName);
-    const std::string ext = extensionOf(base);
-    const std::string stem = ext.empty() ? base : base.substr(0, base.size() - ext.size() - 1);
+    const std::string stem(widetext::withoutExtension(base));
+    const std::string extension = base.substr(stem.size()); // with its dot, as written
     for (int n = 1; n < 100000; ++n) {
-        const std::string name = n == 1 ? base : stem + " (" + std::to_string(n) + ")" + (ext.empty() ? "" : "." + ext);
+        const std::string name = n == 1 ? base : stem + " (" + std::to_string(n) + ")" + extension;
         if (rename(name) == 0) {
             finalName = name;
             return true;

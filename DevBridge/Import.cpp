@@ -9,6 +9,7 @@
 #include "DataTypes.h"
 #include "FileCopier.h"
 #include "FileDigest.h"
+#include "FileStem.h"
 #include "LogClient.h"
 #include "RecordPages.h"
 #include "Text.h"
@@ -127,21 +128,14 @@ bool describedByItsFile(int type)
     return !isPictureType(type) && type != DT_Book && type != DT_App;
 }
 
-// The name of a PC file without its extension ("Song.mp3": "Song"); a name
-// whose only dot leads it stays whole.
-std::wstring withoutExtension(const std::wstring& name)
-{
-    const std::size_t dot = name.rfind(L'.');
-    return dot == std::wstring::npos || dot == 0 ? name : name.substr(0, dot);
-}
-
 // A song or video is listed under its title (else the PC file's name
 // without its extension), with its artist, album and length: read from the
 // file as it was stored (fd), never from the PC path again.
 void describeMedia(Record& record, int fd, const std::wstring& pcName)
 {
     const MediaFacts facts = fd >= 0 ? VideoDecoder::instance().facts(fd) : MediaFacts{};
-    record.set(keys::aName(), Value::utf8(toUtf8(facts.title.empty() ? withoutExtension(pcName) : facts.title)));
+    const std::wstring_view name = facts.title.empty() ? widetext::withoutExtension(pcName) : facts.title;
+    record.set(keys::aName(), Value::utf8(toUtf8(name)));
     if (!facts.artist.empty())
         record.set(keys::id(AttrKey::ATT_SINGER), Value::utf8(toUtf8(facts.artist)));
     if (!facts.album.empty())
@@ -359,7 +353,7 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
             op->update([&](TaskProgressRecord& r) { r.total = addClamped(r.total, st.st_size - item.size); });
             item.size = st.st_size;
             source = converted.path();
-            storedName = storedName.substr(0, storedName.rfind(L'.')) + (song ? L".mp3" : L".mp4");
+            storedName = std::wstring(widetext::withoutExtension(item.name)) + (song ? L".mp3" : L".mp4");
         }
         // A song copied as it is is opened once, to be looked at and copied.
         UniqueFd songFile;

@@ -1,6 +1,7 @@
 #include "FreeName.h"
 
 #include "FdIo.h"
+#include "FileStem.h"
 #include "UniqueFd.h"
 #include "VisibleText.h"
 
@@ -86,9 +87,8 @@ std::size_t longestNameIn(int folder)
 
 std::string numberedName(const std::string& wanted, int n, std::size_t maxBytes)
 {
-    const std::size_t dot = wanted.rfind('.');
     const std::string number = n == 0 ? std::string() : " (" + std::to_string(n) + ")";
-    std::string extension = dot != std::string::npos && dot > 0 ? wanted.substr(dot) : std::string();
+    std::string extension = wanted.substr(widetext::withoutExtension(wanted).size());
     if (number.size() + extension.size() >= maxBytes)
         extension.clear(); // no room for a stem: the extension is cut as stem
     const std::string stem = wanted.substr(0, wanted.size() - extension.size());

@@ -182,8 +182,7 @@ TEST_F(ClipFetchTest, ADownloadWhoseGuardIsKilledLeavesNothingRunning)
                                           "hang\n"));
     ASSERT_NE(fetch->StartDownload(&para), 0);
     ASSERT_TRUE(waitForState(ToolRunProgress));
-    std::vector<int> started = tools.recordedChildPids();
-    started.push_back(tools.recordedPid());
+    const std::vector<int> started = tools.recordedProcesses();
     ASSERT_EQ(started.size(), 4u);
     const std::vector<int> guards = testsupport::childProcesses(::getpid());
     ASSERT_EQ(guards.size(), 1u);

@@ -35,15 +35,38 @@ protected:
 
     DownloadRecord task(int32_t id) { return downloadRecord(id); }
 
+    static TaskProgressRecord progress(int32_t id)
+    {
+        TaskProgressRecord record;
+        record.reset();
+        EXPECT_EQ(DevBridge_GetProgress(&record, CKvID(id)), 0u);
+        return record;
+    }
+
     testsupport::FakeToolFolder tools;
     fs::path target = testsupport::makeTempDir("videos");
 };
 
+// A downloader that leaves the video alone, or with subtitles it writes
+// before and after it: either way the download is the video.
+class DevBridgeVideoDownloads : public DevBridgeDownloads, public ::testing::WithParamInterface<bool>
+{
+protected:
+    // The script of a download of stem.mp4, of that many bytes.
+    static std::string downloaderScript(const std::string& stem, std::size_t bytes)
+    {
+        const std::string video = testsupport::downloadedVideo(stem + ".mp4", bytes);
+        if (!GetParam())
+            return video;
+        return "write {dir:-o}/" + stem + ".zh-Hans.vtt 38\n" + video + "write {dir:-o}/" + stem + ".zh-Hant.vtt 38\n";
+    }
+};
+
 } // namespace
 
-TEST_F(DevBridgeDownloads, AFinishedDownloadToThePcIsKeptWithItsFile)
+TEST_P(DevBridgeVideoDownloads, AFinishedDownloadToThePcIsKeptWithItsFile)
 {
-    tools.setScript(testsupport::downloadedVideo("clip.mp4", 2000));
+    tools.setScript(downloaderScript("clip", 2000));
     ASSERT_EQ(DevBridge_AddDownloadTask(L"https://example.org/v", target.wstring().c_str(), CKvID(-1), CKvID(123456)),
               0u);
     EXPECT_NE(DevBridge_AddDownloadTask(L"https://example.org/v", nullptr, CKvID(-1), CKvID(1)), 0u);
@@ -65,9 +88,7 @@ TEST_F(DevBridgeDownloads, AFinishedDownloadToThePcIsKeptWithItsFile)
     ASSERT_EQ(values.size(), 3u);
     EXPECT_EQ(*values.front().int64Ptr(), 2000);
     EXPECT_STREQ(std::next(values.begin())->wstr(), L"clip.mp4");
-    TaskProgressRecord record;
-    record.reset();
-    ASSERT_EQ(DevBridge_GetProgress(&record, CKvID(123456)), 0u);
+    const TaskProgressRecord record = progress(123456);
     EXPECT_EQ(record.finished, 1);
     EXPECT_EQ(record.failed, 0);
     EXPECT_EQ(record.done, 100);
@@ -83,10 +104,7 @@ TEST_F(DevBridgeDownloads, AFailedDownloadIsMarkedAndCanBeResetAndRunAgain)
     ASSERT_EQ(DevBridge_AddDownloadTask(L"https://example.org/x", target.wstring().c_str(), CKvID(-1), CKvID(5)), 0u);
     EXPECT_NE(DevBridge_RunDownloadTask(CKvID(5)), 0u);
     EXPECT_EQ(task(5).state, 2);
-    TaskProgressRecord record;
-    record.reset();
-    ASSERT_EQ(DevBridge_GetProgress(&record, CKvID(5)), 0u);
-    EXPECT_NE(record.failed, 0);
+    EXPECT_NE(progress(5).failed, 0);
 
     tools.setScript(testsupport::downloadedVideo("x.mp4", 10));
     ASSERT_EQ(DevBridge_ResetDownloadTask(CKvID(5)), 0u);
@@ -107,13 +125,14 @@ TEST_F(DevBridgeDownloads, CancelEndsARunningDownload)
     EXPECT_TRUE(fs::is_empty(target)) << "nothing of a stopped download stays";
 }
 
-TEST_F(DevBridgeDownloads, ADownloadForADeviceIsImportedOntoIt)
+// The staging folder of a device download is left empty.
+TEST_P(DevBridgeVideoDownloads, ADownloadForADeviceIsImportedOntoIt)
 {
     testsupport::DeviceFixture fixture;
     fixture.addDevice("phone", 1);
     RecordingSink sink;
     startLibrary(sink, fixture);
-    tools.setScript(testsupport::downloadedVideo("Trailer.mp4", 3000));
+    tools.setScript(downloaderScript("Trailer", 3000));
     const fs::path staging = target / "TS_ClipFetch";
     fs::create_directories(staging);
     ASSERT_EQ(DevBridge_AddDownloadTask(L"https://example.org/t", staging.wstring().c_str(), CKvID(1), CKvID(42)), 0u);
@@ -122,13 +141,16 @@ TEST_F(DevBridgeDownloads, ADownloadForADeviceIsImportedOntoIt)
     ASSERT_EQ(videos.size(), 1u) << "listed on the Movie page";
     EXPECT_EQ(text(id({1, 5, videos[0]}), L"A_NAME"), L"Trailer");
     EXPECT_EQ(number(id({1, 5, videos[0]}), L"A_SZIE"), 3000);
-    EXPECT_TRUE(fs::is_empty(staging)) << "the downloaded file goes once it is on the device";
+    EXPECT_TRUE(fs::is_empty(staging)) << "the downloaded file, and any subtitles, go once it is on the device";
     EXPECT_EQ(task(42).state, 3);
     EXPECT_EQ(task(42).deviceId, 1);
     EXPECT_EQ(task(42).fileName, L"Trailer.mp4");
     EXPECT_EQ(task(42).fileSize, 3000) << "the size of the download, although it left the staging folder";
     DevBridge_Uninit();
 }
+
+INSTANTIATE_TEST_SUITE_P(Downloader, DevBridgeVideoDownloads, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "WithSubtitles" : "Alone"; });
 
 // A device download first removes the folders that device downloads killed
 // part-way left in its task's folder, by their exact name, and logs each; a
@@ -243,38 +265,6 @@ TEST_F(DevBridgeDownloads, TheRecordNamesWhereTheVideoIs)
     }
 }
 
-// With subtitles the download is still the video, to the PC as onto a
-// device; the device's staging folder is left empty.
-TEST_F(DevBridgeDownloads, WithSubtitlesTheDownloadIsTheVideo)
-{
-    const std::string script = "write {dir:-o}/Trip.zh-Hans.vtt 38\n" + testsupport::downloadedVideo("Trip.mp4", 3000)
-                               + "write {dir:-o}/Trip.zh-Hant.vtt 38\n";
-    tools.setScript(script);
-    ASSERT_EQ(DevBridge_AddDownloadTask(L"https://example.org/trip", target.wstring().c_str(), CKvID(-1), CKvID(701)),
-              0u);
-    ASSERT_EQ(DevBridge_RunDownloadTask(CKvID(701)), 0u);
-    EXPECT_EQ(task(701).fileName, L"Trip.mp4");
-    EXPECT_EQ(task(701).fileSize, 3000);
-
-    testsupport::DeviceFixture fixture;
-    fixture.addDevice("phone", 1);
-    RecordingSink sink;
-    startLibrary(sink, fixture);
-    const fs::path staging = target / "TS_ClipFetch";
-    fs::create_directories(staging);
-    ASSERT_EQ(DevBridge_AddDownloadTask(L"https://example.org/trip", staging.wstring().c_str(), CKvID(1), CKvID(702)),
-              0u);
-    ASSERT_EQ(DevBridge_RunDownloadTask(CKvID(702)), 0u);
-    const auto videos = children(id({1, 5}));
-    ASSERT_EQ(videos.size(), 1u) << "listed on the Movie page";
-    EXPECT_EQ(text(id({1, 5, videos[0]}), L"A_NAME"), L"Trip");
-    EXPECT_EQ(number(id({1, 5, videos[0]}), L"A_SZIE"), 3000);
-    EXPECT_EQ(task(702).state, 3);
-    EXPECT_EQ(task(702).fileName, L"Trip.mp4");
-    EXPECT_TRUE(fs::is_empty(staging)) << "neither the video nor its subtitles stay in the staging folder";
-    DevBridge_Uninit();
-}
-
 TEST_F(DevBridgeDownloads, AnImportThatFindsNoDeviceFailsTheTask)
 {
     testsupport::DeviceFixture fixture;
@@ -284,9 +274,7 @@ TEST_F(DevBridgeDownloads, AnImportThatFindsNoDeviceFailsTheTask)
     tools.setScript(testsupport::downloadedVideo("Lost.mp4", 3000));
     ASSERT_EQ(DevBridge_AddDownloadTask(L"https://example.org/l", target.wstring().c_str(), CKvID(7), CKvID(77)), 0u);
     EXPECT_NE(DevBridge_RunDownloadTask(CKvID(77)), 0u);
-    TaskProgressRecord record;
-    record.reset();
-    ASSERT_EQ(DevBridge_GetProgress(&record, CKvID(77)), 0u);
+    const TaskProgressRecord record = progress(77);
     EXPECT_NE(record.finished, 0);
     EXPECT_NE(record.failed, 0) << "no item failed, yet nothing reached a device";
     EXPECT_EQ(task(77).state, 2);

@@ -84,6 +84,13 @@ std::vector<int> FakeToolFolder::recordedChildPids() const
     return pids;
 }
 
+std::vector<int> FakeToolFolder::recordedProcesses() const
+{
+    std::vector<int> pids = recordedChildPids();
+    pids.push_back(recordedPid());
+    return pids;
+}
+
 std::string FakeToolFolder::startingHelpers(const std::string& then) const
 {
     const fs::path helper = m_folder / "helper-script.txt";

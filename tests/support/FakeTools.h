@@ -34,6 +34,9 @@ public:
     int recordedPid() const;
     // Pids of the copies the fakes started with "spawn", in the order started.
     std::vector<int> recordedChildPids() const;
+    // Those pids and, last, the pid of the fake that started them: every
+    // process of a run through startingHelpers.
+    std::vector<int> recordedProcesses() const;
 
     // Script lines that start three copies of the fake that wait until
     // killed, as programs leave helpers running: one in the fake's process

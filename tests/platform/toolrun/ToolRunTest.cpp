@@ -162,8 +162,7 @@ TEST(ToolProcess, TheProgramEndsWithItsCaller)
             ::pause();
     });
     ASSERT_TRUE(caller.waitFor("running", std::chrono::seconds(60))) << caller.output();
-    std::vector<int> started = tools.recordedChildPids();
-    started.push_back(tools.recordedPid());
+    const std::vector<int> started = tools.recordedProcesses();
     ASSERT_EQ(started.size(), 4u);
     for (int pid : started)
         ASSERT_FALSE(testsupport::processEnded(pid));
@@ -173,26 +172,43 @@ TEST(ToolProcess, TheProgramEndsWithItsCaller)
     testsupport::killStillRunning(started); // not left behind by this test
 }
 
-// Once wait() returns, nothing of the run is left: a stop, and the program's
-// own exit, end everything it started, also what left its process group.
-// The status is the program's (a stop kills it).
+// Once wait() returns, nothing of the run is left, whichever way it ended:
+// a stop, the program's own exit, or a guard killed from outside (kill -9,
+// the out-of-memory killer), as the process that runs the program under
+// the guard may be. Everything the program started ends with it, also what
+// left its process group. The status is the program's (a stop kills it).
 TEST(ToolProcess, NothingOfTheRunOutlivesIt)
 {
+    enum class End
+    {
+        Stop,
+        Exit,
+        KillGuard,
+        KillProgramsParent,
+    };
     struct Case
     {
         const char* how;
-        bool stopped;
-        const char* then;
+        End end;
         bool exited;
         int code;
         int signal;
+        bool guardKilled;
     };
-    for (const Case& c : {Case{"stopped", true, "print running\nhang\n", false, -1, SIGKILL},
-                          Case{"exiting", false, "print running\nexit 5\n", true, 5, 0}}) {
+    // clang-format off
+    const Case cases[] = {
+        {"stopped",                     End::Stop,               false, -1, SIGKILL, false},
+        {"exiting",                     End::Exit,               true,   5, 0,       false},
+        {"the guard killed",            End::KillGuard,          false, -1, SIGKILL, true},
+        {"the program's parent killed", End::KillProgramsParent, false, -1, SIGKILL, true},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         testsupport::FakeToolFolder tools;
         tools.add("tool");
-        tools.setScript(tools.startingHelpers(c.then));
+        tools.setScript(
+            tools.startingHelpers(c.end == End::Exit ? "print running\nexit 5\n" : "print running\nhang\n"));
         ToolProcess process;
         ASSERT_EQ(process.start(findTool("tool"), {}), 0);
         std::string text;
@@ -201,53 +217,26 @@ TEST(ToolProcess, NothingOfTheRunOutlivesIt)
             return text.find("running") != std::string::npos;
         }));
         ASSERT_TRUE(testsupport::waitFor([&] { return tools.recordedPid() != 0; }));
-        std::vector<int> started = tools.recordedChildPids();
-        started.push_back(tools.recordedPid());
+        const std::vector<int> started = tools.recordedProcesses();
         ASSERT_EQ(started.size(), 4u);
-        if (c.stopped)
+        switch (c.end) {
+        case End::Stop:
             process.terminate();
+            break;
+        case End::Exit:
+            break;
+        case End::KillGuard:
+            ::kill(process.pid(), SIGKILL);
+            break;
+        case End::KillProgramsParent:
+            ::kill(testsupport::parentOf(tools.recordedPid()), SIGKILL);
+            break;
+        }
         const ExitStatus status = process.wait();
         EXPECT_EQ(status.exited, c.exited);
         EXPECT_EQ(status.code, c.code);
         EXPECT_EQ(status.signal, c.signal);
-        EXPECT_FALSE(status.guardKilled); // a stop kills the program, not the guard
-        for (int pid : started)
-            EXPECT_TRUE(testsupport::processEnded(pid)) << pid;
-        testsupport::killStillRunning(started); // not left behind by this test
-    }
-}
-
-// A guard killed from outside (kill -9, the out-of-memory killer) takes the
-// run with it: once wait() returns, neither the program nor anything it
-// started runs on, in its process group or not. So does the process that
-// runs the program under the guard.
-TEST(ToolProcess, NothingOfTheRunOutlivesAKilledGuard)
-{
-    struct Case
-    {
-        const char* killed;
-        bool guard; // else the program's parent
-    };
-    for (const Case& c : {Case{"the guard", true}, Case{"the program's parent", false}}) {
-        SCOPED_TRACE(c.killed);
-        testsupport::FakeToolFolder tools;
-        tools.add("tool");
-        tools.setScript(tools.startingHelpers("print running\nhang\n"));
-        ToolProcess process;
-        ASSERT_EQ(process.start(findTool("tool"), {}), 0);
-        std::string text;
-        ASSERT_TRUE(testsupport::waitFor([&] {
-            process.read(text, 100, std::chrono::milliseconds(10));
-            return text.find("running") != std::string::npos;
-        }));
-        std::vector<int> started = tools.recordedChildPids();
-        started.push_back(tools.recordedPid());
-        ASSERT_EQ(started.size(), 4u);
-        ::kill(c.guard ? process.pid() : testsupport::parentOf(tools.recordedPid()), SIGKILL);
-        const ExitStatus status = process.wait();
-        EXPECT_TRUE(status.guardKilled);
-        EXPECT_FALSE(status.exited);
-        EXPECT_EQ(status.signal, SIGKILL);
+        EXPECT_EQ(status.guardKilled, c.guardKilled);
         for (int pid : started)
             EXPECT_TRUE(testsupport::processEnded(pid)) << pid;
         testsupport::killStillRunning(started); // not left behind by this test
@@ -368,8 +357,7 @@ TEST(ToolRunner, CancelEndsAStoppedGuard)
         RecordingJob job;
         ASSERT_TRUE(runner.start({findTool("tool"), {}}, job));
         ASSERT_TRUE(testsupport::waitFor([&] { return tools.recordedChildPids().size() == 3; }));
-        std::vector<int> started = tools.recordedChildPids();
-        started.push_back(tools.recordedPid());
+        const std::vector<int> started = tools.recordedProcesses();
         ASSERT_EQ(started.size(), 4u);
         const std::vector<int> guards = testsupport::childProcesses(::getpid());
         ASSERT_EQ(guards.size(), 1u);
@@ -427,8 +415,7 @@ TEST(DetachedLaunch, TheProgramEndsWithTheCallersProcess)
     ASSERT_TRUE(caller.waitFor("\n", std::chrono::seconds(60)));
     ASSERT_EQ(caller.output(), "launched 0\n");
     ASSERT_TRUE(testsupport::waitFor([&] { return tools.recordedChildPids().size() == 3; }));
-    std::vector<int> started = tools.recordedChildPids();
-    started.push_back(tools.recordedPid());
+    const std::vector<int> started = tools.recordedProcesses();
 
     testsupport::writeFileBytes(go, "");
     EXPECT_TRUE(testsupport::waitFor([&] { return fs::exists(alive); }))
