@@ -43,6 +43,9 @@ struct MediaStreams
 {
     bool hasAudio = false; // a stream of sound
     bool hasVideo = false; // a stream of pictures other than a cover
+
+    // Sound and no video: a Matroska file of it is a song.
+    bool soundAlone() const { return hasAudio && !hasVideo; }
 };
 
 // Why a conversion failed.

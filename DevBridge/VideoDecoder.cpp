@@ -116,10 +116,7 @@ FileStreams VideoDecoder::streams(int fd)
         streams.failure = L"the video conversion library is missing";
         return streams;
     }
-    MediaStreams read;
-    streams.read = decode->GetStreams(fromUtf8("/proc/self/fd/" + std::to_string(fd)), &read, &streams.failure);
-    streams.sound = read.hasAudio;
-    streams.video = read.hasVideo;
+    streams.read = decode->GetStreams(fromUtf8("/proc/self/fd/" + std::to_string(fd)), &streams.held, &streams.failure);
     return streams;
 }
 

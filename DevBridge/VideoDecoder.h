@@ -4,6 +4,7 @@
 // loaded by name on first use: thumbnails of videos and songs, and
 // conversion of videos the device cannot play into MP4, of songs into MP3.
 
+#include "ClipDecodeInterface.h"
 #include "DevBridgeTypes.h"
 #include "Operation.h"
 
@@ -58,11 +59,10 @@ struct MediaFacts
 struct FileStreams
 {
     bool read = false;
-    bool sound = false;
-    bool video = false; // pictures other than a cover
+    MediaStreams held;
     std::wstring failure; // why not read
-    // Sound and no video: a Matroska file of it is a song.
-    bool soundAlone() const { return read && sound && !video; }
+
+    bool soundAlone() const { return read && held.soundAlone(); }
 };
 
 class VideoDecoder

@@ -50,11 +50,8 @@ PcFileStreams readPcFileStreams(const QString& path)
         return streams;
     }
     // Read as the file was opened here, whatever its path leads to meanwhile.
-    MediaStreams read;
     std::wstring failure;
-    streams.read = decode->GetStreams(L"/proc/self/fd/" + std::to_wstring(fd.get()), &read, &failure);
-    streams.sound = read.hasAudio;
-    streams.video = read.hasVideo;
+    streams.read = decode->GetStreams(L"/proc/self/fd/" + std::to_wstring(fd.get()), &streams.held, &failure);
     streams.failure = QString::fromStdWString(failure);
     return streams;
 }

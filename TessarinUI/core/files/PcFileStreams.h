@@ -4,17 +4,17 @@
 // reads them (IKvDecodeInterface::GetStreams, the reader the device
 // library's import uses too): whether a Matroska file is a song or a video.
 
+#include "ClipDecodeInterface.h"
+
 #include <QString>
 
 struct PcFileStreams
 {
     bool read = false; // false: failure tells why
-    bool sound = false;
-    bool video = false; // pictures other than a cover
+    MediaStreams held;
     QString failure;
 
-    // Sound and no video.
-    bool soundAlone() const { return read && sound && !video; }
+    bool soundAlone() const { return read && held.soundAlone(); }
 };
 
 // Worker only: reads the streams of a regular file, opened without blocking
