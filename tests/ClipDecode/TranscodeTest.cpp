@@ -467,8 +467,8 @@ TEST_F(TranscodeTest, WithoutATrueStatedLengthTheOutputMustHoldWhatThePacketsHol
 
 // A damaged video is refused as damaged, by the system's ffmpeg, whether
 // its demuxer skips the damaged stretch (its streams then hold less than
-// they state or span) or its decoder conceals it; the same videos whole
-// are kept.
+// they state or span), its decoder conceals it or pictures that state no
+// duration leave a hole; the same videos whole are kept.
 TEST_F(TranscodeTest, ADamagedVideoIsNamedDamagedAndTheSameVideoWholeIsKept)
 {
     constexpr double Seconds = 20;
@@ -487,12 +487,26 @@ TEST_F(TranscodeTest, ADamagedVideoIsNamedDamagedAndTheSameVideoWholeIsKept)
         return [at, bytes](const fs::path& file) { testsupport::overwriteWithNoise(file, at, bytes); };
     };
     const auto fifth = [](const fs::path& file) { testsupport::overwriteWithNoise(file, 0.4, 0.2); };
+    // Short ASF and FLV files, whose pictures state no duration; made again
+    // with 1.5 s of pictures cut out (their timestamps kept), a hole.
+    const auto unstated = [](const std::vector<std::string>& format) {
+        return [format](const fs::path& file) { return testsupport::makeVideo(file, 160, 128, 4, format); };
+    };
+    const auto pictureHole = [](const std::vector<std::string>& format) {
+        return [format](const fs::path& file) {
+            std::vector<std::string> args = {"-vf", "select='not(between(t,1.5,3))'", "-fps_mode", "passthrough"};
+            args.insert(args.end(), format.begin(), format.end());
+            ASSERT_TRUE(testsupport::makeVideo(file, 160, 128, 4, args));
+        };
+    };
     const Case cases[] = {
         {"H.264 Matroska with 4 KB of noise", "noise.mkv", h264({"-c:v", "libx264"}), noise(0.5, 4096)},
         {"Matroska with a fifth overwritten", "fifth.mkv", h264({"-c:v", "libx264"}), fifth},
         {"WebM without a stated length, a fifth overwritten", "fifth.webm", live, fifth},
         {"H.264 transport stream with 4 KB of noise, concealed", "noise.ts", h264({"-c:v", "libx264", "-c:a", "mp2"}),
          noise(0.5, 4096)},
+        {"WMV with a hole in its pictures", "hole.wmv", unstated({"-f", "asf"}), pictureHole({"-f", "asf"})},
+        {"FLV with a hole in its pictures", "hole.flv", unstated({"-ar", "22050"}), pictureHole({"-ar", "22050"})},
     };
     for (const Case& c : cases) {
         for (const bool damaged : {false, true}) {

@@ -57,7 +57,20 @@ const std::vector<Song> songs = {
     {"Only Artist.flac", {"", "Someone", ""}, DT_MusicAllSong, "Only Artist"},
     {"Untagged.wma", {}, DT_MusicAllSong, "Untagged"},
     {"Bell.m4r", {}, DT_Ringtone, "Bell"},
+    {"Chapter One.m4b", {"Chapter One", "Reader", "Audio Book"}, DT_AudioBook, "Chapter One"},
 };
+
+// The categories the songs go to.
+constexpr int SongTypes[] = {DT_MusicAllSong, DT_Ringtone, DT_AudioBook};
+
+// The songs' categories of a device.
+std::list<CKvID> songCategoriesOf(int device)
+{
+    std::list<CKvID> categories;
+    for (int type : SongTypes)
+        categories.push_back(id({device, type}));
+    return categories;
+}
 
 class DevBridgeMediaTags : public ::testing::Test
 {
@@ -87,7 +100,7 @@ protected:
     static std::multiset<Listed> listedOn(int device)
     {
         std::multiset<Listed> listed;
-        for (int type : {DT_MusicAllSong, DT_Ringtone}) {
+        for (int type : SongTypes) {
             for (int32_t key : children(id({device, type}))) {
                 const CKvID item = id({device, type, key});
                 listed.emplace(type, text(item, L"A_NAME"), text(item, L"ATT_SINGER"), text(item, L"A_ALBUM"));
@@ -130,7 +143,7 @@ TEST_F(DevBridgeMediaTags, AnImportListsSongsByTheirTags)
 TEST_F(DevBridgeMediaTags, ACopyToAnotherDeviceKeepsThem)
 {
     importOnto(1, pcFiles(), 41);
-    ASSERT_EQ(DevBridge_CopyItems({id({1, DT_MusicAllSong}), id({1, DT_Ringtone})}, CKvID(2), CKvID(42)), 0u);
+    ASSERT_EQ(DevBridge_CopyItems(songCategoriesOf(1), CKvID(2), CKvID(42)), 0u);
     EXPECT_EQ(listedOn(2), expected(songs));
 }
 
@@ -147,9 +160,7 @@ TEST_F(DevBridgeMediaTags, AnExportImportedAgainShowsThemAgain)
     ASSERT_EQ(listedOn(1), expected(onDevice));
 
     const fs::path target = testsupport::makeTempDir("export");
-    ASSERT_EQ(
-        DevBridge_ExportItems({id({1, DT_MusicAllSong}), id({1, DT_Ringtone})}, target.wstring().c_str(), CKvID(44)),
-        0u);
+    ASSERT_EQ(DevBridge_ExportItems(songCategoriesOf(1), target.wstring().c_str(), CKvID(44)), 0u);
     std::list<std::wstring> exported;
     for (const fs::path& file : filesIn(target))
         exported.push_back(wide(file.string())); // UTF-8 names, whatever the locale

@@ -25,11 +25,14 @@ TEST(ContainerName, NamesAPersonReadsAsOneAreOne)
         {u"Stra\u00DFe",      u"STRASSE",             true},  // full case folding
         {u"\u0130stanbul",    u"istanbul",            true},  // capital I with dot above
         {u"\u0130STANBUL",    u"Istanbul",            true},
+        {u"j\u0307azz",       u"Jazz",                true},  // a dot above j, which bears one
+        {u"\u012F\u0307",     u"\u012F",              true},  // on i with an ogonek below it
         {u"Workout",          u"  WORKOUT\u00A0",     true},  // blanks around it
         {u"\u1E9E",           u"ss",                  true},  // capital sharp s
         {u"\u03A3\u0391\u03A3", u"\u03C3\u03B1\u03C2", true}, // final sigma
         {u"Cafe",             u"Caf\u00E9",           false}, // an accent is a letter of its own
         {u"\u0131stanbul",    u"istanbul",            false}, // dotless i
+        {u"a\u0307",          u"a",                   false}, // a dot above another letter shows
         {u"Strase",           u"Stra\u00DFe",         false},
         {u"Mix 1",            u"Mix 2",               false},
         {u"Mi x",             u"Mix",                 false}, // a blank inside shows
