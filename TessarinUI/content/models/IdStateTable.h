@@ -6,19 +6,76 @@
 // copying it. The states are a flat vector by slot, made when a state is
 // first set (every state is 0 until then). An open-addressing index of
 // (hash, slot) pairs, 8 bytes a bucket, finds an id's slot; it is made
-// when an id is first looked up. Filling an empty table with a million
-// ids finds repeats through two bit sets of their hashes instead (2 MB),
-// comparing only the ids whose hash bits meet. Keys need qHash and ==;
-// each table hashes under a seed of its own, drawn at random, so that with
-// a keyed qHash (that of CKvID) nobody can choose ids that share buckets.
+// when an id is first looked up. Filling an empty table finds repeats
+// without an index: ids told apart by one int each (IdInts: ints, and the
+// items of one category, which differ in their last segment only) through
+// a bit per int between the least and the greatest; other ids through two
+// bit sets of their hashes (2 MB for a million), comparing only the ids
+// whose hash bits meet. Keys need qHash and ==; each table hashes under a
+// seed of its own, drawn at random, so that with a keyed qHash (that of
+// CKvID) nobody can choose ids that share buckets.
+
+#include "KvID.h"
 
 #include <QRandomGenerator>
 #include <QVector>
 #include <QtGlobal>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
+
+// Ids that one int each tells apart: span() is true when two of the ids
+// given are equal exactly when their ints (intOf) are, and then gives the
+// least and the greatest of those ints. Other key types have no ints.
+template <typename T>
+struct IdInts
+{
+    static bool span(const QVector<T>&, qint32&, qint32&) { return false; }
+    static qint32 intOf(const T&) { return 0; }
+};
+
+template <>
+struct IdInts<int>
+{
+    static bool span(const QVector<int>& ids, qint32& least, qint32& greatest)
+    {
+        const auto [low, high] = std::minmax_element(ids.cbegin(), ids.cend());
+        least = *low;
+        greatest = *high;
+        return true;
+    }
+    static qint32 intOf(int id) { return id; }
+};
+
+// Ids of one length that differ in their last segment only.
+template <>
+struct IdInts<CKvID>
+{
+    static bool span(const QVector<CKvID>& ids, qint32& least, qint32& greatest)
+    {
+        const uint32_t length = ids.first().size();
+        if (length < 4)
+            return false;
+        const unsigned char* first = ids.first().data();
+        least = greatest = intOf(ids.first());
+        for (const CKvID& id : ids) {
+            if (id.size() != length || std::memcmp(id.data(), first, length - 4) != 0)
+                return false;
+            const qint32 value = intOf(id);
+            least = std::min(least, value);
+            greatest = std::max(greatest, value);
+        }
+        return true;
+    }
+    static qint32 intOf(const CKvID& id)
+    {
+        qint32 value;
+        std::memcpy(&value, id.data() + id.size() - 4, sizeof value);
+        return value;
+    }
+};
 
 template <typename T>
 class IdStateTable
@@ -144,6 +201,39 @@ private:
     // ids without the later occurrences of any id; ids itself when none repeats.
     QVector<T> withoutRepeats(const QVector<T>& ids) const
     {
+        if (ids.size() < 2)
+            return ids;
+        if (std::vector<int> repeats; repeatsOfInts(ids, repeats))
+            return without(ids, repeats);
+        return withoutRepeatedHashes(ids);
+    }
+
+    // The positions of ids that repeat an id before them, found through
+    // their ints, a bit per int between the least and the greatest; false
+    // for ids without ints or whose ints span over 64 an id.
+    static bool repeatsOfInts(const QVector<T>& ids, std::vector<int>& repeats)
+    {
+        qint32 least = 0;
+        qint32 greatest = 0;
+        if (!IdInts<T>::span(ids, least, greatest))
+            return false;
+        const quint64 span = quint64(qint64(greatest) - least) + 1;
+        if (span > quint64(ids.size()) * 64)
+            return false;
+        std::vector<quint64> seen(static_cast<size_t>((span + 63) / 64));
+        for (int i = 0; i < ids.size(); ++i) {
+            const quint64 bit = quint64(qint64(IdInts<T>::intOf(ids.at(i))) - least);
+            quint64& word = seen[static_cast<size_t>(bit / 64)];
+            const quint64 flag = quint64(1) << (bit % 64);
+            if (word & flag)
+                repeats.push_back(i);
+            word |= flag;
+        }
+        return true;
+    }
+
+    QVector<T> withoutRepeatedHashes(const QVector<T>& ids) const
+    {
         // A bit per hash value (8 bits an id): ids whose bit another id set
         // too are the only ones that can repeat.
         size_t bits = 64;
@@ -189,9 +279,16 @@ private:
             }
             first = end;
         }
+        std::sort(repeats.begin(), repeats.end());
+        return without(ids, repeats);
+    }
+
+    // ids without those at the positions given in ascending order; ids
+    // itself when there are none.
+    static QVector<T> without(const QVector<T>& ids, const std::vector<int>& repeats)
+    {
         if (repeats.empty())
             return ids;
-        std::sort(repeats.begin(), repeats.end());
         QVector<T> kept;
         kept.reserve(ids.size() - static_cast<int>(repeats.size()));
         auto repeat = repeats.cbegin();

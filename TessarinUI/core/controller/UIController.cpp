@@ -11,7 +11,6 @@
 #include "core/files/DefaultDirDialog.h"
 #include "core/tasks/AsyncExec.h"
 #include "core/tasks/EvtLoop.h"
-#include "core/tasks/RunningWork.h"
 #include "core/text/DisplayText.h"
 #include "core/usage/StatProbeApi.h"
 
@@ -21,14 +20,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <iterator>
 
 namespace {
 
 constexpr int ShutdownWaitMs = 5000;
-
-// Listed items a part makes the full ids of.
-constexpr int WholeIdsPerPart = 65536;
 
 bool onGuiThread()
 {
@@ -346,15 +341,12 @@ int CUIController::getChildren(const CKvID& parent, QVector<CKvID>* out, bool no
     std::list<CKvID> children;
     const bool listed = gateway::children(parent, &children) == 0;
     if (listed) {
-        // The full ids of a large category are made in parts side by side.
-        const int first = out->size();
-        out->resize(first + static_cast<int>(children.size()));
-        CKvID* whole = out->data() + first;
-        runInParts(static_cast<int>(children.size()), WholeIdsPerPart, [&](int begin, int end) {
-            auto child = std::next(children.cbegin(), begin);
-            for (int i = begin; i < end; ++i, ++child)
-                whole[i] = parent + *child;
-        });
+        // On one thread: parts side by side took longer, each of them
+        // waiting on the others for the one heap (limitAllocatorArenas)
+        // and for the count of the parent's shared bytes.
+        out->reserve(out->size() + static_cast<int>(children.size()));
+        for (const CKvID& child : children)
+            out->append(parent + child);
         if (type == DT_Contact && !noGroup)
             groupContactsByLetter(*out);
         count = out->size();

@@ -400,7 +400,7 @@ double figure(const Figures& f, int which)
 
 void loadCategory(int type)
 {
-    DevBridge_LoadCategory(CKvID(Device) + CKvID(type), CKvID(1070));
+    DevBridge_LoadCategory(CKvID(Device) + CKvID(type), CKvID(0)); // as the refresh work object loads it
 }
 
 // The category's items as full ids, listed after its load.
@@ -464,9 +464,12 @@ void startController()
 // Opens the category as its page does: the refresh work object loads and
 // lists it on a worker (the GUI thread handling events meanwhile) and the
 // model takes what it hands over, the listed days first. The listing is
-// timed from the end of the load, which a probe on the GUI thread sees.
+// timed from the end of the load, which a probe on the GUI thread sees
+// within ProbeMs: a probe every millisecond took the worker's CPU time
+// (the GUI thread's wakeups, 0.8 s of it in 9 s on a loaded machine).
 void openAsThePage(const CKvID& category, CItemModel* model, const QElapsedTimer& clock, Figures& figures)
 {
+    constexpr int ProbeMs = 10;
     double loaded = -1;
     QTimer probe;
     probe.setTimerType(Qt::PreciseTimer);
@@ -474,7 +477,7 @@ void openAsThePage(const CKvID& category, CItemModel* model, const QElapsedTimer
         if (loaded < 0 && isCategoryLoaded(category))
             loaded = clock.nsecsElapsed() / 1e6;
     });
-    probe.start(1);
+    probe.start(ProbeMs);
     auto exec = std::make_unique<CRefreshExec>(false);
     QObject::connect(exec.get(), &CRefreshExec::sigInitFinished, model,
                      [&](CKvID, QVector<CKvID> items, QVector<int> days) {

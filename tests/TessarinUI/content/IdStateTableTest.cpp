@@ -183,6 +183,59 @@ TEST(IdStateTable, AFirstBatchKeepsTheFirstOfEachRepeatedKeyOnly)
     EXPECT_EQ(table.insertAll({Key{5, 1u << 20}, Key{3000, 1000u << 20}}).size(), 1);
 }
 
+// Ids whose last segments alone tell them apart are checked for repeats
+// through those segments; ids that differ before them never count as
+// repeats, whatever their last segments.
+TEST(IdStateTable, AFirstBatchOfIdsFindsRepeatsByWholeIds)
+{
+    const CKvID movies = CKvID(1) + CKvID(5);
+    const CKvID photos = CKvID(1) + CKvID(17);
+    const CKvID album = photos + CKvID(3);
+    const auto item = [](const CKvID& parent, int32_t key) { return parent + CKvID(key); };
+    struct Case
+    {
+        const char* name;
+        QVector<CKvID> ids;
+        QVector<CKvID> expected;
+    };
+    const Case cases[] = {
+        {"one category, no repeat", {item(movies, 1), item(movies, 2)}, {item(movies, 1), item(movies, 2)}},
+        {"one category, repeats",
+         {item(movies, 4), item(movies, 2), item(movies, 4), item(movies, 3), item(movies, 2)},
+         {item(movies, 4), item(movies, 2), item(movies, 3)}},
+        {"the same key in two categories",
+         {item(movies, 7), item(photos, 7), item(movies, 7)},
+         {item(movies, 7), item(photos, 7)}},
+        {"the same key in a category and an album of it",
+         {item(photos, 3), item(album, 3), item(photos, 3), item(album, 3)},
+         {item(photos, 3), item(album, 3)}},
+        {"the least and the greatest keys",
+         {item(movies, INT32_MIN), item(movies, INT32_MAX), item(movies, -1), item(movies, INT32_MIN)},
+         {item(movies, INT32_MIN), item(movies, INT32_MAX), item(movies, -1)}},
+        {"keys far apart",
+         {item(movies, 1), item(movies, 1 << 20), item(movies, 1), item(movies, 1 << 30)},
+         {item(movies, 1), item(movies, 1 << 20), item(movies, 1 << 30)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IdStateTable<CKvID> table;
+        EXPECT_EQ(table.insertAll(c.ids), c.expected);
+        EXPECT_EQ(table.size(), c.expected.size());
+    }
+
+    // A large category: the later of each repeated item goes.
+    QVector<CKvID> ids;
+    QVector<CKvID> expected;
+    for (int key = 1; key <= 100000; ++key) {
+        ids.append(item(movies, key));
+        expected.append(ids.last());
+        if (key % 1000 == 0)
+            ids.append(item(movies, key / 2));
+    }
+    IdStateTable<CKvID> table;
+    EXPECT_EQ(table.insertAll(ids), expected);
+}
+
 TEST(IdStateTable, StatesByIdAndTakenIds)
 {
     Table table;
