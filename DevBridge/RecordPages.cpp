@@ -292,6 +292,7 @@ Notes_NoteRecord noteOf(const Record& record)
 std::vector<RecordTree> noteTrees(const NoteMap& notes)
 {
     std::vector<RecordTree> trees;
+    trees.reserve(notes.size());
     for (const auto& [uid, note] : notes) {
         RecordTree tree;
         setText(tree.record, "SUBJECT", note.title);
