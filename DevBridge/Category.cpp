@@ -76,7 +76,7 @@ void RecordStore::clear()
 std::vector<int32_t> RecordStore::assign(std::vector<Record> records)
 {
     clear();
-    m_records = std::move(records);
+    m_records.assign(std::make_move_iterator(records.begin()), std::make_move_iterator(records.end()));
     m_index.reserve(m_records.size());
     std::vector<int32_t> repeated;
     std::size_t kept = 0;

@@ -8,6 +8,7 @@
 #include "Record.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <shared_mutex>
 #include <string>
@@ -17,7 +18,12 @@
 
 namespace devbridge {
 
-// Records kept together in one vector, found by key through an index.
+// Records found by key through an index. They are kept in small blocks,
+// and adding never moves the records held: one growing block is copied
+// whole into a larger one each time it fills, and once it is past the
+// allocator's mapping threshold (32 MiB at most) every new block comes
+// fresh from the kernel; an import of a hundred thousand contacts spent
+// nearly half its time faulting in the pages of those copies.
 class RecordStore
 {
 public:
@@ -34,13 +40,13 @@ public:
     // Takes records over in their order; records with a key seen before are
     // dropped and their keys returned.
     std::vector<int32_t> assign(std::vector<Record> records);
-    std::vector<Record>::iterator begin() { return m_records.begin(); }
-    std::vector<Record>::iterator end() { return m_records.end(); }
-    std::vector<Record>::const_iterator begin() const { return m_records.begin(); }
-    std::vector<Record>::const_iterator end() const { return m_records.end(); }
+    std::deque<Record>::iterator begin() { return m_records.begin(); }
+    std::deque<Record>::iterator end() { return m_records.end(); }
+    std::deque<Record>::const_iterator begin() const { return m_records.begin(); }
+    std::deque<Record>::const_iterator end() const { return m_records.end(); }
 
 private:
-    std::vector<Record> m_records;
+    std::deque<Record> m_records;
     std::unordered_map<int32_t, uint32_t> m_index;
 };
 

@@ -226,7 +226,9 @@ void addRows(std::unordered_map<std::wstring, RecordTree*>& trees, const char* k
              Fill&& fill)
 {
     for (const auto& [uid, detail] : map) {
-        const auto owner = trees.find(detail.parentId());
+        if (detail.parents.empty())
+            continue;
+        const auto owner = trees.find(detail.parents.front());
         if (owner == trees.end())
             continue;
         RecordTree row = rowTree(kind, detail.label);
@@ -259,6 +261,7 @@ std::vector<RecordTree> contactTrees(const ContactMaps& maps)
     }
     // The rows of one kind after another, as the device lists them.
     std::unordered_map<std::wstring, RecordTree*> byId;
+    byId.reserve(trees.size());
     std::size_t i = 0;
     for (const auto& [uid, contact] : maps.contacts)
         byId.emplace(contact.idText, &trees[i++]);
@@ -292,6 +295,7 @@ Notes_NoteRecord noteOf(const Record& record)
 std::vector<RecordTree> noteTrees(const NoteMap& notes)
 {
     std::vector<RecordTree> trees;
+    trees.reserve(notes.size());
     for (const auto& [uid, note] : notes) {
         RecordTree tree;
         setText(tree.record, "SUBJECT", note.title);

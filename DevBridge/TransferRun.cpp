@@ -429,7 +429,7 @@ int32_t addTree(Category& category, RecordTree tree, int32_t parent)
     for (auto& [k, v] : tree.record.attrs)
         if (v.kind == ValueKind::File)
             v = Value{};
-    const int32_t key = category.addNow(tree.record);
+    const int32_t key = category.addNow(std::move(tree.record));
     for (RecordTree& child : tree.children)
         addTree(category, std::move(child), key);
     return key;

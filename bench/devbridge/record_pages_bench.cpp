@@ -18,7 +18,10 @@
 // arrived are counted; a side that does not answer 0 or stores another
 // count is reported. Last, how the import's time per record grows from the
 // first count to each other one (round by round, min / median / max): 1
-// for an import that is linear in the records.
+// for an import that is linear in the records; once in elapsed time, once
+// in the processor time of the importing thread (the import and the write
+// of its one table run on the calling thread), which a busy machine does
+// not stretch.
 
 #include "DevBridge.h"
 #include "DevBridgeTestControl.h"
@@ -88,6 +91,7 @@ void writePage(const fs::path& file, int type, int count)
 struct Side
 {
     std::vector<double> times;
+    std::vector<double> cpuTimes; // of the calling thread; imports only
     unsigned failures = 0;
     DevBridgeStatus firstFailure = 0;
     unsigned miscounts = 0;
@@ -144,8 +148,10 @@ void runRound(const fs::path& work, int count, int round, Size& size, int& op)
         const fs::path page = side == 0 ? size.pages / "c" / "contact.html" : size.pages / "n" / "notes.html";
         copybench::settle(work);
         auto started = Clock::now();
+        const double cpuStarted = benchfigures::threadCpuSeconds();
         const CKvID category = CKvID(size.importing[static_cast<size_t>(round)]) + CKvID(type);
         size.importSides[side].answered(DevBridge_ImportFiles({page.wstring()}, category, CKvID(++op)));
+        size.importSides[side].cpuTimes.push_back(benchfigures::threadCpuSeconds() - cpuStarted);
         size.importSides[side].times.push_back(seconds(started));
         size.importSides[side].stored(category, count);
     }
@@ -171,19 +177,23 @@ void reportSize(int count, const Size& size, int rounds)
     }
 }
 
-// How the import's time per record grows from the first count to each other one.
-void reportGrowth(const std::map<int, Size>& sizes, int first, int rounds)
+// How the import's time per record (times of a side) grows from the first
+// count to each other one.
+void reportGrowth(const std::map<int, Size>& sizes, int first, int rounds, std::vector<double> Side::*times,
+                  const char* what)
 {
     const Size& base = sizes.at(first);
-    std::printf("import time per record against %d records, round by round, min / median / max\n", first);
+    std::printf("import %s per record against %d records, round by round, min / median / max\n", what, first);
     for (const auto& [count, size] : sizes) {
         std::printf("%-8d", count);
         for (int k = 0; k < 2; ++k) {
+            const std::vector<double>& here = size.importSides[k].*times;
+            const std::vector<double>& there = base.importSides[k].*times;
             std::vector<double> perRecord, growth;
             for (int r = 0; r < rounds; ++r) {
-                const double here = size.importSides[k].times[static_cast<size_t>(r)] / count;
-                perRecord.push_back(here);
-                growth.push_back(here / (base.importSides[k].times[static_cast<size_t>(r)] / first));
+                const double perHere = here[static_cast<size_t>(r)] / count;
+                perRecord.push_back(perHere);
+                growth.push_back(perHere / (there[static_cast<size_t>(r)] / first));
             }
             std::printf("  %s %5.1f us per record (median), growth %s", k == 0 ? "contacts" : "notes",
                         benchfigures::median(perRecord) * 1e6, spread(growth).c_str());
@@ -253,8 +263,10 @@ int main(int argc, char** argv)
     std::printf("count    what    contacts s (median)  notes s (median)  ratio min / median / max\n");
     for (const auto& [count, size] : sizes)
         reportSize(count, size, rounds);
-    if (sizes.size() > 1)
-        reportGrowth(sizes, sizes.begin()->first, rounds);
+    if (sizes.size() > 1) {
+        reportGrowth(sizes, sizes.begin()->first, rounds, &Side::times, "elapsed time");
+        reportGrowth(sizes, sizes.begin()->first, rounds, &Side::cpuTimes, "processor time");
+    }
     std::printf("machine load (1, 5, 15 min): before %s, after %s\n", loadBefore.c_str(),
                 benchfigures::loadAverage().c_str());
     fs::remove_all(work);

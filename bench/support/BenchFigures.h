@@ -11,6 +11,10 @@ namespace benchfigures {
 // The load averages of /proc/loadavg (1, 5 and 15 minutes).
 std::string loadAverage();
 
+// The processor time of the calling thread, in seconds: what its work
+// costs, whatever else the machine runs.
+double threadCpuSeconds();
+
 // The middle value (the upper one of an even count); values not empty.
 double median(std::vector<double> values);
 
