@@ -18,12 +18,8 @@
 
 namespace devbridge {
 
-// Records found by key through an index. They are kept in small blocks,
-// and adding never moves the records held: one growing block is copied
-// whole into a larger one each time it fills, and once it is past the
-// allocator's mapping threshold (32 MiB at most) every new block comes
-// fresh from the kernel; an import of a hundred thousand contacts spent
-// nearly half its time faulting in the pages of those copies.
+// Records found by key through an index, kept in blocks so that adding
+// never moves (nor copies) the records already held.
 class RecordStore
 {
 public:
