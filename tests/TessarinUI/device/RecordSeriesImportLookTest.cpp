@@ -24,6 +24,7 @@
 #include "transfer/FailedFilesDialog.h"
 #include "transfer/TranRltBase.h"
 #include "transfer/TransPages.h"
+#include "transfer/TransferResultPopup.h"
 #include "transfer/TransforWizard.h"
 #include "widgets/IconButton.h"
 
@@ -211,24 +212,43 @@ TEST_P(RecordSeriesImport, AnImportUnpluggedPartWayCountsOnlyWhatTheDeviceHolds)
         facts << "\n[Faults]\nUnplugAfterBytes=" << firstSeries + 1 << "\n";
     });
     const int onDevice = itemsListed(devices.phone, DT_Note);
-    popups->answerNext(PopupAnswer::run([&](QWidget* notice) {
-        program.save(program.picture(), QStringLiteral("record-series-unplugged-notice"));
-        PopupAnswer::press(QStringLiteral("OkButton")).apply(notice);
-    }));
+    // The notice that the phone went and, when the page was already going
+    // with it as the import ended, the result shown over the window.
+    struct Counts
+    {
+        int total = -1;
+        int failed = -1;
+    } away;
+    const PopupAnswer answer = PopupAnswer::run([&](QWidget* popup) {
+        if (auto* result = qobject_cast<CTransferResultPopup*>(popup)) {
+            away = {result->totalCount(), result->failedCount()};
+            program.save(program.picture(), QStringLiteral("record-series-unplugged-result"));
+        } else {
+            program.save(program.picture(), QStringLiteral("record-series-unplugged-notice"));
+        }
+        PopupAnswer::press(QStringLiteral("OkButton")).apply(popup);
+    });
+    popups->answerNext(answer);
+    popups->answerNext(answer);
 
     import({qpath(pc / "notes.html"), qpath(pc / "shopping.html")});
 
     program.save(program.picture(), QStringLiteral("record-series-unplugged"));
     const int held = itemsListed(devices.phone, DT_Note) - onDevice;
     EXPECT_TRUE(held == 0 || held == 7) << held << " notes: the first series whole or not at all, never the second";
-    if (notes) {
+    const QList<CTransRlt*> onPage = notes ? notes->findChildren<CTransRlt*>() : QList<CTransRlt*>();
+    if (!onPage.isEmpty()) {
         // The bar tells of failed files (and of the device, once the window
         // saw it go); its result counts what the device holds.
         EXPECT_TRUE(tips()->mask() & CDetailPageTipBar::FilesFailed) << tips()->tipText().toStdString();
-        const QList<CTransRlt*> results = notes->findChildren<CTransRlt*>();
-        ASSERT_FALSE(results.isEmpty());
-        EXPECT_EQ(results.last()->totalCount(), held);
-        EXPECT_GE(results.last()->failedCount(), 1);
+        away = {onPage.last()->totalCount(), onPage.last()->failedCount()};
+    } else if (notes) {
+        // The page is going with the phone: its result is shown over the window.
+        ASSERT_TRUE(testsupport::waitUntil([&] { return away.total >= 0; })) << "no result shown";
+    }
+    if (away.total >= 0) {
+        EXPECT_EQ(away.total, held);
+        EXPECT_GE(away.failed, 1);
     }
     ASSERT_TRUE(testsupport::waitUntil([] { return CUIController::instance()->getDevList(-1).size() == 1; }))
         << "the phone leaves the window";
