@@ -9,6 +9,7 @@
 #include "support/ExportFolderCases.h"
 #include "support/FakeTools.h"
 #include "support/MediaFiles.h"
+#include "support/RefusingFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include <cwchar>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <map>
 #include <set>
@@ -384,6 +386,49 @@ TEST_F(DevBridgeTransfers, AFullDeviceRefusesWhatDoesNotFit)
     EXPECT_EQ(failedNames(result), (std::list<std::wstring>{L"b.jpg"}));
     EXPECT_EQ(number(CKvID(1), L"AmountDataAvailable"), 400);
     EXPECT_TRUE(partialFiles(phone->folder()).empty());
+}
+
+// An item is listed only once its file is on the disk: when the files
+// cannot be flushed, the transfer fails and the destination's table names
+// none of them, whether they came from the PC or from another device.
+TEST_F(DevBridgeTransfers, FilesThatCannotBeFlushedAreNotListed)
+{
+    startLibrary(sink, fixture);
+    const struct
+    {
+        const char* transfer;
+        FixtureDevice* destination;
+        int category; // where the destination files what it is handed
+        std::vector<std::string> names; // of the files stored
+        std::function<DevBridgeStatus()> run;
+    } rows[] = {
+        {"import",
+         phone,
+         DT_Photo,
+         {"a.jpg", "b.jpg"},
+         [&] {
+             return DevBridge_ImportFiles({pcFile("a.jpg", 3000), pcFile("b.jpg", 2000)}, CKvID(1), CKvID(9));
+         }},
+        {"copy",
+         pad,
+         13,
+         {"IMG_0001.jpg", "IMG_0002.jpg"},
+         [&] {
+             return DevBridge_CopyItems({id({1, 13, photo}), id({1, 13, photo2})}, CKvID(2), CKvID(10));
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.transfer);
+        const fs::path category = row.destination->categoryFolder(row.category);
+        fs::create_directories(category / "files");
+        testsupport::RefusingFlushes refusing(category / "files");
+        ASSERT_TRUE(refusing.inEffect());
+        EXPECT_NE(row.run(), 0u);
+        const fs::path table = category / "items.tsv";
+        const std::string listed = fs::exists(table) ? testsupport::readFileBytes(table) : std::string();
+        for (const std::string& name : row.names)
+            EXPECT_EQ(listed.find(name), std::string::npos) << name << " is listed:\n" << listed;
+    }
 }
 
 TEST_F(DevBridgeTransfers, CopyBetweenDevicesCarriesFilesRecordsAndPlaylists)

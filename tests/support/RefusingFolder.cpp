@@ -15,6 +15,7 @@ namespace {
 constexpr const char* Variable = "KV_TEST_REFUSING_FOLDER";
 constexpr const char* NewFilesVariable = "KV_TEST_REFUSING_NEW_FILES";
 constexpr const char* LocksVariable = "KV_TEST_REFUSING_LOCKS";
+constexpr const char* FlushesVariable = "KV_TEST_REFUSING_FLUSHES";
 } // namespace
 
 RefusingFolder::RefusingFolder(const std::filesystem::path& folder) : m_folder(folder)
@@ -55,6 +56,25 @@ bool RefusingFolder::inEffect() const
     ::unlinkat(dir.get(), other, 0);
     ::unlinkat(dir.get(), probe, 0);
     return renameRefused && linkRefused;
+}
+
+RefusingFlushes::RefusingFlushes(const std::filesystem::path& folder) : m_folder(folder)
+{
+    ::setenv(FlushesVariable, folder.c_str(), 1);
+}
+
+RefusingFlushes::~RefusingFlushes()
+{
+    ::unsetenv(FlushesVariable);
+}
+
+bool RefusingFlushes::inEffect() const
+{
+    const std::filesystem::path probe = m_folder / ".flush-probe";
+    const kvplatform::UniqueFd file(::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    const bool refused = file.valid() && ::fsync(file.get()) != 0 && errno == EIO;
+    ::unlink(probe.c_str());
+    return refused;
 }
 
 } // namespace testsupport

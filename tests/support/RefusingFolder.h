@@ -2,7 +2,7 @@
 
 // Folders that refuse no-replace renames and hard links, as those of FUSE
 // (exFAT, NTFS), network and virtual-machine shared file systems do, and on
-// request new files or locks. Test
+// request new files or locks; folders whose flushes fail. Test
 // programs made with tessarin_add_test(... PRELOAD_REFUSING_FOLDER) run
 // with the shim (RefusingFolderShim.cpp) preloaded; this object chooses
 // the folder while it lives, for this process and the programs it starts.
@@ -28,6 +28,24 @@ public:
 
     // Whether the folder now answers a no-replace rename with EINVAL and a
     // link with EPERM (false when the shim is not loaded).
+    bool inEffect() const;
+
+private:
+    std::filesystem::path m_folder;
+};
+
+// While it lives, fsync and fdatasync of the files beneath the folder answer
+// EIO, as on a disk whose writes fail; flushes of folders and of other files
+// go on.
+class RefusingFlushes
+{
+public:
+    explicit RefusingFlushes(const std::filesystem::path& folder);
+    ~RefusingFlushes();
+    RefusingFlushes(const RefusingFlushes&) = delete;
+    RefusingFlushes& operator=(const RefusingFlushes&) = delete;
+
+    // Whether a flush of a file beneath the folder now fails (false when the shim is not loaded).
     bool inEffect() const;
 
 private:

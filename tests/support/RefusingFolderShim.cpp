@@ -4,8 +4,9 @@
 // and link/linkat answer EPERM. With KV_TEST_REFUSING_NEW_FILES set as
 // well, a new file made there with O_EXCL answers ENOSPC, as on a full disk;
 // with KV_TEST_REFUSING_LOCKS set, flock of a file or folder there answers
-// ENOLCK, as on a file system without locks. Everything else goes to the C
-// library.
+// ENOLCK, as on a file system without locks. Beneath the folder named by
+// KV_TEST_REFUSING_FLUSHES, fsync and fdatasync of a file answer EIO, as on
+// a disk whose writes fail. Everything else goes to the C library.
 
 #include <cerrno>
 #include <climits>
@@ -17,6 +18,7 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -45,15 +47,28 @@ std::string folderOf(int dir, const char* name)
     return path.substr(0, path.rfind('/'));
 }
 
+// The folder the variable names, resolved; empty when none.
+std::string chosenFolder(const char* variable)
+{
+    const char* chosen = std::getenv(variable);
+    char real[PATH_MAX];
+    if (!chosen || !*chosen || !::realpath(chosen, real))
+        return {};
+    return real;
+}
+
+// Whether path is the folder the variable names or lies beneath it.
+bool beneath(const std::string& path, const char* variable = "KV_TEST_REFUSING_FOLDER")
+{
+    const std::string folder = chosenFolder(variable);
+    return !folder.empty() && path.compare(0, folder.size(), folder) == 0
+           && (path.size() == folder.size() || path[folder.size()] == '/');
+}
+
 // Whether folder is the refusing folder or lies beneath it.
 bool refusedFolder(const std::string& folder)
 {
-    const char* chosen = std::getenv("KV_TEST_REFUSING_FOLDER");
-    char real[PATH_MAX];
-    if (!chosen || !*chosen || !::realpath(chosen, real))
-        return false;
-    const std::size_t size = std::strlen(real);
-    return folder.compare(0, size, real) == 0 && (folder.size() == size || folder[size] == '/');
+    return beneath(folder);
 }
 
 // Whether the entry (dir, name) lies beneath the refusing folder.
@@ -62,15 +77,31 @@ bool refused(int dir, const char* name)
     return name && refusedFolder(folderOf(dir, name));
 }
 
-// Whether the open file or folder fd lies beneath the refusing folder.
-bool refusedOpen(int fd)
+// The path of the open file or folder fd; empty when it has none.
+std::string pathOf(int fd)
 {
     char path[PATH_MAX];
     const ssize_t size = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path);
     if (size <= 0 || static_cast<std::size_t>(size) >= sizeof path || path[0] != '/')
-        return false;
-    const std::string entry(path, static_cast<std::size_t>(size));
-    return refusedFolder(entry.substr(0, entry.rfind('/')));
+        return {};
+    return std::string(path, static_cast<std::size_t>(size));
+}
+
+// Whether the open file or folder fd lies beneath the refusing folder.
+bool refusedOpen(int fd)
+{
+    const std::string entry = pathOf(fd);
+    return !entry.empty() && refusedFolder(entry.substr(0, entry.rfind('/')));
+}
+
+constexpr const char* RefusingFlushes = "KV_TEST_REFUSING_FLUSHES";
+
+// Whether a flush of fd (fsync, fdatasync) is refused: a file beneath the
+// folder of failing flushes.
+bool refusedFlush(int fd)
+{
+    struct stat st = {};
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && beneath(pathOf(fd), RefusingFlushes);
 }
 
 template <typename Function>
@@ -139,6 +170,26 @@ __attribute__((visibility("default"))) int flock(int fd, int operation) noexcept
     }
     static const auto real = next<int (*)(int, int)>("flock");
     return real(fd, operation);
+}
+
+__attribute__((visibility("default"))) int fsync(int fd)
+{
+    if (refusedFlush(fd)) {
+        errno = EIO;
+        return -1;
+    }
+    static const auto real = next<int (*)(int)>("fsync");
+    return real(fd);
+}
+
+__attribute__((visibility("default"))) int fdatasync(int fd)
+{
+    if (refusedFlush(fd)) {
+        errno = EIO;
+        return -1;
+    }
+    static const auto real = next<int (*)(int)>("fdatasync");
+    return real(fd);
 }
 
 __attribute__((visibility("default"))) int openat(int dir, const char* name, int flags, ...)
