@@ -104,6 +104,16 @@ bool refusedFlush(int fd)
     return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && beneath(pathOf(fd), RefusingFlushes);
 }
 
+// A flush of fd by the C library's flush, or EIO when refused.
+int flushUnlessRefused(int fd, int (*flush)(int))
+{
+    if (refusedFlush(fd)) {
+        errno = EIO;
+        return -1;
+    }
+    return flush(fd);
+}
+
 template <typename Function>
 Function next(const char* name)
 {
@@ -174,22 +184,14 @@ __attribute__((visibility("default"))) int flock(int fd, int operation) noexcept
 
 __attribute__((visibility("default"))) int fsync(int fd)
 {
-    if (refusedFlush(fd)) {
-        errno = EIO;
-        return -1;
-    }
     static const auto real = next<int (*)(int)>("fsync");
-    return real(fd);
+    return flushUnlessRefused(fd, real);
 }
 
 __attribute__((visibility("default"))) int fdatasync(int fd)
 {
-    if (refusedFlush(fd)) {
-        errno = EIO;
-        return -1;
-    }
     static const auto real = next<int (*)(int)>("fdatasync");
-    return real(fd);
+    return flushUnlessRefused(fd, real);
 }
 
 __attribute__((visibility("default"))) int openat(int dir, const char* name, int flags, ...)
