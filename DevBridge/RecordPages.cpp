@@ -226,9 +226,7 @@ void addRows(std::unordered_map<std::wstring, RecordTree*>& trees, const char* k
              Fill&& fill)
 {
     for (const auto& [uid, detail] : map) {
-        if (detail.parents.empty())
-            continue;
-        const auto owner = trees.find(detail.parents.front());
+        const auto owner = trees.find(detail.parentId());
         if (owner == trees.end())
             continue;
         RecordTree row = rowTree(kind, detail.label);

@@ -49,7 +49,11 @@ public:
     std::vector<std::wstring> parents;
 
     // The owner's id text, empty when there is none.
-    std::wstring parentId() const { return parents.empty() ? std::wstring() : parents.front(); }
+    const std::wstring& parentId() const
+    {
+        static const std::wstring none;
+        return parents.empty() ? none : parents.front();
+    }
 
 protected:
     using iRecordNode::iRecordNode;

@@ -29,7 +29,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -42,6 +41,7 @@ using Clock = std::chrono::steady_clock;
 using namespace copybench;
 using benchfigures::loadAverage;
 using benchfigures::median;
+using benchfigures::threadCpuSeconds;
 
 namespace {
 
@@ -54,14 +54,6 @@ public:
 double seconds(Clock::time_point since)
 {
     return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-// CPU time of the calling thread: what the work costs, whatever else the machine runs.
-double threadCpu()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec + ts.tv_nsec / 1e9;
 }
 
 // Per-call microseconds of fn, min / median / max over 5 rounds of calls calls.
@@ -125,16 +117,16 @@ void bigCategory(const fs::path& root)
     devbridgetest::stepEvents();
     const double before = benchfigures::peakResidentMiB();
     auto start = Clock::now();
-    double cpu = threadCpu();
+    double cpu = threadCpuSeconds();
     const DevBridgeStatus loaded = DevBridge_LoadCategory(CKvID(7) + CKvID(13), CKvID(0));
     const double loadTime = seconds(start);
-    const double loadCpu = threadCpu() - cpu;
+    const double loadCpu = threadCpuSeconds() - cpu;
     std::list<CKvID> children;
     start = Clock::now();
-    cpu = threadCpu();
+    cpu = threadCpuSeconds();
     const DevBridgeStatus listed = DevBridge_GetChildren(CKvID(7) + CKvID(13), L"", &children, CKvID(0));
     const double listTime = seconds(start);
-    const double listCpu = threadCpu() - cpu;
+    const double listCpu = threadCpuSeconds() - cpu;
     const double after = benchfigures::peakResidentMiB();
     std::printf("LoadCategory, 100000 items:  %.3f s (%.3f s CPU, status 0x%x)\n", loadTime, loadCpu, loaded);
     std::printf("GetChildren, %zu items:   %.3f s (%.3f s CPU, status 0x%x)\n", children.size(), listTime, listCpu,

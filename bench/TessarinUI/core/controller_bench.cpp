@@ -12,6 +12,7 @@
 #include "DevBridgeTestControl.h"
 #include "core/controller/ContactGroups.h"
 #include "core/controller/UIController.h"
+#include "support/BenchFigures.h"
 #include "support/DeviceFixture.h"
 #include "support/EventSpin.h"
 #include "support/ProgramEnv.h"
@@ -24,7 +25,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -83,13 +83,10 @@ public slots:
     }
 };
 
-// Processor time of the calling thread, in milliseconds: what the work
-// costs, whatever else the machine runs.
+// Processor time of the calling thread, in milliseconds.
 double threadCpuMs()
 {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+    return benchfigures::threadCpuSeconds() * 1e3;
 }
 
 Clock::time_point at(int64_t ticks)

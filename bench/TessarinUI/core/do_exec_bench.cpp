@@ -25,7 +25,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -63,13 +62,6 @@ Stats stats(std::vector<double> micros)
 double microsSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-}
-
-double threadCpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 
 // What both sides do once the result is in: posted events, then deferred deletes.
@@ -163,11 +155,11 @@ int main(int argc, char** argv)
     printSpread("ratio of medians over the runs", medianRatios);
     printSpread("ratio of p99     over the runs", p99Ratios);
 
-    const double cpuBefore = threadCpuSeconds();
+    const double cpuBefore = benchfigures::threadCpuSeconds();
     const auto start = Clock::now();
     DO_EXEC(nullptr, &owner, std::make_unique<EmptyExec>(), &EmptyExec::sleepFor, 1000);
     const double wall = microsSince(start) / 1e6;
-    const double cpu = threadCpuSeconds() - cpuBefore;
+    const double cpu = benchfigures::threadCpuSeconds() - cpuBefore;
     std::printf("waiting on a 1 s task: GUI thread cpu %.3f s over %.3f s = %.1f%% of one core (target < 5%%)\n", cpu,
                 wall, 100.0 * cpu / wall);
 
