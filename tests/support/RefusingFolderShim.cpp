@@ -58,23 +58,20 @@ std::string chosenFolder(const char* variable)
 }
 
 // Whether path is the folder the variable names or lies beneath it.
-bool beneath(const std::string& path, const char* variable = "KV_TEST_REFUSING_FOLDER")
+bool beneath(const std::string& path, const char* variable)
 {
     const std::string folder = chosenFolder(variable);
     return !folder.empty() && path.compare(0, folder.size(), folder) == 0
            && (path.size() == folder.size() || path[folder.size()] == '/');
 }
 
-// Whether folder is the refusing folder or lies beneath it.
-bool refusedFolder(const std::string& folder)
-{
-    return beneath(folder);
-}
+constexpr const char* RefusingFolder = "KV_TEST_REFUSING_FOLDER";
+constexpr const char* RefusingFlushes = "KV_TEST_REFUSING_FLUSHES";
 
 // Whether the entry (dir, name) lies beneath the refusing folder.
 bool refused(int dir, const char* name)
 {
-    return name && refusedFolder(folderOf(dir, name));
+    return name && beneath(folderOf(dir, name), RefusingFolder);
 }
 
 // The path of the open file or folder fd; empty when it has none.
@@ -91,10 +88,8 @@ std::string pathOf(int fd)
 bool refusedOpen(int fd)
 {
     const std::string entry = pathOf(fd);
-    return !entry.empty() && refusedFolder(entry.substr(0, entry.rfind('/')));
+    return !entry.empty() && beneath(entry.substr(0, entry.rfind('/')), RefusingFolder);
 }
-
-constexpr const char* RefusingFlushes = "KV_TEST_REFUSING_FLUSHES";
 
 // Whether a flush of fd (fsync, fdatasync) is refused: a file beneath the
 // folder of failing flushes.
