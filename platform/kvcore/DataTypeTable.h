@@ -60,11 +60,6 @@ struct FileExtension
     std::string_view ext;
     FileKind kind;
     Import import;
-    // Matroska (mkv, webm) holds a video or only sound: a file of the row
-    // that holds sound and no video stream is a song (FK_Audio), converted
-    // as songs of its import are; only its streams tell (ClipDecode's
-    // GetStreams), and a file whose streams cannot be read is of kind.
-    bool songWithoutVideo = false;
 };
 
 // MIDI files are offered by the song dialogs, but FFmpeg has no reader for
@@ -79,8 +74,8 @@ inline constexpr FileExtension kFileExtensions[] = {
     {"opus", FK_Audio, I::AsIs},
     {"wma", FK_Audio, I::Converted}, {"ape", FK_Audio, I::Converted}, {"mid", FK_Audio, I::Unconvertible},
     {"mp4", FK_Video, I::AsIs},     {"m4v", FK_Video, I::AsIs},      {"mov", FK_Video, I::AsIs},
-    {"avi", FK_Video, I::Converted}, {"mkv", FK_Video, I::Converted, true}, {"wmv", FK_Video, I::Converted},
-    {"flv", FK_Video, I::Converted}, {"webm", FK_Video, I::Converted, true}, {"mpg", FK_Video, I::Converted},
+    {"avi", FK_Video, I::Converted}, {"mkv", FK_Video, I::Converted}, {"wmv", FK_Video, I::Converted},
+    {"flv", FK_Video, I::Converted}, {"webm", FK_Video, I::Converted}, {"mpg", FK_Video, I::Converted},
     {"mpeg", FK_Video, I::Converted}, {"3gp", FK_Video, I::Converted}, {"rm", FK_Video, I::Converted},
     {"rmvb", FK_Video, I::Converted},
     {"jpg", FK_Picture, I::AsIs},   {"jpeg", FK_Picture, I::AsIs},   {"png", FK_Picture, I::AsIs},
@@ -222,18 +217,19 @@ constexpr const FileExtension* fileExtension(std::string_view ext)
     return nullptr;
 }
 
-// The kind of a file of the row: a song where the row lets a file without
-// video be one and the file holds sound alone (soundAlone: read from its
-// streams), else the row's.
+// The kind of a file of the row: a file of a video container that holds
+// sound alone (soundAlone: as its reader found it) is a song, whatever the
+// container; else the row's. A file whose content could not be read is of
+// its row's kind.
 constexpr FileKind fileKindOf(const FileExtension& row, bool soundAlone)
 {
-    return row.songWithoutVideo && soundAlone ? FK_Audio : row.kind;
+    return row.kind == FK_Video && soundAlone ? FK_Audio : row.kind;
 }
 
 // The type a file of the extension becomes where nothing else tells (no
 // folder names a type that takes it): ringtones (m4r) and audiobooks (m4b)
 // as their names say, otherwise the first type of its kind (fileKindOf; a
-// Matroska file of sound alone is a song). DT_None for an extension of no
+// video container of sound alone is a song). DT_None for an extension of no
 // row.
 constexpr int typeOfExtension(std::string_view ext, bool soundAlone = false)
 {
@@ -268,16 +264,18 @@ constexpr bool typeTakesExtension(int type, std::string_view ext, bool soundAlon
            && (dataTypeFacts(row->member)->accepts & fileKindOf(*file, soundAlone)) != 0;
 }
 
-// Whether only a file's streams tell its kind: a file of the extension that
-// holds sound alone is a song (FileExtension::songWithoutVideo).
+// Whether only a file's content tells its kind: a file of a video container
+// that holds sound alone is a song (fileKindOf).
 constexpr bool kindToldByStreams(std::string_view ext)
 {
     const FileExtension* file = fileExtension(ext);
-    return file && file->songWithoutVideo;
+    return file && file->kind == FK_Video;
 }
 
 // Files of these extensions are converted before they are imported: videos to
-// MP4, songs (Matroska of sound alone among them) to MP3.
+// MP4, songs (video containers of sound alone among them) to MP3. A file of
+// sound alone in a container the device plays (mp4, m4v, mov) is stored as it
+// is, among the songs.
 constexpr bool convertedBeforeImport(std::string_view ext)
 {
     const FileExtension* file = fileExtension(ext);

@@ -128,6 +128,8 @@ namespace DownloadKey {
 inline constexpr wchar_t VIDEO_FILESIZE[] = L"VIDEO_FILESIZE";
 inline constexpr wchar_t VIDEO_FILENAME[] = L"VIDEO_FILENAME";
 inline constexpr wchar_t VIDEO_THUMBNAIL[] = L"VIDEO_THUMBNAIL";
+// Why a failed download failed, in the downloader's words; empty when it gave none.
+inline constexpr wchar_t VIDEO_FAILURE[] = L"VIDEO_FAILURE";
 } // namespace DownloadKey
 
 // True when the 8-bit text spells the key (keys are ASCII); for the library's

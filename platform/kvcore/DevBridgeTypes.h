@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <optional>
 #include <string>
 
 // The event codes handed to IKvSink::onEvent.
@@ -49,6 +50,7 @@ enum class FailReason : int32_t
     DeviceLost, // a device of the transfer was unplugged before it was stored
     Cancelled, // the transfer was cancelled before it was stored
     Stopped, // its conversion was ended from outside (its program killed)
+    NotPicture, // a photo that the picture reader does not read as a picture
 };
 
 // What one finished transfer did, per data type.
@@ -58,6 +60,17 @@ struct OperationResult
     std::map<int, std::list<std::wstring>> failedPerType; // data type -> failed file names, in order
     // data type -> failed file name -> why, for the failed files whose reason is known
     std::map<int, std::map<std::wstring, FailReason>> failedReasons;
+    // An export's dated folder, which holds what it wrote; empty when it made none.
+    std::wstring exportFolder;
+};
+
+// A PC file to import, with what a scan already read of it: whether it
+// holds sound alone, as the video library's reader answered (unset: not
+// read; the import reads a video container's content itself).
+struct ImportFile
+{
+    std::wstring path;
+    std::optional<bool> soundAlone;
 };
 
 // One entry of the video download history.
@@ -71,6 +84,7 @@ struct DownloadRecord
     std::wstring thumbnailPath;
     int64_t fileSize = 0; // bytes
     int32_t state = 0; // 0 waiting; 2 failed or cancelled; 3 finished
+    std::wstring failure; // failed: the downloader's word of why; empty when it gave none
 };
 
 // The values of one object read by DevBridge_GetAttributesOfMany: the id as

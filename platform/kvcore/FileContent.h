@@ -97,12 +97,14 @@ constexpr std::string_view isoMedia(std::string_view head, unsigned takes)
 {
     if (!startsAt(head, 4, "ftyp") || head.size() < 12)
         return {};
+    // Audio alone in an MPEG-4 file of a video's brand (or a generic one):
+    // an M4A where the type takes no video.
+    const std::string_view video = (takes & FK_Audio) && !(takes & FK_Video) ? "m4a" : "";
     const std::string_view brand = head.substr(8, 4);
     for (const Brand& row : kBrands)
         if (row.brand == brand)
-            return row.ext;
-    // Audio alone in a generic MPEG-4 file: an M4A where the type takes no video.
-    return (takes & FK_Audio) && !(takes & FK_Video) ? "m4a" : "mp4";
+            return (row.ext == "m4v" || row.ext == "mov") && !video.empty() ? video : row.ext;
+    return video.empty() ? "mp4" : video;
 }
 
 // Whether ext is a row of kFileExtensions. Compares the rows' names, not

@@ -16,31 +16,6 @@ bool isInvisible(char32_t c)
            || (c >= 0xE0000 && c <= 0xE007F);
 }
 
-char32_t decodeUtf8At(std::string_view text, std::size_t at, std::size_t& length)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    length = 0;
-    if (lead < 0x80) {
-        length = 1;
-        return lead;
-    }
-    const std::size_t size = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
-    if (size == 0 || at + size > text.size())
-        return 0;
-    char32_t c = lead & (0x7F >> size);
-    for (std::size_t i = 1; i < size; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80)
-            return 0;
-        c = (c << 6) | (byte(at + i) & 0x3F);
-    }
-    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (c < least[size] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        return 0;
-    length = size;
-    return c;
-}
-
 namespace {
 
 // The start of text up to the last UTF-8 character that ends within maxBytes.

@@ -4,6 +4,8 @@
 // characters a person reads as one (a letter with its accents, an emoji
 // sequence, a flag), which a cut never splits.
 
+#include "WideText.h"
+
 #include <cstddef>
 #include <string_view>
 
@@ -16,10 +18,6 @@ namespace widetext {
 // the blank Braille pattern, Khmer inherent vowels, the grapheme joiner)
 // and the line and paragraph separators, which break a name's line.
 bool isInvisible(char32_t c);
-
-// The code point of the UTF-8 sequence at text[at] and its length; length 0
-// for a byte that starts no valid sequence.
-char32_t decodeUtf8At(std::string_view text, std::size_t at, std::size_t& length);
 
 // The longest start of the UTF-8 text of at most maxBytes that ends after a
 // whole character as a person reads it (an extended grapheme cluster of

@@ -119,42 +119,53 @@ inline std::string toUtf8(std::wstring_view w)
     return out;
 }
 
+// The code point of the UTF-8 sequence at text[at] and its length; length 0
+// for a byte that starts no valid sequence: a stray continuation byte, a
+// sequence cut short, an overlong form ("C0 80" for NUL), a surrogate or a
+// code point beyond U+10FFFF.
+inline char32_t decodeUtf8At(std::string_view text, std::size_t at, std::size_t& length)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    length = 0;
+    if (lead < 0x80) {
+        length = 1;
+        return lead;
+    }
+    const std::size_t size = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
+    if (size == 0 || at + size > text.size())
+        return 0;
+    char32_t c = lead & (0x7F >> size);
+    for (std::size_t i = 1; i < size; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80)
+            return 0;
+        c = (c << 6) | (byte(at + i) & 0x3F);
+    }
+    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < least[size] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return 0;
+    length = size;
+    return c;
+}
+
+// UTF-8 text as wide text. What is not valid UTF-8 (see decodeUtf8At)
+// becomes one U+FFFD for its first byte and the continuation bytes after it.
 inline std::wstring fromUtf8(std::string_view s)
 {
     std::wstring out;
     out.reserve(s.size());
     std::size_t i = 0;
     while (i < s.size()) {
-        auto b = static_cast<unsigned char>(s[i]);
-        char32_t c = 0xFFFD;
-        std::size_t len = 1;
-        if (b < 0x80) {
-            c = b;
-        } else if ((b >> 5) == 0x6) {
-            len = 2;
-        } else if ((b >> 4) == 0xE) {
-            len = 3;
-        } else if ((b >> 3) == 0x1E) {
-            len = 4;
-        }
-        if (len > 1) {
-            if (i + len > s.size()) {
-                len = 1;
-            } else {
-                c = b & (0xFF >> (len + 1));
-                for (std::size_t k = 1; k < len; ++k) {
-                    auto cb = static_cast<unsigned char>(s[i + k]);
-                    if ((cb & 0xC0) != 0x80) {
-                        c = 0xFFFD;
-                        len = k;
-                        break;
-                    }
-                    c = (c << 6) | (cb & 0x3F);
-                }
+        std::size_t length = 0;
+        const char32_t c = decodeUtf8At(s, i, length);
+        if (length == 0) {
+            out.push_back(L'\xFFFD');
+            for (++i; i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80; ++i) {
             }
+            continue;
         }
         out.push_back(static_cast<wchar_t>(c));
-        i += len;
+        i += length;
     }
     return out;
 }

@@ -55,4 +55,27 @@ INSTANTIATE_TEST_SUITE_P(Heads, FileContent,
                                            Head{"TextStartingWithII", "II*: a footnote\n"s, ""}),
                          [](const ::testing::TestParamInfo<Head>& info) { return std::string(info.param.name); });
 
+// An ISO media file ("ftyp" first) of a brand: what a type that takes
+// these kinds names it. Sound alone among songs is an M4A whatever video
+// brand its writer gave it; among videos it keeps its brand's extension.
+TEST(IsoMediaContent, IsAnM4aWhereTheTypeTakesSongsAlone)
+{
+    struct Case
+    {
+        const char* brand;
+        unsigned takes;
+        std::string_view ext;
+    };
+    constexpr unsigned Songs = kvcore::FK_Audio;
+    constexpr unsigned Videos = kvcore::FK_Video;
+    constexpr unsigned Both = kvcore::FK_Audio | kvcore::FK_Video;
+    for (const Case& c : {Case{"isom", Songs, "m4a"}, Case{"isom", Videos, "mp4"}, Case{"isom", Both, "mp4"},
+                          Case{"mp42", Songs, "m4a"}, Case{"M4V ", Songs, "m4a"}, Case{"M4V ", Videos, "m4v"},
+                          Case{"qt  ", Songs, "m4a"}, Case{"qt  ", Videos, "mov"}, Case{"M4A ", Songs, "m4a"},
+                          Case{"M4A ", Videos, ""}, Case{"M4B ", Songs, "m4b"}, Case{"heic", Songs, ""}}) {
+        const std::string head = "\0\0\0\x18"s + "ftyp" + c.brand + "\0\0\0\0isom";
+        EXPECT_EQ(kvcore::extensionOfContent(head, c.takes), c.ext) << c.brand << " " << c.takes;
+    }
+}
+
 } // namespace
