@@ -52,10 +52,14 @@ std::string argumentPath(const fs::path& path)
 }
 
 // What comes before the conversion's own arguments: the source, read only as
-// media of a local file.
+// media of a local file. A packet its demuxer finds corrupt (the last one of
+// a transport stream cut short) is left out rather than decoded: what it
+// lacks, the length check finds.
 std::vector<std::string> inputArguments(const fs::path& source)
 {
     return {"-y",
+            "-fflags",
+            "+discardcorrupt",
             "-max_error_rate",
             std::string(NoDecodeErrors),
             "-err_detect:v",

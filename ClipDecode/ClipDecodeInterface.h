@@ -8,6 +8,7 @@
 #include "ToolRunState.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -38,30 +39,38 @@ struct MediaFileInfo
     std::map<std::wstring, std::wstring> metadata; // the container's tags
 };
 
-// Which streams a file holds, read from its headers (nothing decoded).
-struct MediaStreams
+// What a file holds, read as the songs' and videos' containers are read,
+// within a bounded time: the one answer that the import, the conversions
+// and the program's scans take.
+struct MediaContent
 {
-    bool hasAudio = false; // a stream of sound
-    bool hasVideo = false; // a stream of pictures other than a cover
+    bool opened = false; // it read as media within its time
+    bool sound = false; // a stream of sound whose first frames decode
+    bool pictures = false; // a stream of moving pictures (a cover is none) whose first picture decodes
+    int64_t length = 0; // microseconds the file states; 0 when unknown
+    std::map<std::wstring, std::wstring> tags; // the container's tags, else its sound stream's
+    bool stalled = false; // not read within its time: reads stall where it lies
 
-    // Sound and no video: a Matroska file of it is a song.
-    bool soundAlone() const { return hasAudio && !hasVideo; }
+    // Sound and no moving pictures: a song, whatever its container.
+    bool soundAlone() const { return sound && !pictures; }
 };
 
 // Why a conversion failed.
 enum TranscodeFailure : int32_t
 {
     TranscodeNoFailure = 0,
-    TranscodeFailed = 1, // the source cannot be read as media, or ffmpeg failed on it
+    // the source cannot be read as media, ffmpeg failed on it, or its output
+    // holds no sound (a song) or nothing at all (a video)
+    TranscodeFailed = 1,
     // the conversion folder is full, or the output grew beyond the room it
     // has there (which was smaller than maxOutputBytes)
     TranscodeNoSpace = 2,
     TranscodeTooLarge = 3, // the output grew beyond maxOutputBytes
     // ffmpeg met decode errors (a concealed picture among them), or the
-    // source's or the output's packets hold well less (more than a second
-    // and more than 1 %) than they should: a stream of the source less than
-    // its header states or, in a container whose clock runs steadily, than
-    // it spans; the output less sound or pictures than the source holds
+    // output holds well less (more than a second and more than 1 %) sound
+    // or pictures than the source should: the length its header states,
+    // else, in a container whose clock runs steadily, the span of its
+    // timestamps, else what its packets state they hold
     TranscodeDamaged = 4,
     // ffmpeg, or the guard that runs it, was ended by a signal someone sent
     // (a kill, a logout): the file may convert another time
@@ -105,24 +114,28 @@ public:
     virtual void SetThumbnailOptions(int maxKeyFrames, int quality) = 0;
     // Fills *info; on false *errorText tells why.
     virtual bool GetMediaInfo(std::wstring path, MediaFileInfo* info, std::wstring* errorText) = 0;
-    // Fills *streams with the streams the file holds, read only as one of the
-    // songs' and videos' containers and within a bounded time (the file's
-    // headers; a file that takes longer lies where reads stall). False when
-    // it does not read as media in that time; *errorText tells why. The one
-    // reader of what a Matroska file holds, video or sound alone, for the
-    // device library's import and the program's scans alike.
-    virtual bool GetStreams(std::wstring path, MediaStreams* streams, std::wstring* errorText) = 0;
+    // Fills *content. The read runs on a thread of its own and holds no lock
+    // of the library, so a read that stalls in the kernel (a mount whose
+    // server went away) holds up nobody but its caller, and the caller only
+    // until the bound passes (3 s) or stopped() answers true (asked every
+    // 50 ms or so; an empty function: never); then it answers false and the
+    // read is left to end on its own. False when it does not read as media;
+    // *errorText tells why.
+    virtual bool GetContent(std::wstring path, MediaContent* content, const std::function<bool()>& stopped,
+                            std::wstring* errorText) = 0;
     // Starts converting para->srcPath in the background and fills
     // para->dstPath, a file of the conversion folder under a name of its
     // own. The source is opened once (or taken from para->sourceFd) and
     // ffmpeg reads that open file, only as a song or a video (never as a
-    // playlist that names other files). False for a music file, a file that
-    // is not a playable video, while another conversion runs, or when none
-    // can start; para->failure then tells why.
+    // playlist that names other files). False for a music file, a file
+    // whose first frames of sound or pictures do not decode (GetContent,
+    // within its bound), while another conversion runs, or when none can
+    // start; para->failure then tells why.
     virtual bool TranscodeToMP4(CKvTranscodePara* para) = 0;
     // The same for a music file, converted into an MP3 (profile is not
-    // read): a file named as music, or one of sound alone (Matroska that
-    // holds no video). False for any other file or one that cannot be read.
+    // read): a file named as music, or one of sound alone (no moving
+    // pictures), whose first frames of sound decode. False for any other
+    // file or one that cannot be read.
     virtual bool TranscodeToMP3(CKvTranscodePara* para) = 0;
     virtual bool IsTranscoding() = 0;
     // Copies the current conversion's record into *out; returns out.
@@ -134,3 +147,8 @@ public:
 };
 
 extern "C" IKvDecodeInterface* FP_GetDecInstance();
+
+// The library's file in the bin folder and the name of FP_GetDecInstance,
+// for those that load it at run time.
+inline constexpr char ClipDecodeLibraryFile[] = "libClipDecode.so";
+inline constexpr char ClipDecodeFactoryName[] = "FP_GetDecInstance";

@@ -1,6 +1,7 @@
 #include "KvClipDecode.h"
 
 #include "ClipCommands.h"
+#include "ContentRead.h"
 #include "ConversionLength.h"
 #include "DetachedLaunch.h"
 #include "LogClient.h"
@@ -67,10 +68,11 @@ std::wstring fileNameOf(const std::wstring& path)
     return path.substr(path.rfind(L'/') + 1);
 }
 
-// How long a read of a file's streams may take. A local file's headers read
-// in milliseconds (a Matroska ringtone's in a few here); one that takes
-// seconds lies where reads stall (a mount whose server went away).
-constexpr std::chrono::milliseconds MaxStreamsReadTime{3000};
+// How long a read of a file's content may take. A local file's headers and
+// first frames read in milliseconds (a Matroska ringtone's in a few here);
+// one that takes seconds lies where reads stall (a mount whose server went
+// away).
+constexpr std::chrono::milliseconds MaxContentReadTime{3000};
 
 // A signal that ends a process only when someone sends it (a kill, a
 // logout, an interrupt), as no fault of the program's own does.
@@ -88,7 +90,7 @@ const wchar_t* boundHolder(const ConversionBound& bound)
 } // namespace
 
 CKvClipDecode::CKvClipDecode(LibavNames libavNames)
-    : m_libav(std::move(libavNames)), m_runner({std::chrono::milliseconds(50), 4096})
+    : m_libav(std::make_shared<CKvLibav>(std::move(libavNames))), m_runner({std::chrono::milliseconds(50), 4096})
 {
     const kvplatform::OwnFolder video = openVideoFolder();
     if (!video.ready())
@@ -118,10 +120,9 @@ void CKvClipDecode::SetThumbnailOptions(int maxKeyFrames, int quality)
 
 bool CKvClipDecode::GetMediaInfo(std::wstring path, MediaFileInfo* info, std::wstring* errorText)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
-    if (!info || !m_libav.loadLibav())
+    if (!info || !m_libav->loadLibav())
         return false;
-    MediaInfoReader reader(m_libav, {m_maxKeyFrames.load(), m_quality.load()});
+    MediaInfoReader reader(*m_libav, {m_maxKeyFrames.load(), m_quality.load()});
     try {
         if (reader.read(fileSystemPath(path), *info))
             return true;
@@ -134,51 +135,43 @@ bool CKvClipDecode::GetMediaInfo(std::wstring path, MediaFileInfo* info, std::ws
     return false;
 }
 
-bool CKvClipDecode::GetStreams(std::wstring path, MediaStreams* streams, std::wstring* errorText)
+bool CKvClipDecode::GetContent(std::wstring path, MediaContent* content, const std::function<bool()>& stopped,
+                               std::wstring* errorText)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
-    if (!streams)
+    if (!content)
         return false;
-    if (!m_libav.loadLibav()) {
+    ContentAnswer answer;
+    if (m_libav->loadLibav())
+        answer = readContentBounded(m_libav, path, MaxContentReadTime, stopped);
+    else
+        answer.error = L"the FFmpeg libraries cannot be loaded";
+    *content = std::move(answer.content);
+    if (!answer.read) {
+        writeDetailLog(L"CKvClipDecode::GetContent %ls: %ls", path.c_str(), answer.error.c_str());
         if (errorText)
-            *errorText = L"the FFmpeg libraries cannot be loaded";
-        return false;
+            *errorText = answer.error;
     }
-    MediaInfoReader reader(m_libav, {});
-    reader.setDeadline(std::chrono::steady_clock::now() + MaxStreamsReadTime);
-    try {
-        if (reader.sourceFacts(fileSystemPath(path), *streams))
-            return true;
-    } catch (...) {
-    }
-    const std::wstring text = mediaErrorText(reader.errorCode());
-    writeDetailLog(L"CKvClipDecode::GetStreams %ls: %ls", path.c_str(), text.c_str());
-    if (errorText)
-        *errorText = text;
-    return false;
+    return answer.read;
 }
 
-bool CKvClipDecode::IsVailedVideo(const fs::path& source, MediaStreams* facts)
+bool CKvClipDecode::convertible(int source, const std::wstring& path, bool audio)
 {
-    if (!m_libav.isLibavLoaded()) {
-        writeDetailLog(L"CKvClipDecode::IsVailedVideo Para: the Api Is UnValid!");
+    if (!m_libav->loadLibav()) {
+        writeDetailLog(L"CKvClipDecode: the FFmpeg libraries cannot be loaded; %ls is converted unread", path.c_str());
         return true;
     }
-    MediaInfoReader reader(m_libav, {});
-    // Whether or not it states a length: a recording a browser made states none.
-    if (reader.sourceFacts(source, *facts) && (facts->hasVideo || facts->hasAudio))
-        return true;
-    switch (reader.errorCode()) {
-    case MediaOpenFailed:
-        writeDetailLog(L"CKvClipDecode::IsVailedVideo Para: m_pAvformatApi->ffavformat_open_input failed!");
-        break;
-    case MediaStreamInfoFailed:
-        writeDetailLog(L"CKvClipDecode::IsVailedVideo Para: m_pAvformatApi->ffavformat_find_stream_info failed!");
-        break;
-    default:
-        writeDetailLog(L"CKvClipDecode::IsVailedVideo Para: NULL == pFormatCtx || no stream of sound or pictures!");
+    MediaContent content;
+    std::wstring error;
+    if (!GetContent(widetext::fromUtf8(openFilePath(source).string()), &content, {}, &error)) {
+        writeLog(L"CKvClipDecode: %ls does not read as media: %ls", path.c_str(), error.c_str());
+        return false;
     }
-    return false;
+    if (audio ? !content.sound || (musicKind(path) == MusicKind::NotMusic && content.pictures)
+              : musicKind(path) != MusicKind::NotMusic || !(content.sound || content.pictures)) {
+        writeLog(L"CKvClipDecode: %ls holds no %ls it can convert", path.c_str(), audio ? L"song" : L"video");
+        return false;
+    }
+    return true;
 }
 
 bool CKvClipDecode::TranscodeToMP4(CKvTranscodePara* para)
@@ -201,33 +194,19 @@ bool CKvClipDecode::TranscodeToMP3(CKvTranscodePara* para)
 
 bool CKvClipDecode::startTranscode(CKvTranscodePara* para, bool audio)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
     if (!para)
         return false;
     para->failure = TranscodeFailed;
-    m_libav.loadLibav();
     kvplatform::UniqueFd source = openSource(*para);
     if (!source.valid()) {
         writeLog(L"CKvClipDecode: %ls cannot be opened as a regular file", para->srcPath.c_str());
         return false;
     }
-    const fs::path reading = openFilePath(source.get());
-    MediaStreams facts;
-    if (!audio && (musicKind(para->srcPath) != MusicKind::NotMusic || !IsVailedVideo(reading, &facts))) {
-        writeLog(L"CKvClipDecode::TranscodeToMP4 Para: the Srouce File can be IsMusicFile or IsUnVailedVideo!");
+    // Read before the turn to start is taken: a source that stalls holds up
+    // no other conversion.
+    if (!convertible(source.get(), para->srcPath, audio))
         return false;
-    }
-    // A song the FFmpeg libraries cannot read (no media they know, or no
-    // sound in it) is refused before ffmpeg starts; so is a file that is
-    // named as no music and holds a video.
-    if (audio) {
-        const bool read = m_libav.isLibavLoaded() && MediaInfoReader(m_libav, {}).sourceFacts(reading, facts);
-        const bool song = musicKind(para->srcPath) != MusicKind::NotMusic || !facts.hasVideo;
-        if (!read || !facts.hasAudio || !song) {
-            writeLog(L"CKvClipDecode::TranscodeToMP3 %ls is no music file it can read", para->srcPath.c_str());
-            return false;
-        }
-    }
+    std::lock_guard<std::mutex> guard(m_startLock);
     if (m_runner.isRunning())
         return false;
     const kvplatform::OwnFolder video = openVideoFolder();
@@ -253,7 +232,6 @@ bool CKvClipDecode::startTranscode(CKvTranscodePara* para, bool audio)
     m_parser = TranscodeProgressParser();
     m_troubles = FfmpegTroubles();
     m_source = std::move(source);
-    m_sourceFacts = facts;
     m_audio = audio;
     m_output = std::move(output);
     m_bound = conversionBound(para->maxOutputBytes, video.fd());
@@ -299,7 +277,7 @@ void CKvClipDecode::CancelTranscode()
 
 bool CKvClipDecode::PreviewVideo(std::wstring path)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::lock_guard<std::mutex> guard(m_startLock);
     if (musicKind(path) != MusicKind::NotMusic)
         return true;
     try {
@@ -356,29 +334,32 @@ void CKvClipDecode::ended(kvplatform::ToolOutcome outcome, const kvplatform::Exi
     discardCurrent(failure);
 }
 
-// A source decoded without an error is whole unless its packets or its
-// conversion's fall short (ConversionLength.h). A length the FFmpeg
-// libraries only estimate is never trusted: that of two MPEG recordings
-// joined with cat spans the jump of their clocks, an hour say, not the
-// fifty seconds they hold.
+// A source decoded without an error is whole unless its conversion falls
+// short of it (ConversionLength.h). A length the FFmpeg libraries only
+// estimate is never trusted: that of two MPEG recordings joined with cat
+// spans the jump of their clocks, an hour say, not the fifty seconds they
+// hold. An output without sound (a song) or without anything (a video) is
+// no conversion at all.
 TranscodeFailure CKvClipDecode::checkOutput()
 {
-    if (!m_libav.isLibavLoaded())
+    if (!m_libav->isLibavLoaded())
         return TranscodeNoFailure;
     CKvTranscodePara current;
     const std::wstring source = GetTranscodePara(&current)->srcPath;
-    std::wstring shortfall;
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        const auto stopped = [this] { return m_runner.stopRequested(); };
-        const std::optional<PacketLengths> held = MediaInfoReader(m_libav, {})
-                                                      .packetLengths(openFilePath(m_source.get()), stopped);
-        const std::optional<PacketLengths> converted = MediaInfoReader(m_libav, {})
-                                                           .packetLengths(openFilePath(m_output.fd()), stopped);
-        if (!held || m_runner.stopRequested())
-            return TranscodeNoFailure;
-        shortfall = lengthShortfall(*held, converted, m_audio);
+    const auto stopped = [this] { return m_runner.stopRequested(); };
+    MediaContent content;
+    const fs::path output = openFilePath(m_output.fd());
+    if (!MediaInfoReader(*m_libav, {}).content(output, content) || !(content.sound || (!m_audio && content.pictures))) {
+        writeLog(L"CKvClipDecode: the conversion of %ls holds no %ls", source.c_str(),
+                 m_audio ? L"sound" : L"sound or pictures");
+        return TranscodeFailed;
     }
+    const std::optional<PacketLengths> held = MediaInfoReader(*m_libav, {})
+                                                  .packetLengths(openFilePath(m_source.get()), stopped);
+    const std::optional<PacketLengths> converted = MediaInfoReader(*m_libav, {}).packetLengths(output, stopped);
+    if (!held || m_runner.stopRequested())
+        return TranscodeNoFailure;
+    const std::wstring shortfall = lengthShortfall(*held, converted.value_or(PacketLengths{}), m_audio);
     if (shortfall.empty())
         return TranscodeNoFailure;
     writeLog(L"CKvClipDecode: %ls is damaged: %ls", source.c_str(), shortfall.c_str());

@@ -12,6 +12,8 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <mutex>
 
 // The library's object: media facts and thumbnails through the FFmpeg
@@ -28,7 +30,8 @@ public:
 
     void SetThumbnailOptions(int maxKeyFrames, int quality) override;
     bool GetMediaInfo(std::wstring path, MediaFileInfo* info, std::wstring* errorText) override;
-    bool GetStreams(std::wstring path, MediaStreams* streams, std::wstring* errorText) override;
+    bool GetContent(std::wstring path, MediaContent* content, const std::function<bool()>& stopped,
+                    std::wstring* errorText) override;
     bool TranscodeToMP4(CKvTranscodePara* para) override;
     bool TranscodeToMP3(CKvTranscodePara* para) override;
     bool IsTranscoding() override;
@@ -42,9 +45,10 @@ public:
 
 private:
     bool startTranscode(CKvTranscodePara* para, bool audio);
-    // Whether the open source is a video it can convert; *facts receives
-    // what it tells of itself.
-    bool IsVailedVideo(const std::filesystem::path& source, MediaStreams* facts);
+    // Whether the open source holds what a conversion of the kind keeps
+    // (sound for a song; sound or pictures for a video), as a bounded read
+    // of it finds.
+    bool convertible(int source, const std::wstring& path, bool audio);
     // Why a finished run's output cannot be kept, TranscodeNoFailure when it can.
     TranscodeFailure checkOutput();
     TranscodeFailure failureOf(kvplatform::ToolOutcome outcome, const kvplatform::ExitStatus& status);
@@ -58,19 +62,19 @@ private:
     // keeps why it failed.
     void discardCurrent(TranscodeFailure failure);
 
-    std::mutex m_lock; // serialises GetMediaInfo, the conversions' start and PreviewVideo
+    std::mutex m_startLock; // serialises the conversions' start and PreviewVideo; no read of a file waits for it
     std::atomic<int> m_maxKeyFrames{20};
     std::atomic<int> m_quality{85};
-    CKvLibav m_libav;
+    // Shared with the reads of content a caller no longer waits for.
+    std::shared_ptr<CKvLibav> m_libav;
     mutable std::mutex m_paraMutex; // m_para, written by the conversion's threads
     CKvTranscodePara m_para;
     TranscodeProgressParser m_parser; // reader thread only while a conversion runs
     FfmpegTroubles m_troubles; // the same
-    // The current conversion's source as opened, what it told of itself, its
-    // kind, its output, held (and locked) until the next conversion or a
-    // cancel, and the bound of that output.
+    // The current conversion's source as opened, its kind, its output, held
+    // (and locked) until the next conversion or a cancel, and the bound of
+    // that output.
     kvplatform::UniqueFd m_source;
-    MediaStreams m_sourceFacts;
     bool m_audio = false;
     ConversionFile m_output;
     ConversionBound m_bound;

@@ -96,6 +96,9 @@ bool CKvLibav::loadLibav()
 {
     if (isLibavLoaded())
         return true;
+    std::lock_guard<std::mutex> guard(m_loading);
+    if (isLibavLoaded())
+        return true;
     m_avcodec = std::make_unique<CKvAvcodecApi>(m_names.avcodec);
     bool loaded = m_avcodec->load();
     if (loaded) {
@@ -111,11 +114,19 @@ bool CKvLibav::loadLibav()
         loaded = m_avutil->load();
     }
     if (!loaded)
-        freeLibav();
+        freeBindings();
+    m_loaded.store(loaded, std::memory_order_release);
     return loaded;
 }
 
 void CKvLibav::freeLibav()
+{
+    std::lock_guard<std::mutex> guard(m_loading);
+    m_loaded.store(false, std::memory_order_release);
+    freeBindings();
+}
+
+void CKvLibav::freeBindings()
 {
     m_avcodec.reset();
     m_avformat.reset();

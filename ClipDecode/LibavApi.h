@@ -17,7 +17,9 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 
 // The sonames of the libraries, as installed.
@@ -196,17 +198,22 @@ private:
     decltype(&::av_log_default_callback) m_logDefaultCallback = nullptr;
 };
 
-// The four bindings together: loaded all four or none.
+// The four bindings together: loaded all four or none. Any thread may load
+// them, several at once; they stay loaded while this object lives.
 class CKvLibav
 {
 public:
     explicit CKvLibav(LibavNames names = {}) : m_names(std::move(names)) { }
+    ~CKvLibav() { freeLibav(); }
+    CKvLibav(const CKvLibav&) = delete;
+    CKvLibav& operator=(const CKvLibav&) = delete;
 
     // Loads avcodec, then avformat, swscale and avutil; when one fails all
     // are freed again. A set already loaded stays as it is.
     bool loadLibav();
+    // Only while no reader uses the bindings.
     void freeLibav();
-    bool isLibavLoaded() const { return m_avcodec && m_avformat && m_swscale && m_avutil; }
+    bool isLibavLoaded() const { return m_loaded.load(std::memory_order_acquire); }
 
     CKvAvcodecApi& avcodec() { return *m_avcodec; }
     CKvAvformatApi& avformat() { return *m_avformat; }
@@ -214,7 +221,11 @@ public:
     CKvAvutilApi& avutil() { return *m_avutil; }
 
 private:
+    void freeBindings();
+
     LibavNames m_names;
+    std::mutex m_loading; // one load or free at a time
+    std::atomic<bool> m_loaded{false}; // set once the four below are bound
     std::unique_ptr<CKvAvcodecApi> m_avcodec;
     std::unique_ptr<CKvAvformatApi> m_avformat;
     std::unique_ptr<CKvSwscaleApi> m_swscale;

@@ -1,8 +1,9 @@
 #include "MediaInfoReader.h"
 
 #include "ClipCommands.h"
+#include "CodePage.h"
+#include "KvRegistry.h"
 #include "MediaErrors.h"
-#include "TagText.h"
 #include "WideText.h"
 
 #include <algorithm>
@@ -38,36 +39,32 @@ int64_t clockTimeMicroseconds(const char* text)
            + static_cast<int64_t>(seconds * AV_TIME_BASE);
 }
 
-// What one stream's packets hold and span, in its time base. A packet that
-// states no duration (the pictures of ASF and FLV files) holds the time to
-// the stream's next packet, up to maxGap: a longer gap is a hole.
+// What one stream's packets state they hold and span, in its time base.
 struct TimeSpan
 {
-    int64_t maxGap = 0;
     int64_t held = 0;
+    bool allStated = true;
     int64_t first = AV_NOPTS_VALUE;
     int64_t end = AV_NOPTS_VALUE;
-    int64_t unstatedAt = AV_NOPTS_VALUE; // of the last packet without a duration
 
     void add(const AVPacket& packet)
     {
         const int64_t duration = std::max<int64_t>(packet.duration, 0);
         held += duration;
+        allStated = allStated && duration > 0;
         const int64_t at = packet.pts != AV_NOPTS_VALUE ? packet.pts : packet.dts;
         if (at == AV_NOPTS_VALUE)
             return;
-        if (unstatedAt != AV_NOPTS_VALUE && at > unstatedAt)
-            held += std::min(at - unstatedAt, maxGap);
-        unstatedAt = duration == 0 ? at : AV_NOPTS_VALUE;
         first = first == AV_NOPTS_VALUE ? at : std::min(first, at);
         end = end == AV_NOPTS_VALUE ? at + duration : std::max(end, at + duration);
     }
     int64_t span() const { return first == AV_NOPTS_VALUE ? 0 : end - first; }
 };
 
-// The longest gap between two packets that still counts as held when the
-// first states no duration: a few pictures at the slowest rates.
-constexpr int64_t MaxUnstatedGapMs = 500;
+// How far content() reads for a first frame of each kind: far enough for
+// the sound of a video whose pictures come first, no more.
+constexpr int MaxContentPackets = 2048;
+constexpr int64_t MaxContentBytes = 64 << 20;
 
 } // namespace
 
@@ -116,7 +113,7 @@ bool MediaInfoReader::read(const std::filesystem::path& file, MediaFileInfo& inf
         result = m_video != nullptr;
     }
     fillFacts(info);
-    readTags(info);
+    readTags(info.metadata);
 
     MusicKind music = musicKind(widetext::fromUtf8(file.string()));
     if (!result || music != MusicKind::NotMusic)
@@ -124,14 +121,57 @@ bool MediaInfoReader::read(const std::filesystem::path& file, MediaFileInfo& inf
     return keyFrameThumbnail(info);
 }
 
-bool MediaInfoReader::sourceFacts(const std::filesystem::path& file, MediaStreams& facts)
+bool MediaInfoReader::content(const std::filesystem::path& file, MediaContent& content)
 {
     if (!open(file))
         return false;
+    content.opened = true;
     pickStreams();
-    facts.hasAudio = m_audioStream >= 0;
-    facts.hasVideo = m_videoStream >= 0 && !isAttachedPicture(m_format->streams[m_videoStream]);
+    content.length = m_format->duration != AV_NOPTS_VALUE && m_format->duration > 0 ? m_format->duration : 0;
+    readTags(content.tags);
+    if (m_audioStream >= 0)
+        m_audio = openDecoder(m_audioStream);
+    if (m_videoStream >= 0 && !isAttachedPicture(m_format->streams[m_videoStream]))
+        m_video = openDecoder(m_videoStream);
+    decodeFirstFrames(content);
     return true;
+}
+
+void MediaInfoReader::decodeFirstFrames(MediaContent& content)
+{
+    CKvAvcodecApi& avcodec = m_libav.avcodec();
+    CKvAvutilApi& avutil = m_libav.avutil();
+    AVPacket* packet = avcodec.ffav_packet_alloc();
+    AVFrame* frame = avutil.ffav_frame_alloc();
+    // Whether the decoder gives a frame now; a frame of sound holds samples.
+    const auto gives = [&](AVCodecContext* decoder) {
+        const bool given = avcodec.ffavcodec_receive_frame(decoder, frame) >= 0
+                           && (decoder != m_audio || frame->nb_samples > 0);
+        avutil.ffav_frame_unref(frame);
+        return given;
+    };
+    const auto pending = [&] { return (m_audio && !content.sound) || (m_video && !content.pictures); };
+    int64_t bytes = 0;
+    for (int count = 0; packet && frame && pending() && count < MaxContentPackets && bytes < MaxContentBytes; ++count) {
+        if (m_libav.avformat().ffav_read_frame(m_format, packet) < 0)
+            break;
+        bytes += packet->size;
+        // A frame that does not decode is passed over: the next may.
+        if (packet->stream_index == m_audioStream && m_audio && !content.sound
+            && avcodec.ffavcodec_send_packet(m_audio, packet) >= 0)
+            content.sound = gives(m_audio);
+        else if (packet->stream_index == m_videoStream && m_video && !content.pictures
+                 && avcodec.ffavcodec_send_packet(m_video, packet) >= 0)
+            content.pictures = gives(m_video);
+        avcodec.ffav_packet_unref(packet);
+    }
+    // What the decoders still hold back (a picture that waits for the next).
+    if (m_audio && !content.sound && avcodec.ffavcodec_send_packet(m_audio, nullptr) >= 0)
+        content.sound = gives(m_audio);
+    if (m_video && !content.pictures && avcodec.ffavcodec_send_packet(m_video, nullptr) >= 0)
+        content.pictures = gives(m_video);
+    avutil.ffav_frame_free(&frame);
+    avcodec.ffav_packet_free(&packet);
 }
 
 std::optional<PacketLengths> MediaInfoReader::packetLengths(const std::filesystem::path& file,
@@ -140,11 +180,6 @@ std::optional<PacketLengths> MediaInfoReader::packetLengths(const std::filesyste
     if (!open(file))
         return std::nullopt;
     std::vector<TimeSpan> spans(m_format->nb_streams); // in each stream's time base
-    for (unsigned i = 0; i < m_format->nb_streams; ++i) {
-        const AVRational base = m_format->streams[i]->time_base;
-        if (base.num > 0 && base.den > 0)
-            spans[i].maxGap = MaxUnstatedGapMs * base.den / (1000 * static_cast<int64_t>(base.num));
-    }
     AVPacket* packet = m_libav.avcodec().ffav_packet_alloc();
     bool read = packet != nullptr;
     while (read && m_libav.avformat().ffav_read_frame(m_format, packet) >= 0) {
@@ -166,7 +201,8 @@ std::optional<PacketLengths> MediaInfoReader::packetLengths(const std::filesyste
             || (type != AVMEDIA_TYPE_AUDIO && type != AVMEDIA_TYPE_VIDEO))
             continue;
         lengths.streams.push_back({type == AVMEDIA_TYPE_AUDIO, microseconds(spans[i].held, stream.time_base),
-                                   microseconds(spans[i].span(), stream.time_base), statedLength(stream)});
+                                   spans[i].allStated, microseconds(spans[i].span(), stream.time_base),
+                                   statedLength(stream)});
     }
     return lengths;
 }
@@ -175,7 +211,7 @@ bool MediaInfoReader::open(const std::filesystem::path& file)
 {
     std::string name = std::filesystem::absolute(file).string();
     CKvAvutilApi& avutil = m_libav.avutil();
-    if (m_deadline) {
+    if (m_deadline || m_stopped) {
         m_format = m_libav.avformat().ffavformat_alloc_context();
         if (!m_format) {
             m_errorCode = MediaContextAllocFailed;
@@ -202,8 +238,9 @@ bool MediaInfoReader::open(const std::filesystem::path& file)
 
 int MediaInfoReader::pastDeadline(void* reader)
 {
-    const auto& deadline = static_cast<const MediaInfoReader*>(reader)->m_deadline;
-    return deadline && std::chrono::steady_clock::now() >= *deadline ? 1 : 0;
+    const auto* self = static_cast<const MediaInfoReader*>(reader);
+    const bool past = self->m_deadline && std::chrono::steady_clock::now() >= *self->m_deadline;
+    return past || (self->m_stopped && self->m_stopped()) ? 1 : 0;
 }
 
 void MediaInfoReader::pickStreams()
@@ -278,24 +315,22 @@ void MediaInfoReader::fillFacts(MediaFileInfo& info) const
     }
 }
 
-void MediaInfoReader::readTags(MediaFileInfo& info) const
+void MediaInfoReader::readTags(std::map<std::wstring, std::wstring>& tags) const
 {
     // Ogg files keep their comments on the sound stream and none on the
     // container: there the stream's stand for the container's.
-    const AVDictionary* tags = m_format->metadata;
-    const bool none = !m_libav.avutil().ffav_dict_get(tags, "", nullptr, AV_DICT_IGNORE_SUFFIX);
-    if (none && m_audioStream >= 0)
-        tags = m_format->streams[m_audioStream]->metadata;
-    addTags(tags, info);
-}
-
-void MediaInfoReader::addTags(const AVDictionary* tags, MediaFileInfo& info) const
-{
+    // FFmpeg hands over the bytes of tags that declare no character set
+    // (ID3v1 among them) as they are.
     CKvAvutilApi& avutil = m_libav.avutil();
+    const AVDictionary* read = m_format->metadata;
+    const bool none = !avutil.ffav_dict_get(read, "", nullptr, AV_DICT_IGNORE_SUFFIX);
+    if (none && m_audioStream >= 0)
+        read = m_format->streams[m_audioStream]->metadata;
+    const std::string_view codePage = widetext::legacyCodePage(kvregistry::Registry());
     const AVDictionaryEntry* entry = nullptr;
-    while ((entry = avutil.ffav_dict_get(tags, "", entry, AV_DICT_IGNORE_SUFFIX))) {
-        auto [key, value] = tagToWide(entry->key, entry->value);
-        info.metadata[key] = value;
+    while ((entry = avutil.ffav_dict_get(read, "", entry, AV_DICT_IGNORE_SUFFIX))) {
+        std::wstring key = widetext::fromUndeclared(entry->key, codePage);
+        tags[std::move(key)] = widetext::fromUndeclared(entry->value, codePage);
     }
 }
 

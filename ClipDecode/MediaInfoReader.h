@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -16,14 +17,15 @@ struct ThumbnailOptions
     int quality = 85; // JPEG quality, 1-100
 };
 
-// What one stream of sound or pictures (a cover is neither) holds and
+// What one stream of sound or pictures (a cover is neither) spans and
 // claims, in microseconds.
 struct StreamLength
 {
     bool audio = false; // sound; else pictures
-    // Its packets' durations added up, which no header and no jump of the
-    // clock changes.
+    // The durations its packets state, added up; every packet stated one
+    // when allStated.
     int64_t held = 0;
+    bool allStated = false;
     // From its first timestamp to the end of its last packet.
     int64_t span = 0;
     // The length its header states: the stream's own, else the file's; 0
@@ -34,12 +36,12 @@ struct StreamLength
     int64_t stated = 0;
 };
 
-// The lengths of a file's streams, as its packets tell them.
+// The lengths of a file's streams, as its header and its packets tell them.
 struct PacketLengths
 {
     std::vector<StreamLength> streams;
     // Its timestamps run on without jumps (any container but MPEG's), so
-    // that each stream's span is what its packets should hold.
+    // that each stream's span is what it should hold.
     bool steadyClock = false;
 };
 
@@ -58,13 +60,19 @@ public:
     bool read(const std::filesystem::path& file, MediaFileInfo& info);
     int errorCode() const { return m_errorCode; }
 
-    // From now on, a read that has not ended by then stops and fails
-    // (errorCode() MediaTimedOut).
-    void setDeadline(std::chrono::steady_clock::time_point deadline) { m_deadline = deadline; }
+    // From now on, a read that has not ended by then, or once stopped()
+    // answers true, stops and fails (errorCode() MediaTimedOut).
+    void setDeadline(std::chrono::steady_clock::time_point deadline, std::function<bool()> stopped = {})
+    {
+        m_deadline = deadline;
+        m_stopped = std::move(stopped);
+    }
 
-    // The streams of a conversion's source, or of any file; false when it
-    // does not open as media.
-    bool sourceFacts(const std::filesystem::path& file, MediaStreams& facts);
+    // What the file holds: its header's length and tags, and whether the
+    // first frame of its sound and the first picture of its moving pictures
+    // decode, read up to MaxContentPackets packets or MaxContentBytes bytes.
+    // False when it does not open as media.
+    bool content(const std::filesystem::path& file, MediaContent& content);
     // Reads every packet of the file, decoding none; nothing when it does
     // not open as media, or when stopped() answers true.
     std::optional<PacketLengths> packetLengths(const std::filesystem::path& file, const std::function<bool()>& stopped);
@@ -80,8 +88,10 @@ private:
     AVCodecContext* openDecoder(int stream);
     void fillFacts(MediaFileInfo& info) const;
     // The container's tags, or the sound stream's where it has none.
-    void readTags(MediaFileInfo& info) const;
-    void addTags(const AVDictionary* tags, MediaFileInfo& info) const;
+    void readTags(std::map<std::wstring, std::wstring>& tags) const;
+    // Decodes packets until the open decoders each gave a frame, or the
+    // bounds of content() are reached.
+    void decodeFirstFrames(MediaContent& content);
 
     // Thumbnail sources: a video's first key frame that encodes, the first
     // decodable picture of a music file's cover stream, or the cover
@@ -105,6 +115,7 @@ private:
     AVCodecContext* m_audio = nullptr; // open audio decoder, or null
     int m_errorCode = 0;
     std::optional<std::chrono::steady_clock::time_point> m_deadline;
+    std::function<bool()> m_stopped;
 };
 
 // The name that GetMediaInfo gives a pixel format.

@@ -31,6 +31,8 @@ public:
     std::wstring file; // the video in outDir once done (its side files lie beside it)
     bool kept = false; // done, but file could not take a name in outDir: it is kept
         // in a folder of its own there (see DownloadStaging::publish)
+    std::wstring failure; // failed: the downloader's own word of why (its last error
+        // message); empty when it gave none
     int32_t progress = 0; // percent, the last value written
     int64_t callerValue = 0; // the caller's own; neither read, written nor copied
     int32_t state = ToolRunNone; // a ToolRunState value

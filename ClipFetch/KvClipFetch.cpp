@@ -89,6 +89,7 @@ CKvClipFetchPara& CKvClipFetchPara::operator=(const CKvClipFetchPara& other)
     outDir = other.outDir;
     file = other.file;
     kept = other.kept;
+    failure = other.failure;
     progress = other.progress;
     state = other.state;
     progressBlock = other.progressBlock;
@@ -101,6 +102,7 @@ void CKvClipFetchPara::reset()
     outDir.clear();
     file.clear();
     kept = false;
+    failure.clear();
     progress = 0;
     state = ToolRunNone;
     progressBlock = nullptr;
@@ -145,7 +147,7 @@ int CKvClipFetch::startDownload(CKvClipFetchPara* para)
         m_para = *para;
     }
     m_parser = DownloadProgressParser();
-    m_destination = DestinationParser();
+    m_report = DownloaderReport();
     if (!m_staging.create(fs::path(widetext::toUtf8(para->outDir)))) {
         setProgress(0, ToolRunFailed, true);
         return 0;
@@ -187,7 +189,7 @@ void CKvClipFetch::started()
 
 void CKvClipFetch::output(std::string_view text)
 {
-    m_destination.feed(text);
+    m_report.feed(text);
     if (std::optional<int> percent = m_parser.feed(text))
         setProgress(*percent, ToolRunProgress, false);
 }
@@ -196,7 +198,7 @@ void CKvClipFetch::output(std::string_view text)
 std::string CKvClipFetch::downloadedName() const
 {
     const fs::path named(m_kind == DownloaderKind::YtDlp ? reportedLine(m_staging.descriptor(), ReportFile)
-                                                         : m_destination.destination());
+                                                         : m_report.destination());
     return m_staging.holds(named) ? named.filename().string() : std::string();
 }
 
@@ -229,6 +231,8 @@ void CKvClipFetch::ended(kvplatform::ToolOutcome outcome, const kvplatform::Exit
         std::lock_guard<std::mutex> guard(m_paraMutex);
         m_para.file = widetext::fromUtf8(published.file.string());
         m_para.kept = published.kept;
+        if (published.file.empty())
+            m_para.failure = widetext::fromUtf8(m_report.error());
     }
     if (!published.file.empty())
         setProgress(100, ToolRunDone, true);

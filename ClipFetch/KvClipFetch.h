@@ -1,9 +1,9 @@
 #pragma once
 
 #include "ClipFetchInterface.h"
-#include "DestinationParser.h"
 #include "DownloadProgressParser.h"
 #include "DownloadStaging.h"
+#include "DownloaderReport.h"
 #include "ToolRunner.h"
 
 #include <mutex>
@@ -46,7 +46,7 @@ private:
     mutable std::mutex m_paraMutex; // m_para, written by the run's threads
     CKvClipFetchPara m_para;
     DownloadProgressParser m_parser; // reader thread only while a run goes
-    DestinationParser m_destination; // the same
+    DownloaderReport m_report; // the same
     DownloaderKind m_kind = DownloaderKind::YoutubeDl;
     DownloadStaging m_staging;
     kvplatform::ToolRunner m_runner; // last: stops the run before the rest goes

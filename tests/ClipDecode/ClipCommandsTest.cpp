@@ -54,16 +54,8 @@ TEST(ClipCommands, LongOutputNamesAreShortened)
 // fails on any decode error with its own exit code, a concealed picture included.
 std::vector<std::string> input(const std::string& source)
 {
-    return {"-y",
-            "-max_error_rate",
-            "0",
-            "-err_detect:v",
-            "explode",
-            "-format_whitelist",
-            std::string(MediaDemuxers),
-            "-protocol_whitelist",
-            "file",
-            "-i",
+    return {"-y",      "-fflags",           "+discardcorrupt",          "-max_error_rate",     "0",    "-err_detect:v",
+            "explode", "-format_whitelist", std::string(MediaDemuxers), "-protocol_whitelist", "file", "-i",
             source};
 }
 

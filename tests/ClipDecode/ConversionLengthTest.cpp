@@ -1,26 +1,31 @@
-// A conversion is whole when its source holds what it states (or, on a
-// steady clock, what it spans) and its output holds the sound and pictures
-// of the source, each short by no more than a second or 1 %, whichever is
-// more. A conversion to sound alone asks nothing of pictures.
+// A conversion is whole when its output holds the sound and pictures its
+// source should: the length the source states, else what it spans on a
+// steady clock, else what its packets state when each states it; short by
+// no more than a second or 1 %, whichever is more. A packet that states no
+// duration counts for no less than the source states or spans. A conversion
+// to sound alone asks nothing of pictures.
 
 #include "ConversionLength.h"
 
 #include <gtest/gtest.h>
 
-#include <optional>
-
 namespace {
 
 constexpr int64_t UsPerMs = 1000;
 
-StreamLength sound(int64_t heldMs, int64_t spanMs, int64_t statedMs)
+StreamLength stream(bool audio, int64_t heldMs, bool allStated, int64_t spanMs, int64_t statedMs)
 {
-    return {true, heldMs * UsPerMs, spanMs * UsPerMs, statedMs * UsPerMs};
+    return {audio, heldMs * UsPerMs, allStated, spanMs * UsPerMs, statedMs * UsPerMs};
 }
 
-StreamLength pictures(int64_t heldMs, int64_t spanMs, int64_t statedMs)
+StreamLength sound(int64_t heldMs, int64_t spanMs, int64_t statedMs, bool allStated = true)
 {
-    return {false, heldMs * UsPerMs, spanMs * UsPerMs, statedMs * UsPerMs};
+    return stream(true, heldMs, allStated, spanMs, statedMs);
+}
+
+StreamLength pictures(int64_t heldMs, int64_t spanMs, int64_t statedMs, bool allStated = true)
+{
+    return stream(false, heldMs, allStated, spanMs, statedMs);
 }
 
 // Sound and pictures that hold, span and state ms each.
@@ -37,7 +42,7 @@ TEST(ConversionLength, ShortOnlyByMoreThanASecondAndMoreThanOnePercent)
     {
         const char* what;
         PacketLengths source;
-        std::optional<PacketLengths> output;
+        PacketLengths output;
         bool soundOnly;
         bool fallsShort;
     };
@@ -51,18 +56,31 @@ TEST(ConversionLength, ShortOnlyByMoreThanASecondAndMoreThanOnePercent)
         {"the output's pictures short", whole(10000), PacketLengths{{sound(10000, 10000, 0), pictures(5000, 5000, 0)}},
          false, true},
         {"the output without pictures", whole(10000), soundOf10s, false, true},
-        {"no output", whole(10000), std::nullopt, false, true},
-        {"the source's sound short of what it states", PacketLengths{{sound(5000, 10000, 10000)}, true}, soundOf10s,
-         false, true},
-        {"the source's pictures short of what they span on a steady clock",
-         PacketLengths{{pictures(5000, 10000, 0)}, true}, PacketLengths{{pictures(5000, 5000, 0)}}, false, true},
-        {"the source's pictures short of what they span on a clock that jumps",
-         PacketLengths{{pictures(5000, 10000, 0)}, false}, PacketLengths{{pictures(5000, 5000, 0)}}, false, false},
+        {"an output of nothing", whole(10000), PacketLengths{}, false, true},
+        {"sound packets that skip a stretch, its gap filled with silence",
+         PacketLengths{{sound(7000, 10000, 0), pictures(10000, 10000, 0)}, true}, whole(10000), false, true},
+        {"an output whose sound spans the source with a gap", whole(10000),
+         PacketLengths{{sound(7000, 10000, 0), pictures(10000, 10000, 0)}}, false, true},
+        {"sound in packets of 1.8 s that state no duration, decoded whole",
+         PacketLengths{{sound(0, 1800, 3550, false)}, true}, PacketLengths{{sound(3550, 3550, 0)}}, false, false},
+        {"pictures 120 ms apart whose packets state 33 ms, decoded whole",
+         PacketLengths{{pictures(1188, 4233, 4200)}, true}, PacketLengths{{pictures(4100, 4100, 0)}}, false, false},
+        {"the output short of what the source states (a file cut short)",
+         PacketLengths{{sound(5000, 5000, 10000)}, true}, PacketLengths{{sound(5000, 5000, 0)}}, false, true},
+        {"without a stated length, short of the span on a steady clock",
+         PacketLengths{{pictures(10000, 10000, 0)}, true}, PacketLengths{{pictures(5000, 5000, 0)}}, false, true},
+        {"on a clock that jumps, short of what every packet states", PacketLengths{{sound(10000, 3600000, 0)}, false},
+         PacketLengths{{sound(5000, 5000, 0)}}, false, true},
+        {"on a clock that jumps, whole to what every packet states", PacketLengths{{sound(10000, 3600000, 0)}, false},
+         PacketLengths{{sound(10000, 10000, 0)}}, false, false},
+        {"on a clock that jumps, packets without durations tell nothing",
+         PacketLengths{{pictures(0, 3600000, 0, false)}, false}, PacketLengths{{pictures(5000, 5000, 0)}}, false,
+         false},
         {"the longest sound counts", PacketLengths{{sound(10000, 10000, 10000), sound(3000, 3000, 3000)}, true},
          PacketLengths{{sound(3000, 3000, 0)}}, false, true},
         {"to sound alone, the output without pictures", whole(10000), soundOf10s, true, false},
-        {"to sound alone, the source's pictures short",
-         PacketLengths{{sound(10000, 10000, 10000), pictures(5000, 10000, 10000)}, true}, soundOf10s, true, false},
+        {"to sound alone, the source's pictures longer",
+         PacketLengths{{sound(10000, 10000, 10000), pictures(20000, 20000, 20000)}, true}, soundOf10s, true, false},
         {"to sound alone, the output's sound short", whole(10000), PacketLengths{{sound(5000, 5000, 0)}}, true, true},
     };
     for (const Case& c : cases) {

@@ -317,19 +317,19 @@ TEST_F(MediaInfoTest, StreamsTellSoundAloneFromAVideo)
                                         (dir / "covered.mkv").string()}));
     for (const Case& c : {Case{"ring.mkv", true, false}, Case{"voice.webm", true, false}, Case{"clip.mkv", true, true},
                           Case{"clip.webm", true, true}, Case{"covered.mkv", true, false}}) {
-        MediaStreams streams;
+        MediaContent content;
         std::wstring error;
-        ASSERT_TRUE(decode.GetStreams((dir / c.name).wstring(), &streams, &error)) << c.name;
-        EXPECT_EQ(streams.hasAudio, c.sound) << c.name;
-        EXPECT_EQ(streams.hasVideo, c.video) << c.name;
+        ASSERT_TRUE(decode.GetContent((dir / c.name).wstring(), &content, {}, &error)) << c.name;
+        EXPECT_EQ(content.sound, c.sound) << c.name;
+        EXPECT_EQ(content.pictures, c.video) << c.name;
     }
     testsupport::writeFileBytes(dir / "text.mkv", "no media here");
-    MediaStreams streams;
+    MediaContent content;
     std::wstring error;
-    EXPECT_FALSE(decode.GetStreams((dir / "text.mkv").wstring(), &streams, &error));
+    EXPECT_FALSE(decode.GetContent((dir / "text.mkv").wstring(), &content, {}, &error));
     EXPECT_FALSE(error.empty());
-    EXPECT_FALSE(decode.GetStreams((dir / "missing.mkv").wstring(), &streams, &error));
-    EXPECT_EQ(error, L"Failed to open file.");
+    EXPECT_FALSE(decode.GetContent((dir / "missing.mkv").wstring(), &content, {}, &error));
+    EXPECT_EQ(error, L"no regular file that can be read");
 }
 
 // A read whose time is up stops and says so, whatever the file holds.
@@ -341,14 +341,18 @@ TEST_F(MediaInfoTest, AReadPastItsDeadlineStopsAndSaysSo)
     ASSERT_TRUE(libav.loadLibav());
     MediaInfoReader late(libav, {});
     late.setDeadline(std::chrono::steady_clock::now());
-    MediaStreams streams;
-    EXPECT_FALSE(late.sourceFacts(file, streams));
+    MediaContent content;
+    EXPECT_FALSE(late.content(file, content));
     EXPECT_EQ(late.errorCode(), MediaTimedOut);
+    MediaInfoReader stopped(libav, {});
+    stopped.setDeadline(std::chrono::steady_clock::now() + std::chrono::minutes(1), [] { return true; });
+    EXPECT_FALSE(stopped.content(file, content));
+    EXPECT_EQ(stopped.errorCode(), MediaTimedOut);
     MediaInfoReader inTime(libav, {});
-    inTime.setDeadline(std::chrono::steady_clock::now() + std::chrono::minutes(1));
-    EXPECT_TRUE(inTime.sourceFacts(file, streams));
-    EXPECT_TRUE(streams.hasAudio);
-    EXPECT_FALSE(streams.hasVideo);
+    inTime.setDeadline(std::chrono::steady_clock::now() + std::chrono::minutes(1), [] { return false; });
+    EXPECT_TRUE(inTime.content(file, content));
+    EXPECT_TRUE(content.sound);
+    EXPECT_FALSE(content.pictures);
 }
 
 TEST_F(MediaInfoTest, WithoutTheLibrariesNothingIsRead)
@@ -364,8 +368,8 @@ TEST_F(MediaInfoTest, WithoutTheLibrariesNothingIsRead)
     EXPECT_EQ(error, L"unchanged");
     EXPECT_FALSE(info.hasVideo);
     EXPECT_TRUE(info.containerName.empty());
-    MediaStreams streams;
-    EXPECT_FALSE(hidden.GetStreams(file.wstring(), &streams, &error));
+    MediaContent content;
+    EXPECT_FALSE(hidden.GetContent(file.wstring(), &content, {}, &error));
     EXPECT_EQ(error, L"the FFmpeg libraries cannot be loaded");
 }
 

@@ -1,5 +1,4 @@
 #include "MediaErrors.h"
-#include "TagText.h"
 #include "TranscodeProgressParser.h"
 
 #include "support/ProgressParserCase.h"
@@ -50,35 +49,6 @@ const ParserCase parserCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TranscodeProgressParserTable, testing::ValuesIn(parserCases),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST(TagText, Utf8Test)
-{
-    const std::pair<const char*, bool> cases[] = {
-        {"", true},
-        {"plain ascii", true},
-        {"\xE6\xA0\x87\xE9\xA2\x98", true}, // two CJK characters
-        {"smile \xF0\x9F\x98\x80", true}, // 4-byte sequence
-        {"cut \xE6\xA0", true}, // cut off by the end
-        {"\xB1\xEA\xCC\xE2", false}, // GBK
-        {"\x80 lone continuation", false},
-        {"\xF8\x88\x80\x80\x80", false},
-        {"\xC3(", false},
-    };
-    for (const auto& [bytes, utf8] : cases)
-        EXPECT_EQ(isUtf8Text(bytes), utf8) << testing::PrintToString(std::string(bytes));
-}
-
-TEST(TagText, TagsConvertFromUtf8OrGbk)
-{
-    EXPECT_EQ(tagToWide("title", "\xE6\xA0\x87\xE9\xA2\x98"),
-              std::make_pair(std::wstring(L"title"), std::wstring(L"标题")));
-    EXPECT_EQ(tagToWide("title", "\xF0\x9F\x98\x80"),
-              std::make_pair(std::wstring(L"title"), std::wstring(L"\U0001F600")));
-    EXPECT_EQ(tagToWide("\xB1\xEA", "\xB1\xEA\xCC\xE2"), std::make_pair(std::wstring(L"标"), std::wstring(L"标题")));
-    EXPECT_EQ(gbkToWide("a\xFF"
-                        "b"),
-              L"a\uFFFDb");
-}
 
 TEST(MediaErrors, TextsByCode)
 {

@@ -465,19 +465,27 @@ TEST_F(TranscodeTest, WithoutATrueStatedLengthTheOutputMustHoldWhatThePacketsHol
     }
 }
 
-// A damaged video is refused as damaged, by the system's ffmpeg, whether
-// its demuxer skips the damaged stretch (its streams then hold less than
-// they state or span), its decoder conceals it or pictures that state no
-// duration leave a hole; the same videos whole are kept.
+// A video that lost a stretch is refused as damaged, by the system's
+// ffmpeg, when its demuxer skips it (its sound then holds less than it
+// spans); noise inside frames, which the decoder conceals, may pass at the
+// whole length; pictures that leave a gap in their timestamps are a low
+// frame rate, kept whole. The same videos whole are kept.
 TEST_F(TranscodeTest, ADamagedVideoIsNamedDamagedAndTheSameVideoWholeIsKept)
 {
     constexpr double Seconds = 20;
+    enum class Fate
+    {
+        Damaged,
+        Kept, // at its whole length
+        KeptOrDamaged, // either; never kept short
+    };
     struct Case
     {
         const char* what;
         std::string name;
         std::function<bool(const fs::path&)> make;
         std::function<void(const fs::path&)> damage;
+        Fate fate;
     };
     const auto h264 = [](const std::vector<std::string>& extra) {
         return [extra](const fs::path& file) { return testsupport::makeVideo(file, 160, 128, Seconds, extra); };
@@ -500,15 +508,18 @@ TEST_F(TranscodeTest, ADamagedVideoIsNamedDamagedAndTheSameVideoWholeIsKept)
         };
     };
     const Case cases[] = {
-        {"H.264 Matroska with 4 KB of noise", "noise.mkv", h264({"-c:v", "libx264"}), noise(0.5, 4096)},
-        {"Matroska with a fifth overwritten", "fifth.mkv", h264({"-c:v", "libx264"}), fifth},
-        {"WebM without a stated length, a fifth overwritten", "fifth.webm", live, fifth},
+        {"H.264 Matroska with 4 KB of noise", "noise.mkv", h264({"-c:v", "libx264"}), noise(0.5, 4096),
+         Fate::KeptOrDamaged},
+        {"Matroska with a fifth overwritten", "fifth.mkv", h264({"-c:v", "libx264"}), fifth, Fate::Damaged},
+        {"WebM without a stated length, a fifth overwritten", "fifth.webm", live, fifth, Fate::Damaged},
         {"H.264 transport stream with 4 KB of noise, concealed", "noise.ts", h264({"-c:v", "libx264", "-c:a", "mp2"}),
-         noise(0.5, 4096)},
-        {"WMV with a hole in its pictures", "hole.wmv", unstated({"-f", "asf"}), pictureHole({"-f", "asf"})},
-        {"FLV with a hole in its pictures", "hole.flv", unstated({"-ar", "22050"}), pictureHole({"-ar", "22050"})},
+         noise(0.5, 4096), Fate::KeptOrDamaged},
+        {"WMV with a gap in its pictures", "hole.wmv", unstated({"-f", "asf"}), pictureHole({"-f", "asf"}), Fate::Kept},
+        {"FLV with a gap in its pictures", "hole.flv", unstated({"-ar", "22050"}), pictureHole({"-ar", "22050"}),
+         Fate::Kept},
     };
     for (const Case& c : cases) {
+        int64_t wholeLength = 0; // of the conversion of the video whole
         for (const bool damaged : {false, true}) {
             SCOPED_TRACE(std::string(c.what) + (damaged ? "" : ", whole"));
             const fs::path video = dir / c.name;
@@ -518,8 +529,21 @@ TEST_F(TranscodeTest, ADamagedVideoIsNamedDamagedAndTheSameVideoWholeIsKept)
             para.srcPath = video.wstring();
             ASSERT_TRUE(decode.TranscodeToMP4(&para));
             ASSERT_TRUE(waitUntilIdle());
-            EXPECT_EQ(current().failure, damaged ? TranscodeDamaged : TranscodeNoFailure);
-            EXPECT_EQ(fs::exists(fs::path(para.dstPath)), !damaged);
+            const Fate fate = damaged ? c.fate : Fate::Kept;
+            const bool kept = current().failure == TranscodeNoFailure;
+            EXPECT_EQ(fs::exists(fs::path(para.dstPath)), kept);
+            if (fate != Fate::KeptOrDamaged)
+                EXPECT_EQ(current().failure, fate == Fate::Damaged ? TranscodeDamaged : TranscodeNoFailure);
+            else if (!kept)
+                EXPECT_EQ(current().failure, TranscodeDamaged);
+            if (kept) {
+                MediaContent output;
+                std::wstring error;
+                ASSERT_TRUE(decode.GetContent(para.dstPath, &output, {}, &error));
+                if (!damaged)
+                    wholeLength = output.length;
+                EXPECT_GT(output.length + 1000000, wholeLength) << "kept short";
+            }
             decode.CancelTranscode();
         }
     }

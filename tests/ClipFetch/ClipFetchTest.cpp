@@ -146,6 +146,44 @@ TEST_F(ClipFetchTest, FailingDownloaderLeavesNoPartialFile)
     EXPECT_TRUE(testsupport::entryNames(outDir).empty());
 }
 
+// A failed download keeps the downloader's word of why: the message of its
+// last error line, on one line, cut at a whole character; one that fails
+// without an error line and one that finishes keep none.
+TEST_F(ClipFetchTest, AFailedDownloadKeepsTheDownloadersLastErrorMessage)
+{
+    std::string umlauts;
+    for (int i = 0; i < 300; ++i)
+        umlauts += "\xC3\xBC";
+    struct Case
+    {
+        const char* name;
+        std::string script;
+        std::wstring failure;
+        ToolRunState state;
+    };
+    const Case cases[] = {
+        {"an error line", "eprint ERROR: [generic] Unable to download webpage: HTTP Error 404: Not Found\\n\nexit 1\n",
+         L"[generic] Unable to download webpage: HTTP Error 404: Not Found", ToolRunFailed},
+        {"the last of two", "eprint ERROR: first\\nWARNING: retrying\\nERROR: second\\r\nexit 1\n", L"second",
+         ToolRunFailed},
+        {"no error line", "eprint something went wrong\\n\nexit 1\n", L"", ToolRunFailed},
+        {"a control character", "eprint ERROR: a\\tb\\n\nexit 1\n", L"a b", ToolRunFailed},
+        {"an overlong message", "eprint ERROR: a" + umlauts + "\\n\nexit 1\n", L"a" + std::wstring(255, L'\u00FC'),
+         ToolRunFailed},
+        {"a finished download",
+         "eprint ERROR: fragment 3 not found, skipping\\n\n" + testsupport::downloadedVideo("clip.mp4", 64), L"",
+         ToolRunDone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tools.setScript(c.script);
+        ASSERT_NE(fetch->StartDownload(&para), 0);
+        ASSERT_TRUE(waitUntilIdle());
+        EXPECT_EQ(current().state, c.state);
+        EXPECT_EQ(current().failure, c.failure);
+    }
+}
+
 TEST_F(ClipFetchTest, CancelEndsTheDownloaderAndRemovesItsFiles)
 {
     tools.setScript("write {dir:-o}/clip.mp4.part 500\n"
