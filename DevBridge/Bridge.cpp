@@ -51,7 +51,7 @@ Bridge& Bridge::instance()
 Bridge::Bridge()
     : m_backend(std::make_shared<FolderBackend>(FolderBackend::defaultRoot())), m_callLog(callLogWanted()),
       m_downloads(m_operations, [this](const std::wstring& file, int32_t device, int32_t taskId) {
-          return importFiles({file}, CKvID(device), CKvID(taskId));
+          return importFiles({ImportFile{file, std::nullopt}}, CKvID(device), CKvID(taskId));
       })
 {
     if (const char* status = std::getenv("TESSARIN_DEVBRIDGE_INIT_STATUS"); status && *status)

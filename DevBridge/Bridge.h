@@ -105,7 +105,7 @@ public:
     DevBridgeStatus getDeviceValues(const CKvID& device, const std::list<std::wstring>& keys,
                                     std::list<CKvVarValue>* values);
 
-    DevBridgeStatus importFiles(const std::list<std::wstring>& paths, const CKvID& destination, const CKvID& op);
+    DevBridgeStatus importFiles(const std::list<ImportFile>& files, const CKvID& destination, const CKvID& op);
     DevBridgeStatus exportItems(const std::list<CKvID>& ids, const wchar_t* folder, const CKvID& op);
     DevBridgeStatus copyItems(const std::list<CKvID>& ids, const CKvID& destination, const CKvID& op);
     DevBridgeStatus getProgress(TaskProgressRecord* record, const CKvID& op);

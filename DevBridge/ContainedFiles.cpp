@@ -71,26 +71,27 @@ bool haveOpenat2()
     return usable;
 }
 
-// Regular files only: opened without blocking, then switched back to blocking reads.
-UniqueFd keepRegular(UniqueFd fd)
+constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+// Regular files only: opened without blocking, then switched back to
+// blocking reads. st receives what fstat told of the file.
+UniqueFd keepRegular(UniqueFd fd, struct stat* st)
 {
     if (!fd.valid())
         return fd;
-    struct stat st = {};
-    if (::fstat(fd.get(), &st) != 0)
+    struct stat own = {};
+    if (!st)
+        st = &own;
+    if (::fstat(fd.get(), st) != 0)
         return {};
-    if (!S_ISREG(st.st_mode)) {
-        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    if (!S_ISREG(st->st_mode)) {
+        errno = S_ISDIR(st->st_mode) ? EISDIR : EINVAL;
         return {};
     }
-    const int fl = ::fcntl(fd.get(), F_GETFL);
-    if (fl >= 0)
-        ::fcntl(fd.get(), F_SETFL, fl & ~O_NONBLOCK);
+    // Its status flags are the ones it was opened with: no need to ask them.
+    ::fcntl(fd.get(), F_SETFL, kReadFlags & ~O_NONBLOCK);
     return fd;
 }
-
-constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-
 } // namespace
 
 UniqueFd openFolder(const std::string& path)
@@ -141,14 +142,14 @@ UniqueFd makeFoldersBelow(int base, std::string_view rel)
     return folder;
 }
 
-UniqueFd openRegularBelow(int base, std::string_view rel)
+UniqueFd openRegularBelow(int base, std::string_view rel, struct stat* st)
 {
-    return keepRegular(openBelow(base, rel, kReadFlags));
+    return keepRegular(openBelow(base, rel, kReadFlags), st);
 }
 
-UniqueFd openRegular(const std::string& path)
+UniqueFd openRegular(const std::string& path, struct stat* st)
 {
-    return keepRegular(UniqueFd(::open(path.c_str(), kReadFlags)));
+    return keepRegular(UniqueFd(::open(path.c_str(), kReadFlags)), st);
 }
 
 UniqueFd createUniqueIn(int dir, std::string_view prefix, std::string& name)

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace devbridge {
@@ -26,10 +27,11 @@ UniqueFd openFolderBelow(int base, std::string_view rel);
 // rel below base and every folder on the way, made when missing.
 UniqueFd makeFoldersBelow(int base, std::string_view rel);
 // An existing regular file below base, open for reading (errno EISDIR for a
-// folder, EINVAL for anything else that is no regular file).
-UniqueFd openRegularBelow(int base, std::string_view rel);
+// folder, EINVAL for anything else that is no regular file); st, when
+// given, receives its fstat.
+UniqueFd openRegularBelow(int base, std::string_view rel, struct stat* st = nullptr);
 // The same for a path of the PC.
-UniqueFd openRegular(const std::string& path);
+UniqueFd openRegular(const std::string& path, struct stat* st = nullptr);
 
 // A new file in folder dir named prefix + random letters (never an existing
 // name or a link); name receives the name.

@@ -152,8 +152,9 @@ DevBridgeStatus Bridge::copyItems(const std::list<CKvID>& ids, const CKvID& dest
             const uint32_t opened = from.storage().openPayload(item.type, record.file, source).code;
             const std::string name = opened ? std::string()
                                             : mediaFileName(item.name, record.file, item.type, source.get());
-            const auto open = [&](UniqueFd& fd) {
+            const auto open = [&](UniqueFd& fd, FileStamp& stamp) {
                 fd = std::move(source);
+                stamp = stampOfOpen(fd.get());
                 return opened;
             };
             StoredPayload stored;

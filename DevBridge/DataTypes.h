@@ -30,7 +30,7 @@ std::string iCloudSwitch(int type);
 // The category a PC file goes to when it is imported onto a whole device
 // (one the program has a page for: pictures to Photos, videos to Movies);
 // -1 when the library does not take the file. soundAlone: the file holds
-// sound and no video, so that a Matroska file is a song
+// sound and no video, so that a file of a video container is a song
 // (kvcore::fileKindOf), as in the calls below.
 int typeForExtension(std::string_view extension, bool soundAlone = false);
 // The category of a file imported onto a whole device from folder (the

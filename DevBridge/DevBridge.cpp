@@ -40,6 +40,14 @@ std::wstring keysText(const std::list<std::wstring>& keys)
     return out + L"}";
 }
 
+std::wstring pathsText(const std::list<ImportFile>& files)
+{
+    std::list<std::wstring> paths;
+    for (const ImportFile& file : files)
+        paths.push_back(file.path);
+    return keysText(paths);
+}
+
 std::wstring valueText(const CKvVarValue& v)
 {
     if (const wchar_t* s = v.wstr())
@@ -248,7 +256,21 @@ DevBridgeStatus DevBridge_ImportFiles(const std::list<std::wstring>& paths, cons
             {.function = "DevBridge_ImportFiles", .place = PlaceImport, .target = &destination, .op = &op},
             [&] { return keysText(paths) + L" " + idText(destination) + L" " + idText(op); }))
         return *answer;
-    return Bridge::instance().importFiles(paths, destination, op);
+    std::list<ImportFile> files;
+    for (const std::wstring& path : paths)
+        files.push_back({path, std::nullopt});
+    return Bridge::instance().importFiles(files, destination, op);
+}
+
+DevBridgeStatus DevBridge_ImportScannedFiles(const std::list<ImportFile>& files, const CKvID& destination,
+                                             const CKvID& op)
+{
+    // Logged as the entry it is (15): the files' answers are no arguments of its own.
+    if (auto answer = enter(
+            {.function = "DevBridge_ImportFiles", .place = PlaceImport, .target = &destination, .op = &op},
+            [&] { return pathsText(files) + L" " + idText(destination) + L" " + idText(op); }))
+        return *answer;
+    return Bridge::instance().importFiles(files, destination, op);
 }
 
 DevBridgeStatus DevBridge_ExportItems(const std::list<CKvID>& ids, const wchar_t* folder, const CKvID& op)

@@ -79,6 +79,10 @@ DevBridgeStatus DevBridge_LoadCategory(const CKvID& category, const CKvID& op);
 // 15: PC files to a device or category. 16: device items to a PC folder.
 // 17: device items to another device or category. Each blocks until done.
 DevBridgeStatus DevBridge_ImportFiles(const std::list<std::wstring>& paths, const CKvID& destination, const CKvID& op);
+// 15 with what a scan read of each file (ImportFile), so that the import
+// does not read it again where it is told.
+DevBridgeStatus DevBridge_ImportScannedFiles(const std::list<ImportFile>& files, const CKvID& destination,
+                                             const CKvID& op);
 DevBridgeStatus DevBridge_ExportItems(const std::list<CKvID>& ids, const wchar_t* folder, const CKvID& op);
 DevBridgeStatus DevBridge_CopyItems(const std::list<CKvID>& ids, const CKvID& destination, const CKvID& op);
 

@@ -56,9 +56,10 @@ int DeviceFolder::reach() const
 
 bool DeviceFolder::standsAtPath() const
 {
-    const UniqueFd there = openFolder(m_path);
+    // What stands at the path (through a link, as it was opened): the folder
+    // held, when it is the same inode of the same file system.
     struct stat st = {};
-    if (!m_fd.valid() || !there.valid() || ::fstat(there.get(), &st) != 0 || st.st_dev != m_identity.st_dev
+    if (!m_fd.valid() || ::stat(m_path.c_str(), &st) != 0 || st.st_dev != m_identity.st_dev
         || st.st_ino != m_identity.st_ino)
         return false;
     struct stat facts = {};

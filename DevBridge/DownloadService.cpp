@@ -123,6 +123,7 @@ void DownloadService::load(std::unique_lock<std::mutex>& lock)
             r.thumbnailPath = fromUtf8(doc.text(s, "Thumbnail"));
             r.fileSize = std::max<int64_t>(0, doc.number(s, "FileSize", 0));
             r.state = static_cast<int32_t>(std::clamp<int64_t>(doc.number(s, "State", 0), INT32_MIN, INT32_MAX));
+            r.failure = fromUtf8(doc.text(s, "Failure"));
             if (tasks.insert_or_assign(r.taskId, r).second)
                 order.push_back(r.taskId);
         }
@@ -158,6 +159,8 @@ void DownloadService::saveLocked()
         doc.set(s, "Thumbnail", toUtf8(r.thumbnailPath));
         doc.set(s, "FileSize", std::to_string(r.fileSize));
         doc.set(s, "State", std::to_string(r.state));
+        if (!r.failure.empty())
+            doc.set(s, "Failure", toUtf8(r.failure));
     }
     ::mkdir(m_dataDir.c_str(), 0755);
     if (!writeFileAtomically(m_dataDir + "/" + kHistoryFile, doc.format()))
@@ -200,12 +203,13 @@ uint32_t DownloadService::run(int32_t taskId)
         }
     }
     std::string file;
+    std::wstring failure;
     DeviceDownloadFolder deviceFolder;
     VideoDownloader::Outcome outcome = VideoDownloader::Outcome::Failed;
     if (task.deviceId <= 0)
-        outcome = VideoDownloader::instance().run(task.url, task.folder, *op, file);
+        outcome = VideoDownloader::instance().run(task.url, task.folder, *op, file, failure);
     else if (deviceFolder.create(toUtf8(task.folder)))
-        outcome = VideoDownloader::instance().run(task.url, fromUtf8(deviceFolder.path()), *op, file);
+        outcome = VideoDownloader::instance().run(task.url, fromUtf8(deviceFolder.path()), *op, file, failure);
     else
         writeLog(L"DevBridge: download task %d has no folder in %ls", taskId, task.folder.c_str());
     const bool kept = outcome == VideoDownloader::Outcome::Kept;
@@ -213,8 +217,8 @@ uint32_t DownloadService::run(int32_t taskId)
         if (outcome == VideoDownloader::Outcome::Missing)
             writeLog(L"DevBridge: download task %d cannot run: the video download library is missing", taskId);
         else
-            writeLog(L"DevBridge: download task %d failed or was cancelled", taskId);
-        finishTask(taskId, 2);
+            writeLog(L"DevBridge: download task %d failed or was cancelled: %ls", taskId, failure.c_str());
+        finishTask(taskId, 2, failure);
         op->update([](TaskProgressRecord& r) {
             r.phase = PhaseDownloading;
             r.failed = 1;
@@ -297,13 +301,14 @@ void DownloadService::recordFile(int32_t taskId, const std::string& file, const 
     saveLocked();
 }
 
-void DownloadService::finishTask(int32_t taskId, int32_t state)
+void DownloadService::finishTask(int32_t taskId, int32_t state, const std::wstring& failure)
 {
     std::lock_guard lock(m_mutex);
     auto it = m_tasks.find(taskId);
     if (it == m_tasks.end())
         return; // removed meanwhile
     it->second.state = state;
+    it->second.failure = failure;
     saveLocked();
 }
 
@@ -323,6 +328,8 @@ uint32_t DownloadService::info(int32_t taskId, const std::list<std::wstring>& ke
             values->push_back(CKvVarValue(it->second.fileName));
         else if (key == DownloadKey::VIDEO_THUMBNAIL)
             values->push_back(CKvVarValue(it->second.thumbnailPath));
+        else if (key == DownloadKey::VIDEO_FAILURE)
+            values->push_back(CKvVarValue(it->second.failure));
         else
             values->push_back(CKvVarValue());
     }
@@ -363,6 +370,7 @@ uint32_t DownloadService::reset(int32_t taskId)
     if (it == m_tasks.end())
         return CodeBadId;
     it->second.state = 0;
+    it->second.failure.clear();
     m_operations.put(std::make_shared<Operation>(taskId));
     saveLocked();
     return 0;

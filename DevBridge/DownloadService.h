@@ -47,7 +47,8 @@ private:
     // download to the PC records the folder the file lies in; a kept one
     // (see VideoDownloader) is named with its own folder ("Folder/Name.mp4").
     void recordFile(int32_t taskId, const std::string& file, const std::string& thumbnail, bool toPc, bool kept);
-    void finishTask(int32_t taskId, int32_t state);
+    // failure: of a failed download, the downloader's word of why.
+    void finishTask(int32_t taskId, int32_t state, const std::wstring& failure = {});
     // A JPEG of the downloaded video in the thumbnail folder; empty when none could be made.
     std::string saveThumbnail(int32_t taskId, const std::string& file);
     std::string thumbnailPathLocked(int32_t taskId) const;

@@ -89,10 +89,13 @@ void removeExportLeftovers(int base)
 // The dated folder of one export, made for it alone in the PC folder when
 // its first file is due: an exclusive mkdir under the next free name,
 // opened without following a link, so that everything of the export is
-// written beneath it whatever becomes of its name meanwhile.
+// written beneath it whatever becomes of its name meanwhile. The operation
+// learns the path it was made under, which the result names.
 class ExportFolder
 {
 public:
+    explicit ExportFolder(Operation& op) : m_op(op) { }
+
     // Opens the PC folder and removes what killed exports left in it; false
     // when it cannot be opened.
     bool open(const std::string& base)
@@ -139,6 +142,8 @@ private:
         for (int tries = 0; tries < 10000; ++tries) {
             if (::mkdirat(m_baseFolder.get(), name.c_str(), 0755) == 0) {
                 m_folder = openSubfolder(m_baseFolder.get(), name);
+                if (m_folder.valid())
+                    m_op.setExportFolder(fromUtf8(joinedPath(m_base, name)));
                 return m_folder.valid();
             }
             if (errno != EEXIST || number == INT_MAX)
@@ -148,6 +153,13 @@ private:
         return false;
     }
 
+    // name inside folder, with one separator between them.
+    static std::string joinedPath(const std::string& folder, const std::string& name)
+    {
+        return folder.back() == '/' ? folder + name : folder + "/" + name;
+    }
+
+    Operation& m_op;
     std::string m_base;
     UniqueFd m_baseFolder;
     UniqueFd m_folder;
@@ -218,7 +230,7 @@ DevBridgeStatus Bridge::exportItems(const std::list<CKvID>& ids, const wchar_t* 
         run.setStatus(CodeBadArgument);
         return run.finish(PlaceExport);
     }
-    ExportFolder exportFolder;
+    ExportFolder exportFolder(*op);
     if (!exportFolder.open(base)) {
         writeLog(L"DevBridge: export folder \"%ls\" cannot be opened", folder);
         run.setStatus(CodeBadArgument);

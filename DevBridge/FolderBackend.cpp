@@ -92,21 +92,59 @@ std::unordered_set<std::string> namedFiles(const std::vector<const Record*>& rec
     return files;
 }
 
-class FolderStorage;
+// The same file or folder: one inode of one file system.
+bool sameInode(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A category folder and its payload folder, opened below the device once
+// and held while payloads are written into them; still used only while
+// each stands where it was opened (stillInPlace).
+struct HeldCategory
+{
+    UniqueFd category;
+    UniqueFd files;
+    struct stat categoryId = {};
+    struct stat filesId = {};
+    UniqueFd pending; // the pending list, open for appending once a name was noted; under the storage's mutex
+
+    // Makes or opens both folders below the device folder.
+    static std::shared_ptr<HeldCategory> open(int device, const std::string& folder)
+    {
+        auto held = std::make_shared<HeldCategory>();
+        held->files = makeFoldersBelow(device, folder + "/" + kPayloadFolder);
+        if (held->files.valid())
+            held->category = openFolderBelow(device, folder);
+        if (!held->category.valid() || ::fstat(held->category.get(), &held->categoryId) != 0
+            || ::fstat(held->files.get(), &held->filesId) != 0)
+            return nullptr;
+        return held;
+    }
+
+    // Whether the category folder still stands at its name in the device
+    // folder, and the payload folder at its name in it (neither a link).
+    bool stillInPlace(int device, const std::string& folder) const
+    {
+        struct stat st = {};
+        return ::fstatat(device, folder.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && sameInode(st, categoryId)
+               && ::fstatat(category.get(), kPayloadFolder, &st, AT_SYMLINK_NOFOLLOW) == 0 && sameInode(st, filesId);
+    }
+};
 
 class FolderPayloadWriter final : public PayloadWriter
 {
 public:
     using Commit = std::function<Failure(const std::string& temp, std::string& name)>;
 
-    FolderPayloadWriter(UniqueFd folder, std::string temp, UniqueFd fd, Commit commit)
-        : m_folder(std::move(folder)), m_temp(std::move(temp)), m_fd(std::move(fd)), m_commit(std::move(commit))
+    FolderPayloadWriter(std::shared_ptr<const HeldCategory> held, std::string temp, UniqueFd fd, Commit commit)
+        : m_held(std::move(held)), m_temp(std::move(temp)), m_fd(std::move(fd)), m_commit(std::move(commit))
     {
     }
     ~FolderPayloadWriter() override
     {
         if (!m_committed)
-            ::unlinkat(m_folder.get(), m_temp.c_str(), 0);
+            ::unlinkat(m_held->files.get(), m_temp.c_str(), 0);
     }
 
     int fd() const override { return m_fd.get(); }
@@ -119,7 +157,7 @@ public:
     }
 
 private:
-    UniqueFd m_folder;
+    std::shared_ptr<const HeldCategory> m_held;
     std::string m_temp;
     UniqueFd m_fd;
     Commit m_commit;
@@ -238,30 +276,28 @@ public:
         return fd.valid() ? Failure{} : Failure{CodeReadFailed, errno};
     }
 
+    // Written through the category's held folders; whether the device is
+    // still the one plugged in is asked once, when the payload is committed.
     Failure createPayload(int type, const std::string& suggestedName, std::unique_ptr<PayloadWriter>& writer) override
     {
-        const int device = m_folder->reach();
-        if (device < 0)
-            return {CodeDeviceGone, errno};
-        UniqueFd folder = makeFoldersBelow(device, typeFolder(type) + "/" + kPayloadFolder);
-        UniqueFd category = folder.valid() ? openFolderBelow(device, typeFolder(type)) : UniqueFd();
-        if (!category.valid())
+        std::shared_ptr<HeldCategory> held = holdCategory(type);
+        if (!held)
             return {CodeWriteFailed, errno};
         std::string temp;
-        UniqueFd fd = createUniqueIn(folder.get(), ".part-", temp);
+        UniqueFd fd = createUniqueIn(held->files.get(), ".part-", temp);
         if (!fd.valid())
             return {errno == ENOSPC ? CodeStorageFull : CodeWriteFailed, errno};
-        const int folderFd = folder.get();
-        auto commit = [this, type, folderFd, category = std::make_shared<UniqueFd>(std::move(category)),
-                       suggestedName](const std::string& temp, std::string& name) -> Failure {
+        auto commit = [this, type, held, suggestedName](const std::string& temp, std::string& name) -> Failure {
             if (!m_folder->standsAtPath())
                 return {CodeDeviceGone, ENODEV}; // the file stays a part, removed with the writer
             std::string used;
             // Each name is noted before it is taken, so that an interrupted
             // transfer leaves nothing unnoted behind.
-            const bool renamed = renameUniqueIn(folderFd, temp, suggestedName, used, [&](const std::string& candidate) {
-                notePending(type, category->get(), {std::string(kPayloadFolder) + "/" + candidate});
-            });
+            const bool renamed = renameUniqueIn(
+                held->files.get(), temp, suggestedName, used, [&](const std::string& candidate) {
+                    notePending(type, held->category.get(), {std::string(kPayloadFolder) + "/" + candidate},
+                                &held->pending);
+                });
             if (!renamed)
                 return {CodeWriteFailed, errno};
             name = std::string(kPayloadFolder) + "/" + used;
@@ -269,7 +305,7 @@ public:
             m_unsynced[type].push_back(name);
             return {};
         };
-        writer = std::make_unique<FolderPayloadWriter>(std::move(folder), std::move(temp), std::move(fd),
+        writer = std::make_unique<FolderPayloadWriter>(std::move(held), std::move(temp), std::move(fd),
                                                        std::move(commit));
         return {};
     }
@@ -339,6 +375,7 @@ public:
     void unlockWriters() override
     {
         std::lock_guard lock(m_mutex);
+        m_held.clear(); // others may reshape the folders until the next write
         if (m_lockFd.valid())
             ::flock(m_lockFd.get(), LOCK_UN);
     }
@@ -431,6 +468,20 @@ private:
     {
         std::lock_guard lock(m_mutex);
         m_pending.clear();
+        m_held.clear();
+    }
+
+    // The category's folders, held from the first payload written into them
+    // on, made again when either was moved, removed or replaced meanwhile.
+    std::shared_ptr<HeldCategory> holdCategory(int type)
+    {
+        const std::string folder = typeFolder(type);
+        const int device = m_folder->fd();
+        std::lock_guard lock(m_mutex);
+        std::shared_ptr<HeldCategory>& held = m_held[type];
+        if (!held || !held->stillInPlace(device, folder))
+            held = HeldCategory::open(device, folder);
+        return held;
     }
 
     int lockFd()
@@ -497,7 +548,8 @@ private:
         return it->second;
     }
 
-    void notePending(int type, int category, const std::vector<std::string>& files)
+    // keepOpen: where the list stays open for appending, for the next names.
+    void notePending(int type, int category, const std::vector<std::string>& files, UniqueFd* keepOpen = nullptr)
     {
         std::lock_guard lock(m_mutex);
         std::set<std::string>& pending = pendingOf(type, category);
@@ -509,7 +561,10 @@ private:
             return;
         // Appended without a flush: what matters is that it is written before
         // the file it names, which the page cache keeps in order.
-        UniqueFd fd = openBelow(category, kPendingFile, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW, 0644);
+        UniqueFd opened;
+        UniqueFd& fd = keepOpen ? *keepOpen : opened;
+        if (!fd.valid())
+            fd = openBelow(category, kPendingFile, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW, 0644);
         if (!fd.valid() || !writeAll(fd.get(), lines))
             writeLog(L"DevBridge: %ls: the list of files being written cannot be kept (%ls)",
                      fromUtf8(tableName(type)).c_str(), reason(errno).c_str());
@@ -519,14 +574,19 @@ private:
     void settlePending(int type, int category, const std::unordered_set<std::string>& listed)
     {
         std::lock_guard lock(m_mutex);
+        // The list is replaced or removed below: appends go to a new one.
+        if (const auto held = m_held.find(type); held != m_held.end() && held->second)
+            held->second->pending.reset();
         std::set<std::string>& pending = pendingOf(type, category);
         if (pending.empty())
             return;
         std::string rest;
         for (auto it = pending.begin(); it != pending.end();) {
-            struct stat st = {};
-            const bool gone = ::fstatat(category, it->c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
-            if (listed.count(*it) || gone) {
+            const auto gone = [&] {
+                struct stat st = {};
+                return ::fstatat(category, it->c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+            };
+            if (listed.count(*it) || gone()) {
                 it = pending.erase(it);
             } else {
                 rest += *it + "\n";
@@ -577,9 +637,10 @@ private:
 
     std::string m_key;
     std::unique_ptr<DeviceFolder> m_folder;
-    mutable std::mutex m_mutex; // m_unsynced, m_pending, m_lockFd
+    mutable std::mutex m_mutex; // m_unsynced, m_pending, m_held, m_lockFd
     std::map<int, std::vector<std::string>> m_unsynced; // category -> files written since its last table
     std::map<int, std::set<std::string>> m_pending; // category -> the lines of its pending list
+    std::map<int, std::shared_ptr<HeldCategory>> m_held; // category -> its folders, while it is written
     UniqueFd m_lockFd;
     bool m_lockUnavailable = false;
 };

@@ -12,13 +12,16 @@
 #include "FileStem.h"
 #include "LogClient.h"
 #include "RecordPages.h"
+#include "ShownTitle.h"
 #include "Text.h"
+#include "Thumbnails.h"
 #include "TransferRun.h"
 #include "VideoDecoder.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,13 +32,24 @@ namespace devbridge {
 
 namespace {
 
+// What the PC file of a conversion held as it was opened for it, and whether
+// it is converted as a song (else as a video).
+struct ConversionSource
+{
+    FileContent content;
+    bool song = false;
+};
+
 // Converts the PC file of item, opened once here (pcFile: its stamp then),
-// into converted. The PC file is read as it was opened; when it changed
+// into converted; what that open file holds decides between a song (MP3)
+// and a video (MP4), and a file without sound or pictures that decode is not
+// converted at all. The PC file is read as it was opened; when it changed
 // meanwhile, the item fails as a copy's would (CodeChangedWhileRead), also
 // when it was rewritten through a shared mapping: its pages are written back
 // before the conversion reads them, so that such a write gives it new times.
-ConversionOutcome convert(const SourceItem& item, bool song, int mode, int64_t room, Operation& op,
-                          ConvertedFile& converted, FileStamp& pcFile)
+ConversionOutcome convert(const SourceItem& item, int mode, int64_t room, Operation& op,
+                          const std::function<bool()>& stopped, ConvertedFile& converted, FileStamp& pcFile,
+                          ConversionSource& read)
 {
     const UniqueFd opened = openRegular(item.pcPath);
     if (!opened.valid()) {
@@ -44,10 +58,24 @@ ConversionOutcome convert(const SourceItem& item, bool song, int mode, int64_t r
     }
     pcFile = stampOfOpen(opened.get());
     writeBackBeforeReading(opened.get(), 0, 0);
+    read.content = VideoDecoder::instance().content(opened.get(), stopped);
+    if (stopped())
+        return {CodeCancelled};
+    const std::string ext = extensionOf(item.pcPath);
+    read.song = kvcore::fileKindOf(*kvcore::fileExtension(ext), read.content.soundAlone()) == kvcore::FK_Audio;
+    if (read.content.stalled) {
+        writeLog(L"DevBridge: %ls was not read in time (%ls)", item.name.c_str(), read.content.failure.c_str());
+        return {CodeReadFailed, FailReason::Unreadable};
+    }
+    if (read.song ? !read.content.song() : !(read.content.song() || read.content.held.pictures)) {
+        writeLog(L"DevBridge: %ls holds no %ls that decodes (%ls)", item.name.c_str(),
+                 read.song ? L"sound" : L"sound or pictures", read.content.failure.c_str());
+        return {CodeUnsupported, FailReason::Unconvertible};
+    }
     // Nothing of what ffmpeg reads is kept: a digest of the file tells
     // afterwards whether a change time that moved alone changed its bytes.
     const std::string digest = digestOf(opened.get(), pcFile.size);
-    ConversionOutcome outcome = VideoDecoder::instance().transcode(opened.get(), item.pcPath, song, mode, room, op,
+    ConversionOutcome outcome = VideoDecoder::instance().transcode(opened.get(), item.pcPath, read.song, mode, room, op,
                                                                    converted);
     const auto sameBytes = [&] { return !digest.empty() && digestOf(opened.get(), pcFile.size) == digest; };
     if (outcome.code != CodeCancelled && !stillAsStamped(opened.get(), pcFile, sameBytes))
@@ -78,36 +106,60 @@ ConversionOutcome convert(const SourceItem& item, bool song, int mode, int64_t r
     return outcome;
 }
 
-// Whether a song copied as it is holds text of lines, as a playlist or a
-// list of files for ffmpeg's concat does, and so no sound: every file of
-// sound begins with bytes that no text holds (frame syncs, sizes, zeros).
-bool isTextOfLines(int fd)
+// Why a song, picture or video copied as it is (open in fd) is not stored,
+// FailReason::Unknown when it is: a song holds sound that decodes, a
+// picture reads as one, and none is empty. content receives what a song or
+// video holds.
+FailReason refusalOf(int fd, const SourceItem& item, kvcore::FileKind kind, const std::function<bool()>& stopped,
+                     FileContent& content)
 {
-    char head[4096];
-    const ssize_t size = ::pread(fd, head, sizeof head, 0);
-    if (size <= 0)
-        return false;
-    const std::string_view bytes(head, static_cast<std::size_t>(size));
-    const bool text = std::none_of(bytes.begin(), bytes.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') || byte == 0x7f;
-    });
-    return text && bytes.find('\n') != std::string_view::npos;
+    const bool empty = stampOfOpen(fd).size == 0;
+    if (kind == kvcore::FK_Picture) {
+        if (empty || !isPicture(fd)) {
+            writeLog(L"DevBridge: %ls is not a picture", item.name.c_str());
+            return FailReason::NotPicture;
+        }
+        return FailReason::Unknown;
+    }
+    if (empty) {
+        writeLog(L"DevBridge: %ls is empty; it is no song or video", item.name.c_str());
+        return FailReason::Unconvertible;
+    }
+    content = VideoDecoder::instance().content(fd, stopped);
+    if (kind != kvcore::FK_Audio || content.song() || stopped())
+        return FailReason::Unknown;
+    if (content.stalled) {
+        writeLog(L"DevBridge: %ls was not read in time (%ls)", item.name.c_str(), content.failure.c_str());
+        return FailReason::Unreadable;
+    }
+    writeLog(L"DevBridge: %ls holds no sound that decodes (%ls)", item.name.c_str(), content.failure.c_str());
+    return FailReason::Unconvertible;
 }
 
-// Whether the PC file holds sound and no video, as its streams tell (a
-// Matroska file of it is a song). False when they cannot be read, logged
-// with the reason: then the file is taken as its extension says.
-bool holdsSoundAlone(const SourceItem& item)
+// Whether the PC file holds sound and no video, as its content tells (a
+// video container of it is a song); not read beyond stopped(). False when it
+// cannot be read, logged with the reason: then the file is taken as its
+// extension says, until what is opened for its conversion decides.
+bool holdsSoundAlone(const SourceItem& item, const std::function<bool()>& stopped)
 {
     const UniqueFd opened = openRegular(item.pcPath);
     if (!opened.valid())
         return false; // named unreadable where its type is decided
-    const FileStreams streams = VideoDecoder::instance().streams(opened.get());
-    if (!streams.read)
-        writeLog(L"DevBridge: the streams of %ls cannot be read (%ls); it is taken as its extension says",
-                 item.name.c_str(), streams.failure.c_str());
-    return streams.soundAlone();
+    const FileContent content = VideoDecoder::instance().content(opened.get(), stopped);
+    if (!content.read && !stopped())
+        writeLog(L"DevBridge: the content of %ls cannot be read (%ls); it is taken as its extension says",
+                 item.name.c_str(), content.failure.c_str());
+    return content.soundAlone();
+}
+
+// The name a song stored as it is from a video container (an MP4 of sound
+// alone, open in fd) is stored under: a song's extension its bytes tell
+// (M4A), else none, so that nothing files it among the videos.
+std::wstring songNameOf(const SourceItem& item, int fd)
+{
+    const std::string told = contentExtension(item.pcPath, item.type, fd);
+    const std::wstring stem(widetext::withoutExtension(item.name));
+    return told.empty() ? stem : stem + L"." + fromUtf8(told);
 }
 
 // The name of the folder a PC file lies in.
@@ -129,12 +181,11 @@ bool describedByItsFile(int type)
 }
 
 // A song or video is listed under its title (else the PC file's name
-// without its extension), with its artist, album and length: read from the
-// file as it was stored (fd), never from the PC path again.
-void describeMedia(Record& record, int fd, const std::wstring& pcName)
+// without its extension), with its artist, album and length, as the file
+// stored (or the source of its conversion) told them.
+void describeMedia(Record& record, const MediaFacts& facts, const std::wstring& pcName)
 {
-    const MediaFacts facts = fd >= 0 ? VideoDecoder::instance().facts(fd) : MediaFacts{};
-    const std::wstring_view name = facts.title.empty() ? widetext::withoutExtension(pcName) : facts.title;
+    const std::wstring name = facts.title.empty() ? widetext::titleOfFileName(pcName) : facts.title;
     record.set(keys::aName(), Value::utf8(toUtf8(name)));
     if (!facts.artist.empty())
         record.set(keys::id(AttrKey::ATT_SINGER), Value::utf8(toUtf8(facts.artist)));
@@ -146,7 +197,7 @@ void describeMedia(Record& record, int fd, const std::wstring& pcName)
 
 } // namespace
 
-DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const CKvID& destination, const CKvID& opId)
+DevBridgeStatus Bridge::importFiles(const std::list<ImportFile>& files, const CKvID& destination, const CKvID& opId)
 {
     auto op = startOperation(opId);
     TransferRun run(*this, op);
@@ -172,12 +223,19 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
         }
         containerKey = c->key;
     }
+    Device& device = *dest.device;
+    const std::vector<Device*> devices{&device};
+    // What a read of a file's content waits for besides its bound: a cancel,
+    // an unplug.
+    TransferRun& running = run;
+    const std::function<bool()> stopped = [&running, &devices] { return running.stopReason(devices) != 0; };
     std::vector<SourceItem> items;
     // The pages handed that were named failed here, and the series of the
     // pages taken by their first page's path.
     std::unordered_set<std::string> named;
     std::unordered_map<std::string, RecordSeries> seriesOf;
-    for (const std::wstring& wpath : paths) {
+    for (const ImportFile& file : files) {
+        const std::wstring& wpath = file.path;
         SourceItem item;
         item.pcPath = toUtf8(wpath);
         item.name = baseName(item.pcPath);
@@ -185,11 +243,11 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
         const std::string ext = extensionOf(item.pcPath);
         const bool page = ext == "html" || ext == "htm";
         if (kvcore::kindToldByStreams(ext))
-            item.soundAlone = holdsSoundAlone(item);
+            item.soundAlone = file.soundAlone ? *file.soundAlone : holdsSoundAlone(item, stopped);
         item.type = dest.category ? memberType(dest.category->type())
                                   : typeForImport(parentName(item.pcPath), ext, item.soundAlone);
         // A song handed to a category that takes its file only as a video
-        // (the Movies page's import of a Matroska file of sound alone) is
+        // (the Movies page's import of an MP4 or Matroska file of sound alone) is
         // stored among the songs, where the device plays it; the result
         // counts it there. A playlist or album keeps its members' type.
         if (dest.category && !containerKey && item.soundAlone && typeAcceptsExtension(item.type, ext)
@@ -250,8 +308,6 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
     }
     items = std::move(taken);
     run.begin(items);
-    Device& device = *dest.device;
-    const std::vector<Device*> devices{&device};
     Device::WriteScope writing(device, [&] { return !run.stopReason(devices); });
     if (writing.failure()) {
         run.failRest(items, 0, run.stopReason(devices) ? run.stopReason(devices) : writing.failure());
@@ -318,13 +374,13 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
             continue;
         }
         // What goes onto the device: the file, or its conversion (videos to
-        // MP4, songs to MP3, Matroska of sound alone among them).
+        // MP4, songs to MP3, video containers of sound alone among them).
         std::string source = item.pcPath;
         std::wstring storedName = item.name;
         ConvertedFile converted;
         FileStamp pcFile; // the PC file as the conversion read it
+        ConversionSource read; // what the PC file held as the conversion opened it
         if (needsTranscoding(ext)) {
-            const bool song = kvcore::fileKindOf(*kvcore::fileExtension(ext), item.soundAlone) == kvcore::FK_Audio;
             if (transcodeMode() == TranscodeSkip) {
                 run.noteSkippedTranscode();
                 op->addFailed(item.type, item.name);
@@ -333,12 +389,24 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
             // A conversion may take minutes: what is stored before it is
             // entered in its table first, and kept whatever happens meanwhile.
             run.saveTables(saver, devices, false);
-            const ConversionOutcome outcome = convert(item, song, transcodeMode(), device.freeBytes(), *op, converted,
-                                                      pcFile);
+            const ConversionOutcome outcome = convert(item, transcodeMode(), device.freeBytes(), *op, stopped,
+                                                      converted, pcFile, read);
             if (outcome.code == CodeCancelled) {
                 const uint32_t stop = run.stopReason(devices);
                 run.failRest(items, i, stop ? stop : uint32_t(CodeCancelled));
                 break;
+            }
+            // A song put in place of a video, or the reverse, is stored and
+            // counted as what it holds; a playlist or album keeps its type.
+            const bool takenAsSong = kvcore::fileKindOf(*kvcore::fileExtension(ext), item.soundAlone)
+                                     == kvcore::FK_Audio;
+            if (!outcome.code && !item.container && read.song != takenAsSong) {
+                item.type = typeForExtension(ext, read.content.soundAlone());
+                category = device.category(item.type);
+                if (const uint32_t c = prepareForReading(*category)) {
+                    run.fail(item, c);
+                    continue;
+                }
             }
             struct stat st = {};
             if (outcome.code) {
@@ -353,29 +421,43 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
             op->update([&](TaskProgressRecord& r) { r.total = addClamped(r.total, st.st_size - item.size); });
             item.size = st.st_size;
             source = converted.path();
-            storedName = std::wstring(widetext::withoutExtension(item.name)) + (song ? L".mp3" : L".mp4");
+            storedName = std::wstring(widetext::withoutExtension(item.name)) + (read.song ? L".mp3" : L".mp4");
         }
-        // A song copied as it is is opened once, to be looked at and copied.
-        UniqueFd songFile;
-        if (!converted.valid() && kvcore::fileExtension(ext) && kvcore::fileExtension(ext)->kind == kvcore::FK_Audio) {
-            songFile = openRegular(source);
-            if (songFile.valid() && isTextOfLines(songFile.get())) {
-                writeLog(L"DevBridge: %ls is text, a list of files say; it holds no sound", item.name.c_str());
-                run.fail(item, CodeUnsupported, FailReason::Unconvertible);
+        // A song, picture or video copied as it is is opened once, to be
+        // looked at and copied.
+        UniqueFd looked;
+        struct stat lookedStat = {};
+        FileContent held; // what it holds, a song or video
+        const kvcore::FileExtension* known = kvcore::fileExtension(ext);
+        if (!converted.valid() && known
+            && (known->kind == kvcore::FK_Audio || known->kind == kvcore::FK_Video
+                || known->kind == kvcore::FK_Picture)) {
+            looked = openRegular(source, &lookedStat);
+            const kvcore::FileKind kind = kvcore::fileKindOf(*known, item.soundAlone);
+            const FailReason refusal = looked.valid() ? refusalOf(looked.get(), item, kind, stopped, held)
+                                                      : FailReason::Unknown;
+            if (const uint32_t stop = run.stopReason(devices)) {
+                run.failRest(items, i, stop);
+                break;
+            }
+            if (refusal != FailReason::Unknown) {
+                run.fail(item, CodeUnsupported, refusal);
                 continue;
             }
+            if (kind != known->kind && looked.valid())
+                storedName = songNameOf(item, looked.get());
         }
         // An empty file is no song, picture or video: refused by name.
-        UniqueFd stored; // the file as opened for the copy, where its length is read
-        const auto open = [&source, &item, &stored, &songFile](UniqueFd& fd) {
-            fd = songFile.valid() ? std::move(songFile) : openRegular(source);
+        const auto open = [&source, &item, &looked, &lookedStat](UniqueFd& fd, FileStamp& stamp) {
+            struct stat st = lookedStat;
+            fd = looked.valid() ? std::move(looked) : openRegular(source, &st);
             if (!fd.valid())
                 return uint32_t(CodeReadFailed);
-            if (stampOfOpen(fd.get()).size == 0) {
+            stamp = stampOf(st);
+            if (stamp.size == 0) {
                 writeLog(L"DevBridge: %ls is empty; it is no song, picture or video", item.name.c_str());
                 return uint32_t(CodeUnsupported);
             }
-            stored = UniqueFd(::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0));
             return 0u;
         };
         StoredPayload payload;
@@ -388,10 +470,15 @@ DevBridgeStatus Bridge::importFiles(const std::list<std::wstring>& paths, const 
         anyStored = true;
         Record record;
         record.file = payload.file;
-        if (describedByItsFile(item.type))
-            describeMedia(record, stored.get(), item.name);
-        else
+        if (describedByItsFile(item.type)) {
+            // A conversion is described as its source told, with its own length.
+            MediaFacts facts = converted.valid() ? read.content.facts() : held.facts();
+            if (converted.valid())
+                facts.lengthMs = VideoDecoder::instance().content(payload.opened.get(), stopped).facts().lengthMs;
+            describeMedia(record, facts, item.name);
+        } else {
             record.set(keys::aName(), Value::utf8(toUtf8(storedName)));
+        }
         record.set(keys::aSize(), Value::int64(payload.source.size));
         // The time of the PC file, also for its conversion.
         const int64_t madeNs = converted.valid() ? pcFile.modifiedNs : payload.source.modifiedNs;

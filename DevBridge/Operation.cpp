@@ -85,6 +85,12 @@ void Operation::revokeTransferred(int type, const std::wstring& name, int count,
     addFailed(type, name, reason);
 }
 
+void Operation::setExportFolder(const std::wstring& folder)
+{
+    std::lock_guard lock(m_mutex);
+    m_result.exportFolder = folder;
+}
+
 void Operation::finish()
 {
     std::lock_guard lock(m_mutex);

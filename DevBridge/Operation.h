@@ -60,6 +60,8 @@ public:
     void addFailed(int type, const std::wstring& name, FailReason reason = FailReason::Unknown);
     // An item counted as moved (count times) that did not stay: it is failed instead.
     void revokeTransferred(int type, const std::wstring& name, int count = 1, FailReason reason = FailReason::Unknown);
+    // The folder an export made for what it writes.
+    void setExportFolder(const std::wstring& folder);
     void finish();
     bool finished() const;
     OperationResult result() const;

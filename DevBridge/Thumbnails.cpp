@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <unistd.h>
+
 namespace devbridge {
 
 std::string makeThumbnail(int fd, const std::string& extension)
@@ -38,6 +40,20 @@ std::string makeThumbnail(int fd, const std::string& extension)
     if (!image.save(&buffer, "JPG", 85))
         return {};
     return std::string(out.constData(), static_cast<std::size_t>(out.size()));
+}
+
+bool isPicture(int fd)
+{
+    bool picture = false;
+    {
+        QFile file;
+        if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+            return false;
+        QImageReader reader(&file);
+        picture = reader.canRead() && reader.size().isValid();
+    }
+    // The copy that follows reads from the start.
+    return ::lseek(fd, 0, SEEK_SET) == 0 && picture;
 }
 
 } // namespace devbridge

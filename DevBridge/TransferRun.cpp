@@ -155,10 +155,10 @@ uint32_t TransferRun::lossOr(uint32_t code, const std::vector<Device*>& devices)
     return lost(devices) ? CodeDeviceGone : code;
 }
 
-bool TransferRun::lost(const std::vector<Device*>& devices)
+bool TransferRun::lost(const std::vector<Device*>& devices, const Device* except)
 {
     for (Device* d : devices) {
-        if (!d->storage().present()) {
+        if (d != except && !d->storage().present()) {
             m_bridge.reportLost(*d);
             return true;
         }
@@ -191,11 +191,17 @@ bool TransferRun::step(int64_t bytes, const std::vector<Device*>& devices)
 
 uint32_t TransferRun::copy(int from, int to, const FileStamp& source, const std::vector<Device*>& devices)
 {
+    const uint32_t c = copySteps(from, to, source, devices);
+    // Read from, or written to, a device that another has taken the place of
+    // meanwhile: not the device the transfer began with.
+    return c == 0 && lost(devices) ? static_cast<uint32_t>(CodeDeviceGone) : c;
+}
+
+uint32_t TransferRun::copySteps(int from, int to, const FileStamp& source, const std::vector<Device*>& devices)
+{
     switch (copyFile(from, to, source, [&](int64_t n) { return step(n, devices); })) {
     case CopyOutcome::Done:
-        // Read from, or written to, a device that another has taken the
-        // place of meanwhile: not the device the transfer began with.
-        return lost(devices) ? static_cast<uint32_t>(CodeDeviceGone) : 0u;
+        return 0;
     case CopyOutcome::Stopped:
         if (const uint32_t reason = stopReason(devices))
             return reason;
@@ -217,12 +223,9 @@ PayloadOutcome TransferRun::storePayload(const std::vector<SourceItem>& items, s
                                          const std::vector<Device*>& devices, StoredPayload& stored)
 {
     const SourceItem& item = items[index];
-    UniqueFd from;
-    uint32_t c = source(from);
     // The room taken is the size of the file as opened, which the copy stores
     // and never goes beyond, whatever the file became since it was listed.
-    if (!c)
-        stored.source = stampOfOpen(from.get());
+    uint32_t c = source(stored.opened, stored.source);
     if (!c && stored.source.size < 0)
         c = CodeReadFailed;
     bool reserved = false;
@@ -240,7 +243,11 @@ PayloadOutcome TransferRun::storePayload(const std::vector<SourceItem>& items, s
     if (!c)
         c = to.storage().createPayload(type, name, writer).code;
     if (!c)
-        c = copy(from.get(), writer->fd(), stored.source, devices);
+        c = copySteps(stored.opened.get(), writer->fd(), stored.source, devices);
+    // Each device is asked once whether it is still in place: `to` by the
+    // commit, which makes the payload visible only on the device plugged in.
+    if (!c && lost(devices, &to))
+        c = CodeDeviceGone;
     if (!c)
         c = writer->commit(stored.file).code;
     writer.reset();

@@ -37,7 +37,7 @@ struct SourceItem
     std::shared_ptr<Device> device; // export and copy
     RecordTree tree; // the device item
     int32_t container = 0; // import into a playlist or album: its key
-    bool soundAlone = false; // import: a Matroska file of sound alone, a song (DataTypeTable.h)
+    bool soundAlone = false; // import: a video container of sound alone, a song (kvcore::fileKindOf)
     std::vector<SourceContainer> containers; // copy: every source playlist or album holding the item
 };
 
@@ -51,15 +51,17 @@ enum class PayloadOutcome
     RunStopped
 };
 
-// Opens the file an item's payload is read from: 0 or the failure's code.
-using PayloadSource = std::function<uint32_t(UniqueFd& fd)>;
+// Opens the file an item's payload is read from, with its stamp as opened
+// (stampOfOpen): 0 or the failure's code.
+using PayloadSource = std::function<uint32_t(UniqueFd& fd, FileStamp& stamp)>;
 
 // A payload stored on a device: its file, and the source as it was read
-// (the stored bytes are exactly its size).
+// (the stored bytes are exactly its size), still open to be looked at.
 struct StoredPayload
 {
     std::string file;
     FileStamp source;
+    UniqueFd opened;
 };
 
 // The state of one running transfer.
@@ -113,9 +115,11 @@ private:
     using Clock = std::chrono::steady_clock;
     // After every copied step: progress, pause, throttle, cancel, unplug.
     bool step(int64_t bytes, const std::vector<Device*>& devices);
-    // Whether a device cannot be reached where it was any more; it is then
-    // reported lost.
-    bool lost(const std::vector<Device*>& devices);
+    // copy() without the look whether the devices are still in place.
+    uint32_t copySteps(int from, int to, const FileStamp& source, const std::vector<Device*>& devices);
+    // Whether a device (but `except`) cannot be reached where it was any
+    // more; it is then reported lost.
+    bool lost(const std::vector<Device*>& devices, const Device* except = nullptr);
 
     Bridge& m_bridge;
     std::shared_ptr<Operation> m_op;

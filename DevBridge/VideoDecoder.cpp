@@ -2,7 +2,9 @@
 
 #include "ClipDecodeInterface.h"
 #include "DevBridge.h"
-#include "SiblingLibrary.h"
+#include "LogClient.h"
+#include "ShownTitle.h"
+#include "SiblingLoader.h"
 #include "Status.h"
 #include "Text.h"
 
@@ -34,9 +36,9 @@ ConversionOutcome outcomeOf(int32_t failure)
 // that a title stays a name an export can give its file.
 constexpr std::size_t MaxTagCharacters = 255;
 
-// The text of the tag of that name (the readers spell it in any case),
-// without the blanks around it and cut to MaxTagCharacters; empty when the
-// file has none.
+// The text of the tag of that name (the readers spell it in any case) as a
+// title shows (shownTitle), cut to MaxTagCharacters; empty when the file has
+// none.
 std::wstring tagText(const std::map<std::wstring, std::wstring>& tags, std::wstring_view name)
 {
     for (const auto& [key, value] : tags) {
@@ -44,11 +46,7 @@ std::wstring tagText(const std::map<std::wstring, std::wstring>& tags, std::wstr
                 return std::towlower(a) == std::towlower(b);
             }))
             continue;
-        const std::size_t first = value.find_first_not_of(L" \t\r\n");
-        if (first == std::wstring::npos)
-            return {};
-        std::wstring text = value.substr(first, value.find_last_not_of(L" \t\r\n") + 1 - first);
-        return text.substr(0, MaxTagCharacters);
+        return widetext::shownTitle(value).substr(0, MaxTagCharacters);
     }
     return {};
 }
@@ -73,9 +71,13 @@ IKvDecodeInterface* VideoDecoder::load()
     if (m_loaded)
         return m_decode;
     m_loaded = true;
+    const kvcore::SiblingSymbol factory = kvcore::loadSiblingSymbol(ClipDecodeLibraryFile, ClipDecodeFactoryName);
+    if (!factory.address) {
+        writeLog(L"DevBridge: %ls", fromUtf8(factory.failure).c_str());
+        return nullptr;
+    }
     using Factory = IKvDecodeInterface* (*)();
-    auto factory = reinterpret_cast<Factory>(loadSiblingSymbol("libClipDecode.so", "FP_GetDecInstance"));
-    m_decode = factory ? factory() : nullptr;
+    m_decode = reinterpret_cast<Factory>(factory.address)();
     return m_decode;
 }
 
@@ -91,33 +93,28 @@ std::string VideoDecoder::thumbnail(const std::string& path)
     return std::string(info.thumbnail.begin(), info.thumbnail.end());
 }
 
-MediaFacts VideoDecoder::facts(int fd)
+MediaFacts FileContent::facts() const
 {
-    IKvDecodeInterface* decode = load();
-    if (!decode)
-        return {};
-    // A song without a cover picture answers false, with its facts read.
-    MediaFileInfo info;
-    std::wstring error;
-    decode->GetMediaInfo(fromUtf8("/proc/self/fd/" + std::to_string(fd)), &info, &error);
     MediaFacts facts;
-    facts.lengthMs = info.duration > 0 ? info.duration / 1000 : 0;
-    facts.title = tagText(info.metadata, L"title");
-    facts.artist = tagText(info.metadata, L"artist");
-    facts.album = tagText(info.metadata, L"album");
+    facts.lengthMs = held.length > 0 ? held.length / 1000 : 0;
+    facts.title = tagText(held.tags, L"title");
+    facts.artist = tagText(held.tags, L"artist");
+    facts.album = tagText(held.tags, L"album");
     return facts;
 }
 
-FileStreams VideoDecoder::streams(int fd)
+FileContent VideoDecoder::content(int fd, const std::function<bool()>& stopped)
 {
-    FileStreams streams;
+    FileContent content;
     IKvDecodeInterface* decode = load();
     if (!decode) {
-        streams.failure = L"the video conversion library is missing";
-        return streams;
+        content.failure = L"the video conversion library is missing";
+        return content;
     }
-    streams.read = decode->GetStreams(fromUtf8("/proc/self/fd/" + std::to_string(fd)), &streams.held, &streams.failure);
-    return streams;
+    content.read = decode->GetContent(fromUtf8("/proc/self/fd/" + std::to_string(fd)), &content.held, stopped,
+                                      &content.failure);
+    content.stalled = !content.read && content.held.stalled;
+    return content;
 }
 
 ConversionOutcome VideoDecoder::transcode(int source, const std::string& path, bool song, int mode, int64_t maxBytes,

@@ -1,13 +1,14 @@
 #pragma once
 
-// The video conversion library (libClipDecode.so next to this library),
-// loaded by name on first use: thumbnails of videos and songs, and
+// The video conversion library (libClipDecode.so of the bin folder,
+// SiblingLoader.h), loaded on first use: thumbnails of videos and songs, and
 // conversion of videos the device cannot play into MP4, of songs into MP3.
 
 #include "ClipDecodeInterface.h"
 #include "DevBridgeTypes.h"
 #include "Operation.h"
 
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -54,15 +55,19 @@ struct MediaFacts
     std::wstring album;
 };
 
-// Which streams a PC file holds (ClipDecodeInterface.h), or why they
-// could not be read.
-struct FileStreams
+// What a PC file holds (ClipDecodeInterface.h), or why it could not be read.
+struct FileContent
 {
     bool read = false;
-    MediaStreams held;
+    bool stalled = false; // not read within the library's bound of time
+    MediaContent held;
     std::wstring failure; // why not read
 
     bool soundAlone() const { return read && held.soundAlone(); }
+    // Sound whose first frames decode: what a song holds.
+    bool song() const { return read && held.sound; }
+    // The facts its record shows: its tags' texts and the length it states.
+    MediaFacts facts() const;
 };
 
 class VideoDecoder
@@ -72,11 +77,9 @@ public:
 
     // A JPEG of a key frame or the cover picture; empty when there is none.
     std::string thumbnail(const std::string& path);
-    // The facts of the open song or video; none when they cannot be read.
-    MediaFacts facts(int fd);
-    // The streams of the open file, read within the conversion library's
-    // bound (GetStreams).
-    FileStreams streams(int fd);
+    // What the open file holds, read within the conversion library's bound
+    // (GetContent) or until stopped() answers true.
+    FileContent content(int fd, const std::function<bool()>& stopped);
     // Converts the open file source (the PC file path, whose name tells its
     // kind) into an MP4 (mode: TranscodeBestQuality or TranscodeSmallest), a
     // song into an MP3, of at most maxBytes (the device's room; the

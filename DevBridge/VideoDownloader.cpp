@@ -1,7 +1,8 @@
 #include "VideoDownloader.h"
 
 #include "ClipFetchInterface.h"
-#include "SiblingLibrary.h"
+#include "LogClient.h"
+#include "SiblingLoader.h"
 #include "Text.h"
 
 namespace devbridge {
@@ -18,9 +19,13 @@ IKvClipFetchInterface* VideoDownloader::load()
     if (m_loaded)
         return m_fetch;
     m_loaded = true;
+    const kvcore::SiblingSymbol factory = kvcore::loadSiblingSymbol("libClipFetch.so", "FP_GetDownloadInstance");
+    if (!factory.address) {
+        writeLog(L"DevBridge: %ls", fromUtf8(factory.failure).c_str());
+        return nullptr;
+    }
     using Factory = IKvClipFetchInterface* (*)();
-    auto factory = reinterpret_cast<Factory>(loadSiblingSymbol("libClipFetch.so", "FP_GetDownloadInstance"));
-    m_fetch = factory ? factory() : nullptr;
+    m_fetch = reinterpret_cast<Factory>(factory.address)();
     return m_fetch;
 }
 
@@ -30,7 +35,7 @@ bool VideoDownloader::available()
 }
 
 VideoDownloader::Outcome VideoDownloader::run(const std::wstring& url, const std::wstring& folder, Operation& op,
-                                              std::string& file)
+                                              std::string& file, std::wstring& failure)
 {
     IKvClipFetchInterface* fetch = load();
     if (!fetch)
@@ -49,8 +54,11 @@ VideoDownloader::Outcome VideoDownloader::run(const std::wstring& url, const std
     para.url = url;
     para.outDir = folder;
     para.progressBlock = &block;
-    if (!fetch->StartDownload(&para))
+    if (!fetch->StartDownload(&para)) {
+        fetch->GetDownloadPara(&para);
+        failure = para.failure;
         return Outcome::Failed;
+    }
     while (fetch->IsDownloading()) {
         const TaskProgressRecord now = block.snapshot();
         op.update([&](TaskProgressRecord& r) {
@@ -64,8 +72,10 @@ VideoDownloader::Outcome VideoDownloader::run(const std::wstring& url, const std
     fetch->GetDownloadPara(&result);
     if (op.cancelled())
         return Outcome::Cancelled;
-    if (result.state != ToolRunDone)
+    if (result.state != ToolRunDone) {
+        failure = result.failure;
         return Outcome::Failed;
+    }
     op.update([](TaskProgressRecord& r) { r.done = 100; });
     file = toUtf8(result.file);
     return file.empty() ? Outcome::Failed : result.kept ? Outcome::Kept : Outcome::Done;

@@ -1,8 +1,8 @@
 #pragma once
 
-// The video download library (libClipFetch.so next to this library),
-// loaded by name on first use. It runs one download at a time; callers take
-// turns through run().
+// The video download library (libClipFetch.so of the bin folder,
+// SiblingLoader.h), loaded on first use. It runs one download at a time;
+// callers take turns through run().
 
 #include "Operation.h"
 
@@ -33,8 +33,10 @@ public:
 
     // Downloads url into folder, waiting for its turn; op receives the
     // progress (phase downloading, percent) and may cancel. file receives
-    // the path of the downloaded video, as the download library names it.
-    Outcome run(const std::wstring& url, const std::wstring& folder, Operation& op, std::string& file);
+    // the path of the downloaded video, as the download library names it;
+    // failure, of a failed download, why the downloader said it failed.
+    Outcome run(const std::wstring& url, const std::wstring& folder, Operation& op, std::string& file,
+                std::wstring& failure);
 
 private:
     VideoDownloader() = default;

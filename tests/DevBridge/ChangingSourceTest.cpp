@@ -8,6 +8,7 @@
 #include "DataType.h"
 #include "Status.h"
 
+#include "support/MediaFiles.h"
 #include "support/SharedMapping.h"
 
 #include <gtest/gtest.h>
@@ -33,12 +34,10 @@ constexpr int64_t kMiB = 1 << 20;
 constexpr int64_t kStep = 4 * kMiB;
 constexpr int64_t kFree = 20000000;
 
+// A song of size bytes, which differs from another seed's.
 std::string pattern(std::size_t size, char seed)
 {
-    std::string bytes(size, '\0');
-    for (std::size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<char>(seed + static_cast<char>(i % 251));
-    return bytes;
+    return testsupport::songBytes(size, static_cast<unsigned char>(seed));
 }
 
 // A change made to the file at path; it answers the bytes the file holds afterwards.

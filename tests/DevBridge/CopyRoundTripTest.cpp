@@ -188,11 +188,10 @@ TEST_F(DevBridgeCopyRoundTrip, AnExportGivesFilesStoredWithoutExtensionTheExtens
         pad->addMedia(row.type, row.title, bytes[row.leaves]);
         types.insert(row.type);
     }
-    // A HEIF picture (its head), and bytes that are no file the library knows.
-    const std::string heic = std::string("\0\0\0\x18"
-                                         "ftypheic\0\0\0\0mif1heic",
-                                         24)
-                             + std::string(200, 'h');
+    // A HEIF picture, and bytes that are no file the library knows.
+    const fs::path night = testsupport::makeTempDir("heic") / "night.heic";
+    ASSERT_TRUE(testsupport::makeHeic(night, 64, 48));
+    const std::string heic = testsupport::readFileBytes(night);
     pad->addMedia(DT_Photo, "Night", heic);
     pad->addMedia(DT_MusicAllSong, "Noise", std::string(300, 'z'));
     startLibrary(sink, fixture);

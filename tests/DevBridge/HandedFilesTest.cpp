@@ -142,9 +142,10 @@ fs::path conversionFolder()
     return testsupport::TestEnv::current().tmp() / "Tessarin" / "Video";
 }
 
+// A song the import copies as it is: real frames, then filler.
 void storedAsIs(Scene& scene, const std::string& name, std::size_t size)
 {
-    scene.handedBytes[name] = pattern(size, name[0]);
+    scene.handedBytes[name] = testsupport::songBytes(size, static_cast<unsigned char>(name[0]));
     testsupport::writeFileBytes(scene.pc / name, scene.handedBytes[name]);
 }
 
@@ -413,6 +414,20 @@ const HostileInput kRows[] = {
      {},
      CopyStep,
      swappedFor([](const fs::path& swap) { fs::create_symlink("/dev/zero", swap); }),
+     {},
+     Music,
+     {}},
+    {"import",
+     "songs' folder removed while the first song is copied",
+     {{"changing.mp3", Handed::Fate::Named, devbridge::CodeWriteFailed, FailReason::Unknown},
+      {"zulu.mp3", Handed::Fate::StoredAsIs}},
+     [](Scene& scene) {
+         storedAsIs(scene, "changing.mp3", 6 * kMiB);
+         storedAsIs(scene, "zulu.mp3", kMiB);
+     },
+     {},
+     CopyStep,
+     [](Scene& scene) { fs::remove_all(scene.phone->categoryFolder(Music)); },
      {},
      Music,
      {}},

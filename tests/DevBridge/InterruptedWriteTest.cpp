@@ -4,13 +4,16 @@
 // at once keep every item.
 
 #include "BridgeTestSupport.h"
+#include "support/FakeTools.h"
 #include "support/ForkedChild.h"
+#include "support/MediaFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -99,6 +102,10 @@ struct KillPoint
     const char* name;
     int importedBefore; // files a finished import stored before the killed one
     int64_t killAfter; // bytes the killed import has moved
+    // The killed import's second file is a song to convert, which a stand-in
+    // ffmpeg fails: the tables are written before its conversion, while the
+    // import goes on.
+    bool conversionSecond = false;
 };
 
 void PrintTo(const KillPoint& p, std::ostream* os)
@@ -124,7 +131,7 @@ protected:
         std::list<std::wstring> files;
         for (int i = 0; i < count; ++i) {
             const fs::path file = pc / (stem + std::to_string(i) + ".mp3");
-            testsupport::writeFileBytes(file, std::string(kMiB, static_cast<char>('a' + i)));
+            testsupport::writeFileBytes(file, testsupport::songBytes(kMiB, 'a' + i));
             files.push_back(file.wstring());
         }
         return files;
@@ -164,7 +171,17 @@ TEST_P(KilledImports, LeaveTableFilesAndFreeSpaceInAgreement)
         auto earlier = importInChild(fixture, pcFiles("earlier", point.importedBefore), 70, -1);
         ASSERT_EQ(earlier->wait(std::chrono::seconds(60)), 0) << earlier->output();
     }
-    auto child = importInChild(fixture, pcFiles("killed", 4), 71, point.killAfter);
+    std::list<std::wstring> killed = pcFiles("killed", 4);
+    std::optional<testsupport::FakeToolFolder> tools;
+    if (point.conversionSecond) {
+        const fs::path song = pc / "converted.wma";
+        ASSERT_TRUE(testsupport::makeAudio(song, 2.0, {"-c:a", "wmav2", "-f", "asf"}));
+        *std::next(killed.begin()) = song.wstring();
+        tools.emplace(true);
+        tools->add("ffmpeg");
+        tools->setScript("exit 1\n");
+    }
+    auto child = importInChild(fixture, killed, 71, point.killAfter);
     ASSERT_TRUE(child->waitFor("paused", std::chrono::seconds(60))) << child->output();
     child->kill();
 
@@ -178,7 +195,9 @@ TEST_P(KilledImports, LeaveTableFilesAndFreeSpaceInAgreement)
 INSTANTIATE_TEST_SUITE_P(DevBridge, KilledImports,
                          ::testing::Values(KillPoint{"InTheFirstFile", 0, kMiB / 2},
                                            KillPoint{"InTheThirdFileWithTwoStoredButNotListed", 0, 2 * kMiB + kMiB / 2},
-                                           KillPoint{"AfterAFinishedImportInTheSecondFile", 2, kMiB + kMiB / 2}),
+                                           KillPoint{"AfterAFinishedImportInTheSecondFile", 2, kMiB + kMiB / 2},
+                                           KillPoint{"InTheFourthFileWithTheTablesWrittenBeforeAConversion", 0,
+                                                     2 * kMiB + kMiB / 2, true}),
                          [](const ::testing::TestParamInfo<KillPoint>& info) { return std::string(info.param.name); });
 
 TEST(DevBridgeWriters, TwoProcessesImportingIntoOneDeviceKeepEveryItem)
@@ -195,7 +214,7 @@ TEST(DevBridgeWriters, TwoProcessesImportingIntoOneDeviceKeepEveryItem)
         std::list<std::wstring> files;
         for (int i = 0; i < 12; ++i) {
             const fs::path file = pc / ("p" + std::to_string(p) + "-" + std::to_string(i) + ".mp3");
-            testsupport::writeFileBytes(file, std::string(256 << 10, static_cast<char>('a' + i)));
+            testsupport::writeFileBytes(file, testsupport::songBytes(256 << 10, 'a' + i));
             files.push_back(file.wstring());
         }
         writers.push_back(std::make_unique<ForkedChild>([&fixture, files, go, p] {

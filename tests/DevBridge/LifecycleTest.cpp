@@ -2,6 +2,7 @@
 // Init, and calls back into the library while the sink handles an event.
 
 #include "BridgeTestSupport.h"
+#include "support/MediaFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -282,7 +283,7 @@ TEST(DevBridgeLifecycle, CancelAndProgressAnswerWhileTheEventThreadWaitsInAnOffl
     const auto pc = testsupport::makeTempDir("pc");
     std::list<std::wstring> files;
     for (const char* name : {"a.mp3", "b.mp3"}) {
-        testsupport::writeFileBytes(pc / name, std::string(2 << 20, 'x'));
+        testsupport::writeFileBytes(pc / name, testsupport::mediaBytes(name, 2 << 20, 'x'));
         files.push_back((pc / name).wstring());
     }
     RecordingSink sink;
@@ -318,7 +319,7 @@ TEST(DevBridgeLifecycle, ADevicePluggedInAgainBeforeTheNextLookComesBackInIt)
     auto& phone = fixture.addDevice("phone", 1);
     phone.set("Faults", "UnplugAfterBytes", std::to_string(1 << 20));
     const auto pc = testsupport::makeTempDir("pc");
-    testsupport::writeFileBytes(pc / "a.mp3", std::string(2 << 20, 'x'));
+    testsupport::writeFileBytes(pc / "a.mp3", testsupport::songBytes(2 << 20, 'x'));
     RecordingSink sink;
     startLibrary(sink, fixture);
     ASSERT_EQ(sink.events().size(), 2u);
@@ -340,7 +341,7 @@ TEST(DevBridgeLifecycle, ADeviceItsFaultUnplugsStaysGoneWhileItsFolderSaysSo)
     auto& phone = fixture.addDevice("phone", 1);
     phone.set("Faults", "UnplugAfterBytes", std::to_string(64 << 10));
     const auto pc = testsupport::makeTempDir("pc");
-    testsupport::writeFileBytes(pc / "a.mp3", std::string(128 << 10, 'x'));
+    testsupport::writeFileBytes(pc / "a.mp3", testsupport::songBytes(128 << 10, 'x'));
     RecordingSink sink;
     startLibrary(sink, fixture);
     const auto count = [&](int event) {

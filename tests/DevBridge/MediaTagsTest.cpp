@@ -1,14 +1,20 @@
 // Songs are listed by what their files tell: an import names each by its
 // title tag (else by its file's name without the extension) and keeps its
-// artist and album, from ID3v2, MP4 atoms, FLAC and Vorbis comments, also
-// through a conversion; a copy to another device keeps them, and so does an
-// export imported again onto a whole device, as the 1-Click Transfer does,
-// whatever number the export gave a file. A Matroska file of sound alone
-// (a ringtone) is a song.
+// artist and album, from ID3v2, MP4 atoms, FLAC and Vorbis comments (named
+// in any case), also through a conversion; a copy to another device keeps
+// them, and so does an export imported again onto a whole device, as the
+// 1-Click Transfer does, whatever number the export gave a file. A Matroska
+// file of sound alone (a ringtone) is a song. Tag texts are stored as they
+// read: UTF-8 and UTF-16 as declared, undeclared 8-bit text (ID3v1) as UTF-8
+// when it is UTF-8 and else in the person's code page, never with a NUL or a
+// character that shows nothing; a file without a title is named by its
+// file's name.
 
 #include "BridgeTestSupport.h"
 #include "DataType.h"
+#include "KvRegistry.h"
 #include "support/MediaFiles.h"
+#include "support/TestEnv.h"
 
 #include <QString>
 
@@ -50,6 +56,9 @@ const std::vector<Song> songs = {
     {"BeatThee.mp3", {"Beat Thee", "Alan Smithee", "Test Album"}, DT_MusicAllSong, "Beat Thee"},
     {"lossless.flac", {"Ünïcode Title", "Zoë Quartet", "Flac Album"}, DT_MusicAllSong, "Ünïcode Title"},
     {"vorbis.ogg", {"Vorbis Song", "Ogg Artist", "Ogg Album"}, DT_MusicAllSong, "Vorbis Song"},
+    // Vorbis comments named in capitals, as many taggers write them.
+    {"capitals.flac", {"Loud Title", "Loud Artist", "Loud Album", true}, DT_MusicAllSong, "Loud Title"},
+    {"capitals.opus", {"Opus Song", "Opus Artist", "Opus Album", true}, DT_MusicAllSong, "Opus Song"},
     {"atoms.m4a", {"歌の題", "MP4 Artist", "MP4 Album"}, DT_MusicAllSong, "歌の題"},
     // Converted to MP3 first.
     {"windows.wma", {"Old Song", "WMA Artist", "WMA Album"}, DT_MusicAllSong, "Old Song"},
@@ -211,4 +220,120 @@ TEST_F(DevBridgeMediaTags, AMatroskaFileOfSoundAloneIsASong)
     EXPECT_EQ(failedNames(result), std::list<std::wstring>{});
     EXPECT_EQ(listedOn(2), expected({tones.front()}));
     EXPECT_EQ(children(id({2, DT_Movies})).size(), 1u);
+}
+
+namespace {
+
+// How a song of the tag table carries its texts.
+enum class Carrier
+{
+    Id3v24, // UTF-8, as declared
+    Id3v23, // UTF-16 beyond ASCII, as declared
+    Id3v1, // the bytes as they are
+};
+
+struct TagCase
+{
+    const char* what;
+    std::string file;
+    Carrier carrier;
+    SongTags tags; // bytes as written
+    std::string title; // what the device lists, UTF-8
+    std::string artist; // "" for none
+};
+
+class DevBridgeTagText : public DevBridgeMediaTags
+{
+protected:
+    // Imports one song of each case onto the phone and expects what each
+    // lists, and that the table holds no NUL.
+    void expectListed(const std::vector<TagCase>& cases, int op)
+    {
+        std::list<std::wstring> files;
+        std::multiset<Listed> expected;
+        for (const TagCase& c : cases) {
+            const fs::path file = pc / "tags" / c.file;
+            fs::create_directories(file.parent_path());
+            const bool made = c.carrier == Carrier::Id3v1 ? testsupport::makeId3v1Song(file, c.tags)
+                              : c.carrier == Carrier::Id3v23
+                                  ? testsupport::makeTaggedSong(file, c.tags, {"-id3v2_version", "3"})
+                                  : testsupport::makeTaggedSong(file, c.tags);
+            ASSERT_TRUE(made) << c.what;
+            files.push_back(file.wstring());
+            expected.emplace(DT_MusicAllSong, wide(c.title), c.artist.empty() ? L"<none>" : wide(c.artist), L"<none>");
+        }
+        importOnto(1, files, op);
+        EXPECT_EQ(listedOn(1), expected);
+        const std::string table = testsupport::readFileBytes(
+            fixture.root() / "phone" / DeviceFixture::typeFolder(DT_MusicAllSong) / "items.tsv");
+        EXPECT_NE(table, "");
+        EXPECT_EQ(table.find('\0'), std::string::npos) << "a NUL in the table";
+    }
+
+    void TearDown() override
+    {
+        kvregistry::Registry().deleteValue(kvregistry::Root::CurrentUser, LanguageKey, L"Language");
+        DevBridgeMediaTags::TearDown();
+    }
+
+    // The UI language the person chose, as the program stores it.
+    static void chooseLanguage(const wchar_t* name)
+    {
+        kvregistry::Registry registry;
+        ASSERT_TRUE(registry.createKey(kvregistry::Root::CurrentUser, LanguageKey));
+        ASSERT_TRUE(registry.setValue(kvregistry::Root::CurrentUser, LanguageKey, L"Language",
+                                      kvregistry::Value::string(name)));
+    }
+
+    static constexpr const wchar_t* LanguageKey = L"SOFTWARE\\Korvane\\Tessarin";
+};
+
+} // namespace
+
+// A Western person (English, with a Western locale): undeclared text that is
+// no UTF-8 is Windows-1252.
+TEST_F(DevBridgeTagText, TagTextsAreStoredAsTheyRead)
+{
+    const testsupport::ScopedVariable locale("LC_ALL", "en_US.UTF-8");
+    // clang-format off
+    const std::vector<TagCase> cases = {
+        {"UTF-8", "utf8.mp3", Carrier::Id3v24, {"Gran día", "Sigur Rós", ""}, "Gran día", "Sigur Rós"},
+        {"UTF-16", "utf16.mp3", Carrier::Id3v23, {"Ελληνικά 歌", "Zoë", ""}, "Ελληνικά 歌", "Zoë"},
+        {"Latin-1 ID3v1", "latin1.mp3", Carrier::Id3v1, {"Bj\xF6rk", "\xC9" "dith Piaf", ""}, "Björk", "Édith Piaf"},
+        {"Latin-1 before a letter", "umlaut.mp3", Carrier::Id3v1, {"\xDC" "ber den Wolken", "Sigur R\xF3s", ""},
+         "Über den Wolken", "Sigur Rós"},
+        {"UTF-8 ID3v1", "utf8v1.mp3", Carrier::Id3v1, {"Caf\xC3\xA9", "Zo\xC3\xAB", ""}, "Café", "Zoë"},
+        {"one stray byte in UTF-8", "stray.mp3", Carrier::Id3v1, {"\x85Gran d\xC3\xAD" "a", "R\xC3\xB3s \x96 live", ""},
+         "…Gran día", "Rós – live"},
+        {"overlong forms", "overlong.mp3", Carrier::Id3v1, {"Over\xC0\x80long", "Three\xE0\x80\x80" "bytes", ""},
+         "OverÀ€long", "Threeà€€bytes"},
+        {"controls", "controls.mp3", Carrier::Id3v24, {"Holiday\u202Egpj.exe", "\u200BZero\u2060Width ", ""},
+         "Holidaygpj.exe", "ZeroWidth"},
+        {"controls in ID3v1", "controlsv1.mp3", Carrier::Id3v1, {" \xE2\x80\xAE" "evil\tone", "", ""}, "evil\tone", ""},
+        {"a title of blanks", "Blank Title.mp3", Carrier::Id3v24, {"\u200B \u2066", "", ""}, "Blank Title", ""},
+        {"no title: the name", " spaced .mp3", Carrier::Id3v24, {}, "spaced", ""},
+        {"no title: a name of dots", "..mp3", Carrier::Id3v24, {}, "..mp3", ""},
+    };
+    // clang-format on
+    expectListed(cases, 60);
+}
+
+// A person whose code page is GBK (Simplified Chinese locale, the program in
+// English) reads GBK; Latin-1 that is no GBK and UTF-8 keep reading as they
+// are. The UI language chosen comes before the locale.
+TEST_F(DevBridgeTagText, GbkTagsReadInAGbkLanguage)
+{
+    const testsupport::ScopedVariable locale("LC_ALL", "zh_CN.UTF-8");
+    // clang-format off
+    expectListed({
+        {"GBK ID3v1", "gbk.mp3", Carrier::Id3v1, {"\xB1\xEA\xCC\xE2", "\xB8\xE8\xCA\xD6", ""}, "标题", "歌手"},
+        {"Latin-1 that is no GBK", "cafe.mp3", Carrier::Id3v1, {"Caf\xE9", "", ""}, "Café", ""},
+        {"UTF-8 ID3v1", "utf8v1.mp3", Carrier::Id3v1, {"Gran d\xC3\xAD" "a", "", ""}, "Gran día", ""},
+    }, 61);
+    // clang-format on
+    chooseLanguage(L"Japanese");
+    const fs::path japanese = pc / "sjis.mp3";
+    ASSERT_TRUE(testsupport::makeId3v1Song(japanese, {"\x93\xFA\x96\x7B", "", ""}));
+    importOnto(2, {japanese.wstring()}, 62);
+    EXPECT_EQ(listedOn(2), (std::multiset<Listed>{{DT_MusicAllSong, L"日本", L"<none>", L"<none>"}}));
 }

@@ -6,6 +6,7 @@
 #include "BridgeTestSupport.h"
 #include "DataType.h"
 #include "Status.h"
+#include "support/MediaFiles.h"
 
 #include <QString>
 
@@ -96,7 +97,7 @@ TEST_F(DevBridgeRestore, SongsWithNamesThatCleanToNothingOrReachTheLimitComeBack
     };
     std::multiset<std::string> songs;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::string bytes = "song " + std::to_string(i) + std::string(100 + i, 's');
+        const std::string bytes = testsupport::songBytes(1000 + i, static_cast<unsigned>(i));
         phone->addMedia(DT_MusicAllSong, "track" + std::to_string(i) + ".mp3", bytes, {{"A_NAME", "text", names[i]}});
         songs.insert(bytes);
     }
@@ -157,7 +158,7 @@ TEST_F(DevBridgeRestore, AFileThatDoesNotFitFailsAloneAndTheRestGoOnWhileTheyFit
         std::list<CKvID> ids;
         std::multiset<std::string> fitting;
         for (std::size_t i = 0; i < files.size(); ++i) {
-            const std::string bytes(files[i].size, static_cast<char>('a' + i));
+            const std::string bytes = testsupport::songBytes(files[i].size, 'a' + i);
             ids.push_back(id({1, DT_MusicAllSong, from.addMedia(DT_MusicAllSong, files[i].name, bytes)}));
             paths.push_back(pcFile(files[i].name, bytes));
             if (!expectedFailures.count(files[i].name))
@@ -193,8 +194,8 @@ TEST_F(DevBridgeRestore, AnUnplugAfterAFileThatDidNotFitFailsTheRest)
     pad->set("Faults", "UnplugAfterBytes", "6000");
     startLibrary(sink, fixture);
     const std::list<std::wstring> paths = {
-        pcFile("huge.mp4", std::string(200000, 'h')), pcFile("one.mp3", std::string(4000, '1')),
-        pcFile("two.mp3", std::string(4000, '2')), pcFile("three.mp3", std::string(4000, '3'))};
+        pcFile("huge.mp4", std::string(200000, 'h')), pcFile("one.mp3", testsupport::songBytes(4000, '1')),
+        pcFile("two.mp3", testsupport::songBytes(4000, '2')), pcFile("three.mp3", testsupport::songBytes(4000, '3'))};
     const DevBridgeStatus status = DevBridge_ImportFiles(paths, CKvID(2), CKvID(300));
     EXPECT_EQ(statusCode(status), devbridge::CodeStorageFull) << "the first failure gives the status";
     OperationResult result;
@@ -205,7 +206,7 @@ TEST_F(DevBridgeRestore, AnUnplugAfterAFileThatDidNotFitFailsTheRest)
     pad->set("Faults", "UnplugAfterBytes", "0");
     pad->setConnected(true);
     devbridgetest::stepEvents();
-    EXPECT_EQ(rowsAndFiles(*pad, DT_MusicAllSong), (std::multiset<std::string>{std::string(4000, '1')}));
+    EXPECT_EQ(rowsAndFiles(*pad, DT_MusicAllSong), (std::multiset<std::string>{testsupport::songBytes(4000, '1')}));
     EXPECT_TRUE(children(id({2, DT_Movies})).empty());
     EXPECT_TRUE(partialFiles(pad->folder()).empty());
 }
@@ -228,7 +229,7 @@ TEST_F(DevBridgeRestore, WhatARestoreRefusesIsNamedUnderItsOwnCategory)
         pcFile("empty.mp4", ""),
         pcFile("Voicemail/Voicemail 1.m4a", "voice"),
         pcFile("Messages/Thread 1.txt", "KEY: 1"),
-        pcFile("fine.mp3", "a song"),
+        pcFile("fine.mp3", testsupport::songBytes(1000)),
     };
     EXPECT_EQ(statusCode(DevBridge_ImportFiles(paths, CKvID(2), CKvID(400))), devbridge::CodeUnsupported);
     OperationResult result;
@@ -239,7 +240,7 @@ TEST_F(DevBridgeRestore, WhatARestoreRefusesIsNamedUnderItsOwnCategory)
     };
     EXPECT_EQ(result.failedPerType, expected);
     EXPECT_EQ(result.countPerType, (std::map<int, int>{{DT_MusicAllSong, 1}}));
-    EXPECT_EQ(rowsAndFiles(*pad, DT_MusicAllSong), (std::multiset<std::string>{"a song"}));
+    EXPECT_EQ(rowsAndFiles(*pad, DT_MusicAllSong), (std::multiset<std::string>{testsupport::songBytes(1000)}));
     for (int type : {DT_Photo, DT_Movies, DT_VoiceMail, DT_Message, DT_Note})
         EXPECT_TRUE(filesIn(pad->categoryFolder(type)).empty()) << type;
 }

@@ -44,9 +44,9 @@ protected:
     {
         phone = &fixture.addDevice("phone", 1);
         pad = &fixture.addDevice("pad", 2, "Test iPad");
-        photo = phone->addMedia(13, "IMG_0001.jpg", std::string(5000, 'p'));
-        photo2 = phone->addMedia(13, "IMG_0002.jpg", std::string(6000, 'q'));
-        song = phone->addMedia(0, "Song.mp3", std::string(4000, 's'));
+        photo = phone->addMedia(13, "IMG_0001.jpg", testsupport::photoBytes(5000, 'p'));
+        photo2 = phone->addMedia(13, "IMG_0002.jpg", testsupport::photoBytes(6000, 'q'));
+        song = phone->addMedia(0, "Song.mp3", testsupport::songBytes(4000, 's'));
         playlist = phone->addContainer(3, "Mix");
         phone->addEntry(3, playlist, 0, song);
         contact = phone->addContact("Ann", "Example", {"+49 30 1"});
@@ -55,9 +55,11 @@ protected:
     }
     void TearDown() override { DevBridge_Uninit(); }
 
+    // A PC file of about that many bytes: a song or a photo that reads as
+    // one where its extension names one.
     std::wstring pcFile(const std::string& name, std::size_t bytes)
     {
-        testsupport::writeFileBytes(pc / name, std::string(bytes, 'x'));
+        testsupport::writeFileBytes(pc / name, testsupport::mediaBytes(name, bytes, 'x'));
         return (pc / name).wstring();
     }
 
@@ -201,8 +203,8 @@ TEST_F(DevBridgeTransfers, ExportWritesItemsAndRecordsIntoTheDatedExportFolder)
               (std::vector<fs::path>{"Camera Roll/IMG_0001.jpg", "Camera Roll/IMG_0002.jpg", "Contacts/Image/logo.dat",
                                      "Contacts/Image/photo.dat", "Contacts/contact.html", "Music/Song.mp3",
                                      "Notes/Image/logo.dat", "Notes/notes.html"}));
-    EXPECT_EQ(testsupport::readFileBytes(folder / "Camera Roll" / "IMG_0002.jpg"), std::string(6000, 'q'));
-    EXPECT_EQ(testsupport::readFileBytes(folder / "Music" / "Song.mp3"), std::string(4000, 's'));
+    EXPECT_EQ(testsupport::readFileBytes(folder / "Camera Roll" / "IMG_0002.jpg"), testsupport::photoBytes(6000, 'q'));
+    EXPECT_EQ(testsupport::readFileBytes(folder / "Music" / "Song.mp3"), testsupport::songBytes(4000, 's'));
     EXPECT_NE(testsupport::readFileBytes(folder / "Contacts" / "contact.html")
                   .find("<tr><td class=\"first-td\">home</td><td class=\"second-td\">+49 30 1</td></tr>"),
               std::string::npos);
@@ -229,7 +231,7 @@ TEST_F(DevBridgeTransfers, AnExportRestoresEveryItemIntoItsCategory)
                                                {5, "Short Film.mp4"}, {24, "Episode 1.mp3"}, {17, "IMG_0001.JPG"}};
     std::list<CKvID> everything;
     for (const auto& [type, name] : named) {
-        phone->addMedia(type, stored.at(type), std::string(100 + type, static_cast<char>('a' + type)),
+        phone->addMedia(type, stored.at(type), testsupport::mediaBytes(stored.at(type), 100 + type, 'a' + type),
                         {{"A_NAME", "text", name}});
         everything.push_back(id({1, type}));
     }
@@ -455,7 +457,8 @@ TEST_F(DevBridgeTransfers, CopyBetweenDevicesCarriesFilesRecordsAndPlaylists)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(copied.data()), copied.size()), picture)
         << "the contact's picture";
     ASSERT_EQ(children(id({2, 13})).size(), 1u);
-    EXPECT_EQ(testsupport::readFileBytes(pad->categoryFolder(13) / "files" / "IMG_0002.jpg"), std::string(6000, 'q'));
+    EXPECT_EQ(testsupport::readFileBytes(pad->categoryFolder(13) / "files" / "IMG_0002.jpg"),
+              testsupport::photoBytes(6000, 'q'));
     EXPECT_EQ(children(id({1, 13})).size(), 2u) << "the source keeps its items";
 }
 
@@ -464,7 +467,7 @@ TEST_F(DevBridgeTransfers, ImportedNamesCannotLeaveTheDeviceFolder)
     startLibrary(sink, fixture);
     const fs::path odd = pc / "sub";
     fs::create_directories(odd);
-    testsupport::writeFileBytes(odd / "..jpg", "x");
+    testsupport::writeFileBytes(odd / "..jpg", testsupport::photoBytes(1));
     const DevBridgeStatus status = DevBridge_ImportFiles(
         {(pc / "sub/../sub/..jpg").wstring(), (pc / "..").wstring(), pc.wstring()}, id({1, 12}), CKvID(11));
     EXPECT_NE(status, 0u);
@@ -512,7 +515,7 @@ TEST_F(DevBridgeTransfers, ExportCreatesExactlyTheFolderTheTransferWindowsAreTol
             GTEST_SKIP() << "the date changed during the test";
         EXPECT_EQ(promised, std::wstring(base) + c.suffix) << c.what;
         EXPECT_EQ(testsupport::readFileBytes(target / promised / "Camera Roll" / "IMG_0001.jpg"),
-                  std::string(5000, 'p'))
+                  testsupport::photoBytes(5000, 'p'))
             << c.what;
     }
 }
