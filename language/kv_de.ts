@@ -216,10 +216,6 @@
         <translation>Video</translation>
     </message>
     <message>
-        <source>Graphic</source>
-        <translation>Grafik</translation>
-    </message>
-    <message>
         <source>App</source>
         <translation>App</translation>
     </message>
@@ -1044,8 +1040,24 @@
         <translation>Umwandlung abgebrochen</translation>
     </message>
     <message>
+        <source>not a picture</source>
+        <translation>kein Bild</translation>
+    </message>
+    <message>
         <source>Choose a device</source>
         <translation>Gerät auswählen</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;</source>
+        <translation>„%1“</translation>
+    </message>
+    <message>
+        <source>Download failed: %1</source>
+        <translation>Download fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>the site could not be reached</source>
+        <translation>die Website war nicht erreichbar</translation>
     </message>
 </context>
 </TS>

@@ -216,10 +216,6 @@
         <translation>Video</translation>
     </message>
     <message>
-        <source>Graphic</source>
-        <translation>Graphic</translation>
-    </message>
-    <message>
         <source>App</source>
         <translation>App</translation>
     </message>
@@ -1044,8 +1040,24 @@
         <translation>conversion stopped</translation>
     </message>
     <message>
+        <source>not a picture</source>
+        <translation>not a picture</translation>
+    </message>
+    <message>
         <source>Choose a device</source>
         <translation>Choose a device</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;</source>
+        <translation>&quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Download failed: %1</source>
+        <translation>Download failed: %1</translation>
+    </message>
+    <message>
+        <source>the site could not be reached</source>
+        <translation>the site could not be reached</translation>
     </message>
 </context>
 </TS>

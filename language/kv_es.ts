@@ -216,10 +216,6 @@
         <translation>Vídeo</translation>
     </message>
     <message>
-        <source>Graphic</source>
-        <translation>Imágenes</translation>
-    </message>
-    <message>
         <source>App</source>
         <translation>App</translation>
     </message>
@@ -985,7 +981,7 @@
     </message>
     <message>
         <source>left out by the setting &quot;%1&quot;</source>
-        <translation>excluido por el ajuste &quot;%1&quot;</translation>
+        <translation>excluido por el ajuste «%1»</translation>
     </message>
     <message>
         <source>A playlist named &quot;%1&quot; already exists. Please choose another name.</source>
@@ -1044,8 +1040,24 @@
         <translation>conversión detenida</translation>
     </message>
     <message>
+        <source>not a picture</source>
+        <translation>no es una imagen</translation>
+    </message>
+    <message>
         <source>Choose a device</source>
         <translation>Elija un dispositivo</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;</source>
+        <translation>«%1»</translation>
+    </message>
+    <message>
+        <source>Download failed: %1</source>
+        <translation>Error en la descarga: %1</translation>
+    </message>
+    <message>
+        <source>the site could not be reached</source>
+        <translation>no se pudo acceder al sitio</translation>
     </message>
 </context>
 </TS>

@@ -216,10 +216,6 @@
         <translation>Vidéo</translation>
     </message>
     <message>
-        <source>Graphic</source>
-        <translation>Images</translation>
-    </message>
-    <message>
         <source>App</source>
         <translation>App</translation>
     </message>
@@ -1044,8 +1040,24 @@
         <translation>conversion interrompue</translation>
     </message>
     <message>
+        <source>not a picture</source>
+        <translation>pas une image</translation>
+    </message>
+    <message>
         <source>Choose a device</source>
         <translation>Choisissez un appareil</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;</source>
+        <translation>« %1 »</translation>
+    </message>
+    <message>
+        <source>Download failed: %1</source>
+        <translation>Échec du téléchargement : %1</translation>
+    </message>
+    <message>
+        <source>the site could not be reached</source>
+        <translation>le site est injoignable</translation>
     </message>
 </context>
 </TS>

@@ -216,10 +216,6 @@
         <translation>Video</translation>
     </message>
     <message>
-        <source>Graphic</source>
-        <translation>Immagini</translation>
-    </message>
-    <message>
         <source>App</source>
         <translation>App</translation>
     </message>
@@ -985,7 +981,7 @@
     </message>
     <message>
         <source>left out by the setting &quot;%1&quot;</source>
-        <translation>escluso dall&apos;impostazione &quot;%1&quot;</translation>
+        <translation>escluso dall&apos;impostazione “%1”</translation>
     </message>
     <message>
         <source>A playlist named &quot;%1&quot; already exists. Please choose another name.</source>
@@ -1044,8 +1040,24 @@
         <translation>conversione interrotta</translation>
     </message>
     <message>
+        <source>not a picture</source>
+        <translation>non è un'immagine</translation>
+    </message>
+    <message>
         <source>Choose a device</source>
         <translation>Scegli un dispositivo</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;</source>
+        <translation>“%1”</translation>
+    </message>
+    <message>
+        <source>Download failed: %1</source>
+        <translation>Download non riuscito: %1</translation>
+    </message>
+    <message>
+        <source>the site could not be reached</source>
+        <translation>impossibile raggiungere il sito</translation>
     </message>
 </context>
 </TS>

@@ -216,10 +216,6 @@
         <translation>ビデオ</translation>
     </message>
     <message>
-        <source>Graphic</source>
-        <translation>画像</translation>
-    </message>
-    <message>
         <source>App</source>
         <translation>アプリ</translation>
     </message>
@@ -1044,8 +1040,24 @@
         <translation>変換が中断されました</translation>
     </message>
     <message>
+        <source>not a picture</source>
+        <translation>画像ではありません</translation>
+    </message>
+    <message>
         <source>Choose a device</source>
         <translation>デバイスを選択してください</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;</source>
+        <translation>「%1」</translation>
+    </message>
+    <message>
+        <source>Download failed: %1</source>
+        <translation>ダウンロードに失敗しました: %1</translation>
+    </message>
+    <message>
+        <source>the site could not be reached</source>
+        <translation>サイトに接続できませんでした</translation>
     </message>
 </context>
 </TS>

@@ -216,10 +216,6 @@
         <translation>Video</translation>
     </message>
     <message>
-        <source>Graphic</source>
-        <translation>Afbeeldingen</translation>
-    </message>
-    <message>
         <source>App</source>
         <translation>App</translation>
     </message>
@@ -985,7 +981,7 @@
     </message>
     <message>
         <source>left out by the setting &quot;%1&quot;</source>
-        <translation>weggelaten door de instelling &quot;%1&quot;</translation>
+        <translation>weggelaten door de instelling &apos;%1&apos;</translation>
     </message>
     <message>
         <source>A playlist named &quot;%1&quot; already exists. Please choose another name.</source>
@@ -1044,8 +1040,24 @@
         <translation>conversie gestopt</translation>
     </message>
     <message>
+        <source>not a picture</source>
+        <translation>geen afbeelding</translation>
+    </message>
+    <message>
         <source>Choose a device</source>
         <translation>Kies een apparaat</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;</source>
+        <translation>&apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Download failed: %1</source>
+        <translation>Downloaden mislukt: %1</translation>
+    </message>
+    <message>
+        <source>the site could not be reached</source>
+        <translation>de site was niet bereikbaar</translation>
     </message>
 </context>
 </TS>

@@ -216,10 +216,6 @@
         <translation>Vídeo</translation>
     </message>
     <message>
-        <source>Graphic</source>
-        <translation>Imagens</translation>
-    </message>
-    <message>
         <source>App</source>
         <translation>App</translation>
     </message>
@@ -985,7 +981,7 @@
     </message>
     <message>
         <source>left out by the setting &quot;%1&quot;</source>
-        <translation>deixado de fora pela configuração &quot;%1&quot;</translation>
+        <translation>deixado de fora pela configuração “%1”</translation>
     </message>
     <message>
         <source>A playlist named &quot;%1&quot; already exists. Please choose another name.</source>
@@ -1044,8 +1040,24 @@
         <translation>conversão interrompida</translation>
     </message>
     <message>
+        <source>not a picture</source>
+        <translation>não é uma imagem</translation>
+    </message>
+    <message>
         <source>Choose a device</source>
         <translation>Escolha um dispositivo</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;</source>
+        <translation>“%1”</translation>
+    </message>
+    <message>
+        <source>Download failed: %1</source>
+        <translation>Falha no download: %1</translation>
+    </message>
+    <message>
+        <source>the site could not be reached</source>
+        <translation>não foi possível acessar o site</translation>
     </message>
 </context>
 </TS>

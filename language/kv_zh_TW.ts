@@ -216,10 +216,6 @@
         <translation>影片</translation>
     </message>
     <message>
-        <source>Graphic</source>
-        <translation>圖片</translation>
-    </message>
-    <message>
         <source>App</source>
         <translation>App</translation>
     </message>
@@ -1044,8 +1040,24 @@
         <translation>轉換已中止</translation>
     </message>
     <message>
+        <source>not a picture</source>
+        <translation>不是圖片</translation>
+    </message>
+    <message>
         <source>Choose a device</source>
         <translation>請選擇裝置</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;</source>
+        <translation>「%1」</translation>
+    </message>
+    <message>
+        <source>Download failed: %1</source>
+        <translation>下載失敗：%1</translation>
+    </message>
+    <message>
+        <source>the site could not be reached</source>
+        <translation>無法連線到網站</translation>
     </message>
 </context>
 </TS>

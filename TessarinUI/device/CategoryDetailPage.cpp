@@ -412,7 +412,10 @@ void CCategoryDetailPage::onSwitchType(int type)
 
 void CCategoryDetailPage::onShowDeviceOffline(int device)
 {
-    if (m_destroying || device != getID().toInt() || !isVisible())
+    if (m_destroying || device != getID().toInt())
+        return;
+    emit sigDeviceLeft();
+    if (!isVisible())
         return;
     if (CDetailPage* page = currentPage()) {
         if (CItemModel* model = page->model()) {
@@ -528,6 +531,7 @@ int CCategoryDetailPage::runTip(const QString& text, const QString& okText, cons
 {
     TipWindow tip(text, okText, cancelText, this);
     StackWindow onStack(this, &tip);
+    connect(this, &CCategoryDetailPage::sigDeviceLeft, &tip, [&tip] { tip.done(0); });
     return tip.exec();
 }
 

@@ -85,6 +85,9 @@ signals:
     void sigCloseRlt(CKvID id);
     // The open transfer window rejects itself.
     void sigCloseTranWin();
+    // The page's device left: an open message box of the page closes as
+    // answered with Cancel (a question about the device has nothing to act on).
+    void sigDeviceLeft();
     void sigSyncStateChg(bool busy);
 
 public slots:
@@ -148,7 +151,8 @@ private:
         QPointer<CCategoryDetailPage> m_page;
         QWidget* m_window;
     };
-    // A message box on the stack: its exec() result.
+    // A message box on the stack: its exec() result; 0 when the page's device
+    // leaves while it is open.
     int runTip(const QString& text, const QString& okText = {}, const QString& cancelText = {});
 
     const int m_device;

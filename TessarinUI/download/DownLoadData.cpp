@@ -3,6 +3,9 @@
 #include "TaskProgress.h"
 #include "ThreadHandOver.h"
 
+#include <QObject>
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <climits>
 
@@ -82,6 +85,54 @@ bool applyProgress(CDownLoadData& row, const TaskProgressRecord& record)
         break;
     }
     return false;
+}
+
+namespace {
+
+// What youtube-dl and yt-dlp write when no connection to the site's
+// address could be made (a site that answers with an error, "HTTP Error
+// 404", was reached: its own message says more).
+bool siteUnreachable(const QString& message)
+{
+    static const char* const signs[] = {"Connection refused",
+                                        "Failed to resolve",
+                                        "Name or service not known",
+                                        "Temporary failure in name resolution",
+                                        "Network is unreachable",
+                                        "No route to host",
+                                        "timed out",
+                                        "urlopen error"};
+    for (const char* sign : signs)
+        if (message.contains(QLatin1String(sign), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// The downloader's message without what says nothing to a person: the
+// extractor's tag and the video id ("[generic] None: "), the cause that
+// repeats the message (" (caused by ...") and the request to report the
+// problem to its authors.
+QString shortReason(QString message)
+{
+    static const QRegularExpression tag(QStringLiteral("^\\[[^\\]]*\\] (None: )?"));
+    message.remove(tag);
+    for (const char* tail : {"; please report this issue", " (caused by "}) {
+        const int at = message.indexOf(QLatin1String(tail));
+        if (at > 0)
+            message.truncate(at);
+    }
+    return message.trimmed();
+}
+
+} // namespace
+
+QString downloadFailedText(const QString& failure)
+{
+    if (failure.isEmpty())
+        return QObject::tr("Download failed");
+    const QString reason = siteUnreachable(failure) ? QObject::tr("the site could not be reached")
+                                                    : shortReason(failure);
+    return QObject::tr("Download failed: %1").arg(reason);
 }
 
 QString percentText(int progress, int maximum)

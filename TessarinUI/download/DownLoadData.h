@@ -40,6 +40,8 @@ struct CDownLoadData
     int taskId = -1;
     int deviceId = 0; // -1 for the PC
     int state = DS_Analyzing;
+    QString failure; // failed: the downloader's word of why; empty when it gave none
+    bool failureAsked = false; // the library was asked for failure
     bool converted = false; // the task was seen transcoding
     bool polling = false; // its worker has started it; only such rows are polled
 };
@@ -55,6 +57,11 @@ void registerDownloadMetaTypes();
 //  Device: 0-70 downloading, 70-90 converting, then the copy onto the
 //  device up to 100 (from 70 when there was no conversion).
 bool applyProgress(CDownLoadData& row, const TaskProgressRecord& record);
+
+// What a failed row says: "Download failed", with the reason when the
+// downloader gave one: that the site could not be reached, or the
+// downloader's own message, shortened to what tells a person something.
+QString downloadFailedText(const QString& failure);
 
 // The row's percentage as shown: "33.3333%", "50%".
 QString percentText(int progress, int maximum);

@@ -92,8 +92,20 @@ QSize CDownLoadDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex
     return QSize(-1, RowHeight);
 }
 
+void CDownLoadDelegate::readFailure(CDownLoadData& row)
+{
+    row.failureAsked = true;
+    std::list<CKvVarValue> values;
+    gateway::downloadInfo(row.taskId, {DownloadKey::VIDEO_FAILURE}, &values);
+    if (!values.empty())
+        if (const wchar_t* text = values.front().wstr())
+            row.failure = QString::fromWCharArray(text);
+}
+
 bool CDownLoadDelegate::pollTask(CDownLoadData& row, bool skipInfo)
 {
+    if (row.state == DS_Failed && row.polling && !row.failureAsked)
+        readFailure(row);
     if (row.state == DS_Failed || !row.polling)
         return false;
     const CKvID task(row.taskId);
@@ -124,7 +136,10 @@ bool CDownLoadDelegate::pollTask(CDownLoadData& row, bool skipInfo)
     record.reset();
     if (gateway::progress(task, &record) != 0)
         return false;
-    return applyProgress(row, record);
+    const bool finished = applyProgress(row, record);
+    if (row.state == DS_Failed)
+        readFailure(row);
+    return finished;
 }
 
 QRect CDownLoadDelegate::buttonRect(int button, const QRect& row)
@@ -237,7 +252,8 @@ void CDownLoadDelegate::paintFailed(QPainter* painter, const QRect& rect, const 
     paintName(painter, rect, row.fileName.isEmpty() ? row.url : row.fileName);
     painter->setFont(pixelFont(painter->font(), 12));
     painter->setPen(QColor(213, 28, 51));
-    painter->drawText(QPoint(rect.x() + TextLeft, rect.y() + 56), QObject::tr("Download failed"));
+    painter->drawText(QPoint(rect.x() + TextLeft, rect.y() + 56),
+                      ::elidedText(downloadFailedText(row.failure), Qt::ElideRight, NameWidth, painter->font()));
     for (int button : buttonsOf(row))
         paintButton(painter, button, rect, hovered);
 }

@@ -45,8 +45,11 @@ public:
                      const QModelIndex& index) override;
 
     // Reads the task's file facts (unless skipInfo, or all are known) and its
-    // progress into row; true when the row has just finished.
+    // progress into row, and of a failed row why it failed; true when the row
+    // has just finished.
     static bool pollTask(CDownLoadData& row, bool skipInfo);
+    // Asks the library once why the row's download failed.
+    static void readFailure(CDownLoadData& row);
     // The button's place in a row's rectangle; empty for an unknown number.
     static QRect buttonRect(int button, const QRect& row);
     // The buttons a row shows, in test order.

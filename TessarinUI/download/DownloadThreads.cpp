@@ -19,6 +19,8 @@ quint64 GetHistoryRecordTask::run()
         row.url = QString::fromStdWString(record.url);
         row.size = record.fileSize;
         row.state = record.state == DS_Finished ? DS_Finished : DS_Failed;
+        row.failure = QString::fromStdWString(record.failure);
+        row.failureAsked = true;
         row.taskId = record.taskId;
         row.deviceId = record.deviceId;
         // The library lists the oldest first; the page shows the newest on top.

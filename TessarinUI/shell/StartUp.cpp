@@ -2,6 +2,7 @@
 
 #include "LogClient.h"
 #include "core/controller/UIController.h"
+#include "core/files/VideoLibraryPreload.h"
 #include "core/tasks/AsyncExec.h"
 #include "core/tasks/BaseExec.h"
 #include "core/tasks/SyncExec.h"
@@ -128,6 +129,7 @@ std::unique_ptr<CMainWin> openMainWindow()
     const quint32 status = startDeviceLayer(*window);
     window->showPage(!isDriverReady(status));
     window->show();
+    startVideoLibraryPreload(window.get());
     return window;
 }
 

@@ -31,7 +31,8 @@ bool isDriverReady(quint32 status);
 quint32 startDeviceLayer(CMainWin& window);
 
 // The style sheet, then the main window with the device layer started behind
-// the splash; the window is shown on the page the start-up status chooses.
+// the splash; the window is shown on the page the start-up status chooses,
+// then the video libraries load on a worker (VideoLibraryPreload.h).
 std::unique_ptr<CMainWin> openMainWindow();
 
 // What follows the event loop: instance lock, usage values and sending,

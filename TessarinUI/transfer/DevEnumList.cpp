@@ -9,6 +9,7 @@
 #include "widgets/DeviceInfoDialog.h"
 #include "widgets/PushButton.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
@@ -112,9 +113,10 @@ void CDevEnumList::addDevice(int dev)
     }
     if (srcEntry >= 0)
         m_comboBox->removeItem(srcEntry);
-    if (listed)
-        return;
-    m_comboBox->addItem(QIcon(deviceIcon(dev)), deviceName(dev), dev);
+    if (!listed)
+        m_comboBox->addItem(QIcon(deviceIcon(dev)), deviceName(dev), dev);
+    if (srcEntry >= 0 || !listed)
+        reopenShownList();
 }
 
 void CDevEnumList::removeDevice(int dev)
@@ -124,6 +126,7 @@ void CDevEnumList::removeDevice(int dev)
         return;
     if (index != m_comboBox->currentIndex()) {
         m_comboBox->removeItem(index);
+        reopenShownList();
         return;
     }
     // The choice leaves with its device. With a placeholder the combo box
@@ -134,8 +137,17 @@ void CDevEnumList::removeDevice(int dev)
     m_comboBox->setCurrentIndex(-1);
     m_choiceLeaving = false;
     setDeviceIcon(-1);
+    reopenShownList();
     emit sigItemChanged();
     emit sigChosenLeft(dev);
+}
+
+void CDevEnumList::reopenShownList()
+{
+    if (!m_comboBox->view()->isVisible())
+        return;
+    m_comboBox->hidePopup();
+    m_comboBox->showPopup();
 }
 
 QString CDevEnumList::noChoiceText()

@@ -81,6 +81,10 @@ private slots:
     void onInfoClicked();
 
 private:
+    // An open list is shown anew, laid out for the entries it holds now, so
+    // that each row drawn is the device a click on it chooses.
+    void reopenShownList();
+
     QLabel* m_iconLabel = nullptr;
     QComboBox* m_comboBox = nullptr;
     CPushButton* m_infoButton = nullptr;

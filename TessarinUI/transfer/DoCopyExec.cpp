@@ -89,7 +89,7 @@ quint64 CDoCopyExec::doCopy(CPrepareData src, CPrepareData des)
         result = des.ids.empty() ? copyDeviceToPc(src, des, op) : copyDeviceToDevice(src, des, op);
     } else {
         if (!m_myDeviceMode)
-            recordPcFileTypes(src.paths);
+            recordPcFileTypes(src);
         result = copyPcToDevice(src, des, op);
     }
 
@@ -190,11 +190,11 @@ void CDoCopyExec::recordLoadingTypes(const std::list<CKvID>& ids) const
     writeUsageAction(L"1click_trans_loading", text.toStdWString().c_str(), 1, 1);
 }
 
-void CDoCopyExec::recordPcFileTypes(const std::list<QString>& paths) const
+void CDoCopyExec::recordPcFileTypes(const CPrepareData& src) const
 {
     std::set<QString> keys;
-    for (const QString& path : paths) {
-        const FileTypeInfo info = fileTypeOfPath(path);
+    for (const QString& path : src.paths) {
+        const FileTypeInfo info = fileTypeOfPath(path, src.soundAlone.value(path));
         QString key;
         if (isRecordFileType(info.dataType)) {
             // Counts only when it is one of the program's own exports.
@@ -223,9 +223,13 @@ void CDoCopyExec::recordUsage(const CPrepareData& src, qint64 elapsedMs) const
 
 quint64 CDoCopyExec::copyPcToDevice(const CPrepareData& src, const CPrepareData& des, const CKvID& op)
 {
-    std::list<std::wstring> files;
-    for (const QString& path : src.paths)
-        files.push_back(path.toStdWString());
+    // What the scans read of each file goes with it: the import does not read it again.
+    std::list<ImportFile> files;
+    for (const QString& path : src.paths) {
+        const auto told = src.soundAlone.constFind(path);
+        files.push_back(
+            {path.toStdWString(), told == src.soundAlone.constEnd() ? std::nullopt : std::optional<bool>(*told)});
+    }
     if (des.ids.empty())
         return StatusNoDestinationId;
     const CKvID destination = des.ids.front();

@@ -66,7 +66,7 @@ private:
     bool needsCategoryLoad(const CKvID& id) const;
     bool markGroupLoaded(int type);
     void recordLoadingTypes(const std::list<CKvID>& ids) const;
-    void recordPcFileTypes(const std::list<QString>& paths) const;
+    void recordPcFileTypes(const CPrepareData& src) const;
     void recordUsage(const CPrepareData& src, qint64 elapsedMs) const;
 
     // The three copy calls.

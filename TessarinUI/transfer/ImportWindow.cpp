@@ -122,10 +122,14 @@ QVariantList CTransImportToDevice::sourceList()
     connect(exec.get(), &CRecurseFolderExec::sigEmitSrcList, &receiver, &CReceiveSrcList::onReceiveSrcList);
     const LifeGuard alive = lifeGuard();
     DO_EXEC(nullptr, this, std::move(exec), &CRecurseFolderExec::run, paths, m_knownPaths);
-    const QVariantList fresh = receiver.srcList();
+    QVariantList fresh;
+    for (const ScannedFile& file : receiver.srcList())
+        fresh << file.path;
     if (alive) {
-        for (const QVariant& path : fresh)
-            m_knownPaths.insert(path.toString());
+        for (const ScannedFile& file : receiver.srcList()) {
+            m_knownPaths.insert(file.path);
+            m_src.soundAlone.insert(file.path, file.soundAlone);
+        }
     }
     return fresh;
 }
@@ -137,7 +141,7 @@ void CTransImportToDevice::addSrcItems(const QVariantList& list)
         if (!isVisible())
             return;
         const QString path = element.toString();
-        int type = fileTypeOfPath(path).dataType;
+        int type = fileTypeOfPath(path, m_src.soundAlone.value(path)).dataType;
         int count = 1;
         if (isRecordFileType(type)) {
             auto exec = std::make_unique<CParseFileExec>();
@@ -162,9 +166,11 @@ void CTransImportToDevice::addSrcItems(const QVariantList& list)
 quint64 CTransImportToDevice::doTransfer()
 {
     if (m_needsTranscoding) {
-        // Asked once the list was loaded: its scan read which Matroska
-        // files are songs.
-        m_convertsSongs = std::any_of(m_src.paths.begin(), m_src.paths.end(), isSongConvertedOnImport);
+        // Asked once the list was loaded: its scan read which files of
+        // video containers are songs.
+        m_convertsSongs = std::any_of(m_src.paths.begin(), m_src.paths.end(), [this](const QString& path) {
+            return isSongConvertedOnImport(path, m_src.soundAlone.value(path));
+        });
         showPage(TranscodePage);
         return 0;
     }

@@ -145,6 +145,7 @@ void CTypeSelect::onStartTrans()
         return;
     m_loadedItems.clear();
     m_foundFiles.clear();
+    m_soundAlone.clear();
     m_notTaken.clear();
     m_iCloudStates.clear();
     m_passwordProtected = false;
@@ -205,14 +206,12 @@ bool CTypeSelect::loadCategories(CThreadOwerObj* owner)
     return DO_EXEC(nullptr, owner, std::move(job), &CRefreshExec::run, categories, false) != ExecNoResult;
 }
 
-void CTypeSelect::onReceiveSrcList(QVariantList list)
+void CTypeSelect::onReceiveSrcList(QList<ScannedFile> list)
 {
     const QVector<int> selected = m_typeGroup->selectedTypes();
-    for (const QVariant& value : list) {
-        if (value.type() != QVariant::String)
-            continue;
-        const QString path = value.toString();
-        const int type = fileTypeOfPath(path).dataType;
+    for (const ScannedFile& file : list) {
+        const QString& path = file.path;
+        const int type = fileTypeOfPath(path, file.soundAlone).dataType;
         // What nothing takes is named in the result; the pictures of a page's
         // Image folder belong to the page.
         if (type == -1 && QFileInfo(path).dir().dirName() != QLatin1String("Image"))
@@ -220,6 +219,7 @@ void CTypeSelect::onReceiveSrcList(QVariantList list)
         if (type == -1 || !selected.contains(type))
             continue;
         m_foundFiles[categoryGroupOfType(type)].append(path);
+        m_soundAlone.insert(path, file.soundAlone);
     }
 }
 
@@ -353,6 +353,7 @@ void CTypeSelect::onPrepareSrc(CPrepareData& src, CPrepareData& des)
                     src.paths.clear();
                 first = false;
                 src.paths.push_back(path);
+                src.soundAlone.insert(path, m_soundAlone.value(path));
             }
             continue;
         }
@@ -369,7 +370,7 @@ void CTypeSelect::onPrepareSrc(CPrepareData& src, CPrepareData& des)
 
 bool CTypeSelect::isValidSourceFile(const QString& path, CThreadOwerObj* owner)
 {
-    const FileTypeInfo info = fileTypeOfPath(path);
+    const FileTypeInfo info = fileTypeOfPath(path, m_soundAlone.value(path));
     if (!isRecordFileType(info.dataType))
         return info.dataType != -1;
     CParseFileResult holder;

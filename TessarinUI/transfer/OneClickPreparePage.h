@@ -18,12 +18,14 @@
 // ancestors (the wizard), and stops when the page goes.
 
 #include "transfer/PrepareData.h"
+#include "transfer/ScannedFile.h"
 
 #include "core/tasks/UIObject.h"
 #include "widgets/DrawLineWidget.h"
 
 #include "KvID.h"
 
+#include <QHash>
 #include <QMap>
 #include <QStringList>
 #include <QVariantList>
@@ -116,7 +118,7 @@ public slots:
     void onGetNotTaken(QStringList& files);
     void onStartTrans();
     void onInitFinished(CKvID category, QVector<CKvID> items);
-    void onReceiveSrcList(QVariantList list);
+    void onReceiveSrcList(QList<ScannedFile> list);
     void onGetSelectedCategoryType(QVector<int>& groups);
     void onItemChecked();
     void onGetiCloudSwitchOnTypes(QVector<CKvID>& categories);
@@ -136,6 +138,7 @@ private:
     CTypeItemGroup* m_typeGroup = nullptr;
     QMap<int, QVector<CKvID>> m_loadedItems;
     QMap<int, QStringList> m_foundFiles;
+    QHash<QString, bool> m_soundAlone; // what the scan read of each found file (ScannedFile)
     QStringList m_notTaken; // PC files nothing takes (no category, no export page)
     CPrepareData m_src;
     CPrepareData m_des;

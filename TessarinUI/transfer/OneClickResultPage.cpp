@@ -2,6 +2,7 @@
 
 #include "transfer/PrepareData.h"
 
+#include "core/controller/DevStateNotify.h"
 #include "core/controller/DeviceFacts.h"
 #include "core/settings/ResourceFiles.h"
 #include "core/text/TransferTexts.h"
@@ -87,7 +88,12 @@ C1ClickResultPage::C1ClickResultPage(const CKvID& id, int mode, QWidget* parent,
     buttons->addSpacer(0, 0);
     connect(m_completeButton, &QPushButton::clicked, this, &C1ClickResultPage::onBtnClicked);
     connect(m_viewButton, &QPushButton::clicked, this, &C1ClickResultPage::onBtnClicked);
-    m_viewButton->setButtonEnabled(totalCount() <= 0);
+    if (mode != TRANS_DEVICE2PC) {
+        m_destination = id.last().toInt();
+        m_destinationGone = !outcome.des.online;
+        connectDevSignal(this, DevOffLine, SLOT(onDevOffline(int)), false);
+    }
+    updateViewButton();
     outer->addLayout(buttons);
     outer->addSpacer(0, 0);
 
@@ -161,11 +167,32 @@ void C1ClickResultPage::onBtnClicked()
     onView(button);
 }
 
+void C1ClickResultPage::onDevOffline(int device)
+{
+    if (device != m_destination || m_destinationGone)
+        return;
+    m_destinationGone = true;
+    updateViewButton();
+}
+
+void C1ClickResultPage::updateViewButton()
+{
+    m_viewButton->setButtonEnabled(totalCount() <= 0 || m_destinationGone);
+    // The shadow the button drops lies outside it.
+    update();
+}
+
+QString C1ClickResultPage::exportFolder()
+{
+    const QString made = CTranRltBase::exportFolder();
+    return made.isEmpty() ? m_exportFolder : made;
+}
+
 void C1ClickResultPage::onView(QWidget* anchor)
 {
     writeUsageAction(kUsageCategory, L"view", 1);
     if (m_mode == TRANS_DEVICE2PC)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(m_exportFolder));
+        QDesktopServices::openUrl(QUrl::fromLocalFile(exportFolder()));
     else
         CRltTypeView(m_mode).showTip(anchor);
 }

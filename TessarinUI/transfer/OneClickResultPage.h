@@ -36,9 +36,10 @@ public:
     // before it (those nothing takes, those not converted), named among the failed.
     C1ClickResultPage(const CKvID& id, int mode, QWidget* parent = nullptr, const TransferOutcome& outcome = {});
 
-    // The folder View opens when the destination is the PC.
+    // The folder View opens when the destination is the PC: the one the
+    // export made, else the one named before the copy.
     void setExportFolder(const QString& folder) { m_exportFolder = folder; }
-    QString exportFolder() const { return m_exportFolder; }
+    QString exportFolder();
     void retranslate() override;
 
     // "Import Completed", "Copy Completed" or "Transfer Completed"; empty otherwise.
@@ -66,13 +67,23 @@ public slots:
     // "Detail" writes the failed-file report and lists the failed files, "Solution" opens the help page.
     void onOpenLink(const QString& href);
 
+private slots:
+    // The destination device left: View, which shows where the items went
+    // on it, is greyed.
+    void onDevOffline(int device);
+
 private:
+    // View is greyed when nothing arrived or the destination device is gone.
+    void updateViewButton();
     void onView(QWidget* anchor);
     // The failure tip, or what stopped the transfer; empty when neither.
     QString failedText();
 
     int m_mode;
     TransferOutcome m_outcome;
+    // The destination device; -1 for the PC.
+    int m_destination = -1;
+    bool m_destinationGone = false;
     CIdBtn* m_completeButton = nullptr;
     CClrButton* m_viewButton = nullptr;
     QLabel* m_titleLabel = nullptr;

@@ -437,7 +437,7 @@ QVector<LeftOutFile> C1ClickPageWizard::settleConversions(CPrepareData* src)
     bool any = false;
     for (const QString& path : src->paths) {
         any = any || convertedOnImport(path);
-        songsAmong = songsAmong || isSongConvertedOnImport(path);
+        songsAmong = songsAmong || isSongConvertedOnImport(path, src->soundAlone.value(path));
     }
     if (!any)
         return {};
@@ -457,7 +457,7 @@ QVector<LeftOutFile> C1ClickPageWizard::settleConversions(CPrepareData* src)
     src->paths.remove_if([&](const QString& path) {
         if (!convertedOnImport(path))
             return false;
-        leftOut.append({path, fileTypeOfPath(path).dataType, reason});
+        leftOut.append({path, fileTypeOfPath(path, src->soundAlone.value(path)).dataType, reason});
         return true;
     });
     return leftOut;

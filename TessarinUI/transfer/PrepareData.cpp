@@ -7,6 +7,7 @@ void CPrepareData::clear()
     mode = TRANS_NONE;
     ids.clear();
     paths.clear();
+    soundAlone.clear();
     online = false;
     deviceName.clear();
 }

@@ -6,6 +6,7 @@
 
 #include "KvID.h"
 
+#include <QHash>
 #include <QMetaType>
 #include <QString>
 
@@ -29,12 +30,15 @@ public:
     std::list<CKvID> ids;
     // A source: the PC files to import. A destination: the PC folder that receives (the first one only).
     std::list<QString> paths;
+    // A source: what the scan that found each PC file read of it, whether it
+    // holds sound alone (ScannedFile); a file not listed is read by the import.
+    QHash<QString, bool> soundAlone;
     // Cleared once a device of the transfer has gone offline.
     bool online = true;
     QString deviceName;
 
     bool hasSource() const { return !ids.empty() || !paths.empty(); }
-    // Back to no side: no mode, no ids or paths, offline, no name.
+    // Back to no side: no mode, no ids, paths or answers, offline, no name.
     void clear();
 };
 

@@ -1,7 +1,6 @@
 #include "transfer/SourceListJobs.h"
 
-#include "transfer/TransferFileTypes.h"
-
+#include "ForeignMetadata.h"
 #include "ThreadHandOver.h"
 
 #include <QDir>
@@ -34,11 +33,13 @@ void CInitItemsExec::onCancel(int iDev)
 
 CRecurseFolderExec::CRecurseFolderExec() : CDeviceBaseExec(CKvID(-1))
 {
+    registerScannedFileMetaTypes();
 }
 
 quint64 CRecurseFolderExec::run(QStringList paths, QSet<QString> known)
 {
-    QVariantList fresh;
+    const auto stopped = [this] { return isCanceled(); };
+    QList<ScannedFile> fresh;
     for (const QString& path : paths) {
         const QStringList files = listFiles(path);
         if (isCanceled())
@@ -47,11 +48,10 @@ quint64 CRecurseFolderExec::run(QStringList paths, QSet<QString> known)
             if (known.contains(file))
                 continue;
             known.insert(file);
-            // A Matroska file's streams tell whether it is a song or a video.
-            readKindOfPcFile(file);
+            // A video container's content tells whether it is a song or a video.
+            fresh << scanFile(file, stopped);
             if (isCanceled())
                 return 0;
-            fresh << QVariant(file);
         }
     }
     emit sigEmitSrcList(fresh);
@@ -95,7 +95,10 @@ QStringList CRecurseFolderExec::listFiles(const QString& path) const
             open.pop_back();
             continue;
         }
-        visit(folder.entries.at(folder.next++).filePath());
+        const QFileInfo& entry = folder.entries.at(folder.next++);
+        // The chosen path is taken as chosen; below it, what other systems leave is no media.
+        if (!kvcore::isForeignMetadata(entry.fileName().toStdString(), entry.isDir()))
+            visit(entry.filePath());
     }
     return files;
 }

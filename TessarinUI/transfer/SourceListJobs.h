@@ -4,6 +4,8 @@
 // the list a transfer window holds (CInitItemsExec) and the files under
 // chosen PC folders (CRecurseFolderExec), with the receiver of that list.
 
+#include "transfer/ScannedFile.h"
+
 #include "core/tasks/BaseExec.h"
 
 #include <QObject>
@@ -36,14 +38,16 @@ public slots:
 // Lists the files under PC paths: a folder's files and those of its
 // sub-folders, hidden ones too (the device library takes them, and an export
 // writes items whose names start with a dot so), without symbolic links or
-// "." and "..", in
+// "." and "..", and without what other systems leave below a chosen path
+// (ForeignMetadata.h; a path chosen itself is taken), in
 // the order the file system gives them; a file path of 260 characters or
 // more is left out. A file listed already - among the known paths the owner
 // hands over at the start, or earlier in the same scan - is left out; the
 // new ones go out together with sigEmitSrcList, and the scan never asks the
-// owner's thread anything. The streams of each new Matroska file are read
-// (readKindOfPcFile), so that the owner takes one of sound alone as a song.
-// Nothing is emitted when cancelled.
+// owner's thread anything. Each new file goes out as scanFile takes it: the
+// content of a file of a video container is read once, so that the owner
+// takes one of sound alone as a song; a cancel ends a read that stalls at
+// its next poll. Nothing is emitted when cancelled.
 class CRecurseFolderExec : public CDeviceBaseExec
 {
     Q_OBJECT
@@ -61,7 +65,7 @@ public:
     QStringList listFiles(const QString& path) const;
 
 signals:
-    void sigEmitSrcList(QVariantList files);
+    void sigEmitSrcList(QList<ScannedFile> files);
 };
 
 // Keeps the list a CRecurseFolderExec sent.
@@ -71,11 +75,11 @@ class CReceiveSrcList : public QObject
 
 public:
     using QObject::QObject;
-    QVariantList srcList() const { return m_srcList; }
+    QList<ScannedFile> srcList() const { return m_srcList; }
 
 public slots:
-    void onReceiveSrcList(QVariantList list) { m_srcList = list; }
+    void onReceiveSrcList(QList<ScannedFile> list) { m_srcList = list; }
 
 private:
-    QVariantList m_srcList;
+    QList<ScannedFile> m_srcList;
 };

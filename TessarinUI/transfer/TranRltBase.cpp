@@ -78,6 +78,7 @@ void CTranRltBase::nameByPcPaths()
         unnamed[QFileInfo(path).fileName()].append(path);
     OperationResult named;
     named.countPerType = std::move(m_result.countPerType);
+    named.exportFolder = std::move(m_result.exportFolder);
     for (const auto& [type, names] : m_result.failedPerType) {
         const auto reasons = m_result.failedReasons.find(type);
         for (const std::wstring& name : names) {
@@ -104,6 +105,12 @@ bool CTranRltBase::hasResults()
 {
     ensureFetched();
     return !m_result.countPerType.empty();
+}
+
+QString CTranRltBase::exportFolder()
+{
+    ensureFetched();
+    return QString::fromStdWString(m_result.exportFolder);
 }
 
 bool CTranRltBase::hasFailed()

@@ -51,6 +51,9 @@ public:
     void fetchResults();
     bool hasResults();
     bool hasFailed();
+    // The folder an export made and wrote into; empty for other transfers
+    // and for an export that wrote nothing.
+    QString exportFolder();
     int totalCount();
     int failedCount();
     // Items moved per data type, ascending.

@@ -1,15 +1,10 @@
 #include "transfer/TransferFileTypes.h"
 
 #include "content/views/ToolBarOp.h"
-#include "core/files/PcFileStreams.h"
 
 #include "DataTypeTable.h"
-#include "LogClient.h"
 
 #include <QFileInfo>
-#include <QHash>
-#include <QMutex>
-#include <QQueue>
 #include <QSet>
 
 #include <set>
@@ -38,52 +33,11 @@ const kvcore::FileExtension* extensionRow(const QString& path)
     return kvcore::fileExtension(QFileInfo(path).suffix().toLower().toStdString());
 }
 
-// What readKindOfPcFile found: whether each file read holds sound alone,
-// and the order they were read in, to forget the oldest first.
-struct KindsRead
-{
-    QMutex mutex;
-    QHash<QString, bool> soundAlone;
-    QQueue<QString> order;
-};
-
-KindsRead& kindsRead()
-{
-    static KindsRead kinds;
-    return kinds;
-}
-
 } // namespace
 
-void readKindOfPcFile(const QString& path)
+FileTypeInfo fileTypeOfPath(const QString& path, bool soundAlone)
 {
-    const kvcore::FileExtension* row = extensionRow(path);
-    if (!row || !row->songWithoutVideo)
-        return;
-    const PcFileStreams streams = readPcFileStreams(path);
-    if (!streams.read)
-        writeLog(L"the streams of %ls cannot be read (%ls); it is taken as its extension says",
-                 path.toStdWString().c_str(), streams.failure.toStdWString().c_str());
-    KindsRead& kinds = kindsRead();
-    QMutexLocker lock(&kinds.mutex);
-    if (!kinds.soundAlone.contains(path)) {
-        kinds.order.enqueue(path);
-        if (kinds.order.size() > MaxFilesRead)
-            kinds.soundAlone.remove(kinds.order.dequeue());
-    }
-    kinds.soundAlone.insert(path, streams.soundAlone());
-}
-
-bool readAsSoundAlone(const QString& path)
-{
-    KindsRead& kinds = kindsRead();
-    QMutexLocker lock(&kinds.mutex);
-    return kinds.soundAlone.value(path, false);
-}
-
-FileTypeInfo fileTypeOfPath(const QString& path)
-{
-    if (const kvcore::FileExtension* row = extensionRow(path); row && row->songWithoutVideo && readAsSoundAlone(path))
+    if (const kvcore::FileExtension* row = extensionRow(path); row && kvcore::fileKindOf(*row, soundAlone) != row->kind)
         return fileTypeInfoByType(kvcore::typeOfExtension(row->ext, true));
     const QString ext = extensionOf(path);
     for (const FileTypeInfo& info : fileTypeTable()) {
@@ -142,11 +96,10 @@ bool convertedOnImport(const QString& path)
     return row && row->import == kvcore::Import::Converted;
 }
 
-bool isSongConvertedOnImport(const QString& path)
+bool isSongConvertedOnImport(const QString& path, bool soundAlone)
 {
     const kvcore::FileExtension* row = extensionRow(path);
-    return row && row->import == kvcore::Import::Converted
-           && kvcore::fileKindOf(*row, readAsSoundAlone(path)) == kvcore::FK_Audio;
+    return row && row->import == kvcore::Import::Converted && kvcore::fileKindOf(*row, soundAlone) == kvcore::FK_Audio;
 }
 
 bool unconvertibleOnImport(const QString& path)

@@ -1,7 +1,5 @@
 #include "transfer/TransferResultPopup.h"
 
-#include "transfer/TransWindows.h"
-
 #include "core/settings/ResourceFiles.h"
 #include "core/text/TransferTexts.h"
 #include "widgets/Box.h"
@@ -15,14 +13,6 @@
 #include <algorithm>
 
 namespace {
-
-// The place the items went: the destination device, or the export folder.
-QString arrivalPlace(const CPrepareData& des)
-{
-    if (des.mode != TRANS_DEVICE2PC)
-        return des.deviceName;
-    return des.paths.empty() ? QString() : exportFolderPath(des.paths.front());
-}
 
 QLabel* textLabel(const QString& text, QWidget* parent)
 {
@@ -61,7 +51,8 @@ CTransferResultPopup::CTransferResultPopup(const TransferOutcome& outcome, const
     m_filesLabel = textLabel(QObject::tr("Transferred files:%1").arg(QStringLiteral(" <b>%1</b>").arg(totalCount())),
                              this);
     texts->addWidget(m_filesLabel);
-    const QString place = arrivalPlace(m_outcome.des);
+    // The destination device, or the folder the export made and wrote into.
+    const QString place = m_outcome.des.mode == TRANS_DEVICE2PC ? exportFolder() : m_outcome.des.deviceName;
     if (hasResults() && !place.isEmpty()) {
         m_arrivedLabel = textLabel(QObject::tr("Some files have been successfully transferred to \"%1\" already.")
                                        .arg(QStringLiteral("<b>") + place.toHtmlEscaped() + QStringLiteral("</b>")),

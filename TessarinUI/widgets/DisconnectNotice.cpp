@@ -3,6 +3,7 @@
 #include "core/controller/DeviceFacts.h"
 #include "core/settings/ResourceFiles.h"
 #include "core/tasks/BaseExec.h"
+#include "core/text/TransferTexts.h"
 #include "widgets/MainWindowLink.h"
 #include "widgets/TipWindow.h"
 
@@ -32,7 +33,7 @@ void showDisconnectNotice(std::map<int, QString>& armed, int device, QWidget* pa
     if (name.isEmpty())
         name = armedName;
     if (!name.isEmpty())
-        name = QStringLiteral(" \"%1\"").arg(name);
+        name = QLatin1Char(' ') + quotedName(name);
     // Over the main window, whichever widget reported the removal: one that is
     // not inside the shown window (a page or question taken out of it as its
     // device left, a window never shown) has no place on the screen, and a

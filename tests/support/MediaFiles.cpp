@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <set>
 
 #include <string>
 #include <zlib.h>
@@ -98,6 +99,112 @@ bool makeSilence(const fs::path& file, double seconds, const std::vector<std::st
     args.insert(args.end(), extra.begin(), extra.end());
     args.push_back(file.string());
     return runFfmpeg(args);
+}
+
+namespace {
+
+// The bytes of a small file that ffmpeg makes once per process (args without
+// the output); empty when it fails.
+std::string madeOnce(const std::vector<std::string>& args, const std::string& name)
+{
+    const fs::path file = makeTempDir("made-once") / name;
+    std::vector<std::string> all = args;
+    all.push_back(file.string());
+    return runFfmpeg(all) ? readFileBytes(file) : std::string();
+}
+
+std::string withFiller(std::string head, std::size_t size, unsigned seed)
+{
+    uint32_t state = seed * 2654435761u + 1;
+    while (head.size() < size) {
+        state = state * 1103515245u + 12345u;
+        head += static_cast<char>(state >> 16);
+    }
+    return head;
+}
+
+} // namespace
+
+std::string songBytes(std::size_t size, unsigned seed)
+{
+    static const std::string frames = madeOnce({"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=8000:duration=0.5",
+                                                "-ac", "1", "-b:a", "8k", "-c:a", "libmp3lame", "-write_xing", "0",
+                                                "-id3v2_version", "0", "-f", "mp3"},
+                                               "tone.mp3");
+    return withFiller(frames, size, seed);
+}
+
+std::string photoBytes(std::size_t size, unsigned seed)
+{
+    static const std::string picture = madeOnce(
+        {"-f", "lavfi", "-i", "color=c=red:size=2x2", "-frames:v", "1", "-c:v", "png", "-f", "image2"}, "small.png");
+    return withFiller(picture, size, seed);
+}
+
+std::string mediaBytes(const std::string& name, std::size_t size, unsigned seed)
+{
+    static const std::set<std::string> songs = {"mp3", "m4a",  "m4r",  "m4b", "aac", "wav",
+                                                "aif", "aiff", "flac", "ogg", "oga", "opus"};
+    static const std::set<std::string> pictures = {"jpg", "jpeg", "png", "gif", "bmp", "tif", "tiff", "webp", "heic"};
+    std::string ext = fs::path(name).extension().string();
+    ext = ext.empty() ? ext : ext.substr(1);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (songs.count(ext))
+        return songBytes(size, seed);
+    if (pictures.count(ext))
+        return photoBytes(size, seed);
+    return withFiller({}, size, seed);
+}
+
+bool makeUnstatedFramesSong(const fs::path& file, double seconds)
+{
+    return runFfmpeg({"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=" + std::to_string(seconds),
+                      "-c:a", "wavpack", "-frame_size", "65536", "-f", "matroska", file.string()});
+}
+
+bool makeSlowPictureWebm(const fs::path& file)
+{
+    return runFfmpeg({"-f",         "lavfi",
+                      "-i",         "testsrc=size=160x120:rate=30:duration=4.8",
+                      "-f",         "lavfi",
+                      "-i",         "sine=frequency=440:duration=4.8",
+                      "-vf",        "select='not(mod(n\\,4))'",
+                      "-fps_mode",  "passthrough",
+                      "-r",         "30",
+                      "-c:v",       "libvpx",
+                      "-b:v",       "200k",
+                      "-c:a",       "libopus",
+                      "-f",         "webm",
+                      file.string()});
+}
+
+bool makeSilentWma(const fs::path& file)
+{
+    return runFfmpeg({"-f", "lavfi", "-i", "anullsrc=r=44100:cl=stereo", "-frames:a", "0", "-c:a", "wmav2", "-metadata",
+                      "title=Silent", "-f", "asf", file.string()});
+}
+
+std::string appleDoubleFile()
+{
+    std::string bytes(4096, '\0');
+    const std::string header = std::string("\x00\x05\x16\x07\x00\x02\x00\x00", 8) + "Mac OS X        "
+                               + std::string("\x00\x02", 2)
+                               // Finder facts at 50 (3,698 bytes), an empty resource fork at 4,096.
+                               + std::string("\x00\x00\x00\x09\x00\x00\x00\x32\x00\x00\x0e\x72", 12)
+                               + std::string("\x00\x00\x00\x02\x00\x00\x10\x00\x00\x00\x00\x00", 12);
+    bytes.replace(0, header.size(), header);
+    bytes.replace(50, 8, "TEXTttxt");
+    return bytes;
+}
+
+std::string dsStoreFile()
+{
+    std::string bytes(6148, '\0');
+    // The store's header: its version, "Bud1", then its root block's offset, size and offset again.
+    const std::string header = std::string("\x00\x00\x00\x01", 4) + "Bud1"
+                               + std::string("\x00\x00\x10\x00\x00\x00\x08\x00\x00\x00\x10\x00", 12);
+    bytes.replace(0, header.size(), header);
+    return bytes;
 }
 
 bool makePicture(const fs::path& file, int width, int height, const std::vector<std::string>& extra)
@@ -219,23 +326,46 @@ std::vector<std::string> tagArguments(const SongTags& tags)
 {
     std::vector<std::string> args;
     for (const auto& [name, value] :
-         {std::pair{"title", &tags.title}, {"artist", &tags.artist}, {"album", &tags.album}})
-        if (!value->empty())
-            args.insert(args.end(), {"-metadata", std::string(name) + "=" + *value});
+         {std::pair{"title", &tags.title}, {"artist", &tags.artist}, {"album", &tags.album}}) {
+        if (value->empty())
+            continue;
+        std::string key = name;
+        if (tags.capitals)
+            std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::toupper(c); });
+        args.insert(args.end(), {"-metadata", key + "=" + *value});
+    }
     return args;
 }
 
 } // namespace
 
-bool makeTaggedSong(const fs::path& file, const SongTags& tags)
+bool makeTaggedSong(const fs::path& file, const SongTags& tags, const std::vector<std::string>& extra)
 {
     const auto song = songEncoders().find(extensionOf(file));
     if (song == songEncoders().end())
         return false;
     std::vector<std::string> args = song->second;
+    args.insert(args.end(), extra.begin(), extra.end());
     for (const std::string& arg : tagArguments(tags))
         args.push_back(arg);
     return makeAudio(file, 1.0, args);
+}
+
+bool makeId3v1Song(const fs::path& file, const SongTags& tags)
+{
+    if (!makeAudio(file, 1.0, {"-c:a", "libmp3lame", "-map_metadata", "-1", "-id3v2_version", "0"}))
+        return false;
+    // "TAG", title, artist and album of 30 bytes each (NUL-padded), year,
+    // comment, genre (255: none).
+    const auto field = [](const std::string& text, std::size_t size) {
+        std::string bytes = text.substr(0, size);
+        bytes.resize(size, '\0');
+        return bytes;
+    };
+    const std::string block = "TAG" + field(tags.title, 30) + field(tags.artist, 30) + field(tags.album, 30)
+                              + field("", 4) + field("", 30) + "\xFF";
+    writeFileBytes(file, readFileBytes(file) + block);
+    return true;
 }
 
 bool makeSoundOnlyMatroska(const fs::path& file, const SongTags& tags)
@@ -248,6 +378,42 @@ bool makeSoundOnlyMatroska(const fs::path& file, const SongTags& tags)
     for (const std::string& arg : tagArguments(tags))
         args.push_back(arg);
     return makeAudio(file, 1.0, args);
+}
+
+bool makeSoundOnlyVideoFile(const fs::path& file, const SongTags& tags)
+{
+    std::string ext = extensionOf(file);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (ext == "mkv" || ext == "webm")
+        return makeSoundOnlyMatroska(file, tags);
+    static const std::map<std::string, std::vector<std::string>> containers = {
+        {"mp4", {"-c:a", "aac"}},
+        {"m4v", {"-c:a", "aac", "-f", "mp4"}},
+        {"mov", {"-c:a", "aac", "-f", "mov"}},
+        {"3gp", {"-c:a", "aac", "-f", "3gp"}},
+        {"avi", {"-c:a", "libmp3lame", "-f", "avi"}},
+        {"flv", {"-c:a", "libmp3lame", "-f", "flv"}},
+        {"wmv", {"-c:a", "wmav2", "-f", "asf"}},
+        {"mpg", {"-c:a", "mp2", "-f", "mpeg"}},
+        {"mpeg", {"-c:a", "mp2", "-f", "mpeg"}},
+        {"rm", {"-c:a", "ac3", "-ar", "48000", "-f", "rm"}},
+        {"rmvb", {"-c:a", "ac3", "-ar", "48000", "-f", "rm"}}};
+    const auto container = containers.find(ext);
+    if (container == containers.end())
+        return false;
+    std::vector<std::string> args = container->second;
+    for (const std::string& arg : tagArguments(tags))
+        args.push_back(arg);
+    return makeAudio(file, 1.0, args);
+}
+
+bool makeSubtitlesOnlyMatroska(const fs::path& file)
+{
+    const fs::path subtitles = fs::path(file).concat(".srt");
+    writeFileBytes(subtitles, "1\n00:00:00,000 --> 00:00:01,000\nNo sound, no pictures\n");
+    const bool made = runFfmpeg({"-i", subtitles.string(), "-c:s", "srt", "-f", "matroska", file.string()});
+    fs::remove(subtitles);
+    return made;
 }
 
 bool makeFileOfItsKind(const fs::path& file)

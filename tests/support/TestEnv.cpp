@@ -58,6 +58,24 @@ TestEnv& TestEnv::current()
     return *g_current;
 }
 
+ScopedVariable::ScopedVariable(const char* name, const char* value) : m_name(name)
+{
+    if (const char* before = std::getenv(name))
+        m_before = before;
+    if (value)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+}
+
+ScopedVariable::~ScopedVariable()
+{
+    if (m_before)
+        setenv(m_name.c_str(), m_before->c_str(), 1);
+    else
+        unsetenv(m_name.c_str());
+}
+
 fs::path makeTempDir(const std::string& stem)
 {
     static std::atomic<int> counter{0};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,21 @@ public:
 
 private:
     std::filesystem::path m_root;
+};
+
+// An environment variable set (or, for a null value, unset) for a scope and
+// restored after it: the locale a library reads, say.
+class ScopedVariable
+{
+public:
+    ScopedVariable(const char* name, const char* value);
+    ~ScopedVariable();
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    std::string m_name;
+    std::optional<std::string> m_before;
 };
 
 // A fresh empty folder under the test's temporary tree.

@@ -14,6 +14,8 @@
 #include "core/text/DisplayText.h"
 #include "core/text/NoteText.h"
 
+#include "ShownTitle.h"
+
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QWidget>
@@ -502,7 +504,7 @@ QString CViewObj::joinedText(const CKvID& id, const std::list<std::wstring>& key
 
 QString CViewObj::shownText(const std::wstring& joined)
 {
-    const QString text = QString::fromStdWString(joined).simplified();
+    const QString text = QString::fromStdWString(widetext::shownTitle(joined)).simplified();
     // Laying the text out costs more than reading it: only a text that may be
     // too wide is measured.
     if (text.size() * QFontMetrics(QGuiApplication::font()).maxWidth() <= NameElideWidth)

@@ -140,7 +140,8 @@ private:
     static resolutionNode resolutionOf(const RowValues& values, const HeaderColumnInfo& column);
     // The text of a cell's value as the table shows it.
     QString formatText(const QVariant& value, const HeaderColumnInfo& column) const;
-    // The simplified text, elided to NameElideWidth when it may be wider.
+    // The text as a title shows (shownTitle), simplified, elided to
+    // NameElideWidth when it may be wider.
     static QString shownText(const std::wstring& joined);
     // Room for count more cells and texts: a cache that would pass its bound starts over.
     void makeRoom(std::size_t count);

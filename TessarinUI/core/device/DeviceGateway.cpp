@@ -139,9 +139,9 @@ DevBridgeStatus loadCategory(const CKvID& category, const CKvID& op)
     return DevBridge_LoadCategory(category, op);
 }
 
-DevBridgeStatus importFiles(const std::list<std::wstring>& paths, const CKvID& destination, const CKvID& op)
+DevBridgeStatus importFiles(const std::list<ImportFile>& files, const CKvID& destination, const CKvID& op)
 {
-    return DevBridge_ImportFiles(paths, destination, op);
+    return DevBridge_ImportScannedFiles(files, destination, op);
 }
 
 DevBridgeStatus exportItems(const std::list<CKvID>& ids, const std::wstring& folder, const CKvID& op)

@@ -88,7 +88,7 @@ DevBridgeStatus addToContainer(const std::list<CKvID>& items, const CKvID& conta
 DevBridgeStatus loadCategory(const CKvID& category, const CKvID& op = CKvID(0));
 // Worker: PC files to a device or category; device items to a PC folder or
 // to another device or category. Each blocks until done.
-DevBridgeStatus importFiles(const std::list<std::wstring>& paths, const CKvID& destination, const CKvID& op);
+DevBridgeStatus importFiles(const std::list<ImportFile>& files, const CKvID& destination, const CKvID& op);
 DevBridgeStatus exportItems(const std::list<CKvID>& ids, const std::wstring& folder, const CKvID& op);
 DevBridgeStatus copyItems(const std::list<CKvID>& ids, const CKvID& destination, const CKvID& op);
 // Any thread, also while the operation runs: fills the reset record; 0 when valid.

@@ -2,39 +2,38 @@
 
 #include "ClipDecodeInterface.h"
 #include "LogClient.h"
+#include "SiblingLoader.h"
 #include "UniqueFd.h"
 
 #include <QFile>
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 
 namespace {
 
-// The video conversion library, mapped at the first file that needs it and
-// never at start; null (and a log line) when it cannot be loaded. Loaded by
-// this code's own search path (the program's folder), as the device
-// library loads it.
+// The video conversion library, mapped once the main window is shown
+// (preloadVideoLibrary) or at the first file that needs it; null (and a log
+// line) when it cannot be loaded. Loaded from the bin folder, as the device
+// library loads it: one library in the process, whose single object both use.
 IKvDecodeInterface* decoder()
 {
     static IKvDecodeInterface* const instance = []() -> IKvDecodeInterface* {
-        void* library = ::dlopen("libClipDecode.so", RTLD_NOW | RTLD_LOCAL);
-        using Factory = IKvDecodeInterface* (*)();
-        const auto factory = library ? reinterpret_cast<Factory>(::dlsym(library, "FP_GetDecInstance")) : nullptr;
-        if (!factory) {
-            writeLog(L"ClipDecode not loaded: %ls", QString::fromLocal8Bit(::dlerror()).toStdWString().c_str());
+        const kvcore::SiblingSymbol factory = kvcore::loadSiblingSymbol(ClipDecodeLibraryFile, ClipDecodeFactoryName);
+        if (!factory.address) {
+            writeLog(L"ClipDecode not loaded: %ls", QString::fromStdString(factory.failure).toStdWString().c_str());
             return nullptr;
         }
-        return factory();
+        using Factory = IKvDecodeInterface* (*)();
+        return reinterpret_cast<Factory>(factory.address)();
     }();
     return instance;
 }
 
 } // namespace
 
-PcFileStreams readPcFileStreams(const QString& path)
+PcFileStreams readPcFileStreams(const QString& path, const std::function<bool()>& stopped)
 {
     PcFileStreams streams;
     const kvplatform::UniqueFd fd(
@@ -51,7 +50,20 @@ PcFileStreams readPcFileStreams(const QString& path)
     }
     // Read as the file was opened here, whatever its path leads to meanwhile.
     std::wstring failure;
-    streams.read = decode->GetStreams(L"/proc/self/fd/" + std::to_wstring(fd.get()), &streams.held, &failure);
+    streams.read = decode->GetContent(L"/proc/self/fd/" + std::to_wstring(fd.get()), &streams.held, stopped, &failure);
     streams.failure = QString::fromStdWString(failure);
     return streams;
+}
+
+bool preloadVideoLibrary()
+{
+    IKvDecodeInterface* decode = decoder();
+    if (!decode)
+        return false;
+    // The library opens the FFmpeg libraries before it reads anything: the
+    // content of no file, asked for that alone.
+    MediaContent none;
+    std::wstring failure;
+    decode->GetContent(std::wstring(), &none, {}, &failure);
+    return true;
 }

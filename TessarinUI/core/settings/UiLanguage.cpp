@@ -1,35 +1,11 @@
 #include "core/settings/UiLanguage.h"
 
 #include "KvRegistry.h"
+#include "StoredLanguage.h"
 
-#include <array>
 #include <atomic>
 
 namespace {
-
-struct LanguageRow
-{
-    const wchar_t* name;
-    const char* code;
-};
-
-constexpr std::array<LanguageRow, 9> kLanguages{{
-    {L"English", "en"},
-    {L"Japanese", "ja"},
-    {L"German", "de"},
-    {L"French", "fr"},
-    {L"Portuguese", "pt"},
-    {L"Spanish", "es"},
-    {L"Italian", "it"},
-    {L"ChineseTrad", "zh_TW"},
-    {L"Dutch", "nl"},
-}};
-
-const LanguageRow& rowOf(int id)
-{
-    return id >= 0 && id < static_cast<int>(kLanguages.size()) ? kLanguages[static_cast<std::size_t>(id)]
-                                                               : kLanguages[0];
-}
 
 class RegistryLanguage : public ILanguageIdSource
 {
@@ -41,26 +17,22 @@ RegistryLanguage g_registryLanguage;
 std::atomic<ILanguageIdSource*> g_source{&g_registryLanguage};
 std::atomic<int> g_languageId{kLanguageIdUnread};
 
-constexpr std::size_t kMaxStoredName = 260;
-
 } // namespace
 
 QString languageCode(int id)
 {
-    return QString::fromLatin1(rowOf(id).code);
+    const std::string_view code = kvregistry::languageOf(id).code;
+    return QString::fromLatin1(code.data(), static_cast<int>(code.size()));
 }
 
 int languageIdFromName(const std::wstring& name)
 {
-    for (std::size_t i = 0; i < kLanguages.size(); ++i)
-        if (name == kLanguages[i].name)
-            return static_cast<int>(i);
-    return 0;
+    return kvregistry::languageIdFromName(name);
 }
 
 std::wstring languageNameFromId(int id)
 {
-    return rowOf(id).name;
+    return std::wstring(kvregistry::languageOf(id).name);
 }
 
 void setLanguageIdSource(ILanguageIdSource* source)
@@ -89,10 +61,5 @@ void setAppLanguageId(int id)
 
 int readRegistryLanguage()
 {
-    kvregistry::Registry registry;
-    auto stored = registry.stringValue(kvregistry::Root::CurrentUser, L"SOFTWARE\\Korvane\\Tessarin", L"Language");
-    if (!stored || stored->size() > kMaxStoredName)
-        return 0;
-    // Written with or without a terminating null; the text ends at the first one.
-    return languageIdFromName(stored->substr(0, stored->find(L'\0')));
+    return kvregistry::storedLanguageId(kvregistry::Registry());
 }

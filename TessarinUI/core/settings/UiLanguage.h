@@ -1,7 +1,8 @@
 #pragma once
 
-// UI language ids, their registry names and codes, and the process-wide
-// current language id that settings use to pick their language section.
+// UI language ids, their registry names and codes (the table of
+// kvregistry::Languages, StoredLanguage.h), and the process-wide current
+// language id that settings use to pick their language section.
 //
 //  id  registry name  code
 //  0   English        en     (also every unknown id)

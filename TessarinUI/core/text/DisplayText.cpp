@@ -2,15 +2,15 @@
 
 #include "core/settings/ConfigFile.h"
 
+#include "CodePage.h"
+
 #include <QDate>
 #include <QFontMetrics>
 #include <QStringList>
-#include <QTextCodec>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cstring>
 #include <ctime>
 
 namespace {
@@ -172,16 +172,11 @@ std::wstring multiByteToWString(const char* text)
 {
     if (!text || !*text)
         return {};
-    QTextCodec* codec = QTextCodec::codecForName("GBK");
-    if (!codec)
-        return {};
-    // The codec replaces each invalid sequence by U+FFFD, which GBK itself
-    // cannot encode: the text ends where the first one stands. An incomplete
-    // sequence at the end stays in the state and is dropped.
-    QTextCodec::ConverterState state;
-    const QString converted = codec->toUnicode(text, static_cast<int>(std::strlen(text)), &state);
-    const int end = converted.indexOf(QChar::ReplacementCharacter);
-    return (end < 0 ? converted : converted.left(end)).toStdWString();
+    // Each invalid or incomplete sequence becomes U+FFFD, which GBK itself
+    // cannot encode: the text ends where the first one stands.
+    std::wstring converted = widetext::fromCodePage(text, "GBK");
+    converted.resize(std::min(converted.size(), converted.find(L'\xFFFD')));
+    return converted;
 }
 
 std::wstring multiByteToWString(const std::string& text)

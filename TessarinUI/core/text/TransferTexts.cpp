@@ -98,6 +98,8 @@ QString failReasonText(FailReason reason)
         return QObject::tr("conversion stopped");
     case FailReason::Unconvertible:
         return QObject::tr("cannot be converted");
+    case FailReason::NotPicture:
+        return QObject::tr("not a picture");
     case FailReason::DeviceLost:
         return QObject::tr("device disconnected");
     case FailReason::Cancelled:
@@ -110,13 +112,19 @@ QString failReasonText(FailReason reason)
 
 namespace {
 
-// " <b>"name"</b>", as the disconnect texts name a device; empty without a name.
+// " <b>"name"</b>" in the language's quotation marks, as the disconnect
+// texts name a device; empty without a name.
 QString boldDeviceName(const QString& device)
 {
-    return device.isEmpty() ? QString() : QStringLiteral(" <b>\"") + device.toHtmlEscaped() + QStringLiteral("\"</b>");
+    return device.isEmpty() ? QString() : QStringLiteral(" <b>%1</b>").arg(quotedName(device.toHtmlEscaped()));
 }
 
 } // namespace
+
+QString quotedName(const QString& name)
+{
+    return QObject::tr("\"%1\"").arg(name);
+}
 
 QString deviceDisconnectedText(const QString& device)
 {

@@ -54,6 +54,9 @@ QString failReasonText(FailReason reason);
 // their names, or a general line when they are not known; a sentence.
 QString transferSkippedText(const QStringList& videos);
 
+// A name in the quotation marks of the language shown ("name", „Name“, « nom »).
+QString quotedName(const QString& name);
+
 // "Device "<name>" disconnected. Please reconnect and try again.", the name in bold.
 QString deviceDisconnectedText(const QString& device);
 

@@ -99,6 +99,10 @@ protected:
         episode = phone.addMedia(Podcasts, "episode.mp4", "video");
         talk = phone.addMedia(Podcasts, "talk.mp3", "audio");
         clip = phone.addMedia(Movies, "clip.mp4", "video");
+        // Stored with characters that show nothing or turn the text around.
+        disguised = phone.addMedia(
+            Movies, "disguised.mp4", "video",
+            {{"A_NAME", "text", "Holiday\u202Egpj.exe"}, {"ATT_SINGER", "text", "\u200BZero\u2060 Width\u2066"}});
         h.start();
         testsupport::writeFileBytes(phone.categoryFolder(Photos) / "pictures/square.png",
                                     pngBytes({300, 300}, Qt::green));
@@ -128,7 +132,7 @@ protected:
 
     controllertest::ControllerHarness h;
     int photo = 0, smallPhoto = 0, song = 0, otherSong = 0, note = 0, anna = 0, solo = 0, thread = 0, album = 0;
-    int episode = 0, talk = 0, clip = 0;
+    int episode = 0, talk = 0, clip = 0, disguised = 0;
 };
 
 void expectValue(const QVariant& value, const QVariant& expected)
@@ -176,6 +180,10 @@ std::vector<ColumnCase> ViewObjTest::columnCases() const
          QStringLiteral("00:00:00")},
         {"text, simplified", Songs, song, columnOf(CK_TEXT, {L"ATT_SINGER"}), QStringLiteral("Anna Berg"),
          QStringLiteral("Anna Berg")},
+        {"text without invisible characters", Movies, disguised, columnOf(CK_TEXT, {L"ATT_SINGER"}),
+         QStringLiteral("Zero Width"), QStringLiteral("Zero Width")},
+        {"title without a bidi override", Movies, disguised, columnOf(CK_TEXT, {L"A_NAME"}),
+         QStringLiteral("Holidaygpj.exe"), QStringLiteral("Holidaygpj.exe")},
         {"joined names", Contacts, anna, named, QStringLiteral("Anna Berg"), QStringLiteral("Anna Berg")},
         {"fallback keys", Messages, thread, named, QStringLiteral("+49 555"), QStringLiteral("+49 555")},
         {"last child", Contacts, anna, lastPhone, QStringLiteral("222"), QStringLiteral("222")},
@@ -193,6 +201,10 @@ std::vector<ColumnCase> ViewObjTest::columnCases() const
          QStringLiteral("<div>Hello</div><div>big&nbsp; world</div>"), QStringLiteral("Hello big world")},
         {"name of a list row", Photos, photo, columnOf(CK_ICON_NAME, {L"SUBJECT", L"A_ICON"}),
          QVariant::fromValue(iconNameNode{QStringLiteral("red.png"), QPixmap()}), QStringLiteral("red.png")},
+        {"name of a list row without a bidi override", Movies, disguised,
+         columnOf(CK_ICON_NAME, {L"A_NAME", L"A_ICON"}),
+         QVariant::fromValue(iconNameNode{QStringLiteral("Holidaygpj.exe"), QPixmap()}),
+         QStringLiteral("Holidaygpj.exe")},
         {"unset kind", Photos, photo, HeaderColumnInfo(),
          QVariant::fromValue(iconNameNode{QStringLiteral("red.png"), QPixmap()}), QStringLiteral("red.png")},
         {"no keys", Photos, photo, columnOf(CK_TEXT, {}), QVariant(), noText},

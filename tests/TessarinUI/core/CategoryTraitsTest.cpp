@@ -319,7 +319,7 @@ const std::map<int, ExpectedCategory>& expectedCategories()
          {"Video", "Video", 33, "*.mp4;*.mov;*.m4v;*.wmv;*.rm;*.mkv;*.avi;*.flv", Pic::Video, "Video", "video_h",
           "ic_video", "Video", "video", "transfer/vide_complete/video00"}},
         {37,
-         {"Picture", "Picture", 33, "*.jpg;*.bmp;*.icon;*.ico;*.tiff;*.png;*.gif", Pic::Album, "Graphic", "graphic_h",
+         {"Picture", "Picture", 33, "*.jpg;*.bmp;*.icon;*.ico;*.tiff;*.png;*.gif", Pic::Album, "Photo", "graphic_h",
           "ic_graphic", "Photo", "photo", "transfer/photo_complete/photo00"}},
         {38, {"Bookmark", "Bookmark", 33, nullptr, Pic::None, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
         {39, {"Book", "Book", 33, "*.pdf;*.epub", Pic::None, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},

@@ -62,6 +62,7 @@
 #include <QPixmapCache>
 #include <QPointer>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -77,6 +78,16 @@ using looktest::ShownProgram;
 using testsupport::PopupAnswer;
 
 namespace {
+
+// The plain text of the first bold part of a label's rich text.
+QString boldPart(const QString& html)
+{
+    const int start = html.indexOf(QStringLiteral("<b>"));
+    const int end = html.indexOf(QStringLiteral("</b>"), start);
+    if (start < 0 || end < 0)
+        return {};
+    return QTextDocumentFragment::fromHtml(html.mid(start + 3, end - start - 3)).toPlainText();
+}
 
 std::string fileText(const std::filesystem::path& path)
 {
@@ -697,6 +708,7 @@ protected:
         QString notice; // the disconnect notice
         QString resultClass; // the window that showed the result
         QString resultText;
+        QString arrivedPlace; // where the result says what arrived lies
         QRect resultFrame;
         int shownDevice = -1; // the device the window showed meanwhile
         int counted = -1; // the items it counts as transferred
@@ -728,6 +740,8 @@ protected:
             if (auto* result = qobject_cast<CTransferResultPopup*>(popup)) {
                 left.counted = result->totalCount();
                 left.failed = result->failedCount();
+                if (const QLabel* arrived = result->arrivedLabel())
+                    left.arrivedPlace = boldPart(arrived->text());
                 EXPECT_TRUE(QTest::qWaitForWindowExposed(popup));
                 for (const QLabel* label : popup->findChildren<QLabel*>())
                     if (label->isVisibleTo(popup) && !label->text().isEmpty())
@@ -930,7 +944,71 @@ TEST_P(DeviceToDeviceLook, TheResultOfThePhonesTransferOutlivesItsPage)
         EXPECT_EQ(left.counted, left.arrived) << "counted as transferred is what arrived";
         EXPECT_EQ(left.counted + left.failed, sent);
         EXPECT_EQ(left.details.size(), left.failed) << left.details.join('\n').toStdString();
+        if (std::string(way.name) == "export") {
+            // The folder it names is the one that holds what arrived, the only one made.
+            const std::filesystem::path named = left.arrivedPlace.toStdString();
+            EXPECT_EQ(named.parent_path(), pc) << left.arrivedPlace.toStdString();
+            EXPECT_TRUE(std::filesystem::is_directory(named)) << left.arrivedPlace.toStdString();
+            EXPECT_EQ(filesUnder(named), left.arrived) << left.arrivedPlace.toStdString();
+            int folders = 0;
+            for (const auto& entry : std::filesystem::directory_iterator(pc))
+                folders += entry.is_directory() ? 1 : 0;
+            EXPECT_EQ(folders, 1);
+        }
     }
+}
+
+// The phone unplugged while the delete question of its Photo page is open:
+// the question goes with the device, answered as No, before the disconnect
+// notice shows; nothing of the phone is deleted, and its photos are all
+// listed when it comes back.
+TEST_P(DeviceToDeviceLook, ADeleteQuestionClosesWithItsDevice)
+{
+    const std::filesystem::path table = devices.phone / testsupport::DeviceFixture::typeFolder(DT_Photo) / "items.tsv";
+    const int listedBefore = itemsListed(table);
+    const int filesBefore = filesOf(devices.phone, DT_Photo);
+    const int shownBefore = photos->model()->checkableCount();
+    ASSERT_GT(listedBefore, 2);
+    checkFirst(photos, 2);
+    const std::filesystem::path away = program.devicesRoot().parent_path() / "unplugged iPhone";
+    const int before = answerer->count();
+    // The question is left open; the phone goes while it shows.
+    QPointer<QWidget> question;
+    answerer->answerNext(PopupAnswer::run([&](QWidget* popup) {
+        question = popup;
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(popup));
+        program.save(program.picture(), QStringLiteral("category-delete-question"));
+        std::filesystem::rename(devices.phone, away);
+    }));
+    // The notice is answered; a question still open then is answered No.
+    bool noticeAlone = false;
+    answerer->answerNext(PopupAnswer::run([&](QWidget* notice) {
+        noticeAlone = !question || !question->isVisible();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(notice));
+        program.save(program.picture(), QStringLiteral("category-delete-question-unplugged"));
+        PopupAnswer::press(QStringLiteral("OkButton")).apply(notice);
+        if (question && question->isVisible())
+            PopupAnswer::press(QObject::tr("No")).apply(question);
+    }));
+    press(photos, TBO_DELETE);
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return answerer->count() >= before + 2 && !QApplication::activeModalWidget(); }, 60000));
+    const std::vector<testsupport::SeenPopup> seen = answerer->seen();
+    EXPECT_EQ(seen[before].text, QObject::tr("Are you sure you want to delete the selected item(s)?"));
+    EXPECT_TRUE(seen[before + 1].text.contains(QStringLiteral("Demo iPhone"))) << seen[before + 1].text.toStdString();
+    EXPECT_TRUE(noticeAlone) << "the question stayed open under the notice after its device left";
+    EXPECT_EQ(answerer->count(), before + 2) << "no other popup";
+
+    const std::filesystem::path tableAway = away / testsupport::DeviceFixture::typeFolder(DT_Photo) / "items.tsv";
+    EXPECT_EQ(itemsListed(tableAway), listedBefore);
+    EXPECT_EQ(filesOf(away, DT_Photo), filesBefore);
+    std::filesystem::rename(away, devices.phone);
+    ASSERT_TRUE(testsupport::waitUntil([] { return CUIController::instance()->getDevList(-1).size() == 2; }));
+    phone = program.showGridOf(1);
+    ASSERT_NE(phone, nullptr);
+    photos = openPhotos(phone);
+    ASSERT_NE(photos, nullptr);
+    EXPECT_EQ(photos->model()->checkableCount(), shownBefore);
 }
 
 // What a photo page shows of its selection.

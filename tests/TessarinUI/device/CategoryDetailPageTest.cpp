@@ -26,6 +26,7 @@
 #include "transfer/ImportWindow.h"
 #include "transfer/TransPages.h"
 #include "transfer/TransWindows.h"
+#include "transfer/TransferResultPopup.h"
 #include "widgets/Edits.h"
 #include "widgets/IconButton.h"
 #include "widgets/SyncButton.h"
@@ -537,11 +538,24 @@ TEST_F(CategoryDetailPageTest, UnpluggedDuringADeleteTheBusyStateEnds)
     EXPECT_EQ(page->model()->rowCount(), 0) << "the removed device's items are gone";
 }
 
+// The device leaves before anything arrived while the page stays open: the
+// window closes, and the result goes with the device's page, shown over the
+// main window instead, where it counts nothing as arrived.
 TEST_F(CategoryDetailPageTest, UnpluggedWhileATransferWindowCopiesTheWindowCloses)
 {
     CDetailPage* page = show(DT_Photo);
     check(page, {photos[0]}, DT_Photo);
-    testsupport::PopupAnswerer answerer;
+    struct Away
+    {
+        int counted = -1;
+        QString files;
+        bool arrivedNamed = false;
+    } away;
+    testsupport::PopupAnswerer answerer(PopupAnswer::run([&away](QWidget* popup) {
+        if (auto* result = qobject_cast<CTransferResultPopup*>(popup))
+            away = {result->totalCount(), result->filesLabel()->text(), result->arrivedLabel() != nullptr};
+        PopupAnswer::escape().apply(popup);
+    }));
     transfertest::ScriptedFileDialogs dialogs;
     dialogs.folderAnswers.push_back(QDir::tempPath());
     devbridgetest::holdCalls({"DevBridge_ExportItems"});
@@ -563,6 +577,11 @@ TEST_F(CategoryDetailPageTest, UnpluggedWhileATransferWindowCopiesTheWindowClose
     EXPECT_FALSE(open) << "and went";
     EXPECT_FALSE(detail->isBusy());
     EXPECT_TRUE(detail->isEnabled());
+    EXPECT_EQ(page->findChild<CTransRlt*>(), nullptr) << "the result stayed with the page";
+    ASSERT_TRUE(testsupport::waitUntil([&] { return away.counted >= 0; })) << "no result shown over the window";
+    EXPECT_EQ(away.counted, 0);
+    EXPECT_TRUE(away.files.contains(QStringLiteral("<b>0</b>"))) << away.files.toStdString();
+    EXPECT_FALSE(away.arrivedNamed) << "it says some files arrived";
 }
 
 TEST_F(CategoryDetailPageTest, DestroyedDuringADeleteItWaitsOnlyForTheDeviceCall)

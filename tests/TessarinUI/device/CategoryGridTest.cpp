@@ -294,12 +294,12 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"NothingLoadedShowsNamesOnly",
                   {},
                   {{CT_Audio, -1, "Audio"},
-                   {CT_Picture, -1, "Graphic"},
+                   {CT_Picture, -1, "Photo"},
                    {CT_Audio, DT_Music, "Music"},
                    {CT_Contact, -1, "Contact"}}},
         CountCase{"EachLoadedTypeAddsToItsButton",
                   {{Load, DT_Photo, 20}, {Load, DT_Album, 2}, {Load, DT_Movies, 0}},
-                  {{CT_Picture, -1, "Graphic (20)"},
+                  {{CT_Picture, -1, "Photo (20)"},
                    {CT_Picture, DT_Photo, "Photo (20)"},
                    {CT_Picture, DT_Album, "Album (2)"},
                    {CT_Video, DT_Movies, "Movie (0)"},
@@ -379,7 +379,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{CT_Contact, -1, "Contact"},
                    {CT_Picture, DT_Photo, "Photo"},
                    {CT_Picture, DT_Album, "Album (2)"},
-                   {CT_Picture, -1, "Graphic"}}},
+                   {CT_Picture, -1, "Photo"}}},
         CountCase{"AnUnreadableListDropsTheEarlierCount",
                   {{Load, DT_Contact, 3}, {Notice, DT_Contact, -1}, {Load, DT_Contact, 0}},
                   {{CT_Contact, -1, "Contact"}}},
@@ -388,7 +388,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{CT_MoreDisplay, -1, "More"}, {CT_Contact, -1, "Contact"}}},
         CountCase{"DeviceBelowIosEightShowsNoCounts",
                   {{CountEvent::Unsupported, 0, 0}, {Load, DT_Photo, 20}, {Notice, DT_Photo, 20}},
-                  {{CT_Picture, -1, "Graphic"}}}),
+                  {{CT_Picture, -1, "Photo"}}}),
     [](const ::testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
 
 TEST(CategoryGrid, HitAreasComeFromPaintingAndOnlyLoadedTypesOpen)

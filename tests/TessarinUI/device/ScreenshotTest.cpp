@@ -138,7 +138,7 @@ TEST(Screenshots, DevicePageOverFolderDevices)
     CCategoryPage* anna = p.shownCategoryPage();
     ASSERT_NE(anna, nullptr);
     ASSERT_TRUE(testsupport::waitUntil([&] { return gridLoaded(anna); }));
-    EXPECT_EQ(anna->grid()->button(CT_Picture)->nameCaption(), QStringLiteral("Graphic (20)"));
+    EXPECT_EQ(anna->grid()->button(CT_Picture)->nameCaption(), QStringLiteral("Photo (20)"));
     EXPECT_EQ(anna->grid()->button(CT_Audio)->nameCaption(), QStringLiteral("Audio (10)"));
     EXPECT_EQ(anna->grid()->button(CT_Contact)->nameCaption(), QStringLiteral("Contact (3)"));
     CCategoryTypeBtn* audio = anna->grid()->button(CT_Audio);

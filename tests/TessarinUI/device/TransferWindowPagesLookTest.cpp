@@ -667,7 +667,7 @@ TEST_P(TransferWindowPages, DetailsListTheFailedFiles)
     // A WMA is converted before import; this one cannot be read, so it fails by name
     // and reason.
     testsupport::writeFileBytes(pc / "Old tape.wma", "not a song anything can read");
-    testsupport::writeFileBytes(pc / "tune.mp3", "ID3");
+    testsupport::writeFileBytes(pc / "tune.mp3", testsupport::songBytes(1000));
     CDetailPage* songs = open(CT_Audio, DT_Music);
     ASSERT_TRUE(
         importNamingFailures(songs, {pc / "Old tape.wma", pc / "tune.mp3"}, QStringLiteral("transcoding-songs")));
@@ -676,6 +676,52 @@ TEST_P(TransferWindowPages, DetailsListTheFailedFiles)
     EXPECT_EQ(listed, QStringList{QStringLiteral("Old tape.wma|") + failReasonText(FailReason::Unconvertible)});
     const std::string report = testsupport::readFileBytes(CTranRltBase::reportPath().toStdString());
     EXPECT_NE(report.find("Old tape.wma"), std::string::npos) << report;
+}
+
+// What holds no song or no picture is named with its reason and nothing of
+// it is stored: a web page saved as an MP3 among songs, and the file a Mac
+// leaves beside a photo ("._IMG_0001.JPG") among photos. The song and the
+// photo beside them arrive, and each page lists them with the bytes stored.
+TEST_P(TransferWindowPages, WhatHoldsNoSongOrPictureIsNamedAndTheRestArrives)
+{
+    ASSERT_TRUE(testsupport::makeAudio(pc / "Tune.mp3", 2, {"-c:a", "libmp3lame"}));
+    testsupport::writeFileBytes(pc / "page.mp3", "<!DOCTYPE html><html><body>Not found</body></html>");
+    ASSERT_TRUE(testsupport::makePicture(pc / "IMG_0001.JPG", 64, 48));
+    testsupport::writeFileBytes(pc / "._IMG_0001.JPG", testsupport::appleDoubleFile());
+    struct Import
+    {
+        int tile;
+        int type;
+        std::string stored;
+        std::string refused;
+        FailReason reason;
+        QString picture;
+    };
+    for (const Import& i : {Import{CT_Audio, DT_Music, "Tune.mp3", "page.mp3", FailReason::Unconvertible,
+                                   QStringLiteral("page-named-song")},
+                            Import{CT_Picture, DT_Photo, "IMG_0001.JPG", "._IMG_0001.JPG", FailReason::NotPicture,
+                                   QStringLiteral("mac-file-named-photo")}}) {
+        SCOPED_TRACE(i.refused);
+        CDetailPage* page = open(i.tile, i.type);
+        ASSERT_TRUE(page);
+        const auto [countBefore, bytesBefore] = looktest::listedWithBytes(page);
+        dialogs.answers = QStringList{qpath(pc / i.stored) + QLatin1Char('|') + qpath(pc / i.refused)};
+        press(page, TBO_PC_TO_DEVICE);
+        expectEnded();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return page->tipBar()->isVisible(); }));
+        EXPECT_TRUE(page->tipBar()->tipText().contains(
+            QStringLiteral("%1 (%2)").arg(QString::fromStdString(i.refused), failReasonText(i.reason))))
+            << page->tipBar()->tipText().toStdString();
+        EXPECT_EQ(detailsListed(page, i.picture),
+                  QStringList{QString::fromStdString(i.refused) + QLatin1Char('|') + failReasonText(i.reason)});
+        const auto bytes = static_cast<qint64>(fs::file_size(pc / i.stored));
+        EXPECT_TRUE(testsupport::waitUntil(
+            [&] { return looktest::listedWithBytes(detail->currentPage()).first == countBefore + 1; }));
+        EXPECT_EQ(looktest::listedWithBytes(detail->currentPage()),
+                  std::make_pair(countBefore + 1, bytesBefore + bytes));
+        QApplication::processEvents();
+        program.save(program.picture(), QStringLiteral("transfer-page-") + i.picture);
+    }
 }
 
 // In the window at its smallest, a result bar whose sentence names three
@@ -688,7 +734,7 @@ TEST_P(TransferWindowPages, TheResultBarKeepsItsLinksInTheSmallestWindow)
                             QStringLiteral("Rehearsal recording of the second evening.wma"),
                             QStringLiteral("Rehearsal recording of the summer concert.wma")};
     std::vector<fs::path> files{pc / "tune.mp3"};
-    testsupport::writeFileBytes(files.front(), "ID3");
+    testsupport::writeFileBytes(files.front(), testsupport::songBytes(1000));
     for (const QString& name : names) {
         files.push_back(pc / name.toStdString());
         testsupport::writeFileBytes(files.back(), "not a song anything can read");
@@ -941,7 +987,7 @@ TEST_P(TransferWindowPages, SongsImportedUntilTheDeviceIsUnplugged)
 {
     ASSERT_TRUE(testsupport::makeAudio(pc / "Old song.wma", 20, {"-c:a", "wmav2", "-f", "asf"}));
     ASSERT_TRUE(testsupport::makeAudio(pc / "Tune.mp3", 5, {"-c:a", "libmp3lame"}));
-    testsupport::writeFileBytes(pc / "Large.mp3", std::string(6 << 20, 'L'));
+    testsupport::writeFileBytes(pc / "Large.mp3", testsupport::songBytes(6 << 20, 'L'));
     CDetailPage* songs = open(CT_Audio, DT_Music);
     const std::size_t listedBefore = itemsOf(songs).size();
     const std::set<fs::path> filesBefore = songFiles();

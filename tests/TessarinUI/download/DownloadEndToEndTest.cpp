@@ -253,9 +253,15 @@ TEST_P(DownloadEndToEnd, ToThePcAndOntoTheDeviceAsTheProgramShowsIt)
     })) << freeBefore
         << " -> " << facts.amountDataAvailable;
 
-    // A link that leads nowhere fails.
+    // A link that leads nowhere fails, named with the downloader's own words (the server's 404).
     const CDownLoadData gone = download(0, url("/videos/gone.mp4"));
     ASSERT_TRUE(reaches(gone.taskId, DS_Failed));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !row(gone.taskId).failure.isEmpty(); }));
+    EXPECT_TRUE(row(gone.taskId).failure.contains(QStringLiteral("404"))) << row(gone.taskId).failure.toStdString();
+    EXPECT_EQ(
+        downloadFailedText(row(gone.taskId).failure),
+        QObject::tr("Download failed: %1").arg(QStringLiteral("Unable to download webpage: HTTP Error 404: Not Found")))
+        << row(gone.taskId).failure.toStdString();
 
     // A large video held part-way through its copy onto the device.
     devbridgetest::pauseTransfersAfter(1);

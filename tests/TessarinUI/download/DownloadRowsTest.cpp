@@ -168,6 +168,32 @@ int callsFor(const std::string& function, int taskId)
     return count;
 }
 
+// What a failed row says for what the downloader wrote: nothing, a site
+// that answers with an error, one that could not be reached, a message of
+// its own.
+TEST(DownloadRows, AFailedRowSaysWhyInShort)
+{
+    const QString failed = QObject::tr("Download failed: %1");
+    const QString unreachable = failed.arg(QObject::tr("the site could not be reached"));
+    const std::pair<const char*, QString> cases[] = {
+        {"", QObject::tr("Download failed")},
+        {"[generic] None: Unable to download webpage: HTTP Error 404: Not Found (caused by <HTTPError 404: 'Not "
+         "Found'>); please report this issue on  https://github.com/yt-dlp/yt-dlp/issues?q= , filling out the "
+         "appropriate issue template.",
+         failed.arg(QStringLiteral("Unable to download webpage: HTTP Error 404: Not Found"))},
+        {"[generic] None: Unable to download webpage: <urlopen error [Errno 111] Connection refused> (caused by "
+         "URLError(ConnectionRefusedError(111, 'Connection refused')))",
+         unreachable},
+        {"Unable to download webpage: <urlopen error [Errno -2] Name or service not known>", unreachable},
+        {"[generic] None: Unable to download webpage: timed out (caused by TimeoutError('timed out'))", unreachable},
+        {"Unsupported URL: https://example.com/", failed.arg(QStringLiteral("Unsupported URL: https://example.com/"))},
+    };
+    for (const auto& [failure, shown] : cases) {
+        SCOPED_TRACE(failure);
+        EXPECT_EQ(downloadFailedText(QString::fromUtf8(failure)), shown);
+    }
+}
+
 TEST(DownloadRows, StopsOnlyTheUnfinishedRowsOfTheRemovedDevice)
 {
     QWidget page;

@@ -150,6 +150,9 @@ TEST_P(Look, DeviceGridTilesAreWhole)
     ASSERT_NE(page, nullptr);
     const QImage picture = program.picture();
     program.save(picture, QStringLiteral("device-grid"));
+    // The photo tile is named as its circle, its page and its 1-Click tile are.
+    const QString photos = page->grid()->button(CT_Picture)->nameCaption();
+    EXPECT_TRUE(photos.startsWith(QObject::tr("Photo") + QStringLiteral(" ("))) << photos.toStdString();
 
     for (const Tile& tile : tiles) {
         SCOPED_TRACE(categoryName(tile.category).toStdString());

@@ -24,7 +24,7 @@ constexpr int DiscSide = 72;
 const QList<TileLook>& gridTiles()
 {
     static const QList<TileLook> tiles{
-        {"Audio", QColor(0x7C, 0x80, 0xFF), true},    {"Graphic", QColor(0x5A, 0xC7, 0xF9), true},
+        {"Audio", QColor(0x7C, 0x80, 0xFF), true},    {"Photo", QColor(0x5A, 0xC7, 0xF9), true},
         {"Video", QColor(0xEC, 0x5B, 0x9A), true},    {"Contact", QColor(0xF2, 0xB7, 0x05), false},
         {"Message", QColor(0x22, 0xB5, 0x73), false}, {"App", QColor(0x2D, 0x8C, 0xF0), false},
         {"Podcast", QColor(0x7C, 0x80, 0xFF), false}, {"More", QColor(0x8A, 0x94, 0xA8), false},

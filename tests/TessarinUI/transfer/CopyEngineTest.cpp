@@ -16,6 +16,7 @@
 #include "Status.h"
 
 #include "support/Deadline.h"
+#include "support/MediaFiles.h"
 #include "support/QtWait.h"
 #include "support/TestEnv.h"
 
@@ -58,12 +59,12 @@ protected:
     void SetUp() override
     {
         anna = &env.addDevice(1, "Anna");
-        photos = {{"beach.jpg", {randomBytes(300000, 1)}},
+        photos = {{"beach.jpg", {testsupport::photoBytes(300000, 1)}},
                   {"empty.jpg", {}},
-                  {"harbour.jpg", {randomBytes((6 << 20) + 123, 2)}}};
+                  {"harbour.jpg", {testsupport::photoBytes((6 << 20) + 123, 2)}}};
         for (const auto& [name, file] : photos)
             photoKeys.push_back(anna->addMedia(DT_Photo, name, file.bytes));
-        songs = {{"one.mp3", {randomBytes(200000, 3)}}, {"two.mp3", {randomBytes(1 << 20, 4)}}};
+        songs = {{"one.mp3", {testsupport::songBytes(200000, 3)}}, {"two.mp3", {testsupport::songBytes(1 << 20, 4)}}};
         for (const auto& [name, file] : songs)
             songKeys.push_back(anna->addMedia(DT_MusicAllSong, name, file.bytes));
         anna->addMedia(DT_Movies, "clip.mp4", randomBytes(50000, 5));

@@ -3,6 +3,8 @@
 
 #include "transfer/TransferFileTypes.h"
 
+#include "transfer/ScannedFile.h"
+
 #include "content/views/ToolBarOp.h"
 #include "core/controller/CategoryTraits.h"
 #include "core/controller/DataCategory.h"
@@ -15,8 +17,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include <filesystem>
+#include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -169,38 +175,57 @@ TEST(TransferFileTypes, ConversionsOnImport)
     }
 }
 
-// A Matroska file is a song once its streams were read and told sound
-// alone (a ringtone): the songs' row, a song converted first. A video, a
-// file whose streams cannot be read (no media, a FIFO, which is never
-// waited for) and one not read yet are of their extension's kind.
-TEST(TransferFileTypes, AMatroskaFileOfSoundAloneIsASongOnceItsStreamsWereRead)
+// A file of any video container is a song once its scan read it as sound
+// alone: the songs' row; a song converted first where the device does not
+// play its container, while an MP4 of sound alone is stored as it is. A
+// video, a file of neither sound nor pictures (subtitles alone) and one
+// whose content cannot be read (no media, a FIFO, which is never waited
+// for) are of their extension's kind, as is any file not scanned.
+TEST(TransferFileTypes, AVideoContainerOfSoundAloneIsASongOnceScanned)
 {
     struct Case
     {
-        const char* name;
-        int type; // once read
+        std::string name;
+        bool soundAlone; // made so, and read so
+        int type; // once scanned
     };
     const fs::path pc = testsupport::makeTempDir("pc");
-    ASSERT_TRUE(testsupport::makeSoundOnlyMatroska(pc / "Ring.mkv", {"Ring", "", ""}));
-    ASSERT_TRUE(testsupport::makeSoundOnlyMatroska(pc / "Voice.WEBM"));
+    std::vector<Case> cases;
+    for (const kvcore::FileExtension& row : kvcore::kFileExtensions) {
+        if (row.kind != kvcore::FK_Video)
+            continue;
+        const std::string name = "Tone." + std::string(row.ext);
+        ASSERT_TRUE(testsupport::makeSoundOnlyVideoFile(pc / name)) << name;
+        cases.push_back({name, true, DT_MusicAllSong});
+    }
+    ASSERT_TRUE(testsupport::makeSoundOnlyVideoFile(pc / "Voice.WEBM"));
+    ASSERT_TRUE(testsupport::makeSoundOnlyVideoFile(pc / "Memo.MP4"));
     ASSERT_TRUE(testsupport::makeFileOfItsKind(pc / "clip.mkv"));
-    ASSERT_TRUE(testsupport::makeFileOfItsKind(pc / "clip.webm"));
+    ASSERT_TRUE(testsupport::makeFileOfItsKind(pc / "clip.mp4"));
+    ASSERT_TRUE(testsupport::makeFileOfItsKind(pc / "clip.avi"));
+    ASSERT_TRUE(testsupport::makeSubtitlesOnlyMatroska(pc / "subtitles.mkv"));
     testsupport::writeFileBytes(pc / "text.mkv", "no media here");
+    testsupport::writeFileBytes(pc / "text.mp4", "no media here");
     ASSERT_EQ(::mkfifo((pc / "pipe.mkv").c_str(), 0600), 0);
     ASSERT_TRUE(testsupport::makeFileOfItsKind(pc / "song.mp3"));
-    for (const Case& c : {Case{"Ring.mkv", DT_MusicAllSong}, Case{"Voice.WEBM", DT_MusicAllSong},
-                          Case{"clip.mkv", DT_Movies}, Case{"clip.webm", DT_Movies}, Case{"text.mkv", DT_Movies},
-                          Case{"pipe.mkv", DT_Movies}, Case{"song.mp3", DT_MusicAllSong}}) {
+    for (const Case& c : {Case{"Voice.WEBM", true, DT_MusicAllSong}, Case{"Memo.MP4", true, DT_MusicAllSong},
+                          Case{"clip.mkv", false, DT_Movies}, Case{"clip.mp4", false, DT_Movies},
+                          Case{"clip.avi", false, DT_Movies}, Case{"subtitles.mkv", false, DT_Movies},
+                          Case{"text.mkv", false, DT_Movies}, Case{"text.mp4", false, DT_Movies},
+                          Case{"pipe.mkv", false, DT_Movies}, Case{"song.mp3", false, DT_MusicAllSong}})
+        cases.push_back(c);
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = qpath(pc / c.name);
-        const bool matroska = !path.endsWith(QLatin1String(".mp3"));
-        EXPECT_EQ(fileTypeOfPath(path).dataType, matroska ? DT_Movies : DT_MusicAllSong) << "before its read";
-        readKindOfPcFile(path);
-        EXPECT_EQ(fileTypeOfPath(path), fileTypeInfoByType(c.type)) << "the whole row";
-        EXPECT_EQ(readAsSoundAlone(path), matroska && c.type == DT_MusicAllSong);
-        EXPECT_EQ(convertedOnImport(path), matroska);
-        EXPECT_EQ(isSongConvertedOnImport(path), matroska && c.type == DT_MusicAllSong);
+        const bool video = kvcore::kindToldByStreams(QFileInfo(path).suffix().toLower().toStdString());
+        EXPECT_EQ(fileTypeOfPath(path).dataType, video ? DT_Movies : DT_MusicAllSong) << "not scanned";
+        const ScannedFile scanned = scanFile(path, [] { return false; });
+        EXPECT_EQ(scanned.path, path);
+        EXPECT_EQ(scanned.soundAlone, c.soundAlone);
+        EXPECT_EQ(fileTypeOfPath(path, scanned.soundAlone), fileTypeInfoByType(c.type)) << "the whole row";
+        EXPECT_EQ(isSongConvertedOnImport(path, scanned.soundAlone), c.soundAlone && convertedOnImport(path));
     }
+    EXPECT_FALSE(convertedOnImport(qpath(pc / "Memo.MP4"))) << "an MP4 of sound alone is stored as it is";
 }
 
 TEST(TransferFileTypes, RecordTypesAreThoseOfNotesMessagesContactsAndCalendars)

@@ -51,12 +51,15 @@
 #include "support/StepScript.h"
 #include "support/TestEnv.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -357,6 +360,31 @@ protected:
         return page;
     }
 
+    // What the phone's Music page counted, then the prepare page of a PC
+    // folder's songs for the phone, reached by the 1-Click button; a null
+    // page when either is not reached.
+    struct SongsStart
+    {
+        C1ClickPreparePage* page = nullptr;
+        int countBefore = -1;
+        qint64 bytesBefore = 0;
+    };
+    SongsStart songsFromByTheButton(const fs::path& pc)
+    {
+        SongsStart start;
+        CCategoryPage* phonePages = program.showGridOf(kPhone);
+        if (!phonePages)
+            return start;
+        std::tie(start.countBefore, start.bytesBefore) = songsOnPage(phonePages);
+        if (start.countBefore < 0)
+            return start;
+        program.devicePage().switchBar()->oneClickButton()->click();
+        if (testsupport::waitUntil(
+                [&] { return program.devicePage().pageStack()->currentIndex() == CDevMgrPage::OneClick; }))
+            start.page = songsFrom(pc);
+        return start;
+    }
+
     // The next popup, the conversion question, is looked at, then answered with a key where the keys go.
     void answerQuestionWith(Qt::Key key, const QString& shot)
     {
@@ -538,10 +566,40 @@ TEST_P(OneClickFlowLook, SongsFromThePhoneToTheTablet)
     complete(result);
 }
 
+// The tablet unplugged while the result of a copy onto it shows: View,
+// which shows where the songs went on the tablet, is greyed, and a click on
+// it shows nothing.
+TEST_P(OneClickFlowLook, TheTabletUnpluggedWhileItsResultShowsGreysView)
+{
+    C1ClickPreparePage* page = openDirection(TRANS_DEVICE2DEVICE);
+    ASSERT_TRUE(page);
+    choose(page->srcSelect()->srcDevList(), kPhone);
+    choose(page->srcSelect()->desDevList(), kTablet);
+    tickOnly(page, {DT_MusicAllSong});
+    QPointer<C1ClickResultPage> result = transferWithoutCopy(page);
+    ASSERT_TRUE(result);
+    ASSERT_GT(result->totalCount(), 0);
+    EXPECT_TRUE(result->viewButton()->isEnabled());
+
+    popups->answerNext(testsupport::PopupAnswer::press(QStringLiteral("OkButton")));
+    const fs::path away = program.devicesRoot().parent_path() / "unplugged iPad";
+    fs::rename(ipad, away);
+    ASSERT_TRUE(testsupport::waitUntil([] { return CUIController::instance()->getDevList(-1).size() == 1; }));
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !result->viewButton()->isEnabled(); }));
+    testsupport::clickAt(result->viewButton());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(QToolTip::isVisible());
+    shoot(QStringLiteral("oneclick-result-destination-unplugged"));
+    fs::rename(away, ipad);
+    ASSERT_TRUE(testsupport::waitUntil([] { return CUIController::instance()->getDevList(-1).size() == 2; }));
+}
+
 TEST_P(OneClickFlowLook, SongsFromAPcFolderToThePhone)
 {
     const fs::path pc = testsupport::makeTempDir("pc");
-    const Files songs = {{"From PC one.mp3", {randomBytes(150000, 7)}}, {"From PC two.mp3", {randomBytes(90000, 8)}}};
+    const Files songs = {{"From PC one.mp3", {testsupport::songBytes(150000, 7)}},
+                         {"From PC two.mp3", {testsupport::songBytes(90000, 8)}}};
     for (const auto& [name, file] : songs)
         testsupport::writeFileBytes(pc / name, file.bytes);
     testsupport::writeFileBytes(pc / "notes.txt", "plain text");
@@ -572,14 +630,7 @@ TEST_P(OneClickFlowLook, SongsFromAPcFolderToThePhone)
 TEST_P(OneClickFlowLook, SongsOfEveryKindFromAPcFolderAfterTheQuestion)
 {
     const fs::path pc = songFolder();
-    CCategoryPage* phonePages = program.showGridOf(kPhone);
-    ASSERT_TRUE(phonePages);
-    const auto [countBefore, bytesBefore] = songsOnPage(phonePages);
-    ASSERT_GE(countBefore, 0);
-    program.devicePage().switchBar()->oneClickButton()->click();
-    ASSERT_TRUE(testsupport::waitUntil(
-        [&] { return program.devicePage().pageStack()->currentIndex() == CDevMgrPage::OneClick; }));
-    C1ClickPreparePage* page = songsFrom(pc);
+    const auto [page, countBefore, bytesBefore] = songsFromByTheButton(pc);
     ASSERT_TRUE(page);
     answerQuestionWith(Qt::Key_Return, QStringLiteral("oneclick-convert-question"));
     const int asked = popups->count();
@@ -623,15 +674,10 @@ TEST_P(OneClickFlowLook, AMatroskaRingtoneFromAPcFolderIsListedOnTheMusicPageByI
     ASSERT_TRUE(testsupport::makeSoundOnlyMatroska(pc / "Ring.mkv", {"Ring Title", "Ring Artist", "Ring Album"}));
     ASSERT_TRUE(testsupport::makeSoundOnlyMatroska(pc / "Untagged Tone.mkv"));
     ASSERT_TRUE(testsupport::makeFileOfItsKind(pc / "clip.mkv"));
-    CCategoryPage* phonePages = program.showGridOf(kPhone);
-    ASSERT_TRUE(phonePages);
-    const int countBefore = songsOnPage(phonePages).first;
-    ASSERT_GE(countBefore, 0);
-    program.devicePage().switchBar()->oneClickButton()->click();
-    ASSERT_TRUE(testsupport::waitUntil(
-        [&] { return program.devicePage().pageStack()->currentIndex() == CDevMgrPage::OneClick; }));
-    C1ClickPreparePage* page = songsFrom(pc);
+    const SongsStart start = songsFromByTheButton(pc);
+    C1ClickPreparePage* page = start.page;
     ASSERT_TRUE(page);
+    const int countBefore = start.countBefore;
     answerQuestionWith(Qt::Key_Return, QStringLiteral("oneclick-ringtone-question"));
     const int asked = popups->count();
     C1ClickResultPage* result = transfer(page, QStringLiteral("oneclick-ringtone-progress"));
@@ -652,6 +698,91 @@ TEST_P(OneClickFlowLook, AMatroskaRingtoneFromAPcFolderIsListedOnTheMusicPageByI
     for (const char* title : {"Ring Title", "Untagged Tone"})
         EXPECT_TRUE(listed.contains(QString::fromUtf8(title))) << title << ": " << listed.join(", ").toStdString();
     EXPECT_FALSE(listed.contains(QStringLiteral("clip")));
+}
+
+// A PC folder as a Mac leaves it: photos and songs, each with the file a
+// Mac writes beside it ("._name"), the Finder's view settings (.DS_Store)
+// in every folder, thumbnail copies of the photos (.thumbnails) and a
+// checkout's store holding a picture (.git). 1-Click brings each photo and
+// song once, the hidden photo too, and nothing else: none of the rest is
+// stored or named.
+TEST_P(OneClickFlowLook, AFolderAsAMacLeavesItBringsEachPhotoAndSongOnce)
+{
+    const fs::path pc = testsupport::makeTempDir("pc");
+    const std::map<std::string, std::string> photos = {{"Photos/IMG_0001.jpg", testsupport::photoBytes(120000, 31)},
+                                                       {"Photos/IMG_0002.png", testsupport::photoBytes(80000, 32)},
+                                                       {"Photos/.IMG_0003.jpg", testsupport::photoBytes(60000, 33)}};
+    const std::map<std::string, std::string> songs = {{"Music/Song One.mp3", testsupport::songBytes(150000, 34)},
+                                                      {"Music/Album/Song Two.mp3", testsupport::songBytes(90000, 35)}};
+    unsigned seed = 40;
+    for (const auto* files : {&photos, &songs}) {
+        for (const auto& [name, bytes] : *files) {
+            const fs::path file = pc / name;
+            testsupport::writeFileBytes(file, bytes);
+            testsupport::writeFileBytes(file.parent_path() / ("._" + file.filename().string()),
+                                        testsupport::appleDoubleFile());
+            testsupport::writeFileBytes(file.parent_path() / ".DS_Store", testsupport::dsStoreFile());
+            if (files == &photos)
+                testsupport::writeFileBytes(file.parent_path() / ".thumbnails/normal" / file.filename(),
+                                            testsupport::photoBytes(4000, ++seed));
+        }
+    }
+    testsupport::writeFileBytes(pc / ".DS_Store", testsupport::dsStoreFile());
+    testsupport::writeFileBytes(pc / ".git/HEAD", "ref: refs/heads/main\n");
+    testsupport::writeFileBytes(pc / ".git/lfs/objects/cover.jpg", testsupport::photoBytes(9000, 50));
+    const std::multiset<std::string> photosBefore = stored(iphone, DT_Photo);
+    const std::multiset<std::string> songsBefore = stored(iphone, DT_MusicAllSong);
+
+    C1ClickPreparePage* page = openDirection(TRANS_PC2DEVICE);
+    ASSERT_TRUE(page);
+    page->srcSelect()->srcLocal()->onSelected({qpath(pc)});
+    choose(page->srcSelect()->desDevList(), kPhone);
+    tickOnly(page, {DT_Photo, DT_MusicAllSong});
+    C1ClickResultPage* result = transfer(page, QStringLiteral("oneclick-mac-folder-progress"));
+    ASSERT_TRUE(result);
+
+    std::multiset<std::string> photosAfter = photosBefore;
+    for (const auto& [name, bytes] : photos)
+        photosAfter.insert(bytes);
+    std::multiset<std::string> songsAfter = songsBefore;
+    for (const auto& [name, bytes] : songs)
+        songsAfter.insert(bytes);
+    EXPECT_TRUE(stored(iphone, DT_Photo) == photosAfter) << failures(result->operationId());
+    EXPECT_TRUE(stored(iphone, DT_MusicAllSong) == songsAfter) << failures(result->operationId());
+    EXPECT_EQ(result->typeCounts(), (QMap<int, int>{{DT_Photo, 3}, {DT_MusicAllSong, 2}}));
+    EXPECT_EQ(failedRows(*result), QStringList());
+    shoot(QStringLiteral("oneclick-mac-folder-result"));
+    complete(result);
+}
+
+// An MP4 of sound alone (a voice memo a phone recorded) in a PC folder,
+// beside an MP4 video: 1-Click counts it among the songs and stores it as it
+// is, without asking about a conversion, under a song's extension (M4A);
+// the phone's Music page lists it with its bytes. The video, of Movies,
+// which was not ticked, stays.
+TEST_P(OneClickFlowLook, AnMp4OfSoundAloneFromAPcFolderIsStoredAsItIsAmongTheSongs)
+{
+    const fs::path pc = testsupport::makeTempDir("pc");
+    ASSERT_TRUE(testsupport::makeSoundOnlyVideoFile(pc / "Voice Memo.mp4", {"Memo Title", "", ""}));
+    ASSERT_TRUE(testsupport::makeFileOfItsKind(pc / "clip.mp4"));
+    const auto [page, countBefore, bytesBefore] = songsFromByTheButton(pc);
+    ASSERT_TRUE(page);
+    const int asked = popups->count();
+    C1ClickResultPage* result = transfer(page, QStringLiteral("oneclick-memo-progress"));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(popups->count(), asked) << "nothing to convert, nothing asked";
+    EXPECT_EQ(result->typeCounts(), (QMap<int, int>{{DT_MusicAllSong, 1}})) << failures(result->operationId());
+    EXPECT_FALSE(result->hasFailed());
+    const fs::path stored = iphone / "Music" / "files" / "Voice Memo.m4a";
+    ASSERT_TRUE(fs::is_regular_file(stored));
+    EXPECT_EQ(testsupport::readFileBytes(stored), testsupport::readFileBytes(pc / "Voice Memo.mp4"));
+    complete(result);
+    CCategoryPage* shown = program.showGridOf(kPhone);
+    ASSERT_TRUE(shown);
+    const qint64 bytes = static_cast<qint64>(fs::file_size(stored));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return songsOnPage(shown).first == countBefore + 1; }));
+    EXPECT_EQ(songsOnPage(shown), std::make_pair(countBefore + 1, bytesBefore + bytes));
+    EXPECT_TRUE(namesOnPage(shown->detailPage()->pageOfType(DT_Music)).contains(QStringLiteral("Memo Title")));
 }
 
 // What 1-Click leaves out of a PC folder instead of converting it is named
@@ -904,8 +1035,9 @@ TEST_P(OneClickFlowLook, ARestoreWhoseFirstFileDoesNotFit)
     small.write();
     ASSERT_TRUE(testsupport::waitUntil([] { return CUIController::instance()->getDevList(-1).size() == 3; }));
     const fs::path folder = testsupport::makeTempDir("pc") / "Exported by Tessarin 20260101";
-    testsupport::writeFileBytes(folder / "Photos" / "Big panorama.jpg", randomBytes(3000000, 21));
-    const Files songs = {{"One.mp3", {randomBytes(150000, 22)}}, {"Two.mp3", {randomBytes(90000, 23)}}};
+    testsupport::writeFileBytes(folder / "Photos" / "Big panorama.jpg", testsupport::photoBytes(3000000, 21));
+    const Files songs = {{"One.mp3", {testsupport::songBytes(150000, 22)}},
+                         {"Two.mp3", {testsupport::songBytes(90000, 23)}}};
     for (const auto& [name, file] : songs)
         testsupport::writeFileBytes(folder / "Music" / name, file.bytes);
 
@@ -997,6 +1129,11 @@ TEST_P(OneClickFlowLook, TheTabletUnpluggedDuringACopy)
     ASSERT_TRUE(result);
     ASSERT_GE(popups->count(), 1);
     EXPECT_TRUE(popups->seen()[0].text.contains(QStringLiteral("Demo iPad"))) << popups->seen()[0].text.toStdString();
+    // View, which shows where the songs went on the tablet, is greyed; a click on it shows nothing.
+    EXPECT_FALSE(result->viewButton()->isEnabled());
+    testsupport::clickAt(result->viewButton());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(QToolTip::isVisible());
     shoot(QStringLiteral("oneclick-unplugged-result"));
 
     fs::rename(away, ipad);
@@ -1142,9 +1279,14 @@ TEST_P(OneClickFlowLook, PhotosAndVideosOfEveryKindUntilThePhoneIsUnplugged)
     for (const char* name : names)
         largest = std::max(largest, fs::file_size(pc / name));
     const fs::path away = program.devicesRoot().parent_path() / "unplugged iPhone";
-    C1ClickResultPage* result = transferUntilUnplugged(
-        page, static_cast<int64_t>(largest) + 1, [&] { return arrivedCount() > 0; }, iphone, away,
-        QStringLiteral("oneclick-kinds-unplugged-notice"));
+    // Unplugged once a file is stored with its record: a file still without
+    // one goes with the unplug.
+    const int recordsBefore = recordCount(kPhone, DT_Photo) + recordCount(kPhone, DT_Movies);
+    const auto recorded = [&] {
+        return recordCount(kPhone, DT_Photo) + recordCount(kPhone, DT_Movies) > recordsBefore && arrivedCount() > 0;
+    };
+    C1ClickResultPage* result = transferUntilUnplugged(page, static_cast<int64_t>(largest) + 1, recorded, iphone, away,
+                                                       QStringLiteral("oneclick-kinds-unplugged-notice"));
     ASSERT_TRUE(result);
     EXPECT_EQ(result->end(), TransferEnd::DestinationLost);
     shoot(QStringLiteral("oneclick-kinds-unplugged-result"));
@@ -1398,7 +1540,10 @@ TEST_P(OneClickFlowLook, AChosenDeviceUnpluggedBeforeCopyIsNamedAndNotReplaced)
         ASSERT_TRUE(testsupport::waitUntil(
             [&] { return !sources->devices().contains(kDelta) && !destinations->devices().contains(kDelta); }));
         ASSERT_TRUE(testsupport::waitUntil([&] { return popups->count() > noticesBefore; })) << "no word of it";
-        EXPECT_TRUE(popups->seen()[noticesBefore].text.contains(QStringLiteral("\"Delta\"")))
+        // The name in the quotation marks of the language.
+        const QString quoted = program.languageCode() == QLatin1String("de") ? QStringLiteral("„Delta“")
+                                                                             : QStringLiteral("\"Delta\"");
+        EXPECT_TRUE(popups->seen()[noticesBefore].text.contains(quoted))
             << popups->seen()[noticesBefore].text.toStdString();
         EXPECT_EQ(sources->currentDevice(), c.source == kDelta ? -1 : c.source);
         EXPECT_EQ(destinations->currentDevice(), c.destination == kDelta ? -1 : c.destination);
@@ -1418,6 +1563,91 @@ TEST_P(OneClickFlowLook, AChosenDeviceUnpluggedBeforeCopyIsNamedAndNotReplaced)
         ASSERT_TRUE(testsupport::waitUntil(
             [&] { return sources->devices().contains(kDelta) || destinations->devices().contains(kDelta); }));
         EXPECT_EQ(left->currentDevice(), -1);
+    }
+}
+
+// The list of the combo box drawn on the screen as the list is now: the
+// screen's picture of its rows and the rows drawn afresh agree.
+bool drawnAsItIs(const ShownProgram& program, QAbstractItemView* view)
+{
+    QWidget* rows = view->viewport();
+    const QImage fresh = rows->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage screen = program.picture().copy(program.placeOf(rows)).convertToFormat(QImage::Format_RGB32);
+    return screen.size() == fresh.size() && screen == fresh;
+}
+
+// The devices of an open combo box list that it does not show whole (that
+// lie beyond its edge, under its scroll arrows).
+QStringList notShownWhole(QComboBox* box)
+{
+    QStringList hidden;
+    QAbstractItemView* view = box->view();
+    for (int row = 0; row < box->count(); ++row) {
+        if (!view->viewport()->rect().contains(view->visualRect(box->model()->index(row, 0))))
+            hidden << box->itemText(row);
+    }
+    return hidden;
+}
+
+// Where the open list of a combo box shows the row of text; an empty
+// rectangle when it shows none.
+QRect shownRow(QComboBox* box, const QString& text)
+{
+    const int row = box->findText(text);
+    return row < 0 ? QRect() : box->view()->visualRect(box->model()->index(row, 0)) & box->view()->viewport()->rect();
+}
+
+// Six devices in the lists of a copy between devices, a seventh (and for
+// the destination list an eighth) plugged in while a list is open: the open
+// list shows the devices it holds now, and a click on the row that shows a
+// device's name chooses that device, in the source list ("Foxtrot Phone")
+// and in the destination list ("Echo Phone").
+TEST_P(OneClickFlowLook, AClickOnAnOpenListAfterAPlugChoosesTheDeviceShown)
+{
+    const std::pair<const char*, int> more[] = {
+        {"Charlie Phone", 3}, {"Delta Phone", 4}, {"Echo Phone", 5}, {"Foxtrot Phone", 6}};
+    for (const auto& [name, device] : more)
+        ASSERT_FALSE(program.plugDemoDevice(name, device, {"--name", name, "--photos", "2"}).empty()) << name;
+    C1ClickPreparePage* page = openDirection(TRANS_DEVICE2DEVICE);
+    ASSERT_TRUE(page);
+    struct Case
+    {
+        const char* side;
+        CDevEnumList* list;
+        const char* plugged;
+        int device;
+        const char* clicked;
+        int chosen;
+    };
+    const Case cases[] = {{"source", page->srcSelect()->srcDevList(), "Golf Pad", 7, "Foxtrot Phone", 6},
+                          {"destination", page->srcSelect()->desDevList(), "Hotel Pad", 8, "Echo Phone", 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side);
+        QComboBox* box = c.list->comboBox();
+        // Another device chosen, so that a click that chooses nothing shows.
+        choose(c.list, c.list->devices().front());
+        ASSERT_NE(c.list->currentDevice(), c.chosen);
+        box->showPopup();
+        ASSERT_TRUE(box->view()->isVisible()) << "the list did not open";
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box->view()->window()));
+        ASSERT_FALSE(
+            program.plugDemoDevice(c.plugged, c.device, {"--name", c.plugged, "--ipad", "--photos", "2"}).empty());
+        // The list follows the device's changes: clicked once it shows the
+        // device by its name, open.
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            return c.list->devices().contains(c.device) && box->findText(QString::fromLatin1(c.plugged)) >= 0
+                   && box->view()->isVisible();
+        })) << "the open list closed";
+        EXPECT_TRUE(testsupport::waitUntil([&] { return drawnAsItIs(program, box->view()); }))
+            << "the open list shows rows it no longer has";
+        EXPECT_EQ(notShownWhole(box), QStringList()) << "the open list hides devices it holds";
+        shoot(QStringLiteral("oneclick-list-after-plug-%1").arg(QLatin1String(c.side)));
+        const QRect row = shownRow(box, QString::fromLatin1(c.clicked));
+        ASSERT_FALSE(row.isEmpty()) << "no row shows it";
+        testsupport::clickAt(box->view()->viewport(), row.center());
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !box->view()->isVisible(); }));
+        EXPECT_EQ(c.list->currentDevice(), c.chosen);
+        EXPECT_EQ(box->currentText(), QString::fromLatin1(c.clicked));
     }
 }
 

@@ -71,12 +71,13 @@ protected:
     {
         registerCoreMetaTypes();
         anna = &env.addDevice(kAnna, "Anna");
-        photos = {{"beach.jpg", {randomBytes(300000, 1)}}, {"dunes.jpg", {randomBytes(90000, 2)}}};
+        photos = {{"beach.jpg", {testsupport::photoBytes(300000, 1)}},
+                  {"dunes.jpg", {testsupport::photoBytes(90000, 2)}}};
         // Both photos are in an album.
         const int32_t album = anna->addContainer(DT_Album, "Holiday");
         for (const auto& [name, file] : photos)
             anna->addEntry(DT_Album, album, DT_Photo, anna->addMedia(DT_Photo, name, file.bytes));
-        songs = {{"one.mp3", {randomBytes(200000, 5)}}, {"two.mp3", {randomBytes(1 << 20, 6)}}};
+        songs = {{"one.mp3", {testsupport::songBytes(200000, 5)}}, {"two.mp3", {testsupport::songBytes(1 << 20, 6)}}};
         for (const auto& [name, file] : songs)
             anna->addMedia(DT_MusicAllSong, name, file.bytes);
         ben = &env.addDevice(kBen, "Ben");
@@ -118,12 +119,15 @@ protected:
     }
 
     // Runs action on the GUI thread once the copy call waits in its hold.
-    void whenCopyWaits(std::function<void()> action)
+    void whenCopyWaits(std::function<void()> action) { whenCallWaits("DevBridge_ExportItems", std::move(action)); }
+
+    // The same once a call of the function waits in its hold.
+    void whenCallWaits(const std::string& function, std::function<void()> action)
     {
         auto* timer = new QTimer(&window);
         timer->setInterval(10);
-        QObject::connect(timer, &QTimer::timeout, [timer, action] {
-            if (devbridgetest::heldCalls("DevBridge_ExportItems") < 1)
+        QObject::connect(timer, &QTimer::timeout, [timer, function, action] {
+            if (devbridgetest::heldCalls(function) < 1)
                 return;
             timer->stop();
             timer->deleteLater();
@@ -655,6 +659,77 @@ TEST_F(OneClickFlow, BackOnATipPageStartsAgain)
     EXPECT_TRUE(env.usageActions().contains(QStringLiteral("icloud/trigger/11/1")));
 }
 
+// Where a 1-Click flow is, past the choice, when its chosen device leaves.
+struct LeaveCase
+{
+    const char* name;
+    bool tipPage; // on the iCloud page; else while the chosen categories load
+};
+
+void PrintTo(const LeaveCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class OneClickChosenLeaves : public OneClickFlow, public ::testing::WithParamInterface<LeaveCase>
+{
+};
+
+// Anna, the chosen source, leaves after Transfer was pressed, while her
+// notes load or while the iCloud page waits; Ben stays. The flow stops
+// there and starts again at a fresh prepare page: it goes on with nothing
+// of Anna's, and nothing is copied.
+TEST_P(OneClickChosenLeaves, TheFlowStartsAgainAtAFreshPreparePage)
+{
+    const LeaveCase& c = GetParam();
+    if (c.tipPage)
+        anna->set("iCloud", "Notes", "1");
+    start();
+    C1ClickPageWizard* wizard = open(TRANS_DEVICE2PC);
+    C1ClickPreparePage* page = prepareExport(wizard, kAnna, {DT_Note});
+    ASSERT_TRUE(page);
+    const QPointer<C1ClickPreparePage> first(page);
+    const auto startedAgain = [&] {
+        return testsupport::waitUntil([&] {
+            C1ClickPreparePage* shown = preparePage(wizard);
+            return shown && shown != first && !shown->isStarted();
+        });
+    };
+    bool loading = false;
+    bool fresh = false;
+    if (!c.tipPage) {
+        // The program hears of her leaving while the load still waits on
+        // the device library (an unplug would end the held call at once);
+        // the load goes on once the flow has had its chance to stop it.
+        devbridgetest::holdCalls({.function = "DevBridge_LoadCategory"});
+        whenCallWaits("DevBridge_LoadCategory", [&] {
+            loading = preparePage(wizard) == page && page->isStarted();
+            env.harness.inject(kAnna, DevOffLine);
+            fresh = startedAgain();
+            devbridgetest::releaseCalls();
+        });
+    }
+    transfer(page);
+    if (c.tipPage) {
+        ASSERT_TRUE(current<CiCloudSwitchOnTransPage>(wizard));
+        anna->setConnected(false);
+        env.harness.step();
+        fresh = startedAgain();
+    }
+
+    EXPECT_TRUE(loading || c.tipPage) << "Anna left before her notes were loaded";
+    EXPECT_TRUE(fresh) << "the flow went on";
+    QApplication::processEvents();
+    EXPECT_FALSE(wizard->isTransferStarted());
+    EXPECT_EQ(wizard->pages()->count(), 1);
+    EXPECT_TRUE(env.calls("DevBridge_ExportItems").empty());
+    devbridgetest::resetControls();
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, OneClickChosenLeaves,
+                         ::testing::Values(LeaveCase{"WhileLoading", false}, LeaveCase{"OnATipPage", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Each tile clicked as a person clicks it, on its picture and on its text,
 // the pointer over it: the tile row gives way to the wizard while the tile
 // loses its hover face. Its shadow is switched off, never deleted: deleted
@@ -753,13 +828,15 @@ TEST_P(OneClickStops, APageThatSaysSoCountsWhatArrivedAndNamesTheRest)
     choose(page->srcSelect()->desDevList(), kBen);
     tickOnly(page, {DT_MusicAllSong});
     if (!unplugged) {
+        // The copy waits a byte into the second song, the first one whole on
+        // Ben: the cancel comes there, never inside the first song.
         devbridgetest::pauseTransfersAfter(firstSong + 1);
         testsupport::whenReady(
             &window,
-            [wizard] {
+            [wizard, firstSong] {
                 TaskProgressRecord record;
                 record.reset();
-                return DevBridge_GetProgress(&record, wizard->operationId()) == 0 && record.done > 0
+                return DevBridge_GetProgress(&record, wizard->operationId()) == 0 && record.done > firstSong
                        && !record.finished;
             },
             [wizard] {

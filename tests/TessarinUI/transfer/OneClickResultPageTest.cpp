@@ -26,6 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <vector>
+
 namespace {
 
 using namespace transfertest;
@@ -165,9 +168,14 @@ TEST_F(ResultPage, CompleteLeavesAndViewOpensTheExportFolderEachTime)
     prepare(3, 0);
     const int op = exportPhotos();
     C1ClickResultPage page(pageId(op, 0), TRANS_DEVICE2PC);
-    const QString folder = QString::fromStdString((exportFolder / "Tessarin Export").string());
-    page.setExportFolder(folder);
+    page.setExportFolder(QString::fromStdString((exportFolder / "Named before the copy").string()));
     page.show();
+    // View opens the folder the export made, which holds the photos.
+    std::vector<std::filesystem::path> made;
+    for (const auto& entry : std::filesystem::directory_iterator(exportFolder))
+        made.push_back(entry.path());
+    ASSERT_EQ(made.size(), 1u);
+    const QString folder = QString::fromStdString(made.front().string());
     QSignalSpy complete(&page, &C1ClickResultPage::sigComplete);
 
     QTest::mouseClick(page.viewButton(), Qt::LeftButton);

@@ -18,30 +18,35 @@
 #include "DevBridgeTestControl.h"
 #include "ThreadHandOver.h"
 
+#include "support/FakeTools.h"
 #include "support/MediaFiles.h"
+#include "support/StallingMount.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <future>
 #include <set>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
 using namespace transfertest;
 
-std::set<QString> asSet(const QVariantList& list)
+std::set<QString> asSet(const QList<ScannedFile>& list)
 {
     std::set<QString> out;
-    for (const QVariant& v : list)
-        out.insert(v.toString());
+    for (const ScannedFile& file : list)
+        out.insert(file.path);
     return out;
 }
 
@@ -53,21 +58,39 @@ class ScanOwner : public QObject, public CThreadOwerObj
 public:
     // Runs a scan as the PC-to-device window does, handing it the sources
     // held already; the files it reported, which are held from then on.
-    QVariantList scan(const QStringList& paths)
+    QList<ScannedFile> scan(const QStringList& paths)
     {
         auto exec = std::make_unique<CRecurseFolderExec>();
         CReceiveSrcList receiver;
         connect(exec.get(), &CRecurseFolderExec::sigEmitSrcList, &receiver, &CReceiveSrcList::onReceiveSrcList);
         EXPECT_EQ(DO_EXEC(nullptr, this, std::move(exec), &CRecurseFolderExec::run, paths, known), 0u);
-        for (const QVariant& path : receiver.srcList())
-            known.insert(path.toString());
+        for (const ScannedFile& file : receiver.srcList())
+            known.insert(file.path);
         return receiver.srcList();
     }
 
     QSet<QString> known;
 };
 
-// A tree with files at several depths, hidden entries and links.
+// What other systems leave beside media (none of it listed), by the name
+// of its entry: below the chosen folder and deeper down.
+const char* const ForeignEntries[] = {"._top.jpg",
+                                      "music/._a.mp3",
+                                      ".DS_Store",
+                                      "music/deep/.DS_Store",
+                                      ".thumbnails/normal/top.png",
+                                      "photos/.thumbnails/thumb.jpg",
+                                      ".Trash-1000/files/old.jpg",
+                                      ".Trashes/501/old.jpg",
+                                      ".Spotlight-V100/Store-V2/index.jpg",
+                                      ".fseventsd/0000000000000001",
+                                      ".git/objects/photo.jpg",
+                                      "music/.svn/pristine/a.mp3",
+                                      "music/.hg/store/a.mp3",
+                                      ".bzr/repository/photo.jpg"};
+
+// A tree with files at several depths, hidden entries and links, and the
+// metadata of other systems.
 class FolderScan : public ::testing::Test
 {
 protected:
@@ -78,6 +101,8 @@ protected:
         testsupport::writeFileBytes(outside / "far.jpg", "far");
         for (const char* file : {"top.jpg", "music/a.mp3", "music/deep/b.mp3", "music/deep/deeper/c.m4a", ".hidden.jpg",
                                  ".cache/x.jpg", "photos/.thumb.jpg"})
+            testsupport::writeFileBytes(root / file, file);
+        for (const char* file : ForeignEntries)
             testsupport::writeFileBytes(root / file, file);
         fs::create_directory_symlink(outside, root / "linked");
         fs::create_symlink(outside / "far.jpg", root / "far-link.jpg");
@@ -108,6 +133,48 @@ TEST_F(FolderScan, ListsTheFilesOfEveryLevelHiddenOnesTooWithoutLinks)
     EXPECT_TRUE(exec.listFiles(qpath(root / "missing")).isEmpty());
     EXPECT_EQ(exec.listFiles(qpath(root / "photos")), QStringList{qpath(root / "photos/.thumb.jpg")})
         << "a folder of hidden files only";
+}
+
+// Each name of the metadata left out, and names that only resemble one,
+// which are taken; what a person chose is taken as chosen, and below it
+// the same holds.
+TEST_F(FolderScan, LeavesOutWhatOtherSystemsLeaveBelowTheChosenPath)
+{
+    struct Entry
+    {
+        const char* path;
+        bool listed;
+    };
+    std::vector<Entry> entries;
+    for (const char* file : ForeignEntries)
+        entries.push_back({file, false});
+    for (const char* file : {"_top.jpg", ".DS_Store.jpg", "music/.._a.mp3", "thumbnails/top.jpg", ".thumbnails.jpg",
+                             ".Trash/old.jpg", "Trash-1000/old.jpg", ".Trashes.jpg", ".git.jpg", "git/photo.jpg",
+                             ".gitted/photo.jpg", ".svn.mp3", ".hgignore/a.mp3", ".bzr.jpg"})
+        entries.push_back({file, true});
+    // A file named like a folder of the list, and a folder named like a file of it.
+    testsupport::writeFileBytes(root / "odd/.git", "a link to a checkout");
+    testsupport::writeFileBytes(root / "odd/._photos/inner.jpg", "inner");
+    testsupport::writeFileBytes(root / "odd/.DS_Store/inner.jpg", "inner");
+    for (const char* file : {"odd/.git", "odd/._photos/inner.jpg", "odd/.DS_Store/inner.jpg"})
+        entries.push_back({file, true});
+    for (const Entry& entry : entries) {
+        if (entry.listed)
+            testsupport::writeFileBytes(root / entry.path, entry.path);
+    }
+
+    CRecurseFolderExec exec;
+    const QStringList files = exec.listFiles(qpath(root));
+    for (const Entry& entry : entries)
+        EXPECT_EQ(files.contains(qpath(root / entry.path)), entry.listed) << entry.path;
+    EXPECT_EQ(exec.listFiles(qpath(root / "._top.jpg")), QStringList{qpath(root / "._top.jpg")}) << "a chosen file";
+    EXPECT_EQ(exec.listFiles(qpath(root / "photos/.thumbnails")),
+              QStringList{qpath(root / "photos/.thumbnails/thumb.jpg")})
+        << "a chosen folder";
+    testsupport::writeFileBytes(root / ".git/.DS_Store", "settings");
+    testsupport::writeFileBytes(root / ".git/.svn/photo.jpg", "photo");
+    EXPECT_EQ(exec.listFiles(qpath(root / ".git")), QStringList{qpath(root / ".git/objects/photo.jpg")})
+        << "below a chosen folder";
 }
 
 TEST_F(FolderScan, LeavesOutPathsOf260CharactersOrMore)
@@ -145,7 +212,7 @@ TEST_F(FolderScan, ReportsOnlyFilesTheOwnerDoesNotHoldYet)
     ScanOwner owner;
     owner.known.insert(qpath(root / "top.jpg"));
     // A file chosen again inside a chosen folder is reported once.
-    const QVariantList first = owner.scan(
+    const QList<ScannedFile> first = owner.scan(
         {qpath(root / "music"), qpath(root / "top.jpg"), qpath(root / "music/a.mp3")});
     EXPECT_EQ(first.size(), 3);
     EXPECT_EQ(asSet(first), under({"music/a.mp3", "music/deep/b.mp3", "music/deep/deeper/c.m4a"}));
@@ -158,21 +225,75 @@ TEST_F(FolderScan, ReportsOnlyFilesTheOwnerDoesNotHoldYet)
 
 // The scan needs nothing from the thread that started it: many files are
 // listed while that thread handles no events at all.
-// The scan reads which Matroska files are songs (sound alone), on its
-// worker, before its owner sees the list: the 1-Click page and the import
-// window then count a ringtone among the songs and a video among the movies.
-TEST_F(FolderScan, ReadsWhichMatroskaFilesAreSongs)
+// The scan reads once, on its worker, which files of video containers are
+// songs (sound alone) and hands the answer over with each file: the 1-Click
+// page and the import window then count a ringtone or an MP4 of sound alone
+// among the songs and a video among the movies. Other files are not read.
+TEST_F(FolderScan, HandsOverWhichVideoContainersHoldSoundAlone)
 {
-    fs::create_directories(root / "tones");
-    ASSERT_TRUE(testsupport::makeSoundOnlyMatroska(root / "tones" / "Ring.mkv"));
-    ASSERT_TRUE(testsupport::makeFileOfItsKind(root / "tones" / "clip.mkv"));
+    struct Case
+    {
+        const char* name;
+        bool soundAlone;
+        int type;
+    };
+    const Case cases[] = {
+        {"Ring.mkv", true, DT_MusicAllSong}, {"clip.mkv", false, DT_Movies},       {"Tone.mp4", true, DT_MusicAllSong},
+        {"movie.mp4", false, DT_Movies},     {"Voice.MOV", true, DT_MusicAllSong}, {"song.mp3", false, DT_MusicAllSong},
+    };
+    const fs::path tones = root / "tones";
+    fs::create_directories(tones);
+    for (const Case& c : cases) {
+        const bool made = c.soundAlone ? testsupport::makeSoundOnlyVideoFile(tones / c.name)
+                                       : testsupport::makeFileOfItsKind(tones / c.name);
+        ASSERT_TRUE(made) << c.name;
+    }
     ScanOwner owner;
-    const QString ring = qpath(root / "tones" / "Ring.mkv");
-    const QString clip = qpath(root / "tones" / "clip.mkv");
-    EXPECT_EQ(fileTypeOfPath(ring).dataType, DT_Movies) << "not read yet";
-    EXPECT_EQ(asSet(owner.scan({qpath(root / "tones")})), (std::set<QString>{ring, clip}));
-    EXPECT_EQ(fileTypeOfPath(ring).dataType, DT_MusicAllSong);
-    EXPECT_EQ(fileTypeOfPath(clip).dataType, DT_Movies);
+    const QList<ScannedFile> found = owner.scan({qpath(tones)});
+    ASSERT_EQ(found.size(), static_cast<int>(std::size(cases)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = std::find_if(found.begin(), found.end(),
+                                       [&](const ScannedFile& f) { return f.path == qpath(tones / c.name); });
+        ASSERT_NE(file, found.end());
+        EXPECT_EQ(file->soundAlone, c.soundAlone);
+        EXPECT_EQ(fileTypeOfPath(file->path, file->soundAlone).dataType, c.type);
+    }
+}
+
+// Matroska files on a mount whose reads stall: a cancel of the scan
+// reading them ends it within about a second, and the content of another
+// file (a local ringtone) is read meanwhile.
+TEST_F(FolderScan, ACancelEndsAScanWhoseReadsStall)
+{
+    const fs::path shared = root / "shared";
+    fs::create_directories(shared);
+    for (const char* name : {"a.mkv", "b.mkv", "c.mkv"})
+        ASSERT_TRUE(testsupport::makeFileOfItsKind(shared / name));
+    ASSERT_TRUE(testsupport::makeSoundOnlyVideoFile(root / "local.mkv"));
+    testsupport::StallingMount mount(shared, outside / "mount");
+    if (!mount.mounted())
+        GTEST_SKIP() << mount.error();
+    mount.stallReads(true);
+    CRecurseFolderExec exec;
+    bool emitted = false;
+    QObject::connect(&exec, &CRecurseFolderExec::sigEmitSrcList, [&] { emitted = true; });
+    const auto started = std::chrono::steady_clock::now();
+    auto scan = std::async(std::launch::async, [&] { return exec.run({qpath(mount.path())}, {}); });
+    ASSERT_TRUE(testsupport::waitFor([&] { return mount.stalledReads() > 0; }));
+    const auto localStarted = std::chrono::steady_clock::now();
+    EXPECT_TRUE(scanFile(qpath(root / "local.mkv"), [] { return false; }).soundAlone);
+    EXPECT_LT(std::chrono::steady_clock::now() - localStarted, std::chrono::milliseconds(1500))
+        << "the local file waited for the stalled one";
+    std::this_thread::sleep_until(started + std::chrono::milliseconds(300));
+    const auto cancelled = std::chrono::steady_clock::now();
+    exec.cancel();
+    ASSERT_EQ(scan.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    const auto waited = std::chrono::steady_clock::now() - cancelled;
+    EXPECT_EQ(scan.get(), 0u);
+    EXPECT_FALSE(emitted);
+    EXPECT_LT(waited, std::chrono::milliseconds(1500));
+    EXPECT_GT(mount.stalledReads(), 0) << "the read still stalls: the cancel did not wait for it";
 }
 
 TEST_F(FolderScan, ListsManyFilesWhileTheStartingThreadIsBusy)
@@ -183,8 +304,8 @@ TEST_F(FolderScan, ListsManyFilesWhileTheStartingThreadIsBusy)
         testsupport::writeFileBytes(many / ("f" + std::to_string(i) + ".jpg"), "x");
     const QSet<QString> known{qpath(many / "f7.jpg"), qpath(root / "top.jpg")};
     CRecurseFolderExec exec;
-    QVariantList reported;
-    QObject::connect(&exec, &CRecurseFolderExec::sigEmitSrcList, [&](QVariantList list) { reported = list; });
+    QList<ScannedFile> reported;
+    QObject::connect(&exec, &CRecurseFolderExec::sigEmitSrcList, [&](QList<ScannedFile> list) { reported = list; });
     auto scan = std::async(std::launch::async, [&] { return exec.run({qpath(many), qpath(root / "top.jpg")}, known); });
     // This thread stays inside the wait: a question sent to it would never be answered.
     ASSERT_EQ(scan.wait_for(std::chrono::seconds(60)), std::future_status::ready);

@@ -279,7 +279,7 @@ protected:
 // What an import could not take is named under its own type: a file that
 // no category takes (refused by the library, or left out by the program
 // before the copy) with no type and "not taken" as its reason, an empty
-// song as a song.
+// song as a song that "cannot be converted".
 TEST_F(ReportOfAnImport, FilesNothingTakesAreNamedAsNotTakenNeverAsSongs)
 {
     const CKvID op = import({{"notes.xyz", "text"}, {"tune.mp3", ""}}, idOf({1}));
@@ -299,7 +299,8 @@ TEST_F(ReportOfAnImport, FilesNothingTakesAreNamedAsNotTakenNeverAsSongs)
         (QStringList{CTranRltBase::formatRow(
                          {QString(), qpath(pc / "notes.xyz") + QStringLiteral(" (not taken: unknown type)")}, {26, -1}),
                      CTranRltBase::formatRow({QString(), QStringLiteral("README (not taken: unknown type)")}, {26, -1}),
-                     CTranRltBase::formatRow({fileTypeInfoByType(DT_MusicAllSong).displayName, qpath(pc / "tune.mp3")},
+                     CTranRltBase::formatRow({fileTypeInfoByType(DT_MusicAllSong).displayName,
+                                              qpath(pc / "tune.mp3") + QStringLiteral(" (cannot be converted)")},
                                              {26, -1})}));
 }
 

@@ -23,6 +23,7 @@
 
 #include "DevBridgeTestControl.h"
 
+#include "support/MediaFiles.h"
 #include "support/PopupAnswerer.h"
 #include "support/QtWait.h"
 #include "support/TestEnv.h"
@@ -72,13 +73,13 @@ protected:
         registerCoreMetaTypes();
         popups.passOver([](QWidget* window) { return qobject_cast<CTransforWizard*>(window) != nullptr; });
         anna = &env.addDevice(1, "Anna");
-        photos = {{"beach.jpg", {randomBytes(300000, 1)}},
-                  {"dunes.jpg", {randomBytes(90000, 2)}},
-                  {"harbour.jpg", {randomBytes((6 << 20) + 123, 3)}},
-                  {"kept.jpg", {randomBytes(1000, 4)}}};
+        photos = {{"beach.jpg", {testsupport::photoBytes(300000, 1)}},
+                  {"dunes.jpg", {testsupport::photoBytes(90000, 2)}},
+                  {"harbour.jpg", {testsupport::photoBytes((6 << 20) + 123, 3)}},
+                  {"kept.jpg", {testsupport::photoBytes(1000, 4)}}};
         for (const auto& [name, file] : photos)
             photoKeys[name] = anna->addMedia(DT_Photo, name, file.bytes);
-        songs = {{"one.mp3", {randomBytes(200000, 5)}}, {"two.mp3", {randomBytes(1 << 20, 6)}}};
+        songs = {{"one.mp3", {testsupport::songBytes(200000, 5)}}, {"two.mp3", {testsupport::songBytes(1 << 20, 6)}}};
         for (const auto& [name, file] : songs)
             songKeys.push_back(anna->addMedia(DT_MusicAllSong, name, file.bytes));
         ben = &env.addDevice(2, "Ben");
@@ -94,21 +95,48 @@ protected:
         host.show();
     }
 
-    // Exports three photos; once two have arrived and the third waits, then(window) runs.
-    WindowRun exportPausedAfterTwoPhotos(std::function<void(CTransforWizard&)> then)
+    // Exports three photos; once the first `arrived` of them are in the
+    // folder and the next one waits part-way, then(window) runs.
+    WindowRun exportPausedAfter(std::size_t arrived, std::function<void(CTransforWizard&)> then)
     {
         start();
         dialogs.folderAnswers = {qpath(pc)};
-        devbridgetest::pauseTransfersAfter(400000);
-        host.duringCopy = [this, then](CTransforWizard& window) {
-            testsupport::waitUntil([&] { return env.exportedFiles(pc, DT_Photo).size() == 2; }, 10000);
+        const Files before = firstPhotos(arrived);
+        int64_t bytes = 0;
+        for (const auto& [name, file] : before)
+            bytes += static_cast<int64_t>(file.bytes.size());
+        devbridgetest::pauseTransfersAfter(bytes + 1);
+        host.duringCopy = [this, before, bytes, then](CTransforWizard& window) {
+            testsupport::waitUntil(
+                [&] {
+                    TaskProgressRecord record;
+                    record.reset();
+                    return DevBridge_GetProgress(&record, window.operationId()) == 0 && record.done > bytes
+                           && env.exportedFiles(pc, DT_Photo) == before;
+                },
+                10000);
             then(window);
         };
         return host.exportToPc(threePhotos());
     }
 
+    // The three photos an export sends, in the order they go.
+    static constexpr const char* ThreePhotos[] = {"beach.jpg", "dunes.jpg", "harbour.jpg"};
     CKvID photo(const char* name) const { return idOf({1, DT_Photo, photoKeys.at(name)}); }
-    std::list<CKvID> threePhotos() const { return {photo("beach.jpg"), photo("dunes.jpg"), photo("harbour.jpg")}; }
+    std::list<CKvID> threePhotos() const
+    {
+        std::list<CKvID> ids;
+        for (const char* name : ThreePhotos)
+            ids.push_back(photo(name));
+        return ids;
+    }
+    Files firstPhotos(std::size_t count) const
+    {
+        Files first;
+        for (std::size_t i = 0; i < count; ++i)
+            first.insert(*photos.find(ThreePhotos[i]));
+        return first;
+    }
     std::list<CKvID> allSongs() const
     {
         std::list<CKvID> ids;
@@ -314,7 +342,7 @@ TEST_F(TransferWindows, DeviceToDeviceNeedsASecondDevice)
 // names it, the window closes, and the page shows what had already arrived.
 TEST_F(TransferWindows, DeviceLostDuringTheCopyShowsTheNoticeAndTheResult)
 {
-    const WindowRun run = exportPausedAfterTwoPhotos([this](CTransforWizard&) {
+    const WindowRun run = exportPausedAfter(2, [this](CTransforWizard&) {
         anna->setConnected(false);
         env.harness.step();
     });
@@ -385,7 +413,7 @@ TEST_F(TransferWindows, ADestinationExchangedWithAnotherDeviceDuringTheCopyIsLos
 // device go, or the user left): the copy stops and the result says so.
 TEST_F(TransferWindows, ClosingTheWindowDuringTheCopyCancelsIt)
 {
-    const WindowRun run = exportPausedAfterTwoPhotos([this](CTransforWizard&) { emit host.sigCloseTranWin(); });
+    const WindowRun run = exportPausedAfter(2, [this](CTransforWizard&) { emit host.sigCloseTranWin(); });
 
     EXPECT_FALSE(run.accepted);
     EXPECT_EQ(run.copyResult, DevStatusCancelled);
@@ -397,11 +425,18 @@ TEST_F(TransferWindows, ClosingTheWindowDuringTheCopyCancelsIt)
     EXPECT_FALSE(env.calls("DevBridge_Cancel").empty());
 }
 
-// Escape does not close a window; its Cancel button on the progress dialog does.
-TEST_F(TransferWindows, CancelOnTheProgressDialogStopsTheCopy)
+// How many photos arrived before the person cancels.
+class TransferWindowsCancelled : public TransferWindows, public ::testing::WithParamInterface<std::size_t>
+{
+};
+
+// Escape does not close a window; its Cancel button on the progress dialog
+// does, before the first photo arrived as after two: either is cancelled,
+// not failed, and keeps what arrived whole.
+TEST_P(TransferWindowsCancelled, CancelOnTheProgressDialogStopsTheCopy)
 {
     bool openAfterEscape = false;
-    const WindowRun run = exportPausedAfterTwoPhotos([&](CTransforWizard& window) {
+    const WindowRun run = exportPausedAfter(GetParam(), [&](CTransforWizard& window) {
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(&window, &escape);
         openAfterEscape = window.isRunning() && window.isCopying();
@@ -414,7 +449,14 @@ TEST_F(TransferWindows, CancelOnTheProgressDialogStopsTheCopy)
     EXPECT_EQ(run.copyResult, DevStatusCancelled);
     ASSERT_TRUE(run.result);
     EXPECT_EQ(run.result->titleLabel()->text(), QStringLiteral("<b>Transfer Cancelled!</b>"));
+    EXPECT_EQ(run.tipMasks.value(0) & (CTransRlt::TipCompleted | CTransRlt::TipCancelled | CTransRlt::TipFailed),
+              CTransRlt::TipCancelled);
+    EXPECT_EQ(env.exportedFiles(pc, DT_Photo), firstPhotos(GetParam()));
+    EXPECT_TRUE(TransferEnv::partialFiles(pc).empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(PhotosArrived, TransferWindowsCancelled, ::testing::Values(std::size_t{0}, std::size_t{2}),
+                         [](const auto& info) { return "After" + std::to_string(info.param); });
 
 // The two buttons follow the page, and the window's answers to its workers
 // and to the progress it polls; no copy runs (the window is never shown).

@@ -402,25 +402,61 @@ TEST_P(TransferLook, SongsOfEveryKindUntilThePhoneIsUnplugged)
 // Tagged songs come in from the PC through the Music page's import window;
 // the Music page, read again with its Refresh, lists each under its title
 // with its artist (and an untagged one under its file's name without the
-// extension), as the page shows them in its list.
+// extension and the blanks around it), as the page shows them in its list:
+// an ID3v1 tag in Latin-1 as it reads in Windows-1252, a mostly UTF-8 one
+// with its UTF-8 characters, an overlong form never as UTF-8 and a title
+// without its bidirectional override.
 TEST_P(TransferLook, ImportedSongsAreListedByTheirTags)
 {
     struct Song
     {
         const char* file;
-        testsupport::SongTags tags;
+        testsupport::SongTags tags; // as written; bytes as they are in ID3v1
         QString name; // listed under
+        QString artist; // shown
+        bool id3v1 = false;
     };
     const std::vector<Song> songs = {
-        {"BeatThee.mp3", {"Beat Thee", "Alan Smithee", "Test Album"}, QStringLiteral("Beat Thee")},
-        {"lossless.flac", {"Ünïcode Title", "Zoë Quartet", "Flac Album"}, QStringLiteral("Ünïcode Title")},
-        {"vorbis.ogg", {"Vorbis Song", "Ogg Artist", "Ogg Album"}, QStringLiteral("Vorbis Song")},
-        {"Plain Song.mp3", {}, QStringLiteral("Plain Song")},
+        {"BeatThee.mp3",
+         {"Beat Thee", "Alan Smithee", "Test Album"},
+         QStringLiteral("Beat Thee"),
+         QStringLiteral("Alan Smithee")},
+        {"lossless.flac",
+         {"Ünïcode Title", "Zoë Quartet", "Flac Album"},
+         QStringLiteral("Ünïcode Title"),
+         QStringLiteral("Zoë Quartet")},
+        {"vorbis.ogg",
+         {"Vorbis Song", "Ogg Artist", "Ogg Album"},
+         QStringLiteral("Vorbis Song"),
+         QStringLiteral("Ogg Artist")},
+        {"Plain Song.mp3", {}, QStringLiteral("Plain Song"), QString()},
+        {" spaced .mp3", {}, QStringLiteral("spaced"), QString()},
+        {"latin1.mp3",
+         {"Bj\xF6rk",
+          "\xC9"
+          "dith Piaf",
+          ""},
+         QStringLiteral("Björk"),
+         QStringLiteral("Édith Piaf"),
+         true},
+        {"stray.mp3",
+         {"\x85Gran d\xC3\xAD"
+          "a",
+          "Sigur R\xF3s", ""},
+         QStringLiteral("…Gran día"),
+         QStringLiteral("Sigur Rós"),
+         true},
+        {"overlong.mp3", {"Over\xC0\x80long", "", ""}, QStringLiteral("OverÀ€long"), QString(), true},
+        {"disguised.mp3", {"Holiday\u202Egpj.exe", "", ""}, QStringLiteral("Holidaygpj.exe"), QString()},
     };
+    // A Western locale, whatever the machine's (English leaves the code page to it).
+    const testsupport::ScopedVariable locale("LC_ALL", "en_US.UTF-8");
     const fs::path pc = testsupport::makeTempDir("pc");
     QStringList chosen;
     for (const Song& song : songs) {
-        ASSERT_TRUE(testsupport::makeTaggedSong(pc / song.file, song.tags)) << song.file;
+        ASSERT_TRUE(song.id3v1 ? testsupport::makeId3v1Song(pc / song.file, song.tags)
+                               : testsupport::makeTaggedSong(pc / song.file, song.tags))
+            << song.file;
         chosen << qpath(pc / song.file);
     }
     dialogs.fileAnswers = {chosen};
@@ -467,7 +503,7 @@ TEST_P(TransferLook, ImportedSongsAreListedByTheirTags)
     for (const Song& song : songs) {
         SCOPED_TRACE(song.file);
         const QModelIndex shown = list->model()->index(rowOf(song.name), artist);
-        EXPECT_EQ(shown.data(Qt::ToolTipRole).toString(), QString::fromStdString(song.tags.artist));
+        EXPECT_EQ(shown.data(Qt::ToolTipRole).toString(), song.artist);
         EXPECT_TRUE(list->listView()->viewport()->rect().intersects(list->listView()->visualRect(shown)));
     }
     for (int row = 0; row < list->model()->rowCount(); ++row) {
