@@ -16,6 +16,7 @@ PACKAGES=(
     libavcodec-dev libavformat-dev libavutil-dev libswscale-dev ffmpeg youtube-dl yt-dlp
     qt5-image-formats-plugins kimageformat-plugins libheif-examples
     xvfb xauth libxtst-dev fonts-dejavu-core fonts-noto-cjk
+    libfuse3-dev fuse3
 )
 
 # Only the fuzz build needs them (clang only recommends its libFuzzer runtime).

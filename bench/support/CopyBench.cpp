@@ -1,6 +1,7 @@
 #include "support/CopyBench.h"
 
 #include "support/MediaFiles.h"
+#include "support/SyscallCount.h"
 
 #include <algorithm>
 #include <chrono>
@@ -8,12 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -125,17 +122,16 @@ void settle(const fs::path& folder)
     }
 }
 
-double runCp(const fs::path& from, const fs::path& to, CpFlush flush)
+double runCp(const fs::path& from, const fs::path& to, CpFlush flush, long long* syscalls)
 {
     settle(to.parent_path());
     const auto start = std::chrono::steady_clock::now();
-    std::string a = from.string(), b = to.string();
-    char* argv[] = {const_cast<char*>("cp"), const_cast<char*>("-r"), a.data(), b.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "cp", nullptr, nullptr, argv, environ) != 0)
+    const std::string a = from.string(), b = to.string();
+    const long long calls = benchfigures::countedRun({"cp", "-r", a.c_str(), b.c_str()});
+    if (calls == -2)
         return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
+    if (syscalls)
+        *syscalls = calls;
     if (flush == CpFlush::EachFile)
         flushFiles(to);
     else

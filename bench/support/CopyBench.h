@@ -44,7 +44,10 @@ enum class CpFlush
 
 // cp -r from to, with its files flushed: the seconds it took; -1 when cp
 // cannot be started. The file system of to's folder settles first.
-double runCp(const std::filesystem::path& from, const std::filesystem::path& to, CpFlush flush = CpFlush::EachFile);
+// syscalls, when given, receives the system calls of cp itself (-1 when
+// they cannot be counted, SyscallCount.h).
+double runCp(const std::filesystem::path& from, const std::filesystem::path& to, CpFlush flush = CpFlush::EachFile,
+             long long* syscalls = nullptr);
 
 // One round: the sides run twice, first in the order given turned by round
 // (round 1 starts with the second side, ...), then in the reverse of that,

@@ -111,7 +111,7 @@ int main(int argc, char** argv)
         }
         const QString shown = category->grid()->button(CT_Picture)->nameCaption() + QLatin1Char(' ')
                               + category->grid()->button(CT_Audio)->nameCaption();
-        const QString expected = QStringLiteral("Graphic (%1) Audio (%2)").arg(photos).arg(songs);
+        const QString expected = QStringLiteral("Photo (%1) Audio (%2)").arg(photos).arg(songs);
         if (shown != expected) {
             std::printf("the grid shows \"%s\", expected \"%s\"\n", qPrintable(shown), qPrintable(expected));
             return 1;

@@ -41,13 +41,18 @@
 // each side's time less its time for the one file: what the bytes and the
 // further files cost. Progress: the longest time the GUI thread saw no
 // change of the copy's progress record while bytes were still to move, and
-// the time from the last byte counted to the call's end. Printed: each
-// round's times, medians, ratios as min / median / max over the rounds, the
-// machine load before and after.
+// the time from the last byte counted to the call's end. Per file: each
+// side's system calls (cp's process; this process's threads while the
+// library or the engine runs, counted by the kernel where tracing is
+// allowed, SyscallCount.h) and CPU time. Printed: each round's times,
+// medians, ratios as min / median / max over the rounds (also of the
+// library and the engine against cp -r and syncfs), the machine load
+// before and after.
 
 #include "transfer/DoCopyExec.h"
 
 #include "core/controller/UIController.h"
+#include "core/files/PcFileStreams.h"
 #include "core/settings/ProgramPaths.h"
 #include "core/tasks/CoreMetaTypes.h"
 #include "core/tasks/SyncExec.h"
@@ -58,6 +63,7 @@
 
 #include "support/BenchFigures.h"
 #include "support/CopyBench.h"
+#include "support/SyscallCount.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -103,6 +109,7 @@ struct Timed
     double stillMs = 0; // engine: longest time without progress while bytes were to move
     double closingMs = 0; // engine: from the last byte counted to the end of the call
     double tickMs = 0; // engine: longest gap between two polls on the GUI thread
+    long long syscalls = -1; // of the side itself (cp's process, or this one's while the side ran); -1: not counted
 };
 
 // Runs work with its own files flushed into target, timed.
@@ -112,7 +119,11 @@ Timed timed(const fs::path& target, int who, const std::function<quint64()>& wor
     const double cpu = cpuSeconds(who);
     const auto start = Clock::now();
     Timed t;
-    t.status = work();
+    {
+        const benchfigures::ProcessSyscalls calls;
+        t.status = work();
+        t.syscalls = calls.count();
+    }
     t.callSeconds = seconds(start);
     copybench::flushFiles(target);
     t.seconds = seconds(start);
@@ -124,7 +135,7 @@ Timed timedCp(const fs::path& from, const fs::path& to, copybench::CpFlush flush
 {
     const double cpu = cpuSeconds(RUSAGE_CHILDREN);
     Timed t;
-    t.seconds = copybench::runCp(from, to, flush);
+    t.seconds = copybench::runCp(from, to, flush, &t.syscalls);
     t.callSeconds = t.seconds; // cp flushes nothing itself
     t.cpu = cpuSeconds(RUSAGE_CHILDREN) - cpu;
     return t;
@@ -217,7 +228,9 @@ struct Direction
     bool libraryFlushes;
     std::vector<Runs> cpRounds, libraryRounds, engineRounds; // what a person waits for, per round
     std::vector<double> cp, syncfs, library, engine, ratio, fasterPeerRatio, flushedRatio, libraryRatio, cpuRatio,
-        still, closing, tick;
+        librarySyncfsRatio, engineSyncfsRatio, still, closing, tick;
+    // Per run: each side's system calls (-1: not counted) and CPU seconds.
+    std::vector<double> cpCalls, libraryCalls, engineCalls, cpCpu, libraryCpu, engineCpu;
     quint64 statuses = 0;
 
     // The sides' runs of one round: cp, syncfs, library, engine, each in both orders.
@@ -238,6 +251,8 @@ struct Direction
         fasterPeerRatio.push_back(copybench::pairedRatio(waited(e), faster));
         flushedRatio.push_back(copybench::pairedRatio(flushed(e), flushed(c)));
         libraryRatio.push_back(copybench::pairedRatio(waited(l), waited(c)));
+        librarySyncfsRatio.push_back(copybench::pairedRatio(waited(l), waited(f)));
+        engineSyncfsRatio.push_back(copybench::pairedRatio(waited(e), waited(f)));
         cpuRatio.push_back(copybench::pairedRatio(cpus(e), cpus(c)));
         if (!quiet)
             std::printf("  %-16s cp -r %6.2f s, %6.2f s | syncfs %6.2f s, %6.2f s | library %6.2f s, %6.2f s | engine "
@@ -253,10 +268,17 @@ struct Direction
             closing.push_back(e[run].closingMs);
             tick.push_back(e[run].tickMs);
             statuses |= l[run].status | e[run].status;
+            cpCalls.push_back(static_cast<double>(c[run].syscalls));
+            libraryCalls.push_back(static_cast<double>(l[run].syscalls));
+            engineCalls.push_back(static_cast<double>(e[run].syscalls));
+            cpCpu.push_back(c[run].cpu);
+            libraryCpu.push_back(l[run].cpu);
+            engineCpu.push_back(e[run].cpu);
         }
     }
 
-    void report(double mib) const
+    // files: how many each run moved.
+    void report(double mib, std::size_t files) const
     {
         std::printf("%s: cp -r %.2f s (%.0f MiB/s), cp -r and syncfs %.2f s, library alone %.2f s, engine %.2f s"
                     " (%.0f MiB/s)\n",
@@ -266,9 +288,20 @@ struct Direction
                     " %.2f; engine/cp CPU ratio median %.2f\n",
                     copybench::spread(ratio).c_str(), copybench::spread(fasterPeerRatio).c_str(), median(libraryRatio),
                     median(cpuRatio));
+        std::printf("    against cp -r and syncfs, paired ratio min / median / max: library alone %s; engine %s\n",
+                    copybench::spread(librarySyncfsRatio).c_str(), copybench::spread(engineSyncfsRatio).c_str());
         if (libraryFlushes)
             std::printf("    with the library's files flushed again after the call: engine/cp %s\n",
                         copybench::spread(flushedRatio).c_str());
+        const double n = static_cast<double>(files);
+        const auto calls = [n](const std::vector<double>& runs) {
+            const double m = median(runs);
+            return m < 0 ? std::string("not counted") : std::to_string(static_cast<long long>(m / n + 0.5));
+        };
+        std::printf("    per file (medians): system calls cp -r %s, library alone %s, engine %s; CPU cp -r %.3f ms,"
+                    " library alone %.3f ms, engine %.3f ms\n",
+                    calls(cpCalls).c_str(), calls(libraryCalls).c_str(), calls(engineCalls).c_str(),
+                    median(cpCpu) * 1000 / n, median(libraryCpu) * 1000 / n, median(engineCpu) * 1000 / n);
         std::printf("    progress: still at most %.0f ms while bytes moved, %.0f ms (median) from the last byte to"
                     " the end of the call; GUI poll gap at most %.0f ms; statuses 0x%llx\n",
                     *std::max_element(still.begin(), still.end()), median(closing),
@@ -478,6 +511,9 @@ int main(int argc, char** argv)
     devbridgetest::setDevicesRoot(runs.devices().string());
     devbridgetest::setManualEvents(true);
     CUIController::instance()->init(nullptr);
+    // The program loads the video libraries once its window is shown
+    // (VideoLibraryPreload.h); so does this, before the rounds.
+    preloadVideoLibrary();
     Directions every, alone;
     for (int round = 0; round < rounds; ++round) {
         runs.run(mixed, all, every, round, false);
@@ -491,7 +527,7 @@ int main(int argc, char** argv)
     const std::pair<const Direction*, const Direction*> directions[] = {
         {&every.in, &alone.in}, {&every.out, &alone.out}, {&every.across, &alone.across}};
     for (const auto& [dir, oneFile] : directions) {
-        dir->report(mb);
+        dir->report(mb, all.files.size());
         dir->reportFixedCost(*oneFile);
     }
     CUIController::instance()->uninit();
