@@ -116,7 +116,7 @@ void CDevEnumList::addDevice(int dev)
     if (!listed)
         m_comboBox->addItem(QIcon(deviceIcon(dev)), deviceName(dev), dev);
     if (srcEntry >= 0 || !listed)
-        reopenShownList();
+        relayOutShownList();
 }
 
 void CDevEnumList::removeDevice(int dev)
@@ -126,7 +126,7 @@ void CDevEnumList::removeDevice(int dev)
         return;
     if (index != m_comboBox->currentIndex()) {
         m_comboBox->removeItem(index);
-        reopenShownList();
+        relayOutShownList();
         return;
     }
     // The choice leaves with its device. With a placeholder the combo box
@@ -137,17 +137,15 @@ void CDevEnumList::removeDevice(int dev)
     m_comboBox->setCurrentIndex(-1);
     m_choiceLeaving = false;
     setDeviceIcon(-1);
-    reopenShownList();
+    relayOutShownList();
     emit sigItemChanged();
     emit sigChosenLeft(dev);
 }
 
-void CDevEnumList::reopenShownList()
+void CDevEnumList::relayOutShownList()
 {
-    if (!m_comboBox->view()->isVisible())
-        return;
-    m_comboBox->hidePopup();
-    m_comboBox->showPopup();
+    if (m_comboBox->view()->isVisible())
+        m_comboBox->showPopup();
 }
 
 QString CDevEnumList::noChoiceText()

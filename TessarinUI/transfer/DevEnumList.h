@@ -81,9 +81,11 @@ private slots:
     void onInfoClicked();
 
 private:
-    // An open list is shown anew, laid out for the entries it holds now, so
-    // that each row drawn is the device a click on it chooses.
-    void reopenShownList();
+    // An open list is laid out again where it stands for the entries it
+    // holds now, so that each row drawn is the device a click on it chooses.
+    // It is never closed and opened: on X that gives the pointer and
+    // keyboard grabs up for a moment, and the lost focus closes it.
+    void relayOutShownList();
 
     QLabel* m_iconLabel = nullptr;
     QComboBox* m_comboBox = nullptr;

@@ -1597,6 +1597,22 @@ QRect shownRow(QComboBox* box, const QString& text)
     return row < 0 ? QRect() : box->view()->visualRect(box->model()->index(row, 0)) & box->view()->viewport()->rect();
 }
 
+// Points at the row of an open list that shows text as a person does: until
+// the list highlights that row where it is drawn (a list laid out again
+// after a plug moves its rows). The row pointed at, or an empty one.
+QRect pointAtRow(QComboBox* box, const QString& text)
+{
+    QRect row;
+    testsupport::waitUntil([&] {
+        row = shownRow(box, text);
+        if (row.isEmpty())
+            return false;
+        testsupport::pointAt(box->view()->viewport(), row.center());
+        return box->view()->currentIndex().row() == box->findText(text) && shownRow(box, text) == row;
+    });
+    return box->view()->currentIndex().row() == box->findText(text) ? row : QRect();
+}
+
 // Six devices in the lists of a copy between devices, a seventh (and for
 // the destination list an eighth) plugged in while a list is open: the open
 // list shows the devices it holds now, and a click on the row that shows a
@@ -1642,8 +1658,8 @@ TEST_P(OneClickFlowLook, AClickOnAnOpenListAfterAPlugChoosesTheDeviceShown)
             << "the open list shows rows it no longer has";
         EXPECT_EQ(notShownWhole(box), QStringList()) << "the open list hides devices it holds";
         shoot(QStringLiteral("oneclick-list-after-plug-%1").arg(QLatin1String(c.side)));
-        const QRect row = shownRow(box, QString::fromLatin1(c.clicked));
-        ASSERT_FALSE(row.isEmpty()) << "no row shows it";
+        const QRect row = pointAtRow(box, QString::fromLatin1(c.clicked));
+        ASSERT_FALSE(row.isEmpty()) << "no row shows it, or it is not highlighted under the pointer";
         testsupport::clickAt(box->view()->viewport(), row.center());
         ASSERT_TRUE(testsupport::waitUntil([&] { return !box->view()->isVisible(); }));
         EXPECT_EQ(c.list->currentDevice(), c.chosen);
