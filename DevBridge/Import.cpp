@@ -107,9 +107,9 @@ ConversionOutcome convert(const SourceItem& item, int mode, int64_t room, Operat
 }
 
 // Why a song, picture or video copied as it is (open in fd) is not stored,
-// FailReason::Unknown when it is: a song holds sound that decodes, a
-// picture reads as one, and none is empty. content receives what a song or
-// video holds.
+// FailReason::Unknown when it is: a song holds sound that decodes, a video
+// sound or pictures that decode, a picture reads as one, and none is empty.
+// content receives what a song or video holds.
 FailReason refusalOf(int fd, const SourceItem& item, kvcore::FileKind kind, const std::function<bool()>& stopped,
                      FileContent& content)
 {
@@ -126,13 +126,15 @@ FailReason refusalOf(int fd, const SourceItem& item, kvcore::FileKind kind, cons
         return FailReason::Unconvertible;
     }
     content = VideoDecoder::instance().content(fd, stopped);
-    if (kind != kvcore::FK_Audio || content.song() || stopped())
+    const bool song = kind == kvcore::FK_Audio;
+    if (content.song() || (!song && content.read && content.held.pictures) || stopped())
         return FailReason::Unknown;
     if (content.stalled) {
         writeLog(L"DevBridge: %ls was not read in time (%ls)", item.name.c_str(), content.failure.c_str());
         return FailReason::Unreadable;
     }
-    writeLog(L"DevBridge: %ls holds no sound that decodes (%ls)", item.name.c_str(), content.failure.c_str());
+    writeLog(L"DevBridge: %ls holds no %ls that decodes (%ls)", item.name.c_str(),
+             song ? L"sound" : L"sound or pictures", content.failure.c_str());
     return FailReason::Unconvertible;
 }
 

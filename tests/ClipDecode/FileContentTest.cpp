@@ -95,8 +95,9 @@ protected:
         CKvTranscodePara para;
         para.srcPath = file.wstring();
         started = song ? decode.TranscodeToMP3(&para) : decode.TranscodeToMP4(&para);
-        if (started)
+        if (started) {
             EXPECT_TRUE(waitFor([&] { return !decode.IsTranscoding(); }));
+        }
         CKvTranscodePara after;
         decode.GetTranscodePara(&after);
         return after;
@@ -164,8 +165,9 @@ TEST_F(FileContentTest, EachFileBecomesWhatItHolds)
         if (c.fate == Fate::Song || c.fate == Fate::NoSound)
             continue;
         const bool toSong = c.fate == Fate::ConvertedSong;
-        if (c.fate != Fate::Damaged)
+        if (c.fate != Fate::Damaged) {
             EXPECT_EQ(content.pictures, c.fate == Fate::ConvertedVideo);
+        }
         const CKvTranscodePara after = convert(file, toSong || content.soundAlone());
         EXPECT_TRUE(started);
         if (c.fate == Fate::Damaged) {

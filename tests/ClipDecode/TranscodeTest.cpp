@@ -532,10 +532,11 @@ TEST_F(TranscodeTest, ADamagedVideoIsNamedDamagedAndTheSameVideoWholeIsKept)
             const Fate fate = damaged ? c.fate : Fate::Kept;
             const bool kept = current().failure == TranscodeNoFailure;
             EXPECT_EQ(fs::exists(fs::path(para.dstPath)), kept);
-            if (fate != Fate::KeptOrDamaged)
+            if (fate != Fate::KeptOrDamaged) {
                 EXPECT_EQ(current().failure, fate == Fate::Damaged ? TranscodeDamaged : TranscodeNoFailure);
-            else if (!kept)
+            } else if (!kept) {
                 EXPECT_EQ(current().failure, TranscodeDamaged);
+            }
             if (kept) {
                 MediaContent output;
                 std::wstring error;

@@ -5,6 +5,7 @@
 #include "support/ChildProcess.h"
 #include "support/FakeTools.h"
 #include "support/ForkedChild.h"
+#include "support/MediaFiles.h"
 #include "support/RefusingFolder.h"
 #include "support/TestEnv.h"
 
@@ -688,7 +689,7 @@ TEST_F(ClipFetchTest, ALongNameTakenAHundredTimesIsShortenedToFit)
         EXPECT_EQ(current().state, ToolRunDone);
         const std::string expected = stem.substr(0, c.keptBytes) + " (100).mp4";
         EXPECT_EQ(widetext::toUtf8(current().file), (target / expected).string());
-        EXPECT_EQ(testsupport::readFileBytes(target / expected), std::string(1000, 'x'));
+        EXPECT_EQ(testsupport::readFileBytes(target / expected), testsupport::videoBytes("mp4", 1000));
         EXPECT_EQ(testsupport::entryNames(target).size(), 101u);
         for (int n = 0; n < 100; ++n)
             EXPECT_EQ(testsupport::readFileBytes(target / taken(n)), "the user's " + std::to_string(n));

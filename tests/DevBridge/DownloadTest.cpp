@@ -260,7 +260,7 @@ TEST_F(DevBridgeDownloads, TheRecordNamesWhereTheVideoIs)
             EXPECT_EQ(name.parent_path().string().rfind("ClipFetch-", 0), 0u) << name;
         else
             EXPECT_EQ(name, "clip.mp4");
-        EXPECT_EQ(testsupport::readFileBytes(now / name), std::string(2000, 'x'));
+        EXPECT_EQ(testsupport::readFileBytes(now / name), testsupport::videoBytes("mp4", 2000));
         EXPECT_EQ(done.fileSize, 2000);
     }
 }

@@ -1140,7 +1140,7 @@ HostileGround replacedRow(const char* operation, const char* input, FixtureDevic
     return {operation,
             input,
             {{"alpha.mp3", source ? Handed::Fate::StoredAsIs : Handed::Fate::Named,
-              source ? 0 : devbridge::CodeDeviceGone, source ? FailReason::Unknown : FailReason::DeviceLost},
+              source ? 0u : uint32_t(devbridge::CodeDeviceGone), source ? FailReason::Unknown : FailReason::DeviceLost},
              {"changing.mp3", Handed::Fate::Named, devbridge::CodeDeviceGone, FailReason::DeviceLost},
              {"zulu.mp3", Handed::Fate::Named, devbridge::CodeDeviceGone, FailReason::DeviceLost}},
             [](Scene& scene) {

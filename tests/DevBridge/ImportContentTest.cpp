@@ -97,6 +97,9 @@ TEST_F(ImportContent, EachFileIsStoredAsWhatItHoldsOrNamedWithItsReason)
         {"empty.mp3", bytes(""), -1, FailReason::Unconvertible},
         {"empty.jpg", bytes(""), -1, FailReason::NotPicture},
         {"empty.mp4", bytes(""), -1, FailReason::Unconvertible},
+        {"clip.mov", [](const fs::path& file) { return testsupport::makeVideo(file, 160, 128, 1); }, DT_Movies},
+        {"page.mp4", bytes("<!DOCTYPE html><html><body>Not found</body></html>"), -1, FailReason::Unconvertible},
+        {"._clip.m4v", bytes(testsupport::appleDoubleFile()), -1, FailReason::Unconvertible},
         {"half.mkv",
          [](const fs::path& file) {
              if (!testsupport::makeVideo(file, 160, 128, 10, {"-c:v", "libx264", "-c:a", "aac"}))
@@ -186,8 +189,9 @@ TEST_F(ImportContent, AFileOfAnyVideoContainerHoldingSoundAloneIsASong)
             SCOPED_TRACE(song.name);
             expected.insert(song.stored);
             ASSERT_TRUE(fs::exists(music / song.stored));
-            if (song.asIs)
+            if (song.asIs) {
                 EXPECT_EQ(testsupport::readFileBytes(music / song.stored), testsupport::readFileBytes(pc / song.name));
+            }
         }
         EXPECT_EQ(stored, expected);
     }

@@ -193,9 +193,10 @@ TEST_F(DevBridgeRestore, AnUnplugAfterAFileThatDidNotFitFailsTheRest)
     pad->set("Device", "AmountDataAvailable", "100000");
     pad->set("Faults", "UnplugAfterBytes", "6000");
     startLibrary(sink, fixture);
-    const std::list<std::wstring> paths = {
-        pcFile("huge.mp4", std::string(200000, 'h')), pcFile("one.mp3", testsupport::songBytes(4000, '1')),
-        pcFile("two.mp3", testsupport::songBytes(4000, '2')), pcFile("three.mp3", testsupport::songBytes(4000, '3'))};
+    const std::list<std::wstring> paths = {pcFile("huge.mp4", testsupport::videoBytes("mp4", 200000)),
+                                           pcFile("one.mp3", testsupport::songBytes(4000, '1')),
+                                           pcFile("two.mp3", testsupport::songBytes(4000, '2')),
+                                           pcFile("three.mp3", testsupport::songBytes(4000, '3'))};
     const DevBridgeStatus status = DevBridge_ImportFiles(paths, CKvID(2), CKvID(300));
     EXPECT_EQ(statusCode(status), devbridge::CodeStorageFull) << "the first failure gives the status";
     OperationResult result;

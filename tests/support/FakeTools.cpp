@@ -1,6 +1,7 @@
 #include "support/FakeTools.h"
 
 #include "support/ChildProcess.h"
+#include "support/MediaFiles.h"
 #include "support/TestEnv.h"
 
 #include <algorithm>
@@ -101,8 +102,13 @@ std::string FakeToolFolder::startingHelpers(const std::string& then) const
 
 std::string downloadedVideo(const std::string& name, std::size_t bytes)
 {
-    return "print [download] Destination: {tdir:-o}/" + name + "\\n\n" + "write {tdir:-o}/" + name + " "
-           + std::to_string(bytes) + "\n";
+    std::string ext = fs::path(name).extension().string();
+    ext = ext.empty() ? "mp4" : ext.substr(1);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    const fs::path made = makeTempDir("downloaded") / ("video." + ext);
+    writeFileBytes(made, videoBytes(ext, bytes));
+    return "print [download] Destination: {tdir:-o}/" + name + "\\n\n" + "copy {tdir:-o}/" + name + " " + made.string()
+           + "\n";
 }
 
 bool processExists(int pid)

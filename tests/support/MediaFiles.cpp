@@ -141,8 +141,26 @@ std::string photoBytes(std::size_t size, unsigned seed)
     return withFiller(picture, size, seed);
 }
 
+std::string videoBytes(const std::string& ext, std::size_t size, unsigned seed)
+{
+    // One blue picture a second, in the container (and so the brand) the
+    // extension names: an MP4 of a generic brand, an M4V of the iTunes one,
+    // a QuickTime movie.
+    static const std::string mp4 = madeOnce({"-f", "lavfi", "-i", "color=c=blue:size=16x16:rate=1:duration=1", "-c:v",
+                                             "mpeg4", "-movflags", "+faststart", "-f", "mp4"},
+                                            "small.mp4");
+    static const std::string m4v = madeOnce({"-f", "lavfi", "-i", "color=c=blue:size=16x16:rate=1:duration=1", "-c:v",
+                                             "mpeg4", "-movflags", "+faststart", "-f", "ipod"},
+                                            "small.m4v");
+    static const std::string mov = madeOnce(
+        {"-f", "lavfi", "-i", "color=c=blue:size=16x16:rate=1:duration=1", "-c:v", "mpeg4", "-f", "mov"}, "small.mov");
+    const std::string& video = ext == "mov" ? mov : ext == "m4v" ? m4v : mp4;
+    return withFiller(video, size, seed);
+}
+
 std::string mediaBytes(const std::string& name, std::size_t size, unsigned seed)
 {
+    static const std::set<std::string> videos = {"mp4", "m4v", "mov"};
     static const std::set<std::string> songs = {"mp3", "m4a",  "m4r",  "m4b", "aac", "wav",
                                                 "aif", "aiff", "flac", "ogg", "oga", "opus"};
     static const std::set<std::string> pictures = {"jpg", "jpeg", "png", "gif", "bmp", "tif", "tiff", "webp", "heic"};
@@ -153,6 +171,8 @@ std::string mediaBytes(const std::string& name, std::size_t size, unsigned seed)
         return songBytes(size, seed);
     if (pictures.count(ext))
         return photoBytes(size, seed);
+    if (videos.count(ext))
+        return videoBytes(ext, size, seed);
     return withFiller({}, size, seed);
 }
 

@@ -62,9 +62,13 @@ std::string songBytes(std::size_t size, unsigned seed = 0);
 // The same of a photo: a small PNG (the picture reader reads a picture by
 // its bytes, whatever its name), then filler.
 std::string photoBytes(std::size_t size, unsigned seed = 0);
+// The same of a video that is stored as it is: a second of one picture in
+// the container of the lower-case extension (mp4, m4v, mov), then filler.
+std::string videoBytes(const std::string& ext, std::size_t size, unsigned seed = 0);
 // songBytes for the name of a song (its extension: mp3, m4a, m4r, m4b, aac,
 // wav, aif, aiff, flac, ogg, oga, opus; any case), photoBytes for that of a
-// picture (jpg, jpeg, png, gif, bmp, tif, tiff, webp, heic), else filler.
+// picture (jpg, jpeg, png, gif, bmp, tif, tiff, webp, heic), videoBytes for
+// that of a video stored as it is (mp4, m4v, mov), else filler.
 std::string mediaBytes(const std::string& name, std::size_t size, unsigned seed = 0);
 // A picture of test pattern (the format follows the extension).
 bool makePicture(const std::filesystem::path& file, int width, int height, const std::vector<std::string>& extra = {});

@@ -706,7 +706,7 @@ TEST_F(ImportWindow, ARecordCategoryWithoutAnExportSaysSo)
 TEST_F(ImportWindow, SkippingTranscodingLeavesThoseVideosOut)
 {
     start();
-    const std::string movie = randomBytes(5000, 9);
+    const std::string movie = testsupport::videoBytes("mp4", 5000, 9);
     dialogs.fileAnswers = {{pcFile("clip.avi", randomBytes(4000, 8)), pcFile("film.mp4", movie)}};
     QString tipButtons;
     host.whenShown = [&](CTransforWizard& window) {
