@@ -87,6 +87,12 @@ StallingMount::StallingMount(const fs::path& folder, const fs::path& mountPoint)
 {
     std::error_code ec;
     fs::create_directories(m_mountPoint, ec);
+#if defined(__SANITIZE_THREAD__)
+    // libfuse ends its serving threads with pthread_cancel inside a blocking
+    // read, which ThreadSanitizer stops the program for.
+    m_error = "libfuse's serving threads cannot run under ThreadSanitizer";
+    return;
+#endif
     if (::access("/dev/fuse", R_OK | W_OK) != 0) {
         m_error = "/dev/fuse cannot be opened: " + std::string(std::strerror(errno));
         return;
@@ -107,6 +113,7 @@ StallingMount::StallingMount(const fs::path& folder, const fs::path& mountPoint)
         argv.push_back(word.data());
     fuse_args args = FUSE_ARGS_INIT(static_cast<int>(argv.size()), argv.data());
     m_fuse = fuse_new(&args, &operations, sizeof operations, this);
+    fuse_opt_free_args(&args);
     if (!m_fuse) {
         m_error = "fuse_new failed";
         return;
@@ -143,6 +150,9 @@ StallingMount::~StallingMount()
     ::umount2(m_mountPoint.c_str(), MNT_DETACH);
     if (m_loop.joinable())
         m_loop.join();
+    // Closes the connection (reads a test left behind fail) and frees what
+    // the mount took.
+    fuse_unmount(m_fuse);
     fuse_destroy(m_fuse);
 }
 

@@ -15,7 +15,8 @@ namespace testsupport {
 // file contents can be made to stall as those of a network share whose
 // server went away do: they block in the kernel until released or until the
 // mount goes. Served by threads of this process; mounting needs /dev/fuse
-// and root (else mounted() is false and error() says why: tests skip).
+// and root, and a build without ThreadSanitizer (else mounted() is false
+// and error() says why: tests skip).
 // Nothing is cached by the kernel: every read of a file's bytes reaches it.
 class StallingMount
 {
