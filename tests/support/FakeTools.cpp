@@ -102,11 +102,8 @@ std::string FakeToolFolder::startingHelpers(const std::string& then) const
 
 std::string downloadedVideo(const std::string& name, std::size_t bytes)
 {
-    std::string ext = fs::path(name).extension().string();
-    ext = ext.empty() ? "mp4" : ext.substr(1);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    const fs::path made = makeTempDir("downloaded") / ("video." + ext);
-    writeFileBytes(made, videoBytes(ext, bytes));
+    const fs::path made = makeTempDir("downloaded") / fs::path(name).filename();
+    writeFileBytes(made, mediaBytes(name, bytes));
     return "print [download] Destination: {tdir:-o}/" + name + "\\n\n" + "copy {tdir:-o}/" + name + " " + made.string()
            + "\n";
 }

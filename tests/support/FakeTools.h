@@ -50,7 +50,7 @@ private:
 };
 
 // Script lines of a fake youtube-dl that saves a video of that many bytes
-// (videoBytes: more when fewer than a real video takes) under name in the
+// (mediaBytes: more when fewer than a real video takes) under name in the
 // folder its "-o" name template makes and names it as youtube-dl does
 // ("[download] Destination: <path>").
 std::string downloadedVideo(const std::string& name, std::size_t bytes);
