@@ -13,7 +13,7 @@ enum Code : uint32_t
     CodeTranscodeSkipped = 17, // a video was left out because transcoding is off
     CodeNotInitialised = 0x40,
     CodeBadId = 0x41,
-    CodeNoDevice = 0x42, // no such device, or it is not connected
+    CodeNoDevice = DevCodeNoDevice, // no such device, or it is not connected
     CodeBadKey = 0x43,
     CodeBadValue = 0x44,
     CodeReadFailed = 0x45,

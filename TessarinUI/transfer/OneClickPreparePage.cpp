@@ -157,7 +157,8 @@ void CTypeSelect::onStartTrans()
     QPointer<CTypeSelect> alive(this);
     CThreadOwerObj* owner = taskOwnerOf(this);
     const bool finished = m_mode == TRANS_PC2DEVICE ? scanFolders(owner) : loadCategories(owner);
-    // A load stopped with its owner (the wizard left) ends the flow here.
+    // A load stopped with its owner (the wizard left), or whose source left,
+    // ends the flow here.
     if (!alive || !finished)
         return;
     m_typeGroup->setAllStates(2);
@@ -203,7 +204,10 @@ bool CTypeSelect::loadCategories(CThreadOwerObj* owner)
     connect(job.get(), &CRefreshExec::sigPasswordProtected, this, &CTypeSelect::onPasswordProtected);
     job->setID(CKvID(dev));
     connect(this, &CTypeSelect::sigCancel, job.get(), &CDeviceBaseExec::onCancel);
-    return DO_EXEC(nullptr, owner, std::move(job), &CRefreshExec::run, categories, false) != ExecNoResult;
+    const quint64 status = DO_EXEC(nullptr, owner, std::move(job), &CRefreshExec::run, categories, false);
+    // What was read of a source that left says nothing of its content: the
+    // flow waits for the removal, which starts it again.
+    return status != ExecNoResult && status != StatusDeviceGone;
 }
 
 void CTypeSelect::onReceiveSrcList(QList<ScannedFile> list)

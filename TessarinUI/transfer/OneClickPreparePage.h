@@ -130,7 +130,7 @@ private slots:
     void oniCloudSwitchOn(CKvID category, bool on);
 
 private:
-    // False when the load was stopped with its owner.
+    // False when the load was stopped with its owner, or its source device left.
     bool scanFolders(CThreadOwerObj* owner);
     bool loadCategories(CThreadOwerObj* owner);
 

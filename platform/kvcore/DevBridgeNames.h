@@ -170,6 +170,7 @@ enum DevBridgeCode : uint32_t
     DevCodeAppleSupportMissingAlt = 0x151, // from Init: the same
     DevCodeMustTrust = 0x25, // from OpenDevice: the device must trust this PC
     DevCodeSoftwareTooOld = 0x29, // from OpenDevice: Apple software on the PC too old
+    DevCodeNoDevice = 0x42, // no such device, or it is not connected
     DevCodeDeviceGone = 0x48, // a device the call worked on was unplugged during it
 };
 constexpr DevBridgeStatus DevStatusStillMissing = 0x2100015; // whole status from Init after a driver install

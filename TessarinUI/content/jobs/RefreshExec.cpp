@@ -23,11 +23,15 @@ namespace {
 // A device that waits for the user's trust says so only when opened again.
 constexpr std::chrono::milliseconds TrustRetry{80};
 
-// Loads are not polled: they run without an operation of their own.
-void loadCategory(const CKvID& category)
+// Loads are not polled: they run without an operation of their own. False
+// when the device was no longer there to load from.
+bool loadCategory(const CKvID& category)
 {
-    gateway::loadCategory(category, CKvID(0));
+    const uint32_t code = statusCode(gateway::loadCategory(category, CKvID(0)));
+    if (code == DevCodeDeviceGone || code == DevCodeNoDevice)
+        return false;
     setCategoryLoaded(category, true);
+    return true;
 }
 
 // Puts items into order: item order[i] becomes item i. Order is used up.
@@ -133,7 +137,7 @@ void CRefreshThread::run()
     // Backup categories are loaded by the work object, which also asks
     // whether their backup is encrypted.
     if (m_reload && !isMessageOrVoiceMailType(type) && !m_stopper->isCanceled())
-        loadCategory(m_categoryId);
+        m_deviceLeft = !loadCategory(m_categoryId);
     if (!m_stopper->isCanceled())
         CUIController::instance()->getChildren(m_categoryId, &m_items, true, m_noGroup);
     if (categoryOfType(type) == CT_Picture && !m_stopper->isCanceled())
@@ -159,6 +163,7 @@ quint64 CRefreshExec::run(QVector<CKvID> ids, bool reload)
     if (const quint64 status = waitForDevice(ids.first().toInt()))
         return status;
 
+    bool deviceLeft = false;
     for (const CKvID& id : std::as_const(ids)) {
         if (isCanceled())
             break;
@@ -166,17 +171,20 @@ quint64 CRefreshExec::run(QVector<CKvID> ids, bool reload)
         // Categories loaded here are not loaded again by their thread.
         bool loaded = false;
         if (isNoteOrContactType(type)) {
-            loadCategory(id);
+            deviceLeft = !loadCategory(id) || deviceLeft;
             loaded = true;
             emit sigiCloudSwitchOn(id, isDataSyncOn(id));
         } else if (isMessageOrVoiceMailType(type)) {
             if (reload)
-                loadCategory(id);
+                deviceLeft = !loadCategory(id) || deviceLeft;
             emit sigPasswordProtected(isBackupEncrypted(id));
         }
         startThread(id, reload && !loaded);
     }
-    waitForThreads();
+    deviceLeft = !waitForThreads() || deviceLeft;
+    // Lists read while the device went say nothing of its content.
+    if (deviceLeft || CUIController::instance()->isDevOffline(ids.first().toInt()))
+        return StatusDeviceGone;
     return isCanceled() ? StatusRefreshCancelled : 0;
 }
 
@@ -213,13 +221,17 @@ void CRefreshExec::startThread(const CKvID& category, bool reload)
     });
 }
 
-void CRefreshExec::waitForThreads()
+bool CRefreshExec::waitForThreads()
 {
     // A cancelled part ends after the device call it is in.
     m_runningThreads->waitUntilNone();
-    for (const auto& thread : m_threads)
+    bool reached = true;
+    for (const auto& thread : m_threads) {
         takeOver(thread.get());
+        reached = reached && !thread->deviceLeft();
+    }
     m_threads.clear();
+    return reached;
 }
 
 void CRefreshExec::cancel()

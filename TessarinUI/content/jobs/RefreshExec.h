@@ -45,6 +45,8 @@ public:
     QVector<CKvID> items() const { return m_items; }
     // Pictures: the dateKey of each item, in the order of items(); else empty.
     QVector<int> days() const { return m_days; }
+    // Whether the device was gone when the category was to be loaded.
+    bool deviceLeft() const { return m_deviceLeft; }
 
     // On a worker.
     void run();
@@ -54,6 +56,7 @@ private:
     const bool m_noGroup;
     const CBaseExecClass* m_stopper;
     bool m_reload = false;
+    bool m_deviceLeft = false;
     QVector<CKvID> m_items;
     QVector<int> m_days;
 };
@@ -69,7 +72,8 @@ public:
 
     // ids: categories of one device (the first one names it). Waits until
     // the device opens, then loads and lists every category. 0 when done,
-    // StatusDeviceGone when the device left while waited for, StatusRefreshCancelled.
+    // StatusDeviceGone when the device left while waited for or while its
+    // categories were read, StatusRefreshCancelled.
     quint64 run(QVector<CKvID> ids, bool reload);
     void cancel() override;
     CKvID operationId() const { return m_operationId; }
@@ -87,7 +91,8 @@ private:
     void onThreadFinished(CRefreshThread& thread);
     quint64 waitForDevice(int device);
     void startThread(const CKvID& category, bool reload);
-    void waitForThreads();
+    // False when a part found the device gone.
+    bool waitForThreads();
 
     const CKvID m_operationId;
     const bool m_noGroup;

@@ -660,10 +660,17 @@ TEST_F(OneClickFlow, BackOnATipPageStartsAgain)
 }
 
 // Where a 1-Click flow is, past the choice, when its chosen device leaves.
+enum class Leaving
+{
+    HeardWhileLoading, // the program hears of it while the load still waits on the device
+    UnpluggedWhileLoading, // the load fails on the device first; the program hears of it after
+    OnATipPage, // the iCloud page waits
+};
+
 struct LeaveCase
 {
     const char* name;
-    bool tipPage; // on the iCloud page; else while the chosen categories load
+    Leaving when;
 };
 
 void PrintTo(const LeaveCase& c, std::ostream* out)
@@ -678,11 +685,11 @@ class OneClickChosenLeaves : public OneClickFlow, public ::testing::WithParamInt
 // Anna, the chosen source, leaves after Transfer was pressed, while her
 // notes load or while the iCloud page waits; Ben stays. The flow stops
 // there and starts again at a fresh prepare page: it goes on with nothing
-// of Anna's, and nothing is copied.
+// of Anna's, nothing is copied, and it never says that nothing was found.
 TEST_P(OneClickChosenLeaves, TheFlowStartsAgainAtAFreshPreparePage)
 {
     const LeaveCase& c = GetParam();
-    if (c.tipPage)
+    if (c.when == Leaving::OnATipPage)
         anna->set("iCloud", "Notes", "1");
     start();
     C1ClickPageWizard* wizard = open(TRANS_DEVICE2PC);
@@ -695,39 +702,53 @@ TEST_P(OneClickChosenLeaves, TheFlowStartsAgainAtAFreshPreparePage)
             return shown && shown != first && !shown->isStarted();
         });
     };
+    bool nothingFound = false;
+    QObject::connect(wizard->pages(), &CTab::currentChanged,
+                     [&] { nothingFound = nothingFound || current<CNoItemTransPage>(wizard); });
     bool loading = false;
     bool fresh = false;
-    if (!c.tipPage) {
-        // The program hears of her leaving while the load still waits on
-        // the device library (an unplug would end the held call at once);
-        // the load goes on once the flow has had its chance to stop it.
+    const fs::path unplugged = anna->folder().string() + ".unplugged";
+    if (c.when != Leaving::OnATipPage) {
         devbridgetest::holdCalls({.function = "DevBridge_LoadCategory"});
         whenCallWaits("DevBridge_LoadCategory", [&] {
             loading = preparePage(wizard) == page && page->isStarted();
-            env.harness.inject(kAnna, DevOffLine);
-            fresh = startedAgain();
+            if (c.when == Leaving::HeardWhileLoading) {
+                // An unplug would end the held call at once; the load goes
+                // on once the flow has had its chance to stop it.
+                env.harness.inject(kAnna, DevOffLine);
+                fresh = startedAgain();
+            } else {
+                // Her folder goes before the library looks at the devices again.
+                fs::rename(anna->folder(), unplugged);
+            }
             devbridgetest::releaseCalls();
         });
     }
     transfer(page);
-    if (c.tipPage) {
-        ASSERT_TRUE(current<CiCloudSwitchOnTransPage>(wizard));
-        anna->setConnected(false);
+    if (c.when != Leaving::HeardWhileLoading) {
+        if (c.when == Leaving::OnATipPage) {
+            ASSERT_TRUE(current<CiCloudSwitchOnTransPage>(wizard));
+            anna->setConnected(false);
+        }
         env.harness.step();
         fresh = startedAgain();
     }
 
-    EXPECT_TRUE(loading || c.tipPage) << "Anna left before her notes were loaded";
+    EXPECT_TRUE(loading || c.when == Leaving::OnATipPage) << "Anna left before her notes were loaded";
     EXPECT_TRUE(fresh) << "the flow went on";
+    EXPECT_FALSE(nothingFound) << "the flow said nothing was found on a device that left";
     QApplication::processEvents();
     EXPECT_FALSE(wizard->isTransferStarted());
     EXPECT_EQ(wizard->pages()->count(), 1);
     EXPECT_TRUE(env.calls("DevBridge_ExportItems").empty());
+    EXPECT_EQ(popups.count(), 1) << "her leaving is said once";
     devbridgetest::resetControls();
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, OneClickChosenLeaves,
-                         ::testing::Values(LeaveCase{"WhileLoading", false}, LeaveCase{"OnATipPage", true}),
+                         ::testing::Values(LeaveCase{"HeardWhileLoading", Leaving::HeardWhileLoading},
+                                           LeaveCase{"UnpluggedWhileLoading", Leaving::UnpluggedWhileLoading},
+                                           LeaveCase{"OnATipPage", Leaving::OnATipPage}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Each tile clicked as a person clicks it, on its picture and on its text,
