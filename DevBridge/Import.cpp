@@ -115,7 +115,7 @@ FailReason refusalOf(int fd, const SourceItem& item, kvcore::FileKind kind, cons
 {
     const bool empty = stampOfOpen(fd).size == 0;
     if (kind == kvcore::FK_Picture) {
-        if (empty || !isPicture(fd)) {
+        if (empty || !isPicture(fd, extensionOf(item.pcPath))) {
             writeLog(L"DevBridge: %ls is not a picture", item.name.c_str());
             return FailReason::NotPicture;
         }

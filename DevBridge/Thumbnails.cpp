@@ -9,9 +9,31 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <memory>
+
 #include <unistd.h>
 
 namespace devbridge {
+
+namespace {
+
+// A reader of the picture in file: of the format the extension names when
+// that format's reader takes the bytes, else of whichever format the bytes
+// are. The named format's reader knows its own bytes at a glance, where the
+// others (raw camera formats among them) read far into a file before they
+// say no: asking it first changes the order of the asking, not the answer.
+std::unique_ptr<QImageReader> pictureReader(QFile& file, const std::string& extension)
+{
+    if (!extension.empty()) {
+        auto named = std::make_unique<QImageReader>(&file, QByteArray::fromStdString(extension));
+        if (named->canRead())
+            return named;
+        file.seek(0);
+    }
+    return std::make_unique<QImageReader>(&file);
+}
+
+} // namespace
 
 std::string makeThumbnail(int fd, const std::string& extension)
 {
@@ -20,7 +42,8 @@ std::string makeThumbnail(int fd, const std::string& extension)
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         return {};
-    QImageReader reader(&file);
+    const std::unique_ptr<QImageReader> opened = pictureReader(file, extension);
+    QImageReader& reader = *opened;
     reader.setAutoTransform(true);
     // The size comes from the header; a picture whose size is unknown or too
     // large is not decoded at all.
@@ -42,15 +65,15 @@ std::string makeThumbnail(int fd, const std::string& extension)
     return std::string(out.constData(), static_cast<std::size_t>(out.size()));
 }
 
-bool isPicture(int fd)
+bool isPicture(int fd, const std::string& extension)
 {
     bool picture = false;
     {
         QFile file;
         if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
             return false;
-        QImageReader reader(&file);
-        picture = reader.canRead() && reader.size().isValid();
+        const std::unique_ptr<QImageReader> reader = pictureReader(file, extension);
+        picture = reader->canRead() && reader->size().isValid();
     }
     // The copy that follows reads from the start.
     return ::lseek(fd, 0, SEEK_SET) == 0 && picture;

@@ -11,8 +11,8 @@ namespace devbridge {
 std::string makeThumbnail(int fd, const std::string& extension);
 
 // Whether the open file fd reads as a picture to the reader that draws its
-// thumbnails: its bytes, whatever its name says, are of a format it reads
-// and state the picture's size.
-bool isPicture(int fd);
+// thumbnails: its bytes, whatever its name's extension says, are of a format
+// it reads and state the picture's size.
+bool isPicture(int fd, const std::string& extension);
 
 } // namespace devbridge

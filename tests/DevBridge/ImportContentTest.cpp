@@ -1,9 +1,10 @@
 // An import stores what a file holds, as the readers that will read it find
 // it: a song only when its sound decodes, a photo only when it reads as a
-// picture; a file of another kind than its name says is stored as what it
-// holds; the rest is named with its reason. A conversion is damaged only
-// when it comes out short. Reads of a mount whose reads stall hold up a
-// cancel of the import by no more than a poll.
+// picture (of whatever format its bytes are); a file of another kind than
+// its name says is stored as what it holds; the rest is named with its
+// reason. A conversion is damaged only when it comes out short. Reads of a
+// mount whose reads stall hold up a cancel of the import by no more than a
+// poll.
 
 #include "BridgeTestSupport.h"
 #include "DataType.h"
@@ -94,6 +95,13 @@ TEST_F(ImportContent, EachFileIsStoredAsWhatItHoldsOrNamedWithItsReason)
         {"list.mp3", bytes("#EXTM3U\n\x01song.mp3\n"), -1, FailReason::Unconvertible},
         {"._song.mp3", bytes(testsupport::appleDoubleFile()), -1, FailReason::Unconvertible},
         {"._IMG_0001.JPG", bytes(testsupport::appleDoubleFile()), -1, FailReason::NotPicture},
+        {"drawing.jpg",
+         [](const fs::path& file) {
+             const fs::path png = fs::path(file).replace_extension(".png");
+             return testsupport::makePicture(png, 64, 48) && (fs::rename(png, file), true);
+         },
+         DT_Photo},
+        {"page.jpg", bytes("<html><body>Not found</body></html>"), -1, FailReason::NotPicture},
         {"empty.mp3", bytes(""), -1, FailReason::Unconvertible},
         {"empty.jpg", bytes(""), -1, FailReason::NotPicture},
         {"empty.mp4", bytes(""), -1, FailReason::Unconvertible},
