@@ -11,6 +11,7 @@
 #include "FileDigest.h"
 #include "FileStem.h"
 #include "LogClient.h"
+#include "LookAhead.h"
 #include "RecordPages.h"
 #include "ShownTitle.h"
 #include "Text.h"
@@ -136,6 +137,41 @@ FailReason refusalOf(int fd, const SourceItem& item, kvcore::FileKind kind, cons
     writeLog(L"DevBridge: %ls holds no %ls that decodes (%ls)", item.name.c_str(),
              song ? L"sound" : L"sound or pictures", content.failure.c_str());
     return FailReason::Unconvertible;
+}
+
+// Whether the item is a song, picture or video copied as it is, which is
+// opened once, to be looked at (lookAt) and copied.
+bool lookedAtBeforeItsCopy(const SourceItem& item)
+{
+    const std::string ext = extensionOf(item.pcPath);
+    const kvcore::FileExtension* known = kvcore::fileExtension(ext);
+    return known && !needsTranscoding(ext) && itemKind(item.type) != ItemKind::Records
+           && (known->kind == kvcore::FK_Audio || known->kind == kvcore::FK_Video || known->kind == kvcore::FK_Picture);
+}
+
+// Opens the PC file of an item copied as it is and looks at what it holds.
+LookedFile lookAt(const SourceItem& item, const std::function<bool()>& stopped)
+{
+    LookedFile looked;
+    looked.fd = openRegular(item.pcPath, &looked.st);
+    if (looked.fd.valid()) {
+        const kvcore::FileKind kind = kvcore::fileKindOf(*kvcore::fileExtension(extensionOf(item.pcPath)),
+                                                         item.soundAlone);
+        looked.refusal = refusalOf(looked.fd.get(), item, kind, stopped, looked.content);
+    }
+    return looked;
+}
+
+// The look at item taken ahead of its turn, or one taken now when the file
+// at its path was changed or replaced since: a file is stored as it is when
+// its turn comes.
+LookedFile lookAtItsTurn(LookAhead& ahead, std::size_t i, const SourceItem& item, const std::function<bool()>& stopped)
+{
+    LookedFile looked = ahead.take(i);
+    struct stat now = {};
+    if (looked.fd.valid() && ::stat(item.pcPath.c_str(), &now) == 0 && stampOf(now) == stampOf(looked.st))
+        return looked;
+    return lookAt(item, stopped);
 }
 
 // Whether the PC file holds sound and no video, as its content tells (a
@@ -315,6 +351,13 @@ DevBridgeStatus Bridge::importFiles(const std::list<ImportFile>& files, const CK
         run.failRest(items, 0, run.stopReason(devices) ? run.stopReason(devices) : writing.failure());
         return run.finish(PlaceImport);
     }
+    // What each file copied as it is holds is read while the files before it are copied.
+    std::vector<std::size_t> looked;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (lookedAtBeforeItsCopy(items[i]))
+            looked.push_back(i);
+    LookAhead ahead(
+        std::move(looked), [&items](std::size_t i, const auto& stop) { return lookAt(items[i], stop); }, stopped);
     TableSaver saver;
     bool anyStored = false;
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -430,23 +473,21 @@ DevBridgeStatus Bridge::importFiles(const std::list<ImportFile>& files, const CK
         UniqueFd looked;
         struct stat lookedStat = {};
         FileContent held; // what it holds, a song or video
-        const kvcore::FileExtension* known = kvcore::fileExtension(ext);
-        if (!converted.valid() && known
-            && (known->kind == kvcore::FK_Audio || known->kind == kvcore::FK_Video
-                || known->kind == kvcore::FK_Picture)) {
-            looked = openRegular(source, &lookedStat);
-            const kvcore::FileKind kind = kvcore::fileKindOf(*known, item.soundAlone);
-            const FailReason refusal = looked.valid() ? refusalOf(looked.get(), item, kind, stopped, held)
-                                                      : FailReason::Unknown;
+        if (lookedAtBeforeItsCopy(item)) {
+            LookedFile file = lookAtItsTurn(ahead, i, item, stopped);
+            looked = std::move(file.fd);
+            lookedStat = file.st;
+            held = std::move(file.content);
             if (const uint32_t stop = run.stopReason(devices)) {
                 run.failRest(items, i, stop);
                 break;
             }
-            if (refusal != FailReason::Unknown) {
-                run.fail(item, CodeUnsupported, refusal);
+            if (file.refusal != FailReason::Unknown) {
+                run.fail(item, CodeUnsupported, file.refusal);
                 continue;
             }
-            if (kind != known->kind && looked.valid())
+            const kvcore::FileExtension& known = *kvcore::fileExtension(ext);
+            if (kvcore::fileKindOf(known, item.soundAlone) != known.kind && looked.valid())
                 storedName = songNameOf(item, looked.get());
         }
         // An empty file is no song, picture or video: refused by name.
