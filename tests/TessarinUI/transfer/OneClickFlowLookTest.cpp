@@ -1498,6 +1498,71 @@ TEST_P(OneClickFlowLook, TheShownDeviceUnpluggedDuringAnExport)
     fs::rename(away, folder);
 }
 
+// The phone unplugged after Transfer, while its notes load: the load may
+// fail on the device before the program hears that it left. The wizard says
+// the phone left and starts again at a fresh prepare page; it never says
+// that nothing was found, and nothing goes out. Plugged in again, the
+// phone's notes go out whole.
+TEST_P(OneClickFlowLook, ThePhoneUnpluggedWhileItsNotesLoadStartsTheFlowAgain)
+{
+    const fs::path pc = testsupport::makeTempDir("pc");
+    const fs::path away = program.devicesRoot().parent_path() / "unplugged phone";
+    C1ClickPreparePage* page = openDirection(TRANS_DEVICE2PC);
+    ASSERT_TRUE(page);
+    C1ClickPageWizard* wizard = tiles().wizard();
+    bool nothingFound = false;
+    QObject::connect(wizard->pages(), &CTab::currentChanged, [&] {
+        nothingFound = nothingFound || qobject_cast<CNoItemTransPage*>(wizard->pages()->currentWidget());
+    });
+    const auto prepare = [&](C1ClickPreparePage* shown) {
+        choose(shown->srcSelect()->srcDevList(), kPhone);
+        shown->srcSelect()->desLocal()->onSelected({qpath(pc)});
+        tickOnly(shown, {DT_Note});
+    };
+    prepare(page);
+    const int noticesBefore = popups->count();
+    popups->answerNext(testsupport::PopupAnswer::run([this](QWidget* notice) {
+        shoot(QStringLiteral("oneclick-source-unplugged-loading-notice"));
+        testsupport::PopupAnswer::press(QStringLiteral("OkButton")).apply(notice);
+    }));
+    bool loading = false;
+    devbridgetest::holdCalls({.function = "DevBridge_LoadCategory"});
+    auto* unplug = new QTimer(&program.window());
+    unplug->setInterval(10);
+    QObject::connect(unplug, &QTimer::timeout, [&, unplug] {
+        if (devbridgetest::heldCalls("DevBridge_LoadCategory") < 1)
+            return;
+        unplug->stop();
+        loading = page->isStarted();
+        fs::rename(iphone, away);
+        devbridgetest::releaseCalls();
+    });
+    unplug->start();
+    QTest::mouseClick(page->transferArea()->button(), Qt::LeftButton);
+    const auto freshPage = [&] { return qobject_cast<C1ClickPreparePage*>(wizard->pages()->currentWidget()); };
+    ASSERT_TRUE(testsupport::waitUntil([&] { return popups->count() > noticesBefore; })) << "no word of it";
+    ASSERT_TRUE(testsupport::waitUntil([&] { return freshPage() && freshPage() != page && !freshPage()->isStarted(); }))
+        << "the flow did not start again";
+    shoot(QStringLiteral("oneclick-source-unplugged-loading-page"));
+    EXPECT_TRUE(loading) << "the phone left before Transfer";
+    EXPECT_FALSE(nothingFound) << "the wizard said nothing was found on the phone that left";
+    EXPECT_TRUE(popups->seen()[noticesBefore].text.contains(QStringLiteral("Demo iPhone")))
+        << popups->seen()[noticesBefore].text.toStdString();
+    EXPECT_EQ(wizard->pages()->count(), 1);
+    EXPECT_TRUE(fs::is_empty(pc)) << "something went out";
+    devbridgetest::resetControls();
+
+    fs::rename(away, iphone);
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return freshPage() && freshPage()->srcSelect()->srcDevList()->devices().contains(kPhone); }));
+    prepare(freshPage());
+    C1ClickResultPage* result = transfer(freshPage(), QStringLiteral("oneclick-notes-again-progress"));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->totalCount(), 5) << "the demo phone's notes";
+    EXPECT_EQ(result->failedCount(), 0);
+    complete(result);
+}
+
 // A device chosen for a copy between devices unplugged before Copy, first
 // the source, then the destination, with a third device ready ("Delta" as
 // the device left, once as either side): the wizard names it, its side
